@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace mirovan {
+
+struct FileWriteError : std::runtime_error {
+    FileWriteError(const std::string& message, int errorCode)
+        : std::runtime_error(message), code(errorCode) {}
+    int code;  // errno
+};
+
+// Replaces `path` with `contents` in one step: a temporary file in the same folder is
+// written, flushed to disk and renamed over the target, so a reader sees either the old
+// or the new file, never a part of one. Fails with FileWriteError; the old file stays.
+// `mode` is the new file's permission bits (0600 for secrets).
+void replaceFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                           unsigned mode = 0644);
+
+}  // namespace mirovan

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace mirovan {
+
+// One JSON value as the agent server and the documents' unknown members hold it.
+// There is a single number case: 3, 3.0 and 3e0 are the same value.
+class JSONValue {
+public:
+    using Array = std::vector<JSONValue>;
+    using Object = std::map<std::string, JSONValue, std::less<>>;
+    enum class Kind { Bool, Number, String, Array, Object, Null };
+
+    JSONValue() = default;  // null
+    JSONValue(std::nullptr_t) {}
+    JSONValue(bool value) : m_value(value) {}
+    JSONValue(double value) : m_value(value) {}
+    JSONValue(int value) : m_value(static_cast<double>(value)) {}
+    JSONValue(int64_t value) : m_value(static_cast<double>(value)) {}
+    JSONValue(const char* value) : m_value(std::string(value)) {}
+    JSONValue(std::string value) : m_value(std::move(value)) {}
+    JSONValue(Array value) : m_value(std::move(value)) {}
+    JSONValue(Object value) : m_value(std::move(value)) {}
+
+    Kind kind() const;
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isObject() const { return kind() == Kind::Object; }
+
+    const bool* asBool() const { return std::get_if<bool>(&m_value); }
+    const double* asNumber() const { return std::get_if<double>(&m_value); }
+    const std::string* asString() const { return std::get_if<std::string>(&m_value); }
+    const Array* asArray() const { return std::get_if<Array>(&m_value); }
+    const Object* asObject() const { return std::get_if<Object>(&m_value); }
+
+    // Member lookup: absent when this is no object or the key is missing; never fails.
+    const JSONValue* operator[](std::string_view key) const;
+
+    // The argument rules every tool handler applies: a member of another kind, or null,
+    // counts as not given.
+    std::optional<std::string> stringArgument(std::string_view key) const;
+    std::optional<double> numberArgument(std::string_view key) const;
+    // Truncates toward zero; saturates at the ends of the 64-bit range, NaN is not given.
+    std::optional<int64_t> integerArgument(std::string_view key) const;
+    std::optional<bool> flagArgument(std::string_view key) const;
+
+    // Numbers compare as doubles (0 == -0, NaN equals nothing); objects as maps.
+    friend bool operator==(const JSONValue& a, const JSONValue& b);
+
+    static JSONValue fromJson(const nlohmann::json& json);
+    // Fails with JsonWriteError for a number that is not finite.
+    nlohmann::json toJson() const;
+
+    // Parses text (depth-limited, see JsonDocument.h); fails with JsonParseError.
+    static JSONValue parse(std::string_view text);
+    // Compact text with sorted keys; fails with JsonWriteError for non-finite numbers.
+    std::string serialized() const;
+
+private:
+    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> m_value;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,245 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/JSONValue.h"
+#include "platform/core/JsonDocument.h"
+
+namespace mirovan {
+
+// Decoding of documents is lenient about absence only: a required key that is missing
+// or null, a value of the wrong shape, or an enumeration text that names no case fails
+// the whole document with this error. Its text leads with the path of the bad value.
+class JsonDecodeError : public std::runtime_error {
+public:
+    explicit JsonDecodeError(std::string reason, std::string path = {});
+    // The same error seen from one level further out ("zooms[2].scale: ...").
+    JsonDecodeError within(std::string_view pathComponent) const;
+
+    const std::string& path() const { return m_path; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+    std::string m_path;
+};
+
+// How a type is read from and written to JSON. Specialise for records and enumerations:
+//   template <> struct JsonCoder<ZoomBlock> {
+//       static ZoomBlock decode(const Json& json);
+//       static Json encode(const ZoomBlock& value);
+//   };
+template <class T>
+struct JsonCoder;
+
+template <class T>
+T decodeJson(const Json& json) { return JsonCoder<T>::decode(json); }
+
+template <class T>
+Json encodeJson(const T& value) { return JsonCoder<T>::encode(value); }
+
+// Reads the members of one JSON object. Every read names its key in a failure.
+class JsonObjectReader {
+public:
+    // Fails when the value is no object; typeName names it in the error.
+    JsonObjectReader(const Json& json, std::string_view typeName);
+
+    // Present and not null.
+    bool contains(std::string_view key) const;
+    const Json& json() const { return m_json; }
+
+    // Missing or null fails.
+    template <class T>
+    T required(std::string_view key) const {
+        const Json* member = find(key);
+        if (!member)
+            throw JsonDecodeError("required value is missing", std::string(key));
+        return decodeMember<T>(key, *member);
+    }
+
+    // Absent or null gives the fallback; a present value of the wrong shape still fails.
+    template <class T>
+    T optional(std::string_view key, T fallback) const {
+        const Json* member = find(key);
+        return member ? decodeMember<T>(key, *member) : std::move(fallback);
+    }
+
+    template <class T>
+    std::optional<T> optional(std::string_view key) const {
+        const Json* member = find(key);
+        if (!member)
+            return std::nullopt;
+        return decodeMember<T>(key, *member);
+    }
+
+private:
+    const Json* find(std::string_view key) const;  // null for absent or JSON null
+
+    template <class T>
+    static T decodeMember(std::string_view key, const Json& member) {
+        try {
+            return decodeJson<T>(member);
+        } catch (const JsonDecodeError& error) {
+            throw error.within(key);
+        }
+    }
+
+    const Json& m_json;
+};
+
+// Writes the members of one JSON object: every known key with its value; an optional
+// without a value is left out, never written as null.
+class JsonObjectWriter {
+public:
+    template <class T>
+    JsonObjectWriter& set(std::string_view key, const T& value) {
+        m_json[std::string(key)] = encodeJson(value);
+        return *this;
+    }
+
+    template <class T>
+    JsonObjectWriter& setOptional(std::string_view key, const std::optional<T>& value) {
+        if (value)
+            set(key, *value);
+        return *this;
+    }
+
+    Json take() { return std::move(m_json); }
+
+private:
+    Json m_json = Json::object();
+};
+
+// Text raw values of a closed enumeration.
+template <class E>
+struct EnumText {
+    E value;
+    std::string_view text;
+};
+
+template <class E, std::size_t N>
+E decodeEnumText(const Json& json, const std::array<EnumText<E>, N>& table, std::string_view typeName) {
+    if (!json.is_string())
+        throw JsonDecodeError("expected a text value for " + std::string(typeName));
+    const auto& text = json.get_ref<const std::string&>();
+    for (const auto& entry : table)
+        if (entry.text == text)
+            return entry.value;
+    throw JsonDecodeError("unknown " + std::string(typeName) + " \"" + text + "\"");
+}
+
+template <class E, std::size_t N>
+std::string_view enumText(E value, const std::array<EnumText<E>, N>& table) {
+    for (const auto& entry : table)
+        if (entry.value == value)
+            return entry.text;
+    throw std::logic_error("enumeration value without a text");
+}
+
+template <class E, std::size_t N>
+std::optional<E> enumFromText(std::string_view text, const std::array<EnumText<E>, N>& table) {
+    for (const auto& entry : table)
+        if (entry.text == text)
+            return entry.value;
+    return std::nullopt;
+}
+
+// Primitive coders. Shapes are strict: a Boolean is not a number, a fraction is not an
+// integer, and a number is not a text.
+template <>
+struct JsonCoder<bool> {
+    static bool decode(const Json& json);
+    static Json encode(bool value) { return value; }
+};
+
+template <>
+struct JsonCoder<double> {
+    static double decode(const Json& json);
+    static Json encode(double value) { return value; }
+};
+
+template <>
+struct JsonCoder<float> {
+    static float decode(const Json& json) { return static_cast<float>(JsonCoder<double>::decode(json)); }
+    static Json encode(float value) { return static_cast<double>(value); }
+};
+
+template <>
+struct JsonCoder<int64_t> {
+    static int64_t decode(const Json& json);
+    static Json encode(int64_t value) { return value; }
+};
+
+template <>
+struct JsonCoder<int> {
+    static int decode(const Json& json);
+    static Json encode(int value) { return value; }
+};
+
+template <>
+struct JsonCoder<std::string> {
+    static std::string decode(const Json& json);
+    static Json encode(const std::string& value) { return value; }
+};
+
+template <>
+struct JsonCoder<JSONValue> {
+    static JSONValue decode(const Json& json) { return JSONValue::fromJson(json); }
+    static Json encode(const JSONValue& value) { return value.toJson(); }
+};
+
+template <class T>
+struct JsonCoder<std::vector<T>> {
+    static std::vector<T> decode(const Json& json) {
+        if (!json.is_array())
+            throw JsonDecodeError("expected an array");
+        std::vector<T> result;
+        result.reserve(json.size());
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            try {
+                result.push_back(decodeJson<T>(json[i]));
+            } catch (const JsonDecodeError& error) {
+                throw error.within("[" + std::to_string(i) + "]");
+            }
+        }
+        return result;
+    }
+    static Json encode(const std::vector<T>& values) {
+        Json result = Json::array();
+        for (const auto& value : values)
+            result.push_back(encodeJson(value));
+        return result;
+    }
+};
+
+template <class T>
+struct JsonCoder<std::map<std::string, T>> {
+    static std::map<std::string, T> decode(const Json& json) {
+        if (!json.is_object())
+            throw JsonDecodeError("expected an object");
+        std::map<std::string, T> result;
+        for (const auto& [key, value] : json.items()) {
+            try {
+                result.emplace(key, decodeJson<T>(value));
+            } catch (const JsonDecodeError& error) {
+                throw error.within(key);
+            }
+        }
+        return result;
+    }
+    static Json encode(const std::map<std::string, T>& values) {
+        Json result = Json::object();
+        for (const auto& [key, value] : values)
+            result[key] = encodeJson(value);
+        return result;
+    }
+};
+
+}  // namespace mirovan

@@ -1,0 +1,120 @@
+#include "platform/core/JsonDocument.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/AtomicFile.h"
+
+namespace mirovan {
+
+Json parseJson(std::string_view text) {
+    auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw JsonParseError("JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const Json::exception& error) {
+        throw JsonParseError(error.what());
+    }
+}
+
+std::string formatJsonNumber(double value) {
+    if (!std::isfinite(value))
+        throw JsonWriteError("a number that is not finite cannot be written to JSON");
+    char buffer[32];
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
+        return std::string(buffer, end);
+    }
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+namespace {
+
+void appendString(std::string& out, const std::string& text) {
+    // nlohmann's own escaping; UTF-8 passes through unchanged.
+    out += Json(text).dump();
+}
+
+void appendJson(std::string& out, const Json& json) {
+    switch (json.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+        out += "null";
+        break;
+    case Json::value_t::boolean:
+        out += json.get<bool>() ? "true" : "false";
+        break;
+    case Json::value_t::number_integer:
+        out += std::to_string(json.get<int64_t>());
+        break;
+    case Json::value_t::number_unsigned:
+        out += std::to_string(json.get<uint64_t>());
+        break;
+    case Json::value_t::number_float:
+        out += formatJsonNumber(json.get<double>());
+        break;
+    case Json::value_t::string:
+        appendString(out, json.get_ref<const std::string&>());
+        break;
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& element : json) {
+            if (!first)
+                out += ',';
+            first = false;
+            appendJson(out, element);
+        }
+        out += ']';
+        break;
+    }
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : json.items()) {  // std::map: sorted keys
+            if (!first)
+                out += ',';
+            first = false;
+            appendString(out, key);
+            out += ':';
+            appendJson(out, member);
+        }
+        out += '}';
+        break;
+    }
+    case Json::value_t::binary:
+        throw JsonWriteError("binary values cannot be written to JSON");
+    }
+}
+
+}  // namespace
+
+std::string writeJson(const Json& json) {
+    std::string out;
+    appendJson(out, json);
+    return out;
+}
+
+Json readJsonFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw JsonParseError("cannot read " + path.string());
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        throw JsonParseError("cannot read " + path.string());
+    return parseJson(text.str());
+}
+
+void writeJsonFile(const std::filesystem::path& path, const Json& json) {
+    replaceFileAtomically(path, writeJson(json));
+}
+
+}  // namespace mirovan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace mirovan {
+
+using Json = nlohmann::json;
+
+struct JsonParseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct JsonWriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Documents and requests are never nested this deep; a deeper one is refused rather
+// than risking the stack of whatever walks it later.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses JSON text; fails with JsonParseError for malformed text or nesting deeper than
+// kMaxJsonDepth.
+Json parseJson(std::string_view text);
+
+// Writes compact JSON with sorted keys. A whole number whose magnitude is below 10^15
+// is written without a fraction (2.0 → 2); other numbers in their shortest round-trip
+// form. Fails with JsonWriteError for NaN or infinity instead of writing null.
+std::string writeJson(const Json& json);
+
+// The number rule of writeJson for a single value, for streaming writers.
+std::string formatJsonNumber(double value);
+
+// Reads and parses a whole file; fails with JsonParseError (which also covers a file
+// that cannot be read).
+Json readJsonFile(const std::filesystem::path& path);
+
+// Encodes with writeJson and replaces the file atomically.
+void writeJsonFile(const std::filesystem::path& path, const Json& json);
+
+}  // namespace mirovan
