@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/JsonCoding.h"
+#include "platform/core/Uuid.h"
+
+namespace mirovan {
+
+// One kept stretch of recording time, played at a speed. The slices of an edit are its
+// whole cut, played one after another in list order.
+struct ClipSlice {
+    Uuid id = Uuid::random();
+    double start = 0;
+    double end = 0;
+    double speed = 1;  // always positive once decoded
+    bool hidesPointer = false;
+    bool isPauseSpeedup = false;
+
+    // Edited seconds this slice plays for: max(0, end - start) / speed.
+    double outputLength() const;
+
+    friend bool operator==(const ClipSlice&, const ClipSlice&) = default;
+};
+
+template <>
+struct JsonCoder<ClipSlice> {
+    // Fails for a speed that is not a positive finite number and for non-finite times.
+    static ClipSlice decode(const Json& json);
+    static Json encode(const ClipSlice& slice);
+};
+
+}  // namespace mirovan
