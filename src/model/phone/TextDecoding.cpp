@@ -1,0 +1,89 @@
+#include "model/phone/TextDecoding.h"
+
+#include <charconv>
+#include <limits>
+
+namespace mirovan {
+
+std::string repairedUTF8(std::string_view bytes) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = at(i);
+        size_t length = 0;
+        uint32_t minimum = 0;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2; minimum = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3; minimum = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4; minimum = 0x10000;
+        }
+        // A maximal valid prefix of a broken sequence is replaced by one U+FFFD.
+        uint32_t code = length == 0 ? 0 : c & (0xFF >> (length + 1));
+        size_t k = 1;
+        bool valid = length != 0;
+        for (; valid && k < length; ++k) {
+            if (i + k >= bytes.size() || (at(i + k) & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (at(i + k) & 0x3F);
+            if (k == 1 && ((length == 3 && ((c == 0xE0 && at(i + 1) < 0xA0) || (c == 0xED && at(i + 1) > 0x9F))) ||
+                           (length == 4 && ((c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) > 0x8F))))) {
+                valid = false;
+                break;
+            }
+        }
+        if (valid && code >= minimum) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out.append(replacement);
+            i += std::max<size_t>(k, 1);
+        }
+    }
+    return out;
+}
+
+std::optional<int64_t> parseWholeInteger(std::string_view text, int base) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    constexpr uint64_t maxPositive = std::numeric_limits<int64_t>::max();
+    if (negative) {
+        if (magnitude > maxPositive + 1)
+            return std::nullopt;
+        return magnitude == maxPositive + 1 ? std::numeric_limits<int64_t>::min()
+                                            : -static_cast<int64_t>(magnitude);
+    }
+    if (magnitude > maxPositive)
+        return std::nullopt;
+    return static_cast<int64_t>(magnitude);
+}
+
+std::string_view trimmedWhitespace(std::string_view text) {
+    constexpr std::string_view spaces = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace mirovan
