@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/JsonCoding.h"
+
+namespace mirovan {
+
+// The rows of the editor's timeline; declaration order is the default order.
+enum class TimelineLane { clip, phone, mic, music, zoom, masks, captions, camera, takes, taps };
+
+inline constexpr std::array<EnumText<TimelineLane>, 10> kTimelineLaneTexts{{
+    {TimelineLane::clip, "clip"},
+    {TimelineLane::phone, "phone"},
+    {TimelineLane::mic, "mic"},
+    {TimelineLane::music, "music"},
+    {TimelineLane::zoom, "zoom"},
+    {TimelineLane::masks, "masks"},
+    {TimelineLane::captions, "captions"},
+    {TimelineLane::camera, "camera"},
+    {TimelineLane::takes, "takes"},
+    {TimelineLane::taps, "taps"},
+}};
+
+// The user's lane order, kept as comma-separated text in a setting. Every function
+// returns a complete order holding each lane exactly once.
+namespace LaneOrder {
+
+std::vector<TimelineLane> defaultOrder();
+std::vector<TimelineLane> normalized(const std::vector<TimelineLane>& lanes);
+std::vector<TimelineLane> decode(std::string_view text);
+std::string encode(const std::vector<TimelineLane>& lanes);
+// `lane` moved just before `before`, or to the end when `before` is none.
+std::vector<TimelineLane> moveLane(const std::vector<TimelineLane>& order, TimelineLane lane,
+                                   std::optional<TimelineLane> before);
+// The order after dragging `lane` onto `onto`'s row: below it when coming from above,
+// above it otherwise.
+std::vector<TimelineLane> dropLane(const std::vector<TimelineLane>& order, TimelineLane lane, TimelineLane onto);
+std::vector<TimelineLane> shiftLane(const std::vector<TimelineLane>& order, TimelineLane lane, int by);
+
+}  // namespace LaneOrder
+
+// The candidate nearest to `time` (the first among equally near ones) when it lies
+// within `tolerance`, inclusive.
+std::optional<double> snapTime(const std::vector<double>& candidates, double time, double tolerance);
+
+}  // namespace mirovan
