@@ -1,0 +1,83 @@
+#include "media/project/MediaInput.h"
+
+#include <cerrno>
+
+extern "C" {
+#include <libavutil/dict.h>
+}
+
+#include "media/project/MediaError.h"
+
+namespace mirovan {
+
+namespace {
+
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+}  // namespace
+
+const char* MediaInput::allowedFormats() {
+    return "mov,mp3,wav,aac,flac,aiff,ogg,caf";
+}
+
+MediaInput::MediaInput(const std::filesystem::path& path) : m_fd(openRegularFileForReading(path)) {
+    m_io = makeFileIOContext(m_fd.get(), false);
+    m_format = avformat_alloc_context();
+    if (!m_format) {
+        freeFileIOContext(m_io);
+        throw MediaError("Cannot open " + path.string(), AVERROR(ENOMEM));
+    }
+    m_format->pb = m_io;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m_format->io_open = refuseNestedOpen;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", allowedFormats(), 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&m_format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        // avformat_open_input frees the context on failure.
+        freeFileIOContext(m_io);
+        throw MediaError("Cannot read " + path.string(), result);
+    }
+    result = avformat_find_stream_info(m_format, nullptr);
+    if (result < 0) {
+        avformat_close_input(&m_format);
+        freeFileIOContext(m_io);
+        throw MediaError("Cannot read " + path.string(), result);
+    }
+}
+
+MediaInput::~MediaInput() {
+    avformat_close_input(&m_format);
+    freeFileIOContext(m_io);
+}
+
+int MediaInput::firstStream(AVMediaType type) const {
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        if (m_format->streams[i]->codecpar->codec_type == type &&
+            !(m_format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CodecContextPtr MediaInput::openDecoder(int streamIndex, int threads) const {
+    const AVCodecParameters* parameters = m_format->streams[streamIndex]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (!codec)
+        throw MediaError("No decoder for the stream", AVERROR_DECODER_NOT_FOUND);
+    CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder)
+        throw MediaError("Cannot create decoder", AVERROR(ENOMEM));
+    checkFFmpeg(avcodec_parameters_to_context(decoder.get(), parameters), "Cannot set up decoder");
+    decoder->pkt_timebase = m_format->streams[streamIndex]->time_base;
+    decoder->thread_count = threads;
+    checkFFmpeg(avcodec_open2(decoder.get(), codec, nullptr), "Cannot open decoder");
+    return decoder;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace mirovan::test {
+
+// A fresh folder under the system's temporary folder, removed with its owner.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs a program found on PATH with an argument list (no shell) and collects its output.
+ProgramResult runProgram(const std::vector<std::string>& arguments);
+
+// Runs the ffmpeg command line quietly with the given arguments and fails the test
+// when it does not succeed. "-y -v error" go first.
+void ffmpeg(const std::vector<std::string>& arguments);
+
+// ffprobe -show_streams -show_format as JSON.
+nlohmann::json probe(const std::filesystem::path& file);
+// Presentation times (seconds) of the key frames of the first video stream.
+std::vector<double> keyFrameTimes(const std::filesystem::path& file);
+// Errors printed by `ffmpeg -v error -i file -f null -` (empty when it decodes cleanly).
+std::string decodeErrors(const std::filesystem::path& file);
+
+// A 320x640 test-pattern movie with a sine tone, `seconds` long, at `fps`.
+void makeMovie(const std::filesystem::path& file, double seconds = 1.0, int fps = 30,
+               const std::string& codec = "libx264", bool withAudio = true,
+               const std::string& size = "320x640");
+
+}  // namespace mirovan::test
