@@ -1,0 +1,74 @@
+#include "platform/core/ThreadPool.h"
+
+#include <algorithm>
+
+#include <pthread.h>
+
+#include "platform/core/Log.h"
+
+namespace mirovan {
+
+namespace {
+const LogCategory logThreads("ThreadPool");
+}
+
+ThreadPool::ThreadPool(std::size_t threadCount, std::string name) : m_name(std::move(name)) {
+    threadCount = std::max<std::size_t>(threadCount, 1);
+    m_threads.reserve(threadCount);
+    for (std::size_t index = 0; index < threadCount; ++index) {
+        m_threads.emplace_back([this] { workLoop(); });
+        pthread_setname_np(m_threads.back().native_handle(), m_name.substr(0, 15).c_str());
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (auto& thread : m_threads)
+        thread.join();
+}
+
+void ThreadPool::post(std::function<void()> work) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(work));
+    }
+    m_wake.notify_one();
+}
+
+bool ThreadPool::isWorkerThread() const {
+    const auto self = std::this_thread::get_id();
+    return std::any_of(m_threads.begin(), m_threads.end(),
+                       [self](const std::thread& thread) { return thread.get_id() == self; });
+}
+
+std::size_t ThreadPool::defaultThreadCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+void ThreadPool::workLoop() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;  // stopping, and everything posted has run
+            work = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        try {
+            work();
+        } catch (const std::exception& error) {
+            // Work is expected to catch its own errors; one that escapes must not end the thread.
+            logThreads.error("{}: uncaught exception in posted work: {}", m_name, error.what());
+        } catch (...) {
+            logThreads.error("{}: uncaught exception in posted work", m_name);
+        }
+    }
+}
+
+}  // namespace mirovan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/MainExecutor.h"
+
+namespace mirovan {
+
+// An executor over a fixed number of worker threads, for blocking work (external tools,
+// socket connects, file and codec work). Work never touches a model: it hands results
+// back to the main executor. Destroying the pool finishes the work already posted, then
+// joins the threads; posting during or after destruction is a fault of the owner.
+class ThreadPool final : public Executor {
+public:
+    // `name` labels the threads for debuggers (the system keeps its first 15 bytes).
+    explicit ThreadPool(std::size_t threadCount = defaultThreadCount(), std::string name = "Mirovan.Pool");
+    ~ThreadPool() override;
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    void post(std::function<void()> work) override;
+    // True when called on one of this pool's threads.
+    bool isWorkerThread() const;
+
+    static std::size_t defaultThreadCount();
+
+private:
+    void workLoop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    bool m_stopping = false;
+    std::string m_name;
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace mirovan
