@@ -1,0 +1,102 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace mirovan {
+
+using Environment = std::map<std::string, std::string>;
+
+struct ProcessOutput {
+    std::string standardOutput;  // UTF-8, invalid sequences replaced
+    std::string standardError;
+    int32_t terminationStatus = 0;  // the exit status, or the number of the signal that ended it
+    friend bool operator==(const ProcessOutput&, const ProcessOutput&) = default;
+};
+
+class ProcessRunnerError : public std::runtime_error {
+public:
+    enum class Kind {
+        launchFailed,  // the executable could not be started
+        failed,        // it exited with a status other than 0
+        timedOut,      // it ran longer than the caller allowed and was stopped
+        cancelled,     // the caller asked to stop it
+    };
+
+    static ProcessRunnerError launchFailed(std::string message);
+    static ProcessRunnerError ended(Kind kind, std::string executable, std::vector<std::string> arguments,
+                                    ProcessOutput output);
+
+    Kind kind() const { return m_kind; }
+    const std::string& executable() const { return m_executable; }
+    const std::vector<std::string>& arguments() const { return m_arguments; }
+    const ProcessOutput& output() const { return m_output; }
+
+private:
+    ProcessRunnerError(Kind kind, std::string description, std::string executable,
+                       std::vector<std::string> arguments, ProcessOutput output);
+
+    Kind m_kind;
+    std::string m_executable;
+    std::vector<std::string> m_arguments;
+    ProcessOutput m_output;
+};
+
+// What may end a one-shot run early: a stop request of the caller, or a time limit.
+// The child is asked to end (SIGTERM, then SIGKILL after a grace period).
+struct ProcessLimits {
+    std::stop_token stop;
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+// Runs external tools as child processes from an argument list; never through a shell.
+class ProcessRunner {
+public:
+    // Waits for the child; returns whatever the exit status. Throws launchFailed (and
+    // timedOut / cancelled when limits end it).
+    ProcessOutput runBlocking(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                              const std::optional<Environment>& environment, const ProcessLimits& limits = {}) const;
+    // As runBlocking, but a status other than 0 throws `failed` carrying the output. Call
+    // it off the main thread.
+    ProcessOutput run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
+                      const std::optional<Environment>& environment, const ProcessLimits& limits = {}) const;
+};
+
+// A long-running child whose output arrives piece by piece on a reader thread.
+// Releasing the object does not stop the child, but nothing is reported afterwards.
+class RunningProcess {
+public:
+    RunningProcess(std::filesystem::path executable, std::vector<std::string> arguments,
+                   std::optional<Environment> environment);
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    // Throws ProcessRunnerError(launchFailed). Call once.
+    void start();
+    // Stops delivering output and sends SIGTERM if the child still runs.
+    void terminate();
+
+    // Set before or after start(); called on the reader thread.
+    void setOnOutput(std::function<void(const std::string&)> handler);
+    void setOnTermination(std::function<void(int32_t)> handler);
+
+    struct State;
+
+private:
+    std::filesystem::path m_executable;
+    std::vector<std::string> m_arguments;
+    std::optional<Environment> m_environment;
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "device/android/ProcessRunner.h"
+
+using namespace mirovan;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::filesystem::path shell = "/bin/sh";
+
+ProcessRunnerError runExpectingError(const std::vector<std::string>& arguments, const ProcessLimits& limits = {},
+                                     const std::filesystem::path& executable = shell) {
+    try {
+        ProcessRunner().run(executable, arguments, std::nullopt, limits);
+    } catch (const ProcessRunnerError& error) {
+        return error;
+    }
+    throw std::logic_error("the command succeeded");
+}
+
+}  // namespace
+
+TEST(ProcessRunner, SuccessKeepsStandardErrorAndTheArgumentsStayWords) {
+    const auto output = ProcessRunner().run(shell, {"-c", "printf '%s|' \"$@\"; echo oops >&2", "sh", "a b", "x;reboot"},
+                                            std::nullopt);
+    EXPECT_EQ(output.standardOutput, "a b|x;reboot|");
+    EXPECT_EQ(output.standardError, "oops\n");
+    EXPECT_EQ(output.terminationStatus, 0);
+}
+
+TEST(ProcessRunner, FailureDescriptionsUseStandardErrorOrTheCommandLine) {
+    const auto silent = runExpectingError({"-c", "exit 1"});
+    EXPECT_EQ(silent.kind(), ProcessRunnerError::Kind::failed);
+    EXPECT_STREQ(silent.what(), "Command failed: /bin/sh -c exit 1");
+    EXPECT_EQ(silent.output().terminationStatus, 1);
+
+    EXPECT_STREQ(runExpectingError({"-c", "printf ' \\n\\t' >&2; exit 3"}).what(), "Command failed: /bin/sh -c printf ' \\n\\t' >&2; exit 3");
+
+    const auto noisy = runExpectingError({"-c", "echo; echo '  Server had pid: 42 ' >&2; exit 2"});
+    EXPECT_STREQ(noisy.what(), "Server had pid: 42");
+    EXPECT_EQ(noisy.output().standardOutput, "\n");
+
+    const auto missing = runExpectingError({}, {}, "/nonexistent/tool");
+    EXPECT_EQ(missing.kind(), ProcessRunnerError::Kind::launchFailed);
+    EXPECT_STREQ(missing.what(), "No such file or directory");
+}
+
+TEST(ProcessRunner, BlockingRunReportsStatusAndSignalWithoutThrowing) {
+    EXPECT_EQ(ProcessRunner().runBlocking(shell, {"-c", "exit 7"}, std::nullopt).terminationStatus, 7);
+    EXPECT_EQ(ProcessRunner().runBlocking(shell, {"-c", "kill -9 $$"}, std::nullopt).terminationStatus, 9);
+}
+
+TEST(ProcessRunner, DrainsBothPipesAndReplacesBrokenUTF8) {
+    // 1 MiB on standard error before anything on standard output would block a reader of
+    // only one pipe.
+    const auto output = ProcessRunner().runBlocking(
+        shell, {"-c", "head -c 1048576 /dev/zero | tr '\\0' e >&2; printf 'ok\\303('"}, std::nullopt);
+    EXPECT_EQ(output.standardError.size(), 1048576u);
+    EXPECT_EQ(output.standardOutput, "ok\xEF\xBF\xBD(");
+}
+
+TEST(ProcessRunner, EnvironmentMapReplacesTheInheritedOne) {
+    const auto output = ProcessRunner().run("/usr/bin/env", {}, Environment{{"ONLY", "this"}});
+    EXPECT_EQ(output.standardOutput, "ONLY=this\n");
+}
+
+TEST(ProcessRunner, TimeoutAndCancellationStopTheChild) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto timedOut = runExpectingError({"-c", "sleep 30"}, {{}, 200ms});
+    EXPECT_EQ(timedOut.kind(), ProcessRunnerError::Kind::timedOut);
+    EXPECT_EQ(timedOut.output().terminationStatus, 15);
+
+    std::stop_source stop;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(100ms);
+        stop.request_stop();
+    });
+    EXPECT_EQ(runExpectingError({"-c", "sleep 30"}, {stop.get_token(), {}}).kind(),
+              ProcessRunnerError::Kind::cancelled);
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(RunningProcess, DeliversPiecesAsReadThenTheEnd) {
+    RunningProcess process(shell, {"-c", "printf ab; sleep 0.3; printf 'c\\n'; exit 4"}, std::nullopt);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> pieces;
+    std::optional<int32_t> status;
+    process.setOnOutput([&](const std::string& piece) {
+        std::lock_guard guard(lock);
+        pieces.push_back(piece);
+    });
+    process.setOnTermination([&](int32_t s) {
+        std::lock_guard guard(lock);
+        status = s;
+        changed.notify_all();
+    });
+    process.start();
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return status.has_value(); }));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"ab", "c\n"}));
+    EXPECT_EQ(*status, 4);
+}
+
+TEST(RunningProcess, TerminateStopsOutputAndReportsTheSignal) {
+    RunningProcess process(shell, {"-c", "while true; do echo x; sleep 0.05; done"}, std::nullopt);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::atomic<int> pieces = 0;
+    std::optional<int32_t> status;
+    process.setOnOutput([&](const std::string&) { ++pieces; });
+    process.setOnTermination([&](int32_t s) {
+        std::lock_guard guard(lock);
+        status = s;
+        changed.notify_all();
+    });
+    process.start();
+    while (pieces == 0)
+        std::this_thread::sleep_for(10ms);
+    process.terminate();
+    const int piecesAtTerminate = pieces;
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return status.has_value(); }));
+    EXPECT_EQ(*status, 15);
+    EXPECT_EQ(pieces, piecesAtTerminate);
+    guard.unlock();
+    process.terminate();  // already ended: nothing is sent, nothing is reported again
+    EXPECT_EQ(*status, 15);
+}
+
+TEST(RunningProcess, LaunchFailureIsThrown) {
+    RunningProcess process("/nonexistent/tool", {}, std::nullopt);
+    EXPECT_THROW(process.start(), ProcessRunnerError);
+}
