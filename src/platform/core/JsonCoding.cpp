@@ -44,10 +44,15 @@ double JsonCoder<double>::decode(const Json& json) {
 }
 
 int64_t JsonCoder<int64_t>::decode(const Json& json) {
+    // Checked first: nlohmann counts unsigned numbers as integers too, and get<int64_t>
+    // would wrap one above the signed range into a negative number.
+    if (json.is_number_unsigned()) {
+        if (json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            throw JsonDecodeError("expected an integer, got one too large");
+        return static_cast<int64_t>(json.get<uint64_t>());
+    }
     if (json.is_number_integer())
         return json.get<int64_t>();
-    if (json.is_number_unsigned())
-        throw JsonDecodeError("expected an integer, got one too large");
     // A whole number written with a fraction (3.0) is still an integer.
     if (json.is_number_float()) {
         double value = json.get<double>();

@@ -31,7 +31,11 @@ std::string formatJsonNumber(double value) {
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
         return std::string(buffer, end);
     }
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // A whole number from 10^15 up keeps an exponent so that it reads as a floating-point
+    // number; plain shortest form would print 1234567890123456 like an integer.
+    auto [end, ec] = value == std::trunc(value)
+                         ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, end);
 }
 
@@ -39,7 +43,11 @@ namespace {
 
 void appendString(std::string& out, const std::string& text) {
     // nlohmann's own escaping; UTF-8 passes through unchanged.
-    out += Json(text).dump();
+    try {
+        out += Json(text).dump();
+    } catch (const Json::exception&) {
+        throw JsonWriteError("a text that is not valid UTF-8 cannot be written to JSON");
+    }
 }
 
 void appendJson(std::string& out, const Json& json) {

@@ -29,7 +29,8 @@ Json parseJson(std::string_view text);
 
 // Writes compact JSON with sorted keys. A whole number whose magnitude is below 10^15
 // is written without a fraction (2.0 → 2); other numbers in their shortest round-trip
-// form. Fails with JsonWriteError for NaN or infinity instead of writing null.
+// form, a whole one with an exponent (1e+15). Fails with JsonWriteError for NaN or infinity instead of writing null, and for
+// a text that is not valid UTF-8.
 std::string writeJson(const Json& json);
 
 // The number rule of writeJson for a single value, for streaming writers.

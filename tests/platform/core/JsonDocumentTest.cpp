@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/CommaLocale.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonDocument.h"
+
+namespace mirovan {
+namespace {
+
+using testing::readFile;
+using testing::TemporaryFolder;
+using testing::writeFile;
+
+TEST(JsonDocument, WritesSortedCompactJson) {
+    const Json document = parseJson(R"({
+        "zeta": {"b": 2.0, "a": [true, null]},
+        "alpha": "quote \" newline \n ünicode",
+        "Beta": -0.0,
+        "count": 18446744073709551615,
+        "min": -9223372036854775808,
+        "empty": {}, "none": []
+    })");
+    EXPECT_EQ(writeJson(document),
+              R"({"Beta":0,"alpha":"quote \" newline \n ünicode","count":18446744073709551615,"empty":{},)"
+              R"("min":-9223372036854775808,"none":[],"zeta":{"a":[true,null],"b":2}})");
+}
+
+TEST(JsonDocument, RefusesWhatJsonCannotSpell) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    for (const Json& bad : {Json(nan), Json(infinity), Json(-infinity), Json::array({1, Json::array({nan})}),
+                            Json::object({{"a", Json::object({{"b", infinity}})}}), Json(std::string("\xff\xfe")),
+                            Json::object({{std::string("key \xc3"), 1}})}) {
+        EXPECT_THROW(writeJson(bad), JsonWriteError);
+    }
+    EXPECT_THROW(formatJsonNumber(nan), JsonWriteError);
+}
+
+TEST(JsonDocument, ParsingRefusesMalformedAndOverlyDeepText) {
+    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "1e400", "\"\xff\"", "[1] [2]"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(parseJson(bad), JsonParseError);
+    }
+
+    auto nestedArrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto nestedObjects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "{\"a\":";
+        return text + "1" + std::string(depth, '}');
+    };
+    EXPECT_NO_THROW(parseJson(nestedArrays(kMaxJsonDepth)));
+    EXPECT_NO_THROW(parseJson(nestedObjects(kMaxJsonDepth)));
+    EXPECT_THROW(parseJson(nestedArrays(kMaxJsonDepth + 1)), JsonParseError);
+    EXPECT_THROW(parseJson(nestedArrays(10000)), JsonParseError);
+    EXPECT_THROW(parseJson(nestedObjects(10000)), JsonParseError);
+    // Unbalanced, so that only the opening brackets matter.
+    EXPECT_THROW(parseJson(std::string(1000000, '[')), JsonParseError);
+}
+
+TEST(JsonDocument, NumbersIgnoreALocaleWithADecimalComma) {
+    testing::ScopedCommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no German locale available";
+    const Json document = parseJson(R"({"scale": 2.5, "tiny": 1.5e-7})");
+    EXPECT_EQ(document["scale"].get<double>(), 2.5);
+    EXPECT_EQ(writeJson(document), R"({"scale":2.5,"tiny":1.5e-07})");
+}
+
+TEST(JsonDocument, FilesRoundTripAndAMissingFileIsAParseError) {
+    TemporaryFolder folder;
+    const Json document = parseJson(R"({"b": [1, 2.5], "a": "x"})");
+    writeJsonFile(folder / "project.json", document);
+    EXPECT_EQ(readFile(folder / "project.json"), R"({"a":"x","b":[1,2.5]})");
+    EXPECT_EQ(readJsonFile(folder / "project.json"), document);
+    EXPECT_THROW(readJsonFile(folder / "missing.json"), JsonParseError);
+    EXPECT_THROW(readJsonFile(folder.path()), JsonParseError);
+}
+
+TEST(AtomicFile, ReplacesTheWholeFileWithTheGivenModeAndNoLeftovers) {
+    TemporaryFolder folder;
+    const auto file = folder / "meta.json";
+    writeFile(file, "a much longer old content that must not survive in part");
+    replaceFileAtomically(file, "new", 0600);
+    EXPECT_EQ(readFile(file), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    replaceFileAtomically(file, "");
+    EXPECT_EQ(readFile(file), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TemporaryFolder folder;
+    {
+        SCOPED_TRACE("folder does not exist");
+        try {
+            replaceFileAtomically(folder / "missing" / "meta.json", "new");
+            ADD_FAILURE() << "wrote into a folder that does not exist";
+        } catch (const FileWriteError& error) {
+            EXPECT_EQ(error.code, ENOENT);
+        }
+    }
+    {
+        SCOPED_TRACE("target is a folder");
+        std::filesystem::create_directories(folder / "busy" / "inside");
+        EXPECT_THROW(replaceFileAtomically(folder / "busy", "new"), FileWriteError);
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "busy" / "inside"));
+    }
+    {
+        SCOPED_TRACE("write fails part-way");
+        const auto file = folder / "project.json";
+        writeFile(file, "old");
+        // A file-size limit makes write() fail with EFBIG (even for root) after 16 bytes.
+        struct rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = previous;
+        limited.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        int code = 0;
+        try {
+            replaceFileAtomically(file, std::string(4096, 'x'));
+        } catch (const FileWriteError& error) {
+            code = error.code;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(code, EFBIG);
+        EXPECT_EQ(readFile(file), "old");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"busy", "project.json"}));
+}
+
+}  // namespace
+}  // namespace mirovan
