@@ -1,0 +1,329 @@
+#include "agent/protocol/MCPHTTPServer.h"
+
+#define ASIO_STANDALONE
+#include <asio.hpp>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/core/JsonDocument.h"
+#include "platform/core/Log.h"
+
+namespace mirovan {
+namespace {
+
+const LogCategory logMCP("MCPHTTPServer");
+
+constexpr std::string_view kOK = "200 OK";
+constexpr std::string_view kAccepted = "202 Accepted";
+constexpr std::string_view kBadRequest = "400 Bad Request";
+constexpr std::string_view kUnauthorized = "401 Unauthorized";
+constexpr std::string_view kForbidden = "403 Forbidden";
+constexpr std::string_view kNotFound = "404 Not Found";
+constexpr std::string_view kMethodNotAllowed = "405 Method Not Allowed";
+
+}  // namespace
+
+bool constantTimeEquals(std::string_view a, std::string_view b) {
+    // Token length is public (always 64); only the content must not leak through timing.
+    if (a.size() != b.size())
+        return false;
+    volatile unsigned char difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+std::optional<std::string_view> MCPHTTPServer::refusal(const HTTPRequest& head, std::string_view token) {
+    if (head.path != "/mcp")
+        return kNotFound;
+    if (!head.originAllowed() || !head.hostAllowed())
+        return kForbidden;
+    const auto bearer = head.bearerToken();
+    if (!bearer || !constantTimeEquals(*bearer, token))
+        return kUnauthorized;
+    if (head.method != "POST")
+        return kMethodNotAllowed;
+    return std::nullopt;
+}
+
+// Everything the listener thread touches. Connections hold it, so it outlives the
+// server handle until the last request has been answered.
+struct MCPHTTPServer::State : std::enable_shared_from_this<State> {
+    State(MCPServerCore core, std::string token, Limits limits)
+        : core(std::move(core)), token(std::move(token)), limits(limits) {}
+
+    asio::io_context io;
+    std::vector<asio::ip::tcp::acceptor> acceptors;
+    MCPServerCore core;
+    std::string token;
+    Limits limits;
+    size_t openConnections = 0;  // listener thread only
+    std::atomic<uint16_t> port{0};
+    std::function<void()> onReady;
+    std::function<void(std::error_code)> onFailure;
+
+    void accept(asio::ip::tcp::acceptor& acceptor);
+    void closeAcceptors() {
+        for (auto& acceptor : acceptors) {
+            asio::error_code ignored;
+            acceptor.close(ignored);
+        }
+    }
+    void fail(std::error_code error) {
+        closeAcceptors();
+        if (onFailure)
+            onFailure(error);
+    }
+};
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(std::shared_ptr<MCPHTTPServer::State> state, asio::ip::tcp::socket socket)
+        : m_state(std::move(state)), m_socket(std::move(socket)), m_timer(m_state->io) {
+        ++m_state->openConnections;
+    }
+    ~Connection() { --m_state->openConnections; }
+
+    void start() {
+        m_timer.expires_after(m_state->limits.readTimeout);
+        m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (!error && !self->m_requestTaken) {
+                asio::error_code ignored;
+                self->m_socket.close(ignored);
+            }
+        });
+        receive();
+    }
+
+private:
+    void receive() {
+        m_chunk.resize(MCPHTTPServer::receiveChunkSize);
+        m_socket.async_read_some(asio::buffer(m_chunk), [self = shared_from_this()](
+                                                            asio::error_code error, size_t count) {
+            self->received(error, count);
+        });
+    }
+
+    void received(asio::error_code error, size_t count) {
+        const bool finished = error == asio::error::eof;
+        if (error && !finished) {
+            closeNow();
+            return;
+        }
+        m_buffer.append(m_chunk.data(), count);
+
+        if (!m_head) {
+            HTTPHeadParseOutcome outcome = parseHTTPRequestHead(m_buffer, m_state->limits.maxBodySize);
+            if (outcome.status == HTTPParseStatus::Invalid) {
+                respond(kBadRequest);
+                return;
+            }
+            if (outcome.status == HTTPParseStatus::Complete) {
+                // Refusals go out before any body byte is awaited or kept.
+                if (const auto status = MCPHTTPServer::refusal(outcome.head.request, m_state->token)) {
+                    respond(*status);
+                    return;
+                }
+                m_head = std::move(outcome.head);
+                m_buffer.reserve(m_head->bodyOffset + m_head->contentLength);
+            }
+        }
+        if (m_head && m_buffer.size() - m_head->bodyOffset >= m_head->contentLength) {
+            handleRequest();
+            return;
+        }
+        if (finished) {
+            respond(kBadRequest);
+            return;
+        }
+        receive();
+    }
+
+    void handleRequest() {
+        m_requestTaken = true;
+        m_timer.cancel();
+        JSONValue message;
+        try {
+            message = JSONValue::parse(std::string_view(m_buffer).substr(m_head->bodyOffset, m_head->contentLength));
+        } catch (const JsonParseError&) {
+            respond(kBadRequest);
+            return;
+        }
+        m_buffer.clear();
+        m_buffer.shrink_to_fit();
+        // The reply may come from any thread (tool calls finish on the main thread); the
+        // work guard keeps the listener thread alive until it is written.
+        auto work = asio::make_work_guard(m_state->io);
+        m_state->core.handle(message, [self = shared_from_this(), work](std::optional<JSONValue> reply) {
+            std::optional<std::string> body;
+            std::string_view status = kAccepted;
+            if (reply) {
+                status = kOK;
+                try {
+                    body = reply->serialized();
+                } catch (const JsonWriteError&) {
+                    body.reset();
+                }
+            }
+            asio::post(self->m_state->io, [self, status, body = std::move(body)] { self->respond(status, body); });
+        });
+    }
+
+    // Writes the response, then half-closes and reads until the client closes, so that
+    // unread request bytes never turn the close into a reset that loses the response.
+    void respond(std::string_view status, const std::optional<std::string>& body = std::nullopt) {
+        m_requestTaken = true;
+        m_timer.cancel();
+        m_response = httpResponse(status, body ? std::optional<std::string_view>(*body) : std::nullopt);
+        asio::async_write(m_socket, asio::buffer(m_response),
+                          [self = shared_from_this()](asio::error_code error, size_t) {
+                              if (error) {
+                                  self->closeNow();
+                                  return;
+                              }
+                              asio::error_code ignored;
+                              self->m_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+                              self->linger();
+                          });
+    }
+
+    void linger() {
+        m_timer.expires_after(m_state->limits.lingerTimeout);
+        m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (!error)
+                self->closeNow();
+        });
+        m_chunk.resize(MCPHTTPServer::receiveChunkSize);
+        drain();
+    }
+
+    void drain() {
+        m_socket.async_read_some(asio::buffer(m_chunk), [self = shared_from_this()](asio::error_code error, size_t) {
+            if (error) {
+                self->closeNow();
+                return;
+            }
+            self->drain();
+        });
+    }
+
+    void closeNow() {
+        asio::error_code ignored;
+        m_timer.cancel();
+        m_socket.close(ignored);
+    }
+
+    std::shared_ptr<MCPHTTPServer::State> m_state;
+    asio::ip::tcp::socket m_socket;
+    asio::steady_timer m_timer;
+    std::vector<char> m_chunk;
+    std::string m_buffer;
+    std::optional<HTTPRequestHead> m_head;
+    std::string m_response;
+    bool m_requestTaken = false;
+};
+
+}  // namespace
+
+void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
+    acceptor.async_accept([self = shared_from_this(), &acceptor](asio::error_code error, asio::ip::tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor.is_open())
+            return;
+        if (error) {
+            logMCP.warning("listener failed: {}", error.message());
+            self->fail(error);
+            return;
+        }
+        if (self->openConnections >= self->limits.maxConnections) {
+            asio::error_code ignored;
+            socket.close(ignored);
+        } else {
+            std::make_shared<Connection>(self, std::move(socket))->start();
+        }
+        self->accept(acceptor);
+    });
+}
+
+MCPHTTPServer::MCPHTTPServer(MCPServerCore core, std::string token, Limits limits)
+    : m_state(std::make_shared<State>(std::move(core), std::move(token), limits)) {}
+
+MCPHTTPServer::~MCPHTTPServer() { stop(); }
+
+void MCPHTTPServer::start(uint16_t port) {
+    State& state = *m_state;
+    state.onReady = onReady;
+    state.onFailure = onFailure;
+
+    // Make both sockets before the thread runs, so the listener is whole or absent.
+    asio::ip::tcp::acceptor v4(state.io);
+    v4.open(asio::ip::tcp::v4());  // throws: no listener can be made at all
+    v4.set_option(asio::socket_base::reuse_address(true));
+
+    std::error_code failure;
+    asio::error_code error;
+    v4.bind({asio::ip::address_v4::loopback(), port}, error);
+    if (!error)
+        v4.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        failure = error;
+    } else {
+        state.port = v4.local_endpoint().port();
+        state.acceptors.push_back(std::move(v4));
+
+        asio::ip::tcp::acceptor v6(state.io);
+        v6.open(asio::ip::tcp::v6(), error);
+        if (!error) {
+            v6.set_option(asio::ip::v6_only(true));
+            v6.set_option(asio::socket_base::reuse_address(true));
+            v6.bind({asio::ip::address_v6::loopback(), state.port}, error);
+            if (!error)
+                v6.listen(asio::socket_base::max_listen_connections, error);
+        }
+        // A machine without IPv6 loopback serves IPv4 only; any other error fails the
+        // whole listener, like a second copy holding the IPv6 port.
+        if (!error)
+            state.acceptors.push_back(std::move(v6));
+        else if (error == asio::error::address_in_use || error == asio::error::access_denied)
+            failure = error;
+    }
+
+    if (failure) {
+        state.closeAcceptors();
+        asio::post(state.io, [self = m_state, failure] { self->fail(failure); });
+    } else {
+        for (auto& acceptor : state.acceptors)
+            state.accept(acceptor);
+        asio::post(state.io, [self = m_state] {
+            if (self->onReady)
+                self->onReady();
+        });
+    }
+
+    m_started = true;
+    std::thread([self = m_state] {
+        pthread_setname_np(pthread_self(), "Mirovan.MCP");
+        self->io.run();
+    }).detach();
+}
+
+void MCPHTTPServer::stop() {
+    if (!m_started) {
+        m_state->closeAcceptors();
+        return;
+    }
+    asio::post(m_state->io, [self = m_state] {
+        self->onReady = nullptr;
+        self->onFailure = nullptr;
+        self->closeAcceptors();
+    });
+}
+
+uint16_t MCPHTTPServer::port() const { return m_state->port; }
+
+}  // namespace mirovan

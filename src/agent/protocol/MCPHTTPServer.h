@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "agent/protocol/HTTPRequest.h"
+#include "agent/protocol/MCPServerCore.h"
+
+namespace mirovan {
+
+// Carries the protocol core over plain HTTP/1.1 on the loopback interface (127.0.0.1 and
+// ::1): one POST to "/mcp" per connection, a bearer token, an origin check, and the core's
+// reply as the body. Its listener and connections run on a thread of their own; tool
+// calls go wherever the core's call function sends them.
+//
+// Stopping closes the listener only: requests already accepted are still answered, and
+// the server's working state lives until the last of them has been.
+class MCPHTTPServer {
+public:
+    struct Limits {
+        size_t maxBodySize = 8 * 1024 * 1024;
+        size_t maxConnections = 64;
+        // Time for a request to arrive whole; a slower client is dropped.
+        std::chrono::milliseconds readTimeout{15000};
+        // After a response, time for the client to read it and close before we do.
+        std::chrono::milliseconds lingerTimeout{2000};
+    };
+
+    static constexpr size_t receiveChunkSize = 64 * 1024;
+
+    MCPHTTPServer(MCPServerCore core, std::string token, Limits limits);
+    MCPHTTPServer(MCPServerCore core, std::string token) : MCPHTTPServer(std::move(core), std::move(token), Limits{}) {}
+    ~MCPHTTPServer();  // stops listening; never waits for requests in flight
+
+    MCPHTTPServer(const MCPHTTPServer&) = delete;
+    MCPHTTPServer& operator=(const MCPHTTPServer&) = delete;
+
+    // Set before start(); called on the server's thread.
+    std::function<void()> onReady;
+    std::function<void(std::error_code)> onFailure;
+
+    // Starts listening on `port` (0 picks a free one). Throws std::system_error when no
+    // listening socket can be made at all; a port that cannot be bound (taken by another
+    // process) is reported through onFailure instead.
+    void start(uint16_t port);
+    void stop();
+
+    // The bound port once start() has bound one.
+    uint16_t port() const;
+
+    // The status a request is refused with once its head is in, in the order of the
+    // checks: path, origin and host, token, method. Nothing when it may go on.
+    static std::optional<std::string_view> refusal(const HTTPRequest& head, std::string_view token);
+
+    struct State;  // the listener thread's working state, defined in the source
+
+private:
+    std::shared_ptr<State> m_state;
+    bool m_started = false;
+};
+
+// Compares without an early exit, so the time taken does not tell how much matched.
+bool constantTimeEquals(std::string_view a, std::string_view b);
+
+}  // namespace mirovan
