@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
+#include "media/project/FFmpegLog.h"
 #include "media/project/MediaError.h"
 
 namespace mirovan {
@@ -23,6 +24,7 @@ const char* MediaInput::allowedFormats() {
 }
 
 MediaInput::MediaInput(const std::filesystem::path& path) : m_fd(openRegularFileForReading(path)) {
+    routeFFmpegLog();
     m_io = makeFileIOContext(m_fd.get(), false);
     m_format = avformat_alloc_context();
     if (!m_format) {

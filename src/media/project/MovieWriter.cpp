@@ -1,0 +1,223 @@
+#include "media/project/MovieWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "media/project/MediaError.h"
+#include "media/scene/RecordingError.h"
+#include "platform/core/Log.h"
+
+namespace mirovan {
+
+namespace {
+
+const LogCategory kLog("MovieWriter");
+
+constexpr int64_t kAudioBitRate = 192000;
+
+bool isHevc(RecordingFormat format) { return format == RecordingFormat::hevc; }
+
+AVPixelFormat sourcePixelFormat(RecordingFormat format) {
+    return isHevc(format) ? AV_PIX_FMT_RGBA64LE : AV_PIX_FMT_BGRA;
+}
+
+// Image formats whose bytes are already the source format (opaque content makes the
+// premultiplied and straight forms identical).
+bool matchesSource(QImage::Format image, RecordingFormat format) {
+    if (isHevc(format))
+        return image == QImage::Format_RGBA64 || image == QImage::Format_RGBA64_Premultiplied ||
+               image == QImage::Format_RGBX64;
+    return image == QImage::Format_ARGB32 || image == QImage::Format_ARGB32_Premultiplied ||
+           image == QImage::Format_RGB32;
+}
+
+}  // namespace
+
+double MovieWriter::bitsPerPixel(RecordingFormat format) { return isHevc(format) ? 0.12 : 0.2; }
+
+double MovieWriter::averageBitRate(int width, int height, RecordingFormat format, int frameRate) {
+    return std::max(8'000'000.0, static_cast<double>(width) * height * frameRate * bitsPerPixel(format));
+}
+
+MovieWriter::MovieWriter(const std::filesystem::path& file, int width, int height, RecordingFormat format,
+                         int frameRate, bool expectsRealTime)
+    : m_format(format), m_width(width), m_height(height), m_frameRate(frameRate) {
+    if (width < 2 || height < 2 || frameRate < 1)
+        throw MediaError("Cannot create the movie", AVERROR(EINVAL));
+    m_output = std::make_unique<MovieOutput>(createNewFile(file), file, isHevc(format) ? "mov" : "mp4", false);
+    try {
+        VideoEncoderSettings settings;
+        settings.codec = isHevc(format) ? VideoEncoderSettings::Codec::hevcMain10 : VideoEncoderSettings::Codec::h264;
+        settings.width = width;
+        settings.height = height;
+        settings.frameRate = {frameRate, 1};
+        settings.averageBitRate = averageBitRate(width, height, format, frameRate);
+        settings.keyFrameInterval = maxKeyFrameInterval(frameRate);
+        settings.realTime = expectsRealTime;
+        m_video = openVideoEncoder(settings, true);
+        m_scaler = makeRec709Scaler(width, height, sourcePixelFormat(format), true, width, height,
+                                    m_video->pix_fmt);
+        m_frame = makeFrame();
+        m_packet = makePacket();
+        m_frame->format = m_video->pix_fmt;
+        m_frame->width = width;
+        m_frame->height = height;
+        m_frame->color_primaries = AVCOL_PRI_BT709;
+        m_frame->color_trc = AVCOL_TRC_BT709;
+        m_frame->colorspace = AVCOL_SPC_BT709;
+        m_frame->color_range = AVCOL_RANGE_MPEG;
+        checkFFmpeg(av_frame_get_buffer(m_frame.get(), 0), "Cannot allocate a frame");
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        throw;
+    }
+}
+
+MovieWriter::~MovieWriter() = default;
+
+template <class Work>
+void MovieWriter::guarded(Work&& work) {
+    if (m_status == Status::failed)
+        throwFailure();
+    try {
+        work();
+    } catch (...) {
+        m_status = Status::failed;
+        m_error = std::current_exception();
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            kLog.warning("writing {} failed: {}", path().string(), error.what());
+        }
+        throwFailure();
+    }
+}
+
+void MovieWriter::throwFailure() const {
+    if (m_error)
+        std::rethrow_exception(m_error);
+    throw RecordingError(RecordingError::Kind::writerFailed);
+}
+
+void MovieWriter::addAudioInput() {
+    if (m_audio || m_status != Status::created)
+        return;
+    try {
+        m_audio = std::make_unique<AacAudioEncoder>(kAudioBitRate, true);
+    } catch (const std::exception& error) {
+        kLog.warning("movie {} stays without sound: {}", path().string(), error.what());
+    }
+}
+
+void MovieWriter::start() {
+    if (m_status != Status::created)
+        return;
+    guarded([&] {
+        m_videoStream = m_output->addStream(m_video.get());
+        m_videoStream->avg_frame_rate = m_video->framerate;
+        if (isHevc(m_format))
+            m_videoStream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+        if (m_audio) {
+            m_audioStream = m_output->addStream(m_audio->context());
+            m_audio->setPacketSink([this](AVPacket* packet) {
+                m_output->writePacket(packet, m_audioStream, m_audio->context()->time_base);
+            });
+        }
+        m_output->writeHeader();
+        m_status = Status::writing;
+    });
+}
+
+QImage::Format MovieWriter::sourceImageFormat() const {
+    return isHevc(m_format) ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
+}
+
+QImage MovieWriter::makeSourceImage() const {
+    QImage image(m_width, m_height, sourceImageFormat());
+    image.fill(Qt::black);
+    return image;
+}
+
+void MovieWriter::writeVideoPacket(AVPacket* packet) {
+    m_output->writePacket(packet, m_videoStream, m_video->time_base);
+}
+
+void MovieWriter::appendVideo(const QImage& image, int64_t frameIndex) {
+    guarded([&] {
+        if (m_status != Status::writing || m_videoFinished)
+            throw RecordingError(RecordingError::Kind::writerFailed);
+        if (image.width() != m_width || image.height() != m_height)
+            throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));
+        QImage converted;
+        const QImage* source = &image;
+        if (!matchesSource(image.format(), m_format)) {
+            converted = image.convertToFormat(sourceImageFormat());
+            source = &converted;
+        }
+        checkFFmpeg(av_frame_make_writable(m_frame.get()), "Cannot allocate a frame");
+        const uint8_t* planes[1] = {source->constBits()};
+        const int strides[1] = {static_cast<int>(source->bytesPerLine())};
+        sws_scale(m_scaler.get(), planes, strides, 0, m_height, m_frame->data, m_frame->linesize);
+        m_frame->pts = frameIndex;
+        encodeAndDrain(m_video.get(), m_frame.get(), m_packet.get(),
+                       [this](AVPacket* packet) { writeVideoPacket(packet); });
+    });
+}
+
+void MovieWriter::appendAudio(const std::vector<float>& left, const std::vector<float>& right,
+                              int64_t from, int64_t to) {
+    const auto available = static_cast<int64_t>(std::min(left.size(), right.size()));
+    const int64_t begin = std::clamp<int64_t>(from, 0, available);
+    const int64_t end = std::clamp<int64_t>(to, 0, available);
+    if (!m_audio || end <= begin)
+        return;
+    guarded([&] {
+        if (m_status != Status::writing || m_audioFinished)
+            throw RecordingError(RecordingError::Kind::writerFailed);
+        int64_t start = std::max(begin, m_audio->samplesWritten());
+        m_audio->writeSilence(begin - m_audio->samplesWritten());
+        if (end > start)
+            m_audio->write(left.data() + start, right.data() + start, end - start);
+    });
+}
+
+void MovieWriter::finishVideoInput() {
+    if (m_videoFinished || m_status != Status::writing)
+        return;
+    m_videoFinished = true;
+    guarded([&] {
+        encodeAndDrain(m_video.get(), nullptr, m_packet.get(),
+                       [this](AVPacket* packet) { writeVideoPacket(packet); });
+    });
+}
+
+void MovieWriter::finishAudioInput() {
+    if (m_audioFinished || !m_audio || m_status != Status::writing)
+        return;
+    m_audioFinished = true;
+    guarded([&] { m_audio->finish(); });
+}
+
+void MovieWriter::finish() {
+    if (m_status == Status::writing) {
+        finishVideoInput();
+        finishAudioInput();
+    }
+    guarded([&] {
+        if (m_status != Status::writing)
+            throw RecordingError(RecordingError::Kind::writerFailed);
+        m_output->writeTrailer();
+        m_status = Status::completed;
+    });
+}
+
+void MovieWriter::cancel() {
+    if (m_status == Status::completed || m_status == Status::cancelled)
+        return;
+    m_status = Status::cancelled;
+    std::error_code ignored;
+    std::filesystem::remove(path(), ignored);
+}
+
+}  // namespace mirovan

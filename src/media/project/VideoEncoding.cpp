@@ -1,0 +1,86 @@
+#include "media/project/VideoEncoding.h"
+
+#include <cerrno>
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+}
+
+#include "media/project/FFmpegLog.h"
+#include "media/project/MediaError.h"
+#include "platform/core/Numeric.h"
+
+namespace mirovan {
+
+CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool globalHeader) {
+    routeFFmpegLog();
+    const bool hevc = settings.codec == VideoEncoderSettings::Codec::hevcMain10;
+    const AVCodec* codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+    if (!codec)
+        throw MediaError(hevc ? "No HEVC encoder" : "No H.264 encoder", AVERROR_ENCODER_NOT_FOUND);
+    CodecContextPtr encoder(avcodec_alloc_context3(codec));
+    if (!encoder)
+        throw MediaError("Cannot create the video encoder", AVERROR(ENOMEM));
+    encoder->width = settings.width;
+    encoder->height = settings.height;
+    encoder->pix_fmt = hevc ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    encoder->framerate = settings.frameRate;
+    encoder->time_base = av_inv_q(settings.frameRate);
+    encoder->sample_aspect_ratio = {1, 1};
+    encoder->bit_rate = saturatingCast<int64_t>(settings.averageBitRate);
+    encoder->gop_size = settings.keyFrameInterval;
+    encoder->max_b_frames = settings.realTime ? 0 : 2;
+    encoder->color_primaries = AVCOL_PRI_BT709;
+    encoder->color_trc = AVCOL_TRC_BT709;
+    encoder->colorspace = AVCOL_SPC_BT709;
+    encoder->color_range = AVCOL_RANGE_MPEG;
+    if (globalHeader)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* options = nullptr;
+    // Presets trade size for speed; an export should not take many times real time.
+    av_dict_set(&options, "preset", settings.realTime ? "ultrafast" : (hevc ? "fast" : "faster"), 0);
+    if (settings.realTime)
+        av_dict_set(&options, "tune", "zerolatency", 0);
+    if (hevc) {
+        av_dict_set(&options, "profile", "main10", 0);
+        av_dict_set(&options, "x265-params", "log-level=error", 0);
+    }
+    int result = avcodec_open2(encoder.get(), codec, &options);
+    av_dict_free(&options);
+    checkFFmpeg(result, "Cannot open the video encoder");
+    return encoder;
+}
+
+ScalerPtr makeRec709Scaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
+                           bool sourceFullRange, int width, int height, AVPixelFormat format) {
+    ScalerPtr scaler(sws_getContext(sourceWidth, sourceHeight, sourceFormat, width, height, format,
+                                    SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                    nullptr, nullptr));
+    if (!scaler)
+        throw MediaError("Cannot convert the picture", AVERROR(EINVAL));
+    const int* rec709 = sws_getCoefficients(SWS_CS_ITU709);
+    // Arguments: source table and range, destination table and range, then brightness,
+    // contrast and saturation at their neutral values (16.16 fixed point).
+    checkFFmpeg(sws_setColorspaceDetails(scaler.get(), rec709, sourceFullRange ? 1 : 0, rec709, 0, 0,
+                                         1 << 16, 1 << 16),
+                "Cannot set the Rec. 709 conversion");
+    return scaler;
+}
+
+void encodeAndDrain(AVCodecContext* encoder, const AVFrame* frame, AVPacket* packet,
+                    const std::function<void(AVPacket*)>& write) {
+    checkFFmpeg(avcodec_send_frame(encoder, frame), "Cannot encode");
+    for (;;) {
+        int result = avcodec_receive_packet(encoder, packet);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        checkFFmpeg(result, "Cannot encode");
+        write(packet);
+        av_packet_unref(packet);
+    }
+}
+
+}  // namespace mirovan

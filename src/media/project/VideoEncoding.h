@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libavutil/rational.h>
+}
+
+#include "media/project/FFmpegPointers.h"
+
+namespace mirovan {
+
+// What one video encode is asked for. Every movie we write is tagged Rec. 709 and
+// converted with the Rec. 709 matrix to limited-range YCbCr.
+struct VideoEncoderSettings {
+    enum class Codec { h264, hevcMain10 };
+    Codec codec = Codec::h264;
+    int width = 0;
+    int height = 0;
+    AVRational frameRate{30, 1};
+    double averageBitRate = 0;  // bits per second
+    int keyFrameInterval = 60;  // frames
+    bool realTime = false;      // favour latency over compression
+};
+
+// An opened libx264 (yuv420p) or libx265 Main 10 (yuv420p10le) encoder. Throws MediaError.
+CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool globalHeader);
+
+// A scaler into the encoder's pixel format using the Rec. 709 coefficients for the
+// RGB to YCbCr matrix (swscale's default would be BT.601). RGB sources are full range,
+// YCbCr sources keep the range they declare. Throws MediaError.
+ScalerPtr makeRec709Scaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
+                           bool sourceFullRange, int width, int height, AVPixelFormat format);
+
+// Sends `frame` (nullptr: end of stream) and hands every packet that comes out to
+// `write`. Throws MediaError when the encoder refuses.
+void encodeAndDrain(AVCodecContext* encoder, const AVFrame* frame, AVPacket* packet,
+                    const std::function<void(AVPacket*)>& write);
+
+}  // namespace mirovan

@@ -1,0 +1,184 @@
+#include "media/project/MovieWriter.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/MediaError.h"
+#include "media/scene/RecordingError.h"
+
+namespace mirovan {
+namespace {
+
+TEST(MovieWriterSettings, BitRateHasFloorAndNoCeiling) {
+    struct Case { int width, height; RecordingFormat format; int fps; double expected; };
+    for (const Case& c : {Case{1280, 720, RecordingFormat::hevc, 30, 8'000'000.0},
+                          Case{3840, 2160, RecordingFormat::h264, 60, 99'532'800.0},
+                          Case{2160, 3840, RecordingFormat::hevc, 120, 2160.0 * 3840 * 120 * 0.12}}) {
+        EXPECT_DOUBLE_EQ(MovieWriter::averageBitRate(c.width, c.height, c.format, c.fps), c.expected);
+    }
+    EXPECT_EQ(MovieWriter::maxKeyFrameInterval(30), 60);
+    EXPECT_EQ(MovieWriter::maxKeyFrameInterval(60), 120);
+}
+
+std::vector<float> sine(size_t count, double frequency) {
+    std::vector<float> samples(count);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / 48000));
+    return samples;
+}
+
+struct FormatCase {
+    RecordingFormat format;
+    const char* file;
+    const char* codec;
+    const char* pixelFormat;
+    int redLuma;          // expected Y of pure red in the codec's bit depth
+    int bytesPerSample;   // of the decoded luma plane
+};
+
+class MovieWriterFormat : public ::testing::TestWithParam<FormatCase> {
+protected:
+    test::TemporaryFolder folder;
+};
+
+// Writes 3.5 s of pure red at 10 fps with a tone, then checks the file with ffprobe
+// and ffmpeg.
+TEST_P(MovieWriterFormat, WritesTaggedMovieThatDecodesCleanly) {
+    const FormatCase& c = GetParam();
+    const auto file = folder / c.file;
+    constexpr int kWidth = 320, kHeight = 640, kFps = 10, kFrames = 35;
+    {
+        MovieWriter writer(file, kWidth, kHeight, c.format, kFps, false);
+        writer.addAudioInput();
+        ASSERT_TRUE(writer.hasAudioInput());
+        writer.start();
+        QImage frame = writer.makeSourceImage();
+        frame.fill(QColor(255, 0, 0));
+        const auto left = sine(48000 * kFrames / kFps, 440);
+        const auto right = sine(left.size(), 660);
+        for (int i = 0; i < kFrames; ++i) {
+            writer.appendVideo(frame, i);
+            // Audio up to the end of this frame, in chunks of at most 4800 samples.
+            int64_t from = int64_t(i) * 48000 / kFps, to = int64_t(i + 1) * 48000 / kFps;
+            for (int64_t at = from; at < to; at += 4800)
+                writer.appendAudio(left, right, at, std::min(to, at + 4800));
+        }
+        writer.finishAudioInput();
+        writer.finishVideoInput();
+        writer.finish();  // inputs already finished: only completes the file
+        EXPECT_EQ(writer.status(), MovieWriter::Status::completed);
+    }
+
+    auto info = test::probe(file);
+    ASSERT_EQ(info["streams"].size(), 2u) << info.dump();
+    const auto& video = info["streams"][0];
+    EXPECT_EQ(video["codec_name"], c.codec);
+    EXPECT_EQ(video["pix_fmt"], c.pixelFormat);
+    EXPECT_EQ(video["width"], kWidth);
+    EXPECT_EQ(video["height"], kHeight);
+    EXPECT_EQ(video["nb_frames"], std::to_string(kFrames));
+    EXPECT_EQ(video["color_primaries"], "bt709");
+    EXPECT_EQ(video["color_transfer"], "bt709");
+    EXPECT_EQ(video["color_space"], "bt709");
+    EXPECT_EQ(video["color_range"], "tv");
+    if (c.format == RecordingFormat::hevc) {
+        EXPECT_EQ(video["codec_tag_string"], "hvc1");
+        EXPECT_EQ(video["profile"], "Main 10");
+        EXPECT_EQ(info["format"]["format_name"].get<std::string>().substr(0, 3), "mov");
+    }
+    const auto& audio = info["streams"][1];
+    EXPECT_EQ(audio["codec_name"], "aac");
+    EXPECT_EQ(audio["sample_rate"], "48000");
+    EXPECT_EQ(audio["channels"], 2);
+    EXPECT_NEAR(std::stod(audio["duration"].get<std::string>()), 3.5, 0.05);
+
+    auto keys = test::keyFrameTimes(file);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_DOUBLE_EQ(keys.front(), 0.0);
+    keys.push_back(3.5);
+    for (size_t i = 1; i < keys.size(); ++i)
+        EXPECT_LE(keys[i] - keys[i - 1], 2.0 + 1e-6);
+
+    EXPECT_EQ(test::decodeErrors(file), "");
+
+    // Rec. 709 conversion, not only tagging: red has Y = 16 + 219 x 0.2126 = 62.6 in
+    // 8 bits (BT.601 would give 81), 64 + 876 x 0.2126 = 250.2 in 10 bits.
+    auto raw = folder / "first.yuv";
+    test::ffmpeg({"-i", file.string(), "-frames:v", "1", "-f", "rawvideo", raw.string()});
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(bytes.size(), size_t(kWidth * kHeight * c.bytesPerSample));
+    const size_t centre = (kHeight / 2 * kWidth + kWidth / 2) * c.bytesPerSample;
+    int luma = static_cast<unsigned char>(bytes[centre]);
+    if (c.bytesPerSample == 2)
+        luma |= static_cast<unsigned char>(bytes[centre + 1]) << 8;
+    EXPECT_NEAR(luma, c.redLuma, c.bytesPerSample == 2 ? 6 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MovieWriterFormat,
+                         ::testing::Values(FormatCase{RecordingFormat::h264, "out.mp4", "h264", "yuv420p", 63, 1},
+                                           FormatCase{RecordingFormat::hevc, "out.mov", "hevc", "yuv420p10le", 250, 2}),
+                         [](const auto& info) { return info.param.format == RecordingFormat::h264 ? "h264" : "hevc"; });
+
+class MovieWriterTest : public ::testing::Test {
+protected:
+    test::TemporaryFolder folder;
+};
+
+TEST_F(MovieWriterTest, NeverReplacesAnExistingFile) {
+    const auto file = folder / "taken.mp4";
+    std::ofstream(file) << "keep me";
+    EXPECT_THROW(MovieWriter(file, 320, 640, RecordingFormat::h264, 30, false), MediaError);
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me");
+}
+
+TEST_F(MovieWriterTest, AudioCallsWithoutTrackOrRangeDoNothing) {
+    MovieWriter writer(folder / "silent.mp4", 320, 640, RecordingFormat::h264, 30, false);
+    std::vector<float> samples(4800, 0.25f);
+    writer.start();
+    EXPECT_NO_THROW(writer.appendAudio(samples, samples, 0, 4800));  // no audio input
+    writer.appendVideo(writer.makeSourceImage(), 0);
+    writer.finish();
+    auto info = test::probe(writer.path());
+    ASSERT_EQ(info["streams"].size(), 1u);
+    EXPECT_EQ(info["streams"][0]["codec_type"], "video");
+}
+
+TEST_F(MovieWriterTest, FirstFailureSticksAndEndsTheExport) {
+    MovieWriter writer(folder / "broken.mp4", 320, 640, RecordingFormat::h264, 30, false);
+    writer.start();
+    EXPECT_THROW(writer.appendVideo(QImage(100, 100, QImage::Format_ARGB32), 0), MediaError);
+    EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
+    // Later calls fail at once with the same error, the finish included.
+    EXPECT_THROW(writer.appendVideo(writer.makeSourceImage(), 1), MediaError);
+    EXPECT_THROW(writer.finish(), MediaError);
+}
+
+TEST_F(MovieWriterTest, AppendingBeforeStartFailsWithWriterError) {
+    MovieWriter writer(folder / "early.mp4", 320, 640, RecordingFormat::h264, 30, false);
+    try {
+        writer.appendVideo(writer.makeSourceImage(), 0);
+        FAIL() << "appending before start must fail";
+    } catch (const RecordingError& error) {
+        EXPECT_STREQ(error.what(), "Couldn't write the video file.");
+    }
+}
+
+TEST_F(MovieWriterTest, CancelRemovesTheUnfinishedFile) {
+    const auto file = folder / "cancelled.mov";
+    MovieWriter writer(file, 320, 640, RecordingFormat::hevc, 30, false);
+    writer.start();
+    writer.appendVideo(writer.makeSourceImage(), 0);
+    writer.cancel();
+    EXPECT_EQ(writer.status(), MovieWriter::Status::cancelled);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace mirovan
