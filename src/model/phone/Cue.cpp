@@ -1,0 +1,200 @@
+#include "model/phone/Cue.h"
+
+#include <algorithm>
+
+#include "model/phone/ShellQuote.h"
+#include "model/phone/SplitLines.h"
+
+namespace mirovan {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+bool switchTurnsOn(CueSwitch state, bool currentlyOn) {
+    switch (state) {
+    case CueSwitch::on:
+        return true;
+    case CueSwitch::off:
+        return false;
+    case CueSwitch::toggle:
+        break;
+    }
+    return !currentlyOn;
+}
+
+std::string replacedSpaces(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        if (c == ' ')
+            result += "%s";
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+constexpr std::array<std::string_view, 7> kCaseKeys{"notification", "openLink", "darkMode", "typeText",
+                                                    "airplaneMode", "openApp", "systemKey"};
+
+Json payload(const Json& value) { return Json::object({{"_0", value}}); }
+
+template <class T>
+T payloadValue(const Json& object) {
+    return JsonObjectReader(object, "cue payload").required<T>("_0");
+}
+
+}  // namespace
+
+std::string CueAction::shellCommand(bool currentlyOn) const {
+    return std::visit(
+        Overloaded{
+            [](const Notification& n) {
+                return "cmd notification post -t " + shellQuoted(n.title) + " mirovan " + shellQuoted(n.text);
+            },
+            [](const OpenLink& link) { return "am start -a android.intent.action.VIEW -d " + shellQuoted(link.url); },
+            [currentlyOn](const DarkMode& mode) {
+                return std::string("cmd uimode night ") + (switchTurnsOn(mode.state, currentlyOn) ? "yes" : "no");
+            },
+            [](const TypeText& typing) { return "input text " + shellQuoted(replacedSpaces(typing.text)); },
+            [currentlyOn](const AirplaneMode& mode) {
+                return std::string("cmd connectivity airplane-mode ") +
+                       (switchTurnsOn(mode.state, currentlyOn) ? "enable" : "disable");
+            },
+            [](const OpenApp& app) {
+                return "monkey -p " + shellQuoted(app.package) + " -c android.intent.category.LAUNCHER 1";
+            },
+            [](const PressKey& press) {
+                switch (press.key) {
+                case SystemKey::back:
+                    return std::string("input keyevent KEYCODE_BACK");
+                case SystemKey::home:
+                    return std::string("input keyevent KEYCODE_HOME");
+                case SystemKey::recents:
+                    break;
+                }
+                return std::string("input keyevent KEYCODE_APP_SWITCH");
+            },
+        },
+        value);
+}
+
+std::optional<std::string> CueAction::stateQueryCommand() const {
+    if (std::holds_alternative<DarkMode>(value))
+        return "cmd uimode night";
+    if (std::holds_alternative<AirplaneMode>(value))
+        return "cmd connectivity airplane-mode";
+    return std::nullopt;
+}
+
+std::optional<bool> CueAction::parseSwitchState(std::string_view output) const {
+    std::string_view onText, offText;
+    if (std::holds_alternative<DarkMode>(value)) {
+        onText = "Night mode: yes";
+        offText = "Night mode: no";
+    } else if (std::holds_alternative<AirplaneMode>(value)) {
+        onText = "enabled";
+        offText = "disabled";
+    } else {
+        return std::nullopt;
+    }
+    if (output.find(onText) != std::string_view::npos)
+        return true;
+    if (output.find(offText) != std::string_view::npos)
+        return false;
+    return std::nullopt;
+}
+
+std::vector<std::string> parsePackageList(std::string_view output) {
+    std::vector<std::string> names;
+    for (const auto& line : splitLines(output)) {
+        std::string_view rest(line);
+        if (!rest.starts_with("package:"))
+            continue;
+        rest.remove_prefix(8);
+        names.emplace_back(trimmedBlanks(rest));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CueAction JsonCoder<CueAction>::decode(const Json& json) {
+    if (!json.is_object())
+        throw JsonDecodeError("expected an object for CueAction");
+    std::string_view found;
+    int count = 0;
+    for (auto key : kCaseKeys) {
+        if (json.contains(key)) {
+            found = key;
+            ++count;
+        }
+    }
+    if (count != 1)
+        throw JsonDecodeError("Invalid number of keys found, expected one.");
+    const Json& body = json.at(std::string(found));
+    try {
+        if (found == "notification") {
+            JsonObjectReader reader(body, "notification");
+            return {CueAction::Notification{reader.required<std::string>("title"), reader.required<std::string>("text")}};
+        }
+        if (found == "openLink")
+            return {CueAction::OpenLink{payloadValue<std::string>(body)}};
+        if (found == "darkMode")
+            return {CueAction::DarkMode{payloadValue<CueSwitch>(body)}};
+        if (found == "typeText")
+            return {CueAction::TypeText{payloadValue<std::string>(body)}};
+        if (found == "airplaneMode")
+            return {CueAction::AirplaneMode{payloadValue<CueSwitch>(body)}};
+        if (found == "openApp")
+            return {CueAction::OpenApp{payloadValue<std::string>(body)}};
+        return {CueAction::PressKey{payloadValue<SystemKey>(body)}};
+    } catch (const JsonDecodeError& error) {
+        throw error.within(found);
+    }
+}
+
+Json JsonCoder<CueAction>::encode(const CueAction& action) {
+    return std::visit(
+        Overloaded{
+            [](const CueAction::Notification& n) {
+                return Json::object({{"notification", Json::object({{"title", n.title}, {"text", n.text}})}});
+            },
+            [](const CueAction::OpenLink& link) { return Json::object({{"openLink", payload(link.url)}}); },
+            [](const CueAction::DarkMode& mode) {
+                return Json::object({{"darkMode", payload(encodeJson(mode.state))}});
+            },
+            [](const CueAction::TypeText& typing) { return Json::object({{"typeText", payload(typing.text)}}); },
+            [](const CueAction::AirplaneMode& mode) {
+                return Json::object({{"airplaneMode", payload(encodeJson(mode.state))}});
+            },
+            [](const CueAction::OpenApp& app) { return Json::object({{"openApp", payload(app.package)}}); },
+            [](const CueAction::PressKey& press) {
+                return Json::object({{"systemKey", payload(encodeJson(press.key))}});
+            },
+        },
+        action.value);
+}
+
+Cue JsonCoder<Cue>::decode(const Json& json) {
+    JsonObjectReader reader(json, "Cue");
+    return {reader.required<Uuid>("id"), reader.required<CueAction>("action")};
+}
+
+Json JsonCoder<Cue>::encode(const Cue& cue) {
+    return JsonObjectWriter().set("id", cue.id).set("action", cue.action).take();
+}
+
+}  // namespace mirovan
