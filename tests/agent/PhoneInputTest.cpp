@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "agent/tools/phone/FrameSignature.h"
+#include "agent/tools/phone/InputCapabilities.h"
+#include "agent/tools/phone/TakeStep.h"
+
+namespace mirovan {
+namespace {
+
+using K = PhoneKey;
+
+TEST(InputCapabilities, FirstMatchingRowWins) {
+    struct Case {
+        PhoneInputState state;
+        InputCapabilities expected;
+    };
+    const Case cases[] = {
+        // Connecting with a session object around is still disconnected.
+        {{.isStreaming = false, .hasAndroidSession = true}, {}},
+        {{.isStreaming = true, .hasSimulatorSession = true, .hasAndroidSession = true},
+         {PhoneInputKind::simulator, true, true, {K::home, K::recents, K::enter, K::delete_}, false}},
+        {{.isStreaming = true, .isMirroring = true, .accessibilityTrusted = true},
+         {PhoneInputKind::mirroring, true, true, {K::home, K::recents, K::spotlight, K::enter, K::delete_}, false}},
+        {{.isStreaming = true, .isMirroring = true}, {PhoneInputKind::mirroring, false, false, {}, false}},
+        {{.isStreaming = true, .isShowingCabledIPhone = true, .hasAndroidSession = true},
+         {PhoneInputKind::cable, false, false, {}, false}},
+        {{.isStreaming = true, .hasAndroidSession = true},
+         {PhoneInputKind::android, true, true, {K::back, K::home, K::recents, K::enter, K::delete_}, true}},
+        {{.isStreaming = true}, {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(inputCapabilities(cases[i].state), cases[i].expected) << "case " << i;
+}
+
+TEST(PhoneGuard, UndrivablePhonesSayWhyWhateverTheTool) {
+    const auto untrusted = inputCapabilities({.isStreaming = true, .isMirroring = true});
+    const auto cable = inputCapabilities({.isStreaming = true, .isShowingCabledIPhone = true});
+    const auto none = inputCapabilities({});
+    for (const char* own : {"This phone cannot be tapped.", "This phone has no keys to press."}) {
+        EXPECT_EQ(phoneGuard(untrusted, false, own)->joinedText(),
+                  "Mirovan needs Accessibility access to control iPhone Mirroring. Ask the user to allow Mirovan "
+                  "in System Settings \u203a Privacy & Security \u203a Accessibility.");
+        EXPECT_TRUE(phoneGuard(cable, false, own)->joinedText().starts_with("This iPhone is connected by cable"));
+        EXPECT_EQ(phoneGuard(none, false, own)->joinedText(), "No phone is connected. Ask the user to connect one.");
+        EXPECT_TRUE(phoneGuard(none, false, own)->isError);
+    }
+    const auto android = inputCapabilities({.isStreaming = true, .hasAndroidSession = true});
+    EXPECT_FALSE(tapRefusal(android));
+    EXPECT_EQ(phoneGuard(android, false, "This phone does not accept typing.")->joinedText(),
+              "This phone does not accept typing.");
+    EXPECT_EQ(tapRefusal(none)->joinedText(), "No phone is connected. Ask the user to connect one.");
+}
+
+TEST(PhoneKey, NamesRoundTrip) {
+    for (PhoneKey key : allPhoneKeys)
+        EXPECT_EQ(phoneKeyNamed(phoneKeyName(key)), key);
+    EXPECT_EQ(phoneKeyName(K::delete_), "delete");
+    EXPECT_EQ(phoneKeyNamed("Home"), std::nullopt);
+}
+
+TEST(TakeStep, EqualityComparesCaseAndValues) {
+    const TakeStep a{TakeStep::TapText{"Save", 1, {10, 20}}};
+    EXPECT_EQ(a, (TakeStep{TakeStep::TapText{"Save", 1, {10, 20}}}));
+    EXPECT_NE(a, (TakeStep{TakeStep::TapText{"Save", 1, {10, 21}}}));
+    EXPECT_NE(a, (TakeStep{TakeStep::Type{"Save"}}));
+    EXPECT_EQ(TakeStep{TakeStep::Mark{}}, TakeStep{TakeStep::Mark{}});
+    EXPECT_NE((TakeStep{TakeStep::WaitFor{"Save"}}), (TakeStep{TakeStep::Type{"Save"}}));
+}
+
+std::vector<uint8_t> solidBGRA(int width, int height, uint8_t level) {
+    return std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, level);
+}
+
+TEST(FrameSignature, DistancesBetweenFrames) {
+    auto black = solidBGRA(100, 200, 0);
+    auto white = solidBGRA(100, 200, 255);
+    const auto blackSig = FrameSignature::make({black.data(), 100, 200, 400, PixelView::Format::BGRA8});
+    const auto whiteSig = FrameSignature::make({white.data(), 100, 200, 400, PixelView::Format::BGRA8});
+    ASSERT_TRUE(blackSig && whiteSig);
+    EXPECT_EQ(blackSig->pixels.size(), 1152u);
+    EXPECT_EQ(FrameSignature::distance(*blackSig, *blackSig), 0.0);
+    EXPECT_DOUBLE_EQ(FrameSignature::distance(*blackSig, *whiteSig), 1.0);
+    EXPECT_EQ(FrameSignature::distance(*blackSig, FrameSignature{}), 1.0);
+    EXPECT_FALSE(FrameSignature::make({black.data(), 0, 200, 400, PixelView::Format::BGRA8}));
+}
+
+TEST(FrameSignature, StretchesAWideFrameAndAveragesItsCells) {
+    // A landscape frame, left half black, right half white: the thumbnail is still 24 × 48
+    // with the split in the middle column, not letterboxed.
+    const int width = 480, height = 100;
+    std::vector<uint8_t> frame(width * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            frame[y * width + x] = x < width / 2 ? 0 : 255;
+    const auto signature = FrameSignature::make({frame.data(), width, height, width, PixelView::Format::Gray8});
+    ASSERT_TRUE(signature);
+    ASSERT_EQ(signature->pixels.size(), 24u * 48u);
+    for (int row : {0, 47}) {
+        EXPECT_EQ(signature->pixels[row * 24 + 11], 0);
+        EXPECT_EQ(signature->pixels[row * 24 + 12], 255);
+    }
+    // A small change (a blinking caret) stays below the settle threshold of 0.004.
+    std::vector<uint8_t> changed = frame;
+    for (int y = 40; y < 60; ++y)
+        changed[y * width + 100] = 255;
+    const auto other = FrameSignature::make({changed.data(), width, height, width, PixelView::Format::Gray8});
+    const double d = FrameSignature::distance(*signature, *other);
+    EXPECT_GT(d, 0.0);
+    EXPECT_LT(d, 0.004);
+}
+
+}  // namespace
+}  // namespace mirovan
