@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "device/android/ProcessRunner.h"
+#include "model/phone/AndroidDevice.h"
+#include "model/phone/ShellCommand.h"
+
+namespace mirovan {
+
+class ADBClientError : public std::runtime_error {
+public:
+    enum class Kind { executableNotFound, malformedDeviceList };
+
+    explicit ADBClientError(Kind kind);
+    Kind kind() const { return m_kind; }
+    static std::string description(Kind kind);
+
+private:
+    Kind m_kind;
+};
+
+// Builds and runs every adb command line. Which adb server the commands reach is fixed by
+// ANDROID_ADB_SERVER_PORT in `environment`. The operations block until adb has exited:
+// call them off the main thread. Shell words are joined by adb into one phone command
+// line, so callers quote outside values with shellQuoted().
+struct ADBClient {
+    std::filesystem::path executable;
+    Environment environment;  // the complete environment of every adb child
+    ProcessRunner runner;
+
+    void startServer() const;
+    std::vector<AndroidDevice> devices() const;
+    // Standard output, or nothing on any failure.
+    std::optional<std::string> shell(const ShellCommand& words, const std::string& serial) const;
+    void runShell(const ShellCommand& words, const std::string& serial) const;
+    // Standard output followed by standard error.
+    std::string install(const std::filesystem::path& package, const std::string& serial) const;
+    void push(const std::filesystem::path& local, const std::string& phonePath, const std::string& serial) const;
+    // Forwards a free local port to an abstract socket on the phone; returns the port.
+    uint16_t forward(const std::string& socketName, const std::string& serial) const;
+    void removeForward(uint16_t port, const std::string& serial) const;
+    void removeScrcpyForwards(const std::string& serial) const;
+    std::shared_ptr<RunningProcess> streamingShell(const ShellCommand& words, const std::string& serial) const;
+    std::shared_ptr<RunningProcess> startScrcpyServer(const std::string& serial,
+                                                      const std::vector<std::string>& serverArguments) const;
+
+    static std::optional<AndroidDevice> parseDeviceLine(std::string_view line);
+    // The devices of "devices -l" output, without the TV check.
+    static std::vector<AndroidDevice> parseDeviceList(std::string_view output);
+    // ADB_PATH when it names an executable file, else platform-tools/adb under ANDROID_HOME
+    // or ANDROID_SDK_ROOT, else "adb" on PATH.
+    static std::optional<std::filesystem::path> locateExecutable();
+
+private:
+    ProcessOutput runADB(const std::vector<std::string>& arguments) const;
+};
+
+bool isExecutableFile(const std::filesystem::path& path);
+
+// Remembers which phones are Android TVs, so that each is asked once per run.
+class AndroidTVCache {
+public:
+    static AndroidTVCache& shared();
+    // Never fails: a failed check counts as no TV and is asked again next time.
+    bool isTV(const std::string& serial, const ADBClient& client);
+
+private:
+    std::mutex m_lock;  // never held while adb runs
+    std::unordered_map<std::string, bool> m_known;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,74 @@
+#include "device/apple/VideoFrame.h"
+
+#include <algorithm>
+
+namespace mirovan {
+
+VideoFrame::VideoFrame(int width, int height, int bytesPerRow, std::vector<uint8_t> storage)
+    : m_width(width), m_height(height), m_bytesPerRow(bytesPerRow), m_storage(std::move(storage)) {}
+
+std::shared_ptr<VideoFrame> VideoFramePool::acquire(int width, int height) {
+    const int bytesPerRow = (width * 4 + 63) / 64 * 64;
+    const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(std::max(height, 0));
+    std::vector<uint8_t> storage;
+    {
+        std::lock_guard lock(m_lock);
+        if (size != m_size) {
+            m_free.clear();
+            m_size = size;
+        } else if (!m_free.empty()) {
+            storage = std::move(m_free.back());
+            m_free.pop_back();
+        }
+    }
+    if (storage.size() != size)
+        storage.resize(size);
+    auto* frame = new VideoFrame(width, height, bytesPerRow, std::move(storage));
+    std::weak_ptr<VideoFramePool> pool = weak_from_this();
+    return std::shared_ptr<VideoFrame>(frame, [pool, size](VideoFrame* released) {
+        if (auto owner = pool.lock())
+            owner->recycle(std::move(released->m_storage), size);
+        delete released;
+    });
+}
+
+void VideoFramePool::recycle(std::vector<uint8_t> storage, size_t size) {
+    std::lock_guard lock(m_lock);
+    if (size == m_size && m_free.size() < maxKept)
+        m_free.push_back(std::move(storage));
+}
+
+std::optional<std::vector<RGBAColor>> averageColorGrid(const VideoFrame& frame, int columns, int rows) {
+    if (columns < 1 || rows < 1)
+        return std::vector<RGBAColor>{};
+    const int width = frame.width();
+    const int height = frame.height();
+    if (width < 1 || height < 1)
+        return std::vector<RGBAColor>(static_cast<size_t>(columns * rows), RGBAColor{0.04, 0.04, 0.05, 1});
+    std::vector<RGBAColor> colors;
+    colors.reserve(static_cast<size_t>(columns * rows));
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = height * r / rows;
+        const int y1 = std::max(height * (r + 1) / rows, y0 + 1);
+        for (int c = 0; c < columns; ++c) {
+            const int x0 = width * c / columns;
+            const int x1 = std::max(width * (c + 1) / columns, x0 + 1);
+            double blue = 0, green = 0, red = 0;
+            int count = 0;
+            for (int y = y0; y < y1; y += 12) {
+                const uint8_t* row = frame.data() + static_cast<size_t>(y) * frame.bytesPerRow();
+                for (int x = x0; x < x1; x += 12) {
+                    blue += row[4 * x];
+                    green += row[4 * x + 1];
+                    red += row[4 * x + 2];
+                    ++count;
+                }
+            }
+            const double scale = std::max(count, 1) * 255.0;
+            colors.push_back({red / scale, green / scale, blue / scale, 1});
+        }
+    }
+    return colors;
+}
+
+}  // namespace mirovan

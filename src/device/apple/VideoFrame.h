@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace mirovan {
+
+// A decoded picture: 32-bit BGRA (bytes blue, green, red, alpha), rows top first. Frames
+// are shared by reference between the decoder, the hub, the views and the recorder, and
+// never copied; a pooled frame's memory goes back to its pool when the last reference
+// is dropped.
+class VideoFrame {
+public:
+    VideoFrame(int width, int height, int bytesPerRow, std::vector<uint8_t> storage);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int bytesPerRow() const { return m_bytesPerRow; }
+    const uint8_t* data() const { return m_storage.data(); }
+    uint8_t* mutableData() { return m_storage.data(); }
+
+private:
+    friend class VideoFramePool;
+    int m_width;
+    int m_height;
+    int m_bytesPerRow;
+    std::vector<uint8_t> m_storage;
+};
+
+using VideoFrameRef = std::shared_ptr<const VideoFrame>;
+
+// Recycles the memory of released frames of one size, so that steady streaming does not
+// allocate per frame. Thread-safe; frames may outlive the pool.
+class VideoFramePool : public std::enable_shared_from_this<VideoFramePool> {
+public:
+    static std::shared_ptr<VideoFramePool> make() { return std::shared_ptr<VideoFramePool>(new VideoFramePool); }
+
+    // A frame of the size; rows are 64-byte aligned.
+    std::shared_ptr<VideoFrame> acquire(int width, int height);
+
+private:
+    VideoFramePool() = default;
+    void recycle(std::vector<uint8_t> storage, size_t size);
+
+    static constexpr size_t maxKept = 8;
+    std::mutex m_lock;
+    size_t m_size = 0;
+    std::vector<std::vector<uint8_t>> m_free;
+};
+
+struct RGBAColor {
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    friend bool operator==(const RGBAColor&, const RGBAColor&) = default;
+};
+
+// Average colours of the frame over columns x rows cells (row bands top first, cells left
+// first), sampling every 12th pixel each way.
+std::optional<std::vector<RGBAColor>> averageColorGrid(const VideoFrame& frame, int columns, int rows);
+
+}  // namespace mirovan
