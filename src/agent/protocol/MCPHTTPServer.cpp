@@ -75,6 +75,10 @@ struct MCPHTTPServer::State : std::enable_shared_from_this<State> {
     }
     void fail(std::error_code error) {
         closeAcceptors();
+        // Asio's own category does not compare equal to std::errc values; the operating
+        // system's does, so owners can recognise a port in use.
+        if (error.category() == asio::system_category())
+            error = std::error_code(error.value(), std::system_category());
         if (onFailure)
             onFailure(error);
     }

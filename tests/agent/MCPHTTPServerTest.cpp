@@ -1,0 +1,165 @@
+#include "agent/protocol/MCPHTTPServer.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "LoopbackClient.h"
+#include "agent/protocol/MCPSchema.h"
+
+namespace mirovan {
+namespace {
+
+using test::roundTrip;
+using test::LoopbackClient;
+using test::statusLine;
+
+constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+struct ServerFixture : ::testing::Test {
+    std::atomic<int> toolCalls{0};
+    std::unique_ptr<MCPHTTPServer> server;
+    uint16_t port = 0;
+
+    void SetUp() override {
+        MCPServerCore core;
+        core.name = "mirovan";
+        core.version = "1.0";
+        core.tools = {{"status", "State.", objectSchema({})}};
+        core.call = [this](std::string, JSONValue, MCPToolReply reply) {
+            ++toolCalls;
+            reply(MCPToolResult::text("fine"));
+        };
+        MCPHTTPServer::Limits limits;
+        limits.readTimeout = std::chrono::milliseconds(500);
+        server = std::make_unique<MCPHTTPServer>(std::move(core), std::string(kToken), limits);
+        std::promise<void> ready;
+        server->onReady = [&] { ready.set_value(); };
+        server->start(0);
+        ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        port = server->port();
+    }
+
+    static std::string post(std::string_view body, std::string_view extraHeaders = "",
+                            std::string authorization = "Bearer " + std::string(kToken)) {
+        std::string request = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!authorization.empty())
+            request += "Authorization: " + std::string(authorization) + "\r\n";
+        request += std::string(extraHeaders);
+        request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+        return request;
+    }
+};
+
+TEST_F(ServerFixture, AnswersARequestWithTheCoresReply) {
+    const std::string response = roundTrip(port, post(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"status"}})"));
+    const std::string body = R"({"id":1,"jsonrpc":"2.0","result":{"content":[{"text":"fine","type":"text"}],"isError":false}})";
+    EXPECT_EQ(response, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n" + body);
+}
+
+TEST_F(ServerFixture, StatusForEachKindOfRequest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {post(R"({"method":"notifications/initialized"})"), "HTTP/1.1 202 Accepted"},
+        {post(R"({"method":"ping","id":1})", "", ""), "HTTP/1.1 401 Unauthorized"},
+        {post(R"({"method":"ping","id":1})", "", "bearer " + std::string(kToken)), "HTTP/1.1 200 OK"},
+        {post(R"({"method":"ping","id":1})", "Origin: http://evil.example\r\n"), "HTTP/1.1 403 Forbidden"},
+        {post(R"({"method":"ping","id":1})", "Origin: http://localhost:5173\r\n"), "HTTP/1.1 200 OK"},
+        {"GET /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kToken) + "\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+        {"POST /other HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+        {post("{nope"), "HTTP/1.1 400 Bad Request"},
+        {post(std::string(600, '[') + std::string(600, ']')), "HTTP/1.1 400 Bad Request"},
+        {post(R"([{"method":"ping","id":1}])"), "HTTP/1.1 200 OK"},
+    };
+    for (const auto& [request, status] : cases)
+        EXPECT_EQ(statusLine(roundTrip(port, request)), status) << request;
+    EXPECT_EQ(roundTrip(port, post(R"({"method":"notifications/initialized"})")),
+              "HTTP/1.1 202 Accepted\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(toolCalls, 0);
+}
+
+TEST_F(ServerFixture, RefusesBeforeReadingTheBody) {
+    // The client announces a body and sends none: refusals and an oversized length are
+    // answered from the head alone.
+    const std::pair<std::string, std::string> cases[] = {
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
+        {"POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kToken) + "\r\nContent-Length: 8388609\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& [head, status] : cases) {
+        LoopbackClient client(port);
+        ASSERT_TRUE(client.send(head));
+        EXPECT_EQ(statusLine(client.readAll()), status);
+    }
+}
+
+TEST_F(ServerFixture, AnEarlyRefusalReachesAClientStillSending) {
+    LoopbackClient client(port);
+    ASSERT_TRUE(client.send("POST /mcp HTTP/1.1\r\nContent-Length: 4000000\r\n\r\n"));
+    client.send(std::string(4000000, 'x'));  // the server discards it while it lingers
+    EXPECT_EQ(statusLine(client.readAll()), "HTTP/1.1 401 Unauthorized");
+}
+
+TEST_F(ServerFixture, ARequestInPiecesIsAnsweredOnceWhole) {
+    const std::string request = post(R"({"method":"ping","id":"p"})", "X-Pad: " + std::string(70000, 'a') + "\r\n");
+    LoopbackClient client(port);
+    for (size_t at = 0; at < request.size(); at += 9000) {
+        ASSERT_TRUE(client.send(std::string_view(request).substr(at, 9000)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::string response = client.readAll();
+    EXPECT_EQ(statusLine(response), "HTTP/1.1 400 Bad Request") << "a 70 KiB header block is over the cap";
+
+    const std::string fine = post(R"({"method":"ping","id":"p"})");
+    LoopbackClient second(port);
+    for (char c : fine)
+        ASSERT_TRUE(second.send(std::string(1, c)));
+    EXPECT_TRUE(second.readAll().ends_with(R"({"id":"p","jsonrpc":"2.0","result":{}})"));
+}
+
+TEST_F(ServerFixture, IncompleteOrSilentClientsAreEnded) {
+    LoopbackClient closesEarly(port);
+    closesEarly.send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    closesEarly.finishSending();
+    EXPECT_EQ(statusLine(closesEarly.readAll()), "HTTP/1.1 400 Bad Request");
+
+    LoopbackClient silent(port);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(silent.readAll(), "") << "dropped after the read time-out, without an answer";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(ServerFixture, StoppingClosesTheListener) {
+    server->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    LoopbackClient client(port);
+    EXPECT_FALSE(client.connected());
+}
+
+TEST(MCPHTTPServer, APortInUseIsReportedAsAFailure) {
+    // SO_REUSEADDR must not let a second listener share the port.
+    auto makeServer = [] { return std::make_unique<MCPHTTPServer>(MCPServerCore{}, std::string(kToken)); };
+    auto first = makeServer();
+    std::promise<void> ready;
+    first->onReady = [&] { ready.set_value(); };
+    first->start(0);
+    ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+
+    auto second = makeServer();
+    std::promise<std::error_code> failed;
+    second->onFailure = [&](std::error_code error) { failed.set_value(error); };
+    second->start(first->port());
+    auto future = failed.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(future.get(), std::errc::address_in_use);
+}
+
+TEST(ConstantTimeEquals, ComparesWholeTexts) {
+    EXPECT_TRUE(constantTimeEquals("abc", "abc"));
+    EXPECT_FALSE(constantTimeEquals("abc", "abd"));
+    EXPECT_FALSE(constantTimeEquals("abc", "ab"));
+    EXPECT_TRUE(constantTimeEquals("", ""));
+}
+
+}  // namespace
+}  // namespace mirovan
