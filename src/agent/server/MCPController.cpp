@@ -43,9 +43,22 @@ std::string makeAgentToken() {
 MCPController::MCPController(Environment environment)
     : isEnabled(environment.settings.boolValue(enabledKey, false)),
       m_env(std::move(environment)),
-      m_tools(std::make_shared<MirovanMCPTools>(m_env.main, m_env.reportUsage)) {}
+      m_tools(std::make_shared<MirovanMCPTools>(m_env.main, m_env.reportUsage)),
+      m_relay(std::make_shared<Relay>()) {
+    m_relay->main = &m_env.main;
+}
+
+void MCPController::Relay::post(std::function<void()> work) {
+    std::lock_guard lock(mutex);
+    if (main)
+        main->post(std::move(work));
+}
 
 MCPController::~MCPController() {
+    {
+        std::lock_guard lock(m_relay->mutex);
+        m_relay->main = nullptr;
+    }
     m_retry.cancel();
     if (m_server)
         m_server->stop();
@@ -78,15 +91,14 @@ void MCPController::start() {
     auto server = std::make_unique<MCPHTTPServer>(std::move(core), token(), m_env.limits);
     const uint64_t generation = ++m_generation;
     const std::weak_ptr<MCPController*> weak = m_self;
-    MainExecutor* main = &m_env.main;
-    server->onReady = [main, weak, generation] {
-        main->post([weak, generation] {
+    server->onReady = [relay = m_relay, weak, generation] {
+        relay->post([weak, generation] {
             if (const auto self = weak.lock())
                 (*self)->listenerReady(generation);
         });
     };
-    server->onFailure = [main, weak, generation](std::error_code error) {
-        main->post([weak, generation, error] {
+    server->onFailure = [relay = m_relay, weak, generation](std::error_code error) {
+        relay->post([weak, generation, error] {
             if (const auto self = weak.lock())
                 (*self)->listenerFailed(generation, error);
         });

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -73,8 +74,17 @@ private:
     void tearDownServer();
     std::string endpoint() const;
 
+    // Carries the server thread's callbacks to the main executor, and stops carrying them
+    // once the controller (and perhaps the executor) is gone.
+    struct Relay {
+        std::mutex mutex;
+        MainExecutor* main = nullptr;
+        void post(std::function<void()> work);
+    };
+
     Environment m_env;
     std::shared_ptr<MirovanMCPTools> m_tools;
+    std::shared_ptr<Relay> m_relay;
     std::unique_ptr<MCPHTTPServer> m_server;
     uint64_t m_generation = 0;  // tells a stale server's callbacks from the current one's
     DelayedCall m_retry;
