@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "device/android/ADBClient.h"
+#include "fakes/FakeADBDevice.h"
+#include "fakes/PrivateADBServer.h"
+#include "model/phone/ShellQuote.h"
+
+using namespace mirovan;
+using namespace mirovan::testing;
+using State = AndroidDevice::State;
+
+TEST(ADBClientParsing, DeviceLines) {
+    const auto devices = ADBClient::parseDeviceList(
+        "List of devices attached\n"
+        "emulator-5554\tdevice product:sdk_phone model:Pixel_7 device:emu64a transport_id:1\n"
+        "R58M unauthorized usb:1-1 transport_id:2\n"
+        "lonely\n"
+        "X recovery a:b:c :x y:\n");
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[0].serial, "emulator-5554");
+    EXPECT_EQ(devices[0].state, State::device);
+    EXPECT_EQ(devices[0].model, "Pixel_7");
+    EXPECT_EQ(devices[0].product, "sdk_phone");
+    EXPECT_EQ(devices[1].state, State::unauthorized);
+    EXPECT_EQ(devices[1].model, std::nullopt);
+    EXPECT_EQ(devices[2].state, State::unknown);
+    EXPECT_TRUE(ADBClient::parseDeviceList("List of devices attached\n\n").empty());
+}
+
+TEST(ADBClientLocate, SkipsAnADBPathThatIsNoExecutable) {
+    const char* saved = std::getenv("ADB_PATH");
+    const auto plain = std::filesystem::temp_directory_path() / "mirovan-not-executable";
+    std::ofstream(plain) << "x";
+    std::filesystem::permissions(plain, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    setenv("ADB_PATH", plain.c_str(), 1);
+    const auto located = ADBClient::locateExecutable();
+    ASSERT_TRUE(located);
+    EXPECT_NE(*located, plain);
+    std::filesystem::remove(plain);
+    setenv("ADB_PATH", located->c_str(), 1);
+    EXPECT_EQ(ADBClient::locateExecutable(), located);
+    if (saved)
+        setenv("ADB_PATH", saved, 1);
+    else
+        unsetenv("ADB_PATH");
+}
+
+// The real adb client and server against a fake phone on a loopback port.
+class ADBClientWithFakePhone : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        device = new FakeADBDevice;
+        server = new PrivateADBServer;
+        ASSERT_TRUE(server->connect(device->serial()));
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete device;
+    }
+    static inline FakeADBDevice* device = nullptr;
+    static inline PrivateADBServer* server = nullptr;
+};
+
+TEST_F(ADBClientWithFakePhone, ListsThePhoneAndAsksForTheTVFlagOnce) {
+    const auto count = [] {
+        int n = 0;
+        for (const auto& c : device->shellCommands())
+            n += c == "getprop ro.build.characteristics";
+        return n;
+    };
+    const int before = count();
+    const auto devices = server->client().devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].serial, device->serial());
+    EXPECT_EQ(devices[0].model, "Fake_Phone");
+    EXPECT_FALSE(devices[0].isTV);
+    server->client().devices();
+    EXPECT_LE(count() - before, 1);
+}
+
+TEST_F(ADBClientWithFakePhone, AQuotedOutsideValueStaysOneWordOnThePhone) {
+    server->client().runShell({"pm", "path", shellQuoted("x;reboot")}, device->serial());
+    const auto commands = device->shellCommands();
+    EXPECT_EQ(commands.back(), "pm path 'x;reboot'");
+    device->shellOutput = [](const std::string& line) { return line == "echo hi" ? "hi\n" : ""; };
+    EXPECT_EQ(server->client().shell({"echo", "hi"}, device->serial()), "hi\n");
+}
+
+TEST_F(ADBClientWithFakePhone, PushForwardAndForwardCleanup) {
+    const auto file = std::filesystem::temp_directory_path() / "mirovan-push-test.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(200000, 'z');
+    }
+    server->client().push(file, "/data/local/tmp/x.bin", device->serial());
+    EXPECT_EQ(device->pushedFiles()["/data/local/tmp/x.bin"].size(), 200000u);
+    std::filesystem::remove(file);
+
+    const uint16_t port = server->client().forward("scrcpy_0000abcd", device->serial());
+    EXPECT_GT(port, 0);
+    const auto listed = [] {
+        return server->client().runner.run(server->client().executable, {"forward", "--list"},
+                                           server->client().environment).standardOutput;
+    };
+    EXPECT_NE(listed().find("tcp:" + std::to_string(port)), std::string::npos);
+    server->client().removeScrcpyForwards(device->serial());
+    EXPECT_EQ(listed().find("tcp:" + std::to_string(port)), std::string::npos);
+}
+
+TEST_F(ADBClientWithFakePhone, FailuresCarryAdbsOwnError) {
+    try {
+        server->client().push("/nonexistent/file", "/data/local/tmp/y", device->serial());
+        FAIL();
+    } catch (const ProcessRunnerError& error) {
+        EXPECT_EQ(error.kind(), ProcessRunnerError::Kind::failed);
+        EXPECT_FALSE(std::string(error.what()).empty());
+    }
+    EXPECT_EQ(server->client().shell({"true"}, "no-such-serial"), std::nullopt);
+}

@@ -1,0 +1,328 @@
+#include "fakes/FakeADBDevice.h"
+
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mirovan::testing {
+
+namespace {
+
+constexpr uint32_t A_CNXN = 0x4e584e43;
+constexpr uint32_t A_OPEN = 0x4e45504f;
+constexpr uint32_t A_OKAY = 0x59414b4f;
+constexpr uint32_t A_CLSE = 0x45534c43;
+constexpr uint32_t A_WRTE = 0x45545257;
+constexpr uint32_t A_VERSION = 0x01000001;
+constexpr uint32_t deviceMaxData = 256 * 1024;
+
+uint32_t le32(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+void putLE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+// One transport connection from the adb server.
+class FakeADBConnection : public std::enable_shared_from_this<FakeADBConnection> {
+public:
+    FakeADBConnection(FakeADBDevice& device, int fd) : m_device(device), m_fd(fd) {}
+    ~FakeADBConnection() { ::close(m_fd); }
+
+    void run() {
+        for (;;) {
+            const auto header = receiveExactly(m_fd, 24);
+            if (header.size() < 24)
+                break;
+            const uint32_t command = le32(&header[0]);
+            const uint32_t arg0 = le32(&header[4]);
+            const uint32_t arg1 = le32(&header[8]);
+            const uint32_t length = le32(&header[12]);
+            if (length > 16 * 1024 * 1024)
+                break;
+            const auto payload = receiveExactly(m_fd, length);
+            if (payload.size() < length)
+                break;
+            handle(command, arg0, arg1, payload);
+        }
+        std::vector<std::shared_ptr<FakeADBStream>> streams;
+        {
+            std::lock_guard lock(m_lock);
+            m_dead = true;
+            for (auto& [id, stream] : m_streams)
+                streams.push_back(stream);
+        }
+        for (auto& stream : streams)
+            markClosed(*stream);
+        for (auto& worker : m_workers)
+            worker.join();
+    }
+
+    void shutdown() { ::shutdown(m_fd, SHUT_RDWR); }
+
+    void send(uint32_t command, uint32_t arg0, uint32_t arg1, const std::vector<uint8_t>& payload = {}) {
+        std::vector<uint8_t> message;
+        uint32_t checksum = 0;
+        for (uint8_t b : payload)
+            checksum += b;
+        putLE32(message, command);
+        putLE32(message, arg0);
+        putLE32(message, arg1);
+        putLE32(message, static_cast<uint32_t>(payload.size()));
+        putLE32(message, checksum);
+        putLE32(message, command ^ 0xFFFFFFFF);
+        message.insert(message.end(), payload.begin(), payload.end());
+        std::lock_guard lock(m_sendLock);
+        sendAll(m_fd, message);
+    }
+
+    uint32_t maxData() const { return m_maxData; }
+
+    void markClosed(FakeADBStream& stream) {
+        std::lock_guard lock(stream.m_lock);
+        stream.m_closed = true;
+        stream.m_changed.notify_all();
+    }
+
+    void forget(uint32_t localID) {
+        std::lock_guard lock(m_lock);
+        m_streams.erase(localID);
+    }
+
+private:
+    void handle(uint32_t command, uint32_t arg0, uint32_t arg1, const std::vector<uint8_t>& payload) {
+        if (command == A_CNXN) {
+            m_maxData = std::min(arg1, deviceMaxData);
+            const std::string banner =
+                "device::ro.product.name=fakephone;ro.product.model=Fake_Phone;ro.product.device=fake;";
+            send(A_CNXN, A_VERSION, deviceMaxData, std::vector<uint8_t>(banner.begin(), banner.end()));
+        } else if (command == A_OPEN) {
+            std::string service(payload.begin(), payload.end());
+            if (!service.empty() && service.back() == '\0')
+                service.pop_back();
+            open(arg0, service);
+        } else if (command == A_OKAY || command == A_WRTE || command == A_CLSE) {
+            std::shared_ptr<FakeADBStream> stream;
+            {
+                std::lock_guard lock(m_lock);
+                if (auto it = m_streams.find(arg1); it != m_streams.end())
+                    stream = it->second;
+            }
+            if (!stream)
+                return;
+            std::lock_guard lock(stream->m_lock);
+            if (command == A_OKAY)
+                stream->m_canWrite = true;
+            else if (command == A_WRTE)
+                stream->m_inbox.insert(stream->m_inbox.end(), payload.begin(), payload.end());
+            else
+                stream->m_closed = true;
+            stream->m_changed.notify_all();
+            if (command == A_WRTE)
+                send(A_OKAY, stream->m_localID, stream->m_remoteID);
+        }
+    }
+
+    void open(uint32_t remoteID, const std::string& service) {
+        const uint32_t localID = m_nextID++;
+        auto stream = std::shared_ptr<FakeADBStream>(new FakeADBStream(*this, localID, remoteID));
+        {
+            std::lock_guard lock(m_lock);
+            m_streams[localID] = stream;
+        }
+        const bool known = service.starts_with("shell:") || service == "sync:";
+        if (!known && !m_device.openService) {
+            forget(localID);
+            send(A_CLSE, 0, remoteID);
+            return;
+        }
+        m_workers.emplace_back([this, self = shared_from_this(), stream, service, localID, remoteID, known] {
+            if (known) {
+                send(A_OKAY, localID, remoteID);
+                if (service == "sync:")
+                    m_device.serveSync(*stream);
+                else
+                    m_device.serveShell(service.substr(6), *stream);
+                stream->close();
+                return;
+            }
+            // The device answers OKAY only for a service that takes the stream.
+            if (!m_device.openService(service, stream)) {
+                forget(localID);
+                send(A_CLSE, 0, remoteID);
+            }
+        });
+    }
+
+    friend class FakeADBStream;
+    FakeADBDevice& m_device;
+    const int m_fd;
+    std::mutex m_sendLock;
+    std::mutex m_lock;
+    std::map<uint32_t, std::shared_ptr<FakeADBStream>> m_streams;
+    std::vector<std::thread> m_workers;
+    uint32_t m_nextID = 1;
+    uint32_t m_maxData = 4096;
+    bool m_dead = false;
+};
+
+bool FakeADBStream::write(const std::vector<uint8_t>& bytes) {
+    size_t offset = 0;
+    do {
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [&] { return m_canWrite || m_closed; });
+            if (m_closed)
+                return false;
+            m_canWrite = false;
+        }
+        const size_t size = std::min<size_t>(bytes.size() - offset, m_connection.maxData());
+        m_connection.send(A_WRTE, m_localID, m_remoteID,
+                          std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                               bytes.begin() + static_cast<std::ptrdiff_t>(offset + size)));
+        offset += size;
+    } while (offset < bytes.size());
+    return true;
+}
+
+std::vector<uint8_t> FakeADBStream::readExactly(size_t count) {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_inbox.size() >= count || m_closed; });
+    const size_t taken = std::min(count, m_inbox.size());
+    std::vector<uint8_t> out(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(taken));
+    m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(taken));
+    return out;
+}
+
+std::vector<uint8_t> FakeADBStream::readSome() {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return !m_inbox.empty() || m_closed; });
+    std::vector<uint8_t> out(m_inbox.begin(), m_inbox.end());
+    m_inbox.clear();
+    return out;
+}
+
+void FakeADBStream::close() {
+    {
+        std::lock_guard lock(m_lock);
+        if (m_closed) {
+            m_connection.forget(m_localID);
+            return;
+        }
+        m_closed = true;
+        m_changed.notify_all();
+    }
+    m_connection.send(A_CLSE, m_localID, m_remoteID);
+    m_connection.forget(m_localID);
+}
+
+bool FakeADBStream::isClosed() {
+    std::lock_guard lock(m_lock);
+    return m_closed;
+}
+
+FakeADBDevice::FakeADBDevice() {
+    shellOutput = [](const std::string& line) -> std::string {
+        return line == "getprop ro.build.characteristics" ? "phone\n" : "";
+    };
+    m_acceptor = std::thread([this] {
+        std::vector<std::thread> readers;
+        for (;;) {
+            const int fd = m_listener.accept();
+            if (fd < 0)
+                break;
+            auto connection = std::make_shared<FakeADBConnection>(*this, fd);
+            {
+                std::lock_guard lock(m_lock);
+                m_connections.push_back(connection);
+            }
+            readers.emplace_back([connection] { connection->run(); });
+        }
+        for (auto& reader : readers)
+            reader.join();
+    });
+}
+
+FakeADBDevice::~FakeADBDevice() {
+    m_listener.close();
+    {
+        std::lock_guard lock(m_lock);
+        for (auto& connection : m_connections)
+            connection->shutdown();
+    }
+    m_acceptor.join();
+}
+
+std::vector<std::string> FakeADBDevice::shellCommands() const {
+    std::lock_guard lock(m_lock);
+    return m_shellCommands;
+}
+
+std::map<std::string, std::vector<uint8_t>> FakeADBDevice::pushedFiles() const {
+    std::lock_guard lock(m_lock);
+    return m_pushedFiles;
+}
+
+void FakeADBDevice::serveShell(const std::string& commandLine, FakeADBStream& stream) {
+    {
+        std::lock_guard lock(m_lock);
+        m_shellCommands.push_back(commandLine);
+    }
+    if (longRunningShell && longRunningShell(commandLine, stream))
+        return;
+    const std::string output = shellOutput ? shellOutput(commandLine) : std::string();
+    if (!output.empty())
+        stream.write(output);
+}
+
+void FakeADBDevice::serveSync(FakeADBStream& stream) {
+    auto reply = [&](const char* id, uint32_t a, std::vector<uint32_t> more = {}) {
+        std::vector<uint8_t> out(id, id + 4);
+        putLE32(out, a);
+        for (uint32_t v : more)
+            putLE32(out, v);
+        stream.write(out);
+    };
+    std::string target;
+    std::vector<uint8_t> content;
+    for (;;) {
+        const auto header = stream.readExactly(8);
+        if (header.size() < 8)
+            return;
+        const std::string id(header.begin(), header.begin() + 4);
+        const uint32_t length = le32(&header[4]);
+        if (id == "DONE") {
+            {
+                std::lock_guard lock(m_lock);
+                m_pushedFiles[target] = content;
+            }
+            reply("OKAY", 0);
+            continue;
+        }
+        if (id == "QUIT")
+            return;
+        if (length > 1024 * 1024)
+            return;
+        const auto data = stream.readExactly(length);
+        if (data.size() < length)
+            return;
+        if (id == "STAT") {
+            reply("STAT", 0, {0, 0});  // nothing there yet
+        } else if (id == "SEND") {
+            const std::string spec(data.begin(), data.end());
+            target = spec.substr(0, spec.rfind(','));
+            content.clear();
+        } else if (id == "DATA") {
+            content.insert(content.end(), data.begin(), data.end());
+        } else {
+            reply("FAIL", 0);
+            return;
+        }
+    }
+}
+
+}  // namespace mirovan::testing

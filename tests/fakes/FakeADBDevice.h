@@ -1,0 +1,86 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fakes/LoopbackListener.h"
+
+namespace mirovan::testing {
+
+class FakeADBConnection;
+
+// One stream of the adb transport, seen from the phone's side.
+class FakeADBStream {
+public:
+    // Sends bytes to the host, one WRTE at a time as the host acknowledges them. False
+    // once the stream is closed.
+    bool write(const std::vector<uint8_t>& bytes);
+    bool write(const std::string& text) { return write(std::vector<uint8_t>(text.begin(), text.end())); }
+    // Exactly `count` bytes, or fewer when the host closed the stream first.
+    std::vector<uint8_t> readExactly(size_t count);
+    // Whatever arrives next; empty once the host closed the stream.
+    std::vector<uint8_t> readSome();
+    void close();
+    bool isClosed();
+
+private:
+    friend class FakeADBConnection;
+    FakeADBStream(FakeADBConnection& connection, uint32_t localID, uint32_t remoteID)
+        : m_connection(connection), m_localID(localID), m_remoteID(remoteID) {}
+
+    FakeADBConnection& m_connection;
+    const uint32_t m_localID;
+    const uint32_t m_remoteID;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<uint8_t> m_inbox;
+    bool m_canWrite = true;
+    bool m_closed = false;
+};
+
+// A phone's adb daemon on a loopback port, for the real adb server to reach with
+// "adb connect 127.0.0.1:<port>". It speaks the adb transport (CNXN, OPEN, OKAY, WRTE,
+// CLSE) without authentication, answers "shell:" commands from a table, accepts "sync:"
+// pushes, and hands other services to a handler.
+class FakeADBDevice {
+public:
+    FakeADBDevice();
+    ~FakeADBDevice();
+
+    uint16_t port() const { return m_listener.port(); }
+    std::string serial() const { return "127.0.0.1:" + std::to_string(port()); }
+
+    // Output of a plain shell command line; the default answers every command with
+    // nothing except "getprop ro.build.characteristics" ("phone").
+    std::function<std::string(const std::string& commandLine)> shellOutput;
+    // Claims a shell command that keeps running (returns true and owns the stream until
+    // it returns); runs on a thread of its own.
+    std::function<bool(const std::string& commandLine, FakeADBStream& stream)> longRunningShell;
+    // Another service ("localabstract:..."); returning false refuses the stream.
+    std::function<bool(const std::string& service, std::shared_ptr<FakeADBStream> stream)> openService;
+
+    std::vector<std::string> shellCommands() const;
+    std::map<std::string, std::vector<uint8_t>> pushedFiles() const;
+
+private:
+    friend class FakeADBConnection;
+    void serveShell(const std::string& commandLine, FakeADBStream& stream);
+    void serveSync(FakeADBStream& stream);
+
+    LoopbackListener m_listener;
+    std::thread m_acceptor;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_shellCommands;
+    std::map<std::string, std::vector<uint8_t>> m_pushedFiles;
+    std::vector<std::shared_ptr<FakeADBConnection>> m_connections;
+};
+
+}  // namespace mirovan::testing

@@ -1,0 +1,179 @@
+#include "fakes/FakeScrcpyServer.h"
+
+#include <regex>
+
+namespace mirovan::testing {
+
+namespace {
+
+void putBE32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+std::vector<uint8_t> sessionHeader(int width, int height) {
+    std::vector<uint8_t> out{0x80, 0, 0, 0};
+    putBE32(out, static_cast<uint32_t>(width));
+    putBE32(out, static_cast<uint32_t>(height));
+    return out;
+}
+
+std::vector<uint8_t> packet(bool config, uint64_t pts, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> out;
+    const uint64_t word = pts | (config ? uint64_t{1} << 62 : 0);
+    putBE32(out, static_cast<uint32_t>(word >> 32));
+    putBE32(out, static_cast<uint32_t>(word));
+    putBE32(out, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+}  // namespace
+
+FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_device(device), m_script(std::move(script)) {
+    m_device.longRunningShell = [this](const std::string& line, FakeADBStream& stream) {
+        if (line.find("com.genymobile.scrcpy.Server") == std::string::npos)
+            return false;
+        std::smatch match;
+        static const std::regex scid("scid=([0-9a-f]{8})");
+        {
+            std::lock_guard lock(m_lock);
+            m_commandLine = line;
+            m_socketName = std::regex_search(line, match, scid) ? "localabstract:scrcpy_" + match[1].str() : "";
+            m_audio = line.find("audio=true") != std::string::npos;
+            m_running = true;
+            m_connected = 0;
+        }
+        stream.write(std::string("[server] INFO: Device: [Fake] Fake Phone (Android 14)\n"));
+        // The server runs until adb ends the shell or the phone side ends it.
+        while (!stream.readSome().empty()) {
+        }
+        std::lock_guard lock(m_lock);
+        m_running = false;
+        m_changed.notify_all();
+        return true;
+    };
+    m_device.openService = [this](const std::string& service, std::shared_ptr<FakeADBStream> stream) {
+        int role;
+        {
+            std::lock_guard lock(m_lock);
+            if (!m_running || m_script.refuseConnections || service != m_socketName || m_ended)
+                return false;
+            role = m_connected++;
+            if (!m_audio && role >= 1)
+                ++role;
+            m_streams.push_back(stream);
+            m_changed.notify_all();
+        }
+        if (role == 0)
+            serveVideo(*stream);
+        else if (role == 1)
+            serveAudio(*stream);
+        else if (role == 2)
+            serveControl(*stream);
+        stream->close();
+        return true;
+    };
+}
+
+FakeScrcpyServer::~FakeScrcpyServer() {
+    closeEverything();
+    m_device.longRunningShell = nullptr;
+    m_device.openService = nullptr;
+}
+
+void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
+    if (!stream.write(std::vector<uint8_t>{0}))
+        return;
+    {
+        std::unique_lock lock(m_lock);
+        const int expected = m_audio ? 3 : 2;
+        if (!m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_connected >= expected || m_ended; }))
+            return;
+    }
+    std::vector<uint8_t> meta(64, 0);
+    std::copy(m_script.deviceName.begin(), m_script.deviceName.end(), meta.begin());
+    putBE32(meta, m_script.codecID);
+    const auto header = sessionHeader(m_script.stream.width, m_script.stream.height);
+    meta.insert(meta.end(), header.begin(), header.end());
+    stream.write(meta);
+    uint64_t pts = 0;
+    auto sendStream = [&](const H264TestStream& video) {
+        stream.write(packet(true, 0, video.config));
+        for (const auto& frame : video.frames) {
+            stream.write(packet(false, pts, frame));
+            pts += 16666;
+        }
+    };
+    sendStream(m_script.stream);
+    if (m_script.resizedStream) {
+        stream.write(sessionHeader(m_script.resizedStream->width, m_script.resizedStream->height));
+        sendStream(*m_script.resizedStream);
+    }
+    if (m_script.oversizedPacket) {
+        std::vector<uint8_t> huge;
+        putBE32(huge, 0);
+        putBE32(huge, 0);
+        putBE32(huge, m_script.oversizedPacket);
+        stream.write(huge);
+    }
+    if (m_script.closeVideoAfterFrames)
+        return;
+    while (!stream.readSome().empty()) {
+    }
+}
+
+void FakeScrcpyServer::serveAudio(FakeADBStream& stream) {
+    std::vector<uint8_t> out;
+    putBE32(out, 0x00726177);
+    uint64_t pts = 0;
+    for (const auto& chunk : m_script.audioChunks) {
+        const auto p = packet(false, pts, chunk);
+        out.insert(out.end(), p.begin(), p.end());
+        pts += 2500000;
+    }
+    stream.write(out);
+    while (!stream.readSome().empty()) {
+    }
+}
+
+void FakeScrcpyServer::serveControl(FakeADBStream& stream) {
+    for (;;) {
+        const auto bytes = stream.readSome();
+        if (bytes.empty())
+            return;
+        std::lock_guard lock(m_lock);
+        m_control.insert(m_control.end(), bytes.begin(), bytes.end());
+        m_changed.notify_all();
+    }
+}
+
+std::vector<uint8_t> FakeScrcpyServer::waitForControlBytes(size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_lock);
+    m_changed.wait_for(lock, timeout, [&] { return m_control.size() >= count; });
+    return m_control;
+}
+
+std::string FakeScrcpyServer::serverCommandLine() {
+    std::lock_guard lock(m_lock);
+    return m_commandLine;
+}
+
+bool FakeScrcpyServer::serverRunning() {
+    std::lock_guard lock(m_lock);
+    return m_running;
+}
+
+void FakeScrcpyServer::closeEverything() {
+    std::vector<std::shared_ptr<FakeADBStream>> streams;
+    {
+        std::lock_guard lock(m_lock);
+        m_ended = true;
+        streams = m_streams;
+        m_changed.notify_all();
+    }
+    for (auto& stream : streams)
+        stream->close();
+}
+
+}  // namespace mirovan::testing
