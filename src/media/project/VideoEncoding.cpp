@@ -27,7 +27,7 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     encoder->height = settings.height;
     encoder->pix_fmt = hevc ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
     encoder->framerate = settings.frameRate;
-    encoder->time_base = av_inv_q(settings.frameRate);
+    encoder->time_base = settings.timeBase.num > 0 ? settings.timeBase : av_inv_q(settings.frameRate);
     encoder->sample_aspect_ratio = {1, 1};
     encoder->bit_rate = saturatingCast<int64_t>(settings.averageBitRate);
     encoder->gop_size = settings.keyFrameInterval;
@@ -55,16 +55,18 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
 }
 
 ScalerPtr makeRec709Scaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
-                           bool sourceFullRange, int width, int height, AVPixelFormat format) {
+                           bool sourceFullRange, int width, int height, AVPixelFormat format,
+                           int sourceMatrix) {
     ScalerPtr scaler(sws_getContext(sourceWidth, sourceHeight, sourceFormat, width, height, format,
                                     SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
                                     nullptr, nullptr));
     if (!scaler)
         throw MediaError("Cannot convert the picture", AVERROR(EINVAL));
     const int* rec709 = sws_getCoefficients(SWS_CS_ITU709);
+    const int* source = sws_getCoefficients(sourceMatrix == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : sourceMatrix);
     // Arguments: source table and range, destination table and range, then brightness,
     // contrast and saturation at their neutral values (16.16 fixed point).
-    checkFFmpeg(sws_setColorspaceDetails(scaler.get(), rec709, sourceFullRange ? 1 : 0, rec709, 0, 0,
+    checkFFmpeg(sws_setColorspaceDetails(scaler.get(), source, sourceFullRange ? 1 : 0, rec709, 0, 0,
                                          1 << 16, 1 << 16),
                 "Cannot set the Rec. 709 conversion");
     return scaler;

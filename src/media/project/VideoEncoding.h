@@ -24,16 +24,19 @@ struct VideoEncoderSettings {
     double averageBitRate = 0;  // bits per second
     int keyFrameInterval = 60;  // frames
     bool realTime = false;      // favour latency over compression
+    AVRational timeBase{0, 0};  // of the frames' pts; unset means one frame
 };
 
 // An opened libx264 (yuv420p) or libx265 Main 10 (yuv420p10le) encoder. Throws MediaError.
 CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool globalHeader);
 
 // A scaler into the encoder's pixel format using the Rec. 709 coefficients for the
-// RGB to YCbCr matrix (swscale's default would be BT.601). RGB sources are full range,
-// YCbCr sources keep the range they declare. Throws MediaError.
+// RGB to YCbCr matrix (swscale's default would be BT.601). `sourceMatrix` (an
+// AVColorSpace) and `sourceFullRange` describe YCbCr sources; RGB sources are full
+// range. Throws MediaError.
 ScalerPtr makeRec709Scaler(int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
-                           bool sourceFullRange, int width, int height, AVPixelFormat format);
+                           bool sourceFullRange, int width, int height, AVPixelFormat format,
+                           int sourceMatrix = AVCOL_SPC_BT709);
 
 // Sends `frame` (nullptr: end of stream) and hands every packet that comes out to
 // `write`. Throws MediaError when the encoder refuses.

@@ -1,0 +1,144 @@
+#include "media/project/SegmentDecoder.h"
+
+#include <cerrno>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+#include "media/project/MediaError.h"
+
+namespace mirovan {
+
+namespace {
+
+std::shared_ptr<AVFrame> shareFrame(AVFrame* frame) {
+    return std::shared_ptr<AVFrame>(frame, [](AVFrame* f) { av_frame_free(&f); });
+}
+
+}  // namespace
+
+SegmentDecoder::SegmentDecoder(const std::filesystem::path& file)
+    : m_input(file), m_stream(m_input.firstStream(AVMEDIA_TYPE_VIDEO)) {
+    if (m_stream < 0)
+        throw MediaError("No video in " + file.string(), AVERROR_STREAM_NOT_FOUND);
+    AVStream* stream = m_input.stream(m_stream);
+    m_timeBase = stream->time_base;
+    AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    m_frameDuration = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
+    m_decoder = m_input.openDecoder(m_stream);
+    m_packet = makePacket();
+    // Other streams are never read.
+    for (unsigned i = 0; i < m_input.context()->nb_streams; ++i)
+        if (static_cast<int>(i) != m_stream)
+            m_input.context()->streams[i]->discard = AVDISCARD_ALL;
+}
+
+void SegmentDecoder::seek(double seconds) {
+    m_skipBefore = seconds;
+    m_draining = false;
+    m_ended = false;
+    if (seconds > 0) {
+        auto target = static_cast<int64_t>(std::floor(seconds / av_q2d(m_timeBase)));
+        if (av_seek_frame(m_input.context(), m_stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(m_input.context(), m_stream, 0, AVSEEK_FLAG_BACKWARD);
+    } else {
+        av_seek_frame(m_input.context(), m_stream, 0, AVSEEK_FLAG_BACKWARD);
+    }
+    avcodec_flush_buffers(m_decoder.get());
+}
+
+std::optional<DecodedPicture> SegmentDecoder::next(bool lastWhenPastEnd) {
+    std::optional<DecodedPicture> last;
+    while (auto picture = decodeOne()) {
+        // A picture is shown until the next one starts; it counts when it is still on
+        // screen at the requested position.
+        if (picture->time + picture->duration > m_skipBefore + 1e-9)
+            return picture;
+        if (lastWhenPastEnd)
+            last = std::move(picture);
+    }
+    return last;
+}
+
+std::optional<DecodedPicture> SegmentDecoder::decodeOne() {
+    while (!m_ended) {
+        AVFrame* frame = av_frame_alloc();
+        if (!frame)
+            return std::nullopt;
+        int received = avcodec_receive_frame(m_decoder.get(), frame);
+        if (received == 0) {
+            int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+            DecodedPicture picture;
+            picture.time = pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(pts) * av_q2d(m_timeBase);
+            picture.duration = frame->pkt_duration > 0 ? static_cast<double>(frame->pkt_duration) * av_q2d(m_timeBase)
+                                                       : m_frameDuration;
+            picture.frame = shareFrame(frame);
+            return picture;
+        }
+        av_frame_free(&frame);
+        if (received == AVERROR_EOF) {
+            m_ended = true;
+            break;
+        }
+        if (received != AVERROR(EAGAIN)) {
+            m_ended = true;
+            break;
+        }
+        if (m_draining) {
+            m_ended = true;
+            break;
+        }
+        // The decoder wants more input.
+        for (;;) {
+            int read = av_read_frame(m_input.context(), m_packet.get());
+            if (read < 0) {
+                avcodec_send_packet(m_decoder.get(), nullptr);
+                m_draining = true;
+                break;
+            }
+            bool ours = m_packet->stream_index == m_stream;
+            if (ours)
+                avcodec_send_packet(m_decoder.get(), m_packet.get());
+            av_packet_unref(m_packet.get());
+            if (ours)
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width = frame.width;
+        height = frame.height;
+    }
+    if (!m_scaler || frame.width != m_sourceWidth || frame.height != m_sourceHeight ||
+        frame.format != m_sourceFormat || width != m_width || height != m_height ||
+        frame.colorspace != m_colorspace || frame.color_range != m_range) {
+        m_scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
+                                      height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!m_scaler)
+            return nullptr;
+        const int* matrix =
+            sws_getCoefficients(frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame.colorspace);
+        sws_setColorspaceDetails(m_scaler.get(), matrix, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, matrix, 1, 0,
+                                 1 << 16, 1 << 16);
+        m_sourceWidth = frame.width;
+        m_sourceHeight = frame.height;
+        m_sourceFormat = frame.format;
+        m_width = width;
+        m_height = height;
+        m_colorspace = frame.colorspace;
+        m_range = frame.color_range;
+    }
+    std::shared_ptr<VideoFrame> picture = m_pool->acquire(width, height);
+    uint8_t* planes[1] = {picture->mutableData()};
+    int strides[1] = {picture->bytesPerRow()};
+    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
+        return nullptr;
+    return picture;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "device/apple/VideoFrame.h"
+#include "media/project/FFmpegPointers.h"
+#include "media/project/MediaInput.h"
+
+namespace mirovan {
+
+// A decoded picture of a movie file with the time it is shown, in seconds of the file.
+struct DecodedPicture {
+    std::shared_ptr<AVFrame> frame;
+    double time = 0;
+    double duration = 0;
+};
+
+// Decodes the first video track of one movie file forward from a position. The track's
+// display matrix is not applied: pictures come out as stored.
+class SegmentDecoder {
+public:
+    // Throws MediaError when the file cannot be opened or has no decodable video.
+    explicit SegmentDecoder(const std::filesystem::path& file);
+
+    // Positions the decoder so that the next pictures are the one showing at `seconds`
+    // and those after it (pictures that end before it are skipped).
+    void seek(double seconds);
+    // The next picture, or none at the end of the file or after a read error. With
+    // `lastWhenPastEnd`, a position beyond the last picture gives that last picture.
+    std::optional<DecodedPicture> next(bool lastWhenPastEnd = false);
+
+private:
+    std::optional<DecodedPicture> decodeOne();
+
+    MediaInput m_input;
+    int m_stream;
+    AVRational m_timeBase;
+    double m_frameDuration;
+    CodecContextPtr m_decoder;
+    PacketPtr m_packet;
+    double m_skipBefore = 0;
+    bool m_draining = false;
+    bool m_ended = false;
+};
+
+// Converts decoded pictures to 32-bit BGRA of a chosen size in one scaling pass, using
+// the matrix and range each picture declares.
+class PictureConverter {
+public:
+    // A pooled BGRA frame; width and height 0 keep the picture's own size. Null when
+    // the conversion fails.
+    VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
+
+private:
+    ScalerPtr m_scaler;
+    int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
+    int m_colorspace = -1, m_range = -1;
+    std::shared_ptr<VideoFramePool> m_pool = VideoFramePool::make();
+};
+
+}  // namespace mirovan

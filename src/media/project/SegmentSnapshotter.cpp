@@ -1,0 +1,70 @@
+#include "media/project/SegmentSnapshotter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Numeric.h"
+
+namespace mirovan {
+
+namespace {
+
+const LogCategory kLog("SegmentSnapshotter");
+
+// Fits width x height inside the maximum (a zero side is unbounded), never enlarging.
+std::pair<int, int> fittedSize(int width, int height, Size maximum) {
+    double scale = 1.0;
+    if (maximum.width > 0)
+        scale = std::min(scale, maximum.width / width);
+    if (maximum.height > 0)
+        scale = std::min(scale, maximum.height / height);
+    return {std::max(1, saturatingInt(std::round(width * scale))),
+            std::max(1, saturatingInt(std::round(height * scale)))};
+}
+
+}  // namespace
+
+SegmentSnapshotter::SegmentSnapshotter(std::vector<SegmentFile> segments, double tolerance)
+    : m_segments(std::move(segments)), m_tolerance(tolerance) {}
+
+SegmentSnapshotter::~SegmentSnapshotter() = default;
+
+std::optional<SegmentSnapshotter::Snapshot> SegmentSnapshotter::image(double time, Size maximumSize) {
+    const auto index = segmentIndexAt(m_segments, time);
+    if (!index)
+        return std::nullopt;
+    const SegmentFile& segment = m_segments[*index];
+
+    auto found = m_generators.find(*index);
+    if (found == m_generators.end() || found->second.maximumSize != maximumSize) {
+        Generator generator;
+        generator.maximumSize = maximumSize;
+        try {
+            generator.decoder = std::make_unique<SegmentDecoder>(segment.path);
+        } catch (const std::exception& error) {
+            kLog.debug("cannot read {}: {}", segment.path.string(), error.what());
+            return std::nullopt;
+        }
+        found = m_generators.insert_or_assign(*index, std::move(generator)).first;
+    }
+    Generator& generator = found->second;
+
+    const double within = std::min(std::max(0.0, segment.end - segment.start), std::max(0.0, time - segment.start));
+    generator.decoder->seek(within);
+    auto picture = generator.decoder->next(true);
+    if (!picture)
+        return std::nullopt;
+    auto [width, height] = fittedSize(picture->frame->width, picture->frame->height, maximumSize);
+    VideoFrameRef frame = generator.converter.convert(*picture->frame, width, height);
+    if (!frame)
+        return std::nullopt;
+    // The image reads the frame's pixels in place and keeps the frame alive.
+    auto* keeper = new VideoFrameRef(frame);
+    QImage image(frame->data(), frame->width(), frame->height(), frame->bytesPerRow(),
+                 QImage::Format_ARGB32_Premultiplied,
+                 [](void* info) { delete static_cast<VideoFrameRef*>(info); }, keeper);
+    return Snapshot{std::move(image), picture->time + segment.start};
+}
+
+}  // namespace mirovan

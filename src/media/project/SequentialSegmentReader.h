@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "device/apple/VideoFrame.h"
+#include "media/project/SegmentDecoder.h"
+#include "media/project/SegmentFile.h"
+#include "platform/core/Geometry.h"
+
+namespace mirovan {
+
+// A recorded frame with its recording time.
+struct TimedFrame {
+    double time = 0;
+    VideoFrameRef frame;
+};
+
+// Finds the frame showing at a recording time by decoding forward through the
+// segments, which is cheap when the time only moves forward in small steps (playback,
+// export). Forward steps of up to 1 s are decoded through; anything else reopens the
+// reading 0.05 s before the requested time. One caller at a time; a failure yields no
+// frame, never an error.
+class SequentialSegmentReader {
+public:
+    // Frames are BGRA; with a maximum size they are scaled down (never up) to fit it,
+    // with even sides, in the same pass that converts them.
+    SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize = std::nullopt);
+    ~SequentialSegmentReader();
+
+    std::optional<TimedFrame> frame(double time);
+
+    // The decoded size for a segment of width x height under the maximum: both sides
+    // times min(1, W / width, H / height), rounded, then made even.
+    static std::pair<int, int> scaledSize(int width, int height, Size maximum);
+
+private:
+    struct Pending {
+        double time = 0;
+        std::shared_ptr<AVFrame> picture;
+        VideoFrameRef converted;
+    };
+
+    bool needsReopen(size_t index, double time) const;
+    void open(size_t index, double time);
+    std::optional<TimedFrame> deliver(Pending& pending);
+
+    std::vector<SegmentFile> m_segments;
+    std::optional<Size> m_maximumSize;
+    std::optional<size_t> m_index;
+    std::unique_ptr<SegmentDecoder> m_reading;
+    bool m_readingCancelled = false;
+    std::optional<Pending> m_current;
+    std::optional<Pending> m_upcoming;
+    PictureConverter m_converter;
+};
+
+}  // namespace mirovan

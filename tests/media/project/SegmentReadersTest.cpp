@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/SegmentSnapshotter.h"
+#include "media/project/SequentialSegmentReader.h"
+
+namespace mirovan {
+namespace {
+
+// Two 1 s segments at 10 fps: a test pattern covering 0...1 and solid blue from 2 s.
+class SegmentReadersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new test::TemporaryFolder;
+        test::makeMovie(*folder / "video-0.mov", 1.0, 10, "libx264", false);
+        test::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=320x640:rate=10:duration=1", "-c:v", "libx264",
+                      "-pix_fmt", "yuv420p", (*folder / "video-1.mov").string()});
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+
+    static std::vector<SegmentFile> segments() {
+        return {SegmentFile{*folder / "video-0.mov", 0.0, 1.0, 320, 640},
+                SegmentFile{*folder / "video-1.mov", 2.0, 3.0, 320, 640}};
+    }
+
+    static test::TemporaryFolder* folder;
+};
+
+test::TemporaryFolder* SegmentReadersTest::folder = nullptr;
+
+TEST_F(SegmentReadersTest, ChoosesTheLastSegmentStartedOrTheFirst) {
+    auto list = segments();
+    EXPECT_EQ(segmentIndexAt(list, -1.0), 0u);
+    EXPECT_EQ(segmentIndexAt(list, 1.99), 0u);
+    EXPECT_EQ(segmentIndexAt(list, 2.0), 1u);
+    EXPECT_EQ(segmentIndexAt({}, 1.0), std::nullopt);
+}
+
+TEST_F(SegmentReadersTest, SequentialReadingFollowsTheRequestedTimes) {
+    SequentialSegmentReader reader(segments());
+    struct Step { double request; double expected; };
+    // Forward steps, a step past the first file's end, a jump back, a segment switch
+    // exactly at its start, and a large jump forward.
+    for (const Step& step : {Step{-0.5, 0.0}, Step{0.0, 0.0}, Step{0.55, 0.5}, Step{1.0, 0.9}, Step{1.4, 0.9},
+                             Step{1.0, 0.9}, Step{0.25, 0.2}, Step{2.0, 2.0}, Step{2.31, 2.3}, Step{3.0, 2.9},
+                             Step{0.05, 0.0}}) {
+        auto frame = reader.frame(step.request);
+        ASSERT_TRUE(frame) << "at " << step.request;
+        EXPECT_NEAR(frame->time, step.expected, 1e-6) << "at " << step.request;
+        ASSERT_TRUE(frame->frame);
+        EXPECT_EQ(frame->frame->width(), 320);
+        EXPECT_EQ(frame->frame->height(), 640);
+    }
+    // Pixels come out as BGRA with the right colours.
+    auto blue = reader.frame(2.5);
+    ASSERT_TRUE(blue);
+    const uint8_t* pixel = blue->frame->data() + 100 * blue->frame->bytesPerRow() + 4 * 100;
+    EXPECT_GT(pixel[0], 230);  // blue
+    EXPECT_LT(pixel[1], 20);
+    EXPECT_LT(pixel[2], 20);
+}
+
+TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {
+    SequentialSegmentReader reader(segments());
+    EXPECT_FALSE(reader.frame(1.8));
+    // Another segment opens normally afterwards.
+    EXPECT_TRUE(reader.frame(2.1));
+}
+
+TEST_F(SegmentReadersTest, MissingFilesAndEmptyListsYieldNothing) {
+    SequentialSegmentReader empty({});
+    EXPECT_FALSE(empty.frame(0));
+    SegmentSnapshotter noSnapshots({}, 1.0 / 60);
+    EXPECT_FALSE(noSnapshots.image(0, {}));
+
+    auto list = segments();
+    list[0].path = *folder / "missing.mov";
+    SequentialSegmentReader reader(list);
+    EXPECT_FALSE(reader.frame(0.5));
+    EXPECT_FALSE(reader.frame(0.6));
+    EXPECT_TRUE(reader.frame(2.5));
+    SegmentSnapshotter snapshotter(list, 1.0 / 60);
+    EXPECT_FALSE(snapshotter.image(0.5, {}));
+    EXPECT_TRUE(snapshotter.image(2.5, {}));
+}
+
+TEST_F(SegmentReadersTest, ScaledReadingFitsTheBoxWithEvenSides) {
+    struct Case { int width, height; Size maximum; int expectedWidth, expectedHeight; };
+    for (const Case& c : {Case{1179, 2556, {1280, 1280}, 590, 1280}, Case{1179, 2556, {3000, 3000}, 1178, 2556},
+                          Case{320, 640, {640, 640}, 320, 640}, Case{320, 640, {160, 160}, 80, 160}}) {
+        EXPECT_EQ(SequentialSegmentReader::scaledSize(c.width, c.height, c.maximum),
+                  std::make_pair(c.expectedWidth, c.expectedHeight))
+            << c.width << "x" << c.height;
+    }
+    SequentialSegmentReader reader(segments(), Size{100, 100});
+    auto frame = reader.frame(0.3);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->frame->width(), 50);
+    EXPECT_EQ(frame->frame->height(), 100);
+}
+
+TEST_F(SegmentReadersTest, SnapshotsAtRandomTimes) {
+    SegmentSnapshotter snapshotter(segments(), 1.0 / 60);
+    struct Step { double request; double expected; Size maximum; int width; };
+    for (const Step& step : {Step{0.55, 0.5, {}, 320}, Step{0.1, 0.1, {}, 320}, Step{2.7, 2.7, {160, 160}, 80},
+                             Step{1.7, 0.9, {160, 160}, 80},  // past the file's end: its last moment
+                             Step{-3.0, 0.0, {}, 320}}) {
+        auto snapshot = snapshotter.image(step.request, step.maximum);
+        ASSERT_TRUE(snapshot) << "at " << step.request;
+        EXPECT_NEAR(snapshot->time, step.expected, 1e-6) << "at " << step.request;
+        EXPECT_EQ(snapshot->image.width(), step.width);
+        EXPECT_EQ(snapshot->image.height(), step.width * 2);
+    }
+    auto blue = snapshotter.image(2.2, {});
+    ASSERT_TRUE(blue);
+    EXPECT_GT(qBlue(blue->image.pixel(10, 10)), 230);
+}
+
+}  // namespace
+}  // namespace mirovan
