@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/AppModel.h"
+#include "app/TerminateReply.h"
+
+namespace mirovan {
+
+class AnalyticsService;
+class ApplicationHost;
+class CrashReporter;
+class OtherCopies;
+
+// Carries the process-wide events: the launch steps, command links, opened project
+// files, the rule that quits with the last main window, the answer to a quit request and
+// the clean-up as the process ends. Owns the root model. Main thread only.
+class AppDelegate {
+public:
+    struct Services {
+        MainExecutor& executor;
+        SettingsStore& settings;
+        AnalyticsService& analytics;
+        CrashReporter& crashReporter;
+        OtherCopies& otherCopies;
+        // Stops the adb server this process started, if any; failures are dropped.
+        std::function<void()> stopOwnedAdbServer;
+        // Told as the application is about to terminate (pending saves write now).
+        std::function<void()> willTerminate;
+    };
+
+    static constexpr Seconds kQuitAnswerLimit{2.0};
+    static constexpr Seconds kReopenDelay{0.3};
+
+    AppDelegate(Services services, ApplicationHost& host);
+    ~AppDelegate();
+
+    AppModel& model() { return *m_model; }
+
+    void willFinishLaunching();
+    void finishLaunching();
+    // A command link of the "mirovan" scheme; anything that is no command is dropped.
+    void handleURL(std::string_view url);
+    // Project bundles handed over by the desktop; other files are skipped.
+    void openProjects(const std::vector<std::filesystem::path>& files);
+    // A window is closing; only windows that can become main count for the quit rule.
+    void windowWillClose(bool canBecomeMain);
+    // A quit request (the menu, the last window, another copy taking over).
+    void requestTerminate();
+
+private:
+    void reopenIfNoWindow();
+    void terminateIfLastWindowClosed();
+    void replyShouldTerminate();
+    void willTerminate();
+
+    Services m_services;
+    ApplicationHost& m_host;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<TerminateReply> m_terminateReply;
+    // Work posted to the main executor checks this, since the delegate may be gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace mirovan

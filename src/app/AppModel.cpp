@@ -1,0 +1,203 @@
+#include "app/AppModel.h"
+
+#include "agent/MCPController.h"
+#include "app/AnalyticsService.h"
+#include "app/OtherCopies.h"
+#include "library/VideoImportFlow.h"
+#include "platform/core/SettingsStore.h"
+#include "presenting/PresentationCanvasView.h"
+
+namespace mirovan {
+namespace {
+
+constexpr Seconds kLookSaveDelay{0.3};
+constexpr Seconds kOtherCopiesPoll{0.1};
+constexpr Seconds kOtherCopiesPatience{5.0};
+
+}  // namespace
+
+AppModel::AppModel(Platform platform) : m_platform(platform) {
+    m_device = std::make_unique<DeviceViewerModel>();
+
+    SettingsStore& settings = m_platform.settings;
+    m_lookSave = std::make_unique<DeferredSave<Appearance>>(
+        m_platform.executor, [&settings](const Appearance& look) { Appearance::save(look, settings); },
+        kLookSaveDelay);
+    m_appearance = std::make_unique<AppearanceSettings>(
+        Appearance::load(settings),
+        [save = m_lookSave.get()](const Appearance& look) { save->schedule(look); });
+
+    m_wallpaper = std::make_unique<WallpaperProvider>();
+    m_frames = std::make_unique<DeviceFrameService>();
+    m_openEditors = std::make_unique<OpenEditors>();
+    m_speakerNotes = std::make_unique<SpeakerNotesController>();
+    m_logcat = std::make_unique<LogcatModel>();
+    m_library = std::make_unique<LibraryModel>();
+    m_updater = std::make_unique<UpdaterService>();
+    m_hotKeys = std::make_unique<GlobalHotKeys>();
+    m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub());
+
+    m_presentation = std::make_unique<PresentationController>(
+        std::make_unique<StageCameraController>(), std::make_unique<StageRecorder>(),
+        std::make_unique<ProjectExporter>(), *m_device, *m_appearance, *m_wallpaper, *m_frames);
+    // The presentation owns the recorder, the source and the monitor that these
+    // procedures live in, so they cannot outlive it.
+    PresentationController* presentation = m_presentation.get();
+    presentation->stageSizer = std::make_unique<StagePhoneSizer>(*m_appearance, 0.05, 0.5, 0.95);
+    presentation->recordingSource = std::make_unique<StageRecordingSource>(
+        *m_device, *m_appearance, *m_wallpaper, *m_frames, presentation->stageCamera(), *m_ambient,
+        [presentation] { return presentation->isPhonePresent(); });
+    presentation->escapeMonitor =
+        std::make_unique<EscapeKeyMonitor>([presentation] { return presentation->handleEscape(); });
+    presentation->recorder().onActiveChange = [presentation](bool active) {
+        presentation->recordingActiveChanged(active);
+    };
+
+    presentation->makePresentationContent = [this]() -> QWidget* {
+        return new PresentationCanvasView(*this);
+    };
+    presentation->exporter().onFinish = [this](const ExportSummary& summary) { exportFinished(summary); };
+}
+
+AppModel::~AppModel() = default;
+
+MCPController& AppModel::mcp() {
+    if (!m_mcp)
+        m_mcp = std::make_unique<MCPController>(*this);
+    return *m_mcp;
+}
+
+VideoImportFlow& AppModel::videoImport() {
+    if (!m_videoImport)
+        m_videoImport = std::make_unique<VideoImportFlow>(
+            [this] { return VideoImporter{*m_frames, m_appearance->value()}; },
+            [this](const std::filesystem::path& project) {
+                m_library->reload();
+                openEditor(project);
+            });
+    return *m_videoImport;
+}
+
+void AppModel::start() {
+    const Appearance& look = m_presentation->appearance().value();
+    m_device->wantsStatusBarClock = look.statusBarClock;
+    m_device->wantsTweaks = look.phoneTweaks;
+    m_device->wantsAnimationSpeed = look.animationSpeed;
+    m_device->wantsScreenProfile = look.screenProfile;
+    syncCleanStatusBar();
+    m_device->wantsPhoneSound = m_appearance->value().recordsPhoneSound;
+    m_device->startConnection();
+    registerHotKeys();
+    const Size videoSize = m_device->videoSize();
+    m_frames->prewarmMasks(videoSize.width, videoSize.height);
+    if (mcp().isEnabled())
+        mcp().start();
+    else
+        mcp().stop();
+}
+
+void AppModel::syncCleanStatusBar() {
+    m_device->wantsCleanStatusBar = m_appearance->value().cleanStatusBar;
+    m_cleanStatusBarWatch = m_appearance->observe([this](const Appearance& look) {
+        m_device->wantsCleanStatusBar = look.cleanStatusBar;
+    });
+}
+
+void AppModel::openEditor(const std::filesystem::path& project) {
+    if (editorOpener)
+        editorOpener(project);
+    else
+        pendingProjects.push_back(project);
+}
+
+void AppModel::restoreDevice() {
+    Appearance look = m_appearance->value();
+    look.cleanStatusBar = false;
+    m_appearance->setValue(look);
+    look.screenProfile = ScreenProfile::native;
+    m_appearance->setValue(look);
+    look.animationSpeed = AnimationSpeed::normal;
+    m_appearance->setValue(look);
+    look.phoneTweaks.textSize = PhoneTextSize::system;
+    look.phoneTweaks.navigation = PhoneNavigation::system;
+    look.phoneTweaks.accent = PhoneAccent::system;
+    look.phoneTweaks.increasesContrast = false;
+    m_appearance->setValue(look);
+
+    m_restoreTask = spawn(m_platform.executor, restorePhone(this));
+}
+
+Task<void> AppModel::restorePhone(AppModel* model) {
+    DeviceViewerModel& device = *model->m_device;
+    device.wantsCleanStatusBar = false;
+    device.wantsScreenProfile = ScreenProfile::native;
+    device.wantsAnimationSpeed = AnimationSpeed::normal;
+    PhoneTweaks tweaks = device.wantsTweaks;
+    tweaks.textSize = PhoneTextSize::system;
+    tweaks.navigation = PhoneNavigation::system;
+    tweaks.accent = PhoneAccent::system;
+    tweaks.increasesContrast = false;
+    device.wantsTweaks = tweaks;
+    co_await device.setBatteryState(PhoneStates{PhoneBattery::real, false, true, true});
+    co_await device.restoreBattery();
+    co_await device.restoreAppLanguages();
+    co_await device.setSimulatorLocation(std::nullopt);
+}
+
+void AppModel::exportFinished(const ExportSummary&) {
+    recordFirstExport();
+}
+
+void AppModel::recordFirstExport() {
+    if (m_platform.settings.boolValue(kFirstExportKey, false))
+        return;
+    m_platform.settings.setBool(kFirstExportKey, true);
+    m_platform.analytics.capture("first_export_completed");
+}
+
+void AppModel::registerHotKeys() {
+    // The global hot-key table comes with the hot-key service; until then there is
+    // nothing to register.
+}
+
+void AppModel::terminateOtherInstances(MainExecutor& executor, OtherCopies& copies,
+                                       std::function<void()> done) {
+    struct Wait {
+        MainExecutor& executor;
+        OtherCopies& copies;
+        std::vector<OtherCopies::Id> others;
+        SteadyTime deadline;
+        std::function<void()> done;
+
+        void check(const std::shared_ptr<Wait>& self) {
+            bool allGone = true;
+            for (const auto copy : others)
+                if (!copies.hasTerminated(copy)) {
+                    allGone = false;
+                    break;
+                }
+            if (!allGone && executor.now() < deadline) {
+                executor.postAfter(kOtherCopiesPoll, [self] { self->check(self); });
+                return;
+            }
+            for (const auto copy : others)
+                if (!copies.hasTerminated(copy))
+                    copies.forceTerminate(copy);
+            done();
+        }
+    };
+
+    auto others = copies.list();
+    if (others.empty()) {
+        done();
+        return;
+    }
+    for (const auto copy : others)
+        copies.requestQuit(copy);
+    const SteadyTime deadline =
+        executor.now() + std::chrono::duration_cast<SteadyTime::duration>(kOtherCopiesPatience);
+    auto wait = std::make_shared<Wait>(Wait{executor, copies, std::move(others), deadline, std::move(done)});
+    wait->check(wait);
+}
+
+}  // namespace mirovan

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/GlobalHotKeys.h"
+#include "app/UpdaterService.h"
+#include "app/WallpaperProvider.h"
+#include "device/viewer/DeviceViewerModel.h"
+#include "library/LibraryModel.h"
+#include "media/project/ExportSummary.h"
+#include "media/project/OpenEditors.h"
+#include "app/LookStandIn.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Task.h"
+#include "presenting/PresentationController.h"
+#include "presenting/SpeakerNotesController.h"
+#include "stage/canvas/AmbientBackground.h"
+#include "stage/inspector/LogcatModel.h"
+
+namespace mirovan {
+
+class AnalyticsService;
+class MCPController;
+class OtherCopies;
+class SettingsStore;
+class VideoImportFlow;
+
+// The root of the process's object graph: builds, wires and owns every long-lived
+// service, holds the openers through which projects and the projects window open, and
+// the projects asked for before those openers exist. Lives on the main thread.
+class AppModel {
+public:
+    struct Platform {
+        MainExecutor& executor;
+        SettingsStore& settings;
+        AnalyticsService& analytics;
+    };
+
+    static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";
+
+    explicit AppModel(Platform platform);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // The services, in the order they are built.
+    DeviceViewerModel& device() { return *m_device; }
+    AppearanceSettings& appearance() { return *m_appearance; }
+    WallpaperProvider& wallpaper() { return *m_wallpaper; }
+    DeviceFrameService& frames() { return *m_frames; }
+    OpenEditors& openEditors() { return *m_openEditors; }
+    SpeakerNotesController& speakerNotes() { return *m_speakerNotes; }
+    LogcatModel& logcat() { return *m_logcat; }
+    LibraryModel& library() { return *m_library; }
+    UpdaterService& updater() { return *m_updater; }
+    GlobalHotKeys& hotKeys() { return *m_hotKeys; }
+    AmbientBackground& ambient() { return *m_ambient; }
+    PresentationController& presentation() { return *m_presentation; }
+    // Made on first read, then kept.
+    MCPController& mcp();
+    VideoImportFlow& videoImport();
+
+    MainExecutor& executor() { return m_platform.executor; }
+    SettingsStore& settings() { return m_platform.settings; }
+
+    // Once, after other running copies have been dealt with.
+    void start();
+
+    // Opens the project's editor window through the opener, or keeps the project in
+    // pendingProjects until the stage window installs one.
+    void openEditor(const std::filesystem::path& project);
+    std::function<void(const std::filesystem::path&)> editorOpener;
+    std::vector<std::filesystem::path> pendingProjects;  // oldest first
+    std::function<void()> libraryOpener;
+
+    // "Restore Device": resets the look's demo settings and puts the phone back.
+    void restoreDevice();
+    void exportFinished(const ExportSummary& summary);
+    void recordFirstExport();
+    void registerHotKeys();
+
+    // The single-instance rule: asks every other copy to quit, waits up to 5 s (looking
+    // every 0.1 s), forces those still running, then calls `done` on the main thread.
+    static void terminateOtherInstances(MainExecutor& executor, OtherCopies& copies,
+                                        std::function<void()> done);
+
+private:
+    void syncCleanStatusBar();
+    static Task<void> restorePhone(AppModel* model);
+
+    Platform m_platform;
+    // Built in this order; destroyed in reverse.
+    std::unique_ptr<DeviceViewerModel> m_device;
+    std::unique_ptr<DeferredSave<Appearance>> m_lookSave;
+    std::unique_ptr<AppearanceSettings> m_appearance;
+    std::unique_ptr<WallpaperProvider> m_wallpaper;
+    std::unique_ptr<DeviceFrameService> m_frames;
+    std::unique_ptr<OpenEditors> m_openEditors;
+    std::unique_ptr<MCPController> m_mcp;
+    std::unique_ptr<SpeakerNotesController> m_speakerNotes;
+    std::unique_ptr<LogcatModel> m_logcat;
+    std::unique_ptr<LibraryModel> m_library;
+    std::unique_ptr<UpdaterService> m_updater;
+    std::unique_ptr<VideoImportFlow> m_videoImport;
+    std::unique_ptr<GlobalHotKeys> m_hotKeys;
+    std::unique_ptr<AmbientBackground> m_ambient;
+    std::unique_ptr<PresentationController> m_presentation;
+    TaskHandle m_restoreTask;
+    Connection m_cleanStatusBarWatch;
+};
+
+}  // namespace mirovan

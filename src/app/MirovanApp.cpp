@@ -1,0 +1,167 @@
+#include "app/MirovanApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+#include "agent/MCPController.h"
+#include "editor/window/EditorWindow.h"
+#include "library/LibraryView.h"
+#include "presenting/MenuBarMenu.h"
+#include "presenting/SettingsView.h"
+#include "stage/canvas/PhoneSetupView.h"
+#include "stage/inspector/LogcatView.h"
+#include "stage/window/StageView.h"
+#include "welcome/WelcomeView.h"
+
+namespace mirovan {
+
+MirovanApp::MirovanApp(AppDelegate::Services services)
+    : m_delegate(std::make_unique<AppDelegate>(std::move(services), *this)) {
+    declareScenes();
+    // Ctrl+Shift+L opens the projects window, or brings it forward, from any window.
+    m_openLibrary = new QAction(QStringLiteral("Projects"), this);
+    m_openLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    m_openLibrary->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_openLibrary, &QAction::triggered, this, [this] { openWindow("library"); });
+    qApp->installEventFilter(this);
+}
+
+MirovanApp::~MirovanApp() {
+    qApp->removeEventFilter(this);
+    for (auto& [id, window] : m_windows)
+        delete window.data();
+    for (auto& [project, window] : m_editors)
+        delete window.data();
+}
+
+void MirovanApp::declareScenes() {
+    AppModel& app = model();
+    m_scenes.emplace("stage", Scene{QStringLiteral("Mirovan"), QSize(1280, 800),
+                                    [this, &app] { return new StageView(app, *this); }});
+    m_scenes.emplace("library", Scene{QStringLiteral("Projects"), QSize(900, 640),
+                                      [&app] { return new LibraryView(app); }});
+    m_scenes.emplace("welcome", Scene{QStringLiteral("Welcome to Mirovan"), QSize(760, 520),
+                                      [&app] { return new WelcomeView(app); }});
+    m_scenes.emplace("phone-setup", Scene{QStringLiteral("Connect a Phone"), QSize(),
+                                          [&app] { return new PhoneSetupView(app.device()); }});
+    m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
+                                     [&app] { return new LogcatView(app.logcat(), app.device()); }});
+    m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(),
+                                       [&app] { return new SettingsView(app.mcp()); }});
+}
+
+QWidget* MirovanApp::makeWindow(const Scene& scene) {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(scene.title);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scene.makeContent());
+    window->addAction(m_openLibrary);
+    if (!scene.defaultSize.isEmpty())
+        window->resize(scene.defaultSize);
+    return window;
+}
+
+void MirovanApp::launch(const LaunchArguments& arguments) {
+    m_delegate->willFinishLaunching();
+    openWindow("stage");
+    showMenuBarItem();
+    m_delegate->finishLaunching();
+    open(arguments);
+}
+
+void MirovanApp::open(const LaunchArguments& arguments) {
+    for (const auto& link : arguments.links)
+        m_delegate->handleURL(link);
+    if (!arguments.files.empty())
+        m_delegate->openProjects(arguments.files);
+}
+
+void MirovanApp::openWindow(std::string_view id) {
+    QWidget* window = this->window(id);
+    if (!window) {
+        const auto scene = m_scenes.find(id);
+        if (scene == m_scenes.end())
+            return;
+        window = makeWindow(scene->second);
+        m_windows[std::string(id)] = window;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void MirovanApp::openEditor(const std::filesystem::path& project) {
+    QWidget* window = editorWindow(project);
+    if (!window) {
+        AppModel& app = model();
+        window = makeWindow(Scene{QStringLiteral("Editor"), QSize(1320, 880),
+                                  [&app, project] { return new EditorWindow(app, project); }});
+        m_editors[project] = window;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* MirovanApp::window(std::string_view id) const {
+    const auto found = m_windows.find(id);
+    return found == m_windows.end() ? nullptr : found->second.data();
+}
+
+QWidget* MirovanApp::editorWindow(const std::filesystem::path& project) const {
+    const auto found = m_editors.find(project);
+    return found == m_editors.end() ? nullptr : found->second.data();
+}
+
+bool MirovanApp::canBecomeMain(const QWidget* window) {
+    return window && window->isWindow() && window->windowType() == Qt::Window;
+}
+
+bool MirovanApp::hasVisibleMainWindow() const {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (canBecomeMain(window) && window->isVisible())
+            return true;
+    return false;
+}
+
+void MirovanApp::reopen() {
+    openWindow("stage");
+}
+
+void MirovanApp::exit() {
+    QCoreApplication::exit(0);
+}
+
+bool MirovanApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow())
+            m_delegate->windowWillClose(canBecomeMain(widget));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MirovanApp::showMenuBarItem() {
+    // Desktops without a notification area have no place for it.
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    QIcon icon = QIcon::fromTheme(QStringLiteral("smartphone"),
+                                  QIcon::fromTheme(QStringLiteral("phone")));
+    if (icon.isNull())
+        icon = qApp->style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_tray = new QSystemTrayIcon(icon, this);
+    m_tray->setToolTip(QStringLiteral("Mirovan"));
+    m_trayMenu = std::make_unique<MenuBarMenu>(model(), model().device());
+    m_tray->setContextMenu(m_trayMenu.get());
+    m_tray->show();
+}
+
+}  // namespace mirovan

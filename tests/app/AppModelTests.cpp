@@ -1,0 +1,188 @@
+#include "app/AppModel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "agent/MCPController.h"
+#include "app/AnalyticsService.h"
+#include "app/AppTestSupport.h"
+#include "library/VideoImportFlow.h"
+#include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ManualExecutor.h"
+
+namespace mirovan {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace mirovan::apptest;
+
+class AppModelTests : public ::testing::Test {
+protected:
+    AppModelTests() { analytics.start(); }
+    AppModel& makeModel() {
+        model = std::make_unique<AppModel>(AppModel::Platform{executor, settings, analytics});
+        return *model;
+    }
+
+    ManualExecutor executor;
+    InMemorySettingsStore settings;
+    RecordingAnalyticsClient analyticsClient;
+    AnalyticsService analytics{settings, &analyticsClient};
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(AppModelTests, WiresTheServicesToEachOther) {
+    Appearance look;
+    look.silencesNotificationsWhileRecording = true;
+    Appearance::save(look, settings);
+    AppModel& app = makeModel();
+
+    EXPECT_EQ(app.appearance().value(), look);
+    EXPECT_EQ(&app.ambient().frameHub, &app.device().frameHub());
+    auto& presentation = app.presentation();
+    EXPECT_EQ(&presentation.appearance(), &app.appearance());
+    ASSERT_TRUE(presentation.recordingSource);
+    EXPECT_EQ(&presentation.recordingSource->camera, &presentation.stageCamera());
+    EXPECT_EQ(&presentation.recordingSource->ambient, &app.ambient());
+    EXPECT_TRUE(presentation.recordingSource->isPhonePresent());
+    ASSERT_TRUE(presentation.stageSizer);
+    EXPECT_EQ(presentation.stageSizer->step, 0.05);
+    EXPECT_EQ(presentation.stageSizer->minimum, 0.5);
+    EXPECT_EQ(presentation.stageSizer->maximum, 0.95);
+    ASSERT_TRUE(presentation.escapeMonitor);
+    EXPECT_FALSE(presentation.escapeMonitor->handler());
+
+    presentation.recorder().onActiveChange(true);
+    EXPECT_TRUE(app.device().isQuiet);
+    presentation.recorder().onActiveChange(false);
+    EXPECT_FALSE(app.device().isQuiet);
+}
+
+TEST_F(AppModelTests, MakesTheAgentControllerAndImportFlowOnFirstReadOnly) {
+    AppModel& app = makeModel();
+    EXPECT_EQ(&app.mcp(), &app.mcp());
+    EXPECT_EQ(&app.videoImport(), &app.videoImport());
+    app.videoImport().onImported("/p/imported.mirovan");
+    EXPECT_THAT(app.pendingProjects, ElementsAre(std::filesystem::path("/p/imported.mirovan")));
+}
+
+TEST_F(AppModelTests, StartPushesTheLookIntoTheDeviceAndFollowsTheCleanStatusBar) {
+    Appearance look;
+    look.statusBarClock = StatusBarClock::nineFortyOne;
+    look.animationSpeed = AnimationSpeed::slow5x;
+    look.screenProfile = ScreenProfile::tablet;
+    look.phoneTweaks.accent = PhoneAccent::green;
+    look.recordsPhoneSound = true;
+    look.cleanStatusBar = true;
+    Appearance::save(look, settings);
+    AppModel& app = makeModel();
+    app.start();
+
+    auto& device = app.device();
+    EXPECT_EQ(device.wantsStatusBarClock, StatusBarClock::nineFortyOne);
+    EXPECT_EQ(device.wantsAnimationSpeed, AnimationSpeed::slow5x);
+    EXPECT_EQ(device.wantsScreenProfile, ScreenProfile::tablet);
+    EXPECT_EQ(device.wantsTweaks, look.phoneTweaks);
+    EXPECT_TRUE(device.wantsPhoneSound);
+    EXPECT_TRUE(device.wantsCleanStatusBar);
+    for (bool clean : {false, true, false}) {
+        look.cleanStatusBar = clean;
+        app.appearance().setValue(look);
+        executor.runUntilIdle();
+        EXPECT_EQ(device.wantsCleanStatusBar, clean);
+    }
+}
+
+TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayoutBounds) {
+    Appearance look;
+    look.cleanStatusBar = true;
+    look.screenProfile = ScreenProfile::foldable;
+    look.animationSpeed = AnimationSpeed::off;
+    look.phoneTweaks = {PhoneTextSize::large, PhoneRotation::landscape, PhoneNavigation::buttons,
+                        PhoneAccent::red, true, true};
+    Appearance::save(look, settings);
+    AppModel& app = makeModel();
+    app.device().wantsTweaks = look.phoneTweaks;
+    const auto storedBefore = settings.stringValue(Appearance::kSettingsKey);
+
+    app.restoreDevice();
+    const PhoneTweaks expected{PhoneTextSize::system, PhoneRotation::landscape, PhoneNavigation::system,
+                               PhoneAccent::system, true, false};
+    const Appearance& now = app.appearance().value();
+    EXPECT_FALSE(now.cleanStatusBar);
+    EXPECT_EQ(now.screenProfile, ScreenProfile::native);
+    EXPECT_EQ(now.animationSpeed, AnimationSpeed::normal);
+    EXPECT_EQ(now.phoneTweaks, expected);
+
+    executor.advance(Seconds(0.29));
+    EXPECT_EQ(settings.stringValue(Appearance::kSettingsKey), storedBefore);
+    executor.advance(Seconds(0.01));
+    EXPECT_EQ(Appearance::load(settings), now);
+
+    EXPECT_FALSE(app.device().wantsCleanStatusBar);
+    EXPECT_EQ(app.device().wantsScreenProfile, ScreenProfile::native);
+    EXPECT_EQ(app.device().wantsTweaks, expected);
+}
+
+TEST_F(AppModelTests, SendsFirstExportCompletedOnlyOncePerUser) {
+    AppModel& app = makeModel();
+    app.presentation().exporter().onFinish(ExportSummary{1080, false, false});
+    app.presentation().exporter().onFinish(ExportSummary{2160, true, true});
+    EXPECT_THAT(analyticsClient.events, ElementsAre("first_export_completed"));
+
+    model.reset();
+    AppModel& later = makeModel();  // a later run of the same user
+    later.recordFirstExport();
+    EXPECT_EQ(analyticsClient.events.size(), 1u);
+}
+
+TEST_F(AppModelTests, ProjectsAskedForBeforeTheOpenerWaitInOrder) {
+    AppModel& app = makeModel();
+    for (const char* project : {"/p/1.mirovan", "/p/2.mirovan", "/p/3.mirovan"})
+        app.openEditor(project);
+    EXPECT_THAT(app.pendingProjects, ElementsAre(std::filesystem::path("/p/1.mirovan"),
+                                                 std::filesystem::path("/p/2.mirovan"),
+                                                 std::filesystem::path("/p/3.mirovan")));
+}
+
+// Seconds of virtual time until `done` runs, and what became of the copies.
+struct TakeoverCase {
+    const char* name;
+    std::vector<double> quitsAfter;  // seconds, one entry per other copy; -1 refuses
+    double expectedSeconds;
+    bool expectForced;
+};
+
+TEST(TerminateOtherInstancesTests, WaitsForCopiesToQuitAndForcesThemAfterFiveSeconds) {
+    const TakeoverCase cases[] = {
+        {"no other copy", {}, 0.0, false},
+        {"quits at once", {0}, 0.0, false},
+        {"quits after 0.3 s", {0.3}, 0.3, false},
+        {"the slower of two", {0.7, 0.1}, 0.7, false},
+        {"quits between two looks", {0.25}, 0.3, false},
+        {"refuses", {-1}, 5.0, true},
+    };
+    for (const auto& test : cases) {
+        ManualExecutor executor;
+        FakeOtherCopies copies(executor);
+        for (size_t i = 0; i < test.quitsAfter.size(); ++i)
+            copies.copies[static_cast<int>(i) + 100].quitsAfter = test.quitsAfter[i];
+        const SteadyTime start = executor.now();
+        std::optional<double> doneAfter;
+        AppModel::terminateOtherInstances(executor, copies, [&] {
+            doneAfter = std::chrono::duration<double>(executor.now() - start).count();
+        });
+        executor.advance(Seconds(6));
+        ASSERT_TRUE(doneAfter.has_value()) << test.name;
+        EXPECT_NEAR(*doneAfter, test.expectedSeconds, 1e-9) << test.name;
+        bool anyForced = false;
+        for (auto& [id, copy] : copies.copies) {
+            EXPECT_TRUE(copy.quitRequestedAt.has_value()) << test.name;
+            anyForced |= copy.forced;
+        }
+        EXPECT_EQ(anyForced, test.expectForced) << test.name;
+    }
+}
+
+}  // namespace
+}  // namespace mirovan

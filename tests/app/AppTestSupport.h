@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QApplication>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AnalyticsService.h"
+#include "app/ApplicationHost.h"
+#include "app/OtherCopies.h"
+#include "platform/core/MainExecutor.h"
+
+namespace mirovan::apptest {
+
+// Widgets need one application object for the whole test program.
+inline void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+struct RecordingAnalyticsClient : AnalyticsClient {
+    std::vector<std::string> events;
+    void setUp(bool) override {}
+    void setOptedOut(bool) override {}
+    void capture(std::string_view event, const AnalyticsProperties&) override {
+        events.emplace_back(event);
+    }
+};
+
+struct FakeHost : ApplicationHost {
+    bool visibleMainWindow = false;
+    int reopens = 0;
+    int exits = 0;
+    bool hasVisibleMainWindow() const override { return visibleMainWindow; }
+    void reopen() override { ++reopens; }
+    void exit() override { ++exits; }
+};
+
+// Copies that quit a given time after they were asked to, or never.
+struct FakeOtherCopies : OtherCopies {
+    struct Copy {
+        double quitsAfter = -1;  // seconds after the request; negative: ignores it
+        std::optional<SteadyTime> quitRequestedAt;
+        bool forced = false;
+    };
+    explicit FakeOtherCopies(const Clock& clock) : clock(clock) {}
+
+    const Clock& clock;
+    std::map<Id, Copy> copies;
+    int claims = 0;
+
+    std::vector<Id> list() override {
+        std::vector<Id> ids;
+        for (auto& [id, copy] : copies)
+            ids.push_back(id);
+        return ids;
+    }
+    void requestQuit(Id id) override { copies[id].quitRequestedAt = clock.now(); }
+    bool hasTerminated(Id id) override {
+        const Copy& copy = copies[id];
+        return copy.forced || (copy.quitRequestedAt && copy.quitsAfter >= 0 &&
+                               clock.now() - *copy.quitRequestedAt >=
+                                   std::chrono::duration_cast<SteadyTime::duration>(Seconds(copy.quitsAfter)));
+    }
+    void forceTerminate(Id id) override { copies[id].forced = true; }
+    void becomeTheRunningCopy() override { ++claims; }
+};
+
+}  // namespace mirovan::apptest

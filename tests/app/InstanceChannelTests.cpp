@@ -1,0 +1,139 @@
+#include "app/InstanceChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+#include "app/AppTestSupport.h"
+#include "app/LocalOtherCopies.h"
+#include "app/ProgramIdentity.h"
+
+namespace mirovan {
+namespace {
+
+// The running copy, answering on its own thread so that this thread can play the new
+// launch, which waits for answers without an event loop.
+class RunningCopyThread {
+public:
+    RunningCopyThread(QString name, PeerCheck check) {
+        m_thread.reset(QThread::create([this, name, check] {
+            InstanceChannel channel(name, check);
+            channel.onOpen = [this](const QStringList& words) {
+                std::lock_guard lock(m_mutex);
+                m_opened << words;
+            };
+            channel.onQuit = [this] { m_quits++; };
+            m_listening = channel.listen();
+            m_ready = true;
+            QEventLoop loop;
+            QObject::connect(QThread::currentThread(), &QThread::finished, &loop, &QEventLoop::quit);
+            while (!m_stop) {
+                loop.processEvents(QEventLoop::AllEvents, 20);
+            }
+        }));
+        m_thread->start();
+        while (!m_ready)
+            QThread::msleep(1);
+    }
+    ~RunningCopyThread() {
+        m_stop = true;
+        m_thread->wait();
+    }
+    bool isListening() const { return m_listening; }
+    QStringList opened() {
+        std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+    int quits() const { return m_quits; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_ready{false}, m_stop{false}, m_listening{false};
+    std::atomic<int> m_quits{0};
+    std::mutex m_mutex;
+    QStringList m_opened;
+};
+
+class InstanceChannelTests : public ::testing::Test {
+protected:
+    InstanceChannelTests() { apptest::ensureApplication(); }
+    QTemporaryDir folder;
+    QString name() const { return folder.filePath(QStringLiteral("mirovan.socket")); }
+};
+
+TEST_F(InstanceChannelTests, ALaunchHandsItsLinksAndFilesToTheRunningCopy) {
+    RunningCopyThread running(name(), InstanceChannel::defaultPeerCheck());
+    ASSERT_TRUE(running.isListening());
+
+    auto copy = RunningCopy::find(name(), InstanceChannel::defaultPeerCheck());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->peer().pid, getpid());
+    const QStringList words{QStringLiteral("mirovan://zoom/in"), QStringLiteral("/p/ä b.mirovan")};
+    EXPECT_TRUE(copy->forward(words));
+    EXPECT_EQ(running.opened(), words);
+
+    EXPECT_TRUE(copy->requestQuit());
+    EXPECT_EQ(running.quits(), 1);
+}
+
+TEST_F(InstanceChannelTests, NeitherSideTalksToAProcessThatFailsTheCheck) {
+    const PeerCheck refuse = [](const PeerCredentials&) { return false; };
+    {
+        RunningCopyThread running(name(), InstanceChannel::defaultPeerCheck());
+        EXPECT_FALSE(RunningCopy::find(name(), refuse));
+    }
+    {
+        RunningCopyThread running(name(), refuse);
+        auto copy = RunningCopy::find(name(), InstanceChannel::defaultPeerCheck());
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(copy->forward({QStringLiteral("mirovan://zoom/in")}, 1000));
+        EXPECT_TRUE(running.opened().isEmpty());
+    }
+}
+
+TEST_F(InstanceChannelTests, NobodyAnswersOnAStaleOrMissingSocket) {
+    EXPECT_FALSE(RunningCopy::find(name(), InstanceChannel::defaultPeerCheck(), 200));
+    {
+        RunningCopyThread running(name(), InstanceChannel::defaultPeerCheck());
+    }
+    EXPECT_FALSE(RunningCopy::find(name(), InstanceChannel::defaultPeerCheck(), 200));
+    InstanceChannel channel(name());
+    EXPECT_TRUE(channel.listen());  // takes the name over
+}
+
+TEST_F(InstanceChannelTests, ThisProcessDoesNotCountAsAnotherCopy) {
+    RunningCopyThread running(name(), InstanceChannel::defaultPeerCheck());
+    InstanceChannel ours(name());
+    LocalOtherCopies copies(ours, name(), InstanceChannel::defaultPeerCheck());
+    EXPECT_TRUE(copies.list().empty());
+}
+
+TEST(ProgramIdentityTests, RecognisesOnlyLiveCopiesOfThisProgram) {
+    EXPECT_TRUE(isCopyOfThisProgram(getpid()));
+    EXPECT_FALSE(isCopyOfThisProgram(0));
+    EXPECT_FALSE(isCopyOfThisProgram(-1));
+
+    pid_t child = 0;
+    char sleepPath[] = "/bin/sleep";
+    char seconds[] = "5";
+    char* argv[] = {sleepPath, seconds, nullptr};
+    ASSERT_EQ(posix_spawn(&child, sleepPath, nullptr, nullptr, argv, environ), 0);
+    EXPECT_FALSE(isCopyOfThisProgram(child));  // ours, but another program
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(isCopyOfThisProgram(child));  // gone
+}
+
+}  // namespace
+}  // namespace mirovan
