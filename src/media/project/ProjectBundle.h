@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/project/AudioMix.h"
+#include "model/project/ProjectEdits.h"
+#include "model/project/RecordingLog.h"
+#include "model/project/VideoSegment.h"
+#include "platform/core/JsonDocument.h"
+
+namespace mirovan {
+
+// A file name taken from a document that is not a single plain name inside the bundle.
+class BundlePathError : public std::runtime_error {
+public:
+    explicit BundlePathError(std::string_view name);
+};
+
+// A project on disk: a ".mirovan" folder with "meta.json" and "project.json", the raw
+// recording in "recording" (segments.json, webcam.json, events.json, audio.json,
+// voice.json and the media they name), imported music in "music" and smart-mask data in
+// "masks". It writes the JSON documents (sorted keys, compact, replaced atomically),
+// music copies and smart-mask files; it keeps no open files. Every operation throws the
+// file system's or the encoder's error.
+class ProjectBundle {
+public:
+    explicit ProjectBundle(std::filesystem::path url) : m_url(std::move(url)) {}
+
+    const std::filesystem::path& url() const { return m_url; }
+    std::filesystem::path metaFile() const { return m_url / "meta.json"; }
+    std::filesystem::path editsFile() const { return m_url / "project.json"; }
+    std::filesystem::path recordingFolder() const { return m_url / "recording"; }
+    std::filesystem::path musicFolder() const { return m_url / "music"; }
+    std::filesystem::path masksFolder() const { return m_url / "masks"; }
+
+    // A media file named by a document, inside "recording". Throws BundlePathError for
+    // anything but a plain file name, so no document can point outside the bundle.
+    std::filesystem::path recordingFile(std::string_view name) const;
+    // A stored music name inside "music" (not checked for existence); none for a name
+    // that is not plain.
+    std::optional<std::filesystem::path> musicURL(std::string_view storedName) const;
+
+    // Creates "recording" with the package and any missing parents; no error if present.
+    void createRecordingDirectory() const;
+
+    // These write into "recording", which must exist already.
+    void writeSegments(const std::vector<VideoSegment>& segments) const;
+    void writeWebcamSegments(const std::vector<VideoSegment>& segments) const;
+    void writeSegmentList(const std::vector<VideoSegment>& segments, std::string_view fileName) const;
+    void writeLog(const RecordingLog& log) const;
+    // Writes "<name>.json" ("audio" or "voice").
+    void writeTrackInfo(const AudioTrackInfo& info, std::string_view name) const;
+
+    // Callers pass editsFile().
+    static void writeEdits(const ProjectEdits& edits, const std::filesystem::path& destination);
+
+    // Encodes first (a value that cannot be encoded touches nothing), then replaces the
+    // destination atomically.
+    template <class T>
+    static void writeJSON(const T& value, const std::filesystem::path& destination) {
+        writeJsonText(writeJson(encodeJson(value)), destination);
+    }
+    static void writeJsonText(std::string_view text, const std::filesystem::path& destination);
+
+    // Copies an audio file into "music" (created if missing) as "<8 UUID digits>-<file
+    // name>" and returns that stored name.
+    std::string importMusic(const std::filesystem::path& source) const;
+
+    // Writes an encoded smart-mask payload into "masks" (created if missing) as
+    // "<UUID>.smartmask" and returns that name.
+    std::string writeSmartMask(std::string_view encodedFrames) const;
+
+    friend bool operator==(const ProjectBundle&, const ProjectBundle&) = default;
+
+private:
+    std::filesystem::path m_url;
+};
+
+}  // namespace mirovan
+
+template <>
+struct std::hash<mirovan::ProjectBundle> {
+    size_t operator()(const mirovan::ProjectBundle& bundle) const noexcept {
+        return std::filesystem::hash_value(bundle.url());
+    }
+};
