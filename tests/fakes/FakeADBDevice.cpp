@@ -140,21 +140,24 @@ private:
             send(A_CLSE, 0, remoteID);
             return;
         }
-        m_workers.emplace_back([this, self = shared_from_this(), stream, service, localID, remoteID, known] {
-            if (known) {
-                send(A_OKAY, localID, remoteID);
-                if (service == "sync:")
-                    m_device.serveSync(*stream);
-                else
-                    m_device.serveShell(service.substr(6), *stream);
-                stream->close();
-                return;
-            }
-            // The device answers OKAY only for a service that takes the stream.
-            if (!m_device.openService(service, stream)) {
+        FakeADBDevice::StreamServer serve;
+        if (!known) {
+            serve = m_device.openService(service);
+            if (!serve) {
                 forget(localID);
                 send(A_CLSE, 0, remoteID);
+                return;
             }
+        }
+        send(A_OKAY, localID, remoteID);
+        m_workers.emplace_back([this, self = shared_from_this(), stream, service, serve] {
+            if (service == "sync:")
+                m_device.serveSync(*stream);
+            else if (!serve)
+                m_device.serveShell(service.substr(6), *stream);
+            else
+                serve(*stream);
+            stream->close();
         });
     }
 

@@ -64,8 +64,10 @@ public:
     // Claims a shell command that keeps running (returns true and owns the stream until
     // it returns); runs on a thread of its own.
     std::function<bool(const std::string& commandLine, FakeADBStream& stream)> longRunningShell;
-    // Another service ("localabstract:..."); returning false refuses the stream.
-    std::function<bool(const std::string& service, std::shared_ptr<FakeADBStream> stream)> openService;
+    // Another service ("localabstract:..."): gives the function that serves the stream
+    // on a thread of its own, or nothing to refuse it.
+    using StreamServer = std::function<void(FakeADBStream& stream)>;
+    std::function<StreamServer(const std::string& service)> openService;
 
     std::vector<std::string> shellCommands() const;
     std::map<std::string, std::vector<uint8_t>> pushedFiles() const;

@@ -53,26 +53,28 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
         m_changed.notify_all();
         return true;
     };
-    m_device.openService = [this](const std::string& service, std::shared_ptr<FakeADBStream> stream) {
-        int role;
-        {
+    m_device.openService = [this](const std::string& service) -> FakeADBDevice::StreamServer {
+        std::lock_guard lock(m_lock);
+        if (!m_running || m_script.refuseConnections || service != m_socketName || m_ended)
+            return {};
+        int role = m_connected++;
+        if (!m_audio && role >= 1)
+            ++role;
+        m_changed.notify_all();
+        return [this, role](FakeADBStream& stream) {
+            {
+                std::lock_guard lock(m_lock);
+                m_streams.push_back(&stream);
+            }
+            if (role == 0)
+                serveVideo(stream);
+            else if (role == 1)
+                serveAudio(stream);
+            else if (role == 2)
+                serveControl(stream);
             std::lock_guard lock(m_lock);
-            if (!m_running || m_script.refuseConnections || service != m_socketName || m_ended)
-                return false;
-            role = m_connected++;
-            if (!m_audio && role >= 1)
-                ++role;
-            m_streams.push_back(stream);
-            m_changed.notify_all();
-        }
-        if (role == 0)
-            serveVideo(*stream);
-        else if (role == 1)
-            serveAudio(*stream);
-        else if (role == 2)
-            serveControl(*stream);
-        stream->close();
-        return true;
+            std::erase(m_streams, &stream);
+        };
     };
 }
 
@@ -165,15 +167,11 @@ bool FakeScrcpyServer::serverRunning() {
 }
 
 void FakeScrcpyServer::closeEverything() {
-    std::vector<std::shared_ptr<FakeADBStream>> streams;
-    {
-        std::lock_guard lock(m_lock);
-        m_ended = true;
-        streams = m_streams;
-        m_changed.notify_all();
-    }
-    for (auto& stream : streams)
+    std::lock_guard lock(m_lock);
+    m_ended = true;
+    for (auto* stream : m_streams)
         stream->close();
+    m_changed.notify_all();
 }
 
 }  // namespace mirovan::testing

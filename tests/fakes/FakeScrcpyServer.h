@@ -57,7 +57,7 @@ private:
     bool m_audio = false;
     bool m_ended = false;
     int m_connected = 0;
-    std::vector<std::shared_ptr<FakeADBStream>> m_streams;
+    std::vector<FakeADBStream*> m_streams;  // the streams being served
     std::vector<uint8_t> m_control;
 };
 

@@ -13,7 +13,9 @@ std::string ScrcpySessionError::description(Kind kind, uint32_t value) {
     case Kind::invalidPacketSize:
         return fmt::format("The phone sent an unreadable video stream ({}). Try again.", value);
     case Kind::serverResourceMissing:
-        return "Mirovan is missing a file it needs to stream the phone. Reinstall Mirovan.";
+        // The server is not shipped with Mirovan: the user names the file.
+        return "Mirovan needs the scrcpy server 4.1 file to stream the phone. Set its path in the "
+               "setting \"android.scrcpyServerPath\" or the environment variable MIROVAN_SCRCPY_SERVER.";
     case Kind::invalidSessionHeader: return "The phone sent an unreadable video stream. Try again.";
     }
     return {};
