@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "app/AnalyticsService.h"
+#include "app/ApplicationEvents.h"
 #include "app/ApplicationHost.h"
 #include "app/CrashReporter.h"
 #include "app/OtherCopies.h"
@@ -100,8 +101,7 @@ void AppDelegate::replyShouldTerminate() {
 }
 
 void AppDelegate::willTerminate() {
-    if (m_services.willTerminate)
-        m_services.willTerminate();
+    applicationWillTerminate().notify();
     if (m_services.stopOwnedAdbServer)
         m_services.stopOwnedAdbServer();
     m_host.exit();

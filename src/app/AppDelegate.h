@@ -29,8 +29,6 @@ public:
         OtherCopies& otherCopies;
         // Stops the adb server this process started, if any; failures are dropped.
         std::function<void()> stopOwnedAdbServer;
-        // Told as the application is about to terminate (pending saves write now).
-        std::function<void()> willTerminate;
     };
 
     static constexpr Seconds kQuitAnswerLimit{2.0};

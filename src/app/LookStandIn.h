@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/ApplicationEvents.h"
 #include "model/look/Appearance.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
@@ -35,7 +36,8 @@ template <class T>
 class DeferredSave {
 public:
     DeferredSave(MainExecutor& executor, std::function<void(const T&)> write, Seconds delay)
-        : m_executor(executor), m_write(std::move(write)), m_delay(delay) {}
+        : m_executor(executor), m_write(std::move(write)), m_delay(delay),
+          m_atTermination(applicationWillTerminate().connect([this] { flush(); })) {}
     void schedule(T value) {
         m_pending = std::move(value);
         m_wait.cancel();
@@ -54,6 +56,7 @@ private:
     Seconds m_delay;
     std::optional<T> m_pending;
     DelayedCall m_wait;
+    Connection m_atTermination;
 };
 
 class DeviceFrameService {

@@ -9,6 +9,7 @@
 #include "app/LaunchArguments.h"
 #include "app/LocalOtherCopies.h"
 #include "app/MirovanApp.h"
+#include "device/android/ADBServerResolver.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "platform/qt/QtLogSink.h"
 #include "platform/qt/QtMainExecutor.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     FileSettingsStore settings(FileSettingsStore::standardFile());
     AnalyticsService analytics(settings, nullptr);
     CrashReporter crashReporter(settings);
+    ADBServerResolver adbServers(settings);
     InstanceChannel channel(channelName, peerCheck);
     LocalOtherCopies otherCopies(channel, channelName, peerCheck);
 
@@ -55,8 +57,13 @@ int main(int argc, char** argv) {
         analytics,
         crashReporter,
         otherCopies,
-        {},
-        {},
+        [&adbServers] {
+            try {
+                adbServers.stopOwnServer();
+            } catch (const std::exception&) {
+                // Quitting goes on whatever adb answers.
+            }
+        },
     });
     channel.onOpen = [&app](const QStringList& words) {
         app.open(LaunchArguments::fromCommandLine(words, QDir::rootPath()));

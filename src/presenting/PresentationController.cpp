@@ -9,6 +9,15 @@ namespace {
 
 const LogCategory log("PresentationController");
 
+const char* commandName(StageCommand::Kind kind) {
+    static constexpr const char* names[] = {
+        "shot",        "updateShot",      "cue",            "toggleZoom",    "zoomIn",
+        "zoomOut",     "togglePhone",     "showPhone",      "hidePhone",     "toggleRecording",
+        "pauseRecording", "flagRecording", "saveStill",
+    };
+    return names[static_cast<int>(kind)];
+}
+
 }  // namespace
 
 PresentationController::PresentationController(std::unique_ptr<StageCameraController> stageCamera,
@@ -31,8 +40,8 @@ bool PresentationController::isBusy() const {
 }
 
 void PresentationController::perform(const StageCommand& command) {
-    log.info("stage command {} (number {}) received; the stage cannot run it yet",
-             static_cast<int>(command.kind), command.number);
+    log.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
+             command.number);
 }
 
 bool PresentationController::handleEscape() {

@@ -5,6 +5,7 @@
 
 #include "app/AnalyticsService.h"
 #include "app/AppTestSupport.h"
+#include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/Log.h"
@@ -30,7 +31,7 @@ protected:
         analytics.start();
         delegate = std::make_unique<AppDelegate>(
             AppDelegate::Services{executor, settings, analytics, crashReporter, otherCopies,
-                                  [this] { ++adbServerStops; }, [this] { ++willTerminateCalls; }},
+                                  [this] { ++adbServerStops; }},
             host);
     }
 
@@ -91,6 +92,7 @@ TEST_F(AppDelegateTests, ClosingTheLastMainWindowQuitsOnceAfterRestoringAndStops
     EXPECT_EQ(host.exits, 0);
 
     host.visibleMainWindow = false;
+    const Connection watch = applicationWillTerminate().connect([this] { ++willTerminateCalls; });
     delegate->windowWillClose(true);
     delegate->windowWillClose(true);
     executor.advance(Seconds(3));

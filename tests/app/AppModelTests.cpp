@@ -6,6 +6,7 @@
 #include "agent/MCPController.h"
 #include "app/AnalyticsService.h"
 #include "app/AppTestSupport.h"
+#include "app/ApplicationEvents.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -122,6 +123,15 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
     EXPECT_FALSE(app.device().wantsCleanStatusBar);
     EXPECT_EQ(app.device().wantsScreenProfile, ScreenProfile::native);
     EXPECT_EQ(app.device().wantsTweaks, expected);
+}
+
+TEST_F(AppModelTests, APendingLookIsWrittenWhenTheApplicationTerminates) {
+    AppModel& app = makeModel();
+    Appearance look = app.appearance().value();
+    look.recordsPhoneSound = !look.recordsPhoneSound;
+    app.appearance().setValue(look);
+    applicationWillTerminate().notify();
+    EXPECT_EQ(Appearance::load(settings), look);
 }
 
 TEST_F(AppModelTests, SendsFirstExportCompletedOnlyOncePerUser) {
