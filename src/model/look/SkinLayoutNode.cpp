@@ -1,0 +1,164 @@
+#include "model/look/SkinLayoutNode.h"
+
+#include <cctype>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <utility>
+
+namespace mirovan {
+
+namespace {
+
+bool isWhitespace(char32_t c) {
+    switch (c) {
+    case U' ': case U'\t': case U'\n': case U'\v': case U'\f': case U'\r':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// Decodes one UTF-8 sequence at `at`, advancing it; nothing for an invalid sequence.
+std::optional<char32_t> decodeUTF8(std::string_view text, size_t& at) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (at + length > text.size())
+        return std::nullopt;
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<uint8_t>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    at += length;
+    return value;
+}
+
+std::optional<std::vector<std::string>> tokenize(std::string_view text) {
+    std::vector<std::string> tokens;
+    std::string current;
+    const auto flush = [&] {
+        if (!current.empty())
+            tokens.push_back(std::exchange(current, {}));
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = at;
+        const auto c = decodeUTF8(text, at);
+        if (!c)
+            return std::nullopt;
+        if (*c == U'{' || *c == U'}') {
+            flush();
+            tokens.emplace_back(1, static_cast<char>(*c));
+        } else if (isWhitespace(*c)) {
+            flush();
+        } else {
+            current.append(text.substr(start, at - start));
+        }
+    }
+    flush();
+    return tokens;
+}
+
+// Reads entries into `node` until a "}" (consumed) or, at the top level, the end.
+bool parseBlock(const std::vector<std::string>& tokens, size_t& at, SkinLayoutNode& node, bool topLevel) {
+    while (at < tokens.size()) {
+        const std::string& key = tokens[at];
+        if (key == "}") {
+            if (topLevel)
+                return false;
+            ++at;
+            return true;
+        }
+        if (key == "{" || at + 1 >= tokens.size())
+            return false;
+        const std::string& next = tokens[at + 1];
+        at += 2;
+        if (next == "}")
+            return false;
+        if (next == "{") {
+            SkinLayoutNode child;
+            if (!parseBlock(tokens, at, child, false))
+                return false;
+            node.children[key] = std::move(child);
+        } else {
+            node.values[key] = next;
+        }
+    }
+    return topLevel;  // a nested block that reaches the end was never closed
+}
+
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+}  // namespace
+
+std::optional<SkinLayoutNode> SkinLayoutNode::parse(std::string_view text) {
+    const auto tokens = tokenize(text);
+    if (!tokens)
+        return std::nullopt;
+    SkinLayoutNode root;
+    size_t at = 0;
+    if (!parseBlock(*tokens, at, root, true))
+        return std::nullopt;
+    return root;
+}
+
+const SkinLayoutNode* SkinLayoutNode::nodeAtPath(const std::vector<std::string>& path) const {
+    const SkinLayoutNode* node = this;
+    for (const auto& key : path) {
+        const auto found = node->children.find(key);
+        if (found == node->children.end())
+            return nullptr;
+        node = &found->second;
+    }
+    return node;
+}
+
+std::optional<double> SkinLayoutNode::number(const std::string& key) const {
+    const auto found = values.find(key);
+    if (found == values.end())
+        return std::nullopt;
+    const std::string& text = found->second;
+    // Tokens never hold ASCII blanks, but strtod would also skip a leading one.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, cLocale());
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+const SkinLayoutNode* SkinLayoutNode::partNamed(std::string_view name) const {
+    for (const auto& [key, child] : children) {
+        const auto found = child.values.find("name");
+        if (found != child.values.end() && found->second == name)
+            return &child;
+    }
+    return nullptr;
+}
+
+}  // namespace mirovan
