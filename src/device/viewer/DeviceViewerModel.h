@@ -32,13 +32,21 @@ public:
     // Width and height of the phone picture in pixels; empty while no phone streams.
     Size videoSize() const { return {}; }
 
-    StatusBarClock wantsStatusBarClock = StatusBarClock::noon;
-    PhoneTweaks wantsTweaks;
-    AnimationSpeed wantsAnimationSpeed = AnimationSpeed::normal;
-    ScreenProfile wantsScreenProfile = ScreenProfile::native;
-    bool wantsCleanStatusBar = false;
-    bool wantsPhoneSound = false;
-    bool isQuiet = false;
+    // The demo-preparation wishes and switches; with no phone there is nothing to apply.
+    StatusBarClock wantsStatusBarClock() const { return m_wantsStatusBarClock; }
+    void setWantsStatusBarClock(StatusBarClock clock) { m_wantsStatusBarClock = clock; }
+    const PhoneTweaks& wantsTweaks() const { return m_wantsTweaks; }
+    void setWantsTweaks(const PhoneTweaks& tweaks) { m_wantsTweaks = tweaks; }
+    AnimationSpeed wantsAnimationSpeed() const { return m_wantsAnimationSpeed; }
+    void setWantsAnimationSpeed(AnimationSpeed speed) { m_wantsAnimationSpeed = speed; }
+    ScreenProfile wantsScreenProfile() const { return m_wantsScreenProfile; }
+    void setWantsScreenProfile(ScreenProfile profile) { m_wantsScreenProfile = profile; }
+    bool wantsCleanStatusBar() const { return m_wantsCleanStatusBar; }
+    void setWantsCleanStatusBar(bool on) { m_wantsCleanStatusBar = on; }
+    bool wantsPhoneSound() const { return m_wantsPhoneSound; }
+    void setWantsPhoneSound(bool on) { m_wantsPhoneSound = on; }
+    bool isQuiet() const { return m_isQuiet; }
+    void setIsQuiet(bool quiet) { m_isQuiet = quiet; }
 
     void startConnection() {}
     Task<void> restoreDevice() { co_return; }
@@ -49,6 +57,13 @@ public:
 
 private:
     std::unique_ptr<VideoFrameHub> m_frameHub;
+    StatusBarClock m_wantsStatusBarClock = StatusBarClock::noon;
+    PhoneTweaks m_wantsTweaks;
+    AnimationSpeed m_wantsAnimationSpeed = AnimationSpeed::normal;
+    ScreenProfile m_wantsScreenProfile = ScreenProfile::native;
+    bool m_wantsCleanStatusBar = false;
+    bool m_wantsPhoneSound = false;
+    bool m_isQuiet = false;
 };
 
 }  // namespace mirovan
