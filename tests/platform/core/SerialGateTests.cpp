@@ -71,6 +71,8 @@ TEST(SerialGate, EachOperationStartsOnlyAfterThePreviousOneHasEndedHoweverItEnde
         spawn(main, callThroughGate(gate.run(secondOperation), third)).detach();
         main.runUntilIdle();
         EXPECT_EQ(log.back(), "second start");
+        main.advance(Seconds(0.5));
+        EXPECT_EQ(third, "second result");
     }
 }
 

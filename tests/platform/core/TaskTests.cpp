@@ -230,9 +230,11 @@ struct Owner {
 
     static Task<void> work(Owner* owner, MainExecutor& main, ThreadPool& pool,
                            std::shared_ptr<std::atomic<bool>> release,
-                           std::shared_ptr<std::atomic<bool>> touchedAfterWait) {
+                           std::shared_ptr<std::atomic<bool>> touchedAfterWait,
+                           std::shared_ptr<std::atomic<bool>> blocked) {
         owner->state = "waiting";
-        auto waitForRelease = [release] {
+        auto waitForRelease = [release, blocked] {
+            blocked->store(true);
             while (!release->load())
                 std::this_thread::yield();
         };
@@ -250,10 +252,13 @@ TEST(Task, DestroyingTheOwnerStopsItsTaskBeforeItTouchesTheOwnerAgain) {
     auto pool = std::make_unique<ThreadPool>(1);
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto touched = std::make_shared<std::atomic<bool>>(false);
+    auto blocked = std::make_shared<std::atomic<bool>>(false);
     auto owner = std::make_unique<Owner>();
-    owner->task = spawn(main, Owner::work(owner.get(), main, *pool, release, touched));
+    owner->task = spawn(main, Owner::work(owner.get(), main, *pool, release, touched, blocked));
     main.runUntilIdle();
     EXPECT_EQ(owner->state, "waiting");
+    while (!blocked->load())
+        std::this_thread::yield();
 
     owner.reset();  // while the task is blocked on the pool
     release->store(true);
@@ -264,7 +269,7 @@ TEST(Task, DestroyingTheOwnerStopsItsTaskBeforeItTouchesTheOwnerAgain) {
     // The same while sleeping on the main thread.
     pool = std::make_unique<ThreadPool>(1);
     auto sleeper = std::make_unique<Owner>();
-    sleeper->task = spawn(main, Owner::work(sleeper.get(), main, *pool, release, touched));
+    sleeper->task = spawn(main, Owner::work(sleeper.get(), main, *pool, release, touched, blocked));
     ASSERT_TRUE(main.runUntil([&] { return sleeper->state == "done waiting"; })) << sleeper->state;
     touched->store(false);
     sleeper.reset();
