@@ -9,6 +9,7 @@
 #include "media/project/MediaError.h"
 #include "media/project/MediaFileIO.h"
 #include "model/project/DocumentDecoding.h"
+#include "model/project/ProjectEdits.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
 
@@ -68,6 +69,18 @@ std::filesystem::path ProjectBundle::recordingFile(std::string_view name) const 
     if (!isPlainFileName(name))
         throw BundlePathError(name);
     return recordingFolder() / std::string(name);
+}
+
+std::vector<SegmentFile> ProjectBundle::segmentFiles(const std::vector<VideoSegment>& segments) const {
+    std::vector<SegmentFile> files;
+    files.reserve(segments.size());
+    for (const VideoSegment& segment : segments) {
+        std::filesystem::path path;
+        if (isPlainFileName(segment.file))
+            path = recordingFolder() / segment.file;
+        files.push_back(SegmentFile{std::move(path), segment.start, segment.end, segment.width, segment.height});
+    }
+    return files;
 }
 
 std::optional<std::filesystem::path> ProjectBundle::musicURL(std::string_view storedName) const {

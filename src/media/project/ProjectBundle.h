@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "model/project/AudioMix.h"
-#include "model/project/ProjectEdits.h"
 #include "model/project/RecordingLog.h"
+#include "media/project/SegmentFile.h"
 #include "model/project/VideoSegment.h"
 #include "platform/core/JsonDocument.h"
 
 namespace mirovan {
+
+struct ProjectEdits;
 
 // A file name taken from a document that is not a single plain name inside the bundle.
 class BundlePathError : public std::runtime_error {
@@ -43,6 +45,9 @@ public:
     // A media file named by a document, inside "recording". Throws BundlePathError for
     // anything but a plain file name, so no document can point outside the bundle.
     std::filesystem::path recordingFile(std::string_view name) const;
+    // The segments' files inside "recording". A segment whose name is not plain keeps
+    // its place in the list with an empty path, so it is simply never read.
+    std::vector<SegmentFile> segmentFiles(const std::vector<VideoSegment>& segments) const;
     // A stored music name inside "music" (not checked for existence); none for a name
     // that is not plain.
     std::optional<std::filesystem::path> musicURL(std::string_view storedName) const;

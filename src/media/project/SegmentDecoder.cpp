@@ -109,6 +109,15 @@ std::optional<DecodedPicture> SegmentDecoder::decodeOne() {
     return std::nullopt;
 }
 
+QImage wrapFrameImage(const VideoFrameRef& frame) {
+    if (!frame)
+        return {};
+    auto* keeper = new VideoFrameRef(frame);
+    return QImage(frame->data(), frame->width(), frame->height(), frame->bytesPerRow(),
+                  QImage::Format_ARGB32_Premultiplied,
+                  [](void* info) { delete static_cast<VideoFrameRef*>(info); }, keeper);
+}
+
 VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) {
         width = frame.width;

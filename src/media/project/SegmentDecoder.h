@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <QImage>
+
 #include "device/apple/VideoFrame.h"
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaInput.h"
@@ -43,6 +45,10 @@ private:
     bool m_draining = false;
     bool m_ended = false;
 };
+
+// The frame as a premultiplied ARGB32 image over its own pixels (no copy); the image
+// keeps the frame alive. Null for a null frame.
+QImage wrapFrameImage(const VideoFrameRef& frame);
 
 // Converts decoded pictures to 32-bit BGRA of a chosen size in one scaling pass, using
 // the matrix and range each picture declares.

@@ -59,12 +59,7 @@ std::optional<SegmentSnapshotter::Snapshot> SegmentSnapshotter::image(double tim
     VideoFrameRef frame = generator.converter.convert(*picture->frame, width, height);
     if (!frame)
         return std::nullopt;
-    // The image reads the frame's pixels in place and keeps the frame alive.
-    auto* keeper = new VideoFrameRef(frame);
-    QImage image(frame->data(), frame->width(), frame->height(), frame->bytesPerRow(),
-                 QImage::Format_ARGB32_Premultiplied,
-                 [](void* info) { delete static_cast<VideoFrameRef*>(info); }, keeper);
-    return Snapshot{std::move(image), picture->time + segment.start};
+    return Snapshot{wrapFrameImage(frame), picture->time + segment.start};
 }
 
 }  // namespace mirovan

@@ -1,4 +1,5 @@
 #include "media/project/ProjectBundle.h"
+#include "model/project/ProjectEdits.h"
 
 #include <cmath>
 #include <fstream>
