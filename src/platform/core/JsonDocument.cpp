@@ -9,15 +9,40 @@
 
 namespace mirovan {
 
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, counted outside strings. A
+// separate scan keeps nlohmann's fast plain parser; its callback parser is an order of
+// magnitude slower on large recording logs.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Json parseJson(std::string_view text) {
-    auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxJsonDepth)
-            throw JsonParseError("JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-    };
+    if (nestsDeeperThan(text, kMaxJsonDepth))
+        throw JsonParseError("JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
-        return Json::parse(text.begin(), text.end(), limitDepth);
+        return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& error) {
         throw JsonParseError(error.what());
     }
