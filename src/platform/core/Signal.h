@@ -50,9 +50,9 @@ public:
     [[nodiscard]] Connection connect(Slot slot) {
         auto entry = std::make_shared<Entry>(Entry{m_slots->nextId++, std::move(slot), true});
         m_slots->entries.push_back(entry);
-        std::weak_ptr<Slots> slots = m_slots;
-        return Connection([slots, id = entry->id] {
-            if (auto alive = slots.lock())
+        std::weak_ptr<Slots> weakSlots = m_slots;
+        return Connection([weakSlots, id = entry->id] {
+            if (auto alive = weakSlots.lock())
                 alive->remove(id);
         });
     }
@@ -60,8 +60,8 @@ public:
     void notify(const Args&... args) const {
         // Iterate over a snapshot, holding the list itself too in case a subscriber
         // destroys this signal.
-        const std::shared_ptr<Slots> slots = m_slots;
-        const auto snapshot = slots->entries;
+        const std::shared_ptr<Slots> current = m_slots;
+        const auto snapshot = current->entries;
         for (const auto& entry : snapshot) {
             if (entry->connected)
                 entry->slot(args...);
