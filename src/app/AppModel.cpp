@@ -2,6 +2,7 @@
 
 #include "agent/MCPController.h"
 #include "app/AnalyticsService.h"
+#include "app/ApplicationEvents.h"
 #include "app/OtherCopies.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
@@ -21,8 +22,9 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
 
     SettingsStore& settings = m_platform.settings;
     m_lookSave = std::make_unique<DeferredSave<Appearance>>(
-        m_platform.executor, [&settings](const Appearance& look) { Appearance::save(look, settings); },
-        kLookSaveDelay);
+        m_platform.executor, kLookSaveDelay,
+        [&settings](const Appearance& look) { Appearance::save(look, settings); },
+        &applicationWillTerminate());
     m_appearance = std::make_unique<AppearanceSettings>(
         Appearance::load(settings),
         [save = m_lookSave.get()](const Appearance& look) { save->schedule(look); });
@@ -80,12 +82,12 @@ VideoImportFlow& AppModel::videoImport() {
 
 void AppModel::start() {
     const Appearance& look = m_presentation->appearance().value();
-    m_device->wantsStatusBarClock = look.statusBarClock;
-    m_device->wantsTweaks = look.phoneTweaks;
-    m_device->wantsAnimationSpeed = look.animationSpeed;
-    m_device->wantsScreenProfile = look.screenProfile;
+    m_device->setWantsStatusBarClock(look.statusBarClock);
+    m_device->setWantsTweaks(look.phoneTweaks);
+    m_device->setWantsAnimationSpeed(look.animationSpeed);
+    m_device->setWantsScreenProfile(look.screenProfile);
     syncCleanStatusBar();
-    m_device->wantsPhoneSound = m_appearance->value().recordsPhoneSound;
+    m_device->setWantsPhoneSound(m_appearance->value().recordsPhoneSound);
     m_device->startConnection();
     registerHotKeys();
     const Size videoSize = m_device->videoSize();
@@ -97,9 +99,9 @@ void AppModel::start() {
 }
 
 void AppModel::syncCleanStatusBar() {
-    m_device->wantsCleanStatusBar = m_appearance->value().cleanStatusBar;
+    m_device->setWantsCleanStatusBar(m_appearance->value().cleanStatusBar);
     m_cleanStatusBarWatch = m_appearance->observe([this](const Appearance& look) {
-        m_device->wantsCleanStatusBar = look.cleanStatusBar;
+        m_device->setWantsCleanStatusBar(look.cleanStatusBar);
     });
 }
 
@@ -129,15 +131,15 @@ void AppModel::restoreDevice() {
 
 Task<void> AppModel::restorePhone(AppModel* model) {
     DeviceViewerModel& device = *model->m_device;
-    device.wantsCleanStatusBar = false;
-    device.wantsScreenProfile = ScreenProfile::native;
-    device.wantsAnimationSpeed = AnimationSpeed::normal;
-    PhoneTweaks tweaks = device.wantsTweaks;
+    device.setWantsCleanStatusBar(false);
+    device.setWantsScreenProfile(ScreenProfile::native);
+    device.setWantsAnimationSpeed(AnimationSpeed::normal);
+    PhoneTweaks tweaks = device.wantsTweaks();
     tweaks.textSize = PhoneTextSize::system;
     tweaks.navigation = PhoneNavigation::system;
     tweaks.accent = PhoneAccent::system;
     tweaks.increasesContrast = false;
-    device.wantsTweaks = tweaks;
+    device.setWantsTweaks(tweaks);
     co_await device.setBatteryState(PhoneStates{PhoneBattery::real, false, true, true});
     co_await device.restoreBattery();
     co_await device.restoreAppLanguages();

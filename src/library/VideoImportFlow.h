@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/LookStandIn.h"
+#include "model/look/Appearance.h"
 
 namespace mirovan {
 

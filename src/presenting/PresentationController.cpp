@@ -1,7 +1,7 @@
 #include "presenting/PresentationController.h"
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "app/LookStandIn.h"
+#include "model/look/AppearanceSettings.h"
 #include "platform/core/Log.h"
 
 namespace mirovan {
@@ -50,7 +50,7 @@ bool PresentationController::handleEscape() {
 }
 
 void PresentationController::recordingActiveChanged(bool active) {
-    m_device.isQuiet = active && m_appearance.value().silencesNotificationsWhileRecording;
+    m_device.setIsQuiet(active && m_appearance.value().silencesNotificationsWhileRecording);
 }
 
 }  // namespace mirovan

@@ -54,9 +54,9 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
     EXPECT_FALSE(presentation.escapeMonitor->handler());
 
     presentation.recorder().onActiveChange(true);
-    EXPECT_TRUE(app.device().isQuiet);
+    EXPECT_TRUE(app.device().isQuiet());
     presentation.recorder().onActiveChange(false);
-    EXPECT_FALSE(app.device().isQuiet);
+    EXPECT_FALSE(app.device().isQuiet());
 }
 
 TEST_F(AppModelTests, MakesTheAgentControllerAndImportFlowOnFirstReadOnly) {
@@ -80,17 +80,17 @@ TEST_F(AppModelTests, StartPushesTheLookIntoTheDeviceAndFollowsTheCleanStatusBar
     app.start();
 
     auto& device = app.device();
-    EXPECT_EQ(device.wantsStatusBarClock, StatusBarClock::nineFortyOne);
-    EXPECT_EQ(device.wantsAnimationSpeed, AnimationSpeed::slow5x);
-    EXPECT_EQ(device.wantsScreenProfile, ScreenProfile::tablet);
-    EXPECT_EQ(device.wantsTweaks, look.phoneTweaks);
-    EXPECT_TRUE(device.wantsPhoneSound);
-    EXPECT_TRUE(device.wantsCleanStatusBar);
+    EXPECT_EQ(device.wantsStatusBarClock(), StatusBarClock::nineFortyOne);
+    EXPECT_EQ(device.wantsAnimationSpeed(), AnimationSpeed::slow5x);
+    EXPECT_EQ(device.wantsScreenProfile(), ScreenProfile::tablet);
+    EXPECT_EQ(device.wantsTweaks(), look.phoneTweaks);
+    EXPECT_TRUE(device.wantsPhoneSound());
+    EXPECT_TRUE(device.wantsCleanStatusBar());
     for (bool clean : {false, true, false}) {
         look.cleanStatusBar = clean;
         app.appearance().setValue(look);
         executor.runUntilIdle();
-        EXPECT_EQ(device.wantsCleanStatusBar, clean);
+        EXPECT_EQ(device.wantsCleanStatusBar(), clean);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
                         PhoneAccent::red, true, true};
     Appearance::save(look, settings);
     AppModel& app = makeModel();
-    app.device().wantsTweaks = look.phoneTweaks;
+    app.device().setWantsTweaks(look.phoneTweaks);
     const auto storedBefore = settings.stringValue(Appearance::kSettingsKey);
 
     app.restoreDevice();
@@ -120,9 +120,9 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
     executor.advance(Seconds(0.01));
     EXPECT_EQ(Appearance::load(settings), now);
 
-    EXPECT_FALSE(app.device().wantsCleanStatusBar);
-    EXPECT_EQ(app.device().wantsScreenProfile, ScreenProfile::native);
-    EXPECT_EQ(app.device().wantsTweaks, expected);
+    EXPECT_FALSE(app.device().wantsCleanStatusBar());
+    EXPECT_EQ(app.device().wantsScreenProfile(), ScreenProfile::native);
+    EXPECT_EQ(app.device().wantsTweaks(), expected);
 }
 
 TEST_F(AppModelTests, APendingLookIsWrittenWhenTheApplicationTerminates) {
