@@ -10,6 +10,7 @@
 #include "media/project/MediaFileIO.h"
 #include "model/project/DocumentDecoding.h"
 #include "model/project/ProjectEdits.h"
+#include "model/project/ProjectMeta.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
 
@@ -109,6 +110,10 @@ void ProjectBundle::writeLog(const RecordingLog& log) const {
 
 void ProjectBundle::writeTrackInfo(const AudioTrackInfo& info, std::string_view name) const {
     writeJSON(info, recordingFile(std::string(name) + ".json"));
+}
+
+void ProjectBundle::writeMeta(const ProjectMeta& meta, const std::filesystem::path& destination) {
+    writeJSON(meta, destination);
 }
 
 void ProjectBundle::writeEdits(const ProjectEdits& edits, const std::filesystem::path& destination) {

@@ -18,6 +18,7 @@
 namespace mirovan {
 
 struct ProjectEdits;
+struct ProjectMeta;
 
 // A file name taken from a document that is not a single plain name inside the bundle.
 class BundlePathError : public std::runtime_error {
@@ -63,7 +64,8 @@ public:
     // Writes "<name>.json" ("audio" or "voice").
     void writeTrackInfo(const AudioTrackInfo& info, std::string_view name) const;
 
-    // Callers pass editsFile().
+    // Callers pass metaFile() and editsFile().
+    static void writeMeta(const ProjectMeta& meta, const std::filesystem::path& destination);
     static void writeEdits(const ProjectEdits& edits, const std::filesystem::path& destination);
 
     // Encodes first (a value that cannot be encoded touches nothing), then replaces the

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "media/project/ProjectBundle.h"
+#include "model/project/AudioMix.h"
+#include "model/project/ProjectMeta.h"
+#include "model/project/RecordingLog.h"
+#include "model/project/VideoSegment.h"
+
+namespace mirovan {
+
+// A loaded recording: everything of a bundle except the edit and the media themselves.
+struct ProjectContent {
+    ProjectBundle bundle{std::filesystem::path()};
+    ProjectMeta meta;
+    RecordingLog log;                      // empty when events.json is missing or bad
+    std::vector<VideoSegment> segments;    // the screen video
+    std::optional<AudioTrackInfo> audio;   // phone sound
+    std::optional<AudioTrackInfo> voice;   // microphone
+    std::vector<VideoSegment> webcam;      // empty when webcam.json is missing or bad
+
+    // Reads meta.json and recording/segments.json (both required: their read or decode
+    // error is thrown unchanged) and the optional documents, which are simply absent when
+    // they cannot be read. Only regular files are read. Opens no media.
+    static ProjectContent load(const ProjectBundle& bundle);
+};
+
+}  // namespace mirovan
