@@ -80,8 +80,15 @@ std::optional<std::vector<std::string>> tokenize(std::string_view text) {
     return tokens;
 }
 
+// Deeper nesting is refused: the file comes from disk we do not control, and building,
+// comparing and freeing the nodes all recurse once per level.
+constexpr int kMaxDepth = 512;
+
 // Reads entries into `node` until a "}" (consumed) or, at the top level, the end.
-bool parseBlock(const std::vector<std::string>& tokens, size_t& at, SkinLayoutNode& node, bool topLevel) {
+bool parseBlock(const std::vector<std::string>& tokens, size_t& at, SkinLayoutNode& node, int depth) {
+    const bool topLevel = depth == 0;
+    if (depth > kMaxDepth)
+        return false;
     while (at < tokens.size()) {
         const std::string& key = tokens[at];
         if (key == "}") {
@@ -98,7 +105,7 @@ bool parseBlock(const std::vector<std::string>& tokens, size_t& at, SkinLayoutNo
             return false;
         if (next == "{") {
             SkinLayoutNode child;
-            if (!parseBlock(tokens, at, child, false))
+            if (!parseBlock(tokens, at, child, depth + 1))
                 return false;
             node.children[key] = std::move(child);
         } else {
@@ -121,7 +128,7 @@ std::optional<SkinLayoutNode> SkinLayoutNode::parse(std::string_view text) {
         return std::nullopt;
     SkinLayoutNode root;
     size_t at = 0;
-    if (!parseBlock(*tokens, at, root, true))
+    if (!parseBlock(*tokens, at, root, 0))
         return std::nullopt;
     return root;
 }

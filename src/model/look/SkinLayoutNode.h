@@ -16,7 +16,8 @@ struct SkinLayoutNode {
     std::map<std::string, std::string> values;
     std::map<std::string, SkinLayoutNode> children;
 
-    // The root block, or nothing when the text is not valid UTF-8 or breaks the grammar.
+    // The root block, or nothing when the text is not valid UTF-8, breaks the grammar or
+    // nests blocks more than 512 deep.
     static std::optional<SkinLayoutNode> parse(std::string_view text);
 
     // Follows `children` key by key.

@@ -34,6 +34,17 @@ TEST(SkinLayoutNode, GrammarErrorsFailTheWholeText) {
         EXPECT_FALSE(SkinLayoutNode::parse(text)) << text;
     EXPECT_FALSE(SkinLayoutNode::parse("a \xC3\x28")) << "invalid UTF-8";
     EXPECT_TRUE(SkinLayoutNode::parse("")) << "an empty file is an empty block";
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "a { ";
+        text += "b 1";
+        for (int i = 0; i < depth; ++i)
+            text += " }";
+        return text;
+    };
+    EXPECT_TRUE(SkinLayoutNode::parse(nested(512)));
+    EXPECT_FALSE(SkinLayoutNode::parse(nested(200000))) << "refused, not a stack overflow";
 }
 
 TEST(SkinLayoutNode, NumbersReadTheWholeValueInTheCLocale) {
