@@ -46,7 +46,6 @@ std::vector<QImage> frames(QImage::Format format) {
         gradient.setColorAt(1, QColor::fromHsv((i * 3 + 120) % 360, 200, 90));
         painter.fillRect(image.rect(), gradient);
         painter.fillRect(QRect((i * 17) % kWidth, 0, 120, kHeight), Qt::white);
-        painter.drawText(QRect(100, 100, 800, 200), QString("frame %1").arg(i));
         result.push_back(std::move(image));
     }
     return result;

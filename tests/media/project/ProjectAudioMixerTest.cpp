@@ -1,0 +1,128 @@
+#include "media/project/ProjectAudioMixer.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+
+namespace mirovan {
+namespace {
+
+class ProjectAudioMixerTest : public ::testing::Test {
+protected:
+    ProjectAudioMixerTest() {
+        bundle.createRecordingDirectory();
+        content.bundle = bundle;
+        edits.slices = {ClipSlice{}};
+        edits.slices[0].start = 0;
+        edits.slices[0].end = 1;
+        edits.slices[0].speed = 1;
+    }
+
+    // A raw 48 kHz track of a 300 Hz tone at half scale.
+    AudioTrackInfo writeTrack(const std::string& name, int channels, double seconds) {
+        const auto frames = static_cast<int64_t>(seconds * 48000);
+        std::vector<int16_t> samples;
+        for (int64_t f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                samples.push_back(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 300 * f / 48000.0) * (c + 1) / channels));
+        std::ofstream(bundle.recordingFile(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        return AudioTrackInfo{name, 0, 48000, channels, frames};
+    }
+
+    test::TemporaryFolder folder;
+    ProjectBundle bundle{folder / "Mix.mirovan"};
+    ProjectContent content;
+    ProjectEdits edits;
+};
+
+TEST_F(ProjectAudioMixerTest, NothingToMixGivesNothing) {
+    EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));  // no sources, clicks muted
+    content.audio = writeTrack("audio.pcm", 2, 1);
+    edits.slices[0].end = 0.00001;  // shorter than one sample
+    EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));
+}
+
+TEST_F(ProjectAudioMixerTest, PhoneLaneGainsAndChannels) {
+    content.audio = writeTrack("audio.pcm", 1, 1);
+    auto mixed = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->first.size(), 48000u);
+    EXPECT_EQ(mixed->first, mixed->second);  // mono phone sound on both sides
+    auto plain = ProjectAudioMixer::renderRecordedTrack(*content.audio, content, edits.slices, 0, false, 48000);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(mixed->first, *plain);  // volume 1 leaves samples untouched
+
+    edits.audio.phone.volume = 3;
+    auto loud = ProjectAudioMixer::mix(content, edits, 48000);
+    edits.audio.phone.volume = 2;
+    auto double_ = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(loud && double_);
+    EXPECT_EQ(loud->first, double_->first);
+
+    edits.audio.phone.volume = 1e-50;  // zero as a 32-bit float: silent lane
+    EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));
+
+    edits.audio.phone.volume = 1;
+    auto half = ProjectAudioMixer::mix(content, edits, 24000);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->first.size(), 24000u);
+}
+
+TEST_F(ProjectAudioMixerTest, MutedVoiceSilencesRecordedAndTakeVoices) {
+    content.voice = writeTrack("voice.pcm", 1, 1);
+    CameraTake take;
+    take.start = 0.25;
+    take.length = 0.5;
+    take.voice = writeTrack("take-voice.pcm", 1, 1);
+    edits.cameraTakes = {take};
+    auto both = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(both);
+    // Before the take only the recorded voice plays; inside it the take adds on top.
+    auto recorded = ProjectAudioMixer::voiceLane(content, edits, 48000);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(both->first[1000], (*recorded)[1000]);
+    EXPECT_NE(both->first[20010], (*recorded)[20010]);
+
+    edits.audio.voice.isMuted = true;
+    EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));
+}
+
+TEST_F(ProjectAudioMixerTest, LoopingMusicDipsAtSeamsOnly) {
+    std::filesystem::create_directories(bundle.musicFolder());
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000:duration=1", "-af", "volume=8",
+                  (bundle.musicFolder() / "ABCDEF12-song.wav").string()});
+    MusicTrack music;
+    music.file = "ABCDEF12-song.wav";
+    music.loops = true;
+    music.fadesIn = music.fadesOut = music.ducks = false;
+    edits.audio.music = music;
+    edits.slices[0].end = 3;
+    auto mixed = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(mixed);
+    ASSERT_EQ(mixed->first.size(), 144000u);
+    auto peak = [&](size_t from, size_t to) {
+        float value = 0;
+        for (size_t i = from; i < to; ++i)
+            value = std::max(value, std::fabs(mixed->first[i]));
+        return value;
+    };
+    EXPECT_GT(peak(10000, 20000), 0.3f);
+    // Around each seam (48000, 96000) the music fades to silence and back.
+    for (size_t seam : {48000u, 96000u})
+        EXPECT_LT(peak(seam - 20, seam + 20), 0.1f) << seam;
+    EXPECT_GT(peak(143900, 144000), 0.3f);  // no fade at the very end
+
+    music.offset = 10;  // starts after the output ends
+    music.loops = false;
+    edits.audio.music = music;
+    auto late = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(std::all_of(late->first.begin(), late->first.end(), [](float s) { return s == 0; }));
+}
+
+}  // namespace
+}  // namespace mirovan
