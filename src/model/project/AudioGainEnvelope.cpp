@@ -20,6 +20,15 @@ void clipInPlace(float* samples, std::size_t count) {
         samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
 }
 
+float frameValue(const int16_t* frame, int channels, int channel, bool averages) {
+    if (!averages)
+        return static_cast<float>(frame[channel]) / kSampleScale;
+    int32_t total = 0;
+    for (int k = 0; k < channels; ++k)
+        total += frame[k];
+    return static_cast<float>(total) / (kSampleScale * static_cast<float>(channels));
+}
+
 // Fills `piece` with `count` samples of the track at the output rate, starting at
 // source frame `firstFrame`. Frames outside the track read as silence.
 void readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t firstFrame, double outputRate,
@@ -27,20 +36,19 @@ void readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t 
     piece.assign(count, 0.0f);
     const int16_t* data = track.samples.data();
     const int channel = std::clamp(track.channel, 0, channels - 1);
-    const float averageScale = 1.0f / (kSampleScale * static_cast<float>(channels));
+    if (track.sampleRate == outputRate) {
+        // Same rate: output sample j is frame firstFrame + j, so only the bounds need care.
+        const int64_t first = std::clamp<int64_t>(-firstFrame, 0, static_cast<int64_t>(count));
+        const int64_t last = std::clamp<int64_t>(frames - firstFrame, first, static_cast<int64_t>(count));
+        for (int64_t j = first; j < last; ++j)
+            piece[static_cast<std::size_t>(j)] =
+                frameValue(data + (firstFrame + j) * channels, channels, channel, track.averagesChannels);
+        return;
+    }
     for (std::size_t j = 0; j < count; ++j) {
         int64_t frame = firstFrame + saturatingCast<int64_t>(static_cast<double>(j) * track.sampleRate / outputRate);
-        if (frame < 0 || frame >= frames)
-            continue;
-        const int16_t* at = data + frame * channels;
-        if (track.averagesChannels) {
-            int32_t total = 0;
-            for (int k = 0; k < channels; ++k)
-                total += at[k];
-            piece[j] = static_cast<float>(total) * averageScale;
-        } else {
-            piece[j] = static_cast<float>(at[channel]) / kSampleScale;
-        }
+        if (frame >= 0 && frame < frames)
+            piece[j] = frameValue(data + frame * channels, channels, channel, track.averagesChannels);
     }
 }
 
@@ -60,6 +68,7 @@ std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const
     const int64_t ramp = saturatingCast<int64_t>(kRampSeconds * outputRate);
 
     std::vector<float> piece;
+    std::vector<float> stretched;
     std::size_t written = 0;
     for (const auto& slice : slices) {
         const int64_t n = saturatingCast<int64_t>(slice.outputLength() * outputRate);
@@ -70,20 +79,31 @@ std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const
         const std::size_t sourceCount = saturatingCast<std::size_t>(static_cast<double>(n) * slice.speed);
 
         readPiece(track, frames, channels, firstFrame, outputRate, sourceCount, piece);
-        if (slice.speed != 1)
-            piece = stretchSamples(piece, n, outputRate);
-        piece.resize(static_cast<std::size_t>(n), 0.0f);
-
+        const std::vector<float>* sound = &piece;
+        if (slice.speed != 1) {
+            stretched = stretchSamples(piece, n, outputRate);
+            sound = &stretched;
+        }
+        const float* in = sound->data();
         const float gain = slice.speed > 1 ? kFastSliceGain : 1.0f;
         const float divisor = static_cast<float>(fade >= 2 ? fade : 1);
         const int64_t room = static_cast<int64_t>(total) - static_cast<int64_t>(written);
         const int64_t count = std::min(n, std::max<int64_t>(room, 0));
         float* out = output.data() + written;
-        for (int64_t j = 0; j < count; ++j) {
+        // The ramps at both ends, then the plain middle in a loop the compiler vectorises.
+        auto weighted = [&](int64_t j) {
             const int64_t edge = std::min(j, n - 1 - j);
             const float weight = edge < fade ? static_cast<float>(edge) / divisor : 1.0f;
-            out[j] = weight * piece[static_cast<std::size_t>(j)] * gain;
-        }
+            out[j] = weight * in[j] * gain;
+        };
+        const int64_t middleBegin = std::min(fade, count);
+        const int64_t middleEnd = std::max(middleBegin, std::min(n - fade, count));
+        for (int64_t j = 0; j < middleBegin; ++j)
+            weighted(j);
+        for (int64_t j = middleBegin; j < middleEnd; ++j)
+            out[j] = in[j] * gain;
+        for (int64_t j = middleEnd; j < count; ++j)
+            weighted(j);
         written += static_cast<std::size_t>(n);
         if (written >= total)
             break;
