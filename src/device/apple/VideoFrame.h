@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/look/RGBAColor.h"
+
 namespace mirovan {
 
 // A decoded picture: 32-bit BGRA (bytes blue, green, red, alpha), rows top first. Frames
@@ -49,11 +51,6 @@ private:
     std::mutex m_lock;
     size_t m_size = 0;
     std::vector<std::vector<uint8_t>> m_free;
-};
-
-struct RGBAColor {
-    double red = 0, green = 0, blue = 0, alpha = 1;
-    friend bool operator==(const RGBAColor&, const RGBAColor&) = default;
 };
 
 // Average colours of the frame over columns x rows cells (row bands top first, cells left
