@@ -14,8 +14,7 @@ namespace mirovan {
 AppDelegate::AppDelegate(Services services, ApplicationHost& host)
     : m_services(std::move(services)),
       m_host(host),
-      m_model(std::make_unique<AppModel>(
-          AppModel::Platform{m_services.executor, m_services.settings, m_services.analytics})) {}
+      m_model(std::make_unique<AppModel>(m_services.model)) {}
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
@@ -28,15 +27,15 @@ void AppDelegate::willFinishLaunching() {
 
 void AppDelegate::finishLaunching() {
     m_services.crashReporter.start();
-    m_services.analytics.start();
-    m_services.analytics.capture("app_launched");
+    m_services.model.analytics.start();
+    m_services.model.analytics.capture("app_launched");
 
     // Not awaited: the reopen check and the window watch are in place before the model
     // starts, which waits for other copies to be gone.
-    m_services.executor.post([this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_services.model.executor.post([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.expired())
             return;
-        AppModel::terminateOtherInstances(m_services.executor, m_services.otherCopies,
+        AppModel::terminateOtherInstances(m_services.model.executor, m_services.otherCopies,
                                           [this, alive] {
                                               if (alive.expired())
                                                   return;
@@ -48,7 +47,7 @@ void AppDelegate::finishLaunching() {
 }
 
 void AppDelegate::reopenIfNoWindow() {
-    m_services.executor.postAfter(kReopenDelay, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_services.model.executor.postAfter(kReopenDelay, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired() && !m_host.hasVisibleMainWindow())
             m_host.reopen();
     });
@@ -70,7 +69,7 @@ void AppDelegate::windowWillClose(bool canBecomeMain) {
     if (!canBecomeMain)
         return;
     // Checked once the closing window is gone.
-    m_services.executor.post([this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_services.model.executor.post([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired())
             terminateIfLastWindowClosed();
     });
@@ -93,7 +92,7 @@ void AppDelegate::requestTerminate() {
 
 void AppDelegate::replyShouldTerminate() {
     m_terminateReply = std::make_unique<TerminateReply>(
-        m_services.executor, m_model->device().restoreDevice(), kQuitAnswerLimit,
+        m_services.model.executor, m_model->device().restoreDevice(), kQuitAnswerLimit,
         [this, alive = std::weak_ptr<bool>(m_alive)] {
             if (!alive.expired())
                 willTerminate();

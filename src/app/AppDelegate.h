@@ -22,9 +22,8 @@ class OtherCopies;
 class AppDelegate {
 public:
     struct Services {
-        MainExecutor& executor;
-        SettingsStore& settings;
-        AnalyticsService& analytics;
+        // What the root model is built on; the delegate uses its executor and analytics.
+        AppModel::Platform model;
         CrashReporter& crashReporter;
         OtherCopies& otherCopies;
         // Stops the adb server this process started, if any; failures are dropped.

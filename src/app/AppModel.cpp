@@ -1,6 +1,6 @@
 #include "app/AppModel.h"
 
-#include "agent/MCPController.h"
+#include "agent/server/MCPController.h"
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
 #include "app/OtherCopies.h"
@@ -30,7 +30,8 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         [save = m_lookSave.get()](const Appearance& look) { save->schedule(look); });
 
     m_wallpaper = std::make_unique<WallpaperProvider>();
-    m_frames = std::make_unique<DeviceFrameService>();
+    m_frames = std::make_unique<DeviceFrameService>(m_platform.executor, m_platform.background,
+                                                    m_platform.skinRoots, SkinMaskStore(m_platform.skinMaskCache));
     m_openEditors = std::make_unique<OpenEditors>();
     m_speakerNotes = std::make_unique<SpeakerNotesController>();
     m_logcat = std::make_unique<LogcatModel>();
@@ -64,8 +65,20 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
 AppModel::~AppModel() = default;
 
 MCPController& AppModel::mcp() {
-    if (!m_mcp)
-        m_mcp = std::make_unique<MCPController>(*this);
+    if (!m_mcp) {
+        AnalyticsService& analytics = m_platform.analytics;
+        m_mcp = std::make_unique<MCPController>(MCPController::Environment{
+            m_platform.executor,
+            m_platform.settings,
+            m_platform.secrets,
+            [&analytics](std::string_view event, const AgentUsageProperties& properties) {
+                analytics.capture(event, properties);
+            },
+            m_platform.copyToClipboard,
+            m_platform.version,
+            m_platform.agentPort,
+        });
+    }
     return *m_mcp;
 }
 
@@ -90,9 +103,8 @@ void AppModel::start() {
     m_device->setWantsPhoneSound(m_appearance->value().recordsPhoneSound);
     m_device->startConnection();
     registerHotKeys();
-    const Size videoSize = m_device->videoSize();
-    m_frames->prewarmMasks(videoSize.width, videoSize.height);
-    if (mcp().isEnabled())
+    m_frames->prewarmMasks(m_device->videoSize());
+    if (mcp().isEnabled.get())
         mcp().start();
     else
         mcp().stop();

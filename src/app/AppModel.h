@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GlobalHotKeys.h"
@@ -12,7 +14,7 @@
 #include "library/LibraryModel.h"
 #include "media/project/ExportSummary.h"
 #include "media/project/OpenEditors.h"
-#include "app/FrameServiceStandIn.h"
+#include "media/scene/DeviceFrameService.h"
 #include "model/look/Appearance.h"
 #include "model/look/AppearanceSettings.h"
 #include "model/look/DeferredSave.h"
@@ -29,6 +31,7 @@ namespace mirovan {
 class AnalyticsService;
 class MCPController;
 class OtherCopies;
+class SecretStore;
 class SettingsStore;
 class VideoImportFlow;
 
@@ -39,8 +42,19 @@ class AppModel {
 public:
     struct Platform {
         MainExecutor& executor;
+        // File and picture work that must not hold up the main thread.
+        Executor& background;
         SettingsStore& settings;
+        SecretStore& secrets;
         AnalyticsService& analytics;
+        // Where emulator skins are looked for, earliest first, and where their masks are
+        // cached (an empty path keeps them in memory only).
+        std::vector<std::filesystem::path> skinRoots;
+        std::filesystem::path skinMaskCache;
+        std::function<void(const std::string&)> copyToClipboard;
+        std::string version;
+        // The agent server's loopback port; 0 takes a free one.
+        uint16_t agentPort = 47317;
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";

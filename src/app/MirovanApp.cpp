@@ -9,7 +9,6 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
-#include "agent/MCPController.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
 #include "presenting/MenuBarMenu.h"

@@ -1,7 +1,11 @@
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
 
 #include "app/AnalyticsService.h"
 #include "app/CrashReporter.h"
@@ -10,22 +14,43 @@
 #include "app/LocalOtherCopies.h"
 #include "app/MirovanApp.h"
 #include "device/android/ADBServerResolver.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/SkinMaskStore.h"
+#include "platform/core/ThreadPool.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "platform/qt/QtLogSink.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "platform/qt/SecretStoreFactory.h"
 
 using namespace mirovan;
 
+namespace {
+
+// The program's own data files: "share/mirovan" under the prefix it is installed in.
+std::optional<std::filesystem::path> resourcesFolder() {
+    const std::filesystem::path folder =
+        std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()).parent_path() /
+        "share" / "mirovan";
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return folder;
+    return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Never destroyed: a worker or server thread may still log while the process ends.
+    static QtLogSink* const logSink = new QtLogSink;
+    setLogSink(logSink);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirovan"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirovan"));
+    QApplication::setApplicationVersion(QStringLiteral(MIROVAN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("mirovan"));
     // The delegate decides when the last window closing quits.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QtLogSink logSink;
-    setLogSink(&logSink);
 
     const auto arguments =
         LaunchArguments::fromCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
@@ -44,7 +69,9 @@ int main(int argc, char** argv) {
     }
 
     QtMainExecutor executor;
+    ThreadPool background;
     FileSettingsStore settings(FileSettingsStore::standardFile());
+    const std::unique_ptr<SecretStore> secrets = makeSecretStore();
     AnalyticsService analytics(settings, nullptr);
     CrashReporter crashReporter(settings);
     ADBServerResolver adbServers(settings);
@@ -52,9 +79,17 @@ int main(int argc, char** argv) {
     LocalOtherCopies otherCopies(channel, channelName, peerCheck);
 
     MirovanApp app(AppDelegate::Services{
-        executor,
-        settings,
-        analytics,
+        AppModel::Platform{
+            executor,
+            background,
+            settings,
+            *secrets,
+            analytics,
+            DeviceFrameService::standardSkinRoots(resourcesFolder()),
+            SkinMaskStore::standard().directory(),
+            [](const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); },
+            MIROVAN_VERSION,
+        },
         crashReporter,
         otherCopies,
         [&adbServers] {
@@ -71,7 +106,5 @@ int main(int argc, char** argv) {
     channel.onQuit = [&app] { app.delegate().requestTerminate(); };
 
     app.launch(arguments);
-    const int status = QApplication::exec();
-    setLogSink(nullptr);
-    return status;
+    return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
+#include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/ManualExecutor.h"
@@ -30,13 +31,14 @@ protected:
     AppDelegateTests() {
         analytics.start();
         delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Services{executor, settings, analytics, crashReporter, otherCopies,
-                                  [this] { ++adbServerStops; }},
+            AppDelegate::Services{testPlatform(executor, settings, secrets, analytics), crashReporter,
+                                  otherCopies, [this] { ++adbServerStops; }},
             host);
     }
 
     ManualExecutor executor;
     InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
     RecordingAnalyticsClient analyticsClient;
     AnalyticsService analytics{settings, &analyticsClient};
     CrashReporter crashReporter{settings};

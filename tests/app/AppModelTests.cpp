@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "agent/MCPController.h"
+#include <QImage>
+
+#include <fstream>
+
+#include "agent/server/MCPController.h"
 #include "app/AnalyticsService.h"
 #include "app/AppTestSupport.h"
 #include "app/ApplicationEvents.h"
 #include "library/VideoImportFlow.h"
+#include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 
@@ -21,12 +26,16 @@ class AppModelTests : public ::testing::Test {
 protected:
     AppModelTests() { analytics.start(); }
     AppModel& makeModel() {
-        model = std::make_unique<AppModel>(AppModel::Platform{executor, settings, analytics});
+        return makeModel(testPlatform(executor, settings, secrets, analytics));
+    }
+    AppModel& makeModel(AppModel::Platform platform) {
+        model = std::make_unique<AppModel>(std::move(platform));
         return *model;
     }
 
     ManualExecutor executor;
     InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
     RecordingAnalyticsClient analyticsClient;
     AnalyticsService analytics{settings, &analyticsClient};
     std::unique_ptr<AppModel> model;
@@ -65,6 +74,78 @@ TEST_F(AppModelTests, MakesTheAgentControllerAndImportFlowOnFirstReadOnly) {
     EXPECT_EQ(&app.videoImport(), &app.videoImport());
     app.videoImport().onImported("/p/imported.mirovan");
     EXPECT_THAT(app.pendingProjects, ElementsAre(std::filesystem::path("/p/imported.mirovan")));
+}
+
+TEST_F(AppModelTests, StartRunsTheAgentServerOnlyWhenSwitchedOn) {
+    for (const bool enabled : {true, false}) {
+        settings.setBool(MCPController::enabledKey, enabled);
+        AppModel& app = makeModel();
+        app.start();
+        EXPECT_EQ(app.mcp().isServerRunning(), enabled) << enabled;
+        EXPECT_EQ(app.mcp().boundPort().has_value(), enabled) << enabled;
+        // The token the server checks is the one in the secret store it was handed.
+        EXPECT_EQ(secrets.read("Mirovan", "agent-token").has_value(), enabled) << enabled;
+        secrets.remove("Mirovan", "agent-token");
+    }
+}
+
+TEST_F(AppModelTests, TheAgentSwitchReportsToAnalyticsAndCopiesThroughTheClipboard) {
+    std::vector<std::string> clipboard;
+    AppModel::Platform platform = testPlatform(executor, settings, secrets, analytics);
+    platform.copyToClipboard = [&clipboard](const std::string& text) { clipboard.push_back(text); };
+    AppModel& app = makeModel(std::move(platform));
+
+    app.mcp().copySetupCommand(app.mcp().setupCommand());
+    EXPECT_TRUE(settings.boolValue(MCPController::enabledKey, false));
+    EXPECT_TRUE(app.mcp().isServerRunning());
+    EXPECT_THAT(analyticsClient.events, ElementsAre("mcp_toggled"));
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_NE(clipboard[0].find(*secrets.read("Mirovan", "agent-token")), std::string::npos);
+    app.mcp().setEnabled(false);
+    EXPECT_FALSE(app.mcp().isServerRunning());
+}
+
+// An emulator skin whose 24 × 52 screen has the 6:13 aspect assumed while no phone is
+// connected.
+void writeSkin(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    QImage back(40, 80, QImage::Format_ARGB32);
+    back.fill(qRgba(30, 60, 90, 255));
+    for (int y = 12; y < 64; ++y)
+        for (int x = 8; x < 32; ++x)
+            back.setPixel(x, y, qRgba(0, 0, 0, 0));
+    ASSERT_TRUE(back.save(QString::fromStdString((folder / "back.png").string()), "PNG"));
+    std::ofstream(folder / "layout") << "parts {\n"
+                                        "    portrait { background { image back.png } }\n"
+                                        "    device { display { width 24 height 52 corner_radius 3 } }\n"
+                                        "}\n"
+                                        "layouts {\n"
+                                        "    portrait {\n"
+                                        "        width 40\n        height 80\n"
+                                        "        part1 { name portrait x 0 y 0 }\n"
+                                        "        part2 { name device x 8 y 12 }\n"
+                                        "    }\n"
+                                        "}\n";
+}
+
+TEST_F(AppModelTests, StartPreparesTheMasksOfTheSkinsThatFitThePhone) {
+    const std::filesystem::path temp = std::filesystem::path(::testing::TempDir()) / "app-model-skins";
+    std::filesystem::remove_all(temp);
+    writeSkin(temp / "skins/phone");
+    AppModel::Platform platform = testPlatform(executor, settings, secrets, analytics);
+    platform.skinRoots = {temp / "missing", temp / "skins"};
+    platform.skinMaskCache = temp / "masks";
+    AppModel& app = makeModel(std::move(platform));
+    ASSERT_EQ(app.frames().skins().get().size(), 1u);
+    const SkinMaskStore store(temp / "masks");
+    const auto silhouette = store.maskFolder(app.frames().skins().get()[0]) / "silhouette.png";
+
+    executor.runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(silhouette)) << "nothing is prepared before the start";
+    app.start();
+    executor.runUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(silhouette));
+    std::filesystem::remove_all(temp);
 }
 
 TEST_F(AppModelTests, StartPushesTheLookIntoTheDeviceAndFollowsTheCleanStatusBar) {

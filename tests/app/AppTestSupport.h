@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/AnalyticsService.h"
+#include "app/AppModel.h"
 #include "app/ApplicationHost.h"
 #include "app/OtherCopies.h"
 #include "platform/core/MainExecutor.h"
+#include "platform/core/ManualExecutor.h"
 
 namespace mirovan::apptest {
 
@@ -21,6 +23,14 @@ inline void ensureApplication() {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
         new QApplication(argc, argv);
+}
+
+// What the root model stands on in a test: background work runs on the test's executor,
+// no skins, masks kept in memory, secrets wherever the test says, and the agent server on
+// a free port so that it never meets a running copy of the program.
+inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
+                                       AnalyticsService& analytics) {
+    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0};
 }
 
 struct RecordingAnalyticsClient : AnalyticsClient {

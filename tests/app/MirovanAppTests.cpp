@@ -8,6 +8,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
+#include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 
@@ -20,8 +21,8 @@ class MirovanAppTests : public ::testing::Test {
 protected:
     MirovanAppTests() {
         ensureApplication();
-        app = std::make_unique<MirovanApp>(AppDelegate::Services{executor, settings, analytics,
-                                                                  crashReporter, otherCopies, {}});
+        app = std::make_unique<MirovanApp>(AppDelegate::Services{
+            testPlatform(executor, settings, secrets, analytics), crashReporter, otherCopies, {}});
     }
     ~MirovanAppTests() override { app.reset(); }
 
@@ -34,6 +35,7 @@ protected:
 
     ManualExecutor executor;
     InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
     AnalyticsService analytics{settings, nullptr};
     CrashReporter crashReporter{settings};
     FakeOtherCopies otherCopies{executor};
