@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "agent/server/MCPController.h"
 #include "app/GlobalHotKeys.h"
 #include "app/UpdaterService.h"
 #include "app/WallpaperProvider.h"
@@ -29,7 +30,6 @@
 namespace mirovan {
 
 class AnalyticsService;
-class MCPController;
 class OtherCopies;
 class SecretStore;
 class SettingsStore;
@@ -54,7 +54,7 @@ public:
         std::function<void(const std::string&)> copyToClipboard;
         std::string version;
         // The agent server's loopback port; 0 takes a free one.
-        uint16_t agentPort = 47317;
+        uint16_t agentPort = MCPController::defaultPort;
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";
