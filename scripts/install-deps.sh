@@ -11,6 +11,7 @@ packages=(
   ffmpeg
   nlohmann-json3-dev libfmt-dev libasio-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   adb mksh
   xvfb xauth
   desktop-file-utils

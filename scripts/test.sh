@@ -19,6 +19,16 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 echo "== platform tests under AddressSanitizer"
 ASAN_OPTIONS=detect_leaks=1 ./build/asan/tests/platform_tests --gtest_brief=1 || status=1
+# A short fuzz run of the agent endpoint (built with clang in build/fuzz); a crash or
+# sanitizer finding fails the test run and its log is shown.
+echo "== agent endpoint fuzzing"
+mkdir -p build
+if timeout 900 bash scripts/fuzz-agent.sh 25 >build/fuzz-agent.log 2>&1; then
+  grep -E '^(Done|stat::number_of_executed_units)' build/fuzz-agent.log || true
+else
+  tail -n 60 build/fuzz-agent.log
+  status=1
+fi
 echo "== all tests"
 ctest --test-dir build/release --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status
