@@ -5,27 +5,13 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/core/TextScanning.h"
+
 namespace mirovan {
 namespace {
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
 constexpr std::array<std::string_view, 4> kLoopbackHosts = {"127.0.0.1", "localhost", "::1", "[::1]"};
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string lowerCased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool isLoopbackHost(std::string_view host) {
     return std::find(kLoopbackHosts.begin(), kLoopbackHosts.end(), host) != kLoopbackHosts.end();
@@ -34,21 +20,11 @@ bool isLoopbackHost(std::string_view host) {
 // Optional sign, then at least one digit and nothing else. Values past `limit` read as
 // limit + 1 so that huge numbers cannot overflow.
 std::optional<long double> parseContentLength(std::string_view text, size_t limit) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
+    const bool negative = takeSign(text);
+    if (!isDigits(text, 10))
         return std::nullopt;
-    size_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        if (value <= limit)
-            value = value * 10 + static_cast<size_t>(c - '0');
-    }
-    const long double magnitude = value > limit ? static_cast<long double>(limit) + 1 : value;
+    const auto value = parseDigits(text, 10);  // nothing only when past 64 bits
+    const long double magnitude = value && *value <= limit ? *value : static_cast<long double>(limit) + 1;
     return negative ? -magnitude : magnitude;
 }
 
@@ -82,7 +58,7 @@ std::optional<std::string> authorityHost(std::string_view authority) {
     });
     if (!plain)
         return std::nullopt;
-    return lowerCased(host);
+    return asciiLowerCased(host);
 }
 
 }  // namespace
@@ -112,9 +88,9 @@ bool HTTPRequest::hostAllowed() const {
 
 std::optional<std::string> HTTPRequest::bearerToken() const {
     const auto value = header("authorization");
-    if (!value || value->size() < 7 || lowerCased(value->substr(0, 7)) != "bearer ")
+    if (!value || value->size() < 7 || asciiLowerCased(value->substr(0, 7)) != "bearer ")
         return std::nullopt;
-    return std::string(trimBlanks(value->substr(7)));
+    return std::string(trimmedBlanks(value->substr(7)));
 }
 
 std::optional<std::string> urlHost(std::string_view url) {
@@ -171,8 +147,8 @@ HTTPHeadParseOutcome parseHTTPRequestHead(std::string_view bytes, size_t maxBody
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        head.request.headers.insert_or_assign(lowerCased(trimBlanks(line.substr(0, colon))),
-                                              std::string(trimBlanks(line.substr(colon + 1))));
+        head.request.headers.insert_or_assign(asciiLowerCased(trimmedBlanks(line.substr(0, colon))),
+                                              std::string(trimmedBlanks(line.substr(colon + 1))));
     }
 
     if (const auto length = head.request.header("content-length")) {

@@ -2,29 +2,13 @@
 
 #include "agent/protocol/MCPSchema.h"
 #include "model/look/MotionPreset.h"
+#include "platform/core/TextScanning.h"
 
 // Every text an agent reads from the server: the tool catalogue, the prompts and the
 // instructions. They are the agents' vocabulary, so they change only on purpose.
 
 namespace mirovan {
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string lowerCased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::optional<std::string> valueOf(const MCPPrompt::Values& values, std::string_view name) {
     const auto found = values.find(name);
@@ -434,7 +418,7 @@ std::vector<MCPTool> buildTools() {
 }  // namespace
 
 std::string languagesDirection(const std::optional<std::string>& languages) {
-    if (!languages || trimBlanks(*languages).empty())
+    if (!languages || trimmedBlanks(*languages).empty())
         return {};
     return "Make one video per app language: " + *languages +
            ". Call app_language with the first language and restart_app before step 2, and rehearse "
@@ -444,7 +428,7 @@ std::string languagesDirection(const std::optional<std::string>& languages) {
 }
 
 std::string formatDirection(const std::optional<std::string>& format) {
-    if (format && !trimBlanks(*format).empty())
+    if (format && !trimmedBlanks(*format).empty())
         return "Format: " + *format + ".";
     return "Before anything else, ask me which format I need and wait for the answer: 9:16 for "
            "Reels, Shorts and stories, 1:1 for X, Telegram and Instagram feeds, 16:9 for YouTube, "
@@ -453,7 +437,7 @@ std::string formatDirection(const std::optional<std::string>& format) {
 }
 
 std::string musicDirection(const std::optional<std::string>& music) {
-    const std::string style = music ? lowerCased(trimBlanks(*music)) : std::string();
+    const std::string style = music ? asciiLowerCased(trimmedBlanks(*music)) : std::string();
     if (style.empty())
         return "before composing, offer me 3-4 directions that fit this video and app (always include "
                "Mirovan signature, plus others such as upbeat electronic, lo-fi chill, minimal piano or "

@@ -6,7 +6,7 @@
 
 #include "model/phone/ADBServerRecords.h"
 #include "model/phone/SplitLines.h"
-#include "model/phone/TextDecoding.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 

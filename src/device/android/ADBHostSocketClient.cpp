@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "model/phone/TextDecoding.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/phone/TextDecoding.h"
+#include "platform/core/TextScanning.h"
 
 extern char** environ;
 

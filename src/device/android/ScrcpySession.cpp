@@ -10,9 +10,9 @@
 
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
-#include "model/phone/TextDecoding.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/core/Numeric.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
@@ -37,32 +37,6 @@ size_t trailingBlank(std::string_view text) {
     return 0;
 }
 
-std::optional<uint32_t> parseHex(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * 16 + static_cast<uint32_t>(digit);  // at most six digits: no overflow
-    }
-    if (negative && value != 0)
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::string RGBAColor::hex() const {
@@ -88,8 +62,9 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
     // Anything but ASCII fails the parse below, so counting bytes counts characters.
     if (digits.size() != 6)
         return std::nullopt;
-    const auto value = parseHex(digits);
-    if (!value)
+    // A sign counts as one of the six characters; "-00000" is black, any other negative fails.
+    const auto value = parseWholeInteger(digits, 16);
+    if (!value || *value < 0)
         return std::nullopt;
     return RGBAColor{((*value >> 16) & 0xFF) / 255.0, ((*value >> 8) & 0xFF) / 255.0, (*value & 0xFF) / 255.0,
                      1.0};

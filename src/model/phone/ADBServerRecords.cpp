@@ -5,6 +5,7 @@
 
 #include "model/phone/SplitLines.h"
 #include "model/phone/TextDecoding.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 

@@ -4,6 +4,7 @@
 
 #include "model/phone/ShellQuote.h"
 #include "model/phone/SplitLines.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
@@ -37,14 +38,6 @@ std::string replacedSpaces(std::string_view text) {
             result += c;
     }
     return result;
-}
-
-std::string_view trimmedBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 constexpr std::array<std::string_view, 7> kCaseKeys{"notification", "openLink", "darkMode", "typeText",

@@ -5,6 +5,7 @@
 
 #include "model/phone/SplitLines.h"
 #include "platform/core/Numeric.h"
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
@@ -18,7 +19,7 @@ std::optional<std::string> DisplayOverride::lineValue(std::string_view key, std:
     for (const auto& line : splitLines(text)) {
         std::string_view view(line);
         if (view.size() > key.size() && view.starts_with(key) && view[key.size()] == ':')
-            return std::string(trimmedSpacesAndTabs(view.substr(key.size() + 1)));
+            return std::string(trimmedBlanks(view.substr(key.size() + 1)));
     }
     return std::nullopt;
 }
@@ -29,14 +30,14 @@ std::optional<DisplayReading> DisplayOverride::parse(std::string_view sizeOutput
     if (!physicalSize)
         return std::nullopt;
     const auto densityText = lineValue("Physical density", densityOutput);
-    const auto density = densityText ? parseDecimalInteger(*densityText) : std::nullopt;
+    const auto density = densityText ? parseWholeInteger(*densityText, 10) : std::nullopt;
     if (!density)
         return std::nullopt;
     DisplayReading reading{*physicalSize, *density, {}};
     if (auto text = lineValue("Override size", sizeOutput))
         reading.current.size = PixelSize::parse(*text);
     if (auto text = lineValue("Override density", densityOutput))
-        reading.current.density = parseDecimalInteger(*text);
+        reading.current.density = parseWholeInteger(*text, 10);
     return reading;
 }
 

@@ -21,11 +21,6 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-// A decimal integer with an optional sign, the whole text; nothing otherwise.
-std::optional<int64_t> parseDecimalInteger(std::string_view text);
-// Spaces and tabs trimmed from both ends.
-std::string_view trimmedSpacesAndTabs(std::string_view text);
-
 template <>
 struct JsonCoder<PixelSize> {
     static PixelSize decode(const Json& json);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TextScanning.h"
+
 namespace mirovan {
 namespace {
 
@@ -111,25 +113,10 @@ std::optional<CommandLink> splitLink(std::string_view url) {
 
 // A decimal number with an optional sign and nothing around it, within 1…9.
 std::optional<int> slotNumber(const std::string& text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty())
+    const auto value = parseWholeInteger(text, 10);
+    if (!value || *value < 1 || *value > 9)
         return std::nullopt;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > 9)
-            return std::nullopt;  // also stops long digit runs from overflowing
-    }
-    if (negative || value < 1)
-        return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 }  // namespace

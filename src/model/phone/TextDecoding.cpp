@@ -1,7 +1,7 @@
 #include "model/phone/TextDecoding.h"
 
-#include <charconv>
-#include <limits>
+#include <algorithm>
+#include <cstdint>
 
 namespace mirovan {
 
@@ -51,39 +51,6 @@ std::string repairedUTF8(std::string_view bytes) {
         }
     }
     return out;
-}
-
-std::optional<int64_t> parseWholeInteger(std::string_view text, int base) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    constexpr uint64_t maxPositive = std::numeric_limits<int64_t>::max();
-    if (negative) {
-        if (magnitude > maxPositive + 1)
-            return std::nullopt;
-        return magnitude == maxPositive + 1 ? std::numeric_limits<int64_t>::min()
-                                            : -static_cast<int64_t>(magnitude);
-    }
-    if (magnitude > maxPositive)
-        return std::nullopt;
-    return static_cast<int64_t>(magnitude);
-}
-
-std::string_view trimmedWhitespace(std::string_view text) {
-    constexpr std::string_view spaces = " \t\n\v\f\r";
-    const size_t first = text.find_first_not_of(spaces);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace mirovan

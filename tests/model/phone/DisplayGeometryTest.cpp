@@ -114,6 +114,7 @@ TEST(DisplayOverride, ReadsTheWindowManager) {
     EXPECT_EQ(DisplayOverride::parse("Physical sizes: 1080x2400", "Physical density: 420"), std::nullopt);
     EXPECT_EQ(DisplayOverride::parse("Physical size: 1080x2400", "Physical density: "), std::nullopt);
     EXPECT_EQ(DisplayOverride::parse("Physical size: 1080x2400", "Physical density: high"), std::nullopt);
+    EXPECT_EQ(DisplayOverride::parse("Physical size: 1080x2400", "Physical density: +-420"), std::nullopt);
 }
 
 TEST(DisplayOverride, ScreenProfiles) {

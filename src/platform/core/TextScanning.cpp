@@ -1,0 +1,85 @@
+#include "platform/core/TextScanning.h"
+
+#include <charconv>
+#include <limits>
+
+namespace mirovan {
+
+namespace {
+
+std::string_view trimmed(std::string_view text, std::string_view characters) {
+    const size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, " \t"); }
+
+std::string_view trimmedWhitespace(std::string_view text) { return trimmed(text, " \t\n\v\f\r"); }
+
+std::string asciiLowerCased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool takeSign(std::string_view& text) {
+    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+        return false;
+    const bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
+bool isDigits(std::string_view text, int base) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (digitValue(c) >= base)
+            return false;
+    return true;
+}
+
+std::optional<uint64_t> parseDigits(std::string_view text, int base) {
+    if (!isDigits(text, base))
+        return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> parseWholeInteger(std::string_view text, int base) {
+    const bool negative = takeSign(text);
+    const auto magnitude = parseDigits(text, base);
+    if (!magnitude)
+        return std::nullopt;
+    constexpr uint64_t maxPositive = std::numeric_limits<int64_t>::max();
+    if (negative) {
+        if (*magnitude > maxPositive + 1)
+            return std::nullopt;
+        return *magnitude == maxPositive + 1 ? std::numeric_limits<int64_t>::min()
+                                             : -static_cast<int64_t>(*magnitude);
+    }
+    if (*magnitude > maxPositive)
+        return std::nullopt;
+    return static_cast<int64_t>(*magnitude);
+}
+
+}  // namespace mirovan
