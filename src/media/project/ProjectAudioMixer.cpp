@@ -70,8 +70,14 @@ std::optional<std::filesystem::path> trackPath(const AudioTrackInfo& info, const
     }
 }
 
-// Volume as the lanes use it: at most 2, as a 32-bit float.
-float laneGain(double volume) { return static_cast<float>(std::min(volume, 2.0)); }
+// The gain a lane plays at: its volume capped at 2, as a 32-bit float; nothing when the
+// lane is muted or silent.
+std::optional<float> audibleGain(const AudioLane& lane) {
+    const auto gain = static_cast<float>(std::min(lane.volume, 2.0));
+    if (lane.isMuted || !(gain > 0))
+        return std::nullopt;
+    return gain;
+}
 float clampedGain(double volume) { return static_cast<float>(std::clamp(volume, 0.0, 2.0)); }
 
 void enhance(std::vector<float>& channel, double rate) {
@@ -139,8 +145,8 @@ std::optional<std::vector<float>> ProjectAudioMixer::readTakeVoice(const AudioTr
 std::optional<ProjectAudioMixer::Stereo> ProjectAudioMixer::phoneLane(const ProjectContent& content,
                                                                       const ProjectEdits& edits, double rate) {
     const AudioLane& lane = edits.audio.phone;
-    const float gain = laneGain(lane.volume);
-    if (lane.isMuted || !(gain > 0) || !content.audio)
+    const auto gain = audibleGain(lane);
+    if (!gain || !content.audio)
         return std::nullopt;
     auto left = renderRecordedTrack(*content.audio, content, edits.slices, 0, false, rate);
     if (!left)
@@ -158,22 +164,22 @@ std::optional<ProjectAudioMixer::Stereo> ProjectAudioMixer::phoneLane(const Proj
         enhance(*left, rate);
         enhance(right, rate);
     }
-    applyGainClipped(gain, *left, right);
+    applyGainClipped(*gain, *left, right);
     return Stereo{std::move(*left), std::move(right)};
 }
 
 std::optional<std::vector<float>> ProjectAudioMixer::voiceLane(const ProjectContent& content,
                                                                const ProjectEdits& edits, double rate) {
     const AudioLane& lane = edits.audio.voice;
-    const float gain = laneGain(lane.volume);
-    if (lane.isMuted || !(gain > 0) || !content.voice)
+    const auto gain = audibleGain(lane);
+    if (!gain || !content.voice)
         return std::nullopt;
     auto samples = renderRecordedTrack(*content.voice, content, edits.slices, 0, true, rate);
     if (!samples)
         return std::nullopt;
     if (lane.enhances)
         enhance(*samples, rate);
-    applyGain(gain, *samples);
+    applyGain(*gain, *samples);
     return samples;
 }
 
@@ -181,12 +187,12 @@ std::optional<std::vector<float>> ProjectAudioMixer::takeVoices(const ProjectCon
                                                                 const ProjectEdits& edits, double rate,
                                                                 size_t length) {
     const AudioLane& lane = edits.audio.voice;
-    const float gain = laneGain(lane.volume);
+    const auto gain = audibleGain(lane);
     std::vector<const CameraTake*> voiced;
     for (const CameraTake& take : edits.cameraTakes)
         if (take.voice)
             voiced.push_back(&take);
-    if (lane.isMuted || !(gain > 0) || voiced.empty())
+    if (!gain || voiced.empty())
         return std::nullopt;
     std::vector<float> out(length, 0.0f);
     const auto n = static_cast<int64_t>(length);
@@ -208,7 +214,7 @@ std::optional<std::vector<float>> ProjectAudioMixer::takeVoices(const ProjectCon
     }
     if (lane.enhances)
         enhance(out, rate);
-    applyGain(gain, out);
+    applyGain(*gain, out);
     return out;
 }
 
