@@ -1,10 +1,8 @@
 #include "model/look/AppearanceSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "model/look/LookPreset.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/WholeFile.h"
 
 namespace mirovan {
 
@@ -43,15 +41,11 @@ std::optional<LookPreset> AppearanceSettings::importLook(const std::filesystem::
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad())
+    const auto contents = readWholeFile(file);
+    if (!contents)
         return std::nullopt;
     try {
-        return decodeJson<LookPreset>(parseJson(contents.str()));
+        return decodeJson<LookPreset>(parseJson(*contents));
     } catch (const JsonParseError&) {
     } catch (const JsonDecodeError&) {
     }

@@ -2,32 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <pwd.h>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
 
 #include "model/look/NaturalOrder.h"
+#include "platform/core/WholeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace mirovan {
 
 namespace {
-
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad())
-        return std::nullopt;
-    return std::move(contents).str();
-}
 
 bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

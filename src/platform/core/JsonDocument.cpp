@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/WholeFile.h"
 
 namespace mirovan {
 
@@ -136,14 +135,10 @@ std::string writeJson(const Json& json) {
 }
 
 Json readJsonFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const auto text = readWholeFile(path);
+    if (!text)
         throw JsonParseError("cannot read " + path.string());
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        throw JsonParseError("cannot read " + path.string());
-    return parseJson(text.str());
+    return parseJson(*text);
 }
 
 void writeJsonFile(const std::filesystem::path& path, const Json& json) {

@@ -1,13 +1,12 @@
 #include "platform/qt/FileSettingsStore.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 #include "platform/qt/StandardFolders.h"
 
 namespace mirovan {
@@ -45,14 +44,14 @@ void FileSettingsStore::load() {
     std::error_code error;
     if (!std::filesystem::exists(m_file, error))
         return;
-    std::ifstream stream(m_file, std::ios::binary);
-    if (!stream) {
-        kLog.warning("cannot open settings file {}; starting empty", m_file.string());
+    // A file that cannot be read is left alone; only one that reads but does not parse is
+    // moved aside.
+    const auto text = readWholeFile(m_file);
+    if (!text) {
+        kLog.warning("cannot read settings file {}; starting empty", m_file.string());
         return;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) {
         auto aside = m_file;
         aside += ".corrupt";

@@ -58,6 +58,17 @@ TEST(FileSettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(FileSettingsStore, AFileThatCannotBeReadStaysWhereItIs) {
+    TemporaryFolder folder;
+    const auto file = folder / "settings.json";
+    std::filesystem::create_directory(file);  // opens, but no read succeeds
+
+    FileSettingsStore store(file);
+    EXPECT_FALSE(store.contains("capture.mode"));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.json.corrupt"));
+}
+
 TEST(FileSettingsStore, MembersOfOtherShapesAreSkippedAndTheRestKept) {
     TemporaryFolder folder;
     const auto file = folder / "settings.json";
