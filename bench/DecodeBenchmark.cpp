@@ -11,15 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-}
-
 #include "device/android/ProcessRunner.h"
 #include "device/apple/VideoDecoder.h"
 #include "device/apple/VideoFrameHub.h"
+#include "fakes/H264TestStream.h"
 
 using namespace mirovan;
 
@@ -29,45 +24,17 @@ constexpr int width = 1080;
 constexpr int height = 2400;
 constexpr int frameCount = 180;
 
-struct Stream {
-    std::vector<uint8_t> config;
-    std::vector<std::vector<uint8_t>> frames;
-};
+using Stream = mirovan::testing::H264TestStream;
 
 // A scrolling screen-like picture with some noise, so that every frame carries work.
 const Stream& phoneStream() {
     static const Stream stream = [] {
-        av_log_set_level(AV_LOG_ERROR);
-        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-        if (!codec)
-            throw std::runtime_error("libx264 is not available");
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        context->width = width;
-        context->height = height;
-        context->pix_fmt = AV_PIX_FMT_YUV420P;
-        context->time_base = {1, 60};
-        context->framerate = {60, 1};
-        context->gop_size = 600;
-        context->max_b_frames = 0;
-        context->bit_rate = 20000000;
-        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        av_opt_set(context->priv_data, "preset", "veryfast", 0);
-        av_opt_set(context->priv_data, "tune", "zerolatency", 0);
-        avcodec_open2(context, codec, nullptr);
-        Stream s;
-        s.config.assign(context->extradata, context->extradata + context->extradata_size);
-        AVFrame* frame = av_frame_alloc();
-        frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = width;
-        frame->height = height;
-        av_frame_get_buffer(frame, 0);
-        AVPacket* packet = av_packet_alloc();
         uint32_t noise = 12345;
-        for (int i = 0; i <= frameCount; ++i) {
-            if (i < frameCount) {
-                av_frame_make_writable(frame);
+        return Stream::encode(
+            width, height, frameCount, {.fps = 60, .preset = "veryfast", .bitRate = 20000000},
+            [&](int i, const Stream::Picture& picture) {
                 for (int y = 0; y < height; ++y) {
-                    uint8_t* row = frame->data[0] + y * frame->linesize[0];
+                    uint8_t* row = picture.planes[0] + y * picture.strides[0];
                     const int band = ((y + i * 8) / 96) % 2;
                     for (int x = 0; x < width; ++x) {
                         noise = noise * 1664525 + 1013904223;
@@ -76,20 +43,9 @@ const Stream& phoneStream() {
                 }
                 for (int plane = 1; plane < 3; ++plane)
                     for (int y = 0; y < height / 2; ++y)
-                        std::fill_n(frame->data[plane] + y * frame->linesize[plane], width / 2,
+                        std::fill_n(picture.planes[plane] + y * picture.strides[plane], width / 2,
                                     static_cast<uint8_t>(128 + ((y + i * 4) / 48 % 2) * 30 * (plane == 1 ? 1 : -1)));
-                frame->pts = i;
-            }
-            avcodec_send_frame(context, i < frameCount ? frame : nullptr);
-            while (avcodec_receive_packet(context, packet) == 0) {
-                s.frames.emplace_back(packet->data, packet->data + packet->size);
-                av_packet_unref(packet);
-            }
-        }
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-        return s;
+            });
     }();
     return stream;
 }

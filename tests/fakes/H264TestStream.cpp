@@ -11,6 +11,19 @@ extern "C" {
 namespace mirovan::testing {
 
 H264TestStream H264TestStream::make(int width, int height, int frameCount, int fps, int baseLuma) {
+    return encode(width, height, frameCount, {.fps = fps}, [&](int i, const Picture& picture) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.planes[0][y * picture.strides[0] + x] = static_cast<uint8_t>(baseLuma + (i * 3 + x / 16) % 160);
+        for (int plane = 1; plane < 3; ++plane)
+            for (int y = 0; y < height / 2; ++y)
+                for (int x = 0; x < width / 2; ++x)
+                    picture.planes[plane][y * picture.strides[plane] + x] = 128;
+    });
+}
+
+H264TestStream H264TestStream::encode(int width, int height, int frameCount, const Encoding& encoding,
+                                      const Painter& paint) {
     av_log_set_level(AV_LOG_ERROR);
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -19,15 +32,19 @@ H264TestStream H264TestStream::make(int width, int height, int frameCount, int f
     context->width = width;
     context->height = height;
     context->pix_fmt = AV_PIX_FMT_YUV420P;
-    context->time_base = {1, fps};
-    context->framerate = {fps, 1};
+    context->time_base = {1, encoding.fps};
+    context->framerate = {encoding.fps, 1};
     context->gop_size = 600;
     context->max_b_frames = 0;
+    if (encoding.bitRate > 0)
+        context->bit_rate = encoding.bitRate;
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(context->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(context->priv_data, "preset", encoding.preset, 0);
     av_opt_set(context->priv_data, "tune", "zerolatency", 0);
-    if (avcodec_open2(context, codec, nullptr) < 0)
+    if (avcodec_open2(context, codec, nullptr) < 0) {
+        avcodec_free_context(&context);
         throw std::runtime_error("cannot open libx264");
+    }
 
     H264TestStream stream;
     stream.width = width;
@@ -48,13 +65,8 @@ H264TestStream H264TestStream::make(int width, int height, int frameCount, int f
     };
     for (int i = 0; i < frameCount; ++i) {
         av_frame_make_writable(frame);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(baseLuma + (i * 3 + x / 16) % 160);
-        for (int plane = 1; plane < 3; ++plane)
-            for (int y = 0; y < height / 2; ++y)
-                for (int x = 0; x < width / 2; ++x)
-                    frame->data[plane][y * frame->linesize[plane] + x] = 128;
+        paint(i, {{frame->data[0], frame->data[1], frame->data[2]},
+                  {frame->linesize[0], frame->linesize[1], frame->linesize[2]}});
         frame->pts = i;
         avcodec_send_frame(context, frame);
         drain();
