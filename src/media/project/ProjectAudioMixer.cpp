@@ -12,6 +12,8 @@
 #include "media/project/MediaFileIO.h"
 #include "model/project/AudioGainEnvelope.h"
 #include "model/project/EditTimeline.h"
+#include "model/project/LiveSamples.h"
+#include "model/project/TapClickTrack.h"
 #include "model/project/Waveform.h"
 #include "platform/core/Numeric.h"
 
@@ -299,6 +301,15 @@ std::optional<ProjectAudioMixer::Stereo> ProjectAudioMixer::mix(const ProjectCon
     }
     if (voice)
         add(*voice, *voice);
+
+    if (!edits.audio.clicks.isMuted) {
+        const auto taps = LiveSamples::tapEvents(content.log.samples);
+        const EditTimeline timeline{edits.slices};
+        auto clicks = tapClickTrack(tapClickTimes(taps, timeline), timeline.outputDuration(), rate);
+        // A volume at or below zero silences the clicks, but the lane still counts as played.
+        applyGain(clampedGain(edits.audio.clicks.volume), clicks);
+        add(clicks, clicks);
+    }
 
     if (edits.audio.music) {
         const MusicTrack& track = *edits.audio.music;

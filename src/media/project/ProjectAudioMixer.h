@@ -10,8 +10,8 @@
 namespace mirovan {
 
 // The whole soundtrack of an edit as float stereo at a chosen rate (48 kHz for export,
-// 24 kHz for the editor): phone sound, voice (recorded and from camera takes), and
-// music, each by its lane of the edit's audio mix, laid through the cut. Synchronous
+// 24 kHz for the editor): phone sound, voice (recorded and from camera takes), tap
+// clicks and music, each by its lane of the edit's audio mix, laid through the cut. Synchronous
 // and pure; run it off the main thread. Unreadable sources are left out silently.
 class ProjectAudioMixer {
 public:

@@ -91,6 +91,55 @@ TEST_F(ProjectAudioMixerTest, MutedVoiceSilencesRecordedAndTakeVoices) {
     EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));
 }
 
+TEST_F(ProjectAudioMixerTest, TapClicksPlayUnlessTheirLaneIsMuted) {
+    // A press at 0.2 s and one at 0.6 s inside a slice that hides the pointer.
+    edits.slices = {ClipSlice{}, ClipSlice{}};
+    edits.slices[0].end = 0.5;
+    edits.slices[1].start = 0.5;
+    edits.slices[1].end = 1;
+    edits.slices[1].hidesPointer = true;
+    for (double t : {0.1, 0.2, 0.3, 0.5, 0.6, 0.7}) {
+        LiveSample sample;
+        sample.time = t;
+        sample.pointer = Point{0.5, 0.5};
+        sample.isPressed = t == 0.2 || t == 0.6;
+        content.log.samples.push_back(sample);
+    }
+    edits.audio.clicks.isMuted = false;
+    auto mixed = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(mixed);
+    ASSERT_EQ(mixed->first.size(), 48000u);
+    EXPECT_EQ(mixed->first, mixed->second);
+    auto loudest = [&](size_t from, size_t to) {
+        float value = 0;
+        for (size_t i = from; i < to; ++i)
+            value = std::max(value, std::fabs(mixed->first[i]));
+        return value;
+    };
+    EXPECT_GT(loudest(9600, 9600 + 1440), 0.2f);
+    EXPECT_EQ(loudest(0, 9600), 0.0f);
+    EXPECT_EQ(loudest(9600 + 1440, 48000), 0.0f);  // the hidden-pointer press is silent
+
+    edits.audio.clicks.volume = 0.5;
+    auto quiet = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(quiet);
+    EXPECT_FLOAT_EQ(quiet->first[9610], mixed->first[9610] * 0.5f);
+
+    edits.audio.clicks.volume = -1;  // silent, yet the lane still yields a soundtrack
+    auto silent = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(std::all_of(silent->first.begin(), silent->first.end(), [](float s) { return s == 0; }));
+
+    edits.audio.clicks = AudioLane{1.0, true, false};
+    EXPECT_FALSE(ProjectAudioMixer::mix(content, edits, 48000));
+    content.audio = writeTrack("audio.pcm", 1, 1);
+    auto phoneOnly = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(phoneOnly);
+    auto phone = ProjectAudioMixer::phoneLane(content, edits, 48000);
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phoneOnly->first, phone->first);  // no click added onto the phone sound
+}
+
 TEST_F(ProjectAudioMixerTest, LoopingMusicDipsAtSeamsOnly) {
     std::filesystem::create_directories(bundle.musicFolder());
     test::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=48000:duration=1", "-af", "volume=8",
