@@ -1,7 +1,13 @@
+# Headers that nearly every file of a layer includes; precompiling them per target
+# keeps a clean build on two cores short. Layers on Qt add their Qt modules with PCH.
+set(MIROVAN_COMMON_PCH
+  <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
+  <nlohmann/json.hpp> <fmt/format.h>)
+
 # Each layer is one static library made from every source below its folders, so a
 # new file joins its layer without touching a CMake list.
 function(mirovan_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -15,6 +21,7 @@ function(mirovan_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH} ${ARG_PCH})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -24,7 +31,7 @@ endfunction()
 
 # One GoogleTest executable per layer, made from every test source below its folders.
 function(mirovan_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -37,6 +44,8 @@ function(mirovan_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH} <gmock/gmock.h> <gtest/gtest.h>
+    ${ARG_PCH})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -8,8 +8,12 @@ bash scripts/install-deps.sh
 bash scripts/install-test-peers.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIROVAN_BUILD_BENCH=ON
-ninja -C build/release -j"$jobs"
+# The test build is optimised lightly and without debug information, which roughly
+# halves a clean build; benchmarks are built too so that they keep compiling, but their
+# figures come from a Release build.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DMIROVAN_BUILD_BENCH=ON
+ninja -C build/test -j"$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROVAN_SANITIZE=ON \
   -DMIROVAN_BUILD_BENCH=OFF
@@ -30,5 +34,5 @@ else
   status=1
 fi
 echo "== all tests"
-ctest --test-dir build/release --output-on-failure -j"$jobs" --timeout 300 || status=1
+ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status
