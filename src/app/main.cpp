@@ -13,6 +13,7 @@
 #include "app/LaunchArguments.h"
 #include "app/LocalOtherCopies.h"
 #include "app/MirovanApp.h"
+#include "app/TerminationSignals.h"
 #include "device/android/ADBServerResolver.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         app.open(LaunchArguments::fromCommandLine(words, QDir::rootPath()));
     };
     channel.onQuit = [&app] { app.delegate().requestTerminate(); };
+    TerminationSignals terminationSignals([&app] { app.delegate().requestTerminate(); });
 
     app.launch(arguments);
     return QApplication::exec();
