@@ -123,6 +123,59 @@ nlohmann::json JSONValue::toJson() const {
 
 JSONValue JSONValue::parse(std::string_view text) { return fromJson(parseJson(text)); }
 
-std::string JSONValue::serialized() const { return writeJson(toJson()); }
+namespace {
+
+// Writes straight from the value, byte for byte what writeJson(toJson()) gives, without
+// building nlohmann's copy of the tree first.
+void appendValue(std::string& out, const JSONValue& value) {
+    switch (value.kind()) {
+    case JSONValue::Kind::Bool:
+        out += *value.asBool() ? "true" : "false";
+        break;
+    case JSONValue::Kind::Number:
+        out += formatJsonNumber(*value.asNumber());
+        break;
+    case JSONValue::Kind::String:
+        appendJsonString(out, *value.asString());
+        break;
+    case JSONValue::Kind::Array: {
+        out += '[';
+        bool first = true;
+        for (const JSONValue& element : *value.asArray()) {
+            if (!first)
+                out += ',';
+            first = false;
+            appendValue(out, element);
+        }
+        out += ']';
+        break;
+    }
+    case JSONValue::Kind::Object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : *value.asObject()) {  // std::map: sorted keys
+            if (!first)
+                out += ',';
+            first = false;
+            appendJsonString(out, key);
+            out += ':';
+            appendValue(out, member);
+        }
+        out += '}';
+        break;
+    }
+    case JSONValue::Kind::Null:
+        out += "null";
+        break;
+    }
+}
+
+}  // namespace
+
+std::string JSONValue::serialized() const {
+    std::string out;
+    appendValue(out, *this);
+    return out;
+}
 
 }  // namespace mirovan

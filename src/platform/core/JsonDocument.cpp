@@ -65,14 +65,77 @@ std::string formatJsonNumber(double value) {
 
 namespace {
 
-void appendString(std::string& out, const std::string& text) {
-    // nlohmann's own escaping; UTF-8 passes through unchanged.
-    try {
-        out += Json(text).dump();
-    } catch (const Json::exception&) {
-        throw JsonWriteError("a text that is not valid UTF-8 cannot be written to JSON");
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < text.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(1, low, high) && continuation(2) ? 3 : 0;
     }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
 }
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    size_t i = 0;
+    while (i < text.size()) {
+        // Plain characters go in runs: one append instead of one per byte.
+        size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\')
+                break;
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size())
+            break;
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const size_t length = utf8SequenceLength(text.substr(i));
+            if (length == 0)
+                throw JsonWriteError("a text that is not valid UTF-8 cannot be written to JSON");
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:  // the other control characters
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+namespace {
 
 void appendJson(std::string& out, const Json& json) {
     switch (json.type()) {
@@ -93,7 +156,7 @@ void appendJson(std::string& out, const Json& json) {
         out += formatJsonNumber(json.get<double>());
         break;
     case Json::value_t::string:
-        appendString(out, json.get_ref<const std::string&>());
+        appendJsonString(out, json.get_ref<const std::string&>());
         break;
     case Json::value_t::array: {
         out += '[';
@@ -114,7 +177,7 @@ void appendJson(std::string& out, const Json& json) {
             if (!first)
                 out += ',';
             first = false;
-            appendString(out, key);
+            appendJsonString(out, key);
             out += ':';
             appendJson(out, member);
         }

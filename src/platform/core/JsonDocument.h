@@ -35,6 +35,9 @@ std::string writeJson(const Json& json);
 
 // The number rule of writeJson for a single value, for streaming writers.
 std::string formatJsonNumber(double value);
+// Appends `text` as a JSON string the way writeJson escapes it (quotes, backslashes and
+// control characters; UTF-8 as it is). Fails with JsonWriteError for invalid UTF-8.
+void appendJsonString(std::string& out, std::string_view text);
 
 // Reads and parses a whole file; fails with JsonParseError (which also covers a file
 // that cannot be read).

@@ -33,6 +33,15 @@ TEST(JSONValue, DecodesEachCaseAndWritesWholeNumbersAsIntegers) {
     EXPECT_EQ(JSONValue::parse("123456789012345678901234567890"), JSONValue(1.2345678901234568e29));
 }
 
+TEST(JSONValue, WritesTheSameTextAsTheDocumentWriter) {
+    const JSONValue value = JSONValue::parse(
+        R"({"z": [1, -0.0, 2.5, 1e15, -3e-7, true, false, null, {}, []], "a": {"k\"ey\n": "t\u0001ab\té €"},)"
+        R"( "": "", "Big": 123456789012345})");
+    EXPECT_EQ(value.serialized(), writeJson(value.toJson()));
+    EXPECT_THROW(JSONValue(std::string("\xc3")).serialized(), JsonWriteError);
+    EXPECT_THROW(JSONValue(JSONValue::Object{{"\xed\xa0\x80", 1}}).serialized(), JsonWriteError);
+}
+
 TEST(JSONValue, NumbersFollowTheIntegerAndShortestFormRules) {
     struct Case {
         double value;

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <limits>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -40,6 +42,28 @@ TEST(JsonDocument, RefusesWhatJsonCannotSpell) {
         EXPECT_THROW(writeJson(bad), JsonWriteError);
     }
     EXPECT_THROW(formatJsonNumber(nan), JsonWriteError);
+}
+
+TEST(JsonDocument, StringsAreEscapedAndCheckedExactlyAsTheJsonLibraryDoes) {
+    std::string everyAscii;
+    for (int c = 0; c < 0x80; ++c)
+        everyAscii += static_cast<char>(c);
+    const std::vector<std::string> valid = {
+        everyAscii, "", "caf\xc3\xa9", "\xe2\x82\xac", "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xbf\xbf",
+        "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf", "mixed \xc3\xa9\n\xf0\x9f\x98\x80\t"};
+    for (const std::string& text : valid) {
+        std::string written;
+        appendJsonString(written, text);
+        EXPECT_EQ(written, Json(text).dump()) << text;
+    }
+    // Overlong forms, surrogates, beyond U+10FFFF, stray and cut-off sequences.
+    for (const char* bad : {"\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf0\x8f\xbf\xbf",
+                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\x80", "a\xbf", "\xe2\x82", "\xc3", "a\xc3z",
+                            "\xff"}) {
+        std::string written;
+        EXPECT_THROW(appendJsonString(written, bad), JsonWriteError) << bad;
+        EXPECT_THROW(Json(std::string(bad)).dump(), Json::exception) << bad;
+    }
 }
 
 TEST(JsonDocument, ParsingRefusesMalformedAndOverlyDeepText) {
