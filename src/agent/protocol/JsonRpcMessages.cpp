@@ -3,7 +3,11 @@
 namespace mirovan {
 
 JSONValue jsonRPCResult(const JSONValue& id, JSONValue result) {
-    return JSONValue::Object{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+    // Moved in rather than listed: an initializer list would copy the whole result, and a
+    // result can be a large catalogue or an image.
+    JSONValue::Object message{{"jsonrpc", "2.0"}, {"id", id}};
+    message.emplace("result", std::move(result));
+    return message;
 }
 
 JSONValue jsonRPCError(const JSONValue& id, JSONRPCErrorCode code, std::string message) {

@@ -96,11 +96,14 @@ void MCPServerCore::handle(const JSONValue& message, MCPMessageReply reply) cons
     } else if (name == "tools/list") {
         JSONValue::Array list;
         list.reserve(tools.size());
-        for (const MCPTool& tool : tools)
-            list.push_back(JSONValue::Object{{"name", tool.name},
-                                             {"description", tool.description},
-                                             {"inputSchema", tool.inputSchema}});
-        reply(jsonRPCResult(id, JSONValue::Object{{"tools", std::move(list)}}));
+        for (const MCPTool& tool : tools) {
+            JSONValue::Object entry{{"name", tool.name}, {"description", tool.description}};
+            entry.emplace("inputSchema", tool.inputSchema);  // one copy; a listed member is copied twice
+            list.push_back(std::move(entry));
+        }
+        JSONValue::Object result;
+        result.emplace("tools", std::move(list));
+        reply(jsonRPCResult(id, std::move(result)));
     } else if (name == "tools/call") {
         const std::string* toolName = stringMember(params, "name");
         if (!toolName) {
@@ -116,8 +119,9 @@ void MCPServerCore::handle(const JSONValue& message, MCPMessageReply reply) cons
         const JSONValue* arguments = (*params)["arguments"];
         call(*toolName, arguments ? *arguments : JSONValue(JSONValue::Object{}),
              [id, reply = std::move(reply)](MCPToolResult result) {
-                 reply(jsonRPCResult(id, JSONValue::Object{{"content", std::move(result.content)},
-                                                           {"isError", result.isError}}));
+                 JSONValue::Object answer{{"isError", result.isError}};
+                 answer.emplace("content", std::move(result.content));  // images are large: moved, not copied
+                 reply(jsonRPCResult(id, std::move(answer)));
              });
     } else {
         reply(jsonRPCError(id, JSONRPCErrorCode::MethodNotFound, "Method not found: " + name));
