@@ -42,9 +42,12 @@ std::optional<LiveSample> interpolatedAt(const std::vector<LiveSample>& samples,
     result.zoom = a.zoom + (b.zoom - a.zoom) * f;
     if (a.pointer && b.pointer)
         result.pointer = blend(*a.pointer, *b.pointer, f);
-    if (a.fingers && b.fingers && a.fingers->size() == b.fingers->size())
-        for (std::size_t i = 0; i < a.fingers->size(); ++i)
-            (*result.fingers)[i] = blend((*a.fingers)[i], (*b.fingers)[i], f);
+    if (a.fingers && b.fingers && a.fingers->size() == b.fingers->size()) {
+        std::vector<Point> fingers(a.fingers->size());
+        for (std::size_t i = 0; i < fingers.size(); ++i)
+            fingers[i] = blend((*a.fingers)[i], (*b.fingers)[i], f);
+        result.fingers = std::move(fingers);
+    }
     return result;
 }
 
