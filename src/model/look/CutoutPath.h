@@ -9,7 +9,7 @@
 
 namespace mirovan {
 
-// Bounding boxes of Android display-cutout path specifications (vector path syntax:
+// Bounding boxes of Android display-cutout path descriptions (vector path syntax:
 // M, L, T, H, V, C, S, Q, A, Z, upper case absolute, lower case relative). The box holds
 // the end points and written control points; an arc contributes the box of its radii
 // around the midpoint of its ends.
