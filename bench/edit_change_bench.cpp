@@ -13,7 +13,8 @@ using namespace mirovan;
 ProjectEdits heavyDocument() {
     ProjectEdits edits;
     for (int i = 0; i < 200; ++i)
-        edits.slices.push_back({Uuid::random(), i * 10.0, i * 10.0 + 8, 1 + (i % 3), false, i % 5 == 0});
+        edits.slices.push_back(
+            {Uuid::random(), i * 10.0, i * 10.0 + 8, static_cast<double>(1 + i % 3), false, i % 5 == 0});
     for (int i = 0; i < 300; ++i) {
         ZoomBlock zoom;
         zoom.start = i * 6.0;

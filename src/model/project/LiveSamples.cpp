@@ -14,6 +14,25 @@ constexpr double kPauseLength = 2.0;
 constexpr double kPauseMargin = 0.4;
 constexpr double kPointerStill = 0.002;
 
+// Sample at time t between its neighbours a and b.
+LiveSample between(const LiveSample& a, const LiveSample& b, double t) {
+    double span = b.time - a.time;
+    double f = span > 0 ? (t - a.time) / span : 0;
+    LiveSample result = a;
+    result.time = t;
+    result.focus = blend(a.focus, b.focus, f);
+    result.zoom = a.zoom + (b.zoom - a.zoom) * f;
+    if (a.pointer && b.pointer)
+        result.pointer = blend(*a.pointer, *b.pointer, f);
+    if (a.fingers && b.fingers && a.fingers->size() == b.fingers->size()) {
+        std::vector<Point> fingers(a.fingers->size());
+        for (std::size_t i = 0; i < fingers.size(); ++i)
+            fingers[i] = blend((*a.fingers)[i], (*b.fingers)[i], f);
+        result.fingers = std::move(fingers);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::optional<LiveSample> interpolatedAt(const std::vector<LiveSample>& samples, double t) {
@@ -31,24 +50,7 @@ std::optional<LiveSample> interpolatedAt(const std::vector<LiveSample>& samples,
         else
             hi = mid;
     }
-    const LiveSample& a = samples[lo];
-    const LiveSample& b = samples[hi];
-    double span = b.time - a.time;
-    double f = span > 0 ? (t - a.time) / span : 0;
-
-    LiveSample result = a;
-    result.time = t;
-    result.focus = blend(a.focus, b.focus, f);
-    result.zoom = a.zoom + (b.zoom - a.zoom) * f;
-    if (a.pointer && b.pointer)
-        result.pointer = blend(*a.pointer, *b.pointer, f);
-    if (a.fingers && b.fingers && a.fingers->size() == b.fingers->size()) {
-        std::vector<Point> fingers(a.fingers->size());
-        for (std::size_t i = 0; i < fingers.size(); ++i)
-            fingers[i] = blend((*a.fingers)[i], (*b.fingers)[i], f);
-        result.fingers = std::move(fingers);
-    }
-    return result;
+    return between(samples[lo], samples[hi], t);
 }
 
 std::vector<TapEvent> tapEvents(const std::vector<LiveSample>& samples) {

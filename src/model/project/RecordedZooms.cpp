@@ -49,18 +49,21 @@ Point medianFocus(const std::vector<LiveSample>& samples) {
 
 std::vector<IndexRange> zoomedRuns(const std::vector<LiveSample>& samples) {
     std::vector<IndexRange> runs;
-    std::optional<std::size_t> first;
+    bool inRun = false;
+    std::size_t first = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         bool zoomed = samples[i].zoom > kZoomedAbove;
-        if (zoomed && !first)
+        if (zoomed && !inRun) {
+            inRun = true;
             first = i;
-        if (!zoomed && first) {
-            runs.push_back({*first, i});
-            first.reset();
+        }
+        if (!zoomed && inRun) {
+            runs.push_back({first, i});
+            inRun = false;
         }
     }
-    if (first)
-        runs.push_back({*first, samples.size()});
+    if (inRun)
+        runs.push_back({first, samples.size()});
     return runs;
 }
 

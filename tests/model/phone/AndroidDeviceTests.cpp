@@ -56,7 +56,9 @@ TEST(ADBVersionParsing, ReadsBannerAndHostVersion) {
 TEST(ADBServerStatusDecoding, ReadsFieldSevenAndRejectsMalformedMessages) {
     EXPECT_EQ(ADBServerStatus::decode(""), ADBServerStatus{});
     const std::string path = "/usr/bin/adb";
-    const std::string message = std::string("\x08\x96\x01", 3) + "\x3A" + char(path.size()) + path;
+    std::string message("\x08\x96\x01\x3A", 4);
+    message += char(path.size());
+    message += path;
     EXPECT_EQ(ADBServerStatus::decode(message), ADBServerStatus{path});
     EXPECT_EQ(ADBServerStatus::decode(message + "\x3A\x01z"), ADBServerStatus{"z"});
     EXPECT_EQ(ADBServerStatus::decode("\x0D\x01\x02\x03\x04"), std::nullopt);  // wire type 5

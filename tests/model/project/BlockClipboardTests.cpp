@@ -15,7 +15,7 @@ TEST(BlockClipboardTest, SpansStartEndAndIds) {
 
     BlockClipboard clipboard;
     clipboard.zooms.push_back(ZoomBlock{.start = 5, .end = 7});
-    clipboard.captions.push_back(CaptionLine{.start = 2, .end = 3});
+    clipboard.captions.push_back(CaptionLine{.start = 2, .end = 3, .text = {}});
     EXPECT_EQ(clipboard.spans(), (std::vector<TimeSpan>{{5, 7}, {2, 3}}));
     EXPECT_EQ(clipboard.startTime(), 2);
     EXPECT_EQ(clipboard.endTime(), 7);

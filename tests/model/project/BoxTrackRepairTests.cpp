@@ -41,9 +41,11 @@ TEST(BoxTrackRepairTest, BriefGrowthIsReplacedAtThePredictedPlace) {
     track.widen(5);
     auto repaired = repairBoxTrack(track.boxes, track.times, 0);
     expectBox(repaired[5], {{0.35, 0.3}, {0.1, 0.1}});
-    for (int i = 0; i <= 10; ++i)
-        if (i != 5)
+    for (int i = 0; i <= 10; ++i) {
+        if (i != 5) {
             EXPECT_EQ(repaired[static_cast<std::size_t>(i)], track.boxes[static_cast<std::size_t>(i)]) << i;
+        }
+    }
 }
 
 TEST(BoxTrackRepairTest, LastingGrowthIsKeptAndBecomesTheReference) {

@@ -8,7 +8,7 @@ namespace {
 ZoomBlock zoom(double start, double end, ZoomOrigin origin = ZoomOrigin::edited) {
     return ZoomBlock{.start = start, .end = end, .origin = origin};
 }
-CaptionLine caption(double start, double end) { return CaptionLine{.start = start, .end = end}; }
+CaptionLine caption(double start, double end) { return CaptionLine{.start = start, .end = end, .text = {}}; }
 MaskRegion mask(double start, double end) {
     MaskRegion region;
     region.start = start;
@@ -16,7 +16,13 @@ MaskRegion mask(double start, double end) {
     return region;
 }
 CameraTake take(double start, double length, double offset = 0, double duration = 100) {
-    return CameraTake{.start = start, .offset = offset, .length = length, .duration = duration};
+    return CameraTake{.start = start,
+                      .offset = offset,
+                      .length = length,
+                      .duration = duration,
+                      .video = {},
+                      .voice = std::nullopt,
+                      .moves = {}};
 }
 
 TEST(EditOperationsTest, QueriesFollowKindOrder) {
@@ -137,9 +143,9 @@ TEST(EditOperationsTest, RetimeTakes) {
 TEST(EditOperationsTest, WebcamPlacementAndMoves) {
     ProjectEdits edits;
     edits.webcam.size = 0.3;
-    edits.webcamMoves = {WebcamKeyframe{.time = 2, .center = {0.2, 0.2}, .size = 0.2}};
+    edits.webcamMoves = {WebcamKeyframe{.time = 2, .center = {0.2, 0.2}, .size = 0.2, .style = std::nullopt}};
     CameraTake early = take(0, 10), late = take(5, 10);
-    late.moves = {WebcamKeyframe{.time = 0, .center = {0.1, 0.9}, .size = 0.25}};
+    late.moves = {WebcamKeyframe{.time = 0, .center = {0.1, 0.9}, .size = 0.25, .style = std::nullopt}};
     edits.cameraTakes = {early, late};
 
     // Overlapping takes: the later one in the list; a take without moves shows the base.
