@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "device/android/ProcessRunner.h"
-#include "device/apple/VideoDecoder.h"
-#include "device/apple/VideoFrameHub.h"
+#include "video/VideoDecoder.h"
+#include "video/VideoFrameHub.h"
 #include "fakes/H264TestStream.h"
 
 using namespace mirovan;

@@ -30,9 +30,13 @@ function(mirovan_library name)
 endfunction()
 
 # One GoogleTest executable per layer, made from every test source below its folders.
+# FILES names single test sources outside those folders (a fake that several layers use).
 function(mirovan_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS;PCH" ${ARGN})
   set(sources)
+  foreach(file IN LISTS ARG_FILES)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/${file})
+  endforeach()
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h)

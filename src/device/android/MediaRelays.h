@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 
 namespace mirovan {
 

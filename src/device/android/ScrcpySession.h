@@ -13,7 +13,7 @@
 #include "device/android/ADBClient.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/android/TCPSocket.h"
-#include "device/apple/VideoDecoder.h"
+#include "video/VideoDecoder.h"
 #include "model/phone/AndroidDevice.h"
 #include "platform/core/SettingsStore.h"
 

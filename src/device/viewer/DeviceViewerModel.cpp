@@ -1,6 +1,6 @@
 #include "device/viewer/DeviceViewerModel.h"
 
-#include "device/apple/VideoFrameHub.h"
+#include "video/VideoFrameHub.h"
 
 namespace mirovan {
 

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaInput.h"
 

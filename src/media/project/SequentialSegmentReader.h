@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 #include "media/project/SegmentDecoder.h"
 #include "media/project/SegmentFile.h"
 #include "platform/core/Geometry.h"

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "device/android/ScrcpyControlClient.h"
-#include "device/apple/BlurAnimator.h"
-#include "device/apple/PointerEvent.h"
-#include "device/apple/VideoFrameHub.h"
+#include "stage/canvas/BlurAnimator.h"
+#include "stage/canvas/PointerEvent.h"
+#include "video/VideoFrameHub.h"
 #include "model/phone/PointerGeometry.h"
 
 class QGraphicsBlurEffect;

@@ -6,7 +6,7 @@
 
 #include "device/android/ScrcpySession.h"
 #include "device/android/ScrcpySessionError.h"
-#include "device/apple/VideoFrameHub.h"
+#include "video/VideoFrameHub.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
 #include "fakes/PrivateADBServer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/apple/BlurAnimator.h"
+#include "stage/canvas/BlurAnimator.h"
 
 using namespace mirovan;
 

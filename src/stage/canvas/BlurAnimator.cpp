@@ -1,4 +1,4 @@
-#include "device/apple/BlurAnimator.h"
+#include "stage/canvas/BlurAnimator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/apple/VideoDecoder.h"
+#include "video/VideoDecoder.h"
 #include "fakes/H264TestStream.h"
 
 using namespace mirovan;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/apple/VideoFrameHub.h"
+#include "video/VideoFrameHub.h"
 
 using namespace mirovan;
 

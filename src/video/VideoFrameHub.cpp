@@ -1,4 +1,4 @@
-#include "device/apple/VideoFrameHub.h"
+#include "video/VideoFrameHub.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 #include "model/phone/PointerGeometry.h"
 #include "platform/core/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "device/apple/VideoDecoder.h"
+#include "video/VideoDecoder.h"
 
 #include <cstring>
 

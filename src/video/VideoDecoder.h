@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "device/apple/VideoFrame.h"
+#include "video/VideoFrame.h"
 
 struct AVCodecContext;
 struct AVFrame;
