@@ -3,8 +3,8 @@
 // one change per display frame, so this must stay far below 16 ms (target: under 2 ms).
 #include <benchmark/benchmark.h>
 
-#include "model/project/EditHistory.h"
-#include "model/project/ProjectEdits.h"
+#include "model/project/edit/EditHistory.h"
+#include "model/project/edit/ProjectEdits.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "model/project/AudioGainEnvelope.h"
-#include "model/project/EditTimeline.h"
-#include "model/project/EditPolish.h"
-#include "model/project/LiveSamples.h"
-#include "model/project/Waveform.h"
-#include "model/project/ZoomSuggestion.h"
+#include "model/project/audio/AudioGainEnvelope.h"
+#include "model/project/edit/EditTimeline.h"
+#include "model/project/edit/EditPolish.h"
+#include "model/project/recording/LiveSamples.h"
+#include "model/project/audio/Waveform.h"
+#include "model/project/zoom/ZoomSuggestion.h"
 
 namespace {
 

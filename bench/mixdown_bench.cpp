@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "media/project/ProjectAudioMixer.h"
-#include "model/project/EditTimeline.h"
-#include "model/project/LiveSamples.h"
-#include "model/project/TapClickTrack.h"
+#include "model/project/edit/EditTimeline.h"
+#include "model/project/recording/LiveSamples.h"
+#include "model/project/audio/TapClickTrack.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/project/RecordingLog.h"
+#include "model/project/recording/RecordingLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
 

@@ -10,11 +10,11 @@
 
 #include "media/project/AudioFileDecoder.h"
 #include "media/project/MediaFileIO.h"
-#include "model/project/AudioGainEnvelope.h"
-#include "model/project/EditTimeline.h"
-#include "model/project/LiveSamples.h"
-#include "model/project/TapClickTrack.h"
-#include "model/project/Waveform.h"
+#include "model/project/audio/AudioGainEnvelope.h"
+#include "model/project/edit/EditTimeline.h"
+#include "model/project/recording/LiveSamples.h"
+#include "model/project/audio/TapClickTrack.h"
+#include "model/project/audio/Waveform.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {

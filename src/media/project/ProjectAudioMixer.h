@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/project/ProjectContent.h"
-#include "model/project/ProjectEdits.h"
+#include "model/project/edit/ProjectEdits.h"
 
 namespace mirovan {
 

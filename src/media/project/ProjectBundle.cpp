@@ -9,8 +9,8 @@
 #include "media/project/MediaError.h"
 #include "media/project/MediaFileIO.h"
 #include "model/project/DocumentDecoding.h"
-#include "model/project/ProjectEdits.h"
-#include "model/project/ProjectMeta.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "model/project/recording/ProjectMeta.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
 

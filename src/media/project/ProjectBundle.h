@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/project/AudioMix.h"
-#include "model/project/RecordingLog.h"
+#include "model/project/audio/AudioMix.h"
+#include "model/project/recording/RecordingLog.h"
 #include "media/project/SegmentFile.h"
-#include "model/project/VideoSegment.h"
+#include "model/project/recording/VideoSegment.h"
 #include "platform/core/JsonDocument.h"
 
 namespace mirovan {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "media/project/ProjectBundle.h"
-#include "model/project/AudioMix.h"
-#include "model/project/ProjectMeta.h"
-#include "model/project/RecordingLog.h"
-#include "model/project/VideoSegment.h"
+#include "model/project/audio/AudioMix.h"
+#include "model/project/recording/ProjectMeta.h"
+#include "model/project/recording/RecordingLog.h"
+#include "model/project/recording/VideoSegment.h"
 
 namespace mirovan {
 

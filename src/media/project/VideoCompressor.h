@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <utility>
 
-#include "model/project/CompressionTarget.h"
+#include "model/project/edit/CompressionTarget.h"
 
 namespace mirovan {
 

@@ -11,7 +11,7 @@
 #include "media/project/ProjectBundle.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
-#include "model/project/CameraTake.h"
+#include "model/project/edit/CameraTake.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {

@@ -14,7 +14,7 @@
 #include "model/phone/Cue.h"
 #include "model/phone/ScreenProfile.h"
 #include "model/phone/PhoneTweaks.h"
-#include "model/project/WebcamBubble.h"
+#include "model/project/webcam/WebcamBubble.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {

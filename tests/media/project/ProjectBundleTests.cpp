@@ -1,5 +1,5 @@
 #include "media/project/ProjectBundle.h"
-#include "model/project/ProjectEdits.h"
+#include "model/project/edit/ProjectEdits.h"
 
 #include <cmath>
 #include <fstream>

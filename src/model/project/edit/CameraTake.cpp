@@ -1,0 +1,41 @@
+#include "model/project/edit/CameraTake.h"
+
+#include "model/project/DocumentDecoding.h"
+
+namespace mirovan {
+
+std::optional<CameraTake> CameraTake::takeAt(const std::vector<CameraTake>& takes, double time) {
+    for (auto it = takes.rbegin(); it != takes.rend(); ++it)
+        if (it->start <= time && time < it->start + it->length)
+            return *it;
+    return std::nullopt;
+}
+
+CameraTake JsonCoder<CameraTake>::decode(const Json& json) {
+    JsonObjectReader reader(json, "a camera take");
+    CameraTake take;
+    take.id = reader.required<Uuid>("id");
+    take.start = readTime(reader, "start");
+    take.offset = readTime(reader, "offset", 0);
+    take.length = readTime(reader, "length");
+    take.duration = readTime(reader, "duration");
+    take.video = reader.required<std::vector<VideoSegment>>("video");
+    take.voice = reader.optional<AudioTrackInfo>("voice");
+    take.moves = reader.optional<std::vector<WebcamKeyframe>>("moves", {});
+    return take;
+}
+
+Json JsonCoder<CameraTake>::encode(const CameraTake& take) {
+    return JsonObjectWriter()
+        .set("id", take.id)
+        .set("start", take.start)
+        .set("offset", take.offset)
+        .set("length", take.length)
+        .set("duration", take.duration)
+        .set("video", take.video)
+        .setOptional("voice", take.voice)
+        .set("moves", take.moves)
+        .take();
+}
+
+}  // namespace mirovan

@@ -1,0 +1,136 @@
+#include "model/project/edit/CaptionLine.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "model/project/DocumentDecoding.h"
+
+namespace mirovan {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+// Characters of a UTF-8 word, not bytes.
+std::size_t characterCount(const std::string& word) {
+    return static_cast<std::size_t>(
+        std::count_if(word.begin(), word.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string uppercased(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::optional<CaptionLine> CaptionLine::lineAt(const std::vector<CaptionLine>& lines, double time) {
+    for (const auto& line : lines)
+        if (line.start <= time && time < line.end)
+            return line;
+    return std::nullopt;
+}
+
+void CaptionLine::fromWords(std::vector<CaptionWord>& pending, std::vector<CaptionLine>& lines) {
+    if (pending.empty())
+        return;
+    CaptionLine line;
+    line.start = pending.front().start;
+    line.end = pending.back().start + pending.back().duration;
+    for (const auto& word : pending) {
+        if (!line.text.empty())
+            line.text += ' ';
+        line.text += word.text;
+    }
+    lines.push_back(std::move(line));
+    pending.clear();
+}
+
+std::optional<CaptionState> CaptionState::forLine(const CaptionLine& line, CaptionLook look, CaptionAnimation animation,
+                                                  bool uppercase, double time) {
+    auto words = splitWords(uppercase ? uppercased(line.text) : line.text);
+    const int count = static_cast<int>(words.size());
+    if (count == 0 || time < line.start || time >= line.end)
+        return std::nullopt;
+
+    double totalWeight = 0;
+    for (const auto& word : words)
+        totalWeight += static_cast<double>(characterCount(word) + 1);
+    const double duration = line.end - line.start;
+    int spoken = count - 1;
+    double weightThrough = 0;
+    for (int i = 0; i < count; ++i) {
+        weightThrough += static_cast<double>(characterCount(words[i]) + 1);
+        if (line.start + weightThrough / totalWeight * duration > time) {
+            spoken = i;
+            break;
+        }
+    }
+
+    double presence = 1;
+    if (animation == CaptionAnimation::fade || animation == CaptionAnimation::pop || animation == CaptionAnimation::rise) {
+        double ramp = std::min(duration / 3, 0.25);
+        if (ramp > 0) {
+            double x = std::clamp(std::min(line.end - time, time - line.start) / ramp, 0.0, 1.0);
+            presence = x * x * (3 - 2 * x);
+        }
+    }
+    CaptionState state;
+    state.words = std::move(words);
+    state.presence = presence;
+    state.shownWords = animation == CaptionAnimation::words ? spoken + 1 : count;
+    if (look == CaptionLook::karaoke)
+        state.activeWord = spoken;
+    return state;
+}
+
+CaptionLine JsonCoder<CaptionLine>::decode(const Json& json) {
+    JsonObjectReader reader(json, "a caption line");
+    return {reader.required<Uuid>("id"), readTime(reader, "start"), readTime(reader, "end"),
+            reader.required<std::string>("text")};
+}
+
+Json JsonCoder<CaptionLine>::encode(const CaptionLine& line) {
+    return JsonObjectWriter().set("id", line.id).set("start", line.start).set("end", line.end).set("text", line.text).take();
+}
+
+CaptionStyle JsonCoder<CaptionStyle>::decode(const Json& json) {
+    JsonObjectReader reader(json, "a caption style");
+    CaptionStyle style;
+    style.look = reader.optional<CaptionLook>("look", CaptionLook::box);
+    style.animation = reader.optional<CaptionAnimation>("animation", CaptionAnimation::fade);
+    style.size = reader.optional<double>("size", 1.0);
+    style.position = reader.optional<double>("position", 0.12);
+    style.horizontal = reader.optional<double>("horizontal", 0.5);
+    style.uppercase = reader.optional<bool>("uppercase", false);
+    return style;
+}
+
+Json JsonCoder<CaptionStyle>::encode(const CaptionStyle& style) {
+    return JsonObjectWriter()
+        .set("look", style.look)
+        .set("animation", style.animation)
+        .set("size", style.size)
+        .set("position", style.position)
+        .set("horizontal", style.horizontal)
+        .set("uppercase", style.uppercase)
+        .take();
+}
+
+}  // namespace mirovan

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/project/audio/AudioGainEnvelope.h"
+#include "model/project/audio/AudioStretch.h"
+
+namespace mirovan {
+namespace {
+
+TEST(AudioStretchTest, LengthsAndEmptyInput) {
+    EXPECT_TRUE(stretchSamples(std::vector<float>{1, 2}, 0, 48000).empty());
+    EXPECT_EQ(stretchSamples({}, 5, 48000), std::vector<float>(5, 0.0f));
+    EXPECT_EQ(stretchSamples(std::vector<float>(100, 0.1f), 37, 48000).size(), 37u);
+}
+
+TEST(AudioStretchTest, ConstantSignalStaysConstantWhereWeighted) {
+    std::vector<float> half(48000, 0.5f);
+    auto stretched = stretchSamples(half, 96000, 48000);
+    ASSERT_EQ(stretched.size(), 96000u);
+    EXPECT_EQ(stretched[0], 0.0f);  // the first window weight is 0
+    // Past the first few samples and before the last half grain, which only a grain cut
+    // short by the input's end could have covered, the weight is never too small.
+    EXPECT_EQ(stretched[95999], 0.0f);
+    for (std::size_t i = 20; i < 95000; i += 997)
+        EXPECT_NEAR(stretched[i], 0.5f, 1e-5) << i;
+}
+
+TEST(AudioStretchTest, EqualLengthReproducesTheInput) {
+    std::vector<float> ramp(4800);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = std::sin(0.01f * static_cast<float>(i));
+    auto same = stretchSamples(ramp, 4800, 48000);
+    for (std::size_t i = 20; i < same.size(); ++i)
+        EXPECT_NEAR(same[i], ramp[i], 1e-5) << i;
+    EXPECT_EQ(same[5], 0.0f);  // window weight 0.001 or less
+}
+
+TEST(AudioStretchTest, TinyRatesUseAFourSampleGrain) {
+    // At 100 Hz the grain is 4 samples with a hop of 2: the windows (0, 0.5, 1, 0.5)
+    // overlap so that every sample after the first is covered.
+    auto out = stretchSamples(std::vector<float>{1, 1, 1, 1, 1, 1}, 6, 100);
+    EXPECT_EQ(out, (std::vector<float>{0, 1, 1, 1, 1, 1}));
+}
+
+std::vector<int16_t> steadyTrack(std::size_t frames, int16_t value) { return std::vector<int16_t>(frames, value); }
+
+TEST(AudioGainEnvelopeTest, OneSliceAtNormalSpeedRampsAtBothEnds) {
+    auto samples = steadyTrack(48000, 16000);
+    TrackChannel track{samples, 48000, 1, 0, false, 0, 48000};
+    auto out = audioGainEnvelope({ClipSlice{.start = 0, .end = 1}}, track, 48000);
+    ASSERT_EQ(out.size(), 48000u);
+    const float level = 16000.0f / 32767.0f;
+    EXPECT_EQ(out.front(), 0.0f);
+    EXPECT_EQ(out.back(), 0.0f);
+    EXPECT_FLOAT_EQ(out[144], 0.5f * level);
+    EXPECT_FLOAT_EQ(out[288], level);
+    EXPECT_FLOAT_EQ(out[24000], level);
+    EXPECT_FLOAT_EQ(out[48000 - 1 - 288], level);
+}
+
+TEST(AudioGainEnvelopeTest, ShortSliceRampsOverHalfOfItself) {
+    auto samples = steadyTrack(1000, 32767);
+    TrackChannel track{samples, 1000, 1, 0, false, 0, 48000};
+    auto out = audioGainEnvelope({ClipSlice{.start = 0, .end = 300.0 / 48000}}, track, 48000);
+    ASSERT_EQ(out.size(), 300u);
+    EXPECT_FLOAT_EQ(out[75], 0.5f);
+    EXPECT_FLOAT_EQ(out[150], 149.0f / 150.0f);  // never quite 1: the ramps meet in the middle
+}
+
+TEST(AudioGainEnvelopeTest, SpeedChangesStretchAndScale) {
+    auto samples = steadyTrack(96000, 16000);
+    TrackChannel track{samples, 96000, 1, 0, false, 0, 48000};
+    const float level = 16000.0f / 32767.0f;
+
+    auto fast = audioGainEnvelope({ClipSlice{.start = 0, .end = 2, .speed = 2}}, track, 48000);
+    ASSERT_EQ(fast.size(), 48000u);
+    EXPECT_NEAR(fast[24000], 0.7f * level, 1e-5);
+
+    auto slow = audioGainEnvelope({ClipSlice{.start = 0, .end = 1, .speed = 0.5}}, track, 48000);
+    ASSERT_EQ(slow.size(), 96000u);
+    EXPECT_NEAR(slow[48000], level, 1e-5);
+}
+
+TEST(AudioGainEnvelopeTest, ReadsChannelsRatesAndSilenceOutsideTheTrack) {
+    // Stereo frames (left = frame number, right = −frame number) at 44.1 kHz.
+    std::vector<int16_t> stereo;
+    for (int16_t i = 0; i < 4410; ++i) {
+        stereo.push_back(i);
+        stereo.push_back(static_cast<int16_t>(-i));
+    }
+    TrackChannel right{stereo, 4410, 2, 1, false, 0, 44100};
+    auto out = audioGainEnvelope({ClipSlice{.start = 0, .end = 0.1}}, right, 48000);
+    ASSERT_EQ(out.size(), 4800u);
+    // Output sample 1000 reads frame ⌊1000 × 44100 / 48000⌋ = 918; 1009 and 1010 both
+    // read frame 927.
+    EXPECT_FLOAT_EQ(out[1000], -918.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(out[1009], -927.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(out[1010], out[1009]);
+
+    TrackChannel averaged = right;
+    averaged.averagesChannels = true;
+    EXPECT_EQ(audioGainEnvelope({ClipSlice{.start = 0, .end = 0.1}}, averaged, 48000)[1000], 0.0f);
+
+    // The track starts 0.05 s into the recording: the slice's first half is silent.
+    auto samples = steadyTrack(48000, 16000);
+    TrackChannel late{samples, 48000, 1, 0, false, 0.05, 48000};
+    auto delayed = audioGainEnvelope({ClipSlice{.start = 0, .end = 0.1}}, late, 48000);
+    EXPECT_EQ(delayed[2000], 0.0f);
+    EXPECT_GT(delayed[3000], 0.4f);
+
+    // A description claiming more frames than given reads silence, not past the end.
+    TrackChannel overstated{samples, 96000, 1, 0, false, 0, 48000};
+    auto beyond = audioGainEnvelope({ClipSlice{.start = 0.5, .end = 1.5}}, overstated, 48000);
+    EXPECT_EQ(beyond[30000], 0.0f);
+
+    EXPECT_TRUE(audioGainEnvelope({}, late, 48000).empty());
+}
+
+TEST(AudioGainEnvelopeTest, SlicesFollowOneAnotherWithRampsAtEveryCut) {
+    auto samples = steadyTrack(480000, 16000);
+    TrackChannel track{samples, 480000, 1, 0, false, 0, 48000};
+    auto out = audioGainEnvelope({ClipSlice{.start = 1, .end = 2}, ClipSlice{.start = 5, .end = 6}}, track, 48000);
+    ASSERT_EQ(out.size(), 96000u);
+    EXPECT_EQ(out[47999], 0.0f);
+    EXPECT_EQ(out[48000], 0.0f);
+    EXPECT_GT(out[48000 + 288], 0.4f);
+}
+
+TEST(AudioMixingTest, GainMixInterleaveAndAverage) {
+    std::vector<float> left{0.7f, -0.2f}, right{2.0f};
+    applyGainClipped(2, left, right);
+    EXPECT_EQ(left, (std::vector<float>{1.0f, -0.4f}));
+    EXPECT_EQ(right, (std::vector<float>{1.0f}));
+    std::vector<float> loud{3.0f};
+    std::vector<float> none;
+    applyGainClipped(1, loud, none);
+    EXPECT_EQ(loud, (std::vector<float>{3.0f}));
+
+    std::vector<float> mixLeft{0.5f, 0.5f, 0.5f}, mixRight{0.1f};
+    std::vector<float> source{0.7f, -0.2f};
+    mixIntoBuffer(source, source, mixLeft, mixRight);
+    EXPECT_EQ(mixLeft, (std::vector<float>{1.0f, 0.3f, 0.5f}));
+    EXPECT_FLOAT_EQ(mixRight[0], 0.8f);
+
+    std::vector<float> l(10), r(10);
+    for (int i = 0; i < 10; ++i) {
+        l[static_cast<std::size_t>(i)] = static_cast<float>(i);
+        r[static_cast<std::size_t>(i)] = static_cast<float>(-i);
+    }
+    EXPECT_EQ(interleaveStereo(-5, 3, l, r), (std::vector<float>{0, 0, 1, -1, 2, -2}));
+    EXPECT_TRUE(interleaveStereo(7, 3, l, r).empty());
+    EXPECT_EQ(interleaveStereo(8, 50, l, r).size(), 4u);
+
+    EXPECT_EQ(averageChannels(std::vector<float>{1, 2, 3}, std::vector<float>{3, 0}), (std::vector<float>{2, 1}));
+}
+
+}  // namespace
+}  // namespace mirovan

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "model/project/edit/ProjectEdits.h"
+
+namespace mirovan {
+namespace {
+
+const char* kMinimal = R"({"aspect":"widescreen","look":{},"slices":[],"zooms":[],"cameraMode":"recorded"})";
+
+Json minimalWith(Json extra) {
+    Json json = parseJson(kMinimal);
+    json.update(extra);
+    return json;
+}
+
+TEST(ProjectEditsCodingTest, MinimalFileTakesDefaultsAndSavesAllKeysSorted) {
+    auto edits = decodeJson<ProjectEdits>(parseJson(kMinimal));
+    EXPECT_EQ(edits.aspect, CanvasAspect::widescreen);
+    EXPECT_EQ(edits.cameraMode, CameraMode::recorded);
+    EXPECT_TRUE(edits.showsCaptions);
+    EXPECT_FALSE(edits.motionBlur);
+    EXPECT_EQ(edits.captionStyle, CaptionStyle{});
+    EXPECT_EQ(edits.webcam, WebcamBubble{});
+    EXPECT_FALSE(edits.webcam.hasShadow);
+    EXPECT_TRUE(edits.audio.clicks.isMuted);
+    EXPECT_TRUE(edits.unknownKeys.empty());
+
+    std::string text = writeJson(encodeJson(edits));
+    Json written = parseJson(text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"aspect", "audio", "cameraMode", "cameraTakes", "captionStyle", "captions",
+                                              "look", "masks", "motionBlur", "removedFlags", "showsCaptions", "slices",
+                                              "webcam", "webcamCues", "webcamMoves", "zooms"}));
+    EXPECT_EQ(written["masks"], Json::array());
+    EXPECT_EQ(written["removedFlags"], Json::array());
+    // Compact, and the keys stand in alphabetical order in the text itself.
+    EXPECT_EQ(text.find_first_of(" \n"), std::string::npos);
+    EXPECT_LT(text.find("\"aspect\""), text.find("\"audio\""));
+    EXPECT_LT(text.find("\"webcamMoves\""), text.find("\"zooms\""));
+    EXPECT_EQ(decodeJson<ProjectEdits>(written), edits);
+}
+
+TEST(ProjectEditsCodingTest, RequiredKeysAndMalformedValuesFailTheDocument) {
+    Json withoutZooms = parseJson(kMinimal);
+    withoutZooms.erase("zooms");
+    const std::vector<Json> bad{
+        withoutZooms,
+        minimalWith({{"cameraMode", "Recorded"}}),
+        minimalWith({{"look", nullptr}}),
+        minimalWith({{"masks", "none"}}),
+        minimalWith({{"slices", {{{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"start", 0}, {"end", 1}, {"speed", 0}}}}}),
+        minimalWith({{"webcam", {{"shape", "square"}}}}),
+        minimalWith({{"audio", {{"music", {{"file", "../../secret"}}}}}}),
+        minimalWith({{"removedFlags", {1, "2"}}}),
+    };
+    for (const auto& json : bad)
+        EXPECT_THROW(decodeJson<ProjectEdits>(json), JsonDecodeError) << json.dump();
+
+    auto nulls = decodeJson<ProjectEdits>(minimalWith({{"showsCaptions", nullptr}, {"motionBlur", nullptr}}));
+    EXPECT_TRUE(nulls.showsCaptions);
+    EXPECT_FALSE(nulls.motionBlur);
+}
+
+TEST(ProjectEditsCodingTest, UnknownTopLevelKeysSurviveAndTakePartInEquality) {
+    Json future = parseJson(R"({"zz":{"list":[1,2.5,null,true,"text"]},"chapters":3})");
+    auto edits = decodeJson<ProjectEdits>(minimalWith(future));
+    EXPECT_EQ(edits.unknownKeys.values.size(), 2u);
+
+    Json saved = parseJson(writeJson(encodeJson(edits)));
+    EXPECT_EQ(saved["zz"], future["zz"]);
+    EXPECT_EQ(writeJson(saved["zz"]), R"({"list":[1,2.5,null,true,"text"]})");
+    EXPECT_EQ(saved["chapters"], 3);
+    EXPECT_EQ(decodeJson<ProjectEdits>(saved), edits);
+
+    auto plain = decodeJson<ProjectEdits>(parseJson(kMinimal));
+    EXPECT_NE(plain, edits);
+    auto different = decodeJson<ProjectEdits>(minimalWith(parseJson(R"({"zz":{"list":[]},"chapters":3})")));
+    EXPECT_NE(different, edits);
+}
+
+TEST(ProjectEditsCodingTest, AFullDocumentRoundTrips) {
+    ProjectEdits edits;
+    edits.slices.push_back({Uuid::random(), 0, 12.5, 1.5, true, false});
+    edits.zooms.push_back(ZoomBlock{});
+    edits.masks.push_back(MaskRegion{});
+    edits.captions.push_back({Uuid::random(), 1, 2, "Hello"});
+    edits.webcamCues.push_back({Uuid::random(), 3, 4, WebcamMode::fullscreen});
+    edits.webcamMoves.push_back({1, {0.2, 0.3}, 0.3, 1, true, WebcamStyle{}});
+    CameraTake take;
+    take.video.push_back({"take-1.mp4", 0, 3, 640, 480});
+    take.voice = AudioTrackInfo{"take-1.pcm", 0, 48000, 1, 144000};
+    edits.cameraTakes.push_back(take);
+    edits.audio.music = MusicTrack{"ABCD1234-song.mp3", "Song", 0.7, true, false, true, 1, 2, true};
+    edits.removedFlags = {2.5};
+    EXPECT_EQ(decodeJson<ProjectEdits>(parseJson(writeJson(encodeJson(edits)))), edits);
+}
+
+TEST(ProjectEditsTest, NaNCannotBeSavedAndTheFileOnDiskStays) {
+    auto directory = std::filesystem::temp_directory_path() / ("mirovan-edits-" + Uuid::random().text());
+    std::filesystem::create_directories(directory);
+    auto path = directory / "project.json";
+    auto edits = decodeJson<ProjectEdits>(parseJson(kMinimal));
+    writeJsonFile(path, encodeJson(edits));
+    auto readBack = [&] {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const std::string before = readBack();
+
+    auto broken = edits;
+    broken.removedFlags.push_back(std::numeric_limits<double>::quiet_NaN());
+    const auto copy = broken;
+    EXPECT_THROW(writeJsonFile(path, encodeJson(broken)), JsonWriteError);
+    EXPECT_EQ(readBack(), before);
+    EXPECT_EQ(broken.removedFlags.size(), copy.removedFlags.size());
+    std::filesystem::remove_all(directory);
+}
+
+TEST(ProjectEditsTest, VisibleFlagsHideRemovedOnesWithinATenthOfAMillisecond) {
+    ProjectEdits edits;
+    edits.removedFlags = {7.50005};
+    EXPECT_EQ(edits.visibleFlags({3.0, 7.5}), (std::vector<double>{3.0}));
+    edits.removedFlags = {7.6};
+    EXPECT_EQ(edits.visibleFlags({3.0, 7.5}), (std::vector<double>{3.0, 7.5}));
+}
+
+}  // namespace
+}  // namespace mirovan
