@@ -1,0 +1,53 @@
+#include "media/scene/paint/BackgroundPainter.h"
+
+#include <algorithm>
+
+#include "model/look/MotionPreset.h"
+
+namespace mirovan {
+
+namespace {
+
+// The window background a loading or shown picture sits on.
+const QColor kWindowBackground = QColor::fromRgbF(0.118f, 0.118f, 0.118f);
+
+QColor toQColor(const RGBAColor& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+// A picture filling the area with its aspect kept, centred and cut to the area.
+void paintImageLayer(QPainter& painter, const QRectF& area, const std::optional<QImage>& image, bool loading) {
+    painter.fillRect(area, image || loading ? kWindowBackground : QColor(Qt::black));
+    if (!image || image->isNull())
+        return;
+    const double scale = std::max(area.width() / image->width(), area.height() / image->height());
+    const QSizeF size(image->width() * scale, image->height() * scale);
+    const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(),
+                        size.height());
+    painter.save();
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, *image);
+    painter.restore();
+}
+
+}  // namespace
+
+void paintStageBackground(QPainter& painter, const QRectF& area, const Appearance& look,
+                          const BackgroundPictures& pictures) {
+    switch (look.backgroundKind) {
+    case BackgroundKind::wallpaper:
+        paintImageLayer(painter, area, pictures.wallpaper, pictures.isWallpaperLoading);
+        return;
+    case BackgroundKind::image: paintImageLayer(painter, area, pictures.customImage, false); return;
+    case BackgroundKind::color: painter.fillRect(area, toQColor(look.color)); return;
+    case BackgroundKind::ambient: painter.fillRect(area, toQColor(look.ambientBase)); return;
+    case BackgroundKind::motion:
+        // The moving picture arrives as an overlay; underneath lies the preset's base.
+        painter.fillRect(area, toQColor(MotionPreset::preset(look.motionIndex).base));
+        return;
+    case BackgroundKind::gradient: painter.fillRect(area, Qt::black); return;
+    }
+}
+
+}  // namespace mirovan

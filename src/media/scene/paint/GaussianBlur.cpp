@@ -1,0 +1,92 @@
+#include "media/scene/paint/GaussianBlur.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace mirovan {
+
+namespace {
+
+// Above this sigma the blur runs on a copy scaled down so that the sigma becomes this.
+constexpr double kLargestDirectSigma = 12;
+
+// Radii of three boxes whose succession has the variance of a Gaussian of `sigma`.
+std::array<int, 3> boxRadii(double sigma) {
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double mIdeal = (12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4);
+    const int m = static_cast<int>(std::lround(mIdeal));
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i)
+        radii[i] = ((i < m ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One box pass over `count` pixels spaced `stride` apart, edges repeated.
+void boxLine(uint32_t* line, int count, std::ptrdiff_t stride, int radius, std::vector<uint32_t>& scratch) {
+    scratch.resize(count);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = line[i * stride];
+    const auto at = [&](int i) { return scratch[std::clamp(i, 0, count - 1)]; };
+    const uint32_t width = 2 * radius + 1;
+    std::array<uint32_t, 4> sum{};
+    for (int i = -radius; i <= radius; ++i)
+        for (int c = 0; c < 4; ++c)
+            sum[c] += (at(i) >> (8 * c)) & 0xff;
+    for (int i = 0; i < count; ++i) {
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c)
+            out |= ((sum[c] + width / 2) / width) << (8 * c);
+        line[i * stride] = out;
+        const uint32_t leaving = at(i - radius);
+        const uint32_t entering = at(i + radius + 1);
+        for (int c = 0; c < 4; ++c)
+            sum[c] += ((entering >> (8 * c)) & 0xff) - ((leaving >> (8 * c)) & 0xff);
+    }
+}
+
+void boxBlurDirect(QImage& image, double sigma) {
+    const int width = image.width();
+    const int height = image.height();
+    const std::ptrdiff_t rowStride = image.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
+    std::vector<uint32_t> scratch;
+    for (int radius : boxRadii(sigma)) {
+        if (radius <= 0)
+            continue;
+        for (int y = 0; y < height; ++y)
+            boxLine(pixels + y * rowStride, width, 1, radius, scratch);
+        for (int x = 0; x < width; ++x)
+            boxLine(pixels + x, height, rowStride, radius, scratch);
+    }
+}
+
+}  // namespace
+
+void gaussianBlur(QImage& image, double sigma) {
+    if (!(sigma > 0.3) || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (sigma <= kLargestDirectSigma) {
+        boxBlurDirect(image, sigma);
+        return;
+    }
+    const double factor = kLargestDirectSigma / sigma;
+    const QSize full = image.size();
+    QImage small = image.scaled(std::max(1, int(std::lround(full.width() * factor))),
+                                std::max(1, int(std::lround(full.height() * factor))), Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation);
+    boxBlurDirect(small, kLargestDirectSigma);
+    image = small.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace mirovan

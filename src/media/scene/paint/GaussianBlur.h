@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+namespace mirovan {
+
+// Blurs a premultiplied 32-bit image in place with three box passes each way, which
+// come within a few percent of a Gaussian of `sigma` pixels; pixels beyond the edges
+// repeat the edge. Large blurs run on a smaller copy and are scaled back.
+void gaussianBlur(QImage& image, double sigma);
+
+}  // namespace mirovan

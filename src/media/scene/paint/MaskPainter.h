@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include <QImage>
+
+#include "media/scene/MaskSchedule.h"
+
+namespace mirovan {
+
+// Burns the scheduled mask regions into a copy of the premultiplied video picture, one
+// after another, each over the result of the one before; each region's effect stays
+// inside its rounded rectangle (and its feathered edge).
+QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks);
+
+// The strength-dependent sizes of the effects on a picture `width` pixels wide.
+double maskBlurSigma(double strength, double width);
+double maskPixelCell(double strength, double width);
+
+}  // namespace mirovan

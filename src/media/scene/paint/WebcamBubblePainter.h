@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include "model/project/webcam/WebcamBubble.h"
+#include "model/project/webcam/WebcamKeyframe.h"
+
+namespace mirovan {
+
+// Draws the webcam picture in its bubble over an output of `output` pixels: filled into
+// the pose's rectangle, cut to the bubble's shape, with the style's border and shadows,
+// faded by the pose's opacity. `time` animates the `bubble` shape.
+void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
+                       QSize output, double time);
+
+}  // namespace mirovan

@@ -1,0 +1,105 @@
+#include "media/scene/paint/WebcamShapeMasks.h"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "model/project/webcam/RoundedPolygon.h"
+
+namespace mirovan {
+
+namespace {
+
+std::optional<Path> shapePath(WebcamShape shape, const Rect& rect, double centerX, double centerY, double time) {
+    switch (shape) {
+    case WebcamShape::cookie: return WebcamShapes::scallopPath(9, 0.045, rect);
+    case WebcamShape::pixel: return WebcamShapes::pixelPath(14, rect);
+    case WebcamShape::adaptive:
+        return WebcamShapes::cornerPath(WebcamShapes::adaptiveCorners({centerX, centerY}), rect);
+    case WebcamShape::bubble: return WebcamShapes::bubblePath(rect, time);
+    case WebcamShape::clover:
+    case WebcamShape::burst:
+    case WebcamShape::arch:
+    case WebcamShape::flower:
+        if (auto vertices = WebcamShapes::roundedPolygon(shape))
+            return RoundedPolygon::fittedPath(*vertices, rect);
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+QPainterPath toQPainterPath(const Path& path) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    for (const auto& polygon : path.flattened()) {
+        if (polygon.empty())
+            continue;
+        out.moveTo(polygon.front().x, polygon.front().y);
+        for (std::size_t i = 1; i < polygon.size(); ++i)
+            out.lineTo(polygon[i].x, polygon[i].y);
+        out.closeSubpath();
+    }
+    return out;
+}
+
+int pixelSide(double side) { return std::max(1, static_cast<int>(std::lround(side))); }
+
+}  // namespace
+
+WebcamShapeMasks& WebcamShapeMasks::shared() {
+    static WebcamShapeMasks masks;
+    return masks;
+}
+
+std::optional<std::string> WebcamShapeMasks::key(WebcamShape shape, int width, int height, double centerX,
+                                                 double centerY) {
+    if (shape == WebcamShape::bubble)
+        return std::nullopt;
+    std::string key = std::string(enumText(shape, kWebcamShapeTexts)) + "-" + std::to_string(width) + "x" + std::to_string(height);
+    if (shape == WebcamShape::adaptive) {
+        const auto corners = WebcamShapes::adaptiveCorners({centerX, centerY});
+        key += "-[";
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            key += (i ? ", " : "") + std::to_string(std::lround(corners[i] * 50));
+        key += "]";
+    }
+    return key;
+}
+
+std::size_t WebcamShapeMasks::size() const {
+    std::lock_guard lock(m_lock);
+    return m_masks.size();
+}
+
+std::optional<QImage> WebcamShapeMasks::mask(WebcamShape shape, double width, double height, double centerX,
+                                             double centerY, double time) {
+    const int w = pixelSide(width);
+    const int h = pixelSide(height);
+    const auto cacheKey = key(shape, w, h, centerX, centerY);
+    if (cacheKey) {
+        std::lock_guard lock(m_lock);
+        if (auto found = m_masks.find(*cacheKey); found != m_masks.end())
+            return found->second;
+    }
+    const auto path = shapePath(shape, Rect{{0, 0}, {double(w), double(h)}}, centerX, centerY, time);
+    if (!path)
+        return std::nullopt;
+    QImage mask(w, h, QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPath(toQPainterPath(*path));
+    painter.end();
+    if (cacheKey) {
+        std::lock_guard lock(m_lock);
+        if (m_masks.size() > kLimit)
+            m_masks.clear();
+        m_masks[*cacheKey] = mask;
+    }
+    return mask;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "media/scene/SceneCompositor.h"
+#include "media/scene/GuiApplication.h"
+#include "media/scene/paint/CaptionPainter.h"
+
+namespace mirovan {
+namespace {
+
+constexpr QRgb kVideo = 0xffc83264;  // (200, 50, 100)
+
+// An 800 × 600 stage with a bezel-less phone on a plain background, drawn one pixel per
+// point.
+struct Stage {
+    Appearance look;
+    ResolvedFrame frame{ResolvedFrame::Generic{GenericFrameStyle{0, 0.14, FrameFinish::graphite}, std::nullopt}};
+    RecordingScene scene;
+    SceneLayers layers;
+    SceneCompositor compositor;
+
+    Stage(double shadow = 0) {
+        look.backgroundKind = BackgroundKind::color;
+        look.color = {0.2, 0.4, 0.6, 1};
+        look.stagePhoneScale = 0.8;
+        look.showsFrontCamera = false;
+        look.shadowIntensity = shadow;
+        look.touchStyle = TouchStyle::dot;
+        look.touchColor = {1, 0, 0, 1};
+        look.adaptsTouchColor = true;
+        scene = RecordingScene::layout(look, frame, {800, 600}, {300, 600});
+        layers = *SceneLayers::build(scene, look, frame, {}, nullptr, {300, 600}, 1);
+    }
+
+    SceneFrame frameWithVideo() const {
+        SceneFrame f;
+        f.phoneRect = scene.phoneRect;
+        QImage video(300, 600, QImage::Format_ARGB32_Premultiplied);
+        video.fill(kVideo);
+        f.video = video;
+        return f;
+    }
+
+    QImage draw(const SceneFrame& f, bool phoneOnly = false) const {
+        QImage out(800, 600, QImage::Format_ARGB32_Premultiplied);
+        compositor.compose(f, layers, scene, phoneOnly, out);
+        return out;
+    }
+};
+
+const QColor kBackground = QColor::fromRgbF(0.2f, 0.4f, 0.6f);
+
+void expectNear(QRgb actual, QColor expected, int tolerance = 2) {
+    EXPECT_NEAR(qRed(actual), expected.red(), tolerance);
+    EXPECT_NEAR(qGreen(actual), expected.green(), tolerance);
+    EXPECT_NEAR(qBlue(actual), expected.blue(), tolerance);
+}
+
+QColor mix(QColor top, double alpha, QColor bottom) {
+    return QColor::fromRgbF(float(top.redF() * alpha + bottom.redF() * (1 - alpha)),
+                            float(top.greenF() * alpha + bottom.greenF() * (1 - alpha)),
+                            float(top.blueF() * alpha + bottom.blueF() * (1 - alpha)));
+}
+
+TEST(SceneCompositorTest, TheSceneGeometryIsAsLaidOut) {
+    const Stage stage;
+    // Room (800 − 48) × 0.8 by (600 − 48) × 0.8; a 1 : 2 screen fills the height.
+    EXPECT_NEAR(stage.scene.phoneRect.height(), 441.6, 1e-9);
+    EXPECT_NEAR(stage.scene.phoneRect.minX(), 400 - 110.4, 1e-9);
+}
+
+TEST(SceneCompositorTest, BackgroundAndVideoFollowTheCamera) {
+    const Stage stage;
+    SceneFrame f = stage.frameWithVideo();
+    QImage out = stage.draw(f);
+    expectNear(out.pixel(10, 10), kBackground);
+    expectNear(out.pixel(400, 300), QColor(kVideo));
+    expectNear(out.pixel(280, 300), kBackground);  // left of the phone at x 289.6
+    expectNear(out.pixel(300, 300), QColor(kVideo));
+    // Zoomed twice on the centre, stage x 280 lands at (280 − 400) × 2 + 400 = 160.
+    f.camera = {{0.5, 0.5}, 2};
+    out = stage.draw(f);
+    expectNear(out.pixel(150, 300), kBackground);
+    expectNear(out.pixel(200, 300), QColor(kVideo));
+    // No video: a black screen.
+    f.video.reset();
+    expectNear(stage.draw(f).pixel(400, 300), Qt::black);
+}
+
+TEST(SceneCompositorTest, PhoneVisibilityEntranceAndPhoneOnly) {
+    const Stage stage;
+    SceneFrame f = stage.frameWithVideo();
+    f.entrance = EntranceState{{0, 0}, 1, 0.5, 0};
+    expectNear(stage.draw(f).pixel(400, 300), mix(QColor(kVideo), 0.5, kBackground));
+    // Moved down by 100 points, the screen's old top shows the background.
+    f.entrance = EntranceState{{0, 400}, 1, 1, 0};
+    expectNear(stage.draw(f).pixel(400, 150), kBackground);
+    f.entrance.reset();
+    f.showsPhone = false;
+    expectNear(stage.draw(f).pixel(400, 300), kBackground);
+    f.showsPhone = true;
+    const QImage phone = stage.draw(f, true);
+    EXPECT_EQ(qAlpha(phone.pixel(10, 10)), 0);
+    expectNear(phone.pixel(400, 300), QColor(kVideo));
+}
+
+TEST(SceneCompositorTest, TheShadowDarkensBelowThePhoneOnlyWithIntensity) {
+    const double below = Stage().scene.phoneRect.maxY() + 20;
+    const Stage flat(0);
+    const Stage lifted(1);
+    const SceneFrame f = flat.frameWithVideo();
+    expectNear(flat.draw(f).pixel(400, int(below)), kBackground);
+    const QRgb shaded = lifted.draw(f).pixel(400, int(below));
+    EXPECT_LT(qBlue(shaded), kBackground.blue() - 20);
+}
+
+TEST(SceneCompositorTest, PointerIsTheTouchColourAtItsFillOpacity) {
+    const Stage stage;
+    SceneFrame f = stage.frameWithVideo();
+    f.showsPhone = false;
+    f.pointer = PointerPose{{100, 100}, 1, 1, 0, 0, 1, std::nullopt};
+    QImage out = stage.draw(f);
+    // A pressed dot: red at 0.9 over the background, itself under a black shadow of 0.3.
+    const QColor shaded = mix(Qt::black, 0.3, kBackground);
+    expectNear(out.pixel(100, 100), mix(Qt::red, 0.9, shaded));
+    expectNear(out.pixel(130, 100), kBackground);
+    // A black contrast colour uses the black sprites; half opacity halves the dot.
+    f.pointer->contrast = RGBAColor{0, 0, 0, 1};
+    out = stage.draw(f);
+    expectNear(out.pixel(100, 100), mix(Qt::black, 0.9, shaded));
+    f.pointer->contrast.reset();
+    f.pointer->opacity = 0.5;
+    out = stage.draw(f);
+    // The sprite (red 0.9 over black 0.3: alpha 0.93) is faded as a whole.
+    const double covered = 0.5 * 0.93;
+    expectNear(out.pixel(100, 100), QColor::fromRgbF(float(0.45 + (1 - covered) * kBackground.redF()),
+                                                     float((1 - covered) * kBackground.greenF()),
+                                                     float((1 - covered) * kBackground.blueF())));
+    // Fingers are drawn the same way, even without a pointer.
+    f.pointer.reset();
+    f.fingers = {PointerPose{{600, 500}, 1, 1, 0, 0, 1, std::nullopt}};
+    expectNear(stage.draw(f).pixel(600, 500), mix(Qt::red, 0.9, shaded));
+}
+
+TEST(SceneCompositorTest, WebcamBubbleSitsInItsPoseCutToItsShape) {
+    const Stage stage;
+    SceneFrame f = stage.frameWithVideo();
+    f.showsPhone = false;
+    QImage webcam(64, 64, QImage::Format_ARGB32_Premultiplied);
+    webcam.fill(Qt::green);
+    f.webcam = webcam;
+    f.webcamStyle.shape = WebcamShape::circle;
+    f.webcamPose = WebcamPose{{{0.5, 0.5}, {0.25, 1.0 / 3}}, 0.5, 1};
+    QImage out = stage.draw(f);
+    expectNear(out.pixel(500, 400), Qt::green);
+    expectNear(out.pixel(403, 303), kBackground);  // the square's corner lies outside the circle
+    f.webcamPose->opacity = 0.5;
+    expectNear(stage.draw(f).pixel(500, 400), mix(Qt::green, 0.5, kBackground));
+    // Mirrored, the left half of the picture shows on the right.
+    QImage halves(64, 64, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            halves.setPixel(x, y, qRgb(255, 0, 0));
+    f.webcam = halves;
+    f.webcamPose->opacity = 1;
+    f.webcamStyle.mirrors = true;
+    expectNear(stage.draw(f).pixel(540, 400), Qt::red);
+    f.webcamStyle.mirrors = false;
+    expectNear(stage.draw(f).pixel(540, 400), Qt::blue);
+}
+
+TEST(SceneCompositorTest, CaptionBoxDarkensBehindTheWords) {
+    test::ensureGuiApplication();
+    const Stage stage;
+    SceneFrame f = stage.frameWithVideo();
+    f.showsPhone = false;
+    f.caption = CaptionState{{"Hello", "world"}, 1, 2, std::nullopt};
+    f.captionStyle.look = CaptionLook::box;
+    const CaptionLayout layout = layoutCaption({"Hello", "world"}, CaptionLook::box, 1, 0.12, 0.5, {800, 600});
+    const QPoint inPadding(int(layout.box.left() + 0.4 * layout.fontSize), int(layout.box.center().y()));
+    expectNear(stage.draw(f).pixel(inPadding), mix(Qt::black, 0.62, kBackground));
+    // Half present and fading: half of that darkening.
+    f.caption->presence = 0.5;
+    f.captionStyle.animation = CaptionAnimation::fade;
+    expectNear(stage.draw(f).pixel(inPadding), mix(Qt::black, 0.31, kBackground));
+}
+
+TEST(SceneCompositorTest, MotionBlurAmounts) {
+    EXPECT_EQ(SceneCompositor::zoomBlurAmount(0.0001, 1920), 0);
+    EXPECT_NEAR(SceneCompositor::zoomBlurAmount(1, 1920), 4.8, 1e-12);
+    EXPECT_NEAR(SceneCompositor::panBlurRadius({300, 400}, 1920), 5.76, 1e-12);
+    EXPECT_NEAR(SceneCompositor::panBlurRadius({3, 4}, 1920), 1.5, 1e-12);
+    EXPECT_EQ(SceneCompositor::panBlurRadius({1, 1}, 1920), 0);
+}
+
+}  // namespace
+}  // namespace mirovan
