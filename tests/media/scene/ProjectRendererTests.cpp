@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/GuiApplication.h"
+#include "media/scene/paint/CaptionPainter.h"
+
+namespace mirovan {
+namespace {
+
+constexpr QRgb kVideo = 0xffc83264;
+
+ResolvedFrame bezelless() {
+    return {ResolvedFrame::Generic{GenericFrameStyle{0, 0.14, FrameFinish::graphite}, std::nullopt}};
+}
+
+// A recording on an 800 × 600 stage whose pointer rests on the middle of the screen.
+ProjectContent recording() {
+    ProjectContent content;
+    content.meta.videoSize = {300, 600};
+    content.meta.placement = {{800, 600}, {{289.6, 79.2}, {220.8, 441.6}}};
+    for (int i = 0; i <= 100; ++i) {
+        LiveSample sample;
+        sample.time = i * 0.1;
+        sample.pointer = Point{0.5, 0.5};
+        sample.fingers = std::vector<Point>{{0.25, 0.25}};
+        content.log.samples.push_back(sample);
+    }
+    return content;
+}
+
+ProjectEdits plainEdits() {
+    ProjectEdits edits;
+    ClipSlice whole;
+    whole.end = 10;
+    edits.slices = {whole};
+    edits.look.backgroundKind = BackgroundKind::color;
+    edits.look.color = {0.2, 0.4, 0.6, 1};
+    edits.look.stagePhoneScale = 0.8;
+    edits.look.showsFrontCamera = false;
+    edits.look.shadowIntensity = 0;
+    edits.look.adaptsTouchColor = false;
+    return edits;
+}
+
+std::unique_ptr<ProjectRenderer> renderer(ProjectEdits edits = plainEdits(), SceneLayerCache* cache = nullptr,
+                                          bool allowingOtherLook = false) {
+    return ProjectRenderer::make(recording(), std::move(edits), bezelless(), {}, cache, allowingOtherLook, {800, 800});
+}
+
+QImage solidVideo() {
+    QImage video(300, 600, QImage::Format_ARGB32_Premultiplied);
+    video.fill(kVideo);
+    return video;
+}
+
+TEST(ProjectRendererTest, OutputSizeAndGenerations) {
+    auto first = renderer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), (PixelDimensions{800, 600}));
+    // The video spans 220.8 of the stage's 800 points: more than the largest zoom of 3.
+    EXPECT_NEAR(first->videoRect().width(), 220.8, 1e-9);
+    EXPECT_EQ(first->zoomLimit(), 3);
+    const auto generation = first->generation();
+    first.reset();
+    // A renderer made where a freed one lived still has an identity of its own.
+    auto second = renderer();
+    EXPECT_GT(second->generation(), generation);
+    EXPECT_NE(renderer()->generation(), second->generation());
+}
+
+TEST(ProjectRendererTest, AssemblesPointerFingersAndMaskedVideo) {
+    ProjectEdits edits = plainEdits();
+    MaskRegion redact;
+    redact.start = 0;
+    redact.end = 20;
+    redact.style = MaskStyle::redact;
+    redact.rect = {{0, 0}, {0.5, 0.5}};
+    redact.roundness = 0;
+    edits.masks = {redact};
+    auto r = renderer(edits);
+    r->reset(2);
+    const auto assembled = r->assemble({2, 1.0 / 60, solidVideo(), 2, std::nullopt, {}, {}, {}});
+    const Rect& phone = r->scene().phoneRect;
+    ASSERT_TRUE(assembled.frame.pointer);
+    EXPECT_NEAR(assembled.frame.pointer->center.x, phone.midX(), 1e-9);
+    EXPECT_NEAR(assembled.frame.pointer->center.y, phone.midY(), 1e-9);
+    ASSERT_EQ(assembled.frame.fingers.size(), 1u);
+    EXPECT_NEAR(assembled.frame.fingers[0].center.x, phone.minX() + phone.width() / 4, 1e-9);
+    EXPECT_NEAR(qRed(assembled.frame.video->pixel(50, 50)), 15, 2);
+    EXPECT_EQ(assembled.frame.video->pixel(250, 500), kVideo);
+    // The excluded mask is not drawn.
+    const auto excluded = r->assemble({2.02, 1.0 / 60, solidVideo(), 2.02, std::nullopt, {}, redact.id, {}});
+    EXPECT_EQ(excluded.frame.video->pixel(50, 50), kVideo);
+    // A camera given with the request is the frame's camera.
+    const StageCamera close{{0.5, 0.5}, 2};
+    EXPECT_EQ(r->assemble({2.03, 1.0 / 60, {}, 0, {}, {}, {}, close}).frame.camera, close);
+}
+
+TEST(ProjectRendererTest, DrawsTheFrameItAssembles) {
+    auto r = renderer();
+    r->reset(1);
+    const QImage picture = r->drawFrame({1, 1.0 / 60, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    ASSERT_EQ(picture.size(), QSize(800, 600));
+    EXPECT_NEAR(qBlue(picture.pixel(10, 10)), 153, 1);
+    // The screen's top quarter, away from the pointer.
+    const QRgb screen = picture.pixel(400, 150);
+    EXPECT_NEAR(qRed(screen), 200, 2);
+    EXPECT_NEAR(qGreen(screen), 50, 2);
+}
+
+TEST(ProjectRendererTest, ASeekLeavesTheSameStateAsAFreshRenderer) {
+    ProjectEdits edits = plainEdits();
+    ZoomBlock smooth;
+    smooth.start = 2;
+    smooth.end = 6;
+    smooth.zoom = 2;
+    smooth.isManual = true;
+    edits.zooms = {smooth};
+    auto wandering = renderer(edits);
+    wandering->reset(0);
+    for (double t = 0; t < 5; t += 1.0 / 30)
+        wandering->assemble({t, 1.0 / 30, {}, 0, {}, {}, {}, {}});
+    wandering->reset(3);
+    auto fresh = renderer(edits);
+    fresh->reset(3);
+    const auto a = wandering->assemble({3, 1.0 / 60, {}, 0, {}, {}, {}, {}});
+    const auto b = fresh->assemble({3, 1.0 / 60, {}, 0, {}, {}, {}, {}});
+    EXPECT_EQ(a.camera, b.camera);
+    EXPECT_GT(a.camera.zoom, 1);
+    EXPECT_EQ(a.frame.pointer, b.frame.pointer);
+    EXPECT_FALSE(a.frame.motion);
+}
+
+TEST(ProjectRendererTest, FramesAssembleAndDrawOnSeveralThreadsAtOnce) {
+    auto r = renderer();
+    r->reset(0);
+    std::vector<std::thread> workers;
+    std::vector<QImage> pictures(3);
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < 10; ++i)
+                pictures[w] = r->drawFrame({i * 0.1, 0.1, solidVideo(), i * 0.1, {}, {}, {}, {}});
+        });
+    for (auto& worker : workers)
+        worker.join();
+    for (const QImage& picture : pictures)
+        EXPECT_NEAR(qRed(picture.pixel(400, 150)), 200, 2);
+}
+
+TEST(ProjectRendererTest, TheLayerCacheServesTheNextRenderer) {
+    SceneLayerCache cache;
+    auto first = renderer(plainEdits(), &cache);
+    ProjectEdits shadowed = plainEdits();
+    shadowed.look.shadowIntensity = 0.8;
+    auto second = renderer(shadowed, &cache);
+    EXPECT_EQ(second->layers().phoneChrome.cacheKey(), first->layers().phoneChrome.cacheKey());
+    EXPECT_EQ(second->layers().shadow.intensity, 0.8);
+    // Another look of the same aspect and size: the chrome stretches to the new phone.
+    ProjectEdits bigger = plainEdits();
+    bigger.look.stagePhoneScale = 0.4;
+    auto third = renderer(bigger, &cache, true);
+    const double r = third->scene().phoneRect.width() / first->scene().phoneRect.width();
+    EXPECT_NEAR(r, 0.5, 1e-9);
+    EXPECT_NEAR(third->layers().phoneScale, first->layers().phoneScale / r, 1e-9);
+    EXPECT_NEAR(third->layers().phoneMargin, first->layers().phoneMargin * r, 1e-9);
+    auto fourth = renderer(bigger, &cache, false);
+    EXPECT_NE(fourth->layers().phoneChrome.cacheKey(), first->layers().phoneChrome.cacheKey());
+}
+
+TEST(ProjectRendererTest, GeometryHelpers) {
+    test::ensureGuiApplication();
+    ProjectEdits edits = plainEdits();
+    edits.captions = {CaptionLine{Uuid::random(), 0, 5, "Hello there"}};
+    edits.captionStyle.look = CaptionLook::box;
+    auto r = renderer(edits);
+    const Rect phone = r->phoneRectForAspect(800.0 / 600);
+    EXPECT_NEAR(phone.minX(), r->scene().phoneRect.minX() / 800, 1e-9);
+    EXPECT_NEAR(phone.height(), r->scene().phoneRect.height() / 600, 1e-9);
+    const auto caption = r->captionRect(1);
+    ASSERT_TRUE(caption);
+    const QRectF box = layoutCaption({"Hello", "there"}, CaptionLook::box, 1, 0.12, 0.5, {800, 600}).box;
+    EXPECT_NEAR(caption->minY(), box.top() / 600, 1e-9);
+    EXPECT_FALSE(r->captionRect(6));
+    EXPECT_GT(r->screenCornerRadius(), 0);
+}
+
+TEST(SceneLayersTest, ScreenCornerRadiusIsHowLateTheTopEdgeStarts) {
+    QImage mask(40, 40, QImage::Format_Alpha8);
+    mask.fill(0);
+    EXPECT_EQ(SceneLayers::measureScreenCornerRadius(mask, 2), 0);
+    for (int y = 5; y < 35; ++y)
+        for (int x = 5; x < 35; ++x)
+            mask.scanLine(y)[x] = 255;
+    EXPECT_EQ(SceneLayers::measureScreenCornerRadius(mask, 2), 0);
+    for (int x = 5; x < 15; ++x)
+        mask.scanLine(5)[x] = 100;
+    EXPECT_EQ(SceneLayers::measureScreenCornerRadius(mask, 2), 5);
+    EXPECT_EQ(SceneLayers::measureScreenCornerRadius(mask, 0), 0);
+}
+
+}  // namespace
+}  // namespace mirovan
