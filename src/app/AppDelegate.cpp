@@ -61,7 +61,7 @@ void AppDelegate::handleURL(std::string_view url) {
 void AppDelegate::openProjects(const std::vector<std::filesystem::path>& files) {
     for (const auto& file : files)
         if (file.extension() == ".mirovan")
-            m_model->openEditor(file);
+            m_model->sceneRequests().openEditor(file);
     reopenIfNoWindow();
 }
 

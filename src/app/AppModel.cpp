@@ -6,7 +6,6 @@
 #include "app/OtherCopies.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
-#include "presenting/PresentationCanvasView.h"
 
 namespace mirovan {
 namespace {
@@ -40,26 +39,14 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_hotKeys = std::make_unique<GlobalHotKeys>();
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub());
 
-    m_presentation = std::make_unique<PresentationController>(
-        std::make_unique<StageCameraController>(), std::make_unique<StageRecorder>(),
-        std::make_unique<ProjectExporter>(), *m_device, *m_appearance, *m_wallpaper, *m_frames);
-    // The presentation owns the recorder, the source and the monitor that these
-    // procedures live in, so they cannot outlive it.
-    PresentationController* presentation = m_presentation.get();
-    presentation->stageSizer = std::make_unique<StagePhoneSizer>(*m_appearance, 0.05, 0.5, 0.95);
-    presentation->recordingSource = std::make_unique<StageRecordingSource>(
-        *m_device, *m_appearance, *m_wallpaper, *m_frames, presentation->stageCamera(), *m_ambient,
-        [presentation] { return presentation->isPhonePresent(); });
-    presentation->escapeMonitor =
-        std::make_unique<EscapeKeyMonitor>([presentation] { return presentation->handleEscape(); });
-    presentation->recorder().onActiveChange = [presentation](bool active) {
-        presentation->recordingActiveChanged(active);
-    };
-
-    presentation->makePresentationContent = [this]() -> QWidget* {
-        return new PresentationCanvasView(*this);
-    };
-    presentation->exporter().onFinish = [this](const ExportSummary& summary) { exportFinished(summary); };
+    m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
+        *m_device,
+        *m_appearance,
+        *m_wallpaper,
+        *m_frames,
+        *m_ambient,
+        [this](const ExportSummary& summary) { exportFinished(summary); },
+    });
 }
 
 AppModel::~AppModel() = default;
@@ -88,7 +75,7 @@ VideoImportFlow& AppModel::videoImport() {
             [this] { return VideoImporter{*m_frames, m_appearance->value()}; },
             [this](const std::filesystem::path& project) {
                 m_library->reload();
-                openEditor(project);
+                m_sceneRequests.openEditor(project);
             });
     return *m_videoImport;
 }
@@ -115,13 +102,6 @@ void AppModel::syncCleanStatusBar() {
     m_cleanStatusBarWatch = m_appearance->observe([this](const Appearance& look) {
         m_device->setWantsCleanStatusBar(look.cleanStatusBar);
     });
-}
-
-void AppModel::openEditor(const std::filesystem::path& project) {
-    if (editorOpener)
-        editorOpener(project);
-    else
-        pendingProjects.push_back(project);
 }
 
 void AppModel::restoreDevice() {

@@ -9,6 +9,7 @@
 
 #include "agent/server/MCPController.h"
 #include "app/GlobalHotKeys.h"
+#include "app/SceneRequests.h"
 #include "app/UpdaterService.h"
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
@@ -83,16 +84,12 @@ public:
 
     MainExecutor& executor() { return m_platform.executor; }
     SettingsStore& settings() { return m_platform.settings; }
+    AnalyticsService& analytics() { return m_platform.analytics; }
+    // Requests to open a project's editor; they wait until the stage window attaches.
+    SceneRequests& sceneRequests() { return m_sceneRequests; }
 
     // Once, after other running copies have been dealt with.
     void start();
-
-    // Opens the project's editor window through the opener, or keeps the project in
-    // pendingProjects until the stage window installs one.
-    void openEditor(const std::filesystem::path& project);
-    std::function<void(const std::filesystem::path&)> editorOpener;
-    std::vector<std::filesystem::path> pendingProjects;  // oldest first
-    std::function<void()> libraryOpener;
 
     // "Restore Device": resets the look's demo settings and puts the phone back.
     void restoreDevice();
@@ -110,6 +107,7 @@ private:
     static Task<void> restorePhone(AppModel* model);
 
     Platform m_platform;
+    SceneRequests m_sceneRequests;
     // Built in this order; destroyed in reverse.
     std::unique_ptr<DeviceViewerModel> m_device;
     std::unique_ptr<DeferredSave<Appearance>> m_lookSave;

@@ -19,6 +19,20 @@
 #include "welcome/WelcomeView.h"
 
 namespace mirovan {
+namespace {
+
+EditorWindow::Services editorServices(AppModel& app) {
+    return EditorWindow::Services{
+        app.openEditors(),
+        app.frames(),
+        app.wallpaper(),
+        app.appearance(),
+        app.analytics(),
+        [&app](const ExportSummary& summary) { app.exportFinished(summary); },
+    };
+}
+
+}  // namespace
 
 MirovanApp::MirovanApp(AppDelegate::Services services)
     : m_delegate(std::make_unique<AppDelegate>(std::move(services), *this)) {
@@ -42,11 +56,19 @@ MirovanApp::~MirovanApp() {
 void MirovanApp::declareScenes() {
     AppModel& app = model();
     m_scenes.emplace("stage", Scene{QStringLiteral("Mirovan"), QSize(1280, 800),
-                                    [this, &app] { return new StageView(app, *this); }});
-    m_scenes.emplace("library", Scene{QStringLiteral("Projects"), QSize(900, 640),
-                                      [&app] { return new LibraryView(app); }});
-    m_scenes.emplace("welcome", Scene{QStringLiteral("Welcome to Mirovan"), QSize(760, 520),
-                                      [&app] { return new WelcomeView(app); }});
+                                    [this, &app] { return new StageView(app.sceneRequests(), *this); }});
+    m_scenes.emplace("library", Scene{QStringLiteral("Projects"), QSize(900, 640), [&app] {
+                                          auto open = [&requests = app.sceneRequests()](
+                                                          const std::filesystem::path& project) {
+                                              requests.openEditor(project);
+                                          };
+                                          return new LibraryView(app.library(), app.presentation().recorder(),
+                                                                 app.videoImport(), open);
+                                      }});
+    m_scenes.emplace("welcome", Scene{QStringLiteral("Welcome to Mirovan"), QSize(760, 520), [this, &app] {
+                                          return new WelcomeView(app.analytics(), app.settings(),
+                                                                 app.videoImport(), *this);
+                                      }});
     m_scenes.emplace("phone-setup", Scene{QStringLiteral("Connect a Phone"), QSize(),
                                           [&app] { return new PhoneSetupView(app.device()); }});
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
@@ -102,7 +124,7 @@ void MirovanApp::openEditor(const std::filesystem::path& project) {
     if (!window) {
         AppModel& app = model();
         window = makeWindow(Scene{QStringLiteral("Editor"), QSize(1320, 880),
-                                  [&app, project] { return new EditorWindow(app, project); }});
+                                  [&app, project] { return new EditorWindow(editorServices(app), project); }});
         m_editors[project] = window;
     }
     window->show();
@@ -158,7 +180,7 @@ void MirovanApp::showMenuBarItem() {
         icon = qApp->style()->standardIcon(QStyle::SP_ComputerIcon);
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(QStringLiteral("Mirovan"));
-    m_trayMenu = std::make_unique<MenuBarMenu>(model(), model().device());
+    m_trayMenu = std::make_unique<MenuBarMenu>(model().presentation(), model().device());
     m_tray->setContextMenu(m_trayMenu.get());
     m_tray->show();
 }

@@ -4,15 +4,15 @@
 
 namespace mirovan {
 
-class AppModel;
 class DeviceViewerModel;
+class PresentationController;
 
 // Stand-in for the menu-bar item's menu until presenting is built: no entries yet.
 class MenuBarMenu : public QMenu {
 public:
-    MenuBarMenu(AppModel& model, DeviceViewerModel& device, QWidget* parent = nullptr)
-        : QMenu(parent), model(model), device(device) {}
-    AppModel& model;
+    MenuBarMenu(PresentationController& presentation, DeviceViewerModel& device, QWidget* parent = nullptr)
+        : QMenu(parent), presentation(presentation), device(device) {}
+    PresentationController& presentation;
     DeviceViewerModel& device;
 };
 

@@ -4,14 +4,14 @@
 
 namespace mirovan {
 
-class AppModel;
+class PresentationController;
 
 // Stand-in for the presentation window's content until presenting is built.
 class PresentationCanvasView : public QWidget {
 public:
-    explicit PresentationCanvasView(AppModel& model, QWidget* parent = nullptr)
-        : QWidget(parent), model(model) {}
-    AppModel& model;
+    explicit PresentationCanvasView(PresentationController& presentation, QWidget* parent = nullptr)
+        : QWidget(parent), presentation(presentation) {}
+    PresentationController& presentation;
 };
 
 }  // namespace mirovan

@@ -1,13 +1,21 @@
 #include "presenting/PresentationController.h"
 
+#include <stdexcept>
+
 #include "device/viewer/DeviceViewerModel.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/Log.h"
+#include "presenting/PresentationCanvasView.h"
 
 namespace mirovan {
 namespace {
 
 const LogCategory log("PresentationController");
+
+// The step and range of the stage phone-size commands on the look's stagePhoneScale.
+constexpr double kPhoneSizeStep = 0.05;
+constexpr double kSmallestPhone = 0.5;
+constexpr double kLargestPhone = 0.95;
 
 const char* commandName(StageCommand::Kind kind) {
     static constexpr const char* names[] = {
@@ -20,18 +28,19 @@ const char* commandName(StageCommand::Kind kind) {
 
 }  // namespace
 
-PresentationController::PresentationController(std::unique_ptr<StageCameraController> stageCamera,
-                                               std::unique_ptr<StageRecorder> recorder,
-                                               std::unique_ptr<ProjectExporter> exporter,
-                                               DeviceViewerModel& device, AppearanceSettings& appearance,
-                                               WallpaperProvider& wallpaper, DeviceFrameService& frames)
-    : m_stageCamera(std::move(stageCamera)),
-      m_recorder(std::move(recorder)),
-      m_exporter(std::move(exporter)),
-      m_device(device),
-      m_appearance(appearance),
-      m_wallpaper(wallpaper),
-      m_frames(frames) {}
+PresentationController::PresentationController(Services services) : m_services(std::move(services)) {
+    if (!m_services.onExportFinished)
+        throw std::invalid_argument("PresentationController needs an export-finished handler");
+    m_stageCamera = std::make_unique<StageCameraController>();
+    m_recorder = std::make_unique<StageRecorder>([this](bool active) { recordingActiveChanged(active); });
+    m_exporter = std::make_unique<ProjectExporter>(m_services.onExportFinished);
+    m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,
+                                                     kLargestPhone);
+    m_recordingSource = std::make_unique<StageRecordingSource>(
+        m_services.device, m_services.appearance, m_services.wallpaper, m_services.frames, *m_stageCamera,
+        m_services.ambient, [this] { return isPhonePresent(); });
+    m_escapeMonitor = std::make_unique<EscapeKeyMonitor>([this] { return handleEscape(); });
+}
 
 PresentationController::~PresentationController() = default;
 
@@ -50,7 +59,11 @@ bool PresentationController::handleEscape() {
 }
 
 void PresentationController::recordingActiveChanged(bool active) {
-    m_device.setIsQuiet(active && m_appearance.value().silencesNotificationsWhileRecording);
+    m_services.device.setIsQuiet(active && m_services.appearance.value().silencesNotificationsWhileRecording);
+}
+
+std::unique_ptr<QWidget> PresentationController::makePresentationContent() {
+    return std::make_unique<PresentationCanvasView>(*this);
 }
 
 }  // namespace mirovan

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "media/project/ExportSummary.h"
 #include "media/project/ProjectExporter.h"
 #include "media/scene/StageRecorder.h"
 #include "media/scene/StageRecordingSource.h"
@@ -16,30 +17,44 @@ class QWidget;
 
 namespace mirovan {
 
+class AmbientBackground;
 class AppearanceSettings;
 class DeviceFrameService;
 class DeviceViewerModel;
 class WallpaperProvider;
 
-// Stand-in until presenting is built. It has the parts and wiring the root model sets
-// up, stays in its starting state (stage mode, not presenting, phone present), and only
-// notes the stage commands it is handed instead of running them.
+// Stand-in until presenting is built. It makes and owns its parts, wired to itself and
+// to the services it is handed, stays in its starting state (stage mode, not
+// presenting, phone present), and only notes the stage commands it is handed instead of
+// running them.
 class PresentationController {
 public:
-    PresentationController(std::unique_ptr<StageCameraController> stageCamera,
-                           std::unique_ptr<StageRecorder> recorder,
-                           std::unique_ptr<ProjectExporter> exporter, DeviceViewerModel& device,
-                           AppearanceSettings& appearance, WallpaperProvider& wallpaper,
-                           DeviceFrameService& frames);
+    struct Services {
+        DeviceViewerModel& device;
+        AppearanceSettings& appearance;
+        WallpaperProvider& wallpaper;
+        DeviceFrameService& frames;
+        AmbientBackground& ambient;
+        // Called on the main thread after each successful export of the stage's exporter.
+        std::function<void(const ExportSummary&)> onExportFinished;
+    };
+
+    // Throws std::invalid_argument when a procedure of `services` is missing.
+    explicit PresentationController(Services services);
     ~PresentationController();
+    PresentationController(const PresentationController&) = delete;
+    PresentationController& operator=(const PresentationController&) = delete;
 
     StageCameraController& stageCamera() { return *m_stageCamera; }
     StageRecorder& recorder() { return *m_recorder; }
     ProjectExporter& exporter() { return *m_exporter; }
-    DeviceViewerModel& device() { return m_device; }
-    AppearanceSettings& appearance() { return m_appearance; }
-    WallpaperProvider& wallpaper() { return m_wallpaper; }
-    DeviceFrameService& frames() { return m_frames; }
+    StagePhoneSizer& stageSizer() { return *m_stageSizer; }
+    StageRecordingSource& recordingSource() { return *m_recordingSource; }
+    EscapeKeyMonitor& escapeMonitor() { return *m_escapeMonitor; }
+    DeviceViewerModel& device() { return m_services.device; }
+    AppearanceSettings& appearance() { return m_services.appearance; }
+    WallpaperProvider& wallpaper() { return m_services.wallpaper; }
+    DeviceFrameService& frames() { return m_services.frames; }
 
     PresentationMode mode() const { return PresentationMode::stage; }
     bool isPresentingInWindow() const { return false; }
@@ -51,20 +66,18 @@ public:
     bool handleEscape();
     void recordingActiveChanged(bool active);
 
-    std::unique_ptr<StagePhoneSizer> stageSizer;
-    std::unique_ptr<StageRecordingSource> recordingSource;
-    std::unique_ptr<EscapeKeyMonitor> escapeMonitor;
-    // Makes the content of the presentation window.
-    std::function<QWidget*()> makePresentationContent;
+    // The content of the presentation window.
+    std::unique_ptr<QWidget> makePresentationContent();
 
 private:
+    Services m_services;
+    // Made in this order; the later parts call back into this controller, which outlives them.
     std::unique_ptr<StageCameraController> m_stageCamera;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ProjectExporter> m_exporter;
-    DeviceViewerModel& m_device;
-    AppearanceSettings& m_appearance;
-    WallpaperProvider& m_wallpaper;
-    DeviceFrameService& m_frames;
+    std::unique_ptr<StagePhoneSizer> m_stageSizer;
+    std::unique_ptr<StageRecordingSource> m_recordingSource;
+    std::unique_ptr<EscapeKeyMonitor> m_escapeMonitor;
 };
 
 }  // namespace mirovan

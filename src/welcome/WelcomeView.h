@@ -4,13 +4,21 @@
 
 namespace mirovan {
 
-class AppModel;
+class AnalyticsService;
+class SceneOpener;
+class SettingsStore;
+class VideoImportFlow;
 
 // Stand-in for the welcome window's content until the welcome pages are built.
 class WelcomeView : public QWidget {
 public:
-    explicit WelcomeView(AppModel& model, QWidget* parent = nullptr) : QWidget(parent), model(model) {}
-    AppModel& model;
+    WelcomeView(AnalyticsService& analytics, SettingsStore& settings, VideoImportFlow& importFlow,
+                SceneOpener& scenes, QWidget* parent = nullptr)
+        : QWidget(parent), analytics(analytics), settings(settings), importFlow(importFlow), scenes(scenes) {}
+    AnalyticsService& analytics;
+    SettingsStore& settings;
+    VideoImportFlow& importFlow;
+    SceneOpener& scenes;
 };
 
 }  // namespace mirovan

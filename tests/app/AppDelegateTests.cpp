@@ -61,13 +61,14 @@ TEST_F(AppDelegateTests, RunsOnlyCommandLinksThatParse) {
 
 TEST_F(AppDelegateTests, OpensOnlyProjectBundlesAndKeepsTheirOrderUntilAnOpenerExists) {
     delegate->openProjects({"/p/b.mirovan", "/p/clip.mov", "/p/shout.MIROVAN", "/p/a.mirovan", "/p/mirovan"});
-    EXPECT_THAT(delegate->model().pendingProjects,
+    EXPECT_THAT(delegate->model().sceneRequests().pendingProjects(),
                 ElementsAre(std::filesystem::path("/p/b.mirovan"), std::filesystem::path("/p/a.mirovan")));
 
-    std::vector<std::filesystem::path> opened;
-    delegate->model().editorOpener = [&](const std::filesystem::path& project) { opened.push_back(project); };
+    RecordingSceneOpener scenes;
+    delegate->model().sceneRequests().attach(scenes);
     delegate->openProjects({"/p/c.mirovan"});
-    EXPECT_THAT(opened, ElementsAre(std::filesystem::path("/p/c.mirovan")));
+    EXPECT_THAT(scenes.editors, ElementsAre(std::filesystem::path("/p/b.mirovan"), std::filesystem::path("/p/a.mirovan"),
+                                            std::filesystem::path("/p/c.mirovan")));
 }
 
 TEST_F(AppDelegateTests, ReopensTheStageWhenNoWindowShowsAfterAThirdOfASecond) {

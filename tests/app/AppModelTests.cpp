@@ -50,22 +50,15 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
     EXPECT_EQ(app.appearance().value(), look);
     EXPECT_EQ(&app.ambient().frameHub, &app.device().frameHub());
     auto& presentation = app.presentation();
+    EXPECT_EQ(&presentation.device(), &app.device());
     EXPECT_EQ(&presentation.appearance(), &app.appearance());
-    ASSERT_TRUE(presentation.recordingSource);
-    EXPECT_EQ(&presentation.recordingSource->camera, &presentation.stageCamera());
-    EXPECT_EQ(&presentation.recordingSource->ambient, &app.ambient());
-    EXPECT_TRUE(presentation.recordingSource->isPhonePresent());
-    ASSERT_TRUE(presentation.stageSizer);
-    EXPECT_EQ(presentation.stageSizer->step, 0.05);
-    EXPECT_EQ(presentation.stageSizer->minimum, 0.5);
-    EXPECT_EQ(presentation.stageSizer->maximum, 0.95);
-    ASSERT_TRUE(presentation.escapeMonitor);
-    EXPECT_FALSE(presentation.escapeMonitor->handler());
+    EXPECT_EQ(&presentation.wallpaper(), &app.wallpaper());
+    EXPECT_EQ(&presentation.frames(), &app.frames());
+    EXPECT_EQ(&presentation.stageSizer().appearance, &app.appearance());
+    EXPECT_EQ(&presentation.recordingSource().ambient, &app.ambient());
 
     presentation.recorder().onActiveChange(true);
     EXPECT_TRUE(app.device().isQuiet());
-    presentation.recorder().onActiveChange(false);
-    EXPECT_FALSE(app.device().isQuiet());
 }
 
 TEST_F(AppModelTests, MakesTheAgentControllerAndImportFlowOnFirstReadOnly) {
@@ -73,7 +66,7 @@ TEST_F(AppModelTests, MakesTheAgentControllerAndImportFlowOnFirstReadOnly) {
     EXPECT_EQ(&app.mcp(), &app.mcp());
     EXPECT_EQ(&app.videoImport(), &app.videoImport());
     app.videoImport().onImported("/p/imported.mirovan");
-    EXPECT_THAT(app.pendingProjects, ElementsAre(std::filesystem::path("/p/imported.mirovan")));
+    EXPECT_THAT(app.sceneRequests().pendingProjects(), ElementsAre(std::filesystem::path("/p/imported.mirovan")));
 }
 
 TEST_F(AppModelTests, StartRunsTheAgentServerOnlyWhenSwitchedOn) {
@@ -225,15 +218,6 @@ TEST_F(AppModelTests, SendsFirstExportCompletedOnlyOncePerUser) {
     AppModel& later = makeModel();  // a later run of the same user
     later.recordFirstExport();
     EXPECT_EQ(analyticsClient.events.size(), 1u);
-}
-
-TEST_F(AppModelTests, ProjectsAskedForBeforeTheOpenerWaitInOrder) {
-    AppModel& app = makeModel();
-    for (const char* project : {"/p/1.mirovan", "/p/2.mirovan", "/p/3.mirovan"})
-        app.openEditor(project);
-    EXPECT_THAT(app.pendingProjects, ElementsAre(std::filesystem::path("/p/1.mirovan"),
-                                                 std::filesystem::path("/p/2.mirovan"),
-                                                 std::filesystem::path("/p/3.mirovan")));
 }
 
 // Seconds of virtual time until `done` runs, and what became of the copies.

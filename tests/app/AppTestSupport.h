@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/AppModel.h"
 #include "app/ApplicationHost.h"
 #include "app/OtherCopies.h"
+#include "app/SceneOpener.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/ManualExecutor.h"
 
@@ -40,6 +42,14 @@ struct RecordingAnalyticsClient : AnalyticsClient {
     void capture(std::string_view event, const AnalyticsProperties&) override {
         events.emplace_back(event);
     }
+};
+
+// Notes the windows and editors it is asked to open.
+struct RecordingSceneOpener : SceneOpener {
+    std::vector<std::string> windows;
+    std::vector<std::filesystem::path> editors;
+    void openWindow(std::string_view id) override { windows.emplace_back(id); }
+    void openEditor(const std::filesystem::path& project) override { editors.push_back(project); }
 };
 
 struct FakeHost : ApplicationHost {

@@ -8,9 +8,15 @@
 #include "app/AppTestSupport.h"
 #include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
+#include "editor/window/EditorWindow.h"
+#include "library/LibraryView.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "presenting/SettingsView.h"
+#include "stage/canvas/PhoneSetupView.h"
+#include "stage/inspector/LogcatView.h"
+#include "welcome/WelcomeView.h"
 
 namespace mirovan {
 namespace {
@@ -63,22 +69,66 @@ TEST_F(MirovanAppTests, WindowsOpenOnceAndEditorsOncePerProject) {
     app->openWindow("library");
     EXPECT_EQ(app->window("library"), library);
 
-    app->model().openEditor("/p/a.mirovan");
+    app->model().sceneRequests().openEditor("/p/a.mirovan");
     QWidget* editor = app->editorWindow("/p/a.mirovan");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->size(), QSize(1320, 880));
-    app->model().openEditor("/p/a.mirovan");
+    app->model().sceneRequests().openEditor("/p/a.mirovan");
     EXPECT_EQ(app->editorWindow("/p/a.mirovan"), editor);
-    app->model().openEditor("/p/b.mirovan");
+    app->model().sceneRequests().openEditor("/p/b.mirovan");
     EXPECT_NE(app->editorWindow("/p/b.mirovan"), nullptr);
     EXPECT_EQ(visibleMainWindows(), 4);
+}
+
+TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
+    app->launch({});
+    AppModel& model = app->model();
+    for (const char* id : {"library", "welcome", "phone-setup", "logcat", "settings"})
+        app->openWindow(id);
+
+    const auto* library = app->window("library")->findChild<LibraryView*>();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(&library->library, &model.library());
+    EXPECT_EQ(&library->recorder, &model.presentation().recorder());
+    EXPECT_EQ(&library->importFlow, &model.videoImport());
+    library->onOpen("/p/from-library.mirovan");
+    EXPECT_NE(app->editorWindow("/p/from-library.mirovan"), nullptr);
+
+    const auto* welcome = app->window("welcome")->findChild<WelcomeView*>();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(&welcome->analytics, &analytics);
+    EXPECT_EQ(&welcome->settings, &settings);
+    EXPECT_EQ(&welcome->importFlow, &model.videoImport());
+    EXPECT_EQ(&welcome->scenes, app.get());
+
+    const auto* phoneSetup = app->window("phone-setup")->findChild<PhoneSetupView*>();
+    ASSERT_NE(phoneSetup, nullptr);
+    EXPECT_EQ(&phoneSetup->device, &model.device());
+    const auto* logcat = app->window("logcat")->findChild<LogcatView*>();
+    ASSERT_NE(logcat, nullptr);
+    EXPECT_EQ(&logcat->logcat, &model.logcat());
+    EXPECT_EQ(&logcat->device, &model.device());
+    const auto* settingsView = app->window("settings")->findChild<SettingsView*>();
+    ASSERT_NE(settingsView, nullptr);
+    EXPECT_EQ(&settingsView->mcp, &model.mcp());
+
+    const auto* editor = app->editorWindow("/p/from-library.mirovan")->findChild<EditorWindow*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->project, std::filesystem::path("/p/from-library.mirovan"));
+    EXPECT_EQ(&editor->services.openEditors, &model.openEditors());
+    EXPECT_EQ(&editor->services.frames, &model.frames());
+    EXPECT_EQ(&editor->services.wallpaper, &model.wallpaper());
+    EXPECT_EQ(&editor->services.appearance, &model.appearance());
+    EXPECT_EQ(&editor->services.analytics, &analytics);
+    editor->services.onExportFinished(ExportSummary{1080, false, false});
+    EXPECT_TRUE(settings.boolValue(AppModel::kFirstExportKey, false));
 }
 
 TEST_F(MirovanAppTests, ProjectsOpenedBeforeTheStageOpenInOrderWithIt) {
     app->delegate().openProjects({"/p/1.mirovan", "/p/2.mirovan", "/p/clip.mov"});
     EXPECT_EQ(app->editorWindow("/p/1.mirovan"), nullptr);
     app->launch({});
-    EXPECT_TRUE(app->model().pendingProjects.empty());
+    EXPECT_TRUE(app->model().sceneRequests().pendingProjects().empty());
     QWidget* first = app->editorWindow("/p/1.mirovan");
     QWidget* second = app->editorWindow("/p/2.mirovan");
     ASSERT_NE(first, nullptr);

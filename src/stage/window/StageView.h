@@ -4,15 +4,15 @@
 
 namespace mirovan {
 
-class AppModel;
 class SceneOpener;
+class SceneRequests;
 
 // Stand-in for the stage window's content until the stage is built. It does what the
-// rest of the application relies on: installs the editor and library openers on the
-// root model and opens the projects that were asked for before it existed.
+// rest of the application relies on: attaches the window opener to the editor requests,
+// which opens the projects that were asked for before it existed.
 class StageView : public QWidget {
 public:
-    StageView(AppModel& model, SceneOpener& scenes, QWidget* parent = nullptr);
+    StageView(SceneRequests& requests, SceneOpener& scenes, QWidget* parent = nullptr);
 };
 
 }  // namespace mirovan

@@ -1,0 +1,97 @@
+#include "presenting/PresentationController.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "app/WallpaperProvider.h"
+#include "device/viewer/DeviceViewerModel.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/SkinMaskStore.h"
+#include "model/look/AppearanceSettings.h"
+#include "platform/core/ManualExecutor.h"
+#include "presenting/PresentationCanvasView.h"
+#include "stage/canvas/AmbientBackground.h"
+
+namespace mirovan {
+namespace {
+
+class PresentationControllerTests : public ::testing::Test {
+protected:
+    PresentationController::Services services() {
+        return {device, appearance, wallpaper, frames, ambient,
+                [this](const ExportSummary& summary) { exports.push_back(summary); }};
+    }
+
+    ManualExecutor executor;
+    DeviceViewerModel device;
+    AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
+    WallpaperProvider wallpaper;
+    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
+    AmbientBackground ambient{device.frameHub()};
+    std::vector<ExportSummary> exports;
+};
+
+TEST_F(PresentationControllerTests, IsRefusedWithoutAnExportFinishedHandler) {
+    PresentationController::Services missing = services();
+    missing.onExportFinished = nullptr;
+    EXPECT_THROW(PresentationController{missing}, std::invalid_argument);
+}
+
+TEST_F(PresentationControllerTests, MakesItsPartsOnTheServicesItIsHanded) {
+    PresentationController presentation(services());
+
+    EXPECT_EQ(&presentation.device(), &device);
+    EXPECT_EQ(&presentation.appearance(), &appearance);
+    EXPECT_EQ(&presentation.wallpaper(), &wallpaper);
+    EXPECT_EQ(&presentation.frames(), &frames);
+
+    const StagePhoneSizer& sizer = presentation.stageSizer();
+    EXPECT_EQ(&sizer.appearance, &appearance);
+    EXPECT_EQ(sizer.step, 0.05);
+    EXPECT_EQ(sizer.minimum, 0.5);
+    EXPECT_EQ(sizer.maximum, 0.95);
+
+    const StageRecordingSource& source = presentation.recordingSource();
+    EXPECT_EQ(&source.device, &device);
+    EXPECT_EQ(&source.appearance, &appearance);
+    EXPECT_EQ(&source.wallpaper, &wallpaper);
+    EXPECT_EQ(&source.frames, &frames);
+    EXPECT_EQ(&source.camera, &presentation.stageCamera());
+    EXPECT_EQ(&source.ambient, &ambient);
+    EXPECT_EQ(source.isPhonePresent(), presentation.isPhonePresent());
+    EXPECT_EQ(presentation.escapeMonitor().handler(), presentation.handleEscape());
+}
+
+TEST_F(PresentationControllerTests, ARecordingSilencesThePhoneOnlyWhenTheLookSaysSo) {
+    PresentationController presentation(services());
+    for (const bool silences : {true, false}) {
+        Appearance look;
+        look.silencesNotificationsWhileRecording = silences;
+        appearance.setValue(look);
+        presentation.recorder().onActiveChange(true);
+        EXPECT_EQ(device.isQuiet(), silences) << silences;
+        presentation.recorder().onActiveChange(false);
+        EXPECT_FALSE(device.isQuiet()) << silences;
+    }
+}
+
+TEST_F(PresentationControllerTests, ExportsEndInTheHandlerItWasHanded) {
+    PresentationController presentation(services());
+    presentation.exporter().onFinish(ExportSummary{2160, true, false});
+    EXPECT_EQ(exports, (std::vector<ExportSummary>{{2160, true, false}}));
+}
+
+TEST_F(PresentationControllerTests, ThePresentationWindowShowsThisController) {
+    apptest::ensureApplication();
+    PresentationController presentation(services());
+    const auto content = presentation.makePresentationContent();
+    const auto* canvas = dynamic_cast<const PresentationCanvasView*>(content.get());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(&canvas->presentation, &presentation);
+}
+
+}  // namespace
+}  // namespace mirovan
