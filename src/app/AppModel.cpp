@@ -107,11 +107,8 @@ void AppModel::syncCleanStatusBar() {
 void AppModel::restoreDevice() {
     Appearance look = m_appearance->value();
     look.cleanStatusBar = false;
-    m_appearance->setValue(look);
     look.screenProfile = ScreenProfile::native;
-    m_appearance->setValue(look);
     look.animationSpeed = AnimationSpeed::normal;
-    m_appearance->setValue(look);
     look.phoneTweaks.textSize = PhoneTextSize::system;
     look.phoneTweaks.navigation = PhoneNavigation::system;
     look.phoneTweaks.accent = PhoneAccent::system;

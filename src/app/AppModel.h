@@ -91,7 +91,8 @@ public:
     // Once, after other running copies have been dealt with.
     void start();
 
-    // "Restore Device": resets the look's demo settings and puts the phone back.
+    // "Restore Device": resets the look's demo settings in one change and puts the phone
+    // back.
     void restoreDevice();
     void exportFinished(const ExportSummary& summary);
     void recordFirstExport();

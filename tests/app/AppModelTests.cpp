@@ -179,6 +179,8 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
     AppModel& app = makeModel();
     app.device().setWantsTweaks(look.phoneTweaks);
     const auto storedBefore = settings.stringValue(Appearance::kSettingsKey);
+    std::vector<Appearance> seen;
+    const Connection watch = app.appearance().observe([&seen](const Appearance& look) { seen.push_back(look); });
 
     app.restoreDevice();
     const PhoneTweaks expected{PhoneTextSize::system, PhoneRotation::landscape, PhoneNavigation::system,
@@ -188,6 +190,7 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
     EXPECT_EQ(now.screenProfile, ScreenProfile::native);
     EXPECT_EQ(now.animationSpeed, AnimationSpeed::normal);
     EXPECT_EQ(now.phoneTweaks, expected);
+    EXPECT_THAT(seen, ElementsAre(now)) << "observers see the whole reset as one change";
 
     executor.advance(Seconds(0.29));
     EXPECT_EQ(settings.stringValue(Appearance::kSettingsKey), storedBefore);
