@@ -177,7 +177,7 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
                         PhoneAccent::red, true, true};
     Appearance::save(look, settings);
     AppModel& app = makeModel();
-    app.device().setWantsTweaks(look.phoneTweaks);
+    app.start();  // the device now wants the look's demo settings
     const auto storedBefore = settings.stringValue(Appearance::kSettingsKey);
     std::vector<Appearance> seen;
     const Connection watch = app.appearance().observe([&seen](const Appearance& look) { seen.push_back(look); });
@@ -199,6 +199,7 @@ TEST_F(AppModelTests, RestoreDeviceResetsTheDemoSettingsButKeepsRotationAndLayou
 
     EXPECT_FALSE(app.device().wantsCleanStatusBar());
     EXPECT_EQ(app.device().wantsScreenProfile(), ScreenProfile::native);
+    EXPECT_EQ(app.device().wantsAnimationSpeed(), AnimationSpeed::normal);
     EXPECT_EQ(app.device().wantsTweaks(), expected);
 }
 
