@@ -6,8 +6,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 namespace mirovan {
@@ -74,28 +72,44 @@ bool VideoDecoder::isReady() const {
 }
 
 void VideoDecoder::decode(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime) {
-    std::lock_guard lock(m_lock);
-    try {
-        if (isConfig) {
-            handleConfig(payload);
-            return;
+    Output output;
+    {
+        std::lock_guard lock(m_lock);
+        try {
+            decodeLocked(payload, isConfig, presentationTime, output);
+        } catch (const VideoDecoderError& error) {
+            output.error = error;
         }
-        if (!m_context)
-            throw VideoDecoderError(VideoDecoderError::Kind::missingParameterSets);
-        av_packet_unref(m_packet);
-        if (const int status = av_new_packet(m_packet, static_cast<int>(payload.size())); status < 0)
-            throw VideoDecoderError(VideoDecoderError::Kind::decodeFailed, status);
-        std::memcpy(m_packet->data, payload.data(), payload.size());
-        m_packet->pts = presentationTime;
-        if (const int status = sendAndReceive(m_packet); status < 0)
-            throw VideoDecoderError(VideoDecoderError::Kind::decodeFailed, status);
-    } catch (const VideoDecoderError& error) {
-        if (m_errorHandler)
-            m_errorHandler(error);
     }
+    report(output);
 }
 
-void VideoDecoder::handleConfig(const std::vector<uint8_t>& payload) {
+void VideoDecoder::decodeLocked(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime,
+                                Output& output) {
+    if (isConfig) {
+        handleConfig(payload, output);
+        return;
+    }
+    if (!m_context)
+        throw VideoDecoderError(VideoDecoderError::Kind::missingParameterSets);
+    av_packet_unref(m_packet);
+    if (const int status = av_new_packet(m_packet, static_cast<int>(payload.size())); status < 0)
+        throw VideoDecoderError(VideoDecoderError::Kind::decodeFailed, status);
+    std::memcpy(m_packet->data, payload.data(), payload.size());
+    m_packet->pts = presentationTime;
+    if (const int status = sendAndReceive(m_packet, output); status < 0)
+        throw VideoDecoderError(VideoDecoderError::Kind::decodeFailed, status);
+}
+
+void VideoDecoder::report(Output& output) const {
+    if (m_frameHandler)
+        for (auto& [frame, time] : output.frames)
+            m_frameHandler(std::move(frame), time);
+    if (output.error && m_errorHandler)
+        m_errorHandler(*output.error);
+}
+
+void VideoDecoder::handleConfig(const std::vector<uint8_t>& payload, Output& output) {
     for (auto& unit : splitNALUnits(payload)) {
         const int type = unit[0] & 0x1F;
         if (type == 7)
@@ -107,7 +121,7 @@ void VideoDecoder::handleConfig(const std::vector<uint8_t>& payload) {
         return;
     // Every configuration rebuilds the decoder: the stream may have changed size.
     if (m_context) {
-        sendAndReceive(nullptr);
+        sendAndReceive(nullptr, output);
         closeDecoder();
     }
     openDecoder();
@@ -147,11 +161,9 @@ void VideoDecoder::closeDecoder() {
     avcodec_free_context(&m_context);
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
-    sws_freeContext(m_scaler);
-    m_scaler = nullptr;
 }
 
-int VideoDecoder::sendAndReceive(AVPacket* packet) {
+int VideoDecoder::sendAndReceive(AVPacket* packet, Output& output) {
     const int sent = avcodec_send_packet(m_context, packet);
     if (sent < 0 && sent != AVERROR_EOF)
         return sent;
@@ -161,32 +173,24 @@ int VideoDecoder::sendAndReceive(AVPacket* packet) {
             return 0;
         if (received < 0)
             return received;
-        deliver(m_frame);
+        if (auto picture = m_converter.convert(*m_frame)) {
+            const bool timed = m_frame->best_effort_timestamp != AV_NOPTS_VALUE;
+            output.frames.emplace_back(std::move(picture), timed ? m_frame->best_effort_timestamp : m_frame->pts);
+        }
         av_frame_unref(m_frame);
     }
 }
 
-void VideoDecoder::deliver(AVFrame* frame) {
-    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                    frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr,
-                                    nullptr);
-    if (!m_scaler)
-        return;
-    auto picture = m_pool->acquire(frame->width, frame->height);
-    uint8_t* destination[4] = {picture->mutableData(), nullptr, nullptr, nullptr};
-    const int strides[4] = {picture->bytesPerRow(), 0, 0, 0};
-    sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, destination, strides);
-    const int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
-    if (m_frameHandler)
-        m_frameHandler(std::move(picture), pts);
-}
-
 void VideoDecoder::invalidate() {
-    std::lock_guard lock(m_lock);
-    if (!m_context)
-        return;
-    sendAndReceive(nullptr);
-    closeDecoder();
+    Output output;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_context)
+            return;
+        sendAndReceive(nullptr, output);
+        closeDecoder();
+    }
+    report(output);
 }
 
 }  // namespace mirovan

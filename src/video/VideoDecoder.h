@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "video/PictureConverter.h"
 #include "video/VideoFrame.h"
 
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 
 namespace mirovan {
 
@@ -34,8 +34,9 @@ private:
 // Turns the phone's Annex-B H.264 packets into BGRA frames with their presentation times
 // (microseconds). libavcodec decodes in low-delay mode on the calling thread; frames are
 // converted into pooled frames and handed to the frame handler before decode() returns.
-// Failures go to the error handler, which runs under the decoder's lock and must not
-// call back into the decoder.
+// Frames and failures reach their handlers on the calling thread after the decoder's lock
+// is released, so a handler may call back into the decoder (invalidate() above all), and
+// any thread may call invalidate() at any time. The decoder must outlive those calls.
 class VideoDecoder {
 public:
     using FrameHandler = std::function<void(VideoFrameRef frame, int64_t presentationTime)>;
@@ -56,12 +57,19 @@ public:
     static std::vector<NALUnit> splitNALUnits(const std::vector<uint8_t>& bytes);
 
 private:
-    void handleConfig(const std::vector<uint8_t>& payload);
+    // What one call produced, handed to the handlers once the lock is released.
+    struct Output {
+        std::vector<std::pair<VideoFrameRef, int64_t>> frames;
+        std::optional<VideoDecoderError> error;
+    };
+
+    void decodeLocked(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime, Output& output);
+    void handleConfig(const std::vector<uint8_t>& payload, Output& output);
     void openDecoder();
     void closeDecoder();
-    // Sends one packet (nullptr drains) and delivers every frame that comes out.
-    int sendAndReceive(AVPacket* packet);
-    void deliver(AVFrame* frame);
+    // Sends one packet (nullptr drains) and converts every frame that comes out.
+    int sendAndReceive(AVPacket* packet, Output& output);
+    void report(Output& output) const;
 
     FrameHandler m_frameHandler;
     ErrorHandler m_errorHandler;
@@ -71,8 +79,7 @@ private:
     AVCodecContext* m_context = nullptr;
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
-    SwsContext* m_scaler = nullptr;
-    std::shared_ptr<VideoFramePool> m_pool = VideoFramePool::make();
+    PictureConverter m_converter;
 };
 
 }  // namespace mirovan

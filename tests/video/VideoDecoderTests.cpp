@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "video/VideoDecoder.h"
 #include "fakes/H264TestStream.h"
 
@@ -14,6 +18,21 @@ struct Collected {
     VideoDecoder decoder{[this](VideoFrameRef f, int64_t pts) { frames.emplace_back(std::move(f), pts); },
                          [this](const VideoDecoderError& e) { errors.push_back(e.kind()); }};
 };
+
+// Runs `work` on a thread of its own and tells whether it finished within a second. A
+// thread that did not (a deadlock) is left behind with what it shares.
+bool finishesPromptly(std::function<void()> work) {
+    std::packaged_task<void()> task(std::move(work));
+    auto finished = task.get_future();
+    std::thread thread(std::move(task));
+    if (finished.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        thread.detach();
+        return false;
+    }
+    thread.join();
+    finished.get();
+    return true;
+}
 
 std::vector<uint8_t> bytes(std::initializer_list<int> values) {
     return std::vector<uint8_t>(values.begin(), values.end());
@@ -83,6 +102,70 @@ TEST(VideoDecoder, AConfigurationRebuildsForANewSize) {
     ASSERT_EQ(c.frames.size(), 2u);
     EXPECT_EQ(c.frames[1].first->width(), 96);
     EXPECT_TRUE(c.errors.empty());
+}
+
+TEST(VideoDecoder, HandlersMayInvalidateTheDecoder) {
+    const auto stream = H264TestStream::make(64, 48, 3);
+    struct Scenario {
+        std::unique_ptr<VideoDecoder> decoder;
+        int frames = 0;
+        std::vector<VideoDecoderError::Kind> errors;
+    };
+
+    // From the error handler: a picture before any parameter sets.
+    auto failing = std::make_shared<Scenario>();
+    failing->decoder = std::make_unique<VideoDecoder>([](VideoFrameRef, int64_t) {},
+                                                      [s = failing.get()](const VideoDecoderError& error) {
+                                                          s->errors.push_back(error.kind());
+                                                          s->decoder->invalidate();
+                                                          EXPECT_FALSE(s->decoder->isReady());
+                                                      });
+    EXPECT_TRUE(finishesPromptly([failing, &stream] { failing->decoder->decode(stream.frames[0], false, 0); }));
+    EXPECT_EQ(failing->errors, std::vector{VideoDecoderError::Kind::missingParameterSets});
+
+    // From the frame handler: the first frame ends the stream, later pictures are refused.
+    auto stopping = std::make_shared<Scenario>();
+    stopping->decoder = std::make_unique<VideoDecoder>(
+        [s = stopping.get()](VideoFrameRef, int64_t) {
+            ++s->frames;
+            s->decoder->invalidate();
+        },
+        [s = stopping.get()](const VideoDecoderError& error) { s->errors.push_back(error.kind()); });
+    EXPECT_TRUE(finishesPromptly([stopping, &stream] {
+        stopping->decoder->decode(stream.config, true, 0);
+        for (const auto& packet : stream.frames)
+            stopping->decoder->decode(packet, false, 0);
+    }));
+    EXPECT_EQ(stopping->frames, 1);
+    EXPECT_FALSE(stopping->decoder->isReady());
+    EXPECT_EQ(stopping->errors, std::vector(2, VideoDecoderError::Kind::missingParameterSets));
+}
+
+TEST(VideoDecoder, AnotherThreadMayInvalidateWhileAHandlerRuns) {
+    const auto stream = H264TestStream::make(64, 48, 2);
+    struct Scenario {
+        std::unique_ptr<VideoDecoder> decoder;
+        std::thread other;
+    };
+    auto scenario = std::make_shared<Scenario>();
+    // The frame handler waits for an invalidate() made on another thread meanwhile.
+    scenario->decoder = std::make_unique<VideoDecoder>(
+        [s = scenario.get()](VideoFrameRef, int64_t) {
+            std::promise<void> invalidated;
+            auto done = invalidated.get_future();
+            s->other = std::thread([s, &invalidated] {
+                s->decoder->invalidate();
+                invalidated.set_value();
+            });
+            done.wait();
+        },
+        [](const VideoDecoderError&) {});
+    ASSERT_TRUE(finishesPromptly([scenario, &stream] {
+        scenario->decoder->decode(stream.config, true, 0);
+        scenario->decoder->decode(stream.frames[0], false, 0);
+    }));
+    scenario->other.join();
+    EXPECT_FALSE(scenario->decoder->isReady());
 }
 
 TEST(AverageColorGrid, AveragesSampledPixelsAndDefaultsForEmptyFrames) {

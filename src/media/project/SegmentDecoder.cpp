@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <cmath>
 
-extern "C" {
-#include <libavutil/pixdesc.h>
-}
-
 #include "media/project/MediaError.h"
 
 namespace mirovan {
@@ -116,38 +112,6 @@ QImage wrapFrameImage(const VideoFrameRef& frame) {
     return QImage(frame->data(), frame->width(), frame->height(), frame->bytesPerRow(),
                   QImage::Format_ARGB32_Premultiplied,
                   [](void* info) { delete static_cast<VideoFrameRef*>(info); }, keeper);
-}
-
-VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int height) {
-    if (width <= 0 || height <= 0) {
-        width = frame.width;
-        height = frame.height;
-    }
-    if (!m_scaler || frame.width != m_sourceWidth || frame.height != m_sourceHeight ||
-        frame.format != m_sourceFormat || width != m_width || height != m_height ||
-        frame.colorspace != m_colorspace || frame.color_range != m_range) {
-        m_scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                      height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-        if (!m_scaler)
-            return nullptr;
-        const int* matrix =
-            sws_getCoefficients(frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame.colorspace);
-        sws_setColorspaceDetails(m_scaler.get(), matrix, frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0, matrix, 1, 0,
-                                 1 << 16, 1 << 16);
-        m_sourceWidth = frame.width;
-        m_sourceHeight = frame.height;
-        m_sourceFormat = frame.format;
-        m_width = width;
-        m_height = height;
-        m_colorspace = frame.colorspace;
-        m_range = frame.color_range;
-    }
-    std::shared_ptr<VideoFrame> picture = m_pool->acquire(width, height);
-    uint8_t* planes[1] = {picture->mutableData()};
-    int strides[1] = {picture->bytesPerRow()};
-    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
-        return nullptr;
-    return picture;
 }
 
 }  // namespace mirovan

@@ -50,19 +50,4 @@ private:
 // keeps the frame alive. Null for a null frame.
 QImage wrapFrameImage(const VideoFrameRef& frame);
 
-// Converts decoded pictures to 32-bit BGRA of a chosen size in one scaling pass, using
-// the matrix and range each picture declares.
-class PictureConverter {
-public:
-    // A pooled BGRA frame; width and height 0 keep the picture's own size. Null when
-    // the conversion fails.
-    VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
-
-private:
-    ScalerPtr m_scaler;
-    int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
-    int m_colorspace = -1, m_range = -1;
-    std::shared_ptr<VideoFramePool> m_pool = VideoFramePool::make();
-};
-
 }  // namespace mirovan

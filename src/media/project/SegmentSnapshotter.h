@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "media/project/SegmentDecoder.h"
+#include "video/PictureConverter.h"
 #include "media/project/SegmentFile.h"
 #include "platform/core/Geometry.h"
 

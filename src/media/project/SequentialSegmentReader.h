@@ -7,6 +7,7 @@
 
 #include "video/VideoFrame.h"
 #include "media/project/SegmentDecoder.h"
+#include "video/PictureConverter.h"
 #include "media/project/SegmentFile.h"
 #include "platform/core/Geometry.h"
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "fakes/H264TestStream.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
+#include "video/VideoDecoder.h"
 
 namespace mirovan {
 namespace {
@@ -117,6 +119,54 @@ TEST_F(SegmentReadersTest, SnapshotsAtRandomTimes) {
     auto blue = snapshotter.image(2.2, {});
     ASSERT_TRUE(blue);
     EXPECT_GT(qBlue(blue->image.pixel(10, 10)), 230);
+}
+
+// The same coloured stream as the phone sends it and as a recorded movie of its packets:
+// the live decoder and both segment readers must show the same picture.
+TEST(SegmentReaders, ShowTheColoursOfTheLiveDecoder) {
+    using Stream = mirovan::testing::H264TestStream;
+    using Matrix = Stream::Matrix;
+    const std::vector<Stream::RGB> colours = {{0xE0, 0x20, 0x20}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0x30, 0x80, 0xC0}};
+    test::TemporaryFolder folder;
+    for (const Stream::ColourCoding coding : {Stream::ColourCoding{Matrix::bt601, false, true},
+                                              Stream::ColourCoding{Matrix::bt601, true, true},
+                                              Stream::ColourCoding{Matrix::bt709, false, true},
+                                              Stream::ColourCoding{Matrix::bt709, true, true}}) {
+        const std::string label = fmt::format("BT.{} {}", coding.matrix == Matrix::bt709 ? 709 : 601,
+                                              coding.fullRange ? "full" : "limited");
+        const Stream stream = Stream::bands(160, 96, 2, colours, coding);
+        VideoFrameRef live;
+        VideoDecoder decoder([&](VideoFrameRef frame, int64_t) { live = live ? live : std::move(frame); },
+                             [](const VideoDecoderError& error) { FAIL() << error.what(); });
+        decoder.decode(stream.config, true, 0);
+        for (const auto& packet : stream.frames)
+            decoder.decode(packet, false, 0);
+        ASSERT_TRUE(live) << label;
+
+        stream.writeAnnexB(folder / "stream.h264");
+        const auto movie = folder / fmt::format("{}.mov", label);
+        test::ffmpeg({"-f", "h264", "-framerate", "60", "-i", (folder / "stream.h264").string(), "-c", "copy",
+                      movie.string()});
+        const std::vector<SegmentFile> segments = {SegmentFile{movie, 0.0, 2.0 / 60, 160, 96}};
+        SequentialSegmentReader reader(segments);
+        const auto recorded = reader.frame(0);
+        ASSERT_TRUE(recorded && recorded->frame) << label;
+        const auto snapshot = SegmentSnapshotter(segments, 1.0 / 60).image(0, {});
+        ASSERT_TRUE(snapshot) << label;
+
+        int largest = 0, largestInSnapshot = 0;
+        for (int y = 0; y < live->height(); ++y) {
+            const uint8_t* expected = live->data() + y * live->bytesPerRow();
+            const uint8_t* read = recorded->frame->data() + y * recorded->frame->bytesPerRow();
+            const uint8_t* still = snapshot->image.constScanLine(y);
+            for (int i = 0; i < 4 * live->width(); ++i) {
+                largest = std::max(largest, std::abs(expected[i] - read[i]));
+                largestInSnapshot = std::max(largestInSnapshot, std::abs(expected[i] - still[i]));
+            }
+        }
+        EXPECT_LE(largest, 2) << label;
+        EXPECT_LE(largestInSnapshot, 2) << label;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "video/VideoFrame.h"
+
+struct AVFrame;
+struct SwsContext;
+
+namespace mirovan {
+
+// Converts decoded pictures to 32-bit BGRA of a chosen size in one scaling pass. The live
+// decoder and the segment readers both use it, so the stage and the export show the same
+// colours. Each picture is read with the matrix and range it declares; an untagged matrix
+// is BT.709 for HD pictures (720 rows or 1280 columns or more) and BT.601 below, an
+// untagged range is limited. One caller at a time.
+class PictureConverter {
+public:
+    // A pooled BGRA frame; width and height 0 keep the picture's own size. Null when
+    // the conversion fails.
+    VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
+
+private:
+    // How a picture's samples are coded: the swscale matrix (SWS_CS_*) and the range.
+    struct Coding {
+        int matrix = 0;
+        bool fullRange = false;
+        bool operator==(const Coding&) const = default;
+    };
+    static Coding coding(const AVFrame& frame);
+
+    bool prepare(const AVFrame& frame, int width, int height);
+
+    struct ScalerDeleter {
+        void operator()(SwsContext* scaler) const;
+    };
+    std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
+    int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
+    Coding m_coding;
+    std::shared_ptr<VideoFramePool> m_pool = VideoFramePool::make();
+};
+
+}  // namespace mirovan
