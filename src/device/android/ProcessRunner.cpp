@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -67,9 +69,10 @@ int32_t statusOf(int waitStatus) {
 }
 
 // Starts the child with its standard output and error on the two pipes and standard
-// input from /dev/null; every other descriptor stays closed in the child.
+// input from `input` (or /dev/null when it is -1); every other descriptor stays closed in
+// the child.
 pid_t spawnChild(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
-                 const std::optional<Environment>& environment, Pipe& out, Pipe& err) {
+                 const std::optional<Environment>& environment, Pipe& out, Pipe& err, int input = -1) {
     makePipe(out);
     makePipe(err);
 
@@ -93,7 +96,10 @@ pid_t spawnChild(const std::filesystem::path& executable, const std::vector<std:
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -254,6 +260,7 @@ ProcessOutput ProcessRunner::run(const std::filesystem::path& executable, const 
 // until the child ends.
 struct RunningProcess::State {
     std::mutex lock;
+    std::condition_variable endedChanged;
     std::function<void(const std::string&)> onOutput;
     std::function<void(int32_t)> onTermination;
     bool delivering = true;
@@ -270,6 +277,7 @@ RunningProcess::RunningProcess(std::filesystem::path executable, std::vector<std
       m_state(std::make_shared<State>()) {}
 
 RunningProcess::~RunningProcess() {
+    closeInput();
     std::lock_guard lock(m_state->lock);
     m_state->ownerGone = true;
     m_state->onOutput = nullptr;
@@ -286,10 +294,25 @@ void RunningProcess::setOnTermination(std::function<void(int32_t)> handler) {
     m_state->onTermination = std::move(handler);
 }
 
-void RunningProcess::start() {
+void RunningProcess::start(StandardInput input) {
     auto out = std::make_shared<Pipe>();
     auto err = std::make_shared<Pipe>();
-    const pid_t pid = spawnChild(m_executable, m_arguments, m_environment, *out, *err);
+    // The input is a socket rather than a pipe so that a write after the child has gone
+    // can ask for EPIPE without SIGPIPE (MSG_NOSIGNAL).
+    Pipe childInput;
+    if (input == StandardInput::writable) {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+            throw ProcessRunnerError::launchFailed(std::strerror(errno));
+        childInput.read = fds[0];
+        childInput.write = fds[1];
+    }
+    const pid_t pid = spawnChild(m_executable, m_arguments, m_environment, *out, *err, childInput.read);
+    childInput.closeRead();
+    {
+        std::lock_guard lock(m_inputLock);
+        m_input = std::exchange(childInput.write, -1);
+    }
     {
         std::lock_guard lock(m_state->lock);
         m_state->pid = pid;
@@ -335,6 +358,7 @@ void RunningProcess::start() {
             std::lock_guard lock(state->lock);
             state->ended = true;
             state->delivering = false;
+            state->endedChanged.notify_all();
             if (!state->ownerGone)
                 handler = state->onTermination;
         }
@@ -349,6 +373,35 @@ void RunningProcess::terminate() {
     // The child is reaped under this lock, so its pid cannot have been reused here.
     if (m_state->pid > 0 && !m_state->ended)
         ::kill(m_state->pid, SIGTERM);
+}
+
+bool RunningProcess::writeInput(std::string_view bytes) {
+    std::lock_guard lock(m_inputLock);
+    while (!bytes.empty()) {
+        if (m_input < 0)
+            return false;
+        const ssize_t written = ::send(m_input, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+void RunningProcess::closeInput() {
+    std::lock_guard lock(m_inputLock);
+    if (m_input < 0)
+        return;
+    ::close(m_input);
+    m_input = -1;
+}
+
+bool RunningProcess::waitForEnd(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_state->lock);
+    return m_state->endedChanged.wait_for(lock, limit, [&] { return m_state->ended || m_state->pid <= 0; });
 }
 
 }  // namespace mirovan

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirovan {
@@ -81,10 +83,19 @@ public:
     RunningProcess(const RunningProcess&) = delete;
     RunningProcess& operator=(const RunningProcess&) = delete;
 
-    // Throws ProcessRunnerError(launchFailed). Call once.
-    void start();
+    enum class StandardInput { nullDevice, writable };
+    // Throws ProcessRunnerError(launchFailed). Call once. With `writable`, the child
+    // reads what writeInput() sends until closeInput() (or the owner's release).
+    void start(StandardInput input = StandardInput::nullDevice);
     // Stops delivering output and sends SIGTERM if the child still runs.
     void terminate();
+
+    // False when the input is closed or the child stopped reading; never raises SIGPIPE.
+    bool writeInput(std::string_view bytes);
+    void closeInput();
+    // Blocks until the child has ended or `limit` has passed; true when it has ended
+    // (or was never started).
+    bool waitForEnd(std::chrono::milliseconds limit);
 
     // Set before or after start(); called on the reader thread.
     void setOnOutput(std::function<void(const std::string&)> handler);
@@ -97,6 +108,8 @@ private:
     std::vector<std::string> m_arguments;
     std::optional<Environment> m_environment;
     std::shared_ptr<State> m_state;
+    std::mutex m_inputLock;
+    int m_input = -1;  // our end of the child's standard input, or -1
 };
 
 }  // namespace mirovan

@@ -139,3 +139,35 @@ TEST(RunningProcess, LaunchFailureIsThrown) {
     RunningProcess process("/nonexistent/tool", {}, std::nullopt);
     EXPECT_THROW(process.start(), ProcessRunnerError);
 }
+
+TEST(RunningProcess, WritableInputEndsWhenClosedAndLaterWritesFailWithoutSignal) {
+    RunningProcess process(shell, {"-c", "while read -r line; do echo \"got $line\"; done; exit 3"}, std::nullopt);
+    std::mutex lock;
+    std::string output;
+    process.setOnOutput([&](const std::string& piece) {
+        std::lock_guard guard(lock);
+        output += piece;
+    });
+    process.start(RunningProcess::StandardInput::writable);
+    EXPECT_FALSE(process.waitForEnd(50ms));  // still reading its input
+    EXPECT_TRUE(process.writeInput("one\ntwo\n"));
+    process.closeInput();
+    ASSERT_TRUE(process.waitForEnd(10s));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(output, "got one\ngot two\n");
+    }
+    EXPECT_FALSE(process.writeInput("late\n"));
+}
+
+TEST(RunningProcess, WritingToAChildThatStoppedReadingFailsWithoutSignal) {
+    RunningProcess process(shell, {"-c", "exec 0<&-; exec sleep 5"}, std::nullopt);
+    process.start(RunningProcess::StandardInput::writable);
+    // The reader is gone once the child closed its input; a big write reports it.
+    bool written = true;
+    for (int attempt = 0; attempt < 100 && written; ++attempt)
+        written = process.writeInput(std::string(64 * 1024, 'x'));
+    EXPECT_FALSE(written);
+    process.terminate();
+    EXPECT_TRUE(process.waitForEnd(10s));
+}
