@@ -13,7 +13,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory log("InstanceChannel");
+const LogCategory kLog("InstanceChannel");
 
 // Generous for a handful of paths; a peer sending more is cut off.
 constexpr qint64 kMaxMessageBytes = 256 * 1024;
@@ -50,7 +50,7 @@ bool InstanceChannel::listen() {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(m_name);
     if (!server->listen(m_name)) {
-        log.warning("cannot listen on {}: {}", m_name.toStdString(),
+        kLog.warning("cannot listen on {}: {}", m_name.toStdString(),
                     server->errorString().toStdString());
         delete server;
         return false;
@@ -65,7 +65,7 @@ void InstanceChannel::accept() {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
         if (!peer || !m_check(*peer)) {
-            log.warning("refused a connection from a process that is not this program");
+            kLog.warning("refused a connection from a process that is not this program");
             socket->abort();
             continue;
         }
@@ -122,7 +122,7 @@ std::unique_ptr<RunningCopy> RunningCopy::find(const QString& name, const PeerCh
         return nullptr;
     const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
     if (!peer || !check(*peer)) {
-        log.warning("the process answering on {} is not a copy of this program",
+        kLog.warning("the process answering on {} is not a copy of this program",
                     name.toStdString());
         return nullptr;
     }

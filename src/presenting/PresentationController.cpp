@@ -10,7 +10,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory log("PresentationController");
+const LogCategory kLog("PresentationController");
 
 // The step and range of the stage phone-size commands on the look's stagePhoneScale.
 constexpr double kPhoneSizeStep = 0.05;
@@ -49,7 +49,7 @@ bool PresentationController::isBusy() const {
 }
 
 void PresentationController::perform(const StageCommand& command) {
-    log.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
+    kLog.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
              command.number);
 }
 

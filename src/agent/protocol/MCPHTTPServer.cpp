@@ -15,7 +15,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory logMCP("MCPHTTPServer");
+const LogCategory kLog("MCPHTTPServer");
 
 constexpr std::string_view kOK = "200 OK";
 constexpr std::string_view kAccepted = "202 Accepted";
@@ -240,7 +240,7 @@ void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
         if (error == asio::error::operation_aborted || !acceptor.is_open())
             return;
         if (error) {
-            logMCP.warning("listener failed: {}", error.message());
+            kLog.warning("listener failed: {}", error.message());
             self->fail(error);
             return;
         }

@@ -18,7 +18,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory logger("ScrcpySession");
+const LogCategory kLog("ScrcpySession");
 
 // Sleeps, ending early with CancelledError when stop is requested.
 void pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
@@ -246,7 +246,7 @@ void ScrcpySession::readAudioLoop(std::weak_ptr<ScrcpySession> weak, std::shared
         const Bytes codec = socket->readExactly(4);
         const uint32_t codecID = scrcpy_stream::readUInt32(codec.data());
         if (codecID != scrcpy_stream::rawAudioCodecID) {
-            logger.info("Phone sound is unavailable (codec {})", codecID);
+            kLog.info("Phone sound is unavailable (codec {})", codecID);
             return;
         }
         for (;;) {
@@ -269,12 +269,12 @@ void ScrcpySession::readAudioLoop(std::weak_ptr<ScrcpySession> weak, std::shared
         auto self = weak.lock();
         if (!self || self->isStopping())
             return;
-        logger.error("Audio stream ended: {}", error.what());
+        kLog.error("Audio stream ended: {}", error.what());
     }
 }
 
 void ScrcpySession::handleDecoderError(const VideoDecoderError& error) {
-    logger.error("Decoder error: {}", error.what());
+    kLog.error("Decoder error: {}", error.what());
     std::shared_ptr<TCPSocket> video, controlSocket;
     {
         std::lock_guard lock(m_stateLock);
@@ -291,7 +291,7 @@ void ScrcpySession::handleDecoderError(const VideoDecoderError& error) {
 void ScrcpySession::logServerOutput(const std::string& text) {
     const auto trimmed = trimmedWhitespace(text);
     if (!trimmed.empty())
-        logger.info("{}", trimmed);
+        kLog.info("{}", trimmed);
 }
 
 void ScrcpySession::reportDisconnect(std::exception_ptr error) {
@@ -301,7 +301,7 @@ void ScrcpySession::reportDisconnect(std::exception_ptr error) {
             return;
         m_disconnectReported = true;
     }
-    logger.info("Disconnected: {}", describe(error));
+    kLog.info("Disconnected: {}", describe(error));
     if (onDisconnected)
         onDisconnected(error);
 }

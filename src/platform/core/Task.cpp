@@ -6,7 +6,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory logTasks("Task");
+const LogCategory kLog("Task");
 
 // The root frame of a spawned task: it frees itself when the task has ended.
 struct DetachedTask {
@@ -27,9 +27,9 @@ DetachedTask runDetached(Task<void> task, std::shared_ptr<TaskHandle::State> sta
         co_await std::move(task);
     } catch (const CancelledError&) {
     } catch (const std::exception& error) {
-        logTasks.error("a task ended with an error: {}", error.what());
+        kLog.error("a task ended with an error: {}", error.what());
     } catch (...) {
-        logTasks.error("a task ended with an unknown error");
+        kLog.error("a task ended with an unknown error");
     }
     state->done.store(true);
 }

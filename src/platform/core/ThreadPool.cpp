@@ -9,7 +9,7 @@
 namespace mirovan {
 
 namespace {
-const LogCategory logThreads("ThreadPool");
+const LogCategory kLog("ThreadPool");
 }
 
 ThreadPool::ThreadPool(std::size_t threadCount, std::string name) : m_name(std::move(name)) {
@@ -64,9 +64,9 @@ void ThreadPool::workLoop() {
             work();
         } catch (const std::exception& error) {
             // Work is expected to catch its own errors; one that escapes must not end the thread.
-            logThreads.error("{}: uncaught exception in posted work: {}", m_name, error.what());
+            kLog.error("{}: uncaught exception in posted work: {}", m_name, error.what());
         } catch (...) {
-            logThreads.error("{}: uncaught exception in posted work", m_name);
+            kLog.error("{}: uncaught exception in posted work", m_name);
         }
     }
 }

@@ -8,10 +8,10 @@
 namespace mirovan {
 
 std::unique_ptr<SecretStore> makeSecretStore() {
-    static const LogCategory log("SecretStore");
+    static const LogCategory kLog("SecretStore");
     if (LibsecretSecretStore::isServiceAvailable())
         return std::make_unique<LibsecretSecretStore>();
-    log.info("no Secret Service answers; keeping secrets in a private file");
+    kLog.info("no Secret Service answers; keeping secrets in a private file");
     return std::make_unique<FileSecretStore>(StandardFolders::applicationSupport() / "secrets");
 }
 
