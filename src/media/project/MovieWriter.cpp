@@ -13,7 +13,7 @@ namespace {
 
 const LogCategory kLog("MovieWriter");
 
-constexpr int64_t kAudioBitRate = 192000;
+constexpr int64_t kExportAudioBitRate = 192000;
 
 bool isHevc(RecordingFormat format) { return format == RecordingFormat::hevc; }
 
@@ -104,7 +104,7 @@ void MovieWriter::addAudioInput() {
     if (m_audio || m_status != Status::created)
         return;
     try {
-        m_audio = std::make_unique<AacAudioEncoder>(kAudioBitRate, true);
+        m_audio = std::make_unique<AacAudioEncoder>(kExportAudioBitRate, true);
     } catch (const std::exception& error) {
         kLog.warning("movie {} stays without sound: {}", path().string(), error.what());
     }

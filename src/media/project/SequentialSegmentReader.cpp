@@ -13,7 +13,7 @@ namespace {
 const LogCategory kLog("SequentialSegmentReader");
 
 constexpr double kLongestDecodedStep = 1.0;
-constexpr double kLeadIn = 0.05;
+constexpr double kSeekLeadIn = 0.05;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void SequentialSegmentReader::open(size_t index, double time) {
     const SegmentFile& segment = m_segments[index];
     try {
         auto reading = std::make_unique<SegmentDecoder>(segment.path);
-        reading->seek(std::max(0.0, time - segment.start - kLeadIn));
+        reading->seek(std::max(0.0, time - segment.start - kSeekLeadIn));
         m_reading = std::move(reading);
         m_readingCancelled = false;
     } catch (const std::exception& error) {

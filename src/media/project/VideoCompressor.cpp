@@ -32,7 +32,7 @@ namespace {
 
 const LogCategory kLog("VideoCompressor");
 
-constexpr int64_t kAudioBitRate = 160000;
+constexpr int64_t kCompressedAudioBitRate = 160000;
 
 int evenSide(double length) {
     int side = saturatingInt(std::round(length)) & ~1;
@@ -139,7 +139,7 @@ void encodePass(const std::filesystem::path& source, UniqueFd output, const std:
     CodecContextPtr videoEncoder = openVideoEncoder(settings, true);
     std::unique_ptr<AacAudioEncoder> audioEncoder;
     if (audioDecoder)
-        audioEncoder = std::make_unique<AacAudioEncoder>(kAudioBitRate, true);
+        audioEncoder = std::make_unique<AacAudioEncoder>(kCompressedAudioBitRate, true);
 
     MovieOutput movie(std::move(output), outputPath, "mp4", true);
     AVStream* videoOut = movie.addStream(videoEncoder.get());

@@ -197,7 +197,7 @@ void retimeBlock(ProjectEdits& edits, const BlockRef& ref, bool keepsLength, dou
         if (!blockRange(edits, ref))
             return;
         auto [s, e] = fitBetweenNeighbours(neighbourSpans(edits, ref), keepsLength, start, end, limit);
-        if (e - s >= kShortestBlock)
+        if (e - s >= kShortestTimelineBlock)
             setBlockTimes(edits, ref, s, e);
         return;
     }
@@ -212,8 +212,8 @@ void retimeBlock(ProjectEdits& edits, const BlockRef& ref, bool keepsLength, dou
             setBlockTimes(edits, ref, s, s + length);
             return;
         }
-        double e = std::min(limit, std::max(end, s + kShortestBlock));
-        if (e - s >= kShortestBlock)
+        double e = std::min(limit, std::max(end, s + kShortestTimelineBlock));
+        if (e - s >= kShortestTimelineBlock)
             setBlockTimes(edits, ref, s, e);
         return;
     }
@@ -227,13 +227,13 @@ void retimeBlock(ProjectEdits& edits, const BlockRef& ref, bool keepsLength, dou
         } else if (std::abs(start - take->start) > kTouchTolerance) {
             // The take cannot begin before its own first frame nor shrink below 0.3 s.
             double u = std::max(start - take->start, -take->offset);
-            u = std::min(u, take->length - kShortestBlock);
+            u = std::min(u, take->length - kShortestTimelineBlock);
             take->start += u;
             take->offset += u;
             take->length -= u;
         } else {
             take->length = std::min({limit - take->start, take->duration - take->offset,
-                                     std::max(kShortestBlock, end - take->start)});
+                                     std::max(kShortestTimelineBlock, end - take->start)});
         }
         return;
     }

@@ -14,7 +14,7 @@ namespace mirovan {
 // saving (the editor wraps them in its edit steps). Blocks are found by id; no list is
 // assumed to be sorted.
 
-inline constexpr double kShortestBlock = 0.3;
+inline constexpr double kShortestTimelineBlock = 0.3;
 
 // One block's id and times. A camera take spans start … start + length of edited time.
 struct BlockSpan {

@@ -8,8 +8,8 @@ namespace mirovan {
 
 namespace {
 
-constexpr double kLeadIn = 0.6;
-constexpr double kTail = 1.2;
+constexpr double kActivityLeadIn = 0.6;
+constexpr double kActivityTail = 1.2;
 constexpr double kCutTolerance = 0.05;
 constexpr double kShortestSpedUpPiece = 1.0;
 constexpr double kPauseSpeed = 4;
@@ -60,8 +60,8 @@ ProjectEdits polished(const ProjectEdits& edits, const std::vector<LiveSample>& 
     auto span = LiveSamples::activitySpan(samples, keystrokes);
     if (!span)
         return result;
-    const double lower = std::max(0.0, span->start - kLeadIn);
-    const double upper = std::min(duration, span->end + kTail);
+    const double lower = std::max(0.0, span->start - kActivityLeadIn);
+    const double upper = std::min(duration, span->end + kActivityTail);
     // Activity that begins after the end of the recording leaves no span to keep; the
     // cut is left alone then rather than emptied.
     if (!(lower < upper))

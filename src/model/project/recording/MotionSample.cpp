@@ -15,10 +15,10 @@ constexpr double kRunHeight = 0.45;
 constexpr double kLargestRegion = 0.45;
 constexpr double kThinSide = 0.04;
 constexpr double kThinRatio = 8;
-constexpr double kLeadIn = 0.5;
-constexpr double kHold = 1.2;
+constexpr double kMotionZoomLeadIn = 0.5;
+constexpr double kMotionZoomHold = 1.2;
 constexpr double kTailMargin = 0.8;
-constexpr double kShortestBlock = 1.2;
+constexpr double kShortestMotionZoom = 1.2;
 constexpr double kZoom = 1.8;
 
 Rect unite(const Rect& a, const Rect& b) {
@@ -50,8 +50,8 @@ std::vector<ZoomBlock> MotionSample::zoomBlocks(std::vector<MotionSample> sample
     double lastLarge = 0;
 
     auto close = [&](double end) {
-        double start = std::max(run->first - kLeadIn, lastLarge);
-        if (end - start >= kShortestBlock) {
+        double start = std::max(run->first - kMotionZoomLeadIn, lastLarge);
+        if (end - start >= kShortestMotionZoom) {
             ZoomBlock block;
             block.start = start;
             block.end = end;
@@ -71,7 +71,7 @@ std::vector<ZoomBlock> MotionSample::zoomBlocks(std::vector<MotionSample> sample
         if (sample.share >= kLargeChange) {
             if (run) {
                 if (t - run->last > kSettleTime)
-                    close(std::min({t, tailLimit, run->last + kHold}));
+                    close(std::min({t, tailLimit, run->last + kMotionZoomHold}));
                 // A run this close before a large change was the change starting: dropped.
                 run.reset();
             }
@@ -90,11 +90,11 @@ std::vector<ZoomBlock> MotionSample::zoomBlocks(std::vector<MotionSample> sample
             }
         }
         if (run)
-            close(std::min(tailLimit, run->last + kHold));
+            close(std::min(tailLimit, run->last + kMotionZoomHold));
         run = Run{t, t, region};
     }
     if (run)
-        close(std::min(tailLimit, run->last + kHold));
+        close(std::min(tailLimit, run->last + kMotionZoomHold));
     return ZoomBlock::mergeOverlapping(blocks);
 }
 

@@ -13,8 +13,8 @@ constexpr double kKeyboardTapLength = 0.5;
 constexpr double kKeyboardTop = 0.6;
 constexpr double kTypingGap = 0.6;
 constexpr std::size_t kTypingRun = 4;
-constexpr double kLeadIn = 0.8;
-constexpr double kHold = 1.5;
+constexpr double kTapZoomLeadIn = 0.8;
+constexpr double kTapZoomHold = 1.5;
 constexpr double kTailMargin = 0.8;
 constexpr double kLastSecond = 1.0;
 constexpr double kSpreadWidth = 1.0;
@@ -109,8 +109,8 @@ std::vector<ZoomBlock> groupTapsIntoZooms(std::vector<TapEvent> taps, const std:
         // NaN fails this test as well, so a tap without a usable time is ignored.
         if (!(t <= duration - kLastSecond))
             continue;
-        double lead = std::max(0.0, t - kLeadIn);
-        double hold = std::min(duration - kTailMargin, t + kHold);
+        double lead = std::max(0.0, t - kTapZoomLeadIn);
+        double hold = std::min(duration - kTailMargin, t + kTapZoomHold);
         if (group && group->end >= lead) {
             if (firstCutBetween(cutPoints, group->start, t)) {
                 ordinaryClose();
