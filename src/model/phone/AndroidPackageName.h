@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace mirovan {
+
+// Android's package-name grammar: two or more dot-separated segments, each a letter
+// followed by letters, digits or underscores (ASCII only).
+bool isAndroidPackageName(std::string_view text);
+
+}  // namespace mirovan
