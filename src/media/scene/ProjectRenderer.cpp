@@ -7,6 +7,7 @@
 #include "media/scene/MaskSchedule.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
+#include "media/scene/paint/Dither.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "model/project/edit/EditOperations.h"
@@ -234,13 +235,30 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
 
 void ProjectRenderer::render(const SceneFrame& frame, QImage& target) const {
     m_compositor->compose(frame, m_layers, m_scene, false, target);
+    if (target.format() == QImage::Format_ARGB32_Premultiplied)
+        addDither(target);
 }
 
 QImage ProjectRenderer::drawFrame(const Request& request) {
     const Assembled assembled = assemble(request);
     QImage image(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);
-    render(assembled.frame, image);
+    m_compositor->compose(assembled.frame, m_layers, m_scene, false, image);
     return image;
+}
+
+QImage ProjectRenderer::phoneImage(const std::optional<QImage>& video, double t) const {
+    const double rt = m_timeline.sourceTime(t);
+    SceneFrame frame;
+    frame.phoneRect = m_scene.phoneRect;
+    if (video)
+        frame.video = paintMasks(*video, scheduledMasks(m_edits.masks, rt, rt, std::nullopt));
+    QImage picture(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);
+    m_compositor->compose(frame, m_layers, m_scene, true, picture);
+    const double margin = m_layers.phoneMargin;
+    const double s = m_scene.stageSize.width > 0 ? m_size.width / m_scene.stageSize.width : 0;
+    const QRectF crop(QPointF(m_scene.phoneRect.minX() - margin, m_scene.phoneRect.minY() - margin) * s,
+                      QSizeF(m_scene.phoneRect.width() + 2 * margin, m_scene.phoneRect.height() + 2 * margin) * s);
+    return picture.copy(crop.toAlignedRect());
 }
 
 Rect ProjectRenderer::phoneRectForAspect(double aspect) const {

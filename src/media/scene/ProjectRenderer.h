@@ -68,10 +68,14 @@ public:
     // have left it.
     void reset(double t);
     Assembled assemble(const Request& request);
-    // Draws a frame into `target` at the target's size.
+    // Draws a frame into `target` at the target's size, for a movie: an 8-bit target
+    // gets a dither of ±1/255 against banding, a 16-bit one none.
     void render(const SceneFrame& frame, QImage& target) const;
-    // `assemble` then `render` into a picture of `size()`.
+    // `assemble` then a picture of `size()`, undithered.
     QImage drawFrame(const Request& request);
+    // The framed phone alone at edited time t, masks burnt into the video, cut to the
+    // phone and its margin.
+    QImage phoneImage(const std::optional<QImage>& video, double t) const;
 
     Rect canvasRelativeRect(const Rect& videoRelative) const { return m_geometry.canvasRelativeRect(videoRelative); }
     Rect videoRelativeRect(const Rect& canvasRelative) const { return m_geometry.videoRelativeRect(canvasRelative); }

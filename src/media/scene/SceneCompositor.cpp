@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include "media/scene/paint/Bands.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/MotionBlur.h"
@@ -83,7 +84,7 @@ void paintPointer(QPainter& painter, const PointerPose& pose, const SceneLayers&
     transform.translate(-plain.width() / 2, -plain.height() / 2);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
+    painter.setTransform(transform, true);
     painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
     painter.drawImage(0, 0, sprite);
     painter.restore();
@@ -152,55 +153,86 @@ SceneCompositor::CachedShadow SceneCompositor::phoneShadow(const SceneLayers& la
     return m_shadow;
 }
 
+SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& layers, double k) const {
+    {
+        std::lock_guard lock(m_cacheLock);
+        if (m_placed.chrome == layers.phoneChrome.cacheKey() && m_placed.shadow == layers.shadow &&
+            m_placed.phoneScale == layers.phoneScale && m_placed.k == k)
+            return m_placed;
+    }
+    const CachedShadow shadow = phoneShadow(layers);
+    const auto scaled = [k](const QImage& image) {
+        const QSize size(std::max(1, int(std::lround(image.width() * k))), std::max(1, int(std::lround(image.height() * k))));
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    PlacedPhone placed{layers.phoneChrome.cacheKey(), layers.shadow, layers.phoneScale, k,
+                       scaled(layers.phoneChrome), QImage(), QImage(), int(std::lround(shadow.padding * k))};
+    if (!shadow.image.isNull())
+        placed.shadowImage = scaled(shadow.image);
+    const QImage coverage = layers.screenMask.convertToFormat(QImage::Format_Alpha8);
+    QImage mask(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* in = coverage.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = qRgba(in[x], in[x], in[x], in[x]);
+    }
+    placed.maskImage = scaled(mask);
+    std::lock_guard lock(m_cacheLock);
+    m_placed = placed;
+    return placed;
+}
+
 void SceneCompositor::paintPhone(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers,
-                                 const RecordingScene& scene, QSize output) const {
+                                 const RecordingScene& scene, QSize output, const QRect& visible) const {
     const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
     const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
     const double k = s * frame.camera.zoom / layers.phoneScale;
+    if (!(k > 0))
+        return;
     const double margin = layers.phoneMargin;
-    const QPointF chromeOrigin = stage.map(QPointF(frame.phoneRect.minX() - margin, frame.phoneRect.minY() - margin));
-    const CachedShadow shadow = phoneShadow(layers);
+    // Whole pixels, so that the scaled pictures are copied rather than resampled.
+    const QPoint chromeOrigin =
+        stage.map(QPointF(frame.phoneRect.minX() - margin, frame.phoneRect.minY() - margin)).toPoint();
+    const PlacedPhone placed = placedPhone(layers, k);
 
-    // The phone is drawn into a layer of its own, which the entrance moves, blurs and fades.
-    const QRectF chromeArea(chromeOrigin, QSizeF(layers.phoneChrome.size()) * k);
-    const QRectF area = chromeArea.adjusted(-shadow.padding * k, -shadow.padding * k, shadow.padding * k,
-                                            shadow.padding * k);
-    const QRect bounds = area.toAlignedRect();
+    // The phone is drawn into a layer of its own, which the entrance moves, blurs and fades;
+    // at rest only its visible part is drawn.
+    const int pad = placed.shadowImage.isNull() ? 0 : placed.shadowPadding;
+    const QRect whole(chromeOrigin - QPoint(pad, pad), placed.chromeImage.size() + QSize(2 * pad, 2 * pad));
+    const QRect bounds = frame.entrance ? whole : whole.intersected(visible);
     if (bounds.isEmpty())
         return;
-    QTransform chrome;
-    chrome.translate(chromeOrigin.x() - bounds.left(), chromeOrigin.y() - bounds.top());
-    chrome.scale(k, k);
     QImage phone = blankLike(bounds.size());
     QPainter layer(&phone);
-    layer.setRenderHint(QPainter::SmoothPixmapTransform);
-    layer.setTransform(chrome);
-    if (!shadow.image.isNull())
-        layer.drawImage(QPointF(-shadow.padding, -shadow.padding), shadow.image);
-    layer.drawImage(0, 0, layers.phoneChrome);
+    layer.translate(-bounds.topLeft());
+    if (!placed.shadowImage.isNull())
+        layer.drawImage(whole.topLeft(), placed.shadowImage);
+    layer.drawImage(chromeOrigin, placed.chromeImage);
     if (frame.video && !frame.video->isNull()) {
-        const QRect screen = chrome.mapRect(layers.videoRect).toAlignedRect().intersected(phone.rect());
+        const QRectF videoArea(chromeOrigin.x() + layers.videoRect.x() * k, chromeOrigin.y() + layers.videoRect.y() * k,
+                               layers.videoRect.width() * k, layers.videoRect.height() * k);
+        const QRect screen = videoArea.toAlignedRect().intersected(bounds);
         if (!screen.isEmpty()) {
-            const QRectF videoArea = chrome.mapRect(layers.videoRect);
             QImage video = *frame.video;
             if (videoArea.width() < kDownscaleThreshold * video.width())
                 video = video.scaled(videoArea.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            QImage screenLayer = blankLike(phone.size());
+            // The video through the screen mask, over the chrome's black screen.
+            QImage screenLayer = blankLike(screen.size());
             QPainter masked(&screenLayer);
             masked.setRenderHint(QPainter::SmoothPixmapTransform);
+            masked.translate(-screen.topLeft());
             masked.drawImage(videoArea, video);
-            masked.setTransform(chrome);
             masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            masked.drawImage(0, 0, layers.screenMask);
+            masked.drawImage(chromeOrigin, placed.maskImage);
             masked.end();
-            layer.resetTransform();
-            layer.drawImage(0, 0, screenLayer);
+            layer.drawImage(screen.topLeft(), screenLayer);
         }
     }
     layer.end();
 
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (frame.entrance) {
         const EntranceState& entrance = *frame.entrance;
         if (entrance.blur > 0.1)
@@ -212,6 +244,7 @@ void SceneCompositor::paintPhone(QPainter& painter, const SceneFrame& frame, con
         move.translate(-c.x(), -c.y());
         painter.setTransform(move, true);
         painter.setOpacity(std::clamp(entrance.opacity, 0.0, 1.0));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     painter.drawImage(bounds.topLeft(), phone);
     painter.restore();
@@ -220,28 +253,11 @@ void SceneCompositor::paintPhone(QPainter& painter, const SceneFrame& frame, con
 void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
                               bool phoneOnly, QImage& target) const {
     const QSize output = target.size();
-    const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
-    const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
-    // Everything is drawn over source-over, so a black backdrop laid first is the same
-    // as one laid under the finished picture.
-    target.fill(phoneOnly ? Qt::transparent : Qt::black);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!phoneOnly) {
-        painter.drawImage(stage.mapRect(toQRectF(scene.canvasRect)), blurredBackground(layers));
-        for (const AmbientOverlay& overlay : frame.ambient)
-            paintOverlay(painter, overlay, stage);
-    }
-    if (frame.showsPhone)
-        paintPhone(painter, frame, layers, scene, output);
+    forEachBand(target, [&](QImage& band, int top) {
+        composeBand(frame, layers, scene, phoneOnly, band, QRect(QPoint(0, top), band.size()), output);
+    });
     if (phoneOnly)
         return;
-    if (frame.pointer)
-        paintPointer(painter, *frame.pointer, layers, s, frame.camera.zoom);
-    for (const PointerPose& finger : frame.fingers)
-        paintPointer(painter, finger, layers, s, frame.camera.zoom);
-    painter.end();
-
     if (frame.motion) {
         applyZoomBlur(target, zoomBlurAmount(frame.motion->zoomChange, output.width()));
         const Point pan = frame.motion->pan;
@@ -252,6 +268,31 @@ void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers
         paintWebcamBubble(top, *frame.webcam, *frame.webcamPose, frame.webcamStyle, output, frame.webcamTime);
     if (frame.caption)
         paintCaption(top, *frame.caption, frame.captionStyle, output);
+}
+
+void SceneCompositor::composeBand(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
+                                  bool phoneOnly, QImage& band, const QRect& visible, QSize output) const {
+    const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
+    const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
+    // Everything is drawn over source-over, so a black backdrop laid first is the same
+    // as one laid under the finished picture.
+    band.fill(phoneOnly ? Qt::transparent : Qt::black);
+    QPainter painter(&band);
+    painter.translate(-visible.topLeft());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!phoneOnly) {
+        painter.drawImage(stage.mapRect(toQRectF(scene.canvasRect)), blurredBackground(layers));
+        for (const AmbientOverlay& overlay : frame.ambient)
+            paintOverlay(painter, overlay, stage);
+    }
+    if (frame.showsPhone)
+        paintPhone(painter, frame, layers, scene, output, visible);
+    if (phoneOnly)
+        return;
+    if (frame.pointer)
+        paintPointer(painter, *frame.pointer, layers, s, frame.camera.zoom);
+    for (const PointerPose& finger : frame.fingers)
+        paintPointer(painter, finger, layers, s, frame.camera.zoom);
 }
 
 }  // namespace mirovan

@@ -39,14 +39,33 @@ private:
         int padding = 0;
     };
 
+    // The chrome, its shadow and its screen mask scaled to `k` output pixels per chrome
+    // pixel, so that frames at an unchanged zoom only copy them.
+    struct PlacedPhone {
+        qint64 chrome = 0;
+        PhoneShadow shadow;
+        double phoneScale = 0;
+        double k = 0;
+        QImage chromeImage;
+        QImage shadowImage;  // starts `shadowPadding` output pixels up and left of the chrome
+        QImage maskImage;    // white where the screen is
+        int shadowPadding = 0;
+    };
+
     QImage blurredBackground(const SceneLayers& layers) const;
     CachedShadow phoneShadow(const SceneLayers& layers) const;
+    PlacedPhone placedPhone(const SceneLayers& layers, double k) const;
+    // Draws the part `visible` of the picture (output pixels) into `band`, up to the
+    // backdrop: everything but motion blur, webcam bubble and caption.
+    void composeBand(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, bool phoneOnly,
+                     QImage& band, const QRect& visible, QSize output) const;
     void paintPhone(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
-                    QSize output) const;
+                    QSize output, const QRect& visible) const;
 
     mutable std::mutex m_cacheLock;
     mutable BlurredBackground m_background;
     mutable CachedShadow m_shadow;
+    mutable PlacedPhone m_placed;
 };
 
 }  // namespace mirovan

@@ -110,6 +110,36 @@ TEST(ProjectRendererTest, DrawsTheFrameItAssembles) {
     EXPECT_NEAR(qGreen(screen), 50, 2);
 }
 
+TEST(ProjectRendererTest, MovieFramesOf8BitsAreDitheredBy1Step) {
+    auto r = renderer();
+    r->reset(1);
+    const auto assembled = r->assemble({1, 1.0 / 60, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    QImage plain(800, 600, QImage::Format_ARGB32_Premultiplied);
+    r->render(assembled.frame, plain);
+    const QImage still = r->drawFrame({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    int changed = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            EXPECT_LE(std::abs(qBlue(plain.pixel(x, y)) - qBlue(still.pixel(x, y))), 1);
+            changed += plain.pixel(x, y) != still.pixel(x, y);
+        }
+    EXPECT_GT(changed, 1000);
+    EXPECT_LT(changed, 2500);
+    QImage deep(800, 600, QImage::Format_RGBA64_Premultiplied);
+    r->render(assembled.frame, deep);
+    EXPECT_EQ(deep.pixelColor(10, 10).rgb(), still.pixel(10, 10));
+}
+
+TEST(ProjectRendererTest, ThePhoneAloneIsCutToThePhoneAndItsMargin) {
+    auto r = renderer();
+    const QImage phone = r->phoneImage(solidVideo(), 1);
+    const Rect& rect = r->scene().phoneRect;
+    EXPECT_NEAR(phone.width(), rect.width() + 180, 2);
+    EXPECT_NEAR(phone.height(), rect.height() + 180, 2);
+    EXPECT_EQ(qAlpha(phone.pixel(5, 5)), 0);
+    EXPECT_EQ(phone.pixel(phone.width() / 2, phone.height() / 4), kVideo);
+}
+
 TEST(ProjectRendererTest, ASeekLeavesTheSameStateAsAFreshRenderer) {
     ProjectEdits edits = plainEdits();
     ZoomBlock smooth;

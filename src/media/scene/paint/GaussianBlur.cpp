@@ -11,7 +11,7 @@ namespace mirovan {
 namespace {
 
 // Above this sigma the blur runs on a copy scaled down so that the sigma becomes this.
-constexpr double kLargestDirectSigma = 12;
+constexpr double kLargestDirectSigma = 6;
 
 // Radii of three boxes whose succession has the variance of a Gaussian of `sigma`.
 std::array<int, 3> boxRadii(double sigma) {
@@ -29,11 +29,9 @@ std::array<int, 3> boxRadii(double sigma) {
     return radii;
 }
 
-// One box pass over `count` pixels spaced `stride` apart, edges repeated.
-void boxLine(uint32_t* line, int count, std::ptrdiff_t stride, int radius, std::vector<uint32_t>& scratch) {
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i)
-        scratch[i] = line[i * stride];
+// One box pass along a row of `count` pixels, edges repeated.
+void boxLine(uint32_t* line, int count, int radius, std::vector<uint32_t>& scratch) {
+    scratch.assign(line, line + count);
     const auto at = [&](int i) { return scratch[std::clamp(i, 0, count - 1)]; };
     const uint32_t width = 2 * radius + 1;
     std::array<uint32_t, 4> sum{};
@@ -44,7 +42,7 @@ void boxLine(uint32_t* line, int count, std::ptrdiff_t stride, int radius, std::
         uint32_t out = 0;
         for (int c = 0; c < 4; ++c)
             out |= ((sum[c] + width / 2) / width) << (8 * c);
-        line[i * stride] = out;
+        line[i] = out;
         const uint32_t leaving = at(i - radius);
         const uint32_t entering = at(i + radius + 1);
         for (int c = 0; c < 4; ++c)
@@ -52,19 +50,48 @@ void boxLine(uint32_t* line, int count, std::ptrdiff_t stride, int radius, std::
     }
 }
 
+// One box pass down every column at once, row by row, which keeps memory access in order.
+void boxColumns(QImage& image, int radius, std::vector<uint32_t>& sums) {
+    const QImage source = image.copy();
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(source.constScanLine(std::clamp(y, 0, height - 1)));
+    };
+    const uint32_t span = 2 * radius + 1;
+    sums.assign(std::size_t(width) * 4, 0);
+    for (int y = -radius; y <= radius; ++y) {
+        const uint32_t* in = row(y);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c)
+                sums[4 * x + c] += (in[x] >> (8 * c)) & 0xff;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const uint32_t* leaving = row(y - radius);
+        const uint32_t* entering = row(y + radius + 1);
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            for (int c = 0; c < 4; ++c) {
+                uint32_t& sum = sums[4 * x + c];
+                pixel |= ((sum + span / 2) / span) << (8 * c);
+                sum += ((entering[x] >> (8 * c)) & 0xff) - ((leaving[x] >> (8 * c)) & 0xff);
+            }
+            out[x] = pixel;
+        }
+    }
+}
+
 void boxBlurDirect(QImage& image, double sigma) {
     const int width = image.width();
     const int height = image.height();
-    const std::ptrdiff_t rowStride = image.bytesPerLine() / 4;
-    auto* pixels = reinterpret_cast<uint32_t*>(image.bits());
     std::vector<uint32_t> scratch;
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0)
             continue;
         for (int y = 0; y < height; ++y)
-            boxLine(pixels + y * rowStride, width, 1, radius, scratch);
-        for (int x = 0; x < width; ++x)
-            boxLine(pixels + x, height, rowStride, radius, scratch);
+            boxLine(reinterpret_cast<uint32_t*>(image.scanLine(y)), width, radius, scratch);
+        boxColumns(image, radius, scratch);
     }
 }
 

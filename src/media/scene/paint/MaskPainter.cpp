@@ -17,52 +17,49 @@ QRectF pixelRect(const Rect& r, const QSize& size) {
     return {size.width() * r.minX(), size.height() * r.minY(), size.width() * r.width(), size.height() * r.height()};
 }
 
-// Where the region applies: alpha 1 inside its rounded rectangle, feathered when asked.
-QImage regionMask(const QSize& size, const QRectF& rect, double roundness, double feather) {
-    QImage mask(size, QImage::Format_Alpha8);
-    mask.fill(0);
+// Where the region applies within `area`: alpha 1 inside its rounded rectangle, feathered
+// when asked (grown by the feather, then blurred by half of it).
+QImage regionMask(const QRect& area, const QRectF& rect, double roundness, double feather) {
+    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
+    painter.translate(-area.topLeft());
     const double radius = std::min(rect.width(), rect.height()) * 0.5 * std::clamp(roundness, 0.0, 1.0);
-    // Feathering grows the shape by the feather and then blurs it by half of that.
-    const QRectF grown = rect.adjusted(-feather, -feather, feather, feather);
     QPainterPath path;
-    path.addRoundedRect(grown, radius + feather, radius + feather);
+    path.addRoundedRect(rect.adjusted(-feather, -feather, feather, feather), radius + feather, radius + feather);
     painter.drawPath(path);
     painter.end();
-    if (feather > 0) {
-        QImage soft = mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        gaussianBlur(soft, 0.5 * feather);
-        mask = soft.convertToFormat(QImage::Format_Alpha8);
-    }
-    return mask;
+    gaussianBlur(mask, 0.5 * feather);
+    return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
-// The area a region's effect can reach: its rectangle grown by the feather and blur.
-QRect reach(const QRectF& rect, double margin, const QSize& size) {
+// The part of the picture a region's effect can reach.
+QRect reach(const QRectF& rect, double feather, const QSize& size) {
+    const double margin = 2.5 * feather + 2;
     return rect.adjusted(-margin, -margin, margin, margin).toAlignedRect().intersected(QRect(QPoint(0, 0), size));
 }
 
-void blurInto(QImage& effect, const QImage& source, const QRect& area, double sigma) {
-    const QRect padded = area.adjusted(-int(3 * sigma), -int(3 * sigma), int(3 * sigma), int(3 * sigma))
-                             .intersected(source.rect());
+QImage blurred(const QImage& source, const QRect& area, double sigma) {
+    const int pad = static_cast<int>(std::ceil(3 * sigma));
+    const QRect padded = area.adjusted(-pad, -pad, pad, pad).intersected(source.rect());
     QImage piece = source.copy(padded);
     gaussianBlur(piece, sigma);
-    QPainter painter(&effect);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(padded.topLeft(), piece);
+    return piece.copy(area.translated(-padded.topLeft()));
 }
 
-void pixelateInto(QImage& effect, const QImage& source, const QRect& area, double cell) {
+QImage pixelated(const QImage& source, const QRect& area, double cell) {
     // Cells are laid out from the picture's centre, each filled with its average colour.
+    QImage effect(area.size(), QImage::Format_ARGB32_Premultiplied);
     const double cx = source.width() / 2.0;
     const double cy = source.height() / 2.0;
     const int firstX = static_cast<int>(std::floor((area.left() - cx) / cell));
     const int firstY = static_cast<int>(std::floor((area.top() - cy) / cell));
     QPainter painter(&effect);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.translate(-area.topLeft());
     for (int j = firstY; cy + j * cell < area.bottom() + 1; ++j) {
         for (int i = firstX; cx + i * cell < area.right() + 1; ++i) {
             const QRect box = QRectF(cx + i * cell, cy + j * cell, cell, cell).toAlignedRect().intersected(source.rect());
@@ -82,10 +79,12 @@ void pixelateInto(QImage& effect, const QImage& source, const QRect& area, doubl
             painter.fillRect(box, QColor::fromRgba(qUnpremultiply(average)));
         }
     }
+    return effect;
 }
 
-// The picture dimmed and desaturated everywhere: the highlight's surroundings.
-void dimInto(QImage& effect, const QImage& source, double strength) {
+// The picture dimmed and desaturated: the highlight's surroundings.
+QImage dimmed(const QImage& source, double strength) {
+    QImage effect(source.size(), QImage::Format_ARGB32_Premultiplied);
     const double brightness = -0.45 * strength - 0.12;
     const double saturation = 1 - 0.5 * strength;
     for (int y = 0; y < source.height(); ++y) {
@@ -106,23 +105,30 @@ void dimInto(QImage& effect, const QImage& source, double strength) {
             out[x] = qRgba(channel(r), channel(g), channel(b), a);
         }
     }
+    return effect;
 }
 
-// result = before + presence × mask × (effect − before), channel by channel.
-void blendThroughMask(QImage& result, const QImage& effect, const QImage& mask, double presence) {
-    for (int y = 0; y < result.height(); ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(result.scanLine(y));
+// Within `area`: result = before + presence × mask × (effect − before), channel by
+// channel; `inverted` takes 1 − mask.
+void blendThroughMask(QImage& result, const QRect& area, const QImage& effect, const QImage& mask, double presence,
+                      bool inverted) {
+    const int weight = static_cast<int>(std::lround(std::clamp(presence, 0.0, 1.0) * 256));
+    for (int y = 0; y < area.height(); ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(result.scanLine(area.top() + y)) + area.left();
         const auto* eff = reinterpret_cast<const uint32_t*>(effect.constScanLine(y));
         const uchar* m = mask.constScanLine(y);
-        for (int x = 0; x < result.width(); ++x) {
-            if (m[x] == 0)
+        for (int x = 0; x < area.width(); ++x) {
+            const int coverage = inverted ? 255 - m[x] : m[x];
+            if (coverage == 0)
                 continue;
-            const double w = presence * m[x] / 255.0;
+            const int w = coverage * weight;  // of 255 × 256
             uint32_t mixed = 0;
-            for (int c = 0; c < 4; ++c) {
-                const double from = (out[x] >> (8 * c)) & 0xff;
-                const double to = (eff[x] >> (8 * c)) & 0xff;
-                mixed |= uint32_t(std::lround(from + w * (to - from))) << (8 * c);
+            for (int c = 0; c < 32; c += 8) {
+                const int from = (out[x] >> c) & 0xff;
+                const int to = (eff[x] >> c) & 0xff;
+                const int step = (to - from) * w;  // rounded half away from zero below
+                const int rounded = step >= 0 ? (step + 255 * 128) / (255 * 256) : -((-step + 255 * 128) / (255 * 256));
+                mixed |= uint32_t(from + rounded) << c;
             }
             out[x] = mixed;
         }
@@ -146,31 +152,23 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks) 
         const double s = std::clamp(region.strength, 0.0, 1.0);
         const double sigma = maskBlurSigma(s, size.width());
         const double feather = region.style == MaskStyle::blur && region.softEdge ? 0.3 * sigma : 0;
-        const QImage mask = regionMask(size, rect, region.roundness, feather);
-        const QRect area = region.style == MaskStyle::highlight ? result.rect() : reach(rect, 2 * feather + 1, size);
-        QImage effect = result;
-        switch (region.style) {
-        case MaskStyle::blur: blurInto(effect, result, area, sigma); break;
-        case MaskStyle::pixelate: pixelateInto(effect, result, area, maskPixelCell(s, size.width())); break;
-        case MaskStyle::redact: {
-            QPainter painter(&effect);
-            painter.fillRect(area, QColor::fromRgbF(0.06f, 0.06f, 0.07f));
-            break;
-        }
-        case MaskStyle::highlight: {
-            // The region keeps the picture; everything else is dimmed.
-            dimInto(effect, result, s);
-            QImage inverse = mask;
-            for (int y = 0; y < inverse.height(); ++y) {
-                uchar* line = inverse.scanLine(y);
-                for (int x = 0; x < inverse.width(); ++x)
-                    line[x] = uchar(255 - line[x]);
-            }
-            blendThroughMask(result, effect, inverse, scheduled.presence);
+        const bool highlight = region.style == MaskStyle::highlight;
+        // A highlight changes everything outside its region, the others only their own.
+        const QRect area = highlight ? result.rect() : reach(rect, feather, size);
+        if (area.isEmpty())
             continue;
+        const QImage mask = regionMask(area, rect, region.roundness, feather);
+        QImage effect;
+        switch (region.style) {
+        case MaskStyle::blur: effect = blurred(result, area, sigma); break;
+        case MaskStyle::pixelate: effect = pixelated(result, area, maskPixelCell(s, size.width())); break;
+        case MaskStyle::redact:
+            effect = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+            effect.fill(QColor::fromRgbF(0.06f, 0.06f, 0.07f));
+            break;
+        case MaskStyle::highlight: effect = dimmed(result, s); break;
         }
-        }
-        blendThroughMask(result, effect, mask, scheduled.presence);
+        blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
     }
     return result;
 }
