@@ -1,18 +1,24 @@
 #include "device/android/ProcessRunner.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
+#include <limits>
 #include <mutex>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
+#include "device/android/UTF8PieceDecoder.h"
 #include "model/phone/TextDecoding.h"
 #include "platform/core/TextScanning.h"
 
@@ -51,6 +57,27 @@ struct Pipe {
         write = -1;
     }
 };
+
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Called through syscall(): glibc 2.36's <sys/pidfd.h> lacks C linkage for C++.
+int openProcessHandle(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Through the handle, so a child already reaped is never confused with a new process.
+void signalChild(int processHandle, int signal) {
+    ::syscall(SYS_pidfd_send_signal, processHandle, signal, nullptr, 0);
+}
 
 void makePipe(Pipe& pipe) {
     int fds[2];
@@ -256,18 +283,124 @@ ProcessOutput ProcessRunner::run(const std::filesystem::path& executable, const 
     return output;
 }
 
-// Shared between the owner and the reader thread, which outlives a released owner
-// until the child ends.
+// The reader thread's side of a started child: its two pipes and a handle that becomes
+// readable when it ends.
+struct RunningProcess::Child {
+    Pipe out;
+    Pipe err;
+    Descriptor handle;
+    pid_t pid = -1;
+};
+
+// Shared by the owner and its reader thread, since an owner released from one of its own
+// callbacks leaves the thread to finish by itself.
 struct RunningProcess::State {
     std::mutex lock;
     std::condition_variable endedChanged;
     std::function<void(const std::string&)> onOutput;
     std::function<void(int32_t)> onTermination;
     bool delivering = true;
-    bool ended = false;
+    bool reaped = false;  // the pid is no longer ours to signal
+    bool ended = false;   // reaped and its output delivered
     bool ownerGone = false;
     pid_t pid = -1;
+    Descriptor wake;  // an eventfd: the owner has gone and the child must be ended
+
+    void pump(Child& child);
+    void deliver(const std::string& text);
 };
+
+void RunningProcess::State::deliver(const std::string& text) {
+    if (text.empty())
+        return;
+    std::function<void(const std::string&)> handler;
+    {
+        std::lock_guard guard(lock);
+        if (delivering)
+            handler = onOutput;
+    }
+    if (handler)
+        handler(text);
+}
+
+// Delivers output until the child has ended, then what it left in the pipes, then its
+// status. Once the owner has gone, the child is ended: SIGTERM, then SIGKILL after the
+// grace period.
+void RunningProcess::State::pump(Child& child) {
+    UTF8PieceDecoder outText, errText;
+    const auto readPipe = [&](Pipe& pipe) {
+        UTF8PieceDecoder& decoder = &pipe == &child.out ? outText : errText;
+        std::string bytes;
+        const bool open = readAvailable(pipe.read, bytes);
+        deliver(decoder.decode(bytes));
+        if (!open) {
+            deliver(decoder.finish());
+            pipe.closeRead();
+        }
+        return open && !bytes.empty();
+    };
+
+    std::optional<int> waitStatus;
+    std::optional<std::chrono::steady_clock::time_point> killAt;
+    while (!waitStatus) {
+        // While the child is being ended, the wake-up has been seen and only the deadline counts.
+        pollfd fds[4] = {{child.handle.fd, POLLIN, 0}, {killAt ? -1 : wake.fd, POLLIN, 0}};
+        nfds_t count = 2;
+        for (Pipe* pipe : {&child.out, &child.err})
+            if (pipe->read >= 0)
+                fds[count++] = {pipe->read, POLLIN, 0};
+        int timeout = -1;
+        if (killAt)
+            timeout = static_cast<int>(std::clamp<int64_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(*killAt - std::chrono::steady_clock::now()).count(), 0,
+                std::numeric_limits<int>::max()));
+        if (::poll(fds, count, timeout) < 0) {
+            if (errno == EINTR)
+                continue;
+            // Nothing can be watched any more: end the child and wait for it.
+            signalChild(child.handle.fd, SIGKILL);
+            fds[0].revents = POLLIN;
+        }
+        for (nfds_t i = 2; i < count; ++i)
+            if (fds[i].revents != 0)
+                readPipe(fds[i].fd == child.out.read ? child.out : child.err);
+        if (fds[1].revents != 0) {
+            signalChild(child.handle.fd, SIGTERM);
+            killAt = std::chrono::steady_clock::now() + terminateGrace;
+        } else if (killAt && std::chrono::steady_clock::now() >= *killAt) {
+            signalChild(child.handle.fd, SIGKILL);
+            killAt = std::chrono::steady_clock::time_point::max();
+        }
+        if (fds[0].revents != 0) {
+            // Reaped under the lock, so terminate() never signals a reused pid.
+            std::lock_guard guard(lock);
+            int status = 0;
+            if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+                waitStatus = status;
+                reaped = true;
+            }
+        }
+    }
+    // What the child wrote before it ended is in the pipes now. A grandchild may hold them
+    // open and keep writing, so only about one pipe's worth (64 KiB) more is taken.
+    for (Pipe* pipe : {&child.out, &child.err})
+        for (int read = 0; read < 8 && pipe->read >= 0 && readPipe(*pipe); ++read) {
+        }
+    deliver(outText.finish());
+    deliver(errText.finish());
+
+    std::function<void(int32_t)> handler;
+    {
+        std::lock_guard guard(lock);
+        ended = true;
+        delivering = false;
+        endedChanged.notify_all();
+        if (!ownerGone)
+            handler = onTermination;
+    }
+    if (handler)
+        handler(statusOf(*waitStatus));
+}
 
 RunningProcess::RunningProcess(std::filesystem::path executable, std::vector<std::string> arguments,
                                std::optional<Environment> environment)
@@ -278,10 +411,23 @@ RunningProcess::RunningProcess(std::filesystem::path executable, std::vector<std
 
 RunningProcess::~RunningProcess() {
     closeInput();
-    std::lock_guard lock(m_state->lock);
-    m_state->ownerGone = true;
-    m_state->onOutput = nullptr;
-    m_state->onTermination = nullptr;
+    {
+        std::lock_guard lock(m_state->lock);
+        m_state->ownerGone = true;
+        m_state->delivering = false;
+        m_state->onOutput = nullptr;
+        m_state->onTermination = nullptr;
+    }
+    if (!m_reader.joinable())
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_state->wake.fd, &one, sizeof one);
+    // Released from one of its own callbacks: the thread cannot wait for itself, and ends
+    // the child and itself right after the callback returns.
+    if (m_reader.get_id() == std::this_thread::get_id())
+        m_reader.detach();
+    else
+        m_reader.join();
 }
 
 void RunningProcess::setOnOutput(std::function<void(const std::string&)> handler) {
@@ -295,8 +441,6 @@ void RunningProcess::setOnTermination(std::function<void(int32_t)> handler) {
 }
 
 void RunningProcess::start(StandardInput input) {
-    auto out = std::make_shared<Pipe>();
-    auto err = std::make_shared<Pipe>();
     // The input is a socket rather than a pipe so that a write after the child has gone
     // can ask for EPIPE without SIGPIPE (MSG_NOSIGNAL).
     Pipe childInput;
@@ -307,71 +451,36 @@ void RunningProcess::start(StandardInput input) {
         childInput.read = fds[0];
         childInput.write = fds[1];
     }
-    const pid_t pid = spawnChild(m_executable, m_arguments, m_environment, *out, *err, childInput.read);
+    m_state->wake.fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_state->wake.fd < 0)
+        throw ProcessRunnerError::launchFailed(std::strerror(errno));
+    auto child = std::make_unique<Child>();
+    child->pid = spawnChild(m_executable, m_arguments, m_environment, child->out, child->err, childInput.read);
     childInput.closeRead();
     {
         std::lock_guard lock(m_inputLock);
         m_input = std::exchange(childInput.write, -1);
     }
+    child->handle.fd = openProcessHandle(child->pid);
+    if (child->handle.fd < 0) {
+        const int error = errno;
+        ::kill(child->pid, SIGKILL);
+        ::waitpid(child->pid, nullptr, 0);
+        throw ProcessRunnerError::launchFailed(std::strerror(error));
+    }
+    ::fcntl(child->out.read, F_SETFL, O_NONBLOCK);
+    ::fcntl(child->err.read, F_SETFL, O_NONBLOCK);
     {
         std::lock_guard lock(m_state->lock);
-        m_state->pid = pid;
+        m_state->pid = child->pid;
     }
-    std::thread([state = m_state, out, err, pid] {
-        std::string piece;
-        while (out->read >= 0 || err->read >= 0) {
-            pollfd fds[2];
-            nfds_t count = 0;
-            if (out->read >= 0)
-                fds[count++] = {out->read, POLLIN, 0};
-            if (err->read >= 0)
-                fds[count++] = {err->read, POLLIN, 0};
-            if (::poll(fds, count, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            for (nfds_t i = 0; i < count; ++i) {
-                if (fds[i].revents == 0)
-                    continue;
-                Pipe& pipe = fds[i].fd == out->read ? *out : *err;
-                piece.clear();
-                if (!readAvailable(pipe.read, piece)) {
-                    pipe.closeRead();
-                    continue;
-                }
-                std::function<void(const std::string&)> handler;
-                {
-                    std::lock_guard lock(state->lock);
-                    if (state->delivering)
-                        handler = state->onOutput;
-                }
-                if (handler)
-                    handler(repairedUTF8(piece));
-            }
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        std::function<void(int32_t)> handler;
-        {
-            std::lock_guard lock(state->lock);
-            state->ended = true;
-            state->delivering = false;
-            state->endedChanged.notify_all();
-            if (!state->ownerGone)
-                handler = state->onTermination;
-        }
-        if (handler)
-            handler(statusOf(status));
-    }).detach();
+    m_reader = std::thread([state = m_state, child = std::move(child)] { state->pump(*child); });
 }
 
 void RunningProcess::terminate() {
     std::lock_guard lock(m_state->lock);
     m_state->delivering = false;
-    // The child is reaped under this lock, so its pid cannot have been reused here.
-    if (m_state->pid > 0 && !m_state->ended)
+    if (m_state->pid > 0 && !m_state->reaped)
         ::kill(m_state->pid, SIGTERM);
 }
 

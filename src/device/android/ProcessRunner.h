@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace mirovan {
@@ -73,8 +74,10 @@ public:
                       const std::optional<Environment>& environment, const ProcessLimits& limits = {}) const;
 };
 
-// A long-running child whose output arrives piece by piece on a reader thread.
-// Releasing the object does not stop the child, but nothing is reported afterwards.
+// A long-running child whose output arrives piece by piece on a reader thread that the
+// object owns. A character split between two reads arrives whole with the later piece.
+// Releasing the object ends a child that still runs (SIGTERM, then SIGKILL after 2 s) and
+// waits for the reader thread, so neither is left behind; nothing is reported afterwards.
 class RunningProcess {
 public:
     RunningProcess(std::filesystem::path executable, std::vector<std::string> arguments,
@@ -97,11 +100,13 @@ public:
     // (or was never started).
     bool waitForEnd(std::chrono::milliseconds limit);
 
-    // Set before or after start(); called on the reader thread.
+    // Set before or after start(); called on the reader thread, which may release the
+    // object from inside them.
     void setOnOutput(std::function<void(const std::string&)> handler);
     void setOnTermination(std::function<void(int32_t)> handler);
 
     struct State;
+    struct Child;
 
 private:
     std::filesystem::path m_executable;
@@ -110,6 +115,7 @@ private:
     std::shared_ptr<State> m_state;
     std::mutex m_inputLock;
     int m_input = -1;  // our end of the child's standard input, or -1
+    std::thread m_reader;
 };
 
 }  // namespace mirovan

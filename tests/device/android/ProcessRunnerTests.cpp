@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +27,37 @@ ProcessRunnerError runExpectingError(const std::vector<std::string>& arguments, 
     }
     throw std::logic_error("the command succeeded");
 }
+
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
+// What a running process reported, for waiting on from the test's thread.
+struct Reports {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::string output;
+    std::optional<int32_t> status;
+
+    void watch(RunningProcess& process) {
+        process.setOnOutput([this](const std::string& piece) {
+            std::lock_guard guard(lock);
+            output += piece;
+            changed.notify_all();
+        });
+        process.setOnTermination([this](int32_t s) {
+            std::lock_guard guard(lock);
+            status = s;
+            changed.notify_all();
+        });
+    }
+    template <class Condition>
+    bool waitFor(Condition condition) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 10s, [&] { return condition(*this); });
+    }
+};
 
 }  // namespace
 
@@ -76,14 +111,21 @@ TEST(ProcessRunner, TimeoutAndCancellationStopTheChild) {
     EXPECT_EQ(timedOut.kind(), ProcessRunnerError::Kind::timedOut);
     EXPECT_EQ(timedOut.output().terminationStatus, 15);
 
+    // The child says it runs through a FIFO; only then is it cancelled, mid-output.
+    const auto fifo = std::filesystem::temp_directory_path() / ("mirovan-cancel-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::stop_source stop;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(100ms);
+        std::ifstream(fifo).get();
         stop.request_stop();
     });
-    EXPECT_EQ(runExpectingError({"-c", "sleep 30"}, {stop.get_token(), {}}).kind(),
-              ProcessRunnerError::Kind::cancelled);
+    const auto cancelled = runExpectingError(
+        {"-c", "echo started > \"$1\"; while true; do echo output; sleep 0.01; done", "sh", fifo.string()},
+        {stop.get_token(), {}});
+    EXPECT_EQ(cancelled.kind(), ProcessRunnerError::Kind::cancelled);
+    EXPECT_TRUE(cancelled.output().standardOutput.starts_with("output\n"));
     canceller.join();
+    std::filesystem::remove(fifo);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
@@ -111,28 +153,81 @@ TEST(RunningProcess, DeliversPiecesAsReadThenTheEnd) {
 
 TEST(RunningProcess, TerminateStopsOutputAndReportsTheSignal) {
     RunningProcess process(shell, {"-c", "while true; do echo x; sleep 0.05; done"}, std::nullopt);
-    std::mutex lock;
-    std::condition_variable changed;
     std::atomic<int> pieces = 0;
-    std::optional<int32_t> status;
-    process.setOnOutput([&](const std::string&) { ++pieces; });
-    process.setOnTermination([&](int32_t s) {
-        std::lock_guard guard(lock);
-        status = s;
-        changed.notify_all();
+    Reports reports;
+    reports.watch(process);
+    process.setOnOutput([&](const std::string&) {
+        ++pieces;
+        reports.changed.notify_all();
     });
     process.start();
-    while (pieces == 0)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(reports.waitFor([&](Reports&) { return pieces > 0; }));
     process.terminate();
     const int piecesAtTerminate = pieces;
-    std::unique_lock guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return status.has_value(); }));
-    EXPECT_EQ(*status, 15);
+    ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.status.has_value(); }));
+    EXPECT_EQ(*reports.status, 15);
     EXPECT_EQ(pieces, piecesAtTerminate);
-    guard.unlock();
     process.terminate();  // already ended: nothing is sent, nothing is reported again
-    EXPECT_EQ(*status, 15);
+    EXPECT_EQ(*reports.status, 15);
+}
+
+TEST(RunningProcess, ACharacterSplitBetweenTwoWritesArrivesWhole) {
+    RunningProcess process(shell, {"-c", "printf 'caf\\303'; sleep 0.2; printf '\\251\\n'; printf '\\342\\202' >&2"},
+                           std::nullopt);
+    Reports reports;
+    reports.watch(process);
+    process.start();
+    ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.status.has_value(); }));
+    // An unfinished character at the very end of a stream is still replaced.
+    EXPECT_EQ(reports.output, "caf\xC3\xA9\n\xEF\xBF\xBD");
+}
+
+TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) {
+    const size_t threadsBefore = threadCount();
+    pid_t child = 0;
+    {
+        RunningProcess process(shell, {"-c", "while true; do echo $$; done"}, std::nullopt);
+        Reports reports;
+        reports.watch(process);
+        process.start();
+        ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.output.find('\n') != std::string::npos; }));
+        process.terminate();
+        ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.status.has_value(); }));
+        std::lock_guard guard(reports.lock);
+        child = std::stoi(reports.output);
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_NE(::kill(child, 0), 0) << "the child was reaped";
+
+    {
+        // Released without terminate(), with a child that ignores SIGTERM.
+        RunningProcess process(shell, {"-c", "trap '' TERM; echo $$; while true; do sleep 1; done"}, std::nullopt);
+        Reports reports;
+        reports.watch(process);
+        process.start();
+        ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.output.ends_with('\n'); }));
+        std::lock_guard guard(reports.lock);
+        child = std::stoi(reports.output);
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_NE(::kill(child, 0), 0) << "the child was ended and reaped";
+}
+
+TEST(RunningProcess, AnOwnerMayReleaseItFromItsOwnCallback) {
+    auto process = std::make_shared<RunningProcess>(shell, std::vector<std::string>{"-c", "echo x; exec sleep 30"},
+                                                    std::nullopt);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+    process->setOnOutput([&](const std::string&) {
+        std::lock_guard guard(lock);
+        process.reset();
+        released = true;
+        changed.notify_all();
+    });
+    process->start();
+    std::unique_lock guard(lock);
+    EXPECT_TRUE(changed.wait_for(guard, 10s, [&] { return released; }));
 }
 
 TEST(RunningProcess, LaunchFailureIsThrown) {
