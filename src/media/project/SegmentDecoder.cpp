@@ -2,8 +2,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "media/project/MediaError.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 namespace mirovan {
 
@@ -11,6 +17,19 @@ namespace {
 
 std::shared_ptr<AVFrame> shareFrame(AVFrame* frame) {
     return std::shared_ptr<AVFrame>(frame, [](AVFrame* f) { av_frame_free(&f); });
+}
+
+int displayQuarterTurns(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return 0;
+    // The matrix turns counterclockwise by this many degrees.
+    const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(rotation))
+        return 0;
+    const long turns = std::lround(-rotation / 90) % 4;
+    return static_cast<int>(turns < 0 ? turns + 4 : turns);
 }
 
 }  // namespace
@@ -24,6 +43,7 @@ SegmentDecoder::SegmentDecoder(const std::filesystem::path& file)
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     m_frameDuration = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
     m_decoder = m_input.openDecoder(m_stream);
+    m_quarterTurns = displayQuarterTurns(stream);
     m_packet = makePacket();
     // Other streams are never read.
     for (unsigned i = 0; i < m_input.context()->nb_streams; ++i)
@@ -103,6 +123,38 @@ std::optional<DecodedPicture> SegmentDecoder::decodeOne() {
         }
     }
     return std::nullopt;
+}
+
+VideoFrameRef turnedClockwise(const VideoFrameRef& frame, int quarterTurns) {
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    if (!frame || turns == 0)
+        return frame;
+    const int width = frame->width();
+    const int height = frame->height();
+    const bool sideways = turns % 2 == 1;
+    const int outWidth = sideways ? height : width;
+    const int outHeight = sideways ? width : height;
+    std::vector<uint8_t> storage(std::size_t(outWidth) * outHeight * 4);
+    auto* out = reinterpret_cast<uint32_t*>(storage.data());
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(frame->data() + std::size_t(y) * frame->bytesPerRow());
+        for (int x = 0; x < width; ++x) {
+            // Where stored pixel (x, y) lands after the turns.
+            int tx = x, ty = y;
+            if (turns == 1) {
+                tx = height - 1 - y;
+                ty = x;
+            } else if (turns == 2) {
+                tx = width - 1 - x;
+                ty = height - 1 - y;
+            } else if (turns == 3) {
+                tx = y;
+                ty = width - 1 - x;
+            }
+            out[std::size_t(ty) * outWidth + tx] = in[x];
+        }
+    }
+    return std::make_shared<VideoFrame>(outWidth, outHeight, outWidth * 4, std::move(storage));
 }
 
 QImage wrapFrameImage(const VideoFrameRef& frame) {

@@ -18,8 +18,8 @@ struct DecodedPicture {
     double duration = 0;
 };
 
-// Decodes the first video track of one movie file forward from a position. The track's
-// display matrix is not applied: pictures come out as stored.
+// Decodes the first video track of one movie file forward from a position. Pictures
+// come out as stored; `quarterTurns` says how far the track's display matrix turns them.
 class SegmentDecoder {
 public:
     // Throws MediaError when the file cannot be opened or has no decodable video.
@@ -31,6 +31,9 @@ public:
     // The next picture, or none at the end of the file or after a read error. With
     // `lastWhenPastEnd`, a position beyond the last picture gives that last picture.
     std::optional<DecodedPicture> next(bool lastWhenPastEnd = false);
+    // Clockwise quarter turns (0…3) that stand the pictures upright: the display matrix's
+    // rotation to the nearest quarter.
+    int quarterTurns() const { return m_quarterTurns; }
 
 private:
     std::optional<DecodedPicture> decodeOne();
@@ -44,7 +47,11 @@ private:
     double m_skipBefore = 0;
     bool m_draining = false;
     bool m_ended = false;
+    int m_quarterTurns = 0;
 };
+
+// The frame turned clockwise by `quarterTurns` quarters (a copy; the frame itself when 0).
+VideoFrameRef turnedClockwise(const VideoFrameRef& frame, int quarterTurns);
 
 // The frame as a premultiplied ARGB32 image over its own pixels (no copy); the image
 // keeps the frame alive. Null for a null frame.

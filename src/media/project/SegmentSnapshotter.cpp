@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Numeric.h"
@@ -55,8 +56,14 @@ std::optional<SegmentSnapshotter::Snapshot> SegmentSnapshotter::image(double tim
     auto picture = generator.decoder->next(true);
     if (!picture)
         return std::nullopt;
-    auto [width, height] = fittedSize(picture->frame->width, picture->frame->height, maximumSize);
-    VideoFrameRef frame = generator.converter.convert(*picture->frame, width, height);
+    // Fitted the way up the picture stands, converted as stored, then turned.
+    const int turns = generator.decoder->quarterTurns();
+    const bool sideways = turns % 2 == 1;
+    auto [width, height] = fittedSize(sideways ? picture->frame->height : picture->frame->width,
+                                      sideways ? picture->frame->width : picture->frame->height, maximumSize);
+    if (sideways)
+        std::swap(width, height);
+    VideoFrameRef frame = turnedClockwise(generator.converter.convert(*picture->frame, width, height), turns);
     if (!frame)
         return std::nullopt;
     return Snapshot{wrapFrameImage(frame), picture->time + segment.start};

@@ -67,7 +67,7 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time) {
     for (;;) {
         if (!m_upcoming && m_reading && !m_readingCancelled) {
             if (auto picture = m_reading->next())
-                m_upcoming = Pending{picture->time + start, std::move(picture->frame), nullptr};
+                m_upcoming = Pending{picture->time + start, std::move(picture->frame), nullptr, m_reading->quarterTurns()};
         }
         if (!m_upcoming || m_upcoming->time > time)
             break;
@@ -83,15 +83,25 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time) {
 
 std::optional<TimedFrame> SequentialSegmentReader::deliver(Pending& pending) {
     if (!pending.converted) {
+        const bool sideways = pending.quarterTurns % 2 == 1;
         int width = 0, height = 0;
         if (m_maximumSize) {
             const SegmentFile& segment = m_segments[*m_index];
-            // The document's size decides; a segment without one uses the decoded size.
-            const bool known = segment.width > 0 && segment.height > 0;
-            std::tie(width, height) = scaledSize(known ? segment.width : pending.picture->width,
-                                                 known ? segment.height : pending.picture->height, *m_maximumSize);
+            // The document's size decides, the way up the picture stands; a segment
+            // without one uses the decoded size.
+            int uprightWidth = sideways ? pending.picture->height : pending.picture->width;
+            int uprightHeight = sideways ? pending.picture->width : pending.picture->height;
+            if (segment.width > 0 && segment.height > 0) {
+                const bool sameWay = (segment.width > segment.height) == (uprightWidth > uprightHeight);
+                uprightWidth = sameWay ? segment.width : segment.height;
+                uprightHeight = sameWay ? segment.height : segment.width;
+            }
+            std::tie(width, height) = scaledSize(uprightWidth, uprightHeight, *m_maximumSize);
+            // Converted as stored, then turned.
+            if (sideways)
+                std::swap(width, height);
         }
-        pending.converted = m_converter.convert(*pending.picture, width, height);
+        pending.converted = turnedClockwise(m_converter.convert(*pending.picture, width, height), pending.quarterTurns);
         if (!pending.converted)
             return std::nullopt;
     }

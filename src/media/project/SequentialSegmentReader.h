@@ -42,6 +42,7 @@ private:
         double time = 0;
         std::shared_ptr<AVFrame> picture;
         VideoFrameRef converted;
+        int quarterTurns = 0;  // to stand it upright
     };
 
     bool needsReopen(size_t index, double time) const;

@@ -169,5 +169,43 @@ TEST(SegmentReaders, ShowTheColoursOfTheLiveDecoder) {
     }
 }
 
+// A 640 × 360 movie whose display matrix turns it a quarter counterclockwise, red in
+// the stored top-left corner: upright, as ffmpeg itself shows it, it is 360 × 640 with
+// red in the bottom-left corner.
+TEST(SegmentReaders, TurnSegmentsUprightByTheirDisplayMatrix) {
+    test::TemporaryFolder folder;
+    const auto stored = folder / "stored.mov";
+    const auto file = folder / "turned.mov";
+    test::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=640x360:rate=10:duration=1", "-vf",
+                  "drawbox=x=0:y=0:w=120:h=120:color=red:t=fill", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                  stored.string()});
+    test::ffmpeg({"-i", stored.string(), "-c", "copy", "-metadata:s:v:0", "rotate=90", file.string()});
+    const std::vector<SegmentFile> segments{SegmentFile{file, 0.0, 1.0, 360, 640}};
+    const auto redAtBottomLeft = [](const QImage& image) {
+        const QColor corner = image.pixelColor(image.width() / 20, image.height() - 1 - image.height() / 40);
+        return corner.red() > 200 && corner.blue() < 60;
+    };
+
+    SequentialSegmentReader full(segments);
+    auto frame = full.frame(0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->frame->width(), 360);
+    EXPECT_EQ(frame->frame->height(), 640);
+    EXPECT_TRUE(redAtBottomLeft(wrapFrameImage(frame->frame)));
+
+    SequentialSegmentReader scaled(segments, Size{180, 320});
+    frame = scaled.frame(0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->frame->width(), 180);
+    EXPECT_EQ(frame->frame->height(), 320);
+    EXPECT_TRUE(redAtBottomLeft(wrapFrameImage(frame->frame)));
+
+    SegmentSnapshotter snapshots(segments, 0.1);
+    const auto still = snapshots.image(0.5, Size{0, 0});
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->image.size(), QSize(360, 640));
+    EXPECT_TRUE(redAtBottomLeft(still->image));
+}
+
 }  // namespace
 }  // namespace mirovan
