@@ -16,7 +16,8 @@ using namespace mirovan;
 ProjectContent recording(Size stage) {
     ProjectContent content;
     content.meta.videoSize = {1080, 2340};
-    content.meta.placement = {stage, {{stage.width * 0.3, stage.height * 0.05}, {stage.width * 0.4, stage.height * 0.9}}};
+    content.meta.placement = {stage,
+                              {{stage.width * 0.3, stage.height * 0.05}, {stage.width * 0.4, stage.height * 0.9}}};
     for (int i = 0; i <= 6000; ++i) {
         LiveSample sample;
         sample.time = i / 60.0;
@@ -45,9 +46,9 @@ QImage video() {
 
 void composeFrame(benchmark::State& state) {
     const Size bounds{double(state.range(0)), double(state.range(1))};
-    auto renderer = ProjectRenderer::make(recording(bounds), lookedEdits(),
-                                          {ResolvedFrame::Generic{GenericFrameStyle{}, std::nullopt}}, {}, nullptr,
-                                          false, bounds);
+    auto renderer =
+        ProjectRenderer::make(recording(bounds), lookedEdits(),
+                              {ResolvedFrame::Generic{GenericFrameStyle{}, std::nullopt}}, {}, nullptr, false, bounds);
     renderer->reset(1);
     const auto assembled = renderer->assemble({1, 1.0 / 60, video(), 1, {}, {}, {}, {}});
     QImage target(renderer->size().width, renderer->size().height, QImage::Format_ARGB32_Premultiplied);

@@ -14,8 +14,8 @@ struct AmbientOverlay {
     QImage image;
     std::optional<QImage> previous;
     double progress = 1;  // 0…1 of the cross-fade from `previous`
-    Rect rect;            // stage points before the camera
-    bool fills = true;    // covers the canvas (fill and motion) rather than a glow around the phone
+    Rect rect;  // stage points before the camera
+    bool fills = true;  // covers the canvas (fill and motion) rather than a glow around the phone
     double opacity = 1;
 };
 

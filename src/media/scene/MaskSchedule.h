@@ -10,8 +10,8 @@ namespace mirovan {
 // One mask region as it is drawn at one moment.
 struct ScheduledMask {
     MaskRegion region;
-    Rect rect;               // normalised to the video, top-left origin, grown or shrunk
-    double presence = 1;     // 0…1: how far the region has faded in
+    Rect rect;  // normalised to the video, top-left origin, grown or shrunk
+    double presence = 1;  // 0…1: how far the region has faded in
 };
 
 // The regions of `masks` drawn at recording time t, in drawing order (highlights last,

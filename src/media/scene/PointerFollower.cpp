@@ -35,8 +35,8 @@ std::optional<PointerPose> advancePointer(PointerMotion& motion, const PointerIn
             motion.velocity = {};
         } else {
             const Point at = *motion.position;
-            const bool newTapElsewhere = input.isPressed && !motion.wasPressed &&
-                                         std::hypot(target.x - at.x, target.y - at.y) > kJumpDistance;
+            const bool newTapElsewhere =
+                input.isPressed && !motion.wasPressed && std::hypot(target.x - at.x, target.y - at.y) > kJumpDistance;
             if (!smoothsPointer || newTapElsewhere) {
                 motion.position = target;
                 motion.velocity = {};

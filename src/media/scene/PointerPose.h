@@ -14,8 +14,8 @@ struct PointerPose {
     double opacity = 1;
     double pressed = 0;
     double stretch = 0;  // elongation along the direction of travel, 0…0.3
-    double angle = 0;    // direction of travel in radians
-    double squish = 1;   // the press wobble's size factor
+    double angle = 0;  // direction of travel in radians
+    double squish = 1;  // the press wobble's size factor
     std::optional<RGBAColor> contrast;  // black or white over a screen of the touch colour
 
     friend bool operator==(const PointerPose&, const PointerPose&) = default;

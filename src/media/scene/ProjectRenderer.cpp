@@ -7,8 +7,8 @@
 #include "media/scene/MaskSchedule.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
-#include "media/scene/paint/Dither.h"
 #include "media/scene/paint/CaptionPainter.h"
+#include "media/scene/paint/Dither.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "model/project/edit/EditOperations.h"
 #include "model/project/recording/LiveSamples.h"
@@ -165,9 +165,9 @@ std::optional<PointerPose> ProjectRenderer::adaptPointerContrast(std::optional<P
     const Size& stage = m_scene.stageSize;
     const double u =
         ((camera.focus.x + (pointer->center.x / stage.width - 0.5) / camera.zoom) * stage.width - v.minX()) / v.width();
-    const double w = ((camera.focus.y + (pointer->center.y / stage.height - 0.5) / camera.zoom) * stage.height -
-                      v.minY()) /
-                     v.height();
+    const double w =
+        ((camera.focus.y + (pointer->center.y / stage.height - 0.5) / camera.zoom) * stage.height - v.minY()) /
+        v.height();
     const auto luminance = videoLuminance(*video, u, w);
     pointer->contrast = luminance ? pointerContrast(m_edits.look.touchColor, *luminance) : std::nullopt;
     return pointer;
@@ -207,17 +207,17 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     frame.camera = camera;
     if (m_edits.motionBlur && dt > 0 && m_previousCamera) {
         const auto block = ZoomBlock::blockAt(m_edits.zooms, rt);
-        const bool blurs = m_edits.cameraMode == CameraMode::recorded ||
-                           (block && block->transition == ZoomTransition::smooth);
+        const bool blurs =
+            m_edits.cameraMode == CameraMode::recorded || (block && block->transition == ZoomTransition::smooth);
         if (blurs)
             frame.motion = SceneMotion::between(*m_previousCamera, camera, m_scene.stageSize, m_size.width);
     }
     m_previousCamera = camera;
     if (request.video)
-        frame.video = paintMasks(*request.video,
-                                 scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask));
-    const EntranceFrame entrance =
-        entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize, camera, pose.showsPhone, rt);
+        frame.video =
+            paintMasks(*request.video, scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask));
+    const EntranceFrame entrance = entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize,
+                                              camera, pose.showsPhone, rt);
     frame.showsPhone = entrance.showsPhone;
     frame.entrance = entrance.entrance;
     frame.phoneRect = m_scene.phoneRect;

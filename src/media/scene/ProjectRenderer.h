@@ -33,10 +33,10 @@ class ProjectRenderer {
 public:
     // One frame to assemble.
     struct Request {
-        double time = 0;                  // edited seconds
-        double step = 1.0 / 60;           // since the previous frame
-        std::optional<QImage> video;      // the phone picture for the time, premultiplied
-        double videoTime = 0;             // recording time of that picture
+        double time = 0;  // edited seconds
+        double step = 1.0 / 60;  // since the previous frame
+        std::optional<QImage> video;  // the phone picture for the time, premultiplied
+        double videoTime = 0;  // recording time of that picture
         std::optional<QImage> webcam;
         std::optional<Uuid> selectedMask;  // gets the selection ring (drawn smart shapes only)
         std::optional<Uuid> excludedMask;  // left out
@@ -97,7 +97,8 @@ private:
 
     Pose stagePose(double t, double dt);
     Point stagePoint(Point recorded, const StageCamera& camera) const;
-    std::optional<PointerPose> adaptPointerContrast(std::optional<PointerPose> pointer, const std::optional<QImage>& video,
+    std::optional<PointerPose> adaptPointerContrast(std::optional<PointerPose> pointer,
+                                                    const std::optional<QImage>& video,
                                                     const StageCamera& camera) const;
     std::vector<PointerPose> fingers(double t, const StageCamera& camera) const;
     std::optional<CaptionState> caption(double rt) const;

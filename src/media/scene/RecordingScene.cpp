@@ -50,8 +50,9 @@ RecordingScene RecordingScene::layout(const Appearance& look, const ResolvedFram
     const Point offset = StageCamera::clampedPhoneOffset(look.stagePhoneOffset, {fw, fh}, canvasRect);
     const Point center{canvas.width / 2 + canvas.width * offset.x, canvas.height / 2 + canvas.height * offset.y};
     const Rect videoInFrame = videoRectInFrame(frame, {sw, sh}, video);
-    return {{0, 0}, canvas, canvasRect, Rect{{center.x - fw / 2, center.y - fh / 2}, {fw, fh}}, {sw, sh},
-            0.11 * videoInFrame.width()};
+    return {{0, 0},     canvas,
+            canvasRect, Rect{{center.x - fw / 2, center.y - fh / 2}, {fw, fh}},
+            {sw, sh},   0.11 * videoInFrame.width()};
 }
 
 }  // namespace mirovan

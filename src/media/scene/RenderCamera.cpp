@@ -61,8 +61,9 @@ ZoomBlock RenderCamera::followedBlock(const ZoomBlock& block, double rt) {
         return block;
     auto found = m_follows.find(block.id);
     if (found == m_follows.end() || !(found->second.first == block))
-        found = m_follows.insert_or_assign(block.id, std::pair(block, ZoomFollow::fromSamples(block, m_sources.samples)))
-                    .first;
+        found =
+            m_follows.insert_or_assign(block.id, std::pair(block, ZoomFollow::fromSamples(block, m_sources.samples)))
+                .first;
     ZoomBlock followed = block;
     if (auto target = found->second.second.target(rt))
         followed.target = *target;
@@ -94,8 +95,8 @@ StageCamera RenderCamera::springCamera(CameraSpring& spring, const std::optional
         switch (block->transition) {
         case ZoomTransition::natural: {
             const double p = std::clamp(block->envelope(base < block->start, std::max(rt, block->start)), 0.0, 1.0);
-            snap(spring, {{(target.focus.x - 0.5) * p + 0.5, (target.focus.y - 0.5) * p + 0.5},
-                          (target.zoom - 1) * p + 1});
+            snap(spring,
+                 {{(target.focus.x - 0.5) * p + 0.5, (target.focus.y - 0.5) * p + 0.5}, (target.zoom - 1) * p + 1});
             break;
         }
         case ZoomTransition::cut: snap(spring, target); break;

@@ -20,11 +20,11 @@ struct CameraSources {
     CameraMode mode = CameraMode::zoomBlocks;
     std::vector<ZoomBlock> zooms;
     std::vector<LiveSample> samples;  // the recording's, in time order
-    PhonePlacement recorded;          // where the phone stood while recording
-    PhonePlacement render;            // where it stands on the render stage
-    double zoomLimit = 3;             // the largest zoom of a recorded camera
-    double editStart = 0;             // recording time of the edit's first frame
-    double response = 0.4;            // the camera feel's spring response, seconds
+    PhonePlacement recorded;  // where the phone stood while recording
+    PhonePlacement render;  // where it stands on the render stage
+    double zoomLimit = 3;  // the largest zoom of a recorded camera
+    double editStart = 0;  // recording time of the edit's first frame
+    double response = 0.4;  // the camera feel's spring response, seconds
 };
 
 // The camera of a rendered project over recording time: the recorded camera carried onto

@@ -162,12 +162,14 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
     }
     const CachedShadow shadow = phoneShadow(layers);
     const auto scaled = [k](const QImage& image) {
-        const QSize size(std::max(1, int(std::lround(image.width() * k))), std::max(1, int(std::lround(image.height() * k))));
+        const QSize size(std::max(1, int(std::lround(image.width() * k))),
+                         std::max(1, int(std::lround(image.height() * k))));
         return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
-    PlacedPhone placed{layers.phoneChrome.cacheKey(), layers.shadow, layers.phoneScale, k,
-                       scaled(layers.phoneChrome), QImage(), QImage(), int(std::lround(shadow.padding * k))};
+    PlacedPhone placed{
+        layers.phoneChrome.cacheKey(), layers.shadow, layers.phoneScale, k,
+        scaled(layers.phoneChrome),    QImage(),      QImage(),          int(std::lround(shadow.padding * k))};
     if (!shadow.image.isNull())
         placed.shadowImage = scaled(shadow.image);
     const QImage coverage = layers.screenMask.convertToFormat(QImage::Format_Alpha8);

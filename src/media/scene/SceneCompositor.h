@@ -48,7 +48,7 @@ private:
         double k = 0;
         QImage chromeImage;
         QImage shadowImage;  // starts `shadowPadding` output pixels up and left of the chrome
-        QImage maskImage;    // white where the screen is
+        QImage maskImage;  // white where the screen is
         int shadowPadding = 0;
     };
 

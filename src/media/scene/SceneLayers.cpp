@@ -85,7 +85,7 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
                             scene.canvasRect.size,
                             scale};
     layers.chromeKey = {frameName(frame), look.frameSelection, look.genericFrame, look.showsFrontCamera,
-                        scene.screenSize, videoSize, chromeScale};
+                        scene.screenSize, videoSize,           chromeScale};
     layers.pointerKey = {look.touchStyle, look.touchColor, look.adaptsTouchColor, scene.pointerDiameter, spriteScale};
 
     if (previous && previous->backgroundKey == layers.backgroundKey) {
@@ -100,8 +100,8 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
         layers.screenMask = previous->screenMask;
         layers.videoRect = previous->videoRect;
     } else {
-        const PhoneFrameLayout layout = phoneFrameLayout(frame.metrics(), scene.screenSize.width,
-                                                         scene.screenSize.height);
+        const PhoneFrameLayout layout =
+            phoneFrameLayout(frame.metrics(), scene.screenSize.width, scene.screenSize.height);
         layers.phoneChrome = renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::black);
         const QImage white = renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::white);
         layers.screenMask = screenMaskOf(layers.phoneChrome, white);

@@ -62,13 +62,13 @@ struct SceneLayers {
     QImage background;  // the whole canvas at the output scale, unblurred
     BackgroundLayerKey backgroundKey;
     QImage phoneChrome;  // the framed phone around a black screen, with a clear margin
-    QImage screenMask;   // alpha 255 where the screen is, same size as the chrome
-    double phoneScale = 1;                 // chrome pixels per stage point
-    double phoneMargin = kPhoneMargin;     // the chrome's clear margin in points
-    QRectF videoRect;                      // chrome pixels
+    QImage screenMask;  // alpha 255 where the screen is, same size as the chrome
+    double phoneScale = 1;  // chrome pixels per stage point
+    double phoneMargin = kPhoneMargin;  // the chrome's clear margin in points
+    QRectF videoRect;  // chrome pixels
     ChromeLayerKey chromeKey;
     PointerSprites pointer;
-    double pointerScale = 1;               // sprite pixels per stage point
+    double pointerScale = 1;  // sprite pixels per stage point
     std::vector<PointerSprites> contrastPointers;  // black, then white; empty unless adapting
     PointerLayerKey pointerKey;
     PhoneShadow shadow;

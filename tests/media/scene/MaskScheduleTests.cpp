@@ -22,8 +22,8 @@ TEST(MaskScheduleTest, AFadeRampsOverItsFirstAndLastStretch) {
         double t;
         double presence;
     };
-    for (const Case& c : {Case{1, 0}, Case{1.15, 0.5}, Case{1.3, 1}, Case{2.5, 1}, Case{3.7, 1}, Case{3.85, 0.5},
-                          Case{4, 0}})
+    for (const Case& c :
+         {Case{1, 0}, Case{1.15, 0.5}, Case{1.3, 1}, Case{2.5, 1}, Case{3.7, 1}, Case{3.85, 0.5}, Case{4, 0}})
         EXPECT_NEAR(maskPresence(fade, c.t), c.presence, 1e-9) << c.t;
     const MaskRegion shortFade = region(1, 1.6, MaskTransition::fade);
     EXPECT_NEAR(maskPresence(shortFade, 1.1), 0.5, 1e-9);

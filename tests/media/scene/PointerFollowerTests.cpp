@@ -72,8 +72,8 @@ TEST(PointerFollowerTest, StretchAndAngleFollowTheTrailSpeed) {
         double stretch;
         double angle;
     };
-    for (const Case& c : {Case{{0, 0}, 0, 0}, Case{{0, 750}, 0.3, M_PI / 2}, Case{{-250, 0}, 0.1, M_PI},
-                          Case{{3000, 0}, 0.3, 0}}) {
+    for (const Case& c :
+         {Case{{0, 0}, 0, 0}, Case{{0, 750}, 0.3, M_PI / 2}, Case{{-250, 0}, 0.1, M_PI}, Case{{3000, 0}, 0.3, 0}}) {
         PointerMotion motion;
         const auto pose = advancePointer(motion, {Point{5, 5}}, c.velocity, true, kFrame);
         EXPECT_NEAR(pose->stretch, c.stretch, 1e-12);

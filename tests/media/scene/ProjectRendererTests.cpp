@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "media/scene/ProjectRenderer.h"
 #include "media/scene/GuiApplication.h"
+#include "media/scene/ProjectRenderer.h"
 #include "media/scene/paint/CaptionPainter.h"
 
 namespace mirovan {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "media/scene/SceneCompositor.h"
 #include "media/scene/GuiApplication.h"
+#include "media/scene/SceneCompositor.h"
 #include "media/scene/paint/CaptionPainter.h"
 
 namespace mirovan {

@@ -67,8 +67,7 @@ ProjectEdits bubbleEdits() {
 
 TEST(WebcamPoseTest, AFullScreenCueGrowsTheBubbleOverItsRamps) {
     ProjectEdits edits = bubbleEdits();
-    edits.webcamCues = {{Uuid::random(), 4, 10, WebcamMode::fullscreen},
-                        {Uuid::random(), 4, 10, WebcamMode::hidden}};
+    edits.webcamCues = {{Uuid::random(), 4, 10, WebcamMode::fullscreen}, {Uuid::random(), 4, 10, WebcamMode::hidden}};
     const Size out{1920, 1080};
     const WebcamPose rest{edits.webcam.rectIn(1, 1920.0 / 1080), 0.22, 1};
     EXPECT_EQ(webcamPoseAt(edits, true, 3.9, 3.9, 1, out), rest);

@@ -29,8 +29,8 @@ void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>
         const int top = rows * i / bands;
         const int bottom = rows * (i + 1) / bands;
         threads.emplace_back([&, top, bottom] {
-            QImage band(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
-                        image.bytesPerLine(), image.format());
+            QImage band(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top, image.bytesPerLine(),
+                        image.format());
             paint(band, top);
         });
     }

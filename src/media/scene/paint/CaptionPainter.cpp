@@ -152,10 +152,10 @@ CaptionImage renderCaption(const CaptionImageKey& key) {
     }
     default: {
         const bool allShown = key.shownWords >= int(key.words.size());
-        const QRectF box = allShown ? layout.box
-                           : revealed.isNull()
-                               ? QRectF()
-                               : revealed.adjusted(-layout.paddingX, -layout.paddingY, layout.paddingX, layout.paddingY);
+        const QRectF box = allShown            ? layout.box
+                           : revealed.isNull() ? QRectF()
+                                               : revealed.adjusted(-layout.paddingX, -layout.paddingY, layout.paddingX,
+                                                                   layout.paddingY);
         if (!box.isEmpty()) {
             out.setPen(Qt::NoPen);
             out.setBrush(boxColour(key.look));
@@ -192,8 +192,8 @@ CaptionImage CaptionImageCache::image(const CaptionImageKey& key) {
 }
 
 void paintCaption(QPainter& painter, const CaptionState& state, const CaptionStyle& style, QSize output) {
-    const CaptionImageKey key{state.words, state.shownWords, state.activeWord, style.look,          style.size,
-                              style.position, style.horizontal, output.width(), output.height()};
+    const CaptionImageKey key{state.words,    state.shownWords, state.activeWord, style.look,     style.size,
+                              style.position, style.horizontal, output.width(),   output.height()};
     const CaptionImage caption = CaptionImageCache::shared().image(key);
     const double p = std::clamp(state.presence, 0.0, 1.0);
     painter.save();

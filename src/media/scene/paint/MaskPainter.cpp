@@ -62,7 +62,8 @@ QImage pixelated(const QImage& source, const QRect& area, double cell) {
     painter.translate(-area.topLeft());
     for (int j = firstY; cy + j * cell < area.bottom() + 1; ++j) {
         for (int i = firstX; cx + i * cell < area.right() + 1; ++i) {
-            const QRect box = QRectF(cx + i * cell, cy + j * cell, cell, cell).toAlignedRect().intersected(source.rect());
+            const QRect box =
+                QRectF(cx + i * cell, cy + j * cell, cell, cell).toAlignedRect().intersected(source.rect());
             if (box.isEmpty())
                 continue;
             uint64_t sum[4] = {0, 0, 0, 0};

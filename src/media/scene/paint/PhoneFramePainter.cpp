@@ -127,7 +127,8 @@ void paintBezel(QPainter& painter, const GenericFrameStyle& style, const std::op
         paintPunchHole(painter, toQRectF(hole).translated(screen.topLeft()));
         return;
     }
-    const double m = std::min(std::max(screen.width(), screen.height()) / 2.2, std::min(screen.width(), screen.height()));
+    const double m =
+        std::min(std::max(screen.width(), screen.height()) / 2.2, std::min(screen.width(), screen.height()));
     const double d = 0.07 * m;
     paintPunchHole(painter, QRectF(screen.left() + (screen.width() - d) / 2, screen.top() + 0.081 * m - d / 2, d, d));
 }
@@ -149,8 +150,8 @@ void paintSkin(QPainter& painter, const ResolvedFrame::Skin& skin, const QRectF&
 
 }  // namespace
 
-BezelGeometry BezelGeometry::of(const GenericFrameStyle& style, const std::optional<IPhoneDisplay>& iphone,
-                                double w, double h) {
+BezelGeometry BezelGeometry::of(const GenericFrameStyle& style, const std::optional<IPhoneDisplay>& iphone, double w,
+                                double h) {
     const double longSide = std::max(w, h);
     const double shortSide = std::min(w, h);
     const double u = std::min(longSide / 1.7777777777777777, shortSide) / 400;

@@ -105,10 +105,9 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
     }
     if (border) {
         const QRectF ring = local.adjusted(-borderWidth, -borderWidth, borderWidth, borderWidth);
-        const double ringRadius = std::min(0.5 * std::min(ring.width(), ring.height()),
-                                           pose.roundness * std::min(ring.width() - 2 * borderWidth,
-                                                                     ring.height() - 2 * borderWidth) +
-                                               borderWidth);
+        const double ringRadius = std::min(
+            0.5 * std::min(ring.width(), ring.height()),
+            pose.roundness * std::min(ring.width() - 2 * borderWidth, ring.height() - 2 * borderWidth) + borderWidth);
         shape.fill(p, ring, QColor::fromRgbF(1, 1, 1, float(0.92 * t)), ringRadius);
     }
     // The webcam picture covers the bubble, centred, cut to the shape.
