@@ -1,11 +1,42 @@
 #include "video/PictureConverter.h"
 
+#include <algorithm>
+
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 namespace mirovan {
+
+namespace {
+
+// A phone picture converts in a few milliseconds on one core; slices on a few threads
+// keep it well inside a frame's time. More threads only add hand-over costs.
+constexpr int kMostThreads = 4;
+
+SwsContext* makeScaler(const AVFrame& frame, int width, int height) {
+    SwsContext* scaler = sws_alloc_context();
+    if (!scaler)
+        return nullptr;
+    av_opt_set_int(scaler, "srcw", frame.width, 0);
+    av_opt_set_int(scaler, "srch", frame.height, 0);
+    av_opt_set_int(scaler, "src_format", frame.format, 0);
+    av_opt_set_int(scaler, "dstw", width, 0);
+    av_opt_set_int(scaler, "dsth", height, 0);
+    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(scaler, "threads", std::clamp(av_cpu_count(), 1, kMostThreads), 0);
+    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
+
+}  // namespace
 
 void PictureConverter::ScalerDeleter::operator()(SwsContext* scaler) const {
     sws_freeContext(scaler);
@@ -48,8 +79,7 @@ bool PictureConverter::prepare(const AVFrame& frame, int width, int height) {
     if (m_scaler && frame.width == m_sourceWidth && frame.height == m_sourceHeight &&
         frame.format == m_sourceFormat && width == m_width && height == m_height && pictureCoding == m_coding)
         return true;
-    m_scaler.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width, height,
-                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    m_scaler.reset(makeScaler(frame, width, height));
     if (!m_scaler)
         return false;
     const int* matrix = sws_getCoefficients(pictureCoding.matrix);
@@ -72,11 +102,21 @@ VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int hei
     if (!prepare(frame, width, height))
         return nullptr;
     std::shared_ptr<VideoFrame> picture = m_pool->acquire(width, height);
-    uint8_t* planes[4] = {picture->mutableData(), nullptr, nullptr, nullptr};
-    const int strides[4] = {picture->bytesPerRow(), 0, 0, 0};
-    if (sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
+    // The frame interface is the one that spreads the work over the scaler's threads; the
+    // destination is the pooled frame's memory, which the scaler must not free.
+    AVFrame* destination = av_frame_alloc();
+    if (!destination)
         return nullptr;
-    return picture;
+    destination->format = AV_PIX_FMT_BGRA;
+    destination->width = width;
+    destination->height = height;
+    destination->data[0] = picture->mutableData();
+    destination->linesize[0] = picture->bytesPerRow();
+    destination->buf[0] = av_buffer_create(picture->mutableData(), static_cast<size_t>(picture->bytesPerRow()) * height,
+                                           [](void*, uint8_t*) {}, nullptr, 0);
+    const bool converted = destination->buf[0] && sws_scale_frame(m_scaler.get(), destination, &frame) >= 0;
+    av_frame_free(&destination);
+    return converted ? picture : nullptr;
 }
 
 }  // namespace mirovan
