@@ -1,20 +1,27 @@
-// Phone video decode: the session's decode path (libavcodec low delay, BGRA into pooled
-// frames) on a 1080 x 2400 60 fps stream made here with libx264, compared in the same
-// run with the ffmpeg command-line decoder on the same stream; and the latency from a
-// packet's arrival to its frame in the frame hub.
+// Phone video decode through the video layer (libavcodec low delay, the picture converter
+// into pooled BGRA frames) on a 1080 x 2400 60 fps stream made here with libx264,
+// against the ffmpeg command line decoding the same stream to BGRA with two threads, in
+// the same run; and the latency from a packet's arrival to its frame in the frame hub.
+// Run pinned to two cores: taskset -c 0,1 DecodeBenchmark
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <regex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "device/android/ProcessRunner.h"
 #include "video/VideoDecoder.h"
 #include "video/VideoFrameHub.h"
 #include "fakes/H264TestStream.h"
+
+extern char** environ;
 
 using namespace mirovan;
 
@@ -25,13 +32,14 @@ constexpr int height = 2400;
 constexpr int frameCount = 180;
 
 using Stream = mirovan::testing::H264TestStream;
+using Clock = std::chrono::steady_clock;
 
 // A scrolling screen-like picture with some noise, so that every frame carries work.
 const Stream& phoneStream() {
     static const Stream stream = [] {
         uint32_t noise = 12345;
         return Stream::encode(
-            width, height, frameCount, {.fps = 60, .preset = "veryfast", .bitRate = 20000000},
+            width, height, frameCount, {.fps = 60, .preset = "veryfast", .bitRate = 20000000, .colours = {}},
             [&](int i, const Stream::Picture& picture) {
                 for (int y = 0; y < height; ++y) {
                     uint8_t* row = picture.planes[0] + y * picture.strides[0];
@@ -50,41 +58,74 @@ const Stream& phoneStream() {
     return stream;
 }
 
-void BM_SessionDecodeToBGRA(benchmark::State& state) {
-    const Stream& stream = phoneStream();
+// Seconds the video layer takes to decode the whole stream into BGRA frames.
+double decodeThroughVideoLayer(const Stream& stream) {
     int64_t decoded = 0;
-    for (auto _ : state) {
-        VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; }, [](const VideoDecoderError& e) {
-            throw std::runtime_error(e.what());
-        });
-        decoder.decode(stream.config, true, 0);
-        for (size_t i = 0; i < stream.frames.size(); ++i)
-            decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
-        decoder.invalidate();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+    const auto start = Clock::now();
+    VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; },
+                         [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
+    decoder.decode(stream.config, true, 0);
+    for (size_t i = 0; i < stream.frames.size(); ++i)
+        decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
+    decoder.invalidate();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (decoded != static_cast<int64_t>(stream.frames.size()))
+        throw std::runtime_error("frames were lost");
+    return seconds;
 }
 
-// The ffmpeg command-line decoder on the same stream, two threads, no output.
-void BM_FFmpegCommandLineDecode(benchmark::State& state) {
+// Seconds ffmpeg reports for decoding the file to BGRA with two threads (its own
+// "-benchmark" time, which leaves out starting the program and probing the file).
+double decodeWithFFmpeg(const std::filesystem::path& file) {
+    int output[2];
+    if (pipe(output) != 0)
+        throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostdin", "-benchmark", "-threads", "2",
+                                          "-c:v", "h264", "-i", file.string(), "-pix_fmt", "bgra", "-f", "null", "-"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(output[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("ffmpeg failed: " + text);
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("rtime=([0-9.]+)s")))
+        throw std::runtime_error("no benchmark time from ffmpeg: " + text);
+    return std::stod(match[1]);
+}
+
+// Both decoders on the same stream, alternating; fps of each and their ratio.
+void BM_DecodeToBGRAAgainstFFmpeg(benchmark::State& state) {
     const Stream& stream = phoneStream();
-    const auto file = std::filesystem::temp_directory_path() / "mirovan-bench-stream.h264";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(stream.config.data()), static_cast<std::streamsize>(stream.config.size()));
-        for (const auto& frame : stream.frames)
-            out.write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
-    }
-    std::filesystem::path ffmpeg = "/usr/bin/ffmpeg";
-    int64_t decoded = 0;
+    const auto file = std::filesystem::temp_directory_path() / "mirovan-decode-benchmark.h264";
+    stream.writeAnnexB(file);
+    double ours = 0, theirs = 0;
     for (auto _ : state) {
-        ProcessRunner().run(ffmpeg, {"-hide_banner", "-loglevel", "error", "-threads", "2", "-c:v", "h264", "-i",
-                                     file.string(), "-f", "null", "-"},
-                            std::nullopt);
-        decoded += static_cast<int64_t>(stream.frames.size());
+        const double oursNow = decodeThroughVideoLayer(stream);
+        const double theirsNow = decodeWithFFmpeg(file);
+        state.SetIterationTime(oursNow);
+        ours += oursNow;
+        theirs += theirsNow;
     }
     std::filesystem::remove(file);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(stream.frames.size() * state.iterations());
+    state.counters["fps"] = frames / ours;
+    state.counters["ffmpeg_fps"] = frames / theirs;
+    state.counters["vs_ffmpeg"] = theirs / ours;
 }
 
 // From a packet's arrival at the decoder to its frame being the hub's last frame.
@@ -93,17 +134,16 @@ void BM_PacketToHubLatency(benchmark::State& state) {
     std::vector<double> latencies;
     for (auto _ : state) {
         VideoFrameHub hub;
-        std::chrono::steady_clock::time_point arrival;
+        Clock::time_point arrival;
         VideoDecoder decoder(
             [&](VideoFrameRef frame, int64_t time) {
                 hub.publish(std::move(frame), time);
-                latencies.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrival).count());
+                latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - arrival).count());
             },
             [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
         decoder.decode(stream.config, true, 0);
         for (size_t i = 0; i < stream.frames.size(); ++i) {
-            arrival = std::chrono::steady_clock::now();
+            arrival = Clock::now();
             decoder.decode(stream.frames[i], false, static_cast<int64_t>(i));
         }
     }
@@ -115,8 +155,7 @@ void BM_PacketToHubLatency(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SessionDecodeToBGRA)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FFmpegCommandLineDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeToBGRAAgainstFFmpeg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_PacketToHubLatency)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
