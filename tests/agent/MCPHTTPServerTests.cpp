@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
 #include <future>
+#include <mutex>
 
 #include "LoopbackClient.h"
 #include "agent/protocol/MCPSchema.h"
@@ -16,28 +19,52 @@ using test::statusLine;
 
 constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+
 struct ServerFixture : ::testing::Test {
     std::atomic<int> toolCalls{0};
+    std::mutex heldLock;
+    std::condition_variable heldChanged;
+    std::vector<MCPToolReply> heldReplies;  // tool calls of "slow", answered when the test says
     std::unique_ptr<MCPHTTPServer> server;
     uint16_t port = 0;
 
     void SetUp() override {
+        MCPHTTPServer::Limits limits;
+        limits.readTimeout = std::chrono::milliseconds(500);
+        startServer(limits);
+    }
+
+    void startServer(MCPHTTPServer::Limits limits) {
+        server.reset();
         MCPServerCore core;
         core.name = "mirovan";
         core.version = "1.0";
-        core.tools = {{"status", "State.", objectSchema({})}};
-        core.call = [this](std::string, JSONValue, MCPToolReply reply) {
+        core.tools = {{"status", "State.", objectSchema({})}, {"slow", "Waits.", objectSchema({})}};
+        core.call = [this](std::string name, JSONValue, MCPToolReply reply) {
             ++toolCalls;
+            if (name == "slow") {
+                std::lock_guard lock(heldLock);
+                heldReplies.push_back(std::move(reply));
+                heldChanged.notify_all();
+                return;
+            }
             reply(MCPToolResult::text("fine"));
         };
-        MCPHTTPServer::Limits limits;
-        limits.readTimeout = std::chrono::milliseconds(500);
         server = std::make_unique<MCPHTTPServer>(std::move(core), std::string(kToken), limits);
         std::promise<void> ready;
         server->onReady = [&] { ready.set_value(); };
         server->start(0);
         ASSERT_EQ(ready.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
         port = server->port();
+    }
+
+    bool waitForHeldCalls(size_t count) {
+        std::unique_lock lock(heldLock);
+        return heldChanged.wait_for(lock, std::chrono::seconds(10), [&] { return heldReplies.size() >= count; });
     }
 
     static std::string post(std::string_view body, std::string_view extraHeaders = "",
@@ -131,9 +158,89 @@ TEST_F(ServerFixture, IncompleteOrSilentClientsAreEnded) {
 
 TEST_F(ServerFixture, StoppingClosesTheListener) {
     server->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     LoopbackClient client(port);
     EXPECT_FALSE(client.connected());
+}
+
+TEST_F(ServerFixture, HeadersHaveAShorterDeadlineThanTheWholeRequest) {
+    MCPHTTPServer::Limits limits;
+    limits.headerTimeout = std::chrono::milliseconds(200);
+    limits.readTimeout = std::chrono::seconds(8);
+    startServer(limits);
+    const std::string request = post(R"({"method":"ping","id":1})");
+    const size_t headEnd = request.find("\r\n\r\n") + 4;
+    LoopbackClient withHead(port);
+    ASSERT_TRUE(withHead.send(request.substr(0, headEnd)));
+
+    // The silent client is dropped at its header deadline, long before the read deadline;
+    // by then the other one is past its own header deadline and must still be served.
+    LoopbackClient silent(port);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(silent.readAll(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_TRUE(withHead.send(request.substr(headEnd)));
+    EXPECT_EQ(statusLine(withHead.readAll()), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ServerFixture, ClientsThatNeverFinishTheirHeadersCannotLockTheAgentOut) {
+    MCPHTTPServer::Limits limits;
+    limits.headerTimeout = std::chrono::seconds(30);
+    limits.readTimeout = std::chrono::seconds(30);
+    startServer(limits);
+    std::vector<std::unique_ptr<LoopbackClient>> stuck;
+    for (int i = 0; i < 80; ++i) {
+        stuck.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(stuck.back()->send("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(statusLine(roundTrip(port, post(R"({"method":"ping","id":1})"))), "HTTP/1.1 200 OK");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The oldest of the stuck ones made room.
+    EXPECT_EQ(stuck.front()->readAll(), "");
+}
+
+TEST_F(ServerFixture, AFullServerTurnsNewcomersAwayWhenEveryRequestIsIn) {
+    MCPHTTPServer::Limits limits;
+    limits.maxConnections = 3;
+    startServer(limits);
+    std::vector<std::unique_ptr<LoopbackClient>> busy;
+    for (int i = 0; i < 3; ++i) {
+        busy.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(busy.back()->send(post(R"({"method":"tools/call","id":1,"params":{"name":"slow"}})")));
+    }
+    ASSERT_TRUE(waitForHeldCalls(3));
+    EXPECT_EQ(roundTrip(port, post(R"({"method":"ping","id":1})")), "");
+    {
+        std::lock_guard lock(heldLock);
+        for (auto& reply : heldReplies)
+            reply(MCPToolResult::text("done"));
+    }
+    for (auto& client : busy)
+        EXPECT_EQ(statusLine(client->readAll()), "HTTP/1.1 200 OK");
+}
+
+TEST_F(ServerFixture, StoppingWithConnectionsOpenLeavesNoThreadBehind) {
+    server.reset();
+    const size_t threadsBefore = threadCount();
+    MCPHTTPServer::Limits limits;
+    startServer(limits);
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < 64; ++i) {
+        clients.push_back(std::make_unique<LoopbackClient>(port));
+        if (i % 2 == 0)
+            ASSERT_TRUE(clients.back()->send(post(R"({"method":"tools/call","id":1,"params":{"name":"slow"}})")));
+        else
+            ASSERT_TRUE(clients.back()->send("POST /mcp HTTP/1.1\r\n"));
+    }
+    ASSERT_TRUE(waitForHeldCalls(32));
+    server.reset();
+    EXPECT_EQ(threadCount(), threadsBefore);
+    for (auto& client : clients)
+        EXPECT_EQ(client->readAll(), "");
+    // Tool calls that finish after the stop are dropped.
+    std::lock_guard lock(heldLock);
+    for (auto& reply : heldReplies)
+        reply(MCPToolResult::text("late"));
 }
 
 TEST(MCPHTTPServer, APortInUseIsReportedAsAFailure) {

@@ -5,8 +5,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
-#include <thread>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/JsonDocument.h"
@@ -50,23 +52,32 @@ std::optional<std::string_view> MCPHTTPServer::refusal(const HTTPRequest& head, 
     return std::nullopt;
 }
 
-// Everything the listener thread touches. Connections hold it, so it outlives the
-// server handle until the last request has been answered.
+namespace {
+class Connection;
+}  // namespace
+
+// Everything the listener thread touches. Connections hold it, so a reply that finishes
+// after the server stopped still finds it (and then drops the reply).
 struct MCPHTTPServer::State : std::enable_shared_from_this<State> {
     State(MCPServerCore core, std::string token, Limits limits)
         : core(std::move(core)), token(std::move(token)), limits(limits) {}
 
     asio::io_context io;
+    // Keeps the thread running while tool calls are out, until stop() lets it end.
+    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
     std::vector<asio::ip::tcp::acceptor> acceptors;
     MCPServerCore core;
     std::string token;
     Limits limits;
-    size_t openConnections = 0;  // listener thread only
+    std::vector<std::weak_ptr<Connection>> connections;  // open ones, oldest first; listener thread only
     std::atomic<uint16_t> port{0};
     std::function<void()> onReady;
     std::function<void(std::error_code)> onFailure;
+    std::mutex replyLock;
+    bool stopped = false;  // under replyLock: replies are no longer written
 
     void accept(asio::ip::tcp::acceptor& acceptor);
+    void admit(asio::ip::tcp::socket socket);
     void closeAcceptors() {
         for (auto& acceptor : acceptors) {
             asio::error_code ignored;
@@ -82,6 +93,13 @@ struct MCPHTTPServer::State : std::enable_shared_from_this<State> {
         if (onFailure)
             onFailure(error);
     }
+    // Runs `write` on the listener thread unless the server has stopped.
+    void postReply(std::function<void()> write) {
+        std::lock_guard lock(replyLock);
+        if (!stopped)
+            asio::post(io, std::move(write));
+    }
+    void closeAll();
 };
 
 namespace {
@@ -89,20 +107,25 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(std::shared_ptr<MCPHTTPServer::State> state, asio::ip::tcp::socket socket)
-        : m_state(std::move(state)), m_socket(std::move(socket)), m_timer(m_state->io) {
-        ++m_state->openConnections;
-    }
-    ~Connection() { --m_state->openConnections; }
+        : m_state(std::move(state)),
+          m_socket(std::move(socket)),
+          m_timer(m_state->io),
+          m_acceptedAt(std::chrono::steady_clock::now()) {}
+
+    bool isOpen() const { return m_socket.is_open(); }
+    bool hasHead() const { return m_head.has_value() || m_requestTaken; }
 
     void start() {
-        m_timer.expires_after(m_state->limits.readTimeout);
-        m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
-            if (!error && !self->m_requestTaken) {
-                asio::error_code ignored;
-                self->m_socket.close(ignored);
-            }
-        });
+        // The header block has a short deadline of its own, so idle clients free their
+        // place soon; the whole request then has the longer one.
+        waitUntil(m_acceptedAt + std::min(m_state->limits.headerTimeout, m_state->limits.readTimeout));
         receive();
+    }
+
+    void closeNow() {
+        asio::error_code ignored;
+        m_timer.cancel();
+        m_socket.close(ignored);
     }
 
 private:
@@ -136,6 +159,7 @@ private:
                 }
                 m_head = std::move(outcome.head);
                 m_buffer.reserve(m_head->bodyOffset + m_head->contentLength);
+                waitUntil(m_acceptedAt + m_state->limits.readTimeout);
             }
         }
         if (m_head && m_buffer.size() - m_head->bodyOffset >= m_head->contentLength) {
@@ -161,10 +185,8 @@ private:
         }
         m_buffer.clear();
         m_buffer.shrink_to_fit();
-        // The reply may come from any thread (tool calls finish on the main thread); the
-        // work guard keeps the listener thread alive until it is written.
-        auto work = asio::make_work_guard(m_state->io);
-        m_state->core.handle(message, [self = shared_from_this(), work](std::optional<JSONValue> reply) {
+        // The reply may come from any thread (tool calls finish on the main thread).
+        m_state->core.handle(message, [self = shared_from_this()](std::optional<JSONValue> reply) {
             std::optional<std::string> body;
             std::string_view status = kAccepted;
             if (reply) {
@@ -175,7 +197,7 @@ private:
                     body.reset();
                 }
             }
-            asio::post(self->m_state->io, [self, status, body = std::move(body)] { self->respond(status, body); });
+            self->m_state->postReply([self, status, body = std::move(body)] { self->respond(status, body); });
         });
     }
 
@@ -217,10 +239,13 @@ private:
         });
     }
 
-    void closeNow() {
-        asio::error_code ignored;
-        m_timer.cancel();
-        m_socket.close(ignored);
+    // Closes the connection when `deadline` passes before a request has been taken.
+    void waitUntil(std::chrono::steady_clock::time_point deadline) {
+        m_timer.expires_at(deadline);
+        m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (!error && !self->m_requestTaken)
+                self->closeNow();
+        });
     }
 
     std::shared_ptr<MCPHTTPServer::State> m_state;
@@ -230,6 +255,7 @@ private:
     std::string m_buffer;
     std::optional<HTTPRequestHead> m_head;
     std::string m_response;
+    std::chrono::steady_clock::time_point m_acceptedAt;
     bool m_requestTaken = false;
 };
 
@@ -244,14 +270,43 @@ void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
             self->fail(error);
             return;
         }
-        if (self->openConnections >= self->limits.maxConnections) {
-            asio::error_code ignored;
-            socket.close(ignored);
-        } else {
-            std::make_shared<Connection>(self, std::move(socket))->start();
-        }
+        self->admit(std::move(socket));
         self->accept(acceptor);
     });
+}
+
+// At the cap, the connection that has waited longest for its header block makes room, so
+// clients that never finish cannot lock the agent out; when every connection has a
+// request in, the newcomer is turned away.
+void MCPHTTPServer::State::admit(asio::ip::tcp::socket socket) {
+    std::erase_if(connections, [](const std::weak_ptr<Connection>& c) {
+        const auto connection = c.lock();
+        return !connection || !connection->isOpen();
+    });
+    if (connections.size() >= limits.maxConnections) {
+        const auto waiting = std::find_if(connections.begin(), connections.end(),
+                                          [](const std::weak_ptr<Connection>& c) { return !c.lock()->hasHead(); });
+        if (waiting == connections.end()) {
+            asio::error_code ignored;
+            socket.close(ignored);
+            return;
+        }
+        waiting->lock()->closeNow();
+        connections.erase(waiting);
+    }
+    auto connection = std::make_shared<Connection>(shared_from_this(), std::move(socket));
+    connections.push_back(connection);
+    connection->start();
+}
+
+void MCPHTTPServer::State::closeAll() {
+    onReady = nullptr;
+    onFailure = nullptr;
+    closeAcceptors();
+    for (const auto& c : std::exchange(connections, {}))
+        if (const auto connection = c.lock())
+            connection->closeNow();
+    work.reset();
 }
 
 MCPHTTPServer::MCPHTTPServer(MCPServerCore core, std::string token, Limits limits)
@@ -309,23 +364,23 @@ void MCPHTTPServer::start(uint16_t port) {
         });
     }
 
-    m_started = true;
-    std::thread([self = m_state] {
+    m_thread = std::thread([&io = state.io] {
         pthread_setname_np(pthread_self(), "Mirovan.MCP");
-        self->io.run();
-    }).detach();
+        io.run();
+    });
 }
 
 void MCPHTTPServer::stop() {
-    if (!m_started) {
+    if (!m_thread.joinable()) {
         m_state->closeAcceptors();
         return;
     }
-    asio::post(m_state->io, [self = m_state] {
-        self->onReady = nullptr;
-        self->onFailure = nullptr;
-        self->closeAcceptors();
-    });
+    {
+        std::lock_guard lock(m_state->replyLock);
+        m_state->stopped = true;
+    }
+    asio::post(m_state->io, [self = m_state] { self->closeAll(); });
+    m_thread.join();
 }
 
 uint16_t MCPHTTPServer::port() const { return m_state->port; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "agent/protocol/HTTPRequest.h"
 #include "agent/protocol/MCPServerCore.h"
@@ -16,16 +17,20 @@ namespace mirovan {
 
 // Carries the protocol core over plain HTTP/1.1 on the loopback interface (127.0.0.1 and
 // ::1): one POST to "/mcp" per connection, a bearer token, an origin check, and the core's
-// reply as the body. Its listener and connections run on a thread of their own; tool
+// reply as the body. Its listener and connections run on a thread of its own; tool
 // calls go wherever the core's call function sends them.
 //
-// Stopping closes the listener only: requests already accepted are still answered, and
-// the server's working state lives until the last of them has been.
+// Stopping closes the listener and every connection and waits for the thread to end; a
+// tool call still out then finishes unanswered.
 class MCPHTTPServer {
 public:
     struct Limits {
         size_t maxBodySize = 8 * 1024 * 1024;
+        // At the cap, the connection that has waited longest for its header block is
+        // closed to make room.
         size_t maxConnections = 64;
+        // Time for the header block to arrive; a slower client is dropped.
+        std::chrono::milliseconds headerTimeout{5000};
         // Time for a request to arrive whole; a slower client is dropped.
         std::chrono::milliseconds readTimeout{15000};
         // After a response, time for the client to read it and close before we do.
@@ -36,12 +41,13 @@ public:
 
     MCPHTTPServer(MCPServerCore core, std::string token, Limits limits);
     MCPHTTPServer(MCPServerCore core, std::string token) : MCPHTTPServer(std::move(core), std::move(token), Limits{}) {}
-    ~MCPHTTPServer();  // stops listening; never waits for requests in flight
+    ~MCPHTTPServer();  // stops
 
     MCPHTTPServer(const MCPHTTPServer&) = delete;
     MCPHTTPServer& operator=(const MCPHTTPServer&) = delete;
 
-    // Set before start(); called on the server's thread.
+    // Set before start(); called on the server's thread, so they must not stop or
+    // destroy the server themselves.
     std::function<void()> onReady;
     std::function<void(std::error_code)> onFailure;
 
@@ -62,7 +68,7 @@ public:
 
 private:
     std::shared_ptr<State> m_state;
-    bool m_started = false;
+    std::thread m_thread;
 };
 
 // Compares without an early exit, so the time taken does not tell how much matched.
