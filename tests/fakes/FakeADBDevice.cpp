@@ -15,6 +15,9 @@ constexpr uint32_t A_CLSE = 0x45534c43;
 constexpr uint32_t A_WRTE = 0x45545257;
 constexpr uint32_t A_VERSION = 0x01000001;
 constexpr uint32_t deviceMaxData = 256 * 1024;
+// Bytes a stream takes in before its service has read them; past this, a write is
+// acknowledged only once the service reads, so a stalled service holds the host back.
+constexpr size_t streamReceiveWindow = 1024 * 1024;
 
 uint32_t le32(const uint8_t* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
@@ -122,8 +125,10 @@ private:
             else
                 stream->m_closed = true;
             stream->m_changed.notify_all();
-            if (command == A_WRTE)
-                send(A_OKAY, stream->m_localID, stream->m_remoteID);
+            if (command == A_WRTE) {
+                stream->m_owesAcknowledgement = true;
+                stream->acknowledgeWithinWindow();
+            }
         }
     }
 
@@ -198,6 +203,7 @@ std::vector<uint8_t> FakeADBStream::readExactly(size_t count) {
     const size_t taken = std::min(count, m_inbox.size());
     std::vector<uint8_t> out(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(taken));
     m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(taken));
+    acknowledgeWithinWindow();
     return out;
 }
 
@@ -206,7 +212,15 @@ std::vector<uint8_t> FakeADBStream::readSome() {
     m_changed.wait(lock, [&] { return !m_inbox.empty() || m_closed; });
     std::vector<uint8_t> out(m_inbox.begin(), m_inbox.end());
     m_inbox.clear();
+    acknowledgeWithinWindow();
     return out;
+}
+
+void FakeADBStream::acknowledgeWithinWindow() {
+    if (!m_owesAcknowledgement || m_inbox.size() > streamReceiveWindow)
+        return;
+    m_owesAcknowledgement = false;
+    m_connection.send(A_OKAY, m_localID, m_remoteID);
 }
 
 void FakeADBStream::close() {

@@ -35,6 +35,9 @@ private:
     friend class FakeADBConnection;
     FakeADBStream(FakeADBConnection& connection, uint32_t localID, uint32_t remoteID)
         : m_connection(connection), m_localID(localID), m_remoteID(remoteID) {}
+    // Acknowledges the host's last write once the inbox is back within the window;
+    // called with m_lock held.
+    void acknowledgeWithinWindow();
 
     FakeADBConnection& m_connection;
     const uint32_t m_localID;
@@ -43,6 +46,7 @@ private:
     std::condition_variable m_changed;
     std::deque<uint8_t> m_inbox;
     bool m_canWrite = true;
+    bool m_owesAcknowledgement = false;
     bool m_closed = false;
 };
 

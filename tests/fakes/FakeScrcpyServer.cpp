@@ -1,5 +1,6 @@
 #include "fakes/FakeScrcpyServer.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace mirovan::testing {
@@ -38,11 +39,15 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
         static const std::regex scid("scid=([0-9a-f]{8})");
         {
             std::lock_guard lock(m_lock);
+            if (m_ended)
+                return true;
             m_commandLine = line;
             m_socketName = std::regex_search(line, match, scid) ? "localabstract:scrcpy_" + match[1].str() : "";
             m_audio = line.find("audio=true") != std::string::npos;
             m_running = true;
             m_connected = 0;
+            m_shellStream = &stream;
+            ++m_serving;
         }
         stream.write(std::string("[server] INFO: Device: [Fake] Fake Phone (Android 14)\n"));
         // The server runs until adb ends the shell or the phone side ends it.
@@ -50,6 +55,8 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
         }
         std::lock_guard lock(m_lock);
         m_running = false;
+        m_shellStream = nullptr;
+        --m_serving;
         m_changed.notify_all();
         return true;
     };
@@ -60,10 +67,13 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
         int role = m_connected++;
         if (!m_audio && role >= 1)
             ++role;
+        ++m_serving;
         m_changed.notify_all();
         return [this, role](FakeADBStream& stream) {
             {
                 std::lock_guard lock(m_lock);
+                if (m_ended)
+                    stream.close();
                 m_streams.push_back(&stream);
             }
             if (role == 0)
@@ -74,12 +84,18 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
                 serveControl(stream);
             std::lock_guard lock(m_lock);
             std::erase(m_streams, &stream);
+            --m_serving;
+            m_changed.notify_all();
         };
     };
 }
 
 FakeScrcpyServer::~FakeScrcpyServer() {
     closeEverything();
+    // The streams are served on the fake device's threads, which must be done with this
+    // object before it goes.
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_serving == 0; });
     m_device.longRunningShell = nullptr;
     m_device.openService = nullptr;
 }
@@ -101,7 +117,8 @@ void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
     stream.write(meta);
     uint64_t pts = 0;
     auto sendStream = [&](const H264TestStream& video) {
-        stream.write(packet(true, 0, video.config));
+        static const std::vector<uint8_t> accessUnitDelimiter{0, 0, 0, 1, 0x09, 0xF0};
+        stream.write(packet(true, 0, m_script.configWithoutParameterSets ? accessUnitDelimiter : video.config));
         for (const auto& frame : video.frames) {
             stream.write(packet(false, pts, frame));
             pts += 16666;
@@ -141,6 +158,10 @@ void FakeScrcpyServer::serveAudio(FakeADBStream& stream) {
 
 void FakeScrcpyServer::serveControl(FakeADBStream& stream) {
     for (;;) {
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait_until(lock, m_controlResumes, [&] { return m_ended; });
+        }
         const auto bytes = stream.readSome();
         if (bytes.empty())
             return;
@@ -156,6 +177,15 @@ std::vector<uint8_t> FakeScrcpyServer::waitForControlBytes(size_t count, std::ch
     return m_control;
 }
 
+std::vector<uint8_t> FakeScrcpyServer::waitForControlBytesEndingWith(const std::vector<uint8_t>& ending,
+                                                                     std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_lock);
+    m_changed.wait_for(lock, timeout, [&] {
+        return m_control.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), m_control.rbegin());
+    });
+    return m_control;
+}
+
 std::string FakeScrcpyServer::serverCommandLine() {
     std::lock_guard lock(m_lock);
     return m_commandLine;
@@ -166,11 +196,23 @@ bool FakeScrcpyServer::serverRunning() {
     return m_running;
 }
 
+bool FakeScrcpyServer::waitUntilServerEnded(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return !m_running; });
+}
+
+void FakeScrcpyServer::stallControlReader(std::chrono::milliseconds duration) {
+    std::lock_guard lock(m_lock);
+    m_controlResumes = std::chrono::steady_clock::now() + duration;
+}
+
 void FakeScrcpyServer::closeEverything() {
     std::lock_guard lock(m_lock);
     m_ended = true;
     for (auto* stream : m_streams)
         stream->close();
+    if (m_shellStream)
+        m_shellStream->close();
     m_changed.notify_all();
 }
 

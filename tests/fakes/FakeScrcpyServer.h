@@ -30,6 +30,7 @@ public:
         bool closeVideoAfterFrames = false;
         bool refuseConnections = false;
         uint32_t oversizedPacket = 0;  // when non-zero, announce a packet of this size after the frames
+        bool configWithoutParameterSets = false;  // the configuration packet carries neither SPS nor PPS
     };
 
     FakeScrcpyServer(FakeADBDevice& device, Script script);
@@ -37,9 +38,17 @@ public:
 
     // Bytes received on the control stream; waits until at least `count` have arrived.
     std::vector<uint8_t> waitForControlBytes(size_t count, std::chrono::milliseconds timeout);
+    // The same, waiting until they end with `ending`.
+    std::vector<uint8_t> waitForControlBytesEndingWith(const std::vector<uint8_t>& ending,
+                                                       std::chrono::milliseconds timeout);
     std::string serverCommandLine();
     bool serverRunning();
-    // Ends the server: every stream closes, as when the phone is unplugged.
+    // Waits until the server's shell has ended; false when `timeout` passed first.
+    bool waitUntilServerEnded(std::chrono::milliseconds timeout);
+    // The control stream reads nothing more for `duration` (bytes the reader already
+    // waits for may still arrive); meanwhile the phone's adb takes no more than its window.
+    void stallControlReader(std::chrono::milliseconds duration);
+    // Ends the server: its shell and every stream close, as when the phone is unplugged.
     void closeEverything();
 
 private:
@@ -57,7 +66,10 @@ private:
     bool m_audio = false;
     bool m_ended = false;
     int m_connected = 0;
+    std::chrono::steady_clock::time_point m_controlResumes;
     std::vector<FakeADBStream*> m_streams;  // the streams being served
+    FakeADBStream* m_shellStream = nullptr;
+    int m_serving = 0;  // the shell and streams being served, or about to be
     std::vector<uint8_t> m_control;
 };
 
