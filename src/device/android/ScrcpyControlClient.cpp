@@ -112,25 +112,42 @@ Bytes clipboardMessage(std::string_view text) {
 }  // namespace scrcpy_control
 
 void ScrcpyControlClient::sendKey(int32_t keycode, bool down) {
-    m_socket->write(scrcpy_control::keyMessage(keycode, down));
+    m_queue.push(scrcpy_control::keyMessage(keycode, down), ScrcpyControlQueue::Merging::never);
 }
 
 void ScrcpyControlClient::sendText(std::string_view text) {
-    m_socket->write(scrcpy_control::textMessage(text));
+    m_queue.push(scrcpy_control::textMessage(text), ScrcpyControlQueue::Merging::never);
 }
 
 void ScrcpyControlClient::sendTouch(AndroidTouchAction action, AndroidScreenSize size, bool secondFinger,
                                     double x, double y) {
-    m_socket->write(scrcpy_control::touchMessage(action, size, secondFinger, x, y));
+    using Merging = ScrcpyControlQueue::Merging;
+    const Merging merging = action != AndroidTouchAction::move ? Merging::never
+                            : secondFinger                     ? Merging::secondFingerMove
+                                                               : Merging::primaryFingerMove;
+    m_queue.push(scrcpy_control::touchMessage(action, size, secondFinger, x, y), merging);
 }
 
 void ScrcpyControlClient::sendScroll(AndroidScreenSize size, double x, double y, double horizontal,
                                      double vertical) {
-    m_socket->write(scrcpy_control::scrollMessage(size, x, y, horizontal, vertical));
+    m_queue.push(scrcpy_control::scrollMessage(size, x, y, horizontal, vertical), ScrcpyControlQueue::Merging::scroll);
 }
 
 void ScrcpyControlClient::setClipboard(std::string_view text) {
-    m_socket->write(scrcpy_control::clipboardMessage(text));
+    m_queue.push(scrcpy_control::clipboardMessage(text), ScrcpyControlQueue::Merging::never);
 }
+
+void ScrcpyControlClient::writeQueued() {
+    while (const auto message = m_queue.pop()) {
+        try {
+            m_socket->write(*message);
+        } catch (const TCPSocketError&) {
+            m_queue.close();
+            throw;
+        }
+    }
+}
+
+void ScrcpyControlClient::close() { m_queue.close(); }
 
 }  // namespace mirovan

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "device/android/ScrcpyControlQueue.h"
 #include "device/android/TCPSocket.h"
 
 namespace mirovan {
@@ -37,9 +38,13 @@ int16_t scrollAmount(double value);
 
 }  // namespace scrcpy_control
 
-// Writes control messages to the phone, each whole in one write; callable from any thread.
+// Control messages for the phone: any thread queues them and returns at once; the
+// session's writer thread writes them in order, each whole in one write.
 class ScrcpyControlClient {
 public:
+    // Messages that may wait before moves and scrolls start to merge.
+    static constexpr size_t queueCapacity = 128;
+
     explicit ScrcpyControlClient(std::shared_ptr<TCPSocket> socket) : m_socket(std::move(socket)) {}
 
     void sendKey(int32_t keycode, bool down);
@@ -48,8 +53,15 @@ public:
     void sendScroll(AndroidScreenSize size, double x, double y, double horizontal, double vertical);
     void setClipboard(std::string_view text);
 
+    // Writes queued messages until close(). A failed write closes the queue and throws
+    // the socket's error.
+    void writeQueued();
+    // Drops the waiting messages and every later one; writeQueued() returns.
+    void close();
+
 private:
     std::shared_ptr<TCPSocket> m_socket;
+    ScrcpyControlQueue m_queue{queueCapacity};
 };
 
 }  // namespace mirovan

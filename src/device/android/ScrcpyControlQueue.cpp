@@ -9,8 +9,7 @@ void ScrcpyControlQueue::push(Bytes message, Merging merging) {
     if (m_entries.size() >= m_capacity && merging != Merging::never) {
         // Only as far back as the last message that is never merged: replacing a move
         // from before a press or a release would move it across that press.
-        for (auto entry = m_entries.rbegin(); entry != m_entries.rend() && entry->merging != Merging::never;
-             ++entry) {
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend() && entry->merging != Merging::never; ++entry) {
             if (entry->merging == merging) {
                 entry->message = std::move(message);
                 return;

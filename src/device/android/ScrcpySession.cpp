@@ -1,8 +1,11 @@
 #include "device/android/ScrcpySession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <pthread.h>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -13,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "platform/core/TextScanning.h"
+#include "video/VideoDecoder.h"
 
 namespace mirovan {
 
@@ -45,26 +49,67 @@ std::string describe(std::exception_ptr error) {
 }  // namespace
 
 std::shared_ptr<ScrcpySession> ScrcpySession::make(ADBClient adb, AndroidDevice device, bool capturesAudio,
-                                                   std::optional<std::filesystem::path> serverFile) {
-    return std::shared_ptr<ScrcpySession>(
-        new ScrcpySession(std::move(adb), std::move(device), capturesAudio, std::move(serverFile)));
+                                                   std::optional<std::filesystem::path> serverFile,
+                                                   ScrcpySessionCallbacks callbacks) {
+    return std::shared_ptr<ScrcpySession>(new ScrcpySession(std::move(adb), std::move(device), capturesAudio,
+                                                            std::move(serverFile), std::move(callbacks)));
 }
 
+// What the session's threads share with it. They hold this, never the session, so that
+// the owner's last reference ends the session on the owner's thread, which joins them.
+struct ScrcpySession::Shared {
+    explicit Shared(ScrcpySessionCallbacks callbacks) : callbacks(std::move(callbacks)) {}
+
+    bool isStopping() const {
+        std::lock_guard guard(lock);
+        return stopping;
+    }
+
+    // The one-time disconnect report; none once stopping.
+    void reportDisconnect(std::exception_ptr error) {
+        {
+            std::lock_guard guard(lock);
+            if (stopping || disconnectReported)
+                return;
+            disconnectReported = true;
+        }
+        kLog.info("Disconnected: {}", describe(error));
+        callbacks.onDisconnected(error);
+    }
+
+    const ScrcpySessionCallbacks callbacks;
+    mutable std::mutex lock;  // guards the fields below; never held across I/O or callbacks
+    std::optional<AndroidScreenSize> screenSize;
+    bool stopping = false;
+    bool disconnectReported = false;
+};
+
 ScrcpySession::ScrcpySession(ADBClient adb, AndroidDevice device, bool capturesAudio,
-                             std::optional<std::filesystem::path> serverFile)
+                             std::optional<std::filesystem::path> serverFile, ScrcpySessionCallbacks callbacks)
     : m_adb(std::move(adb)),
       m_device(std::move(device)),
       m_capturesAudio(capturesAudio),
-      m_serverFile(std::move(serverFile)) {}
+      m_serverFile(std::move(serverFile)),
+      m_shared(std::make_shared<Shared>(std::move(callbacks))) {
+    const ScrcpySessionCallbacks& given = m_shared->callbacks;
+    if (!given.onFrame || !given.onScreenSizeChanged || !given.onDisconnected)
+        throw std::invalid_argument("A scrcpy session needs onFrame, onScreenSizeChanged and onDisconnected.");
+    if (m_capturesAudio && !given.onAudio)
+        throw std::invalid_argument("A scrcpy session that captures audio needs onAudio.");
+}
 
 ScrcpySession::~ScrcpySession() {
-    // An owner that forgot stop() must not leave sockets or the server running; the
-    // forward is left, as removing it would block here.
-    for (auto* socket : {&m_videoSocket, &m_audioSocket, &m_controlSocket})
-        if (*socket)
-            (*socket)->close();
-    if (m_serverProcess)
-        m_serverProcess->terminate();
+    // An owner that forgot stop() must not leave threads, sockets or the server running;
+    // the forward is left, as removing it would block here.
+    closeEverything();
+    for (auto& thread : m_threads) {
+        // The owner let go of the session inside a callback on this very thread, which
+        // holds only the shared part: it ends on its own once that callback returns.
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();
+        else
+            thread.join();
+    }
 }
 
 std::optional<std::filesystem::path> ScrcpySession::serverFileLocation(const SettingsStore* settings) {
@@ -118,11 +163,7 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
 
     try {
         auto process = m_adb.startScrcpyServer(serial, serverArguments(scid, m_capturesAudio, isEmulator));
-        std::weak_ptr<ScrcpySession> weak = weak_from_this();
-        process->setOnOutput([weak](const std::string& text) {
-            if (auto self = weak.lock())
-                self->logServerOutput(text);
-        });
+        process->setOnOutput(logServerOutput);
         {
             std::lock_guard lock(m_stateLock);
             m_serverProcess = process;
@@ -133,22 +174,21 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
         if (m_capturesAudio)
             audio = TCPSocket::connect(port, 60);
         auto controlSocket = TCPSocket::connect(port, 60);
+        auto controlClient = std::make_shared<ScrcpyControlClient>(controlSocket);
         {
             std::lock_guard lock(m_stateLock);
             m_videoSocket = video;
             m_audioSocket = audio;
             m_controlSocket = controlSocket;
-            m_controlClient = std::make_shared<ScrcpyControlClient>(controlSocket);
+            m_controlClient = controlClient;
         }
 
         const ScrcpySessionInfo info = readHandshake(*video);
         {
-            std::lock_guard lock(m_stateLock);
-            m_screenSize = info.screenSize;
+            std::lock_guard lock(m_shared->lock);
+            m_shared->screenSize = info.screenSize;
         }
-        std::thread(readVideoLoop, weak, video).detach();
-        if (audio)
-            std::thread(readAudioLoop, weak, audio).detach();
+        startThreads(video, audio, controlClient);
         return info;
     } catch (...) {
         stop();
@@ -183,65 +223,66 @@ ScrcpySessionInfo ScrcpySession::readHandshake(TCPSocket& socket) {
     return info;
 }
 
-bool ScrcpySession::isStopping() const {
+void ScrcpySession::startThreads(std::shared_ptr<TCPSocket> video, std::shared_ptr<TCPSocket> audio,
+                                 std::shared_ptr<ScrcpyControlClient> controlClient) {
+    auto startNamed = [this](const char* name, auto body) {
+        std::thread thread(std::move(body));
+        pthread_setname_np(thread.native_handle(), name);
+        m_threads.push_back(std::move(thread));
+    };
     std::lock_guard lock(m_stateLock);
-    return m_stopping;
+    startNamed(videoThreadName, [shared = m_shared, video] { readVideoLoop(shared, video); });
+    if (audio)
+        startNamed(audioThreadName, [shared = m_shared, audio] { readAudioLoop(shared, audio); });
+    startNamed(controlThreadName, [shared = m_shared, controlClient] { writeControlLoop(shared, controlClient); });
 }
 
-VideoDecoder& ScrcpySession::decoder() {
-    std::call_once(m_decoderOnce, [this] {
-        std::weak_ptr<ScrcpySession> weak = weak_from_this();
-        m_decoder = std::make_unique<VideoDecoder>(
-            [weak](VideoFrameRef frame, int64_t time) {
-                if (auto self = weak.lock(); self && self->onFrame)
-                    self->onFrame(std::move(frame), time);
-            },
-            [weak](const VideoDecoderError& error) {
-                if (auto self = weak.lock())
-                    self->handleDecoderError(error);
-            });
-    });
-    return *m_decoder;
+bool ScrcpySession::runsOnOwnThread() const {
+    return std::any_of(m_threads.begin(), m_threads.end(),
+                       [](const std::thread& thread) { return thread.get_id() == std::this_thread::get_id(); });
 }
 
-void ScrcpySession::readVideoLoop(std::weak_ptr<ScrcpySession> weak, std::shared_ptr<TCPSocket> socket) {
+void ScrcpySession::readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket) {
     try {
-        for (;;) {
-            if (auto self = weak.lock(); !self || self->isStopping())
-                return;
-            const Bytes header = socket->readExactly(scrcpy_stream::headerLength);
-            if (scrcpy_stream::isSessionHeader(header)) {
-                const AndroidScreenSize size = scrcpy_stream::parseSessionHeader(header);
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                {
-                    std::lock_guard lock(self->m_stateLock);
-                    self->m_screenSize = size;
-                }
-                if (self->onScreenSizeChanged)
-                    self->onScreenSizeChanged(size);
-                continue;
-            }
-            const auto packet = scrcpy_stream::parsePacketHeader(header);
-            // Checked before anything is allocated for the payload.
-            if (packet.payloadSize == 0 || packet.payloadSize > scrcpy_stream::maxPacketSize)
-                throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
-            const Bytes payload = socket->readExactly(packet.payloadSize);
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->decoder().decode(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime));
-        }
+        readVideo(*shared, *socket);
     } catch (...) {
-        auto self = weak.lock();
-        if (!self || self->isStopping())
-            return;
-        self->reportDisconnect(std::current_exception());
+        // Reported only here, once the decoder and every lock are released, so that the
+        // owner may stop or drop the session from onDisconnected.
+        shared->reportDisconnect(std::current_exception());
     }
 }
 
-void ScrcpySession::readAudioLoop(std::weak_ptr<ScrcpySession> weak, std::shared_ptr<TCPSocket> socket) {
+void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
+    std::optional<VideoDecoderError> decoderError;
+    VideoDecoder decoder(
+        [&shared](VideoFrameRef frame, int64_t time) { shared.callbacks.onFrame(std::move(frame), time); },
+        [&decoderError](const VideoDecoderError& error) {
+            kLog.error("Decoder error: {}", error.what());
+            decoderError = error;
+        });
+    while (!shared.isStopping()) {
+        const Bytes header = socket.readExactly(scrcpy_stream::headerLength);
+        if (scrcpy_stream::isSessionHeader(header)) {
+            const AndroidScreenSize size = scrcpy_stream::parseSessionHeader(header);
+            {
+                std::lock_guard lock(shared.lock);
+                shared.screenSize = size;
+            }
+            shared.callbacks.onScreenSizeChanged(size);
+            continue;
+        }
+        const auto packet = scrcpy_stream::parsePacketHeader(header);
+        // Checked before anything is allocated for the payload.
+        if (packet.payloadSize == 0 || packet.payloadSize > scrcpy_stream::maxPacketSize)
+            throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
+        const Bytes payload = socket.readExactly(packet.payloadSize);
+        decoder.decode(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime));
+        if (decoderError)
+            throw *decoderError;
+    }
+}
+
+void ScrcpySession::readAudioLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket) {
     try {
         const Bytes codec = socket->readExactly(4);
         const uint32_t codecID = scrcpy_stream::readUInt32(codec.data());
@@ -249,43 +290,27 @@ void ScrcpySession::readAudioLoop(std::weak_ptr<ScrcpySession> weak, std::shared
             kLog.info("Phone sound is unavailable (codec {})", codecID);
             return;
         }
-        for (;;) {
-            if (auto self = weak.lock(); !self || self->isStopping())
-                return;
+        while (!shared->isStopping()) {
             const Bytes header = socket->readExactly(scrcpy_stream::headerLength);
             const auto packet = scrcpy_stream::parsePacketHeader(header);
             if (packet.payloadSize > scrcpy_stream::maxPacketSize)
                 throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
             const Bytes payload = socket->readExactly(packet.payloadSize);
-            if (packet.isConfig)
-                continue;
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->onAudio)
-                self->onAudio(payload, static_cast<double>(packet.presentationTime) / 1000000.0);
+            if (!packet.isConfig)
+                shared->callbacks.onAudio(payload, static_cast<double>(packet.presentationTime) / 1000000.0);
         }
     } catch (const std::exception& error) {
-        auto self = weak.lock();
-        if (!self || self->isStopping())
-            return;
-        kLog.error("Audio stream ended: {}", error.what());
+        if (!shared->isStopping())
+            kLog.error("Audio stream ended: {}", error.what());
     }
 }
 
-void ScrcpySession::handleDecoderError(const VideoDecoderError& error) {
-    kLog.error("Decoder error: {}", error.what());
-    std::shared_ptr<TCPSocket> video, controlSocket;
-    {
-        std::lock_guard lock(m_stateLock);
-        video = m_videoSocket;
-        controlSocket = m_controlSocket;
+void ScrcpySession::writeControlLoop(std::shared_ptr<Shared> shared, std::shared_ptr<ScrcpyControlClient> client) {
+    try {
+        client->writeQueued();
+    } catch (const TCPSocketError&) {
+        shared->reportDisconnect(std::current_exception());
     }
-    if (video)
-        video->close();
-    if (controlSocket)
-        controlSocket->close();
-    reportDisconnect(std::make_exception_ptr(error));
 }
 
 void ScrcpySession::logServerOutput(const std::string& text) {
@@ -294,45 +319,54 @@ void ScrcpySession::logServerOutput(const std::string& text) {
         kLog.info("{}", trimmed);
 }
 
-void ScrcpySession::reportDisconnect(std::exception_ptr error) {
+std::optional<uint16_t> ScrcpySession::closeEverything() {
     {
-        std::lock_guard lock(m_stateLock);
-        if (m_disconnectReported)
-            return;
-        m_disconnectReported = true;
+        std::lock_guard lock(m_shared->lock);
+        m_shared->stopping = true;
     }
-    kLog.info("Disconnected: {}", describe(error));
-    if (onDisconnected)
-        onDisconnected(error);
-}
-
-void ScrcpySession::stop() {
     std::optional<uint16_t> port;
     std::shared_ptr<TCPSocket> video, audio, controlSocket;
+    std::shared_ptr<ScrcpyControlClient> controlClient;
     std::shared_ptr<RunningProcess> process;
     {
         std::lock_guard lock(m_stateLock);
-        m_stopping = true;
         port = std::exchange(m_forwardedPort, std::nullopt);
         video = std::exchange(m_videoSocket, nullptr);
         audio = std::exchange(m_audioSocket, nullptr);
         controlSocket = std::exchange(m_controlSocket, nullptr);
-        m_controlClient = nullptr;
+        controlClient = std::exchange(m_controlClient, nullptr);
         process = std::exchange(m_serverProcess, nullptr);
     }
+    if (controlClient)
+        controlClient->close();
+    // Closing wakes the readers, and a writer blocked on a stalled phone.
     for (const auto& socket : {video, audio, controlSocket})
         if (socket)
             socket->close();
-    decoder().invalidate();
     if (process)
         process->terminate();
+    return port;
+}
+
+void ScrcpySession::stop() {
+    const auto port = closeEverything();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_stateLock);
+        // A thread of the session joins none of them: two threads stopping at once would
+        // wait for each other.
+        if (!runsOnOwnThread())
+            threads = std::move(m_threads);
+    }
+    for (auto& thread : threads)
+        thread.join();
     if (port)
         m_adb.removeForward(*port, m_device.serial);
 }
 
 std::optional<AndroidScreenSize> ScrcpySession::screenSize() const {
-    std::lock_guard lock(m_stateLock);
-    return m_screenSize;
+    std::lock_guard lock(m_shared->lock);
+    return m_shared->screenSize;
 }
 
 std::shared_ptr<ScrcpyControlClient> ScrcpySession::control() const {
@@ -340,51 +374,30 @@ std::shared_ptr<ScrcpyControlClient> ScrcpySession::control() const {
     return m_controlClient;
 }
 
-void ScrcpySession::writeControl(const std::function<void(ScrcpyControlClient&)>& write) {
-    auto client = control();
-    if (!client)
-        return;
-    try {
-        write(*client);
-    } catch (const TCPSocketError&) {
-        reportDisconnect(std::current_exception());
-        throw;
-    }
-}
-
 void ScrcpySession::sendTouch(AndroidTouchAction action, bool secondFinger, double x, double y) {
     const auto size = screenSize();
-    if (!size)
-        return;
-    try {
-        writeControl([&](ScrcpyControlClient& c) { c.sendTouch(action, *size, secondFinger, x, y); });
-    } catch (const TCPSocketError&) {
-    }
+    auto client = control();
+    if (size && client)
+        client->sendTouch(action, *size, secondFinger, x, y);
 }
 
 void ScrcpySession::scroll(double x, double y, double horizontal, double vertical) {
     const auto size = screenSize();
-    if (!size)
-        return;
-    try {
-        writeControl([&](ScrcpyControlClient& c) { c.sendScroll(*size, x, y, horizontal, vertical); });
-    } catch (const TCPSocketError&) {
-    }
+    auto client = control();
+    if (size && client)
+        client->sendScroll(*size, x, y, horizontal, vertical);
 }
 
 void ScrcpySession::pressKey(int32_t keycode) {
-    try {
-        writeControl([&](ScrcpyControlClient& c) { c.sendKey(keycode, true); });
-        writeControl([&](ScrcpyControlClient& c) { c.sendKey(keycode, false); });
-    } catch (const TCPSocketError&) {
+    if (auto client = control()) {
+        client->sendKey(keycode, true);
+        client->sendKey(keycode, false);
     }
 }
 
 void ScrcpySession::sendKey(int32_t keycode, bool down) {
-    try {
-        writeControl([&](ScrcpyControlClient& c) { c.sendKey(keycode, down); });
-    } catch (const TCPSocketError&) {
-    }
+    if (auto client = control())
+        client->sendKey(keycode, down);
 }
 
 bool ScrcpySession::needsClipboard(const std::string& text) {
@@ -403,20 +416,18 @@ void ScrcpySession::typeText(const std::string& text) {
 }
 
 void ScrcpySession::sendTextChunks(const std::string& text) {
+    auto client = control();
+    if (!client)
+        return;
     // Only printable ASCII gets here, so 300 bytes are 300 whole characters.
     constexpr size_t chunk = 300;
-    try {
-        for (size_t offset = 0; offset < text.size(); offset += chunk)
-            writeControl([&](ScrcpyControlClient& c) { c.sendText(std::string_view(text).substr(offset, chunk)); });
-    } catch (const TCPSocketError&) {
-    }
+    for (size_t offset = 0; offset < text.size(); offset += chunk)
+        client->sendText(std::string_view(text).substr(offset, chunk));
 }
 
 void ScrcpySession::paste(const std::string& text) {
-    try {
-        writeControl([&](ScrcpyControlClient& c) { c.setClipboard(text); });
-    } catch (const TCPSocketError&) {
-    }
+    if (auto client = control())
+        client->setClipboard(text);
 }
 
 }  // namespace mirovan

@@ -8,14 +8,15 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/android/ADBClient.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/android/TCPSocket.h"
-#include "video/VideoDecoder.h"
 #include "model/phone/AndroidDevice.h"
 #include "platform/core/SettingsStore.h"
+#include "video/VideoFrame.h"
 
 namespace mirovan {
 
@@ -24,31 +25,44 @@ struct ScrcpySessionInfo {
     AndroidScreenSize screenSize;
 };
 
+// What a session reports to its owner. onFrame runs on the video reader (inside the
+// decoder), onScreenSizeChanged on the video reader, onAudio on the audio reader and
+// onDisconnected on the video reader or the control writer. Each may call stop() or let
+// go of the session; when that is the last reference, the thread of the callback ends on
+// its own instead of being joined.
+struct ScrcpySessionCallbacks {
+    std::function<void(VideoFrameRef frame, int64_t presentationTime)> onFrame;
+    std::function<void(AndroidScreenSize size)> onScreenSizeChanged;
+    // Needed only by a session that captures audio.
+    std::function<void(const std::vector<uint8_t>& bytes, double seconds)> onAudio;
+    // Called at most once, and never once stop() has begun; the pointer is the error.
+    std::function<void(std::exception_ptr error)> onDisconnected;
+};
+
 // One session of the scrcpy server 4.1 on one phone: pushes and starts the server,
 // opens the video, audio and control sockets, reads the handshake, then decodes video on
-// a reader thread and relays raw audio on another. Used once: a restart is a new object.
-// start() and stop() block; call them off the main thread.
-class ScrcpySession : public std::enable_shared_from_this<ScrcpySession> {
+// a reader thread, relays raw audio on another and writes input on a third. Used once:
+// a restart is a new object. start() and stop() block; call them off the main thread.
+// The input methods only queue and return at once.
+class ScrcpySession {
 public:
-    // Set before start(); called on the reader threads (onFrame, onScreenSizeChanged,
-    // onDisconnected, onAudio) or on the thread of a failing control call (onDisconnected).
-    std::function<void(VideoFrameRef frame, int64_t presentationTime)> onFrame;
-    std::function<void(const std::vector<uint8_t>& bytes, double seconds)> onAudio;
-    std::function<void(AndroidScreenSize size)> onScreenSizeChanged;
-    // Called at most once per session; the pointer is the error, if any.
-    std::function<void(std::exception_ptr error)> onDisconnected;
-
+    // Throws std::invalid_argument when a needed callback is missing.
     static std::shared_ptr<ScrcpySession> make(ADBClient adb, AndroidDevice device, bool capturesAudio,
-                                               std::optional<std::filesystem::path> serverFile);
+                                               std::optional<std::filesystem::path> serverFile,
+                                               ScrcpySessionCallbacks callbacks);
     ~ScrcpySession();
 
     // Throws ScrcpySessionError, TCPSocketError, ADBClientError, ProcessRunnerError, or
     // CancelledError when `cancel` is requested while connecting.
     ScrcpySessionInfo start(std::stop_token cancel = {});
-    // Never fails; any number of times, also during start().
+    // Never fails; any number of times, from any thread, also during start() and from the
+    // callbacks. Returns once the session's threads have ended, except when called on one
+    // of them: that thread ends right after its callback, and a later stop() or the
+    // destructor joins it.
     void stop();
 
-    // Input (each failed write ends the session through onDisconnected).
+    // Input, queued for the control writer (a failed write ends the session through
+    // onDisconnected).
     void sendTouch(AndroidTouchAction action, bool secondFinger, double x, double y);
     void pressKey(int32_t keycode);
     void sendKey(int32_t keycode, bool down);
@@ -68,29 +82,38 @@ public:
     static std::vector<std::string> serverArguments(uint32_t scid, bool capturesAudio, bool isEmulator);
     static std::string socketName(uint32_t scid);
 
-    // The one-time disconnect report.
-    void reportDisconnect(std::exception_ptr error);
+    // The names of the session's threads, as the system lists them.
+    static constexpr const char* videoThreadName = "scrcpy-video";
+    static constexpr const char* audioThreadName = "scrcpy-audio";
+    static constexpr const char* controlThreadName = "scrcpy-control";
 
 private:
     ScrcpySession(ADBClient adb, AndroidDevice device, bool capturesAudio,
-                  std::optional<std::filesystem::path> serverFile);
+                  std::optional<std::filesystem::path> serverFile, ScrcpySessionCallbacks callbacks);
 
     std::shared_ptr<TCPSocket> connectVideoSocket(uint16_t port, std::stop_token stop);
     ScrcpySessionInfo readHandshake(TCPSocket& socket);
-    static void readVideoLoop(std::weak_ptr<ScrcpySession> session, std::shared_ptr<TCPSocket> socket);
-    static void readAudioLoop(std::weak_ptr<ScrcpySession> session, std::shared_ptr<TCPSocket> socket);
-    void handleDecoderError(const VideoDecoderError& error);
-    void logServerOutput(const std::string& text);
-    VideoDecoder& decoder();
+    struct Shared;
+
+    void startThreads(std::shared_ptr<TCPSocket> video, std::shared_ptr<TCPSocket> audio,
+                      std::shared_ptr<ScrcpyControlClient> controlClient);
+    static void readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket);
+    static void readVideo(Shared& shared, TCPSocket& socket);
+    static void readAudioLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket);
+    static void writeControlLoop(std::shared_ptr<Shared> shared, std::shared_ptr<ScrcpyControlClient> client);
+    static void logServerOutput(const std::string& text);
+    // Marks the session stopping, closes what is open and ends the server; the forwarded
+    // port, when this call took it.
+    std::optional<uint16_t> closeEverything();
     std::shared_ptr<ScrcpyControlClient> control() const;
-    bool isStopping() const;
-    void writeControl(const std::function<void(ScrcpyControlClient&)>& write);
+    bool runsOnOwnThread() const;
     void sendTextChunks(const std::string& text);
 
     const ADBClient m_adb;
     const AndroidDevice m_device;
     const bool m_capturesAudio;
     const std::optional<std::filesystem::path> m_serverFile;
+    const std::shared_ptr<Shared> m_shared;
 
     mutable std::mutex m_stateLock;  // guards everything below; never held across I/O or callbacks
     std::shared_ptr<TCPSocket> m_videoSocket;
@@ -99,12 +122,8 @@ private:
     std::shared_ptr<ScrcpyControlClient> m_controlClient;
     std::shared_ptr<RunningProcess> m_serverProcess;
     std::optional<uint16_t> m_forwardedPort;
-    std::optional<AndroidScreenSize> m_screenSize;
-    bool m_stopping = false;
-    bool m_disconnectReported = false;
-
-    std::once_flag m_decoderOnce;
-    std::unique_ptr<VideoDecoder> m_decoder;
+    // The readers and the control writer; joined by stop() or the destructor.
+    std::vector<std::thread> m_threads;
 };
 
 }  // namespace mirovan

@@ -2,14 +2,18 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
+#include <sstream>
+#include <unistd.h>
 
 #include "device/android/ScrcpySession.h"
 #include "device/android/ScrcpySessionError.h"
-#include "video/VideoFrameHub.h"
+#include "device/android/ScrcpyStreamFormat.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
 #include "fakes/PrivateADBServer.h"
+#include "video/VideoFrameHub.h"
 
 using namespace mirovan;
 using namespace mirovan::testing;
@@ -27,11 +31,16 @@ struct Observed {
     std::vector<double> audioTimes;
     std::vector<std::string> disconnects;
 
-    void attach(ScrcpySession& session) {
-        session.onFrame = [this](VideoFrameRef frame, int64_t time) { add([&] { frames.emplace_back(frame, time); }); };
-        session.onScreenSizeChanged = [this](AndroidScreenSize size) { add([&] { sizes.push_back(size); }); };
-        session.onAudio = [this](const std::vector<uint8_t>&, double seconds) { add([&] { audioTimes.push_back(seconds); }); };
-        session.onDisconnected = [this](std::exception_ptr error) {
+    ScrcpySessionCallbacks callbacks() {
+        ScrcpySessionCallbacks callbacks;
+        callbacks.onFrame = [this](VideoFrameRef frame, int64_t time) {
+            add([&] { frames.emplace_back(frame, time); });
+        };
+        callbacks.onScreenSizeChanged = [this](AndroidScreenSize size) { add([&] { sizes.push_back(size); }); };
+        callbacks.onAudio = [this](const std::vector<uint8_t>&, double seconds) {
+            add([&] { audioTimes.push_back(seconds); });
+        };
+        callbacks.onDisconnected = [this](std::exception_ptr error) {
             std::string text;
             try {
                 if (error)
@@ -41,6 +50,7 @@ struct Observed {
             }
             add([&] { disconnects.push_back(text); });
         };
+        return callbacks;
     }
     template <class Change>
     void add(Change change) {
@@ -49,11 +59,61 @@ struct Observed {
         changed.notify_all();
     }
     template <class Predicate>
-    bool waitFor(Predicate predicate) {
+    bool waitFor(Predicate predicate, std::chrono::milliseconds timeout = 10s) {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, 10s, predicate);
+        return changed.wait_for(guard, timeout, predicate);
     }
 };
+
+// Threads of the session in this process, by the names it gives them (the decoder's
+// threads inherit the video reader's). A joined thread may still be listed for a moment
+// while the system finishes its exit; it is already marked as exiting and not counted.
+int sessionThreadCount() {
+    constexpr unsigned long exiting = 0x4;  // the kernel's PF_EXITING
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string stat;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        const size_t nameStart = stat.find('(') + 1;
+        const size_t nameEnd = stat.rfind(')');
+        const std::string name = stat.substr(nameStart, nameEnd - nameStart);
+        // After the name: state, parent, group, session, terminal, terminal group, flags.
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        std::string skipped;
+        unsigned long flags = 0;
+        for (int field = 0; field < 6; ++field)
+            fields >> skipped;
+        fields >> flags;
+        if (flags & exiting)
+            continue;
+        for (const char* ours :
+             {ScrcpySession::videoThreadName, ScrcpySession::audioThreadName, ScrcpySession::controlThreadName})
+            count += name == ours;
+    }
+    return count;
+}
+
+// The control messages in a byte stream, one by one.
+std::vector<Bytes> splitControlMessages(const Bytes& bytes) {
+    std::vector<Bytes> messages;
+    size_t offset = 0;
+    auto lengthAt = [&](size_t at) { return size_t{scrcpy_stream::readUInt32(bytes.data() + at)}; };
+    while (offset < bytes.size()) {
+        size_t size = 0;
+        switch (bytes[offset]) {
+        case 0: size = 14; break;
+        case 1: size = 5 + lengthAt(offset + 1); break;
+        case 2: size = 32; break;
+        case 3: size = 21; break;
+        case 9: size = 14 + lengthAt(offset + 10); break;
+        default: ADD_FAILURE() << "unknown control message " << int(bytes[offset]); return messages;
+        }
+        messages.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        offset += size;
+    }
+    return messages;
+}
 
 class ScrcpySessionThroughADB : public ::testing::Test {
 protected:
@@ -61,7 +121,9 @@ protected:
         device = new FakeADBDevice;
         server = new PrivateADBServer;
         ASSERT_TRUE(server->connect(device->serial()));
-        serverFile = std::filesystem::temp_directory_path() / "mirovan-test-scrcpy-server.bin";
+        // One file per process: the tests of this suite run side by side.
+        serverFile = std::filesystem::temp_directory_path() /
+                     ("mirovan-test-scrcpy-server-" + std::to_string(::getpid()) + ".bin");
         std::ofstream(serverFile, std::ios::binary) << "not really a server";
         small = H264TestStream::make(96, 64, 4);
         turned = H264TestStream::make(64, 96, 2);
@@ -72,11 +134,16 @@ protected:
         std::filesystem::remove(serverFile);
     }
 
-    std::shared_ptr<ScrcpySession> makeSession(bool audio) {
+    std::shared_ptr<ScrcpySession> makeSession(bool audio, ScrcpySessionCallbacks callbacks) {
         AndroidDevice phone;
         phone.serial = device->serial();
         phone.state = AndroidDevice::State::device;
-        return ScrcpySession::make(server->client(), phone, audio, serverFile);
+        return ScrcpySession::make(server->client(), phone, audio, serverFile, std::move(callbacks));
+    }
+    static FakeScrcpyServer::Script smallStream() {
+        FakeScrcpyServer::Script script;
+        script.stream = small;
+        return script;
     }
     std::string forwards() {
         return server->client()
@@ -110,7 +177,8 @@ TEST(ScrcpySessionArguments, FollowTheDeviceKindAndAudio) {
 }
 
 TEST(ScrcpySessionStart, AMissingServerFileSaysWhatIsMissing) {
-    auto session = ScrcpySession::make(ADBClient{}, AndroidDevice{}, false, std::nullopt);
+    Observed observed;
+    auto session = ScrcpySession::make(ADBClient{}, AndroidDevice{}, false, std::nullopt, observed.callbacks());
     try {
         session->start();
         FAIL();
@@ -120,14 +188,32 @@ TEST(ScrcpySessionStart, AMissingServerFileSaysWhatIsMissing) {
     }
 }
 
+TEST(ScrcpySessionCallbacks, EveryCallbackTheSessionCallsIsRequired) {
+    Observed observed;
+    using Strip = void (*)(ScrcpySessionCallbacks&);
+    const std::vector<std::pair<Strip, bool>> missing{
+        {[](ScrcpySessionCallbacks& c) { c.onFrame = nullptr; }, false},
+        {[](ScrcpySessionCallbacks& c) { c.onScreenSizeChanged = nullptr; }, false},
+        {[](ScrcpySessionCallbacks& c) { c.onDisconnected = nullptr; }, false},
+        {[](ScrcpySessionCallbacks& c) { c.onAudio = nullptr; }, true},
+    };
+    for (const auto& [strip, capturesAudio] : missing) {
+        auto callbacks = observed.callbacks();
+        strip(callbacks);
+        EXPECT_THROW(ScrcpySession::make(ADBClient{}, AndroidDevice{}, capturesAudio, std::nullopt, callbacks),
+                     std::invalid_argument);
+    }
+    auto silent = observed.callbacks();
+    silent.onAudio = nullptr;
+    EXPECT_NO_THROW(ScrcpySession::make(ADBClient{}, AndroidDevice{}, false, std::nullopt, silent));
+}
+
 TEST_F(ScrcpySessionThroughADB, StreamsFramesResizesTakesInputAndEndsOnce) {
-    FakeScrcpyServer::Script script;
-    script.stream = small;
+    FakeScrcpyServer::Script script = smallStream();
     script.resizedStream = turned;
     FakeScrcpyServer fake(*device, script);
-    auto session = makeSession(false);
     Observed observed;
-    observed.attach(*session);
+    auto session = makeSession(false, observed.callbacks());
 
     const auto info = session->start();
     EXPECT_EQ(info.deviceName, "Fake Phone");
@@ -162,22 +248,133 @@ TEST_F(ScrcpySessionThroughADB, StreamsFramesResizesTakesInputAndEndsOnce) {
     fake.closeEverything();
     ASSERT_TRUE(observed.waitFor([&] { return !observed.disconnects.empty(); }));
     session->sendKey(4, true);  // the control socket may fail too; still one report
-    std::this_thread::sleep_for(100ms);
+    session->stop();
+    session->stop();
     EXPECT_EQ(observed.disconnects.size(), 1u);
-
-    session->stop();
-    session->stop();
     EXPECT_EQ(forwards().find(device->serial()), std::string::npos);
 }
 
+TEST_F(ScrcpySessionThroughADB, InputNeverWaitsOnAStalledPhoneAndKeepsEveryPress) {
+    FakeScrcpyServer fake(*device, smallStream());
+    Observed observed;
+    auto session = makeSession(false, observed.callbacks());
+    session->start();
+
+    // More than every buffer between here and the phone holds, so the writer is stuck
+    // on it while the moves come in.
+    const std::string pasted(16 * 1024 * 1024, 'x');
+    constexpr int moves = 1000;
+    constexpr auto stall = 2s;
+    fake.stallControlReader(stall);
+    auto input = std::async(std::launch::async, [&] {
+        session->paste(pasted);
+        session->sendTouch(AndroidTouchAction::down, false, 0, 5);
+        for (int x = 1; x <= moves; ++x)
+            session->sendTouch(AndroidTouchAction::move, false, x, 5);
+        session->sendTouch(AndroidTouchAction::up, false, moves, 5);
+        session->pressKey(4);
+    });
+    // Done while the reader still stalls; copying the text is all the work it takes.
+    ASSERT_EQ(input.wait_for(stall * 3 / 4), std::future_status::ready);
+
+    const Bytes clipboard = control::clipboardMessage(pasted);
+    const auto messages = splitControlMessages(fake.waitForControlBytesEndingWith(control::keyMessage(4, false), 20s));
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_TRUE(messages.front() == clipboard);
+    EXPECT_EQ(messages[1], control::touchMessage(AndroidTouchAction::down, {96, 64}, false, 0, 5));
+    const auto tail = messages.end() - 3;
+    EXPECT_EQ(tail[0], control::touchMessage(AndroidTouchAction::up, {96, 64}, false, moves, 5));
+    EXPECT_EQ(tail[1], control::keyMessage(4, true));
+    EXPECT_EQ(tail[2], control::keyMessage(4, false));
+    // The moves that were kept come in order, and the last one is the latest.
+    double lastX = 0;
+    for (auto move = messages.begin() + 2; move != tail; ++move) {
+        ASSERT_EQ((*move)[1], static_cast<uint8_t>(AndroidTouchAction::move));
+        const double x = scrcpy_stream::readUInt32(move->data() + 10);
+        EXPECT_GT(x, lastX);
+        lastX = x;
+    }
+    EXPECT_EQ(lastX, moves);
+    EXPECT_LT(tail - (messages.begin() + 2), moves);
+    session->stop();
+}
+
+TEST_F(ScrcpySessionThroughADB, StopReturnsFromItsCallbacksAndFromAnyThread) {
+    enum class Caller { onDisconnectedLettingGo, onDisconnected, onFrame, anotherThread };
+    for (const Caller caller :
+         {Caller::onDisconnectedLettingGo, Caller::onDisconnected, Caller::onFrame, Caller::anotherThread}) {
+        SCOPED_TRACE(static_cast<int>(caller));
+        const bool fromOnDisconnected = caller == Caller::onDisconnected || caller == Caller::onDisconnectedLettingGo;
+        FakeScrcpyServer::Script script = smallStream();
+        // Frames without parameter sets make the decoder fail on the first frame.
+        script.configWithoutParameterSets = fromOnDisconnected;
+        FakeScrcpyServer fake(*device, script);
+
+        std::shared_ptr<ScrcpySession> session;
+        std::weak_ptr<ScrcpySession> weak;
+        std::promise<void> called, returned;
+        std::once_flag once;
+        auto stopHere = [&] {
+            std::call_once(once, [&] {
+                called.set_value();
+                if (auto locked = weak.lock())
+                    locked->stop();
+                // The session then ends on the thread of this callback.
+                if (caller == Caller::onDisconnectedLettingGo)
+                    session.reset();
+                returned.set_value();
+            });
+        };
+        Observed observed;
+        auto callbacks = observed.callbacks();
+        if (fromOnDisconnected)
+            callbacks.onDisconnected = [&](std::exception_ptr) { stopHere(); };
+        if (caller == Caller::onFrame)
+            callbacks.onFrame = [&](VideoFrameRef, int64_t) { stopHere(); };
+        session = makeSession(false, callbacks);
+        weak = session;
+        session->start();
+
+        std::future<void> stopping;
+        if (caller == Caller::anotherThread) {
+            ASSERT_TRUE(observed.waitFor([&] { return !observed.frames.empty(); }));
+            stopping = std::async(std::launch::async, stopHere);
+        }
+        ASSERT_EQ(called.get_future().wait_for(10s), std::future_status::ready);
+        if (returned.get_future().wait_for(1s) != std::future_status::ready) {
+            // Stuck for good: keep the session, so that the failure is reported rather
+            // than waited on.
+            new std::shared_ptr<ScrcpySession>(std::move(session));
+            ADD_FAILURE() << "stop() did not return";
+            return;
+        }
+        if (session)
+            session->stop();
+        EXPECT_EQ(forwards().find(device->serial()), std::string::npos);
+    }
+}
+
+TEST_F(ScrcpySessionThroughADB, ASessionDroppedMidStreamLeavesNoThreadBehind) {
+    FakeScrcpyServer::Script script = smallStream();
+    script.audioChunks = {std::vector<uint8_t>(16, 1)};
+    FakeScrcpyServer fake(*device, script);
+    ASSERT_EQ(sessionThreadCount(), 0);
+    Observed observed;
+    auto session = makeSession(true, observed.callbacks());
+    session->start();
+    ASSERT_TRUE(observed.waitFor([&] { return !observed.frames.empty() && !observed.audioTimes.empty(); }));
+    EXPECT_GE(sessionThreadCount(), 3);
+
+    session.reset();
+    EXPECT_EQ(sessionThreadCount(), 0);
+}
+
 TEST_F(ScrcpySessionThroughADB, RelaysAudioAndStopEndsTheServerQuietly) {
-    FakeScrcpyServer::Script script;
-    script.stream = small;
+    FakeScrcpyServer::Script script = smallStream();
     script.audioChunks = {std::vector<uint8_t>(16, 1), {}};
     FakeScrcpyServer fake(*device, script);
-    auto session = makeSession(true);
     Observed observed;
-    observed.attach(*session);
+    auto session = makeSession(true, observed.callbacks());
     session->start();
     ASSERT_TRUE(observed.waitFor([&] { return observed.audioTimes.size() == 2; }));
     EXPECT_EQ(observed.audioTimes, (std::vector<double>{0, 2.5}));
@@ -185,20 +382,17 @@ TEST_F(ScrcpySessionThroughADB, RelaysAudioAndStopEndsTheServerQuietly) {
 
     session->stop();
     EXPECT_EQ(forwards().find(device->serial()), std::string::npos);
-    for (int i = 0; i < 100 && fake.serverRunning(); ++i)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(fake.serverRunning());
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(fake.waitUntilServerEnded(2s));
     std::lock_guard guard(observed.lock);
     EXPECT_TRUE(observed.disconnects.empty());
 }
 
 TEST_F(ScrcpySessionThroughADB, ABadHandshakeStopsAndCleansUp) {
-    FakeScrcpyServer::Script script;
-    script.stream = small;
+    FakeScrcpyServer::Script script = smallStream();
     script.codecID = 0x68323635;  // h265
     FakeScrcpyServer fake(*device, script);
-    auto session = makeSession(false);
+    Observed observed;
+    auto session = makeSession(false, observed.callbacks());
     try {
         session->start();
         FAIL();
@@ -210,14 +404,12 @@ TEST_F(ScrcpySessionThroughADB, ABadHandshakeStopsAndCleansUp) {
 }
 
 TEST_F(ScrcpySessionThroughADB, AnOversizedPacketEndsTheSessionWithoutAllocatingIt) {
-    FakeScrcpyServer::Script script;
-    script.stream = small;
+    FakeScrcpyServer::Script script = smallStream();
     script.oversizedPacket = 0xFFFFFFFF;
     script.closeVideoAfterFrames = false;
     FakeScrcpyServer fake(*device, script);
-    auto session = makeSession(false);
     Observed observed;
-    observed.attach(*session);
+    auto session = makeSession(false, observed.callbacks());
     session->start();
     ASSERT_TRUE(observed.waitFor([&] { return !observed.disconnects.empty(); }));
     EXPECT_EQ(observed.disconnects[0], "The phone sent an unreadable video stream (4294967295). Try again.");
