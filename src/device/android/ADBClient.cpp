@@ -193,19 +193,21 @@ bool AndroidTVCache::isTV(const std::string& serial, const ADBClient& client) {
     } catch (const ProcessRunnerError&) {
         return false;
     }
-    bool tv = false;
-    std::string_view rest = output.standardOutput;
-    for (;;) {
-        const size_t comma = rest.find(',');
-        if (trimmedWhitespace(rest.substr(0, comma)) == "tv")
-            tv = true;
-        if (comma == std::string_view::npos)
-            break;
-        rest = rest.substr(comma + 1);
-    }
+    const bool tv = namesTV(output.standardOutput);
     std::lock_guard lock(m_lock);
     m_known[serial] = tv;
     return tv;
+}
+
+bool AndroidTVCache::namesTV(std::string_view characteristics) {
+    for (;;) {
+        const size_t comma = characteristics.find(',');
+        if (trimmedWhitespace(characteristics.substr(0, comma)) == "tv")
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        characteristics.remove_prefix(comma + 1);
+    }
 }
 
 }  // namespace mirovan

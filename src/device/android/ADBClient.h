@@ -72,6 +72,9 @@ public:
     static AndroidTVCache& shared();
     // Never fails: a failed check counts as no TV and is asked again next time.
     bool isTV(const std::string& serial, const ADBClient& client);
+    // Whether "getprop ro.build.characteristics" output names a TV: some comma-separated
+    // piece is exactly "tv".
+    static bool namesTV(std::string_view characteristics);
 
 private:
     std::mutex m_lock;  // never held while adb runs

@@ -63,21 +63,107 @@ protected:
     static inline PrivateADBServer* server = nullptr;
 };
 
-TEST_F(ADBClientWithFakePhone, ListsThePhoneAndAsksForTheTVFlagOnce) {
-    const auto count = [] {
-        int n = 0;
-        for (const auto& c : device->shellCommands())
-            n += c == "getprop ro.build.characteristics";
-        return n;
-    };
-    const int before = count();
+TEST_F(ADBClientWithFakePhone, ListsThePhone) {
     const auto devices = server->client().devices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].serial, device->serial());
     EXPECT_EQ(devices[0].model, "Fake_Phone");
     EXPECT_FALSE(devices[0].isTV);
-    server->client().devices();
-    EXPECT_LE(count() - before, 1);
+}
+
+TEST(AndroidTVCache, ATVIsNamedByAWholeCharacteristicsPiece) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"tv\n", true},         {"nosdcard,tv", true}, {" default , tv ,watch\n", true},
+        {"phone\n", false},     {"tvx", false},         {"TV", false},
+        {"nosdcard,,", false},  {"", false},            {"television", false},
+    };
+    for (const auto& [output, tv] : cases)
+        EXPECT_EQ(AndroidTVCache::namesTV(output), tv) << output;
+}
+
+namespace {
+
+// An adb stand-in: a script that notes each command line and answers "devices -l" with
+// one phone and everything else with the output and status the test sets.
+class ScriptedADB {
+public:
+    ScriptedADB() : m_folder(std::filesystem::temp_directory_path() / ("mirovan-adb-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder);
+        const auto script = m_folder / "adb";
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "echo \"$*\" >> \"$0.calls\"\n"
+                                 "if [ \"$1\" = devices ]; then printf 'List of devices attached\\n"
+                              << kSerial
+                              << "\\tdevice model:Box\\n'; exit 0; fi\n"
+                                 "cat \"$0.out\"; cat \"$0.err\" >&2; exit \"$(cat \"$0.status\")\"\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        client.executable = script;
+        client.environment = {{"PATH", "/usr/bin:/bin"}};
+        answer("", "", 0);
+    }
+    ~ScriptedADB() { std::filesystem::remove_all(m_folder); }
+
+    void answer(const std::string& out, const std::string& err, int status) {
+        std::ofstream(m_folder / "adb.out") << out;
+        std::ofstream(m_folder / "adb.err") << err;
+        std::ofstream(m_folder / "adb.status") << status;
+    }
+    int getpropCalls() const {
+        std::ifstream calls(m_folder / "adb.calls");
+        int count = 0;
+        for (std::string line; std::getline(calls, line);)
+            count += line.ends_with("getprop ro.build.characteristics");
+        return count;
+    }
+
+    // A serial of this run, so the process-wide TV cache has never seen it.
+    inline static const std::string kSerial = "scripted-" + std::to_string(::getpid());
+    ADBClient client;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+}  // namespace
+
+TEST(AndroidTVCache, AFailedCheckIsAskedAgainAndAnAnswerIsKept) {
+    ScriptedADB adb;
+    AndroidTVCache cache;
+    adb.answer("", "error: closed\n", 1);
+    EXPECT_FALSE(cache.isTV("box", adb.client));
+    adb.answer("nosdcard,tv\n", "", 0);
+    EXPECT_TRUE(cache.isTV("box", adb.client));
+    EXPECT_EQ(adb.getpropCalls(), 2);
+    adb.answer("phone\n", "", 0);
+    EXPECT_TRUE(cache.isTV("box", adb.client));
+    EXPECT_EQ(adb.getpropCalls(), 2);
+}
+
+TEST(ADBClient, ASecondListingAsksNoTVQuestion) {
+    ScriptedADB adb;
+    adb.answer("tv\n", "", 0);
+    const auto first = adb.client.devices();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].isTV);
+    EXPECT_EQ(adb.getpropCalls(), 1);
+    EXPECT_TRUE(adb.client.devices()[0].isTV);
+    EXPECT_EQ(adb.getpropCalls(), 1);
+}
+
+TEST(ADBClient, ForwardReadsOnlyAPortNumber) {
+    ScriptedADB adb;
+    adb.answer(" 27183\n", "", 0);
+    EXPECT_EQ(adb.client.forward("scrcpy_1", "box"), 27183);
+    for (const char* output : {"", "\n", "65536\n", "-1\n", "27183 tcp\n"}) {
+        adb.answer(output, "", 0);
+        EXPECT_THROW(adb.client.forward("scrcpy_1", "box"), ADBClientError) << output;
+    }
+}
+
+TEST(ADBClient, InstallAnswersStandardOutputThenStandardError) {
+    ScriptedADB adb;
+    adb.answer("Performing Streamed Install\n", "adb: failed to install\n", 0);
+    EXPECT_EQ(adb.client.install("/tmp/app.apk", "box"), "Performing Streamed Install\nadb: failed to install\n");
 }
 
 TEST_F(ADBClientWithFakePhone, AQuotedOutsideValueStaysOneWordOnThePhone) {
