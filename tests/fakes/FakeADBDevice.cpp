@@ -1,8 +1,14 @@
 #include "fakes/FakeADBDevice.h"
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "device/android/ProcessRunner.h"
+#include "fakes/FakePhoneShell.h"
 
 namespace mirovan::testing {
 
@@ -26,6 +32,30 @@ uint32_t le32(const uint8_t* b) {
 void putLE32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// Shell protocol v2 packet ids.
+constexpr uint8_t kShellStdin = 0;
+constexpr uint8_t kShellStdout = 1;
+constexpr uint8_t kShellExit = 3;
+constexpr uint8_t kShellCloseStdin = 4;
+
+std::vector<uint8_t> shellPacket(uint8_t id, std::string_view data) {
+    std::vector<uint8_t> packet{id};
+    putLE32(packet, static_cast<uint32_t>(data.size()));
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+// "shell:<line>" or "shell,v2,raw:<line>": whether it is v2, and the command line.
+std::optional<std::pair<bool, std::string>> shellService(const std::string& service) {
+    if (!service.starts_with("shell:") && !service.starts_with("shell,"))
+        return std::nullopt;
+    const size_t colon = service.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const std::string options = service.substr(0, colon) + ",";
+    return std::pair{options.find(",v2,") != std::string::npos, service.substr(colon + 1)};
 }
 
 }  // namespace
@@ -100,8 +130,9 @@ private:
     void handle(uint32_t command, uint32_t arg0, uint32_t arg1, const std::vector<uint8_t>& payload) {
         if (command == A_CNXN) {
             m_maxData = std::min(arg1, deviceMaxData);
-            const std::string banner =
-                "device::ro.product.name=fakephone;ro.product.model=Fake_Phone;ro.product.device=fake;";
+            std::string banner = "device::ro.product.name=fakephone;ro.product.model=Fake_Phone;ro.product.device=fake;";
+            if (m_device.shellProtocolV2)
+                banner += "features=shell_v2;";
             send(A_CNXN, A_VERSION, deviceMaxData, std::vector<uint8_t>(banner.begin(), banner.end()));
         } else if (command == A_OPEN) {
             std::string service(payload.begin(), payload.end());
@@ -139,7 +170,8 @@ private:
             std::lock_guard lock(m_lock);
             m_streams[localID] = stream;
         }
-        const bool known = service.starts_with("shell:") || service == "sync:";
+        const auto shell = shellService(service);
+        const bool known = shell || service == "sync:";
         if (!known && !m_device.openService) {
             forget(localID);
             send(A_CLSE, 0, remoteID);
@@ -155,11 +187,11 @@ private:
             }
         }
         send(A_OKAY, localID, remoteID);
-        m_workers.emplace_back([this, self = shared_from_this(), stream, service, serve] {
+        m_workers.emplace_back([this, self = shared_from_this(), stream, service, shell, serve] {
             if (service == "sync:")
                 m_device.serveSync(*stream);
-            else if (!serve)
-                m_device.serveShell(service.substr(6), *stream);
+            else if (shell)
+                m_device.serveShell(shell->second, shell->first, *stream);
             else
                 serve(*stream);
             stream->close();
@@ -284,16 +316,62 @@ std::map<std::string, std::vector<uint8_t>> FakeADBDevice::pushedFiles() const {
     return m_pushedFiles;
 }
 
-void FakeADBDevice::serveShell(const std::string& commandLine, FakeADBStream& stream) {
+void FakeADBDevice::serveShell(const std::string& commandLine, bool v2, FakeADBStream& stream) {
     {
         std::lock_guard lock(m_lock);
         m_shellCommands.push_back(commandLine);
     }
+    if (phone)
+        return runOnPhone(commandLine, v2, stream);
     if (longRunningShell && longRunningShell(commandLine, stream))
         return;
     const std::string output = shellOutput ? shellOutput(commandLine) : std::string();
     if (!output.empty())
-        stream.write(output);
+        v2 ? stream.write(shellPacket(kShellStdout, output)) : stream.write(output);
+    if (v2)
+        stream.write(shellPacket(kShellExit, std::string(1, '\0')));
+}
+
+void FakeADBDevice::runOnPhone(const std::string& commandLine, bool v2, FakeADBStream& stream) {
+    RunningProcess process(phone->executable(), phone->arguments(commandLine), phone->environment());
+    std::promise<void> reported;
+    process.setOnOutput([&](const std::string& piece) {
+        v2 ? stream.write(shellPacket(kShellStdout, piece)) : stream.write(piece);
+    });
+    process.setOnTermination([&](int32_t status) {
+        if (v2)
+            stream.write(shellPacket(kShellExit, std::string(1, static_cast<char>(status & 0xFF))));
+        stream.close();  // wakes the input loop below
+        reported.set_value();
+    });
+    try {
+        process.start(RunningProcess::StandardInput::writable);
+    } catch (const ProcessRunnerError&) {
+        return;
+    }
+    // The host's input until the host closes it (v2) or goes away.
+    std::vector<uint8_t> pending;
+    for (auto bytes = stream.readSome(); !bytes.empty(); bytes = stream.readSome()) {
+        if (!v2) {
+            process.writeInput(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            continue;
+        }
+        pending.insert(pending.end(), bytes.begin(), bytes.end());
+        while (pending.size() >= 5 && pending.size() >= 5 + le32(&pending[1])) {
+            const size_t length = le32(&pending[1]);
+            if (pending[0] == kShellStdin)
+                process.writeInput(std::string_view(reinterpret_cast<const char*>(&pending[5]), length));
+            else if (pending[0] == kShellCloseStdin)
+                process.closeInput();
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(5 + length));
+        }
+    }
+    process.closeInput();
+    auto done = reported.get_future();
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        process.terminate();
+        done.wait();
+    }
 }
 
 void FakeADBDevice::serveSync(FakeADBStream& stream) {

@@ -16,6 +16,7 @@
 namespace mirovan::testing {
 
 class FakeADBConnection;
+class FakePhoneShell;
 
 // One stream of the adb transport, seen from the phone's side.
 class FakeADBStream {
@@ -52,7 +53,8 @@ private:
 
 // A phone's adb daemon on a loopback port, for the real adb server to reach with
 // "adb connect 127.0.0.1:<port>". It speaks the adb transport (CNXN, OPEN, OKAY, WRTE,
-// CLSE) without authentication, answers "shell:" commands from a table, accepts "sync:"
+// CLSE) without authentication, answers "shell:" commands from a table or runs them on a
+// FakePhoneShell, accepts "sync:"
 // pushes, and hands other services to a handler.
 class FakeADBDevice {
 public:
@@ -73,12 +75,21 @@ public:
     using StreamServer = std::function<void(FakeADBStream& stream)>;
     std::function<StreamServer(const std::string& service)> openService;
 
+    // Set before the adb server connects: the phone then speaks shell protocol v2, which
+    // carries the exit status and the end of standard input.
+    bool shellProtocolV2 = false;
+    // When set, every shell command line runs on this phone shell, with the host's
+    // standard input and its exit status; `shellOutput` is then not asked. When the host
+    // goes away, the command's input ends, as on a phone.
+    FakePhoneShell* phone = nullptr;
+
     std::vector<std::string> shellCommands() const;
     std::map<std::string, std::vector<uint8_t>> pushedFiles() const;
 
 private:
     friend class FakeADBConnection;
-    void serveShell(const std::string& commandLine, FakeADBStream& stream);
+    void serveShell(const std::string& commandLine, bool v2, FakeADBStream& stream);
+    void runOnPhone(const std::string& commandLine, bool v2, FakeADBStream& stream);
     void serveSync(FakeADBStream& stream);
 
     LoopbackListener m_listener;

@@ -1,21 +1,12 @@
 #include "model/phone/PhoneTweaks.h"
 
 #include "model/look/LenientMember.h"
+#include "model/phone/ShellLine.h"
 #include "model/phone/ShellQuote.h"
 
 namespace mirovan {
 
 namespace {
-
-std::string joined(const ShellCommand& command) {
-    std::string line;
-    for (const auto& word : command) {
-        if (!line.empty())
-            line += ' ';
-        line += word;
-    }
-    return line;
-}
 
 std::string_view animationFactor(AnimationSpeed speed) {
     switch (speed) {
@@ -36,13 +27,7 @@ std::string_view animationFactor(AnimationSpeed speed) {
 }  // namespace
 
 std::string PhoneTweaks::restoreGuardScript(const ShellCommandList& commands) {
-    std::string script = "trap '' HUP; while read -r line; do [ \"$line\" = disarm ] && exit 0; done; ";
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (i > 0)
-            script += "; ";
-        script += joined(commands[i]);
-    }
-    return script;
+    return "trap '' HUP; while read -r line; do [ \"$line\" = disarm ] && exit 0; done; " + shellLine(commands);
 }
 
 PhoneTweaks JsonCoder<PhoneTweaks>::decode(const Json& json) {
