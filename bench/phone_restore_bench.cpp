@@ -13,26 +13,9 @@ namespace {
 
 using namespace mirovan;
 
-// Every override changed, and one app's language, so that each has a saved original.
 void changeEverything(testing::ConnectedFakePhone& fake, const DeviceOverrideController& controller) {
-    const std::pair<const DeviceOverride*, std::string> wishes[] = {
-        {&DeviceOverride::fontScale(), "1.3"},
-        {&DeviceOverride::autoRotate(), "0"},
-        {&DeviceOverride::userRotation(), "1"},
-        {&DeviceOverride::accentOverlay(), *accentOverlayJSON(PhoneAccent::red)},
-        {&DeviceOverride::navigation(), "com.android.internal.systemui.navbar.threebutton"},
-        {&DeviceOverride::layoutBounds(), "true"},
-        {&DeviceOverride::doNotDisturb(), "2"},
-        {&DeviceOverride::headsUp(), "0"},
-        {&DeviceOverride::notificationVolume(), "0"},
-        {&DeviceOverride::battery(), "charging"},
-        {&DeviceOverride::batterySaver(), "1"},
-        {&DeviceOverride::mobileData(), "0"},
-        {&DeviceOverride::wifi(), "0"},
-    };
-    for (const auto& [override, value] : wishes)
-        fake.await(controller.set(*override, value));
-    fake.await(controller.set(DeviceOverride::appLocale("com.example.app"), "de-DE"));
+    for (const auto& [override, value] : testing::everyOverrideChanged())
+        fake.await(controller.set(override, value));
 }
 
 void FullRestoreInOneLine(benchmark::State& state) {

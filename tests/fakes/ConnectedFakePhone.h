@@ -1,9 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 #include "device/android/PhoneChannel.h"
+#include "model/phone/DeviceOverride.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakePhoneShell.h"
 #include "fakes/PrivateADBServer.h"
@@ -56,5 +60,9 @@ private:
         done = true;
     }
 };
+
+// A value for every fixed override and one app language, each different from the fake
+// phone's own, so that each change saves an original.
+std::vector<std::pair<DeviceOverride, std::string>> everyOverrideChanged();
 
 }  // namespace mirovan::testing

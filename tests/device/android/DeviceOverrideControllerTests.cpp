@@ -20,24 +20,8 @@ TEST_F(DeviceOverrideControllerTest, EveryOverrideRestoresThePhoneInOneLineAndEm
     auto before = fake.phone.state();
     // A system property cannot be deleted: layout bounds go back to "false".
     before["props/debug.layout"] = "false";
-    const std::pair<const DeviceOverride*, std::string> wishes[] = {
-        {&DeviceOverride::fontScale(), "1.3"},
-        {&DeviceOverride::autoRotate(), "0"},
-        {&DeviceOverride::userRotation(), "1"},
-        {&DeviceOverride::accentOverlay(), *accentOverlayJSON(PhoneAccent::red)},
-        {&DeviceOverride::navigation(), "com.android.internal.systemui.navbar.threebutton"},
-        {&DeviceOverride::layoutBounds(), "true"},
-        {&DeviceOverride::doNotDisturb(), "2"},
-        {&DeviceOverride::headsUp(), "0"},
-        {&DeviceOverride::notificationVolume(), "0"},
-        {&DeviceOverride::battery(), "charging"},
-        {&DeviceOverride::batterySaver(), "1"},
-        {&DeviceOverride::mobileData(), "0"},
-        {&DeviceOverride::wifi(), "0"},
-    };
-    for (const auto& [override, value] : wishes)
-        fake.await(controller.set(*override, value));
-    fake.await(controller.set(DeviceOverride::appLocale("com.example.app"), "de-DE"));
+    for (const auto& [override, value] : testing::everyOverrideChanged())
+        fake.await(controller.set(override, value));
 
     const auto changed = fake.phone.state();
     EXPECT_EQ(changed.at("settings/system/font_scale"), "1.3");
