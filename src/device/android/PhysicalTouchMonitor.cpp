@@ -1,0 +1,70 @@
+#include "device/android/PhysicalTouchMonitor.h"
+
+#include "platform/core/TextScanning.h"
+
+namespace mirovan {
+
+std::shared_ptr<PhysicalTouchMonitor> PhysicalTouchMonitor::make(TouchHandler onTouch) {
+    return std::shared_ptr<PhysicalTouchMonitor>(new PhysicalTouchMonitor(std::move(onTouch)));
+}
+
+void PhysicalTouchMonitor::start(const ADBClient& adb, const std::string& serial) {
+    auto ranges = GeteventParser::parseCapabilities(adb.shell({"getevent", "-lp"}, serial).value_or(""));
+    if (ranges.empty())
+        return;
+    std::shared_ptr<RunningProcess> process;
+    try {
+        process = adb.streamingShell({"getevent", "-l"}, serial);
+    } catch (const ProcessRunnerError&) {
+        return;
+    }
+    std::shared_ptr<RunningProcess> previous;
+    {
+        std::lock_guard lock(m_lock);
+        m_parser = GeteventParser(std::move(ranges));
+        m_pending.clear();
+        previous = std::exchange(m_process, process);
+        if (previous)
+            previous->terminate();
+    }
+    process->setOnOutput([weak = weak_from_this()](const std::string& text) {
+        if (auto self = weak.lock())
+            self->handleOutput(text);
+    });
+    // Released outside the lock: its reader thread may be waiting for the lock.
+    previous.reset();
+}
+
+void PhysicalTouchMonitor::stop() {
+    std::shared_ptr<RunningProcess> process;
+    {
+        std::lock_guard lock(m_lock);
+        process = std::exchange(m_process, nullptr);
+        if (process)
+            process->terminate();
+    }
+}
+
+void PhysicalTouchMonitor::handleOutput(std::string_view text) {
+    std::vector<PhysicalTouch> touches;
+    {
+        std::lock_guard lock(m_lock);
+        m_pending += text;
+        size_t start = 0;
+        for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n', start)) {
+            // Trimmed of CR too: phones without shell protocol v2 send CR LF.
+            for (const auto& touch : m_parser.parseEventLine(trimmedWhitespace(
+                     std::string_view(m_pending).substr(start, end - start))))
+                touches.push_back(touch);
+            start = end + 1;
+        }
+        m_pending.erase(0, start);
+        if (m_pending.size() > kMaxPendingBytes)
+            m_pending.clear();
+    }
+    if (m_onTouch)
+        for (const auto& touch : touches)
+            m_onTouch(touch);
+}
+
+}  // namespace mirovan

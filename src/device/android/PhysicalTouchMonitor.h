@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "device/android/ADBClient.h"
+#include "model/phone/GeteventParser.h"
+
+namespace mirovan {
+
+// Reports touches on the phone's own screen: runs "getevent -l" through adb and feeds
+// its lines to a GeteventParser. Touches arrive on the process's reader thread.
+class PhysicalTouchMonitor : public std::enable_shared_from_this<PhysicalTouchMonitor> {
+public:
+    using TouchHandler = std::function<void(const PhysicalTouch&)>;
+    static std::shared_ptr<PhysicalTouchMonitor> make(TouchHandler onTouch);
+
+    // Blocks while adb lists the input devices: call off the main thread. A phone
+    // without a touch device starts nothing (a running stream stays).
+    void start(const ADBClient& adb, const std::string& serial);
+    void stop();
+    void handleOutput(std::string_view text);
+
+    // A longer unfinished line is no event line; it is dropped rather than kept growing.
+    static constexpr size_t kMaxPendingBytes = 64 * 1024;
+
+private:
+    explicit PhysicalTouchMonitor(TouchHandler onTouch) : m_onTouch(std::move(onTouch)) {}
+
+    const TouchHandler m_onTouch;
+    std::mutex m_lock;
+    std::shared_ptr<RunningProcess> m_process;
+    GeteventParser m_parser{{}};
+    std::string m_pending;
+};
+
+}  // namespace mirovan
