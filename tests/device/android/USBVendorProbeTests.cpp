@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "device/android/USBVendorProbe.h"
+#include "platform/TemporaryFolder.h"
 
 namespace mirovan {
 namespace {
 
 class USBVendorProbeTest : public ::testing::Test {
 protected:
-    USBVendorProbeTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "usb-devices-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        root = pattern;
-    }
-    ~USBVendorProbeTest() override { std::filesystem::remove_all(root); }
-
     void attach(const std::string& name, const std::string& vendor) {
         std::filesystem::create_directories(root / name);
         std::ofstream(root / name / "idVendor") << vendor;
     }
 
-    std::filesystem::path root;
+    testing::TemporaryFolder folder;
+    const std::filesystem::path& root = folder.path();
 };
 
 TEST_F(USBVendorProbeTest, TheFirstKnownVendorDecides) {
