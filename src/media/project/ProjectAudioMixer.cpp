@@ -11,10 +11,11 @@
 #include "media/project/AudioFileDecoder.h"
 #include "media/project/MediaFileIO.h"
 #include "model/project/audio/AudioGainEnvelope.h"
-#include "model/project/edit/EditTimeline.h"
-#include "model/project/recording/LiveSamples.h"
 #include "model/project/audio/TapClickTrack.h"
 #include "model/project/audio/Waveform.h"
+#include "model/project/edit/EditLimits.h"
+#include "model/project/edit/EditTimeline.h"
+#include "model/project/recording/LiveSamples.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {
@@ -64,7 +65,10 @@ private:
     bool m_ok = false;
 };
 
+// The bundle path of a track that can be mixed; nothing for one that cannot.
 std::optional<std::filesystem::path> trackPath(const AudioTrackInfo& info, const ProjectContent& content) {
+    if (!(info.sampleRate > 0 && std::isfinite(info.sampleRate)))
+        return std::nullopt;
     try {
         return content.bundle.recordingFile(info.file);
     } catch (const std::exception&) {
@@ -270,6 +274,7 @@ std::optional<ProjectAudioMixer::Stereo> ProjectAudioMixer::musicLane(const Proj
 
 std::optional<ProjectAudioMixer::Stereo> ProjectAudioMixer::mix(const ProjectContent& content,
                                                                 const ProjectEdits& edits, double rate) {
+    requireWithinEditLimits(edits.slices);
     const double duration = EditTimeline{edits.slices}.outputDuration();
     const int64_t n = saturatingInt64(duration * rate);
     if (n < 1)

@@ -12,7 +12,9 @@ namespace mirovan {
 // The whole soundtrack of an edit as float stereo at a chosen rate (48 kHz for export,
 // 24 kHz for the editor): phone sound, voice (recorded and from camera takes), tap
 // clicks and music, each by its lane of the edit's audio mix, laid through the cut. Synchronous
-// and pure; run it off the main thread. Unreadable sources are left out silently.
+// and pure; run it off the main thread. Unreadable sources, and tracks without a usable
+// sample rate, are left out silently. A cut beyond the edit limits (EditLimits.h) throws
+// EditLimitError before anything is allocated.
 class ProjectAudioMixer {
 public:
     using Stereo = std::pair<std::vector<float>, std::vector<float>>;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/project/MediaError.h"
+#include "platform/core/Numeric.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -56,7 +57,7 @@ void SegmentDecoder::seek(double seconds) {
     m_draining = false;
     m_ended = false;
     if (seconds > 0) {
-        auto target = static_cast<int64_t>(std::floor(seconds / av_q2d(m_timeBase)));
+        const auto target = saturatingCast<int64_t>(std::floor(seconds / av_q2d(m_timeBase)));
         if (av_seek_frame(m_input.context(), m_stream, target, AVSEEK_FLAG_BACKWARD) < 0)
             av_seek_frame(m_input.context(), m_stream, 0, AVSEEK_FLAG_BACKWARD);
     } else {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "media/LargestAllocation.h"
 #include "media/MediaTestSupport.h"
+#include "model/project/edit/EditLimits.h"
 
 namespace mirovan {
 namespace {
@@ -138,6 +140,37 @@ TEST_F(ProjectAudioMixerTest, TapClicksPlayUnlessTheirLaneIsMuted) {
     auto phone = ProjectAudioMixer::phoneLane(content, edits, 48000);
     ASSERT_TRUE(phone);
     EXPECT_EQ(phoneOnly->first, phone->first);  // no click added onto the phone sound
+}
+
+// A one-second edit at a speed of 10^12 used to ask for 4·10^15 bytes.
+TEST_F(ProjectAudioMixerTest, AnEditBeyondTheLimitsFailsBeforeAskingForMemory) {
+    content.audio = writeTrack("audio.pcm", 2, 1);
+    content.voice = writeTrack("voice.pcm", 1, 1);
+    edits.audio.clicks.isMuted = false;
+    edits.slices[0].end = 1e12;
+    edits.slices[0].speed = 1e12;
+    test::LargestAllocation largest;
+    try {
+        ProjectAudioMixer::mix(content, edits, 48000);
+        ADD_FAILURE() << "mixed";
+    } catch (const EditLimitError& error) {
+        EXPECT_STREQ(error.what(), "slice 1: speed 1e+12 is outside 0.25 to 16");
+    }
+    EXPECT_THROW(ProjectAudioMixer::phoneLane(content, edits, 48000), EditLimitError);
+    EXPECT_GT(largest.bytes(), 0u);  // the probe saw the error text being made
+    EXPECT_LT(largest.bytes(), 64u * 1024);
+}
+
+TEST_F(ProjectAudioMixerTest, ATrackWithoutAUsableSampleRateIsLeftOut) {
+    content.voice = writeTrack("voice.pcm", 1, 1);
+    const auto voiceOnly = ProjectAudioMixer::mix(content, edits, 48000);
+    ASSERT_TRUE(voiceOnly);
+    for (double rate : {0.0, -48000.0, std::nan("")}) {
+        content.audio = writeTrack("audio.pcm", 2, 1);
+        content.audio->sampleRate = rate;
+        EXPECT_FALSE(ProjectAudioMixer::phoneLane(content, edits, 48000)) << rate;
+        EXPECT_EQ(ProjectAudioMixer::mix(content, edits, 48000), voiceOnly) << rate;
+    }
 }
 
 TEST_F(ProjectAudioMixerTest, LoopingMusicDipsAtSeamsOnly) {

@@ -121,6 +121,17 @@ TEST_F(SegmentReadersTest, SnapshotsAtRandomTimes) {
     EXPECT_GT(qBlue(blue->image.pixel(10, 10)), 230);
 }
 
+// A segments document may place a file anywhere in time; the seek into it saturates
+// instead of converting an out-of-range time to an integer.
+TEST_F(SegmentReadersTest, SegmentsFarOutInTimeStillGiveTheirFrames) {
+    for (double start : {-1e300, -1e18}) {
+        SegmentSnapshotter snapshotter({SegmentFile{*folder / "video-0.mov", start, 1.0, 320, 640}}, 1.0 / 60);
+        auto snapshot = snapshotter.image(0.5, {});
+        ASSERT_TRUE(snapshot) << start;
+        EXPECT_EQ(snapshot->image.width(), 320);
+    }
+}
+
 // The same coloured stream as the phone sends it and as a recorded movie of its packets:
 // the live decoder and both segment readers must show the same picture.
 TEST(SegmentReaders, ShowTheColoursOfTheLiveDecoder) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/project/audio/AudioStretch.h"
+#include "model/project/edit/EditLimits.h"
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/Numeric.h"
 
@@ -34,21 +35,27 @@ float frameValue(const int16_t* frame, int channels, int channel, bool averages)
 void readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t firstFrame, double outputRate,
                std::size_t count, std::vector<float>& piece) {
     piece.assign(count, 0.0f);
+    const auto length = static_cast<int64_t>(count);
+    // A piece wholly before or after the track stays silent. Past this test firstFrame
+    // lies within (-length, frames), so the differences below cannot overflow, whatever
+    // start a track claims.
+    if (firstFrame >= frames || firstFrame <= -length)
+        return;
     const int16_t* data = track.samples.data();
     const int channel = std::clamp(track.channel, 0, channels - 1);
     if (track.sampleRate == outputRate) {
         // Same rate: output sample j is frame firstFrame + j, so only the bounds need care.
-        const int64_t first = std::clamp<int64_t>(-firstFrame, 0, static_cast<int64_t>(count));
-        const int64_t last = std::clamp<int64_t>(frames - firstFrame, first, static_cast<int64_t>(count));
+        const int64_t first = std::clamp<int64_t>(-firstFrame, 0, length);
+        const int64_t last = std::clamp<int64_t>(frames - firstFrame, first, length);
         for (int64_t j = first; j < last; ++j)
             piece[static_cast<std::size_t>(j)] =
                 frameValue(data + (firstFrame + j) * channels, channels, channel, track.averagesChannels);
         return;
     }
     for (std::size_t j = 0; j < count; ++j) {
-        int64_t frame = firstFrame + saturatingCast<int64_t>(static_cast<double>(j) * track.sampleRate / outputRate);
-        if (frame >= 0 && frame < frames)
-            piece[j] = frameValue(data + frame * channels, channels, channel, track.averagesChannels);
+        const int64_t offset = saturatingCast<int64_t>(static_cast<double>(j) * track.sampleRate / outputRate);
+        if (offset >= -firstFrame && offset < frames - firstFrame)
+            piece[j] = frameValue(data + (firstFrame + offset) * channels, channels, channel, track.averagesChannels);
     }
 }
 
@@ -56,6 +63,7 @@ void readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t 
 
 std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
                                      double outputRate) {
+    requireWithinEditLimits(slices);
     const std::size_t total = saturatingCast<std::size_t>(EditTimeline{slices}.outputDuration() * outputRate);
     std::vector<float> output(total, 0.0f);
     if (slices.empty())

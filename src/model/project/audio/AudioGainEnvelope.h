@@ -23,6 +23,7 @@ struct TrackChannel {
 // is read (nearest earlier frame), stretched to its output length when the slice plays at
 // another speed (fast slices at gain 0.7), with 6 ms linear ramps at both ends of every
 // slice. Covers the whole edited duration; anything the slices do not reach stays 0.
+// Throws EditLimitError, before allocating anything, for a cut beyond the edit limits.
 std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
                                      double outputRate);
 

@@ -1,9 +1,9 @@
 #include "model/project/edit/ClipSlice.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/project/DocumentDecoding.h"
+#include "model/project/edit/EditLimits.h"
 
 namespace mirovan {
 
@@ -16,12 +16,10 @@ ClipSlice JsonCoder<ClipSlice>::decode(const Json& json) {
     slice.start = readTime(reader, "start");
     slice.end = readTime(reader, "end");
     slice.speed = reader.required<double>("speed");
-    // The time maps divide by the speed; zero, negative or endless speeds would give
-    // infinite or backwards durations further on.
-    if (!std::isfinite(slice.speed) || slice.speed <= 0)
-        throw JsonDecodeError("expected a positive finite speed", "speed");
     slice.hidesPointer = reader.optional<bool>("hidesPointer", false);
     slice.isPauseSpeedup = reader.optional<bool>("isPauseSpeedup", false);
+    if (auto breach = sliceLimitBreach(slice))
+        throw JsonDecodeError(*breach);
     return slice;
 }
 

@@ -23,7 +23,8 @@ struct ClipSlice {
 
 template <>
 struct JsonCoder<ClipSlice> {
-    // Fails for a speed that is not a positive finite number and for non-finite times.
+    // Fails for non-finite times and for a slice beyond the edit limits (speed out of
+    // range, ending before it starts, longer than a day).
     static ClipSlice decode(const Json& json);
     static Json encode(const ClipSlice& slice);
 };

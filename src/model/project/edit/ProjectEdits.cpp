@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/project/DocumentDecoding.h"
+#include "model/project/edit/EditLimits.h"
 
 namespace mirovan {
 
@@ -33,6 +34,8 @@ ProjectEdits JsonCoder<ProjectEdits>::decode(const Json& json) {
     edits.aspect = reader.required<CanvasAspect>("aspect");
     edits.look = reader.required<Appearance>("look");
     edits.slices = reader.required<std::vector<ClipSlice>>("slices");
+    if (auto breach = editLimitBreach(edits.slices))
+        throw JsonDecodeError(*breach, "slices");
     edits.zooms = reader.required<std::vector<ZoomBlock>>("zooms");
     edits.cameraMode = reader.required<CameraMode>("cameraMode");
     edits.masks = reader.optional<std::vector<MaskRegion>>("masks", {});

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/project/audio/AudioGainEnvelope.h"
 #include "model/project/audio/AudioStretch.h"
+#include "model/project/edit/EditLimits.h"
 
 namespace mirovan {
 namespace {
@@ -125,6 +127,29 @@ TEST(AudioGainEnvelopeTest, SlicesFollowOneAnotherWithRampsAtEveryCut) {
     EXPECT_EQ(out[47999], 0.0f);
     EXPECT_EQ(out[48000], 0.0f);
     EXPECT_GT(out[48000 + 288], 0.4f);
+}
+
+// Track starts far out of range used to negate INT64_MIN and overflow past INT64_MAX;
+// whatever a track claims, the slice reads silence wherever the track is not.
+TEST(AudioGainEnvelopeTest, TracksFarFromTheSliceReadSilence) {
+    auto samples = steadyTrack(4800, 16000);
+    for (double start : {1e300, -1e300, 1e18, -1e18, 9.3e13, -9.3e13}) {
+        for (double rate : {48000.0, 44100.0}) {
+            TrackChannel far{samples, 4800, 1, 0, false, start, rate};
+            for (double speed : {1.0, 2.0}) {
+                auto out = audioGainEnvelope({ClipSlice{.start = 0, .end = 0.1, .speed = speed}}, far, 48000);
+                ASSERT_GT(out.size(), 2000u);
+                EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << start << " " << rate;
+            }
+        }
+    }
+}
+
+TEST(AudioGainEnvelopeTest, ACutBeyondTheLimitsIsRefusedBeforeAnythingIsMade) {
+    auto samples = steadyTrack(48000, 16000);
+    TrackChannel track{samples, 48000, 1, 0, false, 0, 48000};
+    EXPECT_THROW(audioGainEnvelope({ClipSlice{.start = 0, .end = 1e12, .speed = 1e12}}, track, 48000), EditLimitError);
+    EXPECT_THROW(audioGainEnvelope({ClipSlice{.start = 0, .end = 1e300}}, track, 48000), EditLimitError);
 }
 
 TEST(AudioMixingTest, GainMixInterleaveAndAverage) {
