@@ -7,6 +7,7 @@
 #include "model/look/LenientMember.h"
 #include "model/look/MotionPreset.h"
 #include "model/look/NumericClamp.h"
+#include "model/project/DocumentDecoding.h"
 #include "platform/core/SettingsStore.h"
 
 namespace mirovan {
@@ -174,19 +175,6 @@ std::vector<std::string> Appearance::changedFieldNames(const Appearance& other) 
     return names;
 }
 
-std::vector<std::optional<Shot>> JsonCoder<std::vector<std::optional<Shot>>>::decode(const Json& json) {
-    if (!json.is_array())
-        throw JsonDecodeError("expected an array of shots");
-    std::vector<std::optional<Shot>> shots;
-    for (const auto& entry : json) {
-        if (entry.is_null())
-            shots.emplace_back();
-        else
-            shots.emplace_back(decodeJson<Shot>(entry));
-    }
-    return shots;
-}
-
 Json JsonCoder<std::vector<std::optional<Shot>>>::encode(const std::vector<std::optional<Shot>>& shots) {
     Json json = Json::array();
     for (const auto& shot : shots)
@@ -200,7 +188,14 @@ Appearance JsonCoder<Appearance>::decode(const Json& json) {
     Appearance look;
     // Looks saved before the format choice was stored were recorded in HEVC.
     look.exportFormat = RecordingFormat::hevc;
-    visitFields(look, [&](const char*, const char* key, auto& field) { readLenient(json, key, field); });
+    std::vector<std::string_view> codingKeys;
+    visitFields(look, [&](const char*, const char* key, auto& field) {
+        readLenient(json, key, field);
+        codingKeys.emplace_back(key);
+    });
+    look.unknownKeys = collectUnknownKeys(json, codingKeys);
+    std::set<Uuid> taken;
+    renewRepeatedIds(look.cues, taken, "cues");
     return look.normalized();
 }
 
@@ -213,7 +208,7 @@ Json JsonCoder<Appearance>::encode(const Appearance& look) {
         else
             writer.set(key, field);
     });
-    return writer.take();
+    return withUnknownKeys(writer.take(), look.unknownKeys);
 }
 
 }  // namespace mirovan

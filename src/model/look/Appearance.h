@@ -12,10 +12,11 @@
 #include "model/look/RecordingOptions.h"
 #include "model/look/Shot.h"
 #include "model/phone/Cue.h"
-#include "model/phone/ScreenProfile.h"
 #include "model/phone/PhoneTweaks.h"
+#include "model/phone/ScreenProfile.h"
 #include "model/project/webcam/WebcamBubble.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
 
@@ -76,6 +77,8 @@ struct Appearance {
     WebcamBubble webcam;
     std::vector<std::optional<Shot>> shots = std::vector<std::optional<Shot>>(kShotSlots);
     std::vector<Cue> cues;
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
 
     // Clamped fields in range, exactly nine shot slots, a floating length only when
     // finite and positive.
@@ -98,15 +101,17 @@ struct Appearance {
     friend bool operator==(const Appearance&, const Appearance&) = default;
 };
 
+// Written with null for an empty slot; read by the look's lenient reading.
 template <>
 struct JsonCoder<std::vector<std::optional<Shot>>> {
-    static std::vector<std::optional<Shot>> decode(const Json& json);
     static Json encode(const std::vector<std::optional<Shot>>& shots);
 };
 
 // Decoding never fails for a bad member: each falls back to its default (an absent or
-// unreadable "recordingFormat" becomes hevc) and the result is normalized. Only a
-// value that is no object fails. Encoding writes the look as it is.
+// unreadable "recordingFormat" becomes hevc) and the result is normalized. In the shots
+// and cues only the bad entry is lost (a shot's slot stays empty); a cue repeating an
+// earlier id gets a fresh one. Only a value that is no object fails. Unknown keys are
+// kept. Encoding writes the look as it is.
 template <>
 struct JsonCoder<Appearance> {
     static Appearance decode(const Json& json);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/JsonCoding.h"
 
@@ -29,6 +30,50 @@ bool readLenient(const Json& object, std::string_view key, std::optional<T>& fie
     if (!readLenient(object, key, value))
         return false;
     field = std::move(value);
+    return true;
+}
+
+// Logs an entry of a list that could not be read and is left out.
+void logUnreadableEntry(std::string_view key, std::size_t index, const JsonDecodeError& error);
+
+// A list read entry by entry, so that one bad entry costs only itself: an entry that does
+// not decode is left out and logged. A value that is no array leaves `field` as it was.
+template <class T>
+bool readLenient(const Json& object, std::string_view key, std::vector<T>& field) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_array())
+        return false;
+    std::vector<T> entries;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        try {
+            entries.push_back(decodeJson<T>((*it)[i]));
+        } catch (const JsonDecodeError& error) {
+            logUnreadableEntry(key, i, error);
+        }
+    }
+    field = std::move(entries);
+    return true;
+}
+
+// The same for a list of slots, whose positions matter: null, or an entry that does not
+// decode, is an empty slot.
+template <class T>
+bool readLenient(const Json& object, std::string_view key, std::vector<std::optional<T>>& field) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_array())
+        return false;
+    std::vector<std::optional<T>> slots(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& entry = (*it)[i];
+        if (entry.is_null())
+            continue;
+        try {
+            slots[i] = decodeJson<T>(entry);
+        } catch (const JsonDecodeError& error) {
+            logUnreadableEntry(key, i, error);
+        }
+    }
+    field = std::move(slots);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "model/mask/MaskRegion.h"
 
-#include <set>
+#include "model/project/DocumentDecoding.h"
 
 namespace mirovan {
 
@@ -31,7 +31,7 @@ Json JsonCoder<TextMargins>::encode(const TextMargins& margins) {
 MaskRegion JsonCoder<MaskRegion>::decode(const Json& json) {
     JsonObjectReader reader(json, "MaskRegion");
     MaskRegion mask;
-    mask.id = reader.required<Uuid>("id");
+    mask.id = readId(reader);
     mask.start = reader.required<double>("start");
     mask.end = reader.required<double>("end");
     mask.rect = reader.required<Rect>("rect");
@@ -41,15 +41,13 @@ MaskRegion JsonCoder<MaskRegion>::decode(const Json& json) {
     mask.softEdge = reader.optional<bool>("softEdge", true);
     mask.transition = reader.optional<MaskTransition>("transition", MaskTransition::none);
     mask.track = reader.optional<std::vector<MaskKey>>("track", {});
-    mask.shapeFile = reader.optional<std::string>("shapeFile");
+    mask.shapeFile = readOptionalFileName(reader, "shapeFile");
     mask.shapePrompt = reader.optional<SmartMaskPrompt>("shapePrompt");
     mask.shapeFixes = reader.optional<std::vector<SmartMaskPrompt>>("shapeFixes", {});
     mask.textTarget = reader.optional<std::string>("textTarget");
     mask.textMargins = reader.optional<TextMargins>("textMargins");
     mask.followGroup = reader.optional<Uuid>("followGroup");
-    static const std::set<std::string, std::less<>> known(MaskRegion::kCodingKeys.begin(),
-                                                          MaskRegion::kCodingKeys.end());
-    mask.unknownKeys = UnknownKeys::collect(json, known);
+    mask.unknownKeys = collectUnknownKeys(json, MaskRegion::kCodingKeys);
     return mask;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/phone/ShellQuote.h"
 #include "model/phone/SplitLines.h"
+#include "model/project/DocumentDecoding.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan {
@@ -40,6 +41,7 @@ std::string replacedSpaces(std::string_view text) {
     return result;
 }
 
+constexpr std::array<std::string_view, 2> kCueKeys{"id", "action"};
 constexpr std::array<std::string_view, 7> kCaseKeys{"notification", "openLink", "darkMode", "typeText",
                                                     "airplaneMode", "openApp", "systemKey"};
 
@@ -49,6 +51,17 @@ template <class T>
 T payloadValue(const Json& object) {
     return JsonObjectReader(object, "cue payload").required<T>("_0");
 }
+
+// Every text of a cue ends up in a shell command line on the phone, which a NUL would cut
+// short.
+std::string shellText(const JsonObjectReader& reader, std::string_view key) {
+    auto text = reader.required<std::string>(key);
+    if (text.find('\0') != std::string::npos)
+        throw JsonDecodeError("a text for the phone's shell cannot hold a NUL character", std::string(key));
+    return text;
+}
+
+std::string textPayload(const Json& object) { return shellText(JsonObjectReader(object, "cue payload"), "_0"); }
 
 }  // namespace
 
@@ -141,18 +154,18 @@ CueAction JsonCoder<CueAction>::decode(const Json& json) {
     try {
         if (found == "notification") {
             JsonObjectReader reader(body, "notification");
-            return {CueAction::Notification{reader.required<std::string>("title"), reader.required<std::string>("text")}};
+            return {CueAction::Notification{shellText(reader, "title"), shellText(reader, "text")}};
         }
         if (found == "openLink")
-            return {CueAction::OpenLink{payloadValue<std::string>(body)}};
+            return {CueAction::OpenLink{textPayload(body)}};
         if (found == "darkMode")
             return {CueAction::DarkMode{payloadValue<CueSwitch>(body)}};
         if (found == "typeText")
-            return {CueAction::TypeText{payloadValue<std::string>(body)}};
+            return {CueAction::TypeText{textPayload(body)}};
         if (found == "airplaneMode")
             return {CueAction::AirplaneMode{payloadValue<CueSwitch>(body)}};
         if (found == "openApp")
-            return {CueAction::OpenApp{payloadValue<std::string>(body)}};
+            return {CueAction::OpenApp{textPayload(body)}};
         return {CueAction::PressKey{payloadValue<SystemKey>(body)}};
     } catch (const JsonDecodeError& error) {
         throw error.within(found);
@@ -183,11 +196,15 @@ Json JsonCoder<CueAction>::encode(const CueAction& action) {
 
 Cue JsonCoder<Cue>::decode(const Json& json) {
     JsonObjectReader reader(json, "Cue");
-    return {reader.required<Uuid>("id"), reader.required<CueAction>("action")};
+    Cue cue;
+    cue.id = readId(reader);
+    cue.action = reader.required<CueAction>("action");
+    cue.unknownKeys = collectUnknownKeys(json, kCueKeys);
+    return cue;
 }
 
 Json JsonCoder<Cue>::encode(const Cue& cue) {
-    return JsonObjectWriter().set("id", cue.id).set("action", cue.action).take();
+    return withUnknownKeys(JsonObjectWriter().set("id", cue.id).set("action", cue.action).take(), cue.unknownKeys);
 }
 
 }  // namespace mirovan

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/EnumCoding.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -82,6 +83,8 @@ struct CueAction {
 struct Cue {
     Uuid id = Uuid::random();
     CueAction action;
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const Cue&, const Cue&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/CapturedWarnings.h"
 #include "model/look/Appearance.h"
 #include "platform/core/InMemorySettingsStore.h"
 
@@ -101,6 +102,43 @@ TEST(Appearance, BadMembersFallBackOneByOne) {
     EXPECT_EQ(decoded(R"({"recordingFrameRate": 24})").exportFrameRate, RecordingFrameRate::sixty);
 }
 
+// One entry that cannot be read used to empty the whole list, and the next save wrote it empty.
+TEST(Appearance, ABadCueOrShotCostsOnlyItself) {
+    const std::string first = Uuid::random().text();
+    const std::string second = Uuid::random().text();
+    Json json = Json::object();
+    json["cues"] = Json::array({
+        {{"id", first}, {"action", {{"openApp", {{"_0", "com.example.one"}}}}}},
+        {{"id", "nope"}, {"action", {{"openApp", {{"_0", "com.example.two"}}}}}},
+        {{"id", second}, {"action", {{"airplaneMode", {{"_0", "sideways"}}}}}},
+        {{"id", first}, {"action", {{"systemKey", {{"_0", "home"}}}}}},
+    });
+    const Json shot = encodeJson(shotWithZoom(2));
+    json["shots"] = Json::array({shot, {{"zoom", "deep"}}, nullptr, shot});
+
+    CapturedWarnings warnings;
+    const auto look = decodeJson<Appearance>(json);
+    ASSERT_EQ(look.cues.size(), 2u);
+    EXPECT_EQ(look.cues[0].id.text(), first);
+    EXPECT_EQ(look.cues[0].action, (CueAction{CueAction::OpenApp{"com.example.one"}}));
+    EXPECT_EQ(look.cues[1].action, (CueAction{CueAction::PressKey{SystemKey::home}}));
+    EXPECT_NE(look.cues[1].id, look.cues[0].id);  // the repeated id was renewed
+    EXPECT_EQ(look.shots[0], shotWithZoom(2));
+    EXPECT_EQ(look.shots[1], std::nullopt);
+    EXPECT_EQ(look.shots[3], shotWithZoom(2));
+    EXPECT_EQ(look.shots.size(), 9u);
+    // Two cues and a shot left out, one id renewed: each said so.
+    ASSERT_EQ(warnings.lines.size(), 4u);
+    EXPECT_NE(warnings.lines[0].find("shots[1]"), std::string::npos) << warnings.lines[0];
+    EXPECT_NE(warnings.lines[1].find("cues[1]"), std::string::npos) << warnings.lines[1];
+    EXPECT_NE(warnings.lines[2].find("cues[2]"), std::string::npos) << warnings.lines[2];
+    EXPECT_NE(warnings.lines[3].find("repeats the id"), std::string::npos) << warnings.lines[3];
+
+    const Json saved = encodeJson(look);
+    EXPECT_EQ(saved["cues"].size(), 2u);
+    EXPECT_EQ(saved["shots"][3], shot);
+}
+
 TEST(Appearance, DecodingNormalizes) {
     struct Case {
         const char* json;
@@ -150,7 +188,10 @@ TEST(Appearance, ShotListsAlwaysHaveNineSlots) {
     EXPECT_EQ(decoded((twelve + "]}").c_str()).shots.size(), 9u);
 
     std::string broken = std::string(R"({"shots":[)") + shot + R"(,{"zoom":2}]})";
-    EXPECT_EQ(decoded(broken.c_str()).shots, Appearance{}.shots);
+    const auto kept = decoded(broken.c_str()).shots;
+    ASSERT_EQ(kept.size(), 9u);
+    EXPECT_EQ(kept[0], shotWithZoom(2));
+    EXPECT_EQ(kept[1], std::nullopt);
 
     const Json written = encodeJson(Appearance{});
     EXPECT_EQ(written["shots"], Json(std::vector<Json>(9, nullptr)));

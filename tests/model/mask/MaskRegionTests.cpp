@@ -75,6 +75,11 @@ TEST(MaskRegion, NullTakesTheDefaultButAWrongShapeFails) {
         R"(,"track":[{"rect":[[0,0],[1,1]]}])",
         R"(,"shapePrompt":{"time":1})",
         R"(,"shapeFixes":[{"time":1,"clicks":[],"level":1.5}])",
+        // The frames file is looked up in the bundle's masks folder: a path could reach
+        // anywhere.
+        R"(,"shapeFile":"../../../etc/passwd")",
+        R"(,"shapeFile":"masks/A.smartmask")",
+        R"(,"shapeFile":"")",
     };
     for (const char* extra : failing)
         EXPECT_THROW(read(extra), JsonDecodeError) << extra;

@@ -75,6 +75,29 @@ TEST(Cue, DecodingRefusesAmbiguousOrBadActions) {
     EXPECT_THROW(decodeJson<Cue>(parseJson(R"({"action":{"openApp":{"_0":"x"}}})")), JsonDecodeError);
 }
 
+// Every text of a cue goes into a shell command line on the phone, which a NUL would cut
+// short.
+TEST(Cue, TextsWithANulAreRefused) {
+    const std::string nul("a\0b", 3);
+    const Json actions[] = {
+        {{"notification", {{"title", nul}, {"text", "body"}}}},
+        {{"notification", {{"title", "title"}, {"text", nul}}}},
+        {{"openLink", {{"_0", nul}}}},
+        {{"typeText", {{"_0", nul}}}},
+        {{"openApp", {{"_0", nul}}}},
+    };
+    for (const auto& action : actions) {
+        try {
+            decodeJson<Cue>(Json{{"id", Uuid::random().text()}, {"action", action}});
+            ADD_FAILURE() << action.dump();
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.reason(), "a text for the phone's shell cannot hold a NUL character");
+        }
+    }
+    EXPECT_EQ(decodeJson<Cue>(Json{{"id", Uuid::random().text()}, {"action", {{"typeText", {{"_0", "a b"}}}}}}).action,
+              (CueAction{A::TypeText{"a b"}}));
+}
+
 TEST(PackageList, KeepsPrefixedLinesSorted) {
     EXPECT_EQ(parsePackageList("package:com.b\npackage:com.a \n\nnot a package\r\npackage:Zed"),
               (std::vector<std::string>{"Zed", "com.a", "com.b"}));

@@ -13,14 +13,30 @@ int64_t AudioTrackInfo::readableFrames(uint64_t fileBytes) const {
     return static_cast<int64_t>(std::min<uint64_t>(static_cast<uint64_t>(frames), whole));
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 3> kLaneKeys{"volume", "isMuted", "enhances"};
+constexpr std::array<std::string_view, 4> kMixKeys{"phone", "voice", "clicks", "music"};
+
+}  // namespace
+
 AudioLane JsonCoder<AudioLane>::decode(const Json& json) {
     JsonObjectReader reader(json, "an audio lane");
-    return {reader.optional<double>("volume", 1.0), reader.optional<bool>("isMuted", false),
-            reader.optional<bool>("enhances", false)};
+    AudioLane lane;
+    lane.volume = reader.optional<double>("volume", 1.0);
+    lane.isMuted = reader.optional<bool>("isMuted", false);
+    lane.enhances = reader.optional<bool>("enhances", false);
+    lane.unknownKeys = collectUnknownKeys(json, kLaneKeys);
+    return lane;
 }
 
 Json JsonCoder<AudioLane>::encode(const AudioLane& lane) {
-    return JsonObjectWriter().set("volume", lane.volume).set("isMuted", lane.isMuted).set("enhances", lane.enhances).take();
+    return withUnknownKeys(JsonObjectWriter()
+                               .set("volume", lane.volume)
+                               .set("isMuted", lane.isMuted)
+                               .set("enhances", lane.enhances)
+                               .take(),
+                           lane.unknownKeys);
 }
 
 AudioMix JsonCoder<AudioMix>::decode(const Json& json) {
@@ -30,16 +46,18 @@ AudioMix JsonCoder<AudioMix>::decode(const Json& json) {
     mix.voice = reader.optional<AudioLane>("voice", mix.voice);
     mix.clicks = reader.optional<AudioLane>("clicks", mix.clicks);
     mix.music = reader.optional<MusicTrack>("music");
+    mix.unknownKeys = collectUnknownKeys(json, kMixKeys);
     return mix;
 }
 
 Json JsonCoder<AudioMix>::encode(const AudioMix& mix) {
-    return JsonObjectWriter()
-        .set("phone", mix.phone)
-        .set("voice", mix.voice)
-        .set("clicks", mix.clicks)
-        .setOptional("music", mix.music)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("phone", mix.phone)
+                     .set("voice", mix.voice)
+                     .set("clicks", mix.clicks)
+                     .setOptional("music", mix.music)
+                     .take();
+    return withUnknownKeys(std::move(known), mix.unknownKeys);
 }
 
 AudioTrackInfo JsonCoder<AudioTrackInfo>::decode(const Json& json) {
@@ -47,9 +65,15 @@ AudioTrackInfo JsonCoder<AudioTrackInfo>::decode(const Json& json) {
     AudioTrackInfo info;
     info.file = readFileName(reader, "file");
     info.start = readTime(reader, "start");
-    info.sampleRate = reader.required<double>("sampleRate");
+    info.sampleRate = requireFinite(reader.required<double>("sampleRate"), "sampleRate");
+    if (!(info.sampleRate > 0))
+        throw JsonDecodeError("expected a sample rate above 0", "sampleRate");
     info.channels = reader.required<int>("channels");
+    if (info.channels < 0)
+        throw JsonDecodeError("expected a channel count of at least 0", "channels");
     info.frames = reader.required<int64_t>("frames");
+    if (info.frames < 0)
+        throw JsonDecodeError("expected a frame count of at least 0", "frames");
     return info;
 }
 

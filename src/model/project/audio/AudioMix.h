@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/project/audio/MusicTrack.h"
+#include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
 
@@ -21,6 +22,8 @@ struct AudioLane {
     double volume = 1.0;
     bool isMuted = false;
     bool enhances = false;
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
 
     friend bool operator==(const AudioLane&, const AudioLane&) = default;
 };
@@ -31,6 +34,8 @@ struct AudioMix {
     AudioLane voice;
     AudioLane clicks{1.0, true, false};
     std::optional<MusicTrack> music;
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
 
     friend bool operator==(const AudioMix&, const AudioMix&) = default;
 };

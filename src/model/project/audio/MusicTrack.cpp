@@ -57,6 +57,13 @@ void MusicTrack::duck(std::vector<float>& music, const std::vector<float>& voice
     }
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 9> kCodingKeys{"file",  "title",  "volume", "fadesIn", "fadesOut",
+                                                      "ducks", "offset", "skip",   "loops"};
+
+}  // namespace
+
 MusicTrack JsonCoder<MusicTrack>::decode(const Json& json) {
     JsonObjectReader reader(json, "a music track");
     MusicTrack track;
@@ -69,21 +76,23 @@ MusicTrack JsonCoder<MusicTrack>::decode(const Json& json) {
     track.offset = readTime(reader, "offset", 0);
     track.skip = readTime(reader, "skip", 0);
     track.loops = reader.optional<bool>("loops", false);
+    track.unknownKeys = collectUnknownKeys(json, kCodingKeys);
     return track;
 }
 
 Json JsonCoder<MusicTrack>::encode(const MusicTrack& track) {
-    return JsonObjectWriter()
-        .set("file", track.file)
-        .set("title", track.title)
-        .set("volume", track.volume)
-        .set("fadesIn", track.fadesIn)
-        .set("fadesOut", track.fadesOut)
-        .set("ducks", track.ducks)
-        .set("offset", track.offset)
-        .set("skip", track.skip)
-        .set("loops", track.loops)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("file", track.file)
+                     .set("title", track.title)
+                     .set("volume", track.volume)
+                     .set("fadesIn", track.fadesIn)
+                     .set("fadesOut", track.fadesOut)
+                     .set("ducks", track.ducks)
+                     .set("offset", track.offset)
+                     .set("skip", track.skip)
+                     .set("loops", track.loops)
+                     .take();
+    return withUnknownKeys(std::move(known), track.unknownKeys);
 }
 
 }  // namespace mirovan

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/JsonCoding.h"
+#include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
 
@@ -25,6 +26,8 @@ struct MusicTrack {
     // Turns the music down toward 0.3 while the voice is loud, holding 0.25 s after it.
     static void duck(std::vector<float>& music, const std::vector<float>& voice, double sampleRate);
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const MusicTrack&, const MusicTrack&) = default;
 };
 

@@ -11,31 +11,40 @@ std::optional<CameraTake> CameraTake::takeAt(const std::vector<CameraTake>& take
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 8> kCodingKeys{"id",       "start", "offset", "length",
+                                                      "duration", "video", "voice",  "moves"};
+
+}  // namespace
+
 CameraTake JsonCoder<CameraTake>::decode(const Json& json) {
     JsonObjectReader reader(json, "a camera take");
     CameraTake take;
-    take.id = reader.required<Uuid>("id");
+    take.id = readId(reader);
     take.start = readTime(reader, "start");
     take.offset = readTime(reader, "offset", 0);
-    take.length = readTime(reader, "length");
-    take.duration = readTime(reader, "duration");
+    take.length = readNonNegative(reader, "length");
+    take.duration = readNonNegative(reader, "duration");
     take.video = reader.required<std::vector<VideoSegment>>("video");
     take.voice = reader.optional<AudioTrackInfo>("voice");
     take.moves = reader.optional<std::vector<WebcamKeyframe>>("moves", {});
+    take.unknownKeys = collectUnknownKeys(json, kCodingKeys);
     return take;
 }
 
 Json JsonCoder<CameraTake>::encode(const CameraTake& take) {
-    return JsonObjectWriter()
-        .set("id", take.id)
-        .set("start", take.start)
-        .set("offset", take.offset)
-        .set("length", take.length)
-        .set("duration", take.duration)
-        .set("video", take.video)
-        .setOptional("voice", take.voice)
-        .set("moves", take.moves)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("id", take.id)
+                     .set("start", take.start)
+                     .set("offset", take.offset)
+                     .set("length", take.length)
+                     .set("duration", take.duration)
+                     .set("video", take.video)
+                     .setOptional("voice", take.voice)
+                     .set("moves", take.moves)
+                     .take();
+    return withUnknownKeys(std::move(known), take.unknownKeys);
 }
 
 }  // namespace mirovan

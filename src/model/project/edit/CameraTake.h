@@ -6,6 +6,7 @@
 #include "model/project/audio/AudioMix.h"
 #include "model/project/recording/VideoSegment.h"
 #include "model/project/webcam/WebcamKeyframe.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -25,6 +26,8 @@ struct CameraTake {
     // The last take in list order that covers edited time `time`.
     static std::optional<CameraTake> takeAt(const std::vector<CameraTake>& takes, double time);
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const CameraTake&, const CameraTake&) = default;
 };
 

@@ -100,14 +100,33 @@ std::optional<CaptionState> CaptionState::forLine(const CaptionLine& line, Capti
     return state;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 4> kLineKeys{"id", "start", "end", "text"};
+constexpr std::array<std::string_view, 6> kStyleKeys{"look",     "animation",  "size",
+                                                     "position", "horizontal", "uppercase"};
+
+}  // namespace
+
 CaptionLine JsonCoder<CaptionLine>::decode(const Json& json) {
     JsonObjectReader reader(json, "a caption line");
-    return {reader.required<Uuid>("id"), readTime(reader, "start"), readTime(reader, "end"),
-            reader.required<std::string>("text")};
+    CaptionLine line;
+    line.id = readId(reader);
+    line.start = readTime(reader, "start");
+    line.end = readTime(reader, "end");
+    line.text = reader.required<std::string>("text");
+    line.unknownKeys = collectUnknownKeys(json, kLineKeys);
+    return line;
 }
 
 Json JsonCoder<CaptionLine>::encode(const CaptionLine& line) {
-    return JsonObjectWriter().set("id", line.id).set("start", line.start).set("end", line.end).set("text", line.text).take();
+    return withUnknownKeys(JsonObjectWriter()
+                               .set("id", line.id)
+                               .set("start", line.start)
+                               .set("end", line.end)
+                               .set("text", line.text)
+                               .take(),
+                           line.unknownKeys);
 }
 
 CaptionStyle JsonCoder<CaptionStyle>::decode(const Json& json) {
@@ -119,18 +138,20 @@ CaptionStyle JsonCoder<CaptionStyle>::decode(const Json& json) {
     style.position = reader.optional<double>("position", 0.12);
     style.horizontal = reader.optional<double>("horizontal", 0.5);
     style.uppercase = reader.optional<bool>("uppercase", false);
+    style.unknownKeys = collectUnknownKeys(json, kStyleKeys);
     return style;
 }
 
 Json JsonCoder<CaptionStyle>::encode(const CaptionStyle& style) {
-    return JsonObjectWriter()
-        .set("look", style.look)
-        .set("animation", style.animation)
-        .set("size", style.size)
-        .set("position", style.position)
-        .set("horizontal", style.horizontal)
-        .set("uppercase", style.uppercase)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("look", style.look)
+                     .set("animation", style.animation)
+                     .set("size", style.size)
+                     .set("position", style.position)
+                     .set("horizontal", style.horizontal)
+                     .set("uppercase", style.uppercase)
+                     .take();
+    return withUnknownKeys(std::move(known), style.unknownKeys);
 }
 
 }  // namespace mirovan

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/JsonCoding.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -49,6 +50,8 @@ struct CaptionLine {
     // Appends one line made of the pending words and empties them; nothing for no words.
     static void fromWords(std::vector<CaptionWord>& pending, std::vector<CaptionLine>& lines);
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const CaptionLine&, const CaptionLine&) = default;
 };
 
@@ -75,6 +78,8 @@ struct CaptionStyle {
     double horizontal = 0.5;
     bool uppercase = false;
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const CaptionStyle&, const CaptionStyle&) = default;
 };
 

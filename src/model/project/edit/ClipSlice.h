@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/JsonCoding.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -14,6 +15,9 @@ struct ClipSlice {
     double speed = 1;  // always positive once decoded
     bool hidesPointer = false;
     bool isPauseSpeedup = false;
+
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
 
     // Edited seconds this slice plays for: max(0, end - start) / speed.
     double outputLength() const;

@@ -10,9 +10,9 @@ namespace mirovan {
 
 namespace {
 
-const std::set<std::string, std::less<>> kKnownKeys{
-    "aspect",   "look",          "slices",       "zooms",   "cameraMode",   "masks",       "motionBlur",  "captions",
-    "showsCaptions", "captionStyle", "webcam", "webcamCues", "webcamMoves", "cameraTakes", "audio", "removedFlags",
+constexpr std::array<std::string_view, 16> kCodingKeys{
+    "aspect",        "look",         "slices", "zooms",      "cameraMode",  "masks",       "motionBlur", "captions",
+    "showsCaptions", "captionStyle", "webcam", "webcamCues", "webcamMoves", "cameraTakes", "audio",      "removedFlags",
 };
 
 }  // namespace
@@ -49,13 +49,19 @@ ProjectEdits JsonCoder<ProjectEdits>::decode(const Json& json) {
     edits.cameraTakes = reader.optional<std::vector<CameraTake>>("cameraTakes", {});
     edits.audio = reader.optional<AudioMix>("audio", AudioMix{});
     edits.removedFlags = readTimes(reader, "removedFlags");
-    edits.unknownKeys = UnknownKeys::collect(json, kKnownKeys);
+    edits.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    // One id space for every kind: the editor's selection holds ids of any kind.
+    std::set<Uuid> taken;
+    renewRepeatedIds(edits.slices, taken, "slices");
+    renewRepeatedIds(edits.zooms, taken, "zooms");
+    renewRepeatedIds(edits.masks, taken, "masks");
+    renewRepeatedIds(edits.captions, taken, "captions");
+    renewRepeatedIds(edits.webcamCues, taken, "webcamCues");
+    renewRepeatedIds(edits.cameraTakes, taken, "cameraTakes");
     return edits;
 }
 
 Json JsonCoder<ProjectEdits>::encode(const ProjectEdits& edits) {
-    Json json = Json::object();
-    edits.unknownKeys.encode(json);
     Json known = JsonObjectWriter()
                      .set("aspect", edits.aspect)
                      .set("look", edits.look)
@@ -74,9 +80,7 @@ Json JsonCoder<ProjectEdits>::encode(const ProjectEdits& edits) {
                      .set("audio", edits.audio)
                      .set("removedFlags", edits.removedFlags)
                      .take();
-    for (auto& [key, value] : known.items())
-        json[key] = std::move(value);
-    return json;
+    return withUnknownKeys(std::move(known), edits.unknownKeys);
 }
 
 }  // namespace mirovan

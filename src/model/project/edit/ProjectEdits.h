@@ -50,8 +50,9 @@ struct ProjectEdits {
 template <>
 struct JsonCoder<ProjectEdits> {
     // Five keys are required; the rest fall back to their defaults when absent or
-    // null. A malformed value anywhere fails the whole document. Unknown top-level keys
-    // are kept.
+    // null. A malformed value anywhere fails the whole document, and so does a cut beyond
+    // the edit limits. Unknown keys are kept, here and in the nested records. A block or
+    // slice repeating an earlier id gets a fresh one.
     static ProjectEdits decode(const Json& json);
     // Writes the kept unknown keys first, then all 16 known keys.
     static Json encode(const ProjectEdits& edits);

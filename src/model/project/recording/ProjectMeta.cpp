@@ -12,15 +12,22 @@ ProjectMeta JsonCoder<ProjectMeta>::decode(const Json& json) {
     JsonObjectReader reader(json, "project metadata");
     ProjectMeta meta;
     meta.version = reader.required<int>("version");
+    if (meta.version > ProjectMeta::kNewestVersion)
+        throw JsonDecodeError("written by a newer version of Mirovan (document version " +
+                                  std::to_string(meta.version) + "; this version reads up to " +
+                                  std::to_string(ProjectMeta::kNewestVersion) + ")",
+                              "version");
     meta.createdAt = reader.required<Date>("createdAt");
     meta.deviceModel = reader.optional<std::string>("deviceModel");
     meta.displayCutout = reader.optional<DisplayCutout>("displayCutout");
     meta.displayRotation = reader.optional<ScreenRotation>("displayRotation");
     meta.isIPhone = reader.required<bool>("isIPhone");
-    meta.videoSize = reader.required<Size>("videoSize");
+    meta.videoSize = readSize(reader, "videoSize");
     meta.placement = reader.required<PhonePlacement>("placement");
-    meta.backingScale = reader.required<double>("backingScale");
-    meta.duration = readTime(reader, "duration");
+    meta.backingScale = requireFinite(reader.required<double>("backingScale"), "backingScale");
+    if (!(meta.backingScale > 0))
+        throw JsonDecodeError("expected a backing scale above 0", "backingScale");
+    meta.duration = readNonNegative(reader, "duration");
     meta.source = reader.optional<ProjectSource>("source");
     return meta;
 }

@@ -20,7 +20,10 @@ inline constexpr std::array<EnumText<ProjectSource>, 2> kProjectSourceTexts{{
 
 // "meta.json": what was recorded, on which phone, where it stood and for how long.
 struct ProjectMeta {
-    int version = 1;
+    // The document version this program writes and the newest it reads.
+    static constexpr int kNewestVersion = 1;
+
+    int version = kNewestVersion;
     Date createdAt;
     std::optional<std::string> deviceModel;
     std::optional<DisplayCutout> displayCutout;

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/project/DocumentDecoding.h"
+
 namespace mirovan {
 
 namespace {
 
 constexpr double kMargin = 0.04;
+// "corner" is the older form of "center", still read.
+constexpr std::array<std::string_view, 10> kBubbleKeys{
+    "isVisible", "center", "corner", "size", "shape", "mirrors", "hasBorder", "hasShadow", "shrinksOnZoom", "stretch"};
 
 // The bubble's extent in canvas fractions and its side margins for an aspect.
 struct Extent {
@@ -115,21 +120,23 @@ WebcamBubble JsonCoder<WebcamBubble>::decode(const Json& json) {
     bubble.hasShadow = reader.optional<bool>("hasShadow", true);
     bubble.shrinksOnZoom = reader.optional<bool>("shrinksOnZoom", false);
     bubble.stretch = reader.optional<double>("stretch", 1.0);
+    bubble.unknownKeys = collectUnknownKeys(json, kBubbleKeys);
     return bubble;
 }
 
 Json JsonCoder<WebcamBubble>::encode(const WebcamBubble& bubble) {
-    return JsonObjectWriter()
-        .set("isVisible", bubble.isVisible)
-        .set("center", bubble.center)
-        .set("size", bubble.size)
-        .set("shape", bubble.shape)
-        .set("mirrors", bubble.mirrors)
-        .set("hasBorder", bubble.hasBorder)
-        .set("hasShadow", bubble.hasShadow)
-        .set("shrinksOnZoom", bubble.shrinksOnZoom)
-        .set("stretch", bubble.stretch)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("isVisible", bubble.isVisible)
+                     .set("center", bubble.center)
+                     .set("size", bubble.size)
+                     .set("shape", bubble.shape)
+                     .set("mirrors", bubble.mirrors)
+                     .set("hasBorder", bubble.hasBorder)
+                     .set("hasShadow", bubble.hasShadow)
+                     .set("shrinksOnZoom", bubble.shrinksOnZoom)
+                     .set("stretch", bubble.stretch)
+                     .take();
+    return withUnknownKeys(std::move(known), bubble.unknownKeys);
 }
 
 }  // namespace mirovan

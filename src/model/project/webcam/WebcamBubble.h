@@ -4,6 +4,7 @@
 
 #include "model/project/webcam/WebcamShape.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
 
@@ -43,6 +44,8 @@ struct WebcamBubble {
     // otherwise each axis snaps to a near guide. `velocity` is in canvas points.
     Point snappedCenter(Point velocity, Size canvas) const;
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const WebcamBubble&, const WebcamBubble&) = default;
 };
 

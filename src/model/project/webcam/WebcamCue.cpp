@@ -4,14 +4,27 @@
 
 namespace mirovan {
 
+namespace {
+
+constexpr std::array<std::string_view, 4> kCodingKeys{"id", "start", "end", "mode"};
+
+}  // namespace
+
 WebcamCue JsonCoder<WebcamCue>::decode(const Json& json) {
     JsonObjectReader reader(json, "a webcam cue");
-    return {reader.required<Uuid>("id"), readTime(reader, "start"), readTime(reader, "end"),
-            reader.required<WebcamMode>("mode")};
+    WebcamCue cue;
+    cue.id = readId(reader);
+    cue.start = readTime(reader, "start");
+    cue.end = readTime(reader, "end");
+    cue.mode = reader.required<WebcamMode>("mode");
+    cue.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    return cue;
 }
 
 Json JsonCoder<WebcamCue>::encode(const WebcamCue& cue) {
-    return JsonObjectWriter().set("id", cue.id).set("start", cue.start).set("end", cue.end).set("mode", cue.mode).take();
+    return withUnknownKeys(
+        JsonObjectWriter().set("id", cue.id).set("start", cue.start).set("end", cue.end).set("mode", cue.mode).take(),
+        cue.unknownKeys);
 }
 
 }  // namespace mirovan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/project/webcam/WebcamBubble.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -12,6 +13,8 @@ struct WebcamCue {
     double end = 0;
     WebcamMode mode = WebcamMode::hidden;
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const WebcamCue&, const WebcamCue&) = default;
 };
 

@@ -66,6 +66,12 @@ WebcamPose WebcamPose::interpolated(const WebcamPose& from, const WebcamPose& to
             lerp(from.opacity, to.opacity, fraction)};
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 6> kCodingKeys{"time", "center", "size", "stretch", "glides", "style"};
+
+}  // namespace
+
 WebcamKeyframe JsonCoder<WebcamKeyframe>::decode(const Json& json) {
     JsonObjectReader reader(json, "a webcam move");
     WebcamKeyframe move;
@@ -75,18 +81,20 @@ WebcamKeyframe JsonCoder<WebcamKeyframe>::decode(const Json& json) {
     move.stretch = reader.required<double>("stretch");
     move.glides = reader.required<bool>("glides");
     move.style = reader.optional<WebcamStyle>("style");
+    move.unknownKeys = collectUnknownKeys(json, kCodingKeys);
     return move;
 }
 
 Json JsonCoder<WebcamKeyframe>::encode(const WebcamKeyframe& move) {
-    return JsonObjectWriter()
-        .set("time", move.time)
-        .set("center", move.center)
-        .set("size", move.size)
-        .set("stretch", move.stretch)
-        .set("glides", move.glides)
-        .setOptional("style", move.style)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("time", move.time)
+                     .set("center", move.center)
+                     .set("size", move.size)
+                     .set("stretch", move.stretch)
+                     .set("glides", move.glides)
+                     .setOptional("style", move.style)
+                     .take();
+    return withUnknownKeys(std::move(known), move.unknownKeys);
 }
 
 }  // namespace mirovan

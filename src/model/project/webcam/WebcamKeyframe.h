@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/project/webcam/WebcamBubble.h"
+#include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
 
@@ -21,6 +22,8 @@ struct WebcamKeyframe {
     static std::optional<WebcamKeyframe> moveIfChanged(const WebcamBubble& bubble,
                                                        const std::optional<WebcamKeyframe>& previous, double time);
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const WebcamKeyframe&, const WebcamKeyframe&) = default;
 };
 

@@ -86,10 +86,18 @@ std::vector<ZoomBlock> ZoomBlock::mergeOverlapping(const std::vector<ZoomBlock>&
     return result;
 }
 
+namespace {
+
+// "isInstant" is the older form of "transition", still read and written.
+constexpr std::array<std::string_view, 10> kCodingKeys{"id",         "start",     "end",      "zoom",       "target",
+                                                       "transition", "isInstant", "isManual", "allowsCrop", "origin"};
+
+}  // namespace
+
 ZoomBlock JsonCoder<ZoomBlock>::decode(const Json& json) {
     JsonObjectReader reader(json, "a zoom block");
     ZoomBlock block;
-    block.id = reader.required<Uuid>("id");
+    block.id = readId(reader);
     block.start = readTime(reader, "start");
     block.end = readTime(reader, "end");
     block.zoom = reader.required<double>("zoom");
@@ -101,22 +109,24 @@ ZoomBlock JsonCoder<ZoomBlock>::decode(const Json& json) {
     block.isManual = reader.optional<bool>("isManual", false);
     block.allowsCrop = reader.optional<bool>("allowsCrop", false);
     block.origin = reader.optional<ZoomOrigin>("origin", ZoomOrigin::edited);
+    block.unknownKeys = collectUnknownKeys(json, kCodingKeys);
     return block;
 }
 
 Json JsonCoder<ZoomBlock>::encode(const ZoomBlock& block) {
-    return JsonObjectWriter()
-        .set("id", block.id)
-        .set("start", block.start)
-        .set("end", block.end)
-        .set("zoom", block.zoom)
-        .set("target", block.target)
-        .set("transition", block.transition)
-        .set("isInstant", block.transition == ZoomTransition::cut)
-        .set("isManual", block.isManual)
-        .set("allowsCrop", block.allowsCrop)
-        .set("origin", block.origin)
-        .take();
+    Json known = JsonObjectWriter()
+                     .set("id", block.id)
+                     .set("start", block.start)
+                     .set("end", block.end)
+                     .set("zoom", block.zoom)
+                     .set("target", block.target)
+                     .set("transition", block.transition)
+                     .set("isInstant", block.transition == ZoomTransition::cut)
+                     .set("isManual", block.isManual)
+                     .set("allowsCrop", block.allowsCrop)
+                     .set("origin", block.origin)
+                     .take();
+    return withUnknownKeys(std::move(known), block.unknownKeys);
 }
 
 }  // namespace mirovan

@@ -7,6 +7,7 @@
 #include "model/look/StageCamera.h"
 #include "model/project/recording/PhonePlacement.h"
 #include "model/project/zoom/ZoomOrigin.h"
+#include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -55,6 +56,8 @@ struct ZoomBlock {
     // Neighbours in list order that overlap become one block with the first one's fields.
     static std::vector<ZoomBlock> mergeOverlapping(const std::vector<ZoomBlock>& blocks);
 
+    // Keys written by a newer version, kept for the next save.
+    UnknownKeys unknownKeys{};
     friend bool operator==(const ZoomBlock&, const ZoomBlock&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "model/CapturedWarnings.h"
 #include "model/project/edit/ProjectEdits.h"
 
 namespace mirovan {
@@ -83,6 +84,82 @@ TEST(ProjectEditsCodingTest, UnknownTopLevelKeysSurviveAndTakePartInEquality) {
     EXPECT_NE(plain, edits);
     auto different = decodeJson<ProjectEdits>(minimalWith(parseJson(R"({"zz":{"list":[]},"chapters":3})")));
     EXPECT_NE(different, edits);
+}
+
+// Every kind of record the document holds, once.
+ProjectEdits oneOfEachRecord() {
+    ProjectEdits edits;
+    edits.slices.push_back(ClipSlice{});
+    edits.zooms.push_back(ZoomBlock{});
+    edits.masks.push_back(MaskRegion{});
+    edits.captions.push_back(CaptionLine{});
+    edits.webcamCues.push_back(WebcamCue{});
+    edits.webcamMoves.push_back(WebcamKeyframe{});
+    CameraTake take;
+    take.moves.push_back(WebcamKeyframe{});
+    edits.cameraTakes.push_back(take);
+    edits.audio.music = MusicTrack{};
+    edits.audio.music->file = "ABCD1234-song.mp3";
+    edits.look.cues.push_back(Cue{Uuid::random(), {CueAction::OpenApp{"com.example"}}});
+    return edits;
+}
+
+// A newer version adds keys inside the records too; a load and a save by this version must
+// not drop them.
+TEST(ProjectEditsCodingTest, UnknownKeysInsideNestedRecordsSurviveASave) {
+    const ProjectEdits edits = oneOfEachRecord();
+    Json json = encodeJson(edits);
+
+    const char* records[] = {"/slices/0", "/zooms/0",      "/masks/0",       "/captions/0",    "/captionStyle",
+                             "/webcam",   "/webcamCues/0", "/webcamMoves/0", "/cameraTakes/0", "/cameraTakes/0/moves/0",
+                             "/audio",    "/audio/phone",  "/audio/music",   "/look",          "/look/cues/0"};
+    const Json future = parseJson(R"({"since":"a newer version","list":[1,2.5,null]})");
+    for (const char* record : records)
+        json[Json::json_pointer(record)]["futureKey"] = future;
+
+    const auto loaded = decodeJson<ProjectEdits>(json);
+    const Json saved = parseJson(writeJson(encodeJson(loaded)));
+    for (const char* record : records)
+        EXPECT_EQ(saved[Json::json_pointer(record)].value("futureKey", Json()), future) << record;
+    EXPECT_EQ(decodeJson<ProjectEdits>(saved), loaded);
+    EXPECT_NE(loaded, decodeJson<ProjectEdits>(encodeJson(edits)));
+}
+
+// The editor selects blocks by id, whatever their kind.
+TEST(ProjectEditsCodingTest, RepeatedIdsGetFreshOnesAndTheNilIdIsRefused) {
+    const std::string repeated = Uuid::random().text();
+    Json json = minimalWith(Json::object());
+    json["slices"] = {{{"id", repeated}, {"start", 0}, {"end", 5}, {"speed", 1}},
+                      {{"id", repeated}, {"start", 5}, {"end", 9}, {"speed", 2}}};
+    json["captions"] = {{{"id", repeated}, {"start", 1}, {"end", 2}, {"text", "One"}},
+                        {{"id", Uuid::random().text()}, {"start", 3}, {"end", 4}, {"text", "Two"}}};
+    CapturedWarnings warnings;
+    const auto edits = decodeJson<ProjectEdits>(json);
+    EXPECT_EQ(warnings.lines.size(), 2u);
+    for (const auto& line : warnings.lines)
+        EXPECT_NE(line.find("repeats the id " + repeated), std::string::npos) << line;
+    ASSERT_EQ(edits.slices.size(), 2u);
+    EXPECT_EQ(edits.slices[0].id.text(), repeated);
+    EXPECT_EQ(edits.slices[1].end, 9);
+    EXPECT_NE(edits.slices[1].id, edits.slices[0].id);
+    ASSERT_EQ(edits.captions.size(), 2u);
+    EXPECT_EQ(edits.captions[0].text, "One");
+    EXPECT_NE(edits.captions[0].id, edits.slices[0].id);
+    EXPECT_NE(edits.captions[0].id, edits.slices[1].id);
+    EXPECT_NE(edits.captions[0].id, edits.captions[1].id);
+
+    const Json valid = encodeJson(oneOfEachRecord());
+    for (const char* list : {"slices", "zooms", "masks", "captions", "webcamCues", "cameraTakes"}) {
+        Json withNil = valid;
+        withNil[list][0]["id"] = "00000000-0000-0000-0000-000000000000";
+        try {
+            decodeJson<ProjectEdits>(withNil);
+            ADD_FAILURE() << list;
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.reason(), "the nil UUID identifies nothing") << list;
+            EXPECT_NE(std::string(error.what()).find(list), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(ProjectEditsCodingTest, AFullDocumentRoundTrips) {

@@ -42,6 +42,33 @@ TEST(ProjectMetaCodingTest, MalformedMembersFail) {
         EXPECT_THROW(decodeJson<ProjectMeta>(bad), JsonDecodeError) << bad.dump();
 }
 
+TEST(ProjectMetaCodingTest, NonsenseValuesAreRefusedWithTheirReason) {
+    struct Case {
+        Json change;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{{"duration", -1}}, "duration", "expected a number of at least 0"},
+        {{{"backingScale", 0}}, "backingScale", "expected a backing scale above 0"},
+        {{{"backingScale", -2}}, "backingScale", "expected a backing scale above 0"},
+        {{{"videoSize", {-886, 1920}}}, "videoSize", "expected a size with finite sides of at least 0"},
+        {{{"version", 2}},
+         "version",
+         "written by a newer version of Mirovan (document version 2; this version reads up to 1)"},
+    };
+    for (const auto& test : cases) {
+        try {
+            decodeJson<ProjectMeta>(metaJson(test.change));
+            ADD_FAILURE() << test.change.dump();
+        } catch (const JsonDecodeError& error) {
+            EXPECT_EQ(error.path(), test.path);
+            EXPECT_EQ(error.reason(), test.reason);
+        }
+    }
+    EXPECT_EQ(decodeJson<ProjectMeta>(metaJson({{"duration", 0}, {"videoSize", {0, 0}}})).duration, 0);
+}
+
 TEST(EvenPixelSizeTest, FitsAndRoundsDownToEvenSides) {
     EXPECT_EQ(evenPixelSize({1080, 1920}, {1000, 1000}), (PixelDimensions{562, 1000}));
     EXPECT_EQ(evenPixelSize({1920, 1080}, {1920, 1080}), (PixelDimensions{1920, 1080}));
