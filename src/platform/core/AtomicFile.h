@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/ConfinedPath.h"
+
 namespace mirovan {
 
 struct FileWriteError : std::runtime_error {
@@ -15,8 +17,9 @@ struct FileWriteError : std::runtime_error {
 // Replaces `path` with `contents` in one step: a temporary file in the same folder is
 // written, flushed to disk and renamed over the target, so a reader sees either the old
 // or the new file, never a part of one. Fails with FileWriteError; the old file stays.
-// `mode` is the new file's permission bits (0600 for secrets).
-void replaceFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                           unsigned mode = 0644);
+// A replaced file keeps its permission bits; a new one gets `mode` (0600 for secrets).
+// No link below the path's folder is followed, and a link in the target's place is
+// replaced, not written through.
+void replaceFileAtomically(const ConfinedPath& path, std::string_view contents, unsigned mode = 0644);
 
 }  // namespace mirovan

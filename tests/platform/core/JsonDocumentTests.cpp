@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <limits>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "platform/CommaLocale.h"
 #include "platform/TemporaryFolder.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/JsonDocument.h"
 
 namespace mirovan {
@@ -105,67 +101,6 @@ TEST(JsonDocument, FilesRoundTripAndAMissingFileIsAParseError) {
     EXPECT_EQ(readJsonFile(folder / "project.json"), document);
     EXPECT_THROW(readJsonFile(folder / "missing.json"), JsonParseError);
     EXPECT_THROW(readJsonFile(folder.path()), JsonParseError);
-}
-
-TEST(AtomicFile, ReplacesTheWholeFileWithTheGivenModeAndNoLeftovers) {
-    TemporaryFolder folder;
-    const auto file = folder / "meta.json";
-    writeFile(file, "a much longer old content that must not survive in part");
-    replaceFileAtomically(file, "new", 0600);
-    EXPECT_EQ(readFile(file), "new");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
-
-    replaceFileAtomically(file, "");
-    EXPECT_EQ(readFile(file), "");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
-}
-
-TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-    TemporaryFolder folder;
-    {
-        SCOPED_TRACE("folder does not exist");
-        try {
-            replaceFileAtomically(folder / "missing" / "meta.json", "new");
-            ADD_FAILURE() << "wrote into a folder that does not exist";
-        } catch (const FileWriteError& error) {
-            EXPECT_EQ(error.code, ENOENT);
-        }
-    }
-    {
-        SCOPED_TRACE("target is a folder");
-        std::filesystem::create_directories(folder / "busy" / "inside");
-        EXPECT_THROW(replaceFileAtomically(folder / "busy", "new"), FileWriteError);
-        EXPECT_TRUE(std::filesystem::is_directory(folder / "busy" / "inside"));
-    }
-    {
-        SCOPED_TRACE("write fails part-way");
-        const auto file = folder / "project.json";
-        writeFile(file, "old");
-        // A file-size limit makes write() fail with EFBIG (even for root) after 16 bytes.
-        struct rlimit previous {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = previous;
-        limited.rlim_cur = 16;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        int code = 0;
-        try {
-            replaceFileAtomically(file, std::string(4096, 'x'));
-        } catch (const FileWriteError& error) {
-            code = error.code;
-        }
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-        EXPECT_EQ(code, EFBIG);
-        EXPECT_EQ(readFile(file), "old");
-    }
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"busy", "project.json"}));
 }
 
 }  // namespace

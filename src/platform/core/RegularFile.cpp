@@ -1,0 +1,81 @@
+#include "platform/core/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/core/NumberFormat.h"
+
+namespace mirovan {
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const ConfinedPath& path, int error) {
+    throw std::filesystem::filesystem_error(what, path.full(), std::error_code(error, std::generic_category()));
+}
+
+}  // namespace
+
+FileTooLargeError::FileTooLargeError(const std::filesystem::path& file, uint64_t size, uint64_t limit)
+    : std::runtime_error(file.string() + " is too large to read: " + byteSizeText(size) + ", where at most " +
+                         byteSizeText(limit) + " is expected") {}
+
+std::string byteSizeText(uint64_t bytes) {
+    if (bytes < 1024)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const char* units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    const bool whole = value == static_cast<double>(static_cast<uint64_t>(value));
+    return formatFixed(value, whole ? 0 : 1) + " " + units[unit];
+}
+
+UniqueFd openRegularFile(const ConfinedPath& path) {
+    UniqueFd fd = openConfined(path, O_RDONLY | O_NONBLOCK);
+    if (!fd)
+        fail("cannot open", path, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("cannot open", path, errno);
+    if (!S_ISREG(info.st_mode))
+        fail("not a regular file", path, EINVAL);
+    // Regular files never block; the flag only kept the open itself from waiting.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string readRegularFile(const ConfinedPath& path, uint64_t limit) {
+    UniqueFd fd = openRegularFile(path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("cannot read", path, errno);
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > limit)
+        throw FileTooLargeError(path.full(), size, limit);
+    std::string text;
+    text.reserve(static_cast<size_t>(size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            fail("cannot read", path, errno);
+        if (count == 0)
+            break;
+        if (text.size() + static_cast<uint64_t>(count) > limit)
+            throw FileTooLargeError(path.full(), text.size() + static_cast<uint64_t>(count), limit);
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    return text;
+}
+
+}  // namespace mirovan

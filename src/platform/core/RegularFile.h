@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/ConfinedPath.h"
+#include "platform/core/UniqueFd.h"
+
+namespace mirovan {
+
+// A file refused before reading because it is larger than its kind can honestly be.
+class FileTooLargeError : public std::runtime_error {
+public:
+    FileTooLargeError(const std::filesystem::path& file, uint64_t size, uint64_t limit);
+};
+
+// Files from outside (bundles made elsewhere, skins, imports) are opened only when they
+// are regular files: a FIFO would block forever and a device is never a document. The
+// open does not wait (a FIFO is refused, not waited on) and follows no link below the
+// path's folder. Throws std::filesystem::filesystem_error with the system's error
+// (EINVAL for a file that is not regular).
+UniqueFd openRegularFile(const ConfinedPath& path);
+
+// The whole regular file, refused with FileTooLargeError before anything is read when
+// it is larger than `limit` bytes (a file that grows while read is cut off there and
+// refused the same way). Throws std::filesystem::filesystem_error otherwise.
+std::string readRegularFile(const ConfinedPath& path, uint64_t limit);
+
+// "512 bytes", "64 KiB", "1.5 GiB".
+std::string byteSizeText(uint64_t bytes);
+
+}  // namespace mirovan
