@@ -49,7 +49,7 @@ std::vector<ClipSlice> tenMinuteCut() {
 // Headerless 16-bit frames: a few tones with a little noise, `channels` per frame.
 AudioTrackInfo writeRawTrack(const ProjectBundle& bundle, const std::string& name, int channels, double seconds) {
     const auto frames = static_cast<int64_t>(seconds * kRate);
-    std::ofstream out(bundle.recordingFile(name), std::ios::binary);
+    std::ofstream out(bundle.recordingFile(name).full(), std::ios::binary);
     std::vector<int16_t> chunk;
     uint32_t noise = 12345;
     for (int64_t f = 0; f < frames; ++f) {

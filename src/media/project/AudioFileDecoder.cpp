@@ -83,13 +83,13 @@ private:
 
 }  // namespace
 
-std::optional<AudioFileDecoder::Channels> AudioFileDecoder::decode(const std::filesystem::path& file,
+std::optional<AudioFileDecoder::Channels> AudioFileDecoder::decode(const ConfinedPath& file,
                                                                    bool stereo, double sampleRate) {
     const int rate = saturatingInt(std::round(sampleRate));
     if (rate <= 0)
         return std::nullopt;
     try {
-        MediaInput input(file);
+        MediaInput input(file, kFileSizeLimit);
         const int streamIndex = input.firstStream(AVMEDIA_TYPE_AUDIO);
         if (streamIndex < 0)
             return std::nullopt;
@@ -150,7 +150,7 @@ std::optional<AudioFileDecoder::Channels> AudioFileDecoder::decode(const std::fi
 }
 
 std::optional<std::pair<std::vector<float>, std::vector<float>>> AudioFileDecoder::decodeStereo(
-    const std::filesystem::path& file, double sampleRate) {
+    const ConfinedPath& file, double sampleRate) {
     auto channels = decode(file, true, sampleRate);
     if (!channels || channels->empty())
         return std::nullopt;

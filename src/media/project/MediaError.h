@@ -5,23 +5,25 @@
 
 namespace mirovan {
 
-// A failure reported by FFmpeg or by the file system underneath it, passed on with the
-// library's own wording. `code` is the FFmpeg error code (a negative errno for system
-// errors), shown in parentheses.
+// A failure reported by FFmpeg or by the file system underneath it, told as a sentence a
+// user can read ("Cannot read song.mkv: it is not a kind of media file this program
+// reads."). `code` keeps the FFmpeg error code (a negative errno for system errors).
 class MediaError : public std::runtime_error {
 public:
     MediaError(const std::string& what, int code);
+    // With a reason of the caller's own in place of the code's sentence.
+    MediaError(const std::string& what, int code, const std::string& reason);
     int code() const { return m_code; }
 
 private:
     int m_code;
 };
 
-// FFmpeg's text for an error code ("No such file or directory").
-std::string ffmpegErrorText(int code);
+// A sentence part for an FFmpeg or system error code ("the disk is full"); FFmpeg's own
+// text for codes without one.
+std::string mediaErrorReason(int code);
 
-// Throws MediaError("<what>: <FFmpeg text> (<code>)") when `result` is negative;
-// otherwise returns it.
+// Throws MediaError("<what>: <reason>.") when `result` is negative; otherwise returns it.
 int checkFFmpeg(int result, const char* what);
 
 }  // namespace mirovan

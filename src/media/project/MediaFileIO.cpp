@@ -12,47 +12,23 @@ extern "C" {
 }
 
 #include "media/project/MediaError.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        reset();
-        m_fd = other.release();
+UniqueFd openRegularFileForReading(const ConfinedPath& path) {
+    try {
+        return openRegularFile(path);
+    } catch (const std::filesystem::filesystem_error& error) {
+        const int code = AVERROR(error.code().value());
+        // openRegularFile gives EINVAL for a FIFO, a device or a folder.
+        throw MediaError("Cannot open " + path.string(), code,
+                         code == AVERROR(EINVAL) ? "it is not a regular file" : mediaErrorReason(code));
     }
-    return *this;
 }
 
-int UniqueFd::release() {
-    int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
-void UniqueFd::reset() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
-
-UniqueFd openRegularFileForReading(const std::filesystem::path& path) {
-    // Non-blocking so that opening a FIFO cannot hang; cleared again below.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd)
-        throw MediaError("Cannot open " + path.string(), AVERROR(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        throw MediaError("Cannot open " + path.string(), AVERROR(errno));
-    if (!S_ISREG(info.st_mode))
-        throw MediaError("Not a regular file " + path.string(), AVERROR(EINVAL));
-    int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
-UniqueFd createNewFile(const std::filesystem::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+UniqueFd createNewFile(const ConfinedPath& path) {
+    UniqueFd fd = openConfined(path, O_RDWR | O_CREAT | O_EXCL, 0644);
     if (!fd)
         throw MediaError("Cannot create " + path.string(), AVERROR(errno));
     return fd;

@@ -1,6 +1,7 @@
 #include "media/project/MediaInput.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -8,6 +9,7 @@ extern "C" {
 
 #include "media/project/FFmpegLog.h"
 #include "media/project/MediaError.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
@@ -23,7 +25,14 @@ const char* MediaInput::allowedFormats() {
     return "mov,mp3,wav,aac,flac,aiff,ogg,caf";
 }
 
-MediaInput::MediaInput(const std::filesystem::path& path) : m_fd(openRegularFileForReading(path)) {
+MediaInput::MediaInput(const ConfinedPath& path, uint64_t maxBytes) : m_fd(openRegularFileForReading(path)) {
+    struct stat info {};
+    if (::fstat(m_fd.get(), &info) != 0)
+        throw MediaError("Cannot read " + path.string(), AVERROR(errno));
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        throw MediaError("Cannot read " + path.string(), AVERROR(EFBIG),
+                         "it is " + byteSizeText(static_cast<uint64_t>(info.st_size)) + ", more than the " +
+                             byteSizeText(maxBytes) + " such a file may be");
     routeFFmpegLog();
     m_io = makeFileIOContext(m_fd.get(), false);
     m_format = avformat_alloc_context();
@@ -38,12 +47,14 @@ MediaInput::MediaInput(const std::filesystem::path& path) : m_fd(openRegularFile
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", allowedFormats(), 0);
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int result = avformat_open_input(&m_format, path.c_str(), nullptr, &options);
+    int result = avformat_open_input(&m_format, path.string().c_str(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0) {
         // avformat_open_input frees the context on failure.
         freeFileIOContext(m_io);
-        throw MediaError("Cannot read " + path.string(), result);
+        // A container outside the allowed list is refused with EINVAL.
+        const int reasonCode = result == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : result;
+        throw MediaError("Cannot read " + path.string(), result, mediaErrorReason(reasonCode));
     }
     result = avformat_find_stream_info(m_format, nullptr);
     if (result < 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -17,8 +17,9 @@ namespace mirovan {
 // reference movie cannot make FFmpeg read another file or a URL.
 class MediaInput {
 public:
-    // Opens the file and reads its stream information. Throws MediaError.
-    explicit MediaInput(const std::filesystem::path& path);
+    // Opens the file and reads its stream information; a file larger than `maxBytes` is
+    // refused before FFmpeg reads it. Throws MediaError.
+    explicit MediaInput(const ConfinedPath& path, uint64_t maxBytes = UINT64_MAX);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;

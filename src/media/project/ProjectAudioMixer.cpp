@@ -25,7 +25,7 @@ namespace {
 // A raw 16-bit track mapped read-only.
 class MappedTrack {
 public:
-    explicit MappedTrack(const std::filesystem::path& path) {
+    explicit MappedTrack(const ConfinedPath& path) {
         try {
             m_fd = openRegularFileForReading(path);
         } catch (const std::exception&) {
@@ -66,7 +66,7 @@ private:
 };
 
 // The bundle path of a track that can be mixed; nothing for one that cannot.
-std::optional<std::filesystem::path> trackPath(const AudioTrackInfo& info, const ProjectContent& content) {
+std::optional<ConfinedPath> trackPath(const AudioTrackInfo& info, const ProjectContent& content) {
     if (!(info.sampleRate > 0 && std::isfinite(info.sampleRate)))
         return std::nullopt;
     try {

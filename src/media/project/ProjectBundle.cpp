@@ -12,6 +12,7 @@
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/ProjectMeta.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -22,75 +23,101 @@ namespace {
     throw std::filesystem::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
 
-void copyFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
+void copyFile(const ConfinedPath& source, const ConfinedPath& destination) {
     UniqueFd in = openRegularFileForReading(source);
-    UniqueFd out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd out = openConfined(destination, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (!out)
-        throwSystemError("cannot create", destination);
+        throwSystemError("cannot create", destination.full());
+    auto failRemovingCopy = [&](const std::string& what, const std::filesystem::path& path) {
+        int error = errno;
+        UniqueFd folder = openConfined(destination.parent(), O_PATH | O_DIRECTORY);
+        if (folder)
+            ::unlinkat(folder.get(), destination.filename().c_str(), 0);
+        errno = error;
+        throwSystemError(what, path);
+    };
     char buffer[1 << 16];
     for (;;) {
         ssize_t count = ::read(in.get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0) {
-            int error = errno;
-            ::unlink(destination.c_str());
-            errno = error;
-            throwSystemError("cannot read", source);
-        }
+        if (count < 0)
+            failRemovingCopy("cannot read", source.full());
         if (count == 0)
             break;
         for (ssize_t done = 0; done < count;) {
             ssize_t written = ::write(out.get(), buffer + done, static_cast<size_t>(count - done));
             if (written < 0 && errno == EINTR)
                 continue;
-            if (written < 0) {
-                int error = errno;
-                ::unlink(destination.c_str());
-                errno = error;
-                throwSystemError("cannot write", destination);
-            }
+            if (written < 0)
+                failRemovingCopy("cannot write", destination.full());
             done += written;
         }
     }
-    if (::fsync(out.get()) != 0) {
-        int error = errno;
-        ::unlink(destination.c_str());
-        errno = error;
-        throwSystemError("cannot write", destination);
-    }
+    if (::fsync(out.get()) != 0)
+        failRemovingCopy("cannot write", destination.full());
 }
+
+// The longest prefix of `text` of at most `bytes` that does not end inside a UTF-8
+// sequence.
+std::string_view utf8Prefix(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
+// `name` cut to fit `bytes`: the stem loses its end, the extension stays when it fits.
+std::string shortenedName(const std::filesystem::path& name, size_t bytes) {
+    const std::string whole = name.string();
+    if (whole.size() <= bytes)
+        return whole;
+    const std::string extension = name.extension().string();
+    if (extension.size() >= bytes)
+        return std::string(utf8Prefix(whole, bytes));
+    const std::string stem = whole.substr(0, whole.size() - extension.size());
+    return std::string(utf8Prefix(stem, bytes - extension.size())) + extension;
+}
+
+// The longest file name Linux file systems take, in bytes.
+constexpr size_t kMaxNameBytes = 255;
 
 }  // namespace
 
 BundlePathError::BundlePathError(std::string_view name)
     : std::runtime_error("\"" + std::string(name) + "\" is not a file name inside the project") {}
 
-std::filesystem::path ProjectBundle::recordingFile(std::string_view name) const {
+ConfinedPath ProjectBundle::recordingFile(std::string_view name) const {
     if (!isPlainFileName(name))
         throw BundlePathError(name);
-    return recordingFolder() / std::string(name);
+    return inside(std::filesystem::path("recording") / std::string(name));
 }
 
 std::vector<SegmentFile> ProjectBundle::segmentFiles(const std::vector<VideoSegment>& segments) const {
     std::vector<SegmentFile> files;
     files.reserve(segments.size());
     for (const VideoSegment& segment : segments) {
-        std::filesystem::path path;
+        ConfinedPath path;
         if (isPlainFileName(segment.file))
-            path = recordingFolder() / segment.file;
+            path = recordingFile(segment.file);
         files.push_back(SegmentFile{std::move(path), segment.start, segment.end, segment.width, segment.height});
     }
     return files;
 }
 
-std::optional<std::filesystem::path> ProjectBundle::musicURL(std::string_view storedName) const {
+std::optional<ConfinedPath> ProjectBundle::musicURL(std::string_view storedName) const {
     if (!isPlainFileName(storedName))
         return std::nullopt;
-    return musicFolder() / std::string(storedName);
+    return inside(std::filesystem::path("music") / std::string(storedName));
 }
 
-void ProjectBundle::createRecordingDirectory() const { std::filesystem::create_directories(recordingFolder()); }
+void ProjectBundle::createRecordingDirectory() const { createFolder("recording"); }
+
+void ProjectBundle::createFolder(const char* name) const {
+    std::filesystem::create_directories(m_url);
+    createConfinedFolders(inside(name));
+}
 
 void ProjectBundle::writeSegments(const std::vector<VideoSegment>& segments) const {
     writeSegmentList(segments, "segments.json");
@@ -105,39 +132,47 @@ void ProjectBundle::writeSegmentList(const std::vector<VideoSegment>& segments, 
 }
 
 void ProjectBundle::writeLog(const RecordingLog& log) const {
-    writeJsonText(writeRecordingLogText(log), recordingFolder() / "events.json");
+    writeJsonText(writeRecordingLogText(log), recordingFile("events.json"));
 }
 
 void ProjectBundle::writeTrackInfo(const AudioTrackInfo& info, std::string_view name) const {
     writeJSON(info, recordingFile(std::string(name) + ".json"));
 }
 
-void ProjectBundle::writeMeta(const ProjectMeta& meta, const std::filesystem::path& destination) {
+ProjectEdits ProjectBundle::readEdits(const ConfinedPath& source) {
+    return decodeJson<ProjectEdits>(parseJson(readRegularFile(source, DocumentSizeLimits::edits)));
+}
+
+void ProjectBundle::writeMeta(const ProjectMeta& meta, const ConfinedPath& destination) {
     writeJSON(meta, destination);
 }
 
-void ProjectBundle::writeEdits(const ProjectEdits& edits, const std::filesystem::path& destination) {
+void ProjectBundle::writeEdits(const ProjectEdits& edits, const ConfinedPath& destination) {
     writeJSON(edits, destination);
 }
 
-void ProjectBundle::writeJsonText(std::string_view text, const std::filesystem::path& destination) {
+void ProjectBundle::writeJsonText(std::string_view text, const ConfinedPath& destination) {
     replaceFileAtomically(destination, text);
 }
 
 std::string ProjectBundle::importMusic(const std::filesystem::path& source) const {
-    std::filesystem::create_directories(musicFolder());
     const std::string sourceName = source.filename().string();
-    const std::string storedName = Uuid::random().text().substr(0, 8) + "-" + sourceName;
     if (!isPlainFileName(sourceName))
         throw BundlePathError(sourceName);
-    copyFile(source, musicFolder() / storedName);
+    // The user's own choice may be a link (a music library of links is common); the
+    // link is resolved here, and the copy reads the regular file it leads to.
+    const std::filesystem::path resolved = std::filesystem::canonical(source);
+    const std::string prefix = Uuid::random().text().substr(0, 8) + "-";
+    const std::string storedName = prefix + shortenedName(sourceName, kMaxNameBytes - prefix.size());
+    createFolder("music");
+    copyFile(resolved, inside(std::filesystem::path("music") / storedName));
     return storedName;
 }
 
 std::string ProjectBundle::writeSmartMask(std::string_view encodedFrames) const {
-    std::filesystem::create_directories(masksFolder());
+    createFolder("masks");
     const std::string name = Uuid::random().text() + ".smartmask";
-    replaceFileAtomically(masksFolder() / name, encodedFrames);
+    replaceFileAtomically(inside(std::filesystem::path("masks") / name), encodedFrames);
     return name;
 }
 

@@ -11,6 +11,7 @@
 
 namespace mirovan {
 
+
 // A loaded recording: everything of a bundle except the edit and the media themselves.
 struct ProjectContent {
     ProjectBundle bundle{std::filesystem::path()};
@@ -22,8 +23,10 @@ struct ProjectContent {
     std::vector<VideoSegment> webcam;      // empty when webcam.json is missing or bad
 
     // Reads meta.json and recording/segments.json (both required: their read or decode
-    // error is thrown unchanged) and the optional documents, which are simply absent when
-    // they cannot be read. Only regular files are read. Opens no media.
+    // error is thrown unchanged) and the optional documents, which are absent (with a
+    // warning when present but unreadable) when they cannot be read. Only regular files
+    // within their size limits are read, and no link inside the bundle is followed.
+    // Opens no media.
     static ProjectContent load(const ProjectBundle& bundle);
 };
 

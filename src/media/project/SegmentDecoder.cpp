@@ -35,7 +35,7 @@ int displayQuarterTurns(const AVStream* stream) {
 
 }  // namespace
 
-SegmentDecoder::SegmentDecoder(const std::filesystem::path& file)
+SegmentDecoder::SegmentDecoder(const ConfinedPath& file)
     : m_input(file), m_stream(m_input.firstStream(AVMEDIA_TYPE_VIDEO)) {
     if (m_stream < 0)
         throw MediaError("No video in " + file.string(), AVERROR_STREAM_NOT_FOUND);

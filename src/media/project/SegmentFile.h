@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
+#include "platform/core/ConfinedPath.h"
 #include <optional>
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace mirovan {
 // One recorded movie file with the stretch of recording time it covers: a video
 // segment of a project whose file name has been resolved inside the bundle.
 struct SegmentFile {
-    std::filesystem::path path;
+    ConfinedPath path;
     double start = 0;  // recording seconds of the file's time zero
     double end = 0;
     int width = 0;  // pixel size of its video

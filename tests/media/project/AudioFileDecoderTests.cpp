@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "media/MediaTestSupport.h"
+#include "media/project/MediaError.h"
+#include "media/project/MediaInput.h"
 
 namespace mirovan {
 namespace {
@@ -91,6 +94,21 @@ TEST_F(AudioFileDecoderTest, MissingOrNonAudioFileGivesNothing) {
     auto silentMovie = folder / "silent.mp4";
     test::makeMovie(silentMovie, 0.2, 10, "libx264", false);
     EXPECT_FALSE(AudioFileDecoder::decode(silentMovie, true, 48000));
+}
+
+TEST_F(AudioFileDecoderTest, AFileLargerThanAnySongIsRefusedBeforeFFmpegReadsIt) {
+    // Sparse: two gibibytes of zeros that FFmpeg would otherwise search through for a frame.
+    auto huge = folder / "huge.mp3";
+    std::ofstream(huge) << "";
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{2} << 30), 0);
+    EXPECT_FALSE(AudioFileDecoder::decode(huge, true, 48000));
+    try {
+        MediaInput input(huge, AudioFileDecoder::kFileSizeLimit);
+        ADD_FAILURE() << "opened a file over the limit";
+    } catch (const MediaError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read " + huge.string() + ": it is 2 GiB, more than the 1 GiB such a file may be.");
+    }
 }
 
 }  // namespace

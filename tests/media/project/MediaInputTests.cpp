@@ -54,5 +54,36 @@ TEST_F(MediaInputTest, PlaylistDisguisedAsMovieCannotReachOtherFiles) {
     EXPECT_THROW(MediaInput{concat}, MediaError);
 }
 
+TEST_F(MediaInputTest, ErrorsReadAsSentencesNotLibraryCodes) {
+    auto matroska = folder / "clip.mkv";  // a container this program does not read
+    test::ffmpeg({"-f", "lavfi", "-i", "sine=duration=0.2", "-f", "matroska", matroska.string()});
+    auto fifo = folder / "pipe.mp3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto text = folder / "notes.mp3";
+    std::ofstream(text) << "not music at all";
+    const struct {
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {matroska, "it is damaged, or not a kind of media file this program reads (MPEG-4, QuickTime, MP3, WAV, AAC, "
+                   "FLAC, AIFF, Ogg or CAF)."},
+        {text, "it is damaged, or not a kind of media file this program reads (MPEG-4, QuickTime, MP3, WAV, AAC, "
+               "FLAC, AIFF, Ogg or CAF)."},
+        {fifo, "it is not a regular file."},
+        {folder / "missing.mp3", "the file does not exist."},
+    };
+    for (const auto& test : cases) {
+        try {
+            MediaInput input(test.file);
+            ADD_FAILURE() << "opened " << test.file;
+        } catch (const MediaError& error) {
+            EXPECT_EQ(std::string(error.what()), (test.file == matroska || test.file == text ? "Cannot read " : "Cannot open ") +
+                                                     test.file.string() + ": " + test.reason);
+        }
+    }
+    EXPECT_EQ(mediaErrorReason(AVERROR(ENOSPC)), "the disk is full");
+    EXPECT_EQ(mediaErrorReason(AVERROR_BUG), "FFmpeg reports \"Internal bug, should not have happened\"");
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -30,7 +30,7 @@ protected:
         for (int64_t f = 0; f < frames; ++f)
             for (int c = 0; c < channels; ++c)
                 samples.push_back(static_cast<int16_t>(16000 * std::sin(2 * M_PI * 300 * f / 48000.0) * (c + 1) / channels));
-        std::ofstream(bundle.recordingFile(name), std::ios::binary)
+        std::ofstream(bundle.recordingFile(name).full(), std::ios::binary)
             .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
         return AudioTrackInfo{name, 0, 48000, channels, frames};
     }

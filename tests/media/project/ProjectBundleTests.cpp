@@ -1,6 +1,11 @@
 #include "media/project/ProjectBundle.h"
+#include "media/project/AudioFileDecoder.h"
+#include "media/project/MediaError.h"
+#include "media/project/MediaInput.h"
+#include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,6 +21,13 @@ namespace {
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
 }
 
 class ProjectBundleTest : public ::testing::Test {
@@ -64,12 +76,12 @@ TEST_F(ProjectBundleTest, RewritesReplaceAndFailedWritesKeepTheOldFile) {
 }
 
 TEST_F(ProjectBundleTest, OnlyPlainNamesResolveInsideTheBundle) {
-    EXPECT_EQ(bundle.recordingFile("video-0.mov"), bundle.url() / "recording" / "video-0.mov");
+    EXPECT_EQ(bundle.recordingFile("video-0.mov").full(), bundle.url() / "recording" / "video-0.mov");
     for (const char* name : {"", ".", "..", "../meta.json", "sub/video.mov", "/etc/passwd"}) {
         EXPECT_THROW(bundle.recordingFile(name), BundlePathError) << name;
         EXPECT_FALSE(bundle.musicURL(name)) << name;
     }
-    EXPECT_EQ(bundle.musicURL("0A1B2C3D-song.mp3"), bundle.url() / "music" / "0A1B2C3D-song.mp3");
+    EXPECT_EQ(bundle.musicURL("0A1B2C3D-song.mp3")->full(), bundle.url() / "music" / "0A1B2C3D-song.mp3");
 }
 
 TEST_F(ProjectBundleTest, ImportsMusicUnderFreshNames) {
@@ -81,13 +93,73 @@ TEST_F(ProjectBundleTest, ImportsMusicUnderFreshNames) {
     for (const auto& name : {first, second}) {
         ASSERT_EQ(name.size(), 8u + 1 + 8);
         EXPECT_EQ(name.substr(8), "-song.mp3");
-        EXPECT_EQ(readText(*bundle.musicURL(name)), "not really music");
+        EXPECT_EQ(readText(bundle.musicURL(name)->full()), "not really music");
     }
     // Only regular files are copied.
     const auto fifo = folder / "pipe.mp3";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_ANY_THROW(bundle.importMusic(fifo));
     EXPECT_ANY_THROW(bundle.importMusic(folder / "missing.mp3"));
+}
+
+TEST_F(ProjectBundleTest, ImportsASongPickedThroughALinkAndShortensNamesTooLongForThePrefix) {
+    std::filesystem::create_directories(folder / "library");
+    std::ofstream(folder / "library" / "a1b2.mp3") << "linked music";
+    std::filesystem::create_symlink(folder / "library" / "a1b2.mp3", folder / "Song.mp3");
+    const std::string linked = bundle.importMusic(folder / "Song.mp3");
+    EXPECT_EQ(linked.substr(8), "-Song.mp3");
+    EXPECT_EQ(readText(bundle.musicURL(linked)->full()), "linked music");
+    EXPECT_FALSE(std::filesystem::is_symlink(bundle.musicFolder() / linked));
+
+    const struct {
+        std::string name;
+        std::string storedEnd;
+    } cases[] = {
+        {std::string(246 - 4, 'a') + ".mp3", std::string(242, 'a') + ".mp3"},  // fits exactly
+        {std::string(247 - 4, 'a') + ".mp3", std::string(242, 'a') + ".mp3"},
+        {std::string(255 - 5, 'b') + ".flac", std::string(241, 'b') + ".flac"},
+        {"x" + repeated("\xc3\xa9", 125) + ".mp3", "x" + repeated("\xc3\xa9", 120) + ".mp3"},  // é: 2 bytes
+    };
+    for (const auto& test : cases) {
+        const auto source = folder / test.name;
+        std::ofstream(source) << "song";
+        const std::string stored = bundle.importMusic(source);
+        EXPECT_LE(stored.size(), 255u);
+        EXPECT_EQ(stored.substr(9), test.storedEnd) << test.name.size();
+        EXPECT_EQ(readText(bundle.musicURL(stored)->full()), "song");
+    }
+}
+
+TEST_F(ProjectBundleTest, ALinkedFolderInsideTheBundleIsNeitherReadNorWritten) {
+    // A bundle made elsewhere whose folders lead to a private folder of the user's.
+    const auto outside = folder / "private";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "audio.pcm") << "private bytes";
+    std::ofstream(outside / "segments.json") << R"([{"end":1,"file":"audio.pcm","height":2,"start":0,"width":2}])";
+    std::filesystem::create_directories(bundle.url());
+    ProjectBundle::writeMeta(ProjectMeta{}, bundle.metaFile());
+    for (const char* name : {"recording", "music", "masks"})
+        std::filesystem::create_directory_symlink(outside, bundle.url() / name);
+
+    EXPECT_ANY_THROW(ProjectContent::load(bundle));
+    EXPECT_THROW(openRegularFileForReading(bundle.recordingFile("audio.pcm")), MediaError);
+    EXPECT_THROW(MediaInput(bundle.recordingFile("segments.json")), MediaError);
+    EXPECT_FALSE(AudioFileDecoder::decode(*bundle.musicURL("audio.pcm"), false, 48000));
+    EXPECT_TRUE(bundle.segmentFiles({segment})[0].path == bundle.recordingFile("video-0.mov"));
+
+    EXPECT_ANY_THROW(bundle.createRecordingDirectory());
+    EXPECT_ANY_THROW(bundle.writeSegments({segment}));
+    EXPECT_ANY_THROW(bundle.writeLog(RecordingLog{}));
+    EXPECT_ANY_THROW(bundle.writeTrackInfo(AudioTrackInfo{"audio.pcm", 0, 48000, 2, 1}, "audio"));
+    EXPECT_ANY_THROW(bundle.writeSmartMask("frames"));
+    std::ofstream(folder / "song.mp3") << "music";
+    EXPECT_ANY_THROW(bundle.importMusic(folder / "song.mp3"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(outside))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"audio.pcm", "segments.json"}));
+    EXPECT_EQ(readText(outside / "audio.pcm"), "private bytes");
 }
 
 TEST_F(ProjectBundleTest, WritesSmartMasksUnderNewNames) {

@@ -2,10 +2,13 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "media/MediaTestSupport.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 namespace {
@@ -45,7 +48,7 @@ TEST_F(ProjectContentTest, RequiredDocumentsAloneLoad) {
     EXPECT_FALSE(content.voice);
     EXPECT_TRUE(content.webcam.empty());
     // The date is stored as seconds since 2001.
-    std::ifstream in(bundle.metaFile());
+    std::ifstream in(bundle.metaFile().full());
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("\"createdAt\":0"), std::string::npos) << text;
 }
@@ -78,6 +81,29 @@ TEST_F(ProjectContentTest, BadOptionalDocumentsAreLeftOut) {
     EXPECT_FALSE(content.voice);
 }
 
+TEST_F(ProjectContentTest, DocumentsLargerThanTheirLimitAreRefusedUnread) {
+    // Sparse files: far larger than any honest document, yet nothing to read.
+    auto grow = [&](const std::string& relative, uint64_t size) {
+        write(relative, "");
+        ASSERT_EQ(::truncate((bundle.url() / relative).c_str(), static_cast<off_t>(size)), 0);
+    };
+    grow("recording/events.json", 3ull << 30);
+    EXPECT_EQ(ProjectContent::load(bundle).log, RecordingLog{});
+
+    grow("meta.json", 1ull << 40);
+    try {
+        ProjectContent::load(bundle);
+        ADD_FAILURE() << "read a terabyte of meta.json";
+    } catch (const FileTooLargeError& error) {
+        EXPECT_NE(std::string(error.what()).find((bundle.url() / "meta.json").string()), std::string::npos);
+    }
+
+    ProjectBundle::writeEdits(ProjectEdits{}, bundle.editsFile());
+    EXPECT_EQ(ProjectBundle::readEdits(bundle.editsFile()), ProjectEdits{});
+    grow("project.json", DocumentSizeLimits::edits + 1);
+    EXPECT_THROW(ProjectBundle::readEdits(bundle.editsFile()), FileTooLargeError);
+}
+
 TEST_F(ProjectContentTest, EmptySegmentListLoads) {
     bundle.writeSegments({});
     EXPECT_TRUE(ProjectContent::load(bundle).segments.empty());
@@ -85,7 +111,7 @@ TEST_F(ProjectContentTest, EmptySegmentListLoads) {
 
 TEST_F(ProjectContentTest, MissingOrBadRequiredDocumentsFail) {
     bundle.writeLog(RecordingLog{});
-    std::filesystem::remove(bundle.metaFile());
+    std::filesystem::remove(bundle.metaFile().full());
     EXPECT_ANY_THROW(ProjectContent::load(bundle));
 
     ProjectBundle::writeMeta(meta(), bundle.metaFile());
