@@ -5,8 +5,6 @@
 
 #include "model/look/NaturalOrder.h"
 
-#include <QImageReader>
-#include <QString>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +23,12 @@ double aspectOf(Size size) {
 DeviceFrameService::DeviceFrameService(MainExecutor& main, Executor& background, const std::vector<fs::path>& skinRoots,
                                        SkinMaskStore maskStore)
     : m_main(main), m_background(background), m_maskStore(std::move(maskStore)) {
-    discoverSkins(skinRoots);
+    inBackground([roots = skinRoots] { return discoverSkins(roots); },
+                 [](DeviceFrameService& service, std::vector<DeviceSkin> skins) {
+                     const bool any = !skins.empty();
+                     service.m_skins.set(std::move(skins));
+                     service.m_hasSkins.set(any);
+                 });
 }
 
 DeviceFrameService::~DeviceFrameService() = default;
@@ -39,7 +42,17 @@ std::vector<fs::path> DeviceFrameService::standardSkinRoots(const std::optional<
     return roots;
 }
 
-void DeviceFrameService::discoverSkins(const std::vector<fs::path>& roots) {
+template <class Work, class Apply>
+void DeviceFrameService::inBackground(Work work, Apply apply) {
+    m_background.post([work = std::move(work), apply = std::move(apply), alive = lifetime(), &main = m_main] {
+        main.post([alive, apply, result = work()]() mutable {
+            if (const auto owner = alive.lock())
+                apply(**owner, std::move(result));
+        });
+    });
+}
+
+std::vector<DeviceSkin> DeviceFrameService::discoverSkins(const std::vector<fs::path>& roots) {
     std::vector<DeviceSkin> found;
     std::unordered_set<std::string> seen;
     for (const auto& root : roots) {
@@ -52,9 +65,7 @@ void DeviceFrameService::discoverSkins(const std::vector<fs::path>& roots) {
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const DeviceSkin& a, const DeviceSkin& b) { return naturalLess(a.id, b.id); });
-    const bool any = !found.empty();
-    m_skins.set(std::move(found));
-    m_hasSkins.set(any);
+    return found;
 }
 
 ResolvedFrame DeviceFrameService::resolvedFrame(const FrameViewerState& viewer, const Appearance& look) {
@@ -76,15 +87,19 @@ ResolvedFrame DeviceFrameService::resolvedFrame(const FrameViewerState& viewer, 
 }
 
 std::optional<SkinImages> DeviceFrameService::images(const DeviceSkin& skin) {
-    auto back = backImage(skin.backImagePath);
-    if (!back)
+    const auto cached = std::find_if(m_images.begin(), m_images.end(),
+                                     [&](const auto& entry) { return entry.first == skin.backImagePath; });
+    if (cached == m_images.end()) {
+        requestBackImage(skin.backImagePath);
         return std::nullopt;
+    }
+    m_images.splice(m_images.begin(), m_images, cached);
     const auto masks = m_masks.find(skin.id);
     if (masks == m_masks.end()) {
         requestMasks(skin);
-        return SkinImages{std::move(*back), nullptr};
+        return SkinImages{cached->second, nullptr};
     }
-    return SkinImages{std::move(*back), masks->second};
+    return SkinImages{cached->second, masks->second};
 }
 
 bool DeviceFrameService::isResting(const fs::path& file) const {
@@ -94,64 +109,65 @@ bool DeviceFrameService::isResting(const fs::path& file) const {
 
 void DeviceFrameService::markFailed(const fs::path& file) { m_failedFiles[file] = m_main.now(); }
 
-std::optional<QImage> DeviceFrameService::backImage(const fs::path& file) {
-    const auto cached = std::find_if(m_images.begin(), m_images.end(), [&](const auto& entry) { return entry.first == file; });
-    if (cached != m_images.end()) {
-        m_images.splice(m_images.begin(), m_images, cached);
-        return cached->second;
-    }
-    if (isResting(file))
-        return std::nullopt;
-    QImageReader reader(QString::fromStdString(file.string()));
-    reader.setAutoTransform(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        markFailed(file);
-        return std::nullopt;
-    }
-    m_failedFiles.erase(file);
-    m_images.emplace_front(file, image);
-    if (m_images.size() > kImageLimit)
-        m_images.pop_back();
-    return image;
+void DeviceFrameService::requestBackImage(const fs::path& file) {
+    if (isResting(file) || !m_pendingImages.insert(file).second)
+        return;
+    inBackground([file] { return SkinImageLoader::image(file); },
+                 [file](DeviceFrameService& service, std::optional<QImage> image) {
+                     service.m_pendingImages.erase(file);
+                     if (!image) {
+                         service.markFailed(file);
+                         return;
+                     }
+                     service.m_failedFiles.erase(file);
+                     service.m_images.emplace_front(file, std::move(*image));
+                     if (service.m_images.size() > kImageLimit)
+                         service.m_images.pop_back();
+                     service.m_imagesChanged.notify();
+                 });
 }
 
 void DeviceFrameService::requestMasks(const DeviceSkin& skin) {
     if (!m_pendingIDs.insert(skin.id).second)
         return;
-    m_background.post([store = m_maskStore, skin, alive = lifetime(), &main = m_main] {
-        std::shared_ptr<const SkinMasks> masks = store.cachedMasks(skin);
-        if (!masks)
-            masks = store.generateMasks(skin);
-        main.post([alive, id = skin.id, masks] {
-            const auto owner = alive.lock();
-            if (!owner)
-                return;
-            DeviceFrameService& service = **owner;
+    inBackground(
+        [store = m_maskStore, skin] {
+            std::shared_ptr<const SkinMasks> masks = store.cachedMasks(skin);
+            return masks ? masks : store.generateMasks(skin);
+        },
+        [id = skin.id](DeviceFrameService& service, std::shared_ptr<const SkinMasks> masks) {
             service.m_pendingIDs.erase(id);
             if (!masks)
                 return;
             if (service.m_masks.size() >= kMaskLimit)
                 service.m_masks.clear();
             service.m_masks[id] = masks;
-            service.m_masksChanged.notify();
+            service.m_imagesChanged.notify();
         });
-    });
 }
 
 std::optional<SkinPicture> DeviceFrameService::thumbnail(const DeviceSkin& skin) {
     if (const auto found = m_thumbnails.find(skin.id); found != m_thumbnails.end())
         return found->second;
-    if (isResting(skin.backImagePath))
-        return std::nullopt;
-    auto picture = SkinImageLoader::downsampledImage(skin.backImagePath, kThumbnailPixels);
-    if (!picture) {
-        markFailed(skin.backImagePath);
-        return std::nullopt;
-    }
-    m_failedFiles.erase(skin.backImagePath);
-    m_thumbnails.emplace(skin.id, *picture);
-    return picture;
+    requestThumbnail(skin);
+    return std::nullopt;
+}
+
+void DeviceFrameService::requestThumbnail(const DeviceSkin& skin) {
+    if (isResting(skin.backImagePath) || !m_pendingThumbnails.insert(skin.id).second)
+        return;
+    inBackground([file = skin.backImagePath] { return SkinImageLoader::downsampledImage(file, kThumbnailPixels); },
+                 [id = skin.id, file = skin.backImagePath](DeviceFrameService& service,
+                                                           std::optional<SkinPicture> picture) {
+                     service.m_pendingThumbnails.erase(id);
+                     if (!picture) {
+                         service.markFailed(file);
+                         return;
+                     }
+                     service.m_failedFiles.erase(file);
+                     service.m_thumbnails.emplace(id, std::move(*picture));
+                     service.m_thumbnailsChanged.notify();
+                 });
 }
 
 std::optional<QImage> DeviceFrameService::thumbnailMask(const DeviceSkin& skin) {
@@ -159,20 +175,14 @@ std::optional<QImage> DeviceFrameService::thumbnailMask(const DeviceSkin& skin) 
         return found->second;
     if (!m_pendingThumbnailMasks.insert(skin.id).second)
         return std::nullopt;
-    m_background.post([store = m_maskStore, skin, alive = lifetime(), &main = m_main] {
-        std::optional<QImage> mask = store.screenMaskThumbnail(skin, kThumbnailPixels);
-        main.post([alive, id = skin.id, mask = std::move(mask)] {
-            const auto owner = alive.lock();
-            if (!owner)
-                return;
-            DeviceFrameService& service = **owner;
-            service.m_pendingThumbnailMasks.erase(id);
-            if (!mask)
-                return;
-            service.m_thumbnailMasks[id] = *mask;
-            service.m_thumbnailMasksChanged.notify();
-        });
-    });
+    inBackground([store = m_maskStore, skin] { return store.screenMaskThumbnail(skin, kThumbnailPixels); },
+                 [id = skin.id](DeviceFrameService& service, std::optional<QImage> mask) {
+                     service.m_pendingThumbnailMasks.erase(id);
+                     if (!mask)
+                         return;
+                     service.m_thumbnailMasks[id] = std::move(*mask);
+                     service.m_thumbnailsChanged.notify();
+                 });
     return std::nullopt;
 }
 

@@ -4,14 +4,28 @@
 #include <cmath>
 #include <cstring>
 
+#include <QBuffer>
 #include <QImageReader>
-#include <QString>
+
+#include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
 namespace {
 
-QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+const LogCategory kLog("SkinImageLoader");
+
+// A reader over the file's bytes, or nothing when the file cannot be read within the limit.
+std::optional<QByteArray> fileBytes(const std::filesystem::path& file) {
+    try {
+        const std::string bytes = readRegularFile(file, SkinImageLoader::kFileSizeLimit);
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::exception& error) {
+        kLog.debug("cannot read {}: {}", file.string(), error.what());
+        return std::nullopt;
+    }
+}
 
 // Copies the rows of an image in `format` into a packed grid of `channels` bytes a pixel.
 ByteImage packedRows(const QImage& image, int channels) {
@@ -33,24 +47,40 @@ QImage imageOverBytes(int width, int height, const uint8_t* bytes, int bytesPerL
     return QImage(bytes, width, height, bytesPerLine, format).copy();
 }
 
+// The file's first picture, with its longer side at most `maxPixelSize` when one is given.
+std::optional<SkinPicture> decodedPicture(const std::filesystem::path& file, std::optional<int> maxPixelSize) {
+    auto bytes = fileBytes(file);
+    if (!bytes)
+        return std::nullopt;
+    QBuffer buffer(&*bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    const QSize fullSize = reader.size();
+    if (maxPixelSize && fullSize.isValid() && std::max(fullSize.width(), fullSize.height()) > *maxPixelSize &&
+        reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(fullSize.scaled(*maxPixelSize, *maxPixelSize, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    if (maxPixelSize && std::max(image.width(), image.height()) > *maxPixelSize)
+        image = image.scaled(*maxPixelSize, *maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize pointSize = fullSize.isValid() ? fullSize : image.size();
+    return SkinPicture{std::move(image), pointSize};
+}
+
 }  // namespace
+
+std::optional<QImage> SkinImageLoader::image(const std::filesystem::path& file) {
+    auto picture = decodedPicture(file, std::nullopt);
+    if (!picture)
+        return std::nullopt;
+    return std::move(picture->image);
+}
 
 std::optional<SkinPicture> SkinImageLoader::downsampledImage(const std::filesystem::path& file, int maxPixelSize) {
     if (maxPixelSize <= 0)
         return std::nullopt;
-    QImageReader reader(qtPath(file));
-    reader.setAutoTransform(false);
-    const QSize fullSize = reader.size();
-    if (fullSize.isValid() && std::max(fullSize.width(), fullSize.height()) > maxPixelSize &&
-        reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(fullSize.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    if (std::max(image.width(), image.height()) > maxPixelSize)
-        image = image.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QSize pointSize = fullSize.isValid() ? fullSize : image.size();
-    return SkinPicture{std::move(image), pointSize};
+    return decodedPicture(file, maxPixelSize);
 }
 
 std::optional<ByteImage> grayPixels(const QImage& image) {

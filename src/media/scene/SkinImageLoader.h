@@ -25,7 +25,14 @@ struct SkinPicture {
     QSize pointSize;
 };
 
+// Skin pictures come from folders we do not control, so only regular files of at most
+// kFileSizeLimit bytes are read (a FIFO would block, a link to a device never end), and
+// never on the main thread.
 struct SkinImageLoader {
+    static constexpr uint64_t kFileSizeLimit = 64 << 20;
+
+    // The file's first picture; nothing when the file is no readable picture.
+    static std::optional<QImage> image(const std::filesystem::path& file);
     // The file's first picture decoded with its longer side at most `maxPixelSize` (never
     // enlarged); nothing when the file is no readable picture.
     static std::optional<SkinPicture> downsampledImage(const std::filesystem::path& file, int maxPixelSize);

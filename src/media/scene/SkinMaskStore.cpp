@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QImageReader>
 #include <QImageWriter>
 #include <QString>
 
@@ -21,15 +20,6 @@ namespace {
 const LogCategory kLog("SkinMaskStore");
 
 QString qtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-std::optional<QImage> readImage(const fs::path& file) {
-    QImageReader reader(qtPath(file));
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
-}
 
 // Whole seconds since 1970, the fraction cut off toward zero.
 std::optional<long long> modificationSeconds(const fs::path& file) {
@@ -98,7 +88,7 @@ fs::path SkinMaskStore::maskFolder(const DeviceSkin& skin) const {
 }
 
 std::optional<QImage> SkinMaskStore::loadFile(File file, bool isMask, const fs::path& folder) const {
-    const auto image = readImage(folder / fileName(file));
+    const auto image = SkinImageLoader::image(folder / fileName(file));
     if (!image)
         return std::nullopt;
     if (!isMask)
@@ -125,7 +115,7 @@ std::shared_ptr<const SkinMasks> SkinMaskStore::cachedMasks(const DeviceSkin& sk
 }
 
 std::shared_ptr<const SkinMasks> SkinMaskStore::generateMasks(const DeviceSkin& skin) const {
-    const auto back = readImage(skin.backImagePath);
+    const auto back = SkinImageLoader::image(skin.backImagePath);
     if (!back)
         return nullptr;
     auto rgba = rgbaPixels(*back);
@@ -137,7 +127,7 @@ std::shared_ptr<const SkinMasks> SkinMaskStore::generateMasks(const DeviceSkin& 
 
     std::optional<GrayPlane> overlay;
     if (skin.overlayImagePath)
-        if (const auto image = readImage(*skin.overlayImagePath))
+        if (const auto image = SkinImageLoader::image(*skin.overlayImagePath))
             if (const auto overlayRGBA = rgbaPixels(*image))
                 overlay = GrayPlane{overlayRGBA->width, overlayRGBA->height, alphaPlane(*overlayRGBA)};
 

@@ -1,6 +1,7 @@
 #include "model/look/DeviceSkin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <pwd.h>
@@ -9,7 +10,7 @@
 #include <unordered_set>
 
 #include "model/look/NaturalOrder.h"
-#include "platform/core/WholeFile.h"
+#include "platform/core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,12 @@ bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool isPositive(std::optional<double> value) { return value && *value > 0; }  // NaN fails too
+// Sizes must be finite and positive (NaN fails too); a layout's "1e999" reads as infinity.
+bool isSize(std::optional<double> value) { return value && std::isfinite(*value) && *value > 0; }
+bool isFinite(std::optional<double> value) { return value && std::isfinite(*value); }
+
+// Layouts are a few kilobytes; anything far larger is no layout.
+constexpr uint64_t kLayoutSizeLimit = 1 << 20;
 
 }  // namespace
 
@@ -72,7 +78,7 @@ std::optional<DeviceSkin> DeviceSkin::fromLayout(std::string id, const fs::path&
         return std::nullopt;
     const auto x = device->number("x");
     const auto y = device->number("y");
-    if (!x || !y)
+    if (!isFinite(x) || !isFinite(y))
         return std::nullopt;
 
     const SkinLayoutNode* background = root.nodeAtPath({"parts", "portrait", "background"});
@@ -80,8 +86,9 @@ std::optional<DeviceSkin> DeviceSkin::fromLayout(std::string id, const fs::path&
         return std::nullopt;
     if (root.nodeAtPath({"parts", "portrait", "onion"}))
         return std::nullopt;
-    if (!isPositive(displayWidth) || !isPositive(displayHeight) || !isPositive(canvasWidth) ||
-        !isPositive(canvasHeight))
+    if (!isSize(displayWidth) || !isSize(displayHeight) || !isSize(canvasWidth) || !isSize(canvasHeight))
+        return std::nullopt;
+    if (cornerRadius && !(std::isfinite(*cornerRadius) && *cornerRadius >= 0))
         return std::nullopt;
 
     auto backImage = fileInsideFolder(folder, background->values.at("image"));
@@ -102,10 +109,13 @@ std::optional<DeviceSkin> DeviceSkin::fromLayout(std::string id, const fs::path&
 }
 
 std::optional<DeviceSkin> DeviceSkin::load(std::string id, const fs::path& folder) {
-    const auto text = readWholeFile(folder / "layout");
-    if (!text)
-        return std::nullopt;
-    const auto root = SkinLayoutNode::parse(*text);
+    std::string text;
+    try {
+        text = readRegularFile(folder / "layout", kLayoutSizeLimit);
+    } catch (const std::exception&) {
+        return std::nullopt;  // missing, too large, or no regular file (a FIFO would block)
+    }
+    const auto root = SkinLayoutNode::parse(text);
     if (!root)
         return std::nullopt;
     return fromLayout(std::move(id), folder, *root);

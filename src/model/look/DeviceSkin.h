@@ -27,12 +27,13 @@ struct DeviceSkin {
     ScreenRotation rotation = ScreenRotation::natural;
 
     // The skin described by a parsed layout, with its pictures inside `folder`; nothing
-    // when a required entry is missing, a size is not positive, the skin has an onion
+    // when a required entry is missing, a size is not finite and positive, a position or
+    // the corner radius is not finite (or the radius negative), the skin has an onion
     // layer or rotates its layout, or the background picture is missing or lies outside
     // the folder.
     static std::optional<DeviceSkin> fromLayout(std::string id, const std::filesystem::path& folder,
                                                 const SkinLayoutNode& root);
-    // Reads and parses `folder`/layout.
+    // Reads and parses `folder`/layout: a regular file of at most 1 MiB.
     static std::optional<DeviceSkin> load(std::string id, const std::filesystem::path& folder);
     // The folder's own skin, else its "default" and "closed" variants.
     static std::vector<DeviceSkin> skinsInFolder(const std::filesystem::path& folder);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "media/MediaTestSupport.h"
 #include "media/scene/DeviceFrameService.h"
@@ -40,10 +41,20 @@ std::vector<std::string> idsOf(const std::vector<DeviceSkin>& skins) {
 
 class DeviceFrameServiceTest : public ::testing::Test {
 protected:
+    // A service whose skins have been discovered.
     std::unique_ptr<DeviceFrameService> makeService(std::vector<fs::path> roots) {
-        return std::make_unique<DeviceFrameService>(main, pool, roots, SkinMaskStore(temp / "cache"));
+        auto service = std::make_unique<DeviceFrameService>(main, pool, roots, SkinMaskStore(temp / "cache"));
+        drainBackground();
+        return service;
     }
     bool pumpUntil(const std::function<bool()>& done) { return main.runUntil(done); }
+    // The frame once the pictures it asks for have been read.
+    ResolvedFrame resolvedAfterReading(DeviceFrameService& service, const FrameViewerState& viewer,
+                                       const Appearance& look) {
+        service.resolvedFrame(viewer, look);
+        drainBackground();
+        return service.resolvedFrame(viewer, look);
+    }
     // Waits for the work already on the (one-thread) pool and applies what it handed back.
     void drainBackground() {
         auto passed = std::make_shared<std::atomic<bool>>(false);
@@ -82,11 +93,13 @@ TEST_F(DeviceFrameServiceTest, SkinsUnderATemporaryAndroidHomeAreFoundNamedAndMa
     viewer.deviceModel = "Pixel Test";
     viewer.videoSize = {240, 560};
     auto frame = service->resolvedFrame(viewer, look);
+    EXPECT_TRUE(std::holds_alternative<ResolvedFrame::Generic>(frame.frame)) << "until the background is read";
+    frame = resolvedAfterReading(*service, viewer, look);
     ASSERT_TRUE(std::holds_alternative<ResolvedFrame::Skin>(frame.frame));
     EXPECT_EQ(std::get<ResolvedFrame::Skin>(frame.frame).skin.id, "pixel_test");
 
     viewer.videoSize = {280, 560};  // folded: only the closed skin fits
-    frame = service->resolvedFrame(viewer, look);
+    frame = resolvedAfterReading(*service, viewer, look);
     ASSERT_TRUE(std::holds_alternative<ResolvedFrame::Skin>(frame.frame));
     EXPECT_EQ(std::get<ResolvedFrame::Skin>(frame.frame).skin.id, "pixel_test_closed");
 
@@ -149,21 +162,23 @@ TEST_F(DeviceFrameServiceTest, MasksArriveLaterAndAreKeptForFourSkins) {
     const auto& skins = service->skins().get();
     ASSERT_EQ(skins.size(), 5u);
     int arrivals = 0;
-    const Connection counting = service->masksChanged().connect([&] { ++arrivals; });
+    const Connection counting = service->imagesChanged().connect([&] { ++arrivals; });
 
     for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(service->images(skins[i])) << "the background is read on the background executor";
+        ASSERT_TRUE(pumpUntil([&] { return arrivals == 2 * i + 1; }));
         const auto images = service->images(skins[i]);
         ASSERT_TRUE(images);
         EXPECT_EQ(images->back.size(), QSize(40, 80));
         EXPECT_FALSE(images->masks) << "returned at once, before the masks exist";
         service->images(skins[i]);  // a second request while one is running starts nothing
-        ASSERT_TRUE(pumpUntil([&] { return arrivals == i + 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return arrivals == 2 * i + 2; }));
         const auto ready = service->images(skins[i]);
         ASSERT_TRUE(ready && ready->masks);
         EXPECT_TRUE(ready->masks->screenMask);
     }
     drainBackground();
-    EXPECT_EQ(arrivals, 5) << "repeated requests for a skin in the works start nothing";
+    EXPECT_EQ(arrivals, 10) << "repeated requests for a skin in the works start nothing";
     EXPECT_FALSE(service->images(skins[0])->masks) << "the fifth skin's masks replaced the others";
     EXPECT_TRUE(service->images(skins[4])->masks);
     EXPECT_TRUE(fs::exists(SkinMaskStore(temp / "cache").maskFolder(skins[0]) / "silhouette.png"));
@@ -182,15 +197,44 @@ TEST_F(DeviceFrameServiceTest, AFailedBackgroundRestsAndIsTriedAgainLater) {
     viewer.videoSize = {24, 56};
     EXPECT_TRUE(std::holds_alternative<ResolvedFrame::Generic>(service->resolvedFrame(viewer, look).frame));
     EXPECT_FALSE(service->thumbnail(skin));
+    drainBackground();
+    EXPECT_TRUE(std::holds_alternative<ResolvedFrame::Generic>(service->resolvedFrame(viewer, look).frame));
+    EXPECT_FALSE(service->thumbnail(skin));
 
     fs::rename(temp / "aside.png", back);
+    EXPECT_FALSE(service->images(skin));
+    EXPECT_FALSE(service->thumbnail(skin));
+    drainBackground();
     EXPECT_FALSE(service->images(skin)) << "not read again at once";
     main.advance(DeviceFrameService::kRetryFailedAfter);
+    service->resolvedFrame(viewer, look);
+    EXPECT_FALSE(service->thumbnail(skin));
+    drainBackground();
     EXPECT_TRUE(std::holds_alternative<ResolvedFrame::Skin>(service->resolvedFrame(viewer, look).frame))
         << "one failed read does not disable the skin for good";
     const auto thumbnail = service->thumbnail(skin);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->pointSize, QSize(40, 80));
+}
+
+TEST_F(DeviceFrameServiceTest, PicturesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+    GeneratedSkin::write(temp / "skins/fifo");
+    GeneratedSkin::write(temp / "skins/zero");
+    const auto service = makeService({temp / "skins"});
+    const DeviceSkin fifo = service->skins().get().at(0);
+    const DeviceSkin zero = service->skins().get().at(1);
+    fs::remove(fifo.backImagePath);
+    ASSERT_EQ(::mkfifo(fifo.backImagePath.c_str(), 0600), 0);
+    fs::remove(zero.backImagePath);
+    fs::create_symlink("/dev/zero", zero.backImagePath);
+
+    for (const DeviceSkin& skin : {fifo, zero}) {
+        EXPECT_FALSE(service->images(skin));
+        EXPECT_FALSE(service->thumbnail(skin));
+        drainBackground();  // returns: nothing blocked or read without end
+        EXPECT_FALSE(service->images(skin)) << skin.id;
+        EXPECT_FALSE(service->thumbnail(skin)) << skin.id;
+    }
 }
 
 TEST_F(DeviceFrameServiceTest, ThumbnailMasksAreMadeOnce) {
@@ -200,7 +244,7 @@ TEST_F(DeviceFrameServiceTest, ThumbnailMasksAreMadeOnce) {
     const DeviceSkin framed = service->skins().get().at(0);
     const DeviceSkin plain = service->skins().get().at(1);
     int arrivals = 0;
-    const Connection counting = service->thumbnailMasksChanged().connect([&] { ++arrivals; });
+    const Connection counting = service->thumbnailsChanged().connect([&] { ++arrivals; });
 
     EXPECT_FALSE(service->thumbnailMask(framed));
     EXPECT_FALSE(service->thumbnailMask(framed));
@@ -226,6 +270,8 @@ TEST_F(DeviceFrameServiceTest, PrewarmFillsTheCacheForSkinsOfTheVideoAspect) {
     ASSERT_TRUE(pumpUntil([&] { return fs::exists(store.maskFolder(tall) / "silhouette.png"); }));
     drainBackground();
     EXPECT_FALSE(fs::exists(store.maskFolder(wide)));
+    EXPECT_FALSE(service->images(tall));
+    drainBackground();
     EXPECT_FALSE(service->images(tall)->masks) << "warming fills only the disk cache";
 }
 

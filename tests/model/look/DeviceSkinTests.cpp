@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "model/look/DeviceSkin.h"
 #include "platform/TemporaryFolder.h"
@@ -26,6 +27,10 @@ std::string layoutText(const std::string& extraParts = "", const std::string& la
            "    part2 { name device x 10 y 20 }\n"
            "  }\n"
            "}\n";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
 }
 
 void makeSkin(const fs::path& folder, const std::string& layout, bool withOverlay = false) {
@@ -63,12 +68,36 @@ TEST(DeviceSkin, LayoutsThatGiveNoSkin) {
         {"device part without x", "parts { portrait { background { image back.png } } device { display { width 8 "
                                   "height 16 } } } layouts { portrait { width 10 height 20 p { name device y 1 } } }"},
         {"grammar error", layoutText() + "}"},
+        {"infinite display width", layoutText("", "", "back.png", "inf")},
+        {"display width out of range", layoutText("", "", "back.png", "1e999")},
+        {"display width not a number", layoutText("", "", "back.png", "nan")},
+        {"huge negative display width", layoutText("", "", "back.png", "-1e308")},
+        {"infinite canvas", layoutText("", "height 1e999")},
+        {"infinite corner radius", replaced(layoutText(), "corner_radius 12", "corner_radius inf")},
+        {"negative corner radius", replaced(layoutText(), "corner_radius 12", "corner_radius -1e308")},
+        {"device part at infinity", replaced(layoutText(), "x 10", "x -inf")},
     };
     for (const auto& c : cases) {
         TemporaryFolder temp;
         makeSkin(temp / "s", c.layout);
         EXPECT_FALSE(DeviceSkin::load("s", temp / "s")) << c.what;
     }
+}
+
+TEST(DeviceSkin, ALayoutThatIsNoRegularFileOrTooLargeIsNotRead) {
+    TemporaryFolder temp;
+    makeSkin(temp / "fifo", layoutText());
+    fs::remove(temp / "fifo" / "layout");
+    ASSERT_EQ(::mkfifo((temp / "fifo" / "layout").c_str(), 0600), 0);
+    EXPECT_FALSE(DeviceSkin::load("fifo", temp / "fifo")) << "refused, not waited on";
+
+    makeSkin(temp / "zero", layoutText());
+    fs::remove(temp / "zero" / "layout");
+    fs::create_symlink("/dev/zero", temp / "zero" / "layout");
+    EXPECT_FALSE(DeviceSkin::load("zero", temp / "zero")) << "refused, not read without end";
+
+    makeSkin(temp / "large", layoutText() + std::string(1 << 20, ' '));
+    EXPECT_FALSE(DeviceSkin::load("large", temp / "large"));
 }
 
 TEST(DeviceSkin, LandscapeLayoutIsUsedWhenThereIsNoPortraitOne) {
