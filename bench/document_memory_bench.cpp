@@ -1,0 +1,106 @@
+// Peak memory of reading a bundle's documents, against the peer that bounds it: the
+// document's own size on disk. Each read runs in a child process of its own, so its peak
+// is not hidden by an earlier one's. Run pinned: taskset -c 0,1 build/test/bench/document_memory_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "media/project/ProjectBundle.h"
+#include "media/project/ProjectContent.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Uuid.h"
+
+namespace {
+
+using namespace mirovan;
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The growth of the peak resident size while `work` runs in a child, in bytes.
+double childPeakGrowth(const std::function<void()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return NAN;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const long before = peakKilobytes();
+        try {
+            work();
+        } catch (const std::exception&) {
+        }
+        const double growth = static_cast<double>(peakKilobytes() - before) * 1024;
+        (void)!::write(channel[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    double growth = NAN;
+    (void)!::read(channel[0], &growth, sizeof growth);
+    ::waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    ::close(channel[1]);
+    return growth;
+}
+
+std::filesystem::path freshBundle() {
+    const auto folder = std::filesystem::temp_directory_path() / ("mirovan-bench-" + Uuid::random().text() + ".mirovan");
+    std::filesystem::create_directories(folder / "recording");
+    return folder;
+}
+
+void report(benchmark::State& state, const std::filesystem::path& file, const std::function<void()>& read) {
+    double growth = 0;
+    for (auto _ : state)
+        growth = childPeakGrowth(read);
+    const auto size = static_cast<double>(std::filesystem::file_size(file));
+    state.counters["fileMB"] = size / 1e6;
+    state.counters["peakGrowthMB"] = growth / 1e6;
+    state.counters["peakOverFileSize"] = growth / size;
+}
+
+// A 15 MB project.json whose slices are five million empty arrays: the worst tree per byte.
+void BM_ProjectOfEmptyArrays(benchmark::State& state) {
+    const auto bundle = freshBundle();
+    std::string text = "{\"slices\":[";
+    while (text.size() < 15'000'000)
+        text += "[],";
+    text += "[]]}";
+    replaceFileAtomically(bundle / "project.json", text);
+    report(state, bundle / "project.json", [&] { ProjectBundle::readEdits(ProjectBundle(bundle).editsFile()); });
+    std::filesystem::remove_all(bundle);
+}
+BENCHMARK(BM_ProjectOfEmptyArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The events.json of a three-hour recording: a stage sample every sixtieth of a second.
+void BM_ThreeHourRecordingLog(benchmark::State& state) {
+    const auto bundle = freshBundle();
+    RecordingLog log;
+    constexpr int kSamples = 3 * 3600 * 60;
+    log.samples.reserve(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        LiveSample sample;
+        sample.time = i / 60.0;
+        sample.focus = {0.5 + 0.1 * std::sin(i * 0.001), 0.5 + 0.1 * std::cos(i * 0.0013)};
+        sample.zoom = 1 + 0.8 * ((i / 600) % 2);
+        if (i % 7 != 0)
+            sample.pointer = Point{0.3 + (i % 300) / 1000.0, 0.6 - (i % 500) / 1700.0};
+        sample.isPressed = (i / 30) % 5 == 0;
+        log.samples.push_back(sample);
+    }
+    ProjectBundle(bundle).writeLog(log);
+    ProjectBundle::writeMeta(ProjectMeta{}, ProjectBundle(bundle).metaFile());
+    ProjectBundle(bundle).writeSegments({});
+    report(state, bundle / "recording" / "events.json", [&] { ProjectContent::load(ProjectBundle(bundle)); });
+    std::filesystem::remove_all(bundle);
+}
+BENCHMARK(BM_ThreeHourRecordingLog)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
