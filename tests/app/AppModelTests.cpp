@@ -129,11 +129,11 @@ TEST_F(AppModelTests, StartPreparesTheMasksOfTheSkinsThatFitThePhone) {
     platform.skinRoots = {temp / "missing", temp / "skins"};
     platform.skinMaskCache = temp / "masks";
     AppModel& app = makeModel(std::move(platform));
+    executor.runUntilIdle();  // the skins are found on the background executor
     ASSERT_EQ(app.frames().skins().get().size(), 1u);
     const SkinMaskStore store(temp / "masks");
     const auto silhouette = store.maskFolder(app.frames().skins().get()[0]) / "silhouette.png";
 
-    executor.runUntilIdle();
     EXPECT_FALSE(std::filesystem::exists(silhouette)) << "nothing is prepared before the start";
     app.start();
     executor.runUntilIdle();

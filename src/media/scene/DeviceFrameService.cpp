@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "model/look/NaturalOrder.h"
 
@@ -26,8 +27,11 @@ DeviceFrameService::DeviceFrameService(MainExecutor& main, Executor& background,
     inBackground([roots = skinRoots] { return discoverSkins(roots); },
                  [](DeviceFrameService& service, std::vector<DeviceSkin> skins) {
                      const bool any = !skins.empty();
+                     service.m_discovered = true;
                      service.m_skins.set(std::move(skins));
                      service.m_hasSkins.set(any);
+                     if (const auto videoSize = std::exchange(service.m_prewarmWhenDiscovered, std::nullopt))
+                         service.prewarmMasks(*videoSize);
                  });
 }
 
@@ -187,6 +191,10 @@ std::optional<QImage> DeviceFrameService::thumbnailMask(const DeviceSkin& skin) 
 }
 
 void DeviceFrameService::prewarmMasks(Size videoSize) {
+    if (!m_discovered) {
+        m_prewarmWhenDiscovered = videoSize;
+        return;
+    }
     auto fitting = DeviceSkin::filterByAspect(m_skins.get(), aspectOf(videoSize));
     if (fitting.empty())
         return;

@@ -77,7 +77,8 @@ public:
     std::optional<SkinPicture> thumbnail(const DeviceSkin& skin);
     // The picker's screen mask when made; otherwise starts making it and gives nothing.
     std::optional<QImage> thumbnailMask(const DeviceSkin& skin);
-    // Fills the disk cache with the masks of the skins that fit the video's aspect.
+    // Fills the disk cache with the masks of the skins that fit the video's aspect (once
+    // the skins are found, when asked before).
     void prewarmMasks(Size videoSize);
 
 private:
@@ -99,6 +100,8 @@ private:
 
     Observed<std::vector<DeviceSkin>> m_skins;
     Observed<bool> m_hasSkins{false};
+    bool m_discovered = false;
+    std::optional<Size> m_prewarmWhenDiscovered;
     std::map<std::string, std::shared_ptr<const SkinMasks>> m_masks;
     std::list<std::pair<std::filesystem::path, QImage>> m_images;  // most recently used first
     std::set<std::filesystem::path> m_pendingImages;

@@ -269,6 +269,14 @@ TEST_F(DeviceFrameServiceTest, PrewarmFillsTheCacheForSkinsOfTheVideoAspect) {
     service->prewarmMasks({0, 0});
     ASSERT_TRUE(pumpUntil([&] { return fs::exists(store.maskFolder(tall) / "silhouette.png"); }));
     drainBackground();
+    fs::remove_all(store.maskFolder(tall));
+
+    // Asked before the skins are found, warming waits for them.
+    const auto early = std::make_unique<DeviceFrameService>(main, pool, std::vector<fs::path>{temp / "skins"},
+                                                            SkinMaskStore(temp / "cache"));
+    early->prewarmMasks({0, 0});
+    ASSERT_TRUE(pumpUntil([&] { return fs::exists(store.maskFolder(tall) / "silhouette.png"); }));
+    drainBackground();
     EXPECT_FALSE(fs::exists(store.maskFolder(wide)));
     EXPECT_FALSE(service->images(tall));
     drainBackground();
