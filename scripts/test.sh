@@ -33,6 +33,14 @@ else
   tail -n 60 build/fuzz-agent.log
   status=1
 fi
+# Short fuzz runs of each document kind (40 s each, two at once: under 3 minutes).
+echo "== document fuzzing"
+if timeout 1800 bash scripts/fuzz-documents.sh 40 2 >build/fuzz-documents.log 2>&1; then
+  grep -E '^fuzz ' build/fuzz-documents.log || true
+else
+  grep -E '^fuzz ' build/fuzz-documents.log || tail -n 60 build/fuzz-documents.log
+  status=1
+fi
 echo "== all tests"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status
