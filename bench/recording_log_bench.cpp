@@ -2,9 +2,11 @@
 // as the recording session rewrites it every few seconds and the editor loads it.
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "model/project/recording/RecordingLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
+#include "platform/core/WholeFile.h"
 
 namespace {
 
@@ -47,6 +50,25 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Peak memory of one piece of work alone: the kernel's high-water mark is reset first,
+// and the figure is how far it rose above the memory in use before the work.
+double megabytesStatus(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::stod(line.substr(std::strlen(field))) / 1024.0;  // kB
+    return 0;
+}
+
+template <class Work>
+double peakMegabytesOf(Work&& work) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = megabytesStatus("VmRSS:");
+    work();
+    return megabytesStatus("VmHWM:") - before;
+}
+
 std::filesystem::path benchFile() {
     static const auto path = std::filesystem::temp_directory_path() / ("mirovan-bench-" + Uuid::random().text() + ".json");
     return path;
@@ -74,21 +96,41 @@ void BM_RecordingLogTreeEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordingLogTreeEncode)->Unit(benchmark::kMillisecond);
 
+RecordingLog readAndDecode() {
+    const auto text = readWholeFile(benchFile());
+    return decodeJsonDocument<RecordingLog>("events.json", text.value());
+}
+
+// As the editor opens it; the peer is the bare parse of the same bytes below.
 void BM_RecordingLogReadAndDecode(benchmark::State& state) {
     replaceFileAtomically(benchFile(), writeRecordingLogText(thirtyMinuteLog()));
+    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(benchFile())) / (1 << 20);
+    const double peak = peakMegabytesOf([] { benchmark::DoNotOptimize(readAndDecode().samples.data()); });
     for (auto _ : state) {
-        std::ifstream file(benchFile(), std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto log = decodeJson<RecordingLog>(parseJson(text.str()));
+        auto log = readAndDecode();
         benchmark::DoNotOptimize(log.samples.data());
     }
-    state.counters["peakRSS_MB"] = peakMegabytes();
+    state.counters["fileMiB"] = fileMegabytes;
+    state.counters["peakMiB"] = peak;
+    state.counters["peakPerFile"] = peak / fileMegabytes;
     std::filesystem::remove(benchFile());
 }
 BENCHMARK(BM_RecordingLogReadAndDecode)->Unit(benchmark::kMillisecond);
 
-// The parse alone, to tell parsing and decoding apart.
+// simdjson's own parse of the same bytes into its document, with nothing built from it.
+void BM_RecordingLogBareSimdjsonParse(benchmark::State& state) {
+    const std::string text = writeRecordingLogText(thirtyMinuteLog());
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root))
+            state.SkipWithError("simdjson refused the log");
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BM_RecordingLogBareSimdjsonParse)->Unit(benchmark::kMillisecond);
+
+// The parse into the tree alone, to tell parsing and decoding apart.
 void BM_RecordingLogParseOnly(benchmark::State& state) {
     const std::string text = writeRecordingLogText(thirtyMinuteLog());
     for (auto _ : state)

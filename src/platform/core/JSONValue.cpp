@@ -7,15 +7,44 @@
 
 namespace mirovan {
 
+namespace {
+
+// Integers up to this magnitude are exact as doubles.
+constexpr uint64_t kLargestExactDouble = uint64_t{1} << 53;
+
+}  // namespace
+
+JSONValue::JSONValue(int64_t value) {
+    const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    *this = integer(magnitude, value < 0);
+}
+
+JSONValue JSONValue::integer(uint64_t magnitude, bool negative) {
+    JSONValue result;
+    const double nearest = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    if (magnitude <= kLargestExactDouble)
+        result.m_value = nearest;
+    else
+        result.m_value = LargeInteger{magnitude, negative, nearest};
+    return result;
+}
+
 JSONValue::Kind JSONValue::kind() const {
     switch (m_value.index()) {
     case 1: return Kind::Bool;
-    case 2: return Kind::Number;
+    case 2:
+    case 6: return Kind::Number;
     case 3: return Kind::String;
     case 4: return Kind::Array;
     case 5: return Kind::Object;
     default: return Kind::Null;
     }
+}
+
+const double* JSONValue::asNumber() const {
+    if (const auto* large = std::get_if<LargeInteger>(&m_value))
+        return &large->nearest;
+    return std::get_if<double>(&m_value);
 }
 
 const JSONValue* JSONValue::operator[](std::string_view key) const {
@@ -55,8 +84,10 @@ std::optional<bool> JSONValue::flagArgument(std::string_view key) const {
 }
 
 bool operator==(const JSONValue& a, const JSONValue& b) {
-    // std::variant's == already compares doubles as doubles (0 == -0, NaN != NaN) and
-    // maps member by member.
+    // std::variant's == already compares doubles as doubles (0 == -0, NaN != NaN), two
+    // large integers exactly, and maps member by member.
+    if (a.m_value.index() != b.m_value.index() && a.asNumber() && b.asNumber())
+        return *a.asNumber() == *b.asNumber();
     return a.m_value == b.m_value;
 }
 
@@ -65,7 +96,9 @@ JSONValue JSONValue::fromJson(const nlohmann::json& json) {
     case nlohmann::json::value_t::boolean:
         return JSONValue(json.get<bool>());
     case nlohmann::json::value_t::number_integer:
+        return JSONValue(json.get<int64_t>());
     case nlohmann::json::value_t::number_unsigned:
+        return integer(json.get<uint64_t>(), false);
     case nlohmann::json::value_t::number_float:
         return JSONValue(json.get<double>());
     case nlohmann::json::value_t::string:
@@ -93,6 +126,11 @@ nlohmann::json JSONValue::toJson() const {
     case Kind::Bool:
         return *asBool();
     case Kind::Number: {
+        if (const auto* large = std::get_if<LargeInteger>(&m_value)) {
+            if (!large->negative)
+                return large->magnitude;
+            return -static_cast<int64_t>(large->magnitude - 1) - 1;  // reaches INT64_MIN without overflow
+        }
         double value = *asNumber();
         if (!std::isfinite(value))
             throw JsonWriteError("a number that is not finite cannot be written to JSON");
@@ -123,17 +161,19 @@ nlohmann::json JSONValue::toJson() const {
 
 JSONValue JSONValue::parse(std::string_view text) { return fromJson(parseJson(text)); }
 
-namespace {
-
 // Writes straight from the value, byte for byte what writeJson(toJson()) gives, without
 // building nlohmann's copy of the tree first.
-void appendValue(std::string& out, const JSONValue& value) {
+void JSONValue::append(std::string& out) const {
+    const JSONValue& value = *this;
     switch (value.kind()) {
     case JSONValue::Kind::Bool:
         out += *value.asBool() ? "true" : "false";
         break;
     case JSONValue::Kind::Number:
-        out += formatJsonNumber(*value.asNumber());
+        if (const auto* large = std::get_if<LargeInteger>(&m_value))
+            out += (large->negative ? "-" : "") + std::to_string(large->magnitude);
+        else
+            out += formatJsonNumber(*value.asNumber());
         break;
     case JSONValue::Kind::String:
         appendJsonString(out, *value.asString());
@@ -145,7 +185,7 @@ void appendValue(std::string& out, const JSONValue& value) {
             if (!first)
                 out += ',';
             first = false;
-            appendValue(out, element);
+            element.append(out);
         }
         out += ']';
         break;
@@ -159,7 +199,7 @@ void appendValue(std::string& out, const JSONValue& value) {
             first = false;
             appendJsonString(out, key);
             out += ':';
-            appendValue(out, member);
+            member.append(out);
         }
         out += '}';
         break;
@@ -170,11 +210,9 @@ void appendValue(std::string& out, const JSONValue& value) {
     }
 }
 
-}  // namespace
-
 std::string JSONValue::serialized() const {
     std::string out;
-    appendValue(out, *this);
+    append(out);
     return out;
 }
 

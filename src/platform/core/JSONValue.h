@@ -13,7 +13,8 @@
 namespace mirovan {
 
 // One JSON value as the agent server and the documents' unknown members hold it.
-// There is a single number case: 3, 3.0 and 3e0 are the same value.
+// There is a single number case: 3, 3.0 and 3e0 are the same value. An integer beyond
+// ±2^53, which a double would round, is kept exactly as it was read.
 class JSONValue {
 public:
     using Array = std::vector<JSONValue>;
@@ -25,7 +26,7 @@ public:
     JSONValue(bool value) : m_value(value) {}
     JSONValue(double value) : m_value(value) {}
     JSONValue(int value) : m_value(static_cast<double>(value)) {}
-    JSONValue(int64_t value) : m_value(static_cast<double>(value)) {}
+    JSONValue(int64_t value);
     JSONValue(const char* value) : m_value(std::string(value)) {}
     JSONValue(std::string value) : m_value(std::move(value)) {}
     JSONValue(Array value) : m_value(std::move(value)) {}
@@ -36,7 +37,8 @@ public:
     bool isObject() const { return kind() == Kind::Object; }
 
     const bool* asBool() const { return std::get_if<bool>(&m_value); }
-    const double* asNumber() const { return std::get_if<double>(&m_value); }
+    // The number, or its nearest double for an integer kept exactly.
+    const double* asNumber() const;
     const std::string* asString() const { return std::get_if<std::string>(&m_value); }
     const Array* asArray() const { return std::get_if<Array>(&m_value); }
     const Object* asObject() const { return std::get_if<Object>(&m_value); }
@@ -52,7 +54,8 @@ public:
     std::optional<int64_t> integerArgument(std::string_view key) const;
     std::optional<bool> flagArgument(std::string_view key) const;
 
-    // Numbers compare as doubles (0 == -0, NaN equals nothing); objects as maps.
+    // Numbers compare as doubles (0 == -0, NaN equals nothing), two exact integers by
+    // their digits; objects as maps.
     friend bool operator==(const JSONValue& a, const JSONValue& b);
 
     static JSONValue fromJson(const nlohmann::json& json);
@@ -65,7 +68,18 @@ public:
     std::string serialized() const;
 
 private:
-    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> m_value;
+    struct LargeInteger {
+        uint64_t magnitude;
+        bool negative;
+        double nearest;
+        friend bool operator==(const LargeInteger& a, const LargeInteger& b) {
+            return a.magnitude == b.magnitude && a.negative == b.negative;
+        }
+    };
+    static JSONValue integer(uint64_t magnitude, bool negative);
+    void append(std::string& out) const;
+
+    std::variant<std::nullptr_t, bool, double, std::string, Array, Object, LargeInteger> m_value;
 };
 
 }  // namespace mirovan

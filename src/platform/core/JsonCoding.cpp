@@ -5,16 +5,33 @@
 
 namespace mirovan {
 
-JsonDecodeError::JsonDecodeError(std::string reason, std::string path)
-    : std::runtime_error(path.empty() ? reason : path + ": " + reason),
+namespace {
+
+std::string decodeErrorText(const std::string& reason, const std::string& path, const std::string& document) {
+    std::string text;
+    for (const std::string* part : {&document, &path})
+        if (!part->empty())
+            text += *part + ": ";
+    return text + reason;
+}
+
+}  // namespace
+
+JsonDecodeError::JsonDecodeError(std::string reason, std::string path, std::string document)
+    : std::runtime_error(decodeErrorText(reason, path, document)),
       m_reason(std::move(reason)),
-      m_path(std::move(path)) {}
+      m_path(std::move(path)),
+      m_document(std::move(document)) {}
 
 JsonDecodeError JsonDecodeError::within(std::string_view pathComponent) const {
     std::string path(pathComponent);
     if (!m_path.empty())
         path += (m_path.front() == '[' ? "" : ".") + m_path;
-    return JsonDecodeError(m_reason, std::move(path));
+    return JsonDecodeError(m_reason, std::move(path), m_document);
+}
+
+JsonDecodeError JsonDecodeError::inDocument(std::string_view documentName) const {
+    return JsonDecodeError(m_reason, m_path, std::string(documentName));
 }
 
 JsonObjectReader::JsonObjectReader(const Json& json, std::string_view typeName) : m_json(json) {

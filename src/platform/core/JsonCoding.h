@@ -16,19 +16,24 @@ namespace mirovan {
 
 // Decoding of documents is lenient about absence only: a required key that is missing
 // or null, a value of the wrong shape, or an enumeration text that names no case fails
-// the whole document with this error. Its text leads with the path of the bad value.
+// the whole document with this error. Its text leads with the document's name, when
+// known, and the path of the bad value ("project.json: slices[0].file: …").
 class JsonDecodeError : public std::runtime_error {
 public:
-    explicit JsonDecodeError(std::string reason, std::string path = {});
+    explicit JsonDecodeError(std::string reason, std::string path = {}, std::string document = {});
     // The same error seen from one level further out ("zooms[2].scale: ...").
     JsonDecodeError within(std::string_view pathComponent) const;
+    // The same error in the named document.
+    JsonDecodeError inDocument(std::string_view documentName) const;
 
+    const std::string& document() const { return m_document; }
     const std::string& path() const { return m_path; }
     const std::string& reason() const { return m_reason; }
 
 private:
     std::string m_reason;
     std::string m_path;
+    std::string m_document;
 };
 
 // How a type is read from and written to JSON. Specialise for records and enumerations:
@@ -44,6 +49,18 @@ T decodeJson(const Json& json) { return JsonCoder<T>::decode(json); }
 
 template <class T>
 Json encodeJson(const T& value) { return JsonCoder<T>::encode(value); }
+
+// Parses and decodes the text of one document; the text of a JsonParseError or
+// JsonDecodeError leads with `documentName`.
+template <class T>
+T decodeJsonDocument(std::string_view documentName, std::string_view text) {
+    const Json json = parseJsonDocument(documentName, text);
+    try {
+        return decodeJson<T>(json);
+    } catch (const JsonDecodeError& error) {
+        throw error.inDocument(documentName);
+    }
+}
 
 // Reads the members of one JSON object. Every read names its key in a failure.
 class JsonObjectReader {
@@ -132,7 +149,7 @@ E decodeEnumText(const Json& json, const std::array<EnumText<E>, N>& table, std:
     for (const auto& entry : table)
         if (entry.text == text)
             return entry.value;
-    throw JsonDecodeError("unknown " + std::string(typeName) + " \"" + text + "\"");
+    throw JsonDecodeError("unknown " + std::string(typeName) + " \"" + shortenedForMessage(text) + "\"");
 }
 
 template <class E, std::size_t N>
@@ -229,7 +246,7 @@ struct JsonCoder<std::map<std::string, T>> {
             try {
                 result.emplace(key, decodeJson<T>(value));
             } catch (const JsonDecodeError& error) {
-                throw error.within(key);
+                throw error.within(shortenedForMessage(key));
             }
         }
         return result;

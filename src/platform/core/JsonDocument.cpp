@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <simdjson.h>
+
 #include "platform/core/AtomicFile.h"
 #include "platform/core/WholeFile.h"
 
@@ -10,40 +12,195 @@ namespace mirovan {
 
 namespace {
 
-// The deepest nesting of arrays and objects in `text`, counted outside strings. A
-// separate scan keeps nlohmann's fast plain parser; its callback parser is an order of
-// magnitude slower on large recording logs.
-bool nestsDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
+// The library's failures as a reader can act on them.
+std::string_view parseFailure(simdjson::error_code error) {
+    switch (error) {
+    case simdjson::EMPTY: return "not valid JSON: the text is empty";
+    case simdjson::DEPTH_ERROR: return "JSON is nested deeper than 512 levels";
+    case simdjson::STRING_ERROR: return "not valid JSON: a text value has a malformed escape";
+    case simdjson::UNESCAPED_CHARS: return "not valid JSON: a text value holds a control character";
+    case simdjson::UNCLOSED_STRING: return "not valid JSON: a text value is not closed";
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR: return "not valid JSON: a word other than true, false or null";
+    case simdjson::NUMBER_ERROR: return "not valid JSON: a malformed number, or one too large for a double";
+    case simdjson::UTF8_ERROR: return "not valid JSON: the text is not UTF-8";
+    case simdjson::CAPACITY: return "not valid JSON: the text is too large";
+    case simdjson::MEMALLOC: return "not enough memory to read the JSON text";
+    default: return "not valid JSON: a comma, colon, bracket or brace is missing or out of place";
+    }
+}
+
+// A key met twice in one object, with the path to that object filled in on the way out.
+struct DuplicateKey {
+    std::string key;
+    std::string path;
+};
+
+void prependPath(std::string& path, std::string_view component) {
+    if (!path.empty() && path.front() != '[')
+        path.insert(0, 1, '.');
+    path.insert(0, component);
+}
+
+Json toJson(simdjson::dom::element element, int depth);
+
+Json arrayToJson(simdjson::dom::array array, int depth) {
+    Json json = Json::array();
+    auto& elements = json.get_ref<Json::array_t&>();
+    elements.reserve(array.size());
+    std::size_t index = 0;
+    for (simdjson::dom::element element : array) {
+        try {
+            elements.push_back(toJson(element, depth));
+        } catch (DuplicateKey& duplicate) {
+            prependPath(duplicate.path, "[" + std::to_string(index) + "]");
+            throw;
+        }
+        ++index;
+    }
+    return json;
+}
+
+Json objectToJson(simdjson::dom::object object, int depth) {
+    Json json = Json::object();
+    auto& members = json.get_ref<Json::object_t&>();
+    for (simdjson::dom::key_value_pair member : object) {
+        Json value;
+        try {
+            value = toJson(member.value, depth);
+        } catch (DuplicateKey& duplicate) {
+            prependPath(duplicate.path, shortenedForMessage(member.key));
+            throw;
+        }
+        // Documents are written with sorted keys, so the end is nearly always the place.
+        const auto size = members.size();
+        members.emplace_hint(members.end(), std::string(member.key), std::move(value));
+        if (members.size() == size)
+            throw DuplicateKey{std::string(member.key), {}};
+    }
+    return json;
+}
+
+Json toJson(simdjson::dom::element element, int depth) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY:
+    case Type::OBJECT:
+        // The library counts a level more for some shapes than this limit means; its
+        // own limit is set one higher and the exact one checked here.
+        if (depth == kMaxJsonDepth)
+            throw JsonParseError("JSON is nested deeper than 512 levels");
+        return element.type() == Type::ARRAY ? arrayToJson(element.get_array().value_unsafe(), depth + 1)
+                                             : objectToJson(element.get_object().value_unsafe(), depth + 1);
+    case Type::INT64: return element.get_int64().value_unsafe();
+    case Type::UINT64: return element.get_uint64().value_unsafe();
+    case Type::DOUBLE: return element.get_double().value_unsafe();
+    case Type::STRING: return std::string(element.get_string().value_unsafe());
+    case Type::BOOL: return element.get_bool().value_unsafe();
+    case Type::NULL_VALUE: break;
+    }
+    return nullptr;
+}
+
+// JSON allows integers of any length; the library refuses those beyond 64 bits. Written
+// with a fraction they read as the nearest double, as they always have here.
+std::string withLongIntegersAsFractions(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 64);
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+        const char c = text[i];
         if (inString) {
-            if (c == '\\')
-                ++i;
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
             else if (c == '"')
                 inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
+            continue;
         }
+        if (c == '"')
+            inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+            ++end;
+        const std::string_view number = text.substr(i, end - i);
+        out += number;
+        if (number.find_first_of(".eE") == std::string_view::npos && number.size() > 19)
+            out += ".0";
+        i = end - 1;
     }
-    return false;
+    return out;
+}
+
+simdjson::error_code parseInto(simdjson::dom::parser& parser, std::string_view text, simdjson::dom::element& root) {
+    if (auto error = parser.allocate(text.size(), kMaxJsonDepth + 1))
+        return error;
+    return parser.parse(text.data(), text.size()).get(root);
 }
 
 }  // namespace
 
+std::string shortenedForMessage(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && out.size() < kLongest) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7f || byte == '\\') {
+            out += '\\';
+            switch (byte) {
+            case '\n': out += 'n'; break;
+            case '\t': out += 't'; break;
+            case '\r': out += 'r'; break;
+            case '\\': out += '\\'; break;
+            default: out += "u00"; out += hex[byte >> 4]; out += hex[byte & 0xF];
+            }
+            ++i;
+            continue;
+        }
+        // Whole UTF-8 sequences only, so that a cut never splits a character.
+        size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    if (i < text.size())
+        out += "…";
+    return out;
+}
+
 Json parseJson(std::string_view text) {
-    if (nestsDeeperThan(text, kMaxJsonDepth))
-        throw JsonParseError("JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    auto error = parseInto(parser, text, root);
+    std::string widened;
+    if (error == simdjson::NUMBER_ERROR) {
+        widened = withLongIntegersAsFractions(text);
+        if (widened.size() != text.size())
+            error = parseInto(parser, widened, root);
+    }
+    if (error)
+        throw JsonParseError(std::string(parseFailure(error)));
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        throw JsonParseError(error.what());
+        return toJson(root, 0);
+    } catch (const DuplicateKey& duplicate) {
+        std::string where = duplicate.path.empty() ? "" : " in " + duplicate.path;
+        throw JsonParseError("the key \"" + shortenedForMessage(duplicate.key) + "\" appears twice" + where);
+    }
+}
+
+Json parseJsonDocument(std::string_view documentName, std::string_view text) {
+    try {
+        return parseJson(text);
+    } catch (const JsonParseError& error) {
+        throw JsonParseError(std::string(documentName) + ": " + error.what());
     }
 }
 
@@ -201,7 +358,7 @@ Json readJsonFile(const std::filesystem::path& path) {
     const auto text = readWholeFile(path);
     if (!text)
         throw JsonParseError("cannot read " + path.string());
-    return parseJson(*text);
+    return parseJsonDocument(path.filename().string(), *text);
 }
 
 void writeJsonFile(const std::filesystem::path& path, const Json& json) {

@@ -23,9 +23,18 @@ struct JsonWriteError : std::runtime_error {
 // than risking the stack of whatever walks it later.
 inline constexpr int kMaxJsonDepth = 512;
 
-// Parses JSON text; fails with JsonParseError for malformed text or nesting deeper than
-// kMaxJsonDepth.
+// Parses JSON text; fails with JsonParseError for malformed text, nesting deeper than
+// kMaxJsonDepth, or a key that appears twice in one object (which one would win is
+// anyone's guess, so neither does). Integers keep their exact value.
 Json parseJson(std::string_view text);
+
+// parseJson for the text of one document; a failure's text leads with `documentName`
+// ("meta.json: not valid JSON: …").
+Json parseJsonDocument(std::string_view documentName, std::string_view text);
+
+// `text` fit to be quoted in an error message: at most about 40 characters, cut at a
+// character boundary and marked with "…", control characters and backslashes escaped.
+std::string shortenedForMessage(std::string_view text);
 
 // Writes compact JSON with sorted keys. A whole number whose magnitude is below 10^15
 // is written without a fraction (2.0 → 2); other numbers in their shortest round-trip
@@ -40,7 +49,7 @@ std::string formatJsonNumber(double value);
 void appendJsonString(std::string& out, std::string_view text);
 
 // Reads and parses a whole file; fails with JsonParseError (which also covers a file
-// that cannot be read).
+// that cannot be read), whose text leads with the file's name.
 Json readJsonFile(const std::filesystem::path& path);
 
 // Encodes with writeJson and replaces the file atomically.

@@ -71,7 +71,7 @@ Uuid JsonCoder<Uuid>::decode(const Json& json) {
         throw JsonDecodeError("expected an identifier text");
     auto uuid = Uuid::parse(json.get_ref<const std::string&>());
     if (!uuid)
-        throw JsonDecodeError("\"" + json.get<std::string>() + "\" is no identifier");
+        throw JsonDecodeError("\"" + shortenedForMessage(json.get_ref<const std::string&>()) + "\" is no identifier");
     return *uuid;
 }
 

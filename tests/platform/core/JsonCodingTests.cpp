@@ -90,6 +90,45 @@ TEST(JsonCoding, FailuresNameThePathOfTheBadValue) {
         EXPECT_EQ(decodeFailure(c.text), c.error) << c.text;
 }
 
+TEST(JsonCoding, DocumentFailuresNameTheDocumentAndPathAndQuoteShortly) {
+    const std::string longText(1 << 20, 'x');
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"([{"scale": 1, "target": [0, 0]}, {"target": [0, 0]}])", "zooms.json: [1].scale: required value is missing"},
+        {R"([{"scale": 1, "scale": 2, "target": [0, 0]}])", "zooms.json: the key \"scale\" appears twice in [0]"},
+        {"[", "zooms.json: not valid JSON: a comma, colon, bracket or brace is missing or out of place"},
+        {R"({"scale": 1})", "zooms.json: expected an array"},
+        {R"([{"scale": 1, "target": [0, 0], "easing": ")" + longText + "\\n\"}]",
+         "zooms.json: [0].easing: unknown easing \"" + std::string(40, 'x') + "…\""},
+        {R"([{"scale": 1, "target": [0, 0], "easing": "a\nb\u0000"}])",
+         "zooms.json: [0].easing: unknown easing \"a\\nb\\u0000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        try {
+            decodeJsonDocument<std::vector<Zoom>>("zooms.json", c.text);
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+    }
+    EXPECT_EQ(decodeJsonDocument<std::vector<Zoom>>("zooms.json", R"([{"scale": 2, "target": [1, 0]}])"),
+              (std::vector<Zoom>{{2, Easing::Linear, {}, {1, 0}}}));
+
+    const auto map = [&](const std::string& key) {
+        try {
+            decodeJsonDocument<std::map<std::string, int>>("counts.json", R"({")" + key + R"(": true})");
+        } catch (const JsonDecodeError& error) {
+            return std::string(error.what());
+        }
+        return std::string("decoded");
+    };
+    EXPECT_EQ(map(longText), "counts.json: " + std::string(40, 'x') + "…: expected an integer");
+}
+
 TEST(JsonCoding, PrimitiveShapesAreStrict) {
     EXPECT_THROW(decodeJson<double>(Json(true)), JsonDecodeError);
     EXPECT_THROW(decodeJson<double>(Json("2.5")), JsonDecodeError);
@@ -167,6 +206,12 @@ TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
         EXPECT_THROW(decodeJson<Uuid>(Json(bad)), JsonDecodeError);
     }
     EXPECT_THROW(decodeJson<Uuid>(Json(5)), JsonDecodeError);
+    try {
+        decodeJson<Uuid>(Json(std::string(1 << 20, '7')));
+        ADD_FAILURE() << "decoded";
+    } catch (const JsonDecodeError& error) {
+        EXPECT_EQ(error.what(), "\"" + std::string(40, '7') + "…\" is no identifier");
+    }
 }
 
 TEST(Uuid, RandomIdentifiersAreVersionFourAndDistinct) {

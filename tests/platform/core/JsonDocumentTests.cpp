@@ -84,6 +84,69 @@ TEST(JsonDocument, ParsingRefusesMalformedAndOverlyDeepText) {
     EXPECT_THROW(parseJson(std::string(1000000, '[')), JsonParseError);
 }
 
+TEST(JsonDocument, ParseFailuresAreSentencesAndDuplicateKeysAreRefused) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "not valid JSON: the text is empty"},
+        {"  \n", "not valid JSON: the text is empty"},
+        {"{", "not valid JSON: a comma, colon, bracket or brace is missing or out of place"},
+        {"[1] [2]", "not valid JSON: a comma, colon, bracket or brace is missing or out of place"},
+        {"nul", "not valid JSON: a word other than true, false or null"},
+        {"1e400", "not valid JSON: a malformed number, or one too large for a double"},
+        {"\"\xff\"", "not valid JSON: the text is not UTF-8"},
+        {"\"a\x01\"", "not valid JSON: a text value holds a control character"},
+        {"\"abc", "not valid JSON: a text value is not closed"},
+        {R"("\ud800")", "not valid JSON: a text value has a malformed escape"},
+        {R"({"speed": 0, "speed": 1})", "the key \"speed\" appears twice"},
+        {R"({"a": "x", "\u0061": "y"})", "the key \"a\" appears twice"},
+        {R"({"slices": [{"a": 1}, {"file": "x", "file": "x"}]})", "the key \"file\" appears twice in slices[1]"},
+        {R"([[{"b": {"c": 1, "c": 2}}]])", "the key \"c\" appears twice in [0][0].b"},
+        {"{\"line\\nbreak\": 1, \"line\\nbreak\": 2}", "the key \"line\\nbreak\" appears twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            parseJson(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonParseError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
+    // The same key in different objects is no duplicate.
+    EXPECT_NO_THROW(parseJson(R"([{"speed": 0}, {"speed": 1, "inner": {"speed": 2}}])"));
+}
+
+TEST(JsonDocument, IntegersKeepTheirExactValue) {
+    for (const char* text : {"9007199254740993", "-9007199254740993", "18446744073709551615", "-9223372036854775808",
+                             "123456789012345678"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(writeJson(parseJson(text)), text);
+    }
+    // Beyond 64 bits JSON still allows them; they read as the nearest double.
+    EXPECT_EQ(writeJson(parseJson("[123456789012345678901234567890, \"12345678901234567890123\"]")),
+              R"([1.2345678901234568e+29,"12345678901234567890123"])");
+    EXPECT_THROW(parseJson("[123456789012345678901234567890.]"), JsonParseError);
+}
+
+TEST(JsonDocument, QuotedValuesInMessagesAreShortAndEscaped) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"tab\there\nnew\r\x01\x7f\\", "tab\\there\\nnew\\r\\u0001\\u007f\\\\"},
+        {std::string(1 << 20, 'x'), std::string(40, 'x') + "…"},
+        {std::string(39, 'x') + "é and more", std::string(39, 'x') + "é…"},  // never half a character
+        {std::string(40, 'x'), std::string(40, 'x')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortenedForMessage(c.text), c.quoted);
+}
+
 TEST(JsonDocument, NumbersIgnoreALocaleWithADecimalComma) {
     testing::ScopedCommaLocale locale;
     if (!locale.active())
@@ -100,6 +163,13 @@ TEST(JsonDocument, FilesRoundTripAndAMissingFileIsAParseError) {
     EXPECT_EQ(readFile(folder / "project.json"), R"({"a":"x","b":[1,2.5]})");
     EXPECT_EQ(readJsonFile(folder / "project.json"), document);
     EXPECT_THROW(readJsonFile(folder / "missing.json"), JsonParseError);
+    writeFile(folder / "meta.json", "{\"a\": ");
+    try {
+        readJsonFile(folder / "meta.json");
+        ADD_FAILURE() << "parsed";
+    } catch (const JsonParseError& error) {
+        EXPECT_STREQ(error.what(), "meta.json: not valid JSON: a comma, colon, bracket or brace is missing or out of place");
+    }
     EXPECT_THROW(readJsonFile(folder.path()), JsonParseError);
 }
 
