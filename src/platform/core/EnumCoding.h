@@ -2,11 +2,20 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "platform/core/JsonCoding.h"
 
 namespace mirovan {
+
+// One case of a closed enumeration and its raw text.
+template <class E>
+struct EnumText {
+    E value;
+    std::string_view text;
+};
 
 // The raw texts of a closed enumeration, declared once next to it:
 //   template <> struct EnumTexts<TouchStyle> {
@@ -14,7 +23,8 @@ namespace mirovan {
 //       static constexpr std::array<EnumText<TouchStyle>, 4> table{{...}};
 //   };
 // The table lists every case in declaration order. Such an enumeration then reads and
-// writes JSON as its text (an unknown text fails) and lists its cases in that order.
+// writes JSON as its text (an unknown text fails, naming `name`) and lists its cases in
+// that order.
 template <class E>
 struct EnumTexts;
 
@@ -25,22 +35,20 @@ concept TextEnum = requires {
 };
 
 template <TextEnum E>
-struct JsonCoder<E> {
-    static E decode(const Json& json) {
-        return decodeEnumText(json, EnumTexts<E>::table, EnumTexts<E>::name);
-    }
-    static Json encode(E value) { return std::string(enumText(value, EnumTexts<E>::table)); }
-};
-
-template <TextEnum E>
 std::string_view rawText(E value) {
-    return enumText(value, EnumTexts<E>::table);
+    for (const auto& entry : EnumTexts<E>::table)
+        if (entry.value == value)
+            return entry.text;
+    throw std::logic_error("enumeration value without a text");
 }
 
 // The case whose raw text is exactly `text`, or nothing.
 template <TextEnum E>
 std::optional<E> fromRawText(std::string_view text) {
-    return enumFromText(text, EnumTexts<E>::table);
+    for (const auto& entry : EnumTexts<E>::table)
+        if (entry.text == text)
+            return entry.value;
+    return std::nullopt;
 }
 
 template <TextEnum E>
@@ -51,5 +59,19 @@ constexpr auto allCases() {
         cases[i] = table[i].value;
     return cases;
 }
+
+template <TextEnum E>
+struct JsonCoder<E> {
+    static E decode(const Json& json) {
+        const std::string name(EnumTexts<E>::name);
+        if (!json.is_string())
+            throw JsonDecodeError("expected a text value for " + name);
+        const auto& text = json.get_ref<const std::string&>();
+        if (auto value = fromRawText<E>(text))
+            return *value;
+        throw JsonDecodeError("unknown " + name + " \"" + shortenedForMessage(text) + "\"");
+    }
+    static Json encode(E value) { return std::string(rawText(value)); }
+};
 
 }  // namespace mirovan

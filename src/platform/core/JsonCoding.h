@@ -134,40 +134,6 @@ private:
     Json m_json = Json::object();
 };
 
-// Text raw values of a closed enumeration.
-template <class E>
-struct EnumText {
-    E value;
-    std::string_view text;
-};
-
-template <class E, std::size_t N>
-E decodeEnumText(const Json& json, const std::array<EnumText<E>, N>& table, std::string_view typeName) {
-    if (!json.is_string())
-        throw JsonDecodeError("expected a text value for " + std::string(typeName));
-    const auto& text = json.get_ref<const std::string&>();
-    for (const auto& entry : table)
-        if (entry.text == text)
-            return entry.value;
-    throw JsonDecodeError("unknown " + std::string(typeName) + " \"" + shortenedForMessage(text) + "\"");
-}
-
-template <class E, std::size_t N>
-std::string_view enumText(E value, const std::array<EnumText<E>, N>& table) {
-    for (const auto& entry : table)
-        if (entry.value == value)
-            return entry.text;
-    throw std::logic_error("enumeration value without a text");
-}
-
-template <class E, std::size_t N>
-std::optional<E> enumFromText(std::string_view text, const std::array<EnumText<E>, N>& table) {
-    for (const auto& entry : table)
-        if (entry.text == text)
-            return entry.value;
-    return std::nullopt;
-}
-
 // Primitive coders. Shapes are strict: a Boolean is not a number, a fraction is not an
 // integer, and a number is not a text.
 template <>

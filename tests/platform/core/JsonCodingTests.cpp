@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/EnumCoding.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/JsonCoding.h"
 #include "platform/core/Uuid.h"
@@ -11,12 +12,11 @@ namespace mirovan {
 // A small record shaped like the documents' nested records, to exercise the reader,
 // the writer and the error paths through them.
 enum class Easing { Linear, Smooth };
-constexpr std::array<EnumText<Easing>, 2> kEasingTexts{{{Easing::Linear, "linear"}, {Easing::Smooth, "smooth"}}};
 
 template <>
-struct JsonCoder<Easing> {
-    static Easing decode(const Json& json) { return decodeEnumText(json, kEasingTexts, "easing"); }
-    static Json encode(Easing value) { return std::string(enumText(value, kEasingTexts)); }
+struct EnumTexts<Easing> {
+    static constexpr std::string_view name = "easing";
+    static constexpr std::array<EnumText<Easing>, 2> table{{{Easing::Linear, "linear"}, {Easing::Smooth, "smooth"}}};
 };
 
 struct Zoom {

@@ -56,8 +56,7 @@ std::optional<std::string> WebcamShapeMasks::key(WebcamShape shape, int width, i
                                                  double centerY) {
     if (shape == WebcamShape::bubble)
         return std::nullopt;
-    std::string key =
-        std::string(enumText(shape, kWebcamShapeTexts)) + "-" + std::to_string(width) + "x" + std::to_string(height);
+    std::string key = std::string(rawText(shape)) + "-" + std::to_string(width) + "x" + std::to_string(height);
     if (shape == WebcamShape::adaptive) {
         const auto corners = WebcamShapes::adaptiveCorners({centerX, centerY});
         key += "-[";

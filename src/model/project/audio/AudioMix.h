@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/project/audio/MusicTrack.h"
+#include "platform/core/EnumCoding.h"
 #include "platform/core/UnknownKeys.h"
 
 namespace mirovan {
@@ -12,10 +13,14 @@ namespace mirovan {
 // The two recorded sound tracks.
 enum class AudioSource { phone, voice };
 
-inline constexpr std::array<EnumText<AudioSource>, 2> kAudioSourceTexts{{
-    {AudioSource::phone, "phone"},
-    {AudioSource::voice, "voice"},
-}};
+template <>
+struct EnumTexts<AudioSource> {
+    static constexpr std::string_view name = "audio source";
+    static constexpr std::array<EnumText<AudioSource>, 2> table{{
+        {AudioSource::phone, "phone"},
+        {AudioSource::voice, "voice"},
+    }};
+};
 
 // Settings of one sound lane of the mix.
 struct AudioLane {
@@ -54,12 +59,6 @@ struct AudioTrackInfo {
     int64_t readableFrames(uint64_t fileBytes) const;
 
     friend bool operator==(const AudioTrackInfo&, const AudioTrackInfo&) = default;
-};
-
-template <>
-struct JsonCoder<AudioSource> {
-    static AudioSource decode(const Json& json) { return decodeEnumText(json, kAudioSourceTexts, "audio source"); }
-    static Json encode(AudioSource source) { return std::string(enumText(source, kAudioSourceTexts)); }
 };
 
 template <>

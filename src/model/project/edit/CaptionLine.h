@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EnumCoding.h"
 #include "platform/core/JsonCoding.h"
 #include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
@@ -14,21 +15,29 @@ namespace mirovan {
 enum class CaptionLook { box, light, outline, shadow, karaoke };
 enum class CaptionAnimation { none, fade, pop, rise, words };
 
-inline constexpr std::array<EnumText<CaptionLook>, 5> kCaptionLookTexts{{
-    {CaptionLook::box, "box"},
-    {CaptionLook::light, "light"},
-    {CaptionLook::outline, "outline"},
-    {CaptionLook::shadow, "shadow"},
-    {CaptionLook::karaoke, "karaoke"},
-}};
+template <>
+struct EnumTexts<CaptionLook> {
+    static constexpr std::string_view name = "caption look";
+    static constexpr std::array<EnumText<CaptionLook>, 5> table{{
+        {CaptionLook::box, "box"},
+        {CaptionLook::light, "light"},
+        {CaptionLook::outline, "outline"},
+        {CaptionLook::shadow, "shadow"},
+        {CaptionLook::karaoke, "karaoke"},
+    }};
+};
 
-inline constexpr std::array<EnumText<CaptionAnimation>, 5> kCaptionAnimationTexts{{
-    {CaptionAnimation::none, "none"},
-    {CaptionAnimation::fade, "fade"},
-    {CaptionAnimation::pop, "pop"},
-    {CaptionAnimation::rise, "rise"},
-    {CaptionAnimation::words, "words"},
-}};
+template <>
+struct EnumTexts<CaptionAnimation> {
+    static constexpr std::string_view name = "caption animation";
+    static constexpr std::array<EnumText<CaptionAnimation>, 5> table{{
+        {CaptionAnimation::none, "none"},
+        {CaptionAnimation::fade, "fade"},
+        {CaptionAnimation::pop, "pop"},
+        {CaptionAnimation::rise, "rise"},
+        {CaptionAnimation::words, "words"},
+    }};
+};
 
 // One transcribed word.
 struct CaptionWord {
@@ -81,20 +90,6 @@ struct CaptionStyle {
     // Keys written by a newer version, kept for the next save.
     UnknownKeys unknownKeys{};
     friend bool operator==(const CaptionStyle&, const CaptionStyle&) = default;
-};
-
-template <>
-struct JsonCoder<CaptionLook> {
-    static CaptionLook decode(const Json& json) { return decodeEnumText(json, kCaptionLookTexts, "caption look"); }
-    static Json encode(CaptionLook look) { return std::string(enumText(look, kCaptionLookTexts)); }
-};
-
-template <>
-struct JsonCoder<CaptionAnimation> {
-    static CaptionAnimation decode(const Json& json) {
-        return decodeEnumText(json, kCaptionAnimationTexts, "caption animation");
-    }
-    static Json encode(CaptionAnimation animation) { return std::string(enumText(animation, kCaptionAnimationTexts)); }
 };
 
 template <>

@@ -6,10 +6,8 @@
 namespace mirovan::LaneOrder {
 
 std::vector<TimelineLane> defaultOrder() {
-    std::vector<TimelineLane> lanes;
-    for (const auto& entry : kTimelineLaneTexts)
-        lanes.push_back(entry.value);
-    return lanes;
+    constexpr auto lanes = allCases<TimelineLane>();
+    return {lanes.begin(), lanes.end()};
 }
 
 std::vector<TimelineLane> normalized(const std::vector<TimelineLane>& lanes) {
@@ -31,7 +29,7 @@ std::vector<TimelineLane> decode(std::string_view text) {
     while (begin <= text.size()) {
         std::size_t comma = text.find(',', begin);
         std::string_view piece = text.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
-        if (auto lane = enumFromText(piece, kTimelineLaneTexts))
+        if (auto lane = fromRawText<TimelineLane>(piece))
             lanes.push_back(*lane);
         if (comma == std::string_view::npos)
             break;
@@ -45,7 +43,7 @@ std::string encode(const std::vector<TimelineLane>& lanes) {
     for (auto lane : normalized(lanes)) {
         if (!text.empty())
             text += ',';
-        text += enumText(lane, kTimelineLaneTexts);
+        text += rawText(lane);
     }
     return text;
 }

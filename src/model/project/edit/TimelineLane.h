@@ -6,25 +6,29 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/JsonCoding.h"
+#include "platform/core/EnumCoding.h"
 
 namespace mirovan {
 
 // The rows of the editor's timeline; declaration order is the default order.
 enum class TimelineLane { clip, phone, mic, music, zoom, masks, captions, camera, takes, taps };
 
-inline constexpr std::array<EnumText<TimelineLane>, 10> kTimelineLaneTexts{{
-    {TimelineLane::clip, "clip"},
-    {TimelineLane::phone, "phone"},
-    {TimelineLane::mic, "mic"},
-    {TimelineLane::music, "music"},
-    {TimelineLane::zoom, "zoom"},
-    {TimelineLane::masks, "masks"},
-    {TimelineLane::captions, "captions"},
-    {TimelineLane::camera, "camera"},
-    {TimelineLane::takes, "takes"},
-    {TimelineLane::taps, "taps"},
-}};
+template <>
+struct EnumTexts<TimelineLane> {
+    static constexpr std::string_view name = "timeline lane";
+    static constexpr std::array<EnumText<TimelineLane>, 10> table{{
+        {TimelineLane::clip, "clip"},
+        {TimelineLane::phone, "phone"},
+        {TimelineLane::mic, "mic"},
+        {TimelineLane::music, "music"},
+        {TimelineLane::zoom, "zoom"},
+        {TimelineLane::masks, "masks"},
+        {TimelineLane::captions, "captions"},
+        {TimelineLane::camera, "camera"},
+        {TimelineLane::takes, "takes"},
+        {TimelineLane::taps, "taps"},
+    }};
+};
 
 // The user's lane order, kept as comma-separated text in a setting. Every function
 // returns a complete order holding each lane exactly once.

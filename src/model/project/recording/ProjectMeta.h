@@ -7,16 +7,21 @@
 #include "model/phone/DisplayCutout.h"
 #include "model/project/recording/Date.h"
 #include "model/project/recording/PhonePlacement.h"
+#include "platform/core/EnumCoding.h"
 
 namespace mirovan {
 
 // Where a project came from; a live recording stores none.
 enum class ProjectSource { recorded, imported };
 
-inline constexpr std::array<EnumText<ProjectSource>, 2> kProjectSourceTexts{{
-    {ProjectSource::recorded, "recorded"},
-    {ProjectSource::imported, "imported"},
-}};
+template <>
+struct EnumTexts<ProjectSource> {
+    static constexpr std::string_view name = "project source";
+    static constexpr std::array<EnumText<ProjectSource>, 2> table{{
+        {ProjectSource::recorded, "recorded"},
+        {ProjectSource::imported, "imported"},
+    }};
+};
 
 // "meta.json": what was recorded, on which phone, where it stood and for how long.
 struct ProjectMeta {
@@ -38,12 +43,6 @@ struct ProjectMeta {
     bool isImported() const { return source == ProjectSource::imported; }
 
     friend bool operator==(const ProjectMeta&, const ProjectMeta&) = default;
-};
-
-template <>
-struct JsonCoder<ProjectSource> {
-    static ProjectSource decode(const Json& json) { return decodeEnumText(json, kProjectSourceTexts, "project source"); }
-    static Json encode(ProjectSource source) { return std::string(enumText(source, kProjectSourceTexts)); }
 };
 
 template <>

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/project/webcam/WebcamShape.h"
+#include "platform/core/EnumCoding.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/UnknownKeys.h"
 
@@ -52,20 +53,28 @@ struct WebcamBubble {
 // Read only from old files, as the bubble's "corner".
 enum class WebcamCorner { bottomRight, bottomLeft, topRight, topLeft };
 
-inline constexpr std::array<EnumText<WebcamCorner>, 4> kWebcamCornerTexts{{
-    {WebcamCorner::bottomRight, "bottomRight"},
-    {WebcamCorner::bottomLeft, "bottomLeft"},
-    {WebcamCorner::topRight, "topRight"},
-    {WebcamCorner::topLeft, "topLeft"},
-}};
+template <>
+struct EnumTexts<WebcamCorner> {
+    static constexpr std::string_view name = "webcam corner";
+    static constexpr std::array<EnumText<WebcamCorner>, 4> table{{
+        {WebcamCorner::bottomRight, "bottomRight"},
+        {WebcamCorner::bottomLeft, "bottomLeft"},
+        {WebcamCorner::topRight, "topRight"},
+        {WebcamCorner::topLeft, "topLeft"},
+    }};
+};
 
 // What a webcam cue does to the bubble.
 enum class WebcamMode { hidden, fullscreen };
 
-inline constexpr std::array<EnumText<WebcamMode>, 2> kWebcamModeTexts{{
-    {WebcamMode::hidden, "hidden"},
-    {WebcamMode::fullscreen, "fullscreen"},
-}};
+template <>
+struct EnumTexts<WebcamMode> {
+    static constexpr std::string_view name = "webcam mode";
+    static constexpr std::array<EnumText<WebcamMode>, 2> table{{
+        {WebcamMode::hidden, "hidden"},
+        {WebcamMode::fullscreen, "fullscreen"},
+    }};
+};
 
 template <>
 struct JsonCoder<WebcamStyle> {
@@ -78,18 +87,6 @@ struct JsonCoder<WebcamBubble> {
     // Every key may be missing; the legacy "corner" stands in for a missing "center".
     static WebcamBubble decode(const Json& json);
     static Json encode(const WebcamBubble& bubble);
-};
-
-template <>
-struct JsonCoder<WebcamCorner> {
-    static WebcamCorner decode(const Json& json) { return decodeEnumText(json, kWebcamCornerTexts, "webcam corner"); }
-    static Json encode(WebcamCorner corner) { return std::string(enumText(corner, kWebcamCornerTexts)); }
-};
-
-template <>
-struct JsonCoder<WebcamMode> {
-    static WebcamMode decode(const Json& json) { return decodeEnumText(json, kWebcamModeTexts, "webcam mode"); }
-    static Json encode(WebcamMode mode) { return std::string(enumText(mode, kWebcamModeTexts)); }
 };
 
 }  // namespace mirovan

@@ -6,32 +6,30 @@
 
 #include "model/mask/RoundedVertex.h"
 #include "model/project/Path.h"
-#include "platform/core/JsonCoding.h"
+#include "platform/core/EnumCoding.h"
 
 namespace mirovan {
 
 // The twelve outlines of the webcam bubble.
 enum class WebcamShape { circle, rounded, landscape, pill, cookie, clover, burst, arch, flower, pixel, adaptive, bubble };
 
-inline constexpr std::array<EnumText<WebcamShape>, 12> kWebcamShapeTexts{{
-    {WebcamShape::circle, "circle"},
-    {WebcamShape::rounded, "rounded"},
-    {WebcamShape::landscape, "landscape"},
-    {WebcamShape::pill, "pill"},
-    {WebcamShape::cookie, "cookie"},
-    {WebcamShape::clover, "clover"},
-    {WebcamShape::burst, "burst"},
-    {WebcamShape::arch, "arch"},
-    {WebcamShape::flower, "flower"},
-    {WebcamShape::pixel, "pixel"},
-    {WebcamShape::adaptive, "adaptive"},
-    {WebcamShape::bubble, "bubble"},
-}};
-
 template <>
-struct JsonCoder<WebcamShape> {
-    static WebcamShape decode(const Json& json) { return decodeEnumText(json, kWebcamShapeTexts, "webcam shape"); }
-    static Json encode(WebcamShape shape) { return std::string(enumText(shape, kWebcamShapeTexts)); }
+struct EnumTexts<WebcamShape> {
+    static constexpr std::string_view name = "webcam shape";
+    static constexpr std::array<EnumText<WebcamShape>, 12> table{{
+        {WebcamShape::circle, "circle"},
+        {WebcamShape::rounded, "rounded"},
+        {WebcamShape::landscape, "landscape"},
+        {WebcamShape::pill, "pill"},
+        {WebcamShape::cookie, "cookie"},
+        {WebcamShape::clover, "clover"},
+        {WebcamShape::burst, "burst"},
+        {WebcamShape::arch, "arch"},
+        {WebcamShape::flower, "flower"},
+        {WebcamShape::pixel, "pixel"},
+        {WebcamShape::adaptive, "adaptive"},
+        {WebcamShape::bubble, "bubble"},
+    }};
 };
 
 // Outline builders: each takes a rectangle (y growing downward) and returns a closed path.

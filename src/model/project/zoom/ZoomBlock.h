@@ -7,6 +7,7 @@
 #include "model/look/StageCamera.h"
 #include "model/project/recording/PhonePlacement.h"
 #include "model/project/zoom/ZoomOrigin.h"
+#include "platform/core/EnumCoding.h"
 #include "platform/core/UnknownKeys.h"
 #include "platform/core/Uuid.h"
 
@@ -15,11 +16,15 @@ namespace mirovan {
 // How the camera enters and leaves a zoom block.
 enum class ZoomTransition { natural, smooth, cut };
 
-inline constexpr std::array<EnumText<ZoomTransition>, 3> kZoomTransitionTexts{{
-    {ZoomTransition::natural, "natural"},
-    {ZoomTransition::smooth, "smooth"},
-    {ZoomTransition::cut, "cut"},
-}};
+template <>
+struct EnumTexts<ZoomTransition> {
+    static constexpr std::string_view name = "zoom transition";
+    static constexpr std::array<EnumText<ZoomTransition>, 3> table{{
+        {ZoomTransition::natural, "natural"},
+        {ZoomTransition::smooth, "smooth"},
+        {ZoomTransition::cut, "cut"},
+    }};
+};
 
 // One timed zoom of the stage camera, covering start ≤ t < end of recording time.
 struct ZoomBlock {
@@ -59,12 +64,6 @@ struct ZoomBlock {
     // Keys written by a newer version, kept for the next save.
     UnknownKeys unknownKeys{};
     friend bool operator==(const ZoomBlock&, const ZoomBlock&) = default;
-};
-
-template <>
-struct JsonCoder<ZoomTransition> {
-    static ZoomTransition decode(const Json& json) { return decodeEnumText(json, kZoomTransitionTexts, "zoom transition"); }
-    static Json encode(ZoomTransition transition) { return std::string(enumText(transition, kZoomTransitionTexts)); }
 };
 
 template <>
