@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/server/ToolArguments.h"
 #include "platform/core/Completion.h"
 #include "platform/core/ManualExecutor.h"
 
@@ -39,7 +40,7 @@ struct ToolsFixture : ::testing::Test {
 TEST_F(ToolsFixture, GatedToolsRunOneAfterAnotherWhileReadOnlyOnesAnswerAtOnce) {
     Completion<void> releaseFirst, releaseSecond, releaseStatus;
     tools->setHandler("tap", [&](JSONValue args) {
-        const bool first = *args.numberArgument("x") == 1;
+        const bool first = *numberArgument(args, "x") == 1;
         return heldTool(&log, first ? "tap1" : "tap2", first ? releaseFirst : releaseSecond);
     });
     tools->setHandler("status", [&](JSONValue) { return heldTool(&log, "status", releaseStatus); });

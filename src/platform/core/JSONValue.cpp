@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/JsonDocument.h"
-#include "platform/core/Numeric.h"
 
 namespace mirovan {
 
@@ -53,34 +52,6 @@ const JSONValue* JSONValue::operator[](std::string_view key) const {
         return nullptr;
     auto it = object->find(key);
     return it == object->end() ? nullptr : &it->second;
-}
-
-std::optional<std::string> JSONValue::stringArgument(std::string_view key) const {
-    const JSONValue* member = (*this)[key];
-    if (!member || !member->asString())
-        return std::nullopt;
-    return *member->asString();
-}
-
-std::optional<double> JSONValue::numberArgument(std::string_view key) const {
-    const JSONValue* member = (*this)[key];
-    if (!member || !member->asNumber())
-        return std::nullopt;
-    return *member->asNumber();
-}
-
-std::optional<int64_t> JSONValue::integerArgument(std::string_view key) const {
-    auto number = numberArgument(key);
-    if (!number || std::isnan(*number))
-        return std::nullopt;
-    return saturatingInt64(*number);
-}
-
-std::optional<bool> JSONValue::flagArgument(std::string_view key) const {
-    const JSONValue* member = (*this)[key];
-    if (!member || !member->asBool())
-        return std::nullopt;
-    return *member->asBool();
 }
 
 bool operator==(const JSONValue& a, const JSONValue& b) {

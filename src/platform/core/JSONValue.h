@@ -46,14 +46,6 @@ public:
     // Member lookup: absent when this is no object or the key is missing; never fails.
     const JSONValue* operator[](std::string_view key) const;
 
-    // The argument rules every tool handler applies: a member of another kind, or null,
-    // counts as not given.
-    std::optional<std::string> stringArgument(std::string_view key) const;
-    std::optional<double> numberArgument(std::string_view key) const;
-    // Truncates toward zero; saturates at the ends of the 64-bit range, NaN is not given.
-    std::optional<int64_t> integerArgument(std::string_view key) const;
-    std::optional<bool> flagArgument(std::string_view key) const;
-
     // Numbers compare as doubles (0 == -0, NaN equals nothing), two exact integers by
     // their digits; objects as maps.
     friend bool operator==(const JSONValue& a, const JSONValue& b);

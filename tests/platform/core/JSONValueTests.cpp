@@ -99,47 +99,6 @@ TEST(JSONValue, MemberLookupIsAbsentUnlessTheValueIsAnObjectWithTheKey) {
     EXPECT_EQ(object["missing"], nullptr);
 }
 
-TEST(JSONValue, ArgumentRulesReadOnlyTheirOwnCase) {
-    const JSONValue arguments = JSONValue::parse(R"({
-        "text": "  Mixed Case ", "digits": "5", "number": 5, "fraction": 7.99, "negative": -0.5,
-        "minus": -2.9, "huge": 1e300, "tiny": -1e300, "flag": true, "word": "true", "one": 1,
-        "nothing": null})");
-
-    EXPECT_EQ(arguments.stringArgument("text"), "  Mixed Case ");
-    EXPECT_EQ(arguments.stringArgument("number"), std::nullopt);
-    EXPECT_EQ(arguments.stringArgument("flag"), std::nullopt);
-
-    EXPECT_EQ(arguments.numberArgument("number"), 5.0);
-    EXPECT_EQ(arguments.numberArgument("digits"), std::nullopt);
-    EXPECT_EQ(arguments.numberArgument("flag"), std::nullopt);
-
-    EXPECT_EQ(arguments.integerArgument("fraction"), 7);
-    EXPECT_EQ(arguments.integerArgument("negative"), 0);
-    EXPECT_EQ(arguments.integerArgument("minus"), -2);
-    EXPECT_EQ(arguments.integerArgument("huge"), std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(arguments.integerArgument("tiny"), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(arguments.integerArgument("digits"), std::nullopt);
-
-    EXPECT_EQ(arguments.flagArgument("flag"), true);
-    EXPECT_EQ(arguments.flagArgument("word"), std::nullopt);
-    EXPECT_EQ(arguments.flagArgument("one"), std::nullopt);
-
-    for (const char* key : {"nothing", "absent"}) {
-        SCOPED_TRACE(key);
-        EXPECT_EQ(arguments.stringArgument(key), std::nullopt);
-        EXPECT_EQ(arguments.numberArgument(key), std::nullopt);
-        EXPECT_EQ(arguments.integerArgument(key), std::nullopt);
-        EXPECT_EQ(arguments.flagArgument(key), std::nullopt);
-    }
-
-    // Arguments that are no object give nothing for any key.
-    const JSONValue notAnObject = JSONValue::parse(R"([{"number": 5}])");
-    EXPECT_EQ(notAnObject.numberArgument("number"), std::nullopt);
-    EXPECT_EQ(JSONValue("number").stringArgument("number"), std::nullopt);
-
-    // A NaN built in code is not an integer argument either.
-    const JSONValue withNaN(JSONValue::Object{{"n", kNaN}});
-    EXPECT_EQ(withNaN.integerArgument("n"), std::nullopt);
 TEST(JSONValue, IntegersBeyondADoublesPrecisionStayExact) {
     for (const char* text : {"9007199254740993", "-9007199254740993", "18446744073709551615", "-9223372036854775808",
                              "[9007199254740992,9007199254740993]"}) {
