@@ -12,11 +12,13 @@ namespace mirovan {
 
 namespace {
 
+constexpr std::string_view kTooDeep = "JSON is nested deeper than 512 levels";
+
 // The library's failures as a reader can act on them.
 std::string_view parseFailure(simdjson::error_code error) {
     switch (error) {
     case simdjson::EMPTY: return "not valid JSON: the text is empty";
-    case simdjson::DEPTH_ERROR: return "JSON is nested deeper than 512 levels";
+    case simdjson::DEPTH_ERROR: return kTooDeep;
     case simdjson::STRING_ERROR: return "not valid JSON: a text value has a malformed escape";
     case simdjson::UNESCAPED_CHARS: return "not valid JSON: a text value holds a control character";
     case simdjson::UNCLOSED_STRING: return "not valid JSON: a text value is not closed";
@@ -90,7 +92,7 @@ Json toJson(simdjson::dom::element element, int depth) {
         // The library counts a level more for some shapes than this limit means; its
         // own limit is set one higher and the exact one checked here.
         if (depth == kMaxJsonDepth)
-            throw JsonParseError("JSON is nested deeper than 512 levels");
+            throw JsonParseError(std::string(kTooDeep));
         return element.type() == Type::ARRAY ? arrayToJson(element.get_array().value_unsafe(), depth + 1)
                                              : objectToJson(element.get_object().value_unsafe(), depth + 1);
     case Type::INT64: return element.get_int64().value_unsafe();
