@@ -2,24 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
 namespace {
 
 bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-// The whole token as a number in the C locale's form.
-std::optional<double> number(const std::string& token) {
-    double value = 0;
-    const char* end = token.data() + token.size();
-    const auto [stop, error] = std::from_chars(token.data(), end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
 
 struct Bounds {
     std::optional<Rect> rect;
@@ -69,7 +60,7 @@ std::optional<std::vector<double>> takeNumbers(size_t count, const std::vector<s
         return std::nullopt;
     std::vector<double> numbers;
     for (size_t i = 0; i < count; ++i)
-        if (auto value = number(tokens[cursor + i]))
+        if (auto value = parseWholeCNumber(tokens[cursor + i]))
             numbers.push_back(*value);
     if (numbers.size() != count)
         return std::nullopt;

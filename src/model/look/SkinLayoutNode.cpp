@@ -1,11 +1,10 @@
 #include "model/look/SkinLayoutNode.h"
 
 #include <cctype>
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
-#include <locale.h>
 #include <utility>
+
+#include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
@@ -115,11 +114,6 @@ bool parseBlock(const std::vector<std::string>& tokens, size_t& at, SkinLayoutNo
     return topLevel;  // a nested block that reaches the end was never closed
 }
 
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 }  // namespace
 
 std::optional<SkinLayoutNode> SkinLayoutNode::parse(std::string_view text) {
@@ -148,15 +142,7 @@ std::optional<double> SkinLayoutNode::number(const std::string& key) const {
     const auto found = values.find(key);
     if (found == values.end())
         return std::nullopt;
-    const std::string& text = found->second;
-    // Tokens never hold ASCII blanks, but strtod would also skip a leading one.
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, cLocale());
-    if (end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
+    return parseWholeCNumber(found->second);
 }
 
 const SkinLayoutNode* SkinLayoutNode::partNamed(std::string_view name) const {

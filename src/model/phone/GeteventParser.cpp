@@ -1,7 +1,10 @@
 #include "model/phone/GeteventParser.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "platform/core/Numeric.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan {
@@ -41,7 +44,9 @@ std::optional<double> maximum(std::string_view line) {
 std::map<std::string, GeteventParser::AxisRange> GeteventParser::parseCapabilities(std::string_view listing) {
     std::map<std::string, AxisRange> ranges;
     std::optional<std::string> device;
-    std::optional<double> pendingX;
+    // NaN until the device's X axis is listed (a plain double keeps g++ 12 from a false
+    // uninitialised warning about an optional).
+    double pendingX = std::numeric_limits<double>::quiet_NaN();
     std::optional<int64_t> maxSlot;
     size_t at = 0;
     while (at < listing.size()) {
@@ -54,17 +59,17 @@ std::map<std::string, GeteventParser::AxisRange> GeteventParser::parseCapabiliti
             if (pieces.empty())
                 continue;
             device = std::string(pieces.back());
-            pendingX.reset();
+            pendingX = std::numeric_limits<double>::quiet_NaN();
             maxSlot.reset();
         } else if (line.find("ABS_MT_SLOT") != std::string_view::npos) {
             if (const auto value = maximum(line))
-                maxSlot = static_cast<int64_t>(*value);
+                maxSlot = saturatingInt64(*value);
         } else if (line.find("ABS_MT_POSITION_X") != std::string_view::npos) {
-            pendingX = maximum(line);
+            pendingX = maximum(line).value_or(std::numeric_limits<double>::quiet_NaN());
         } else if (line.find("ABS_MT_POSITION_Y") != std::string_view::npos) {
             const auto height = maximum(line);
-            if (device && pendingX && height)
-                ranges[*device] = {*pendingX, *height, maxSlot};
+            if (device && !std::isnan(pendingX) && height)
+                ranges[*device] = {pendingX, *height, maxSlot};
         }
     }
     return ranges;

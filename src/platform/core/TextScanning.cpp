@@ -1,6 +1,9 @@
 #include "platform/core/TextScanning.h"
 
+#include <locale.h>
+
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace mirovan {
@@ -61,6 +64,20 @@ std::optional<uint64_t> parseDigits(std::string_view text, int base) {
     uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseWholeCNumber(std::string_view text) {
+    if (text.empty() || text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))
+        return std::nullopt;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (!cLocale)
+        return std::nullopt;
+    const std::string owned(text);
+    char* end = nullptr;
+    const double value = strtod_l(owned.c_str(), &end, cLocale);
+    if (end != owned.c_str() + owned.size())
         return std::nullopt;
     return value;
 }

@@ -34,4 +34,10 @@ std::optional<uint64_t> parseDigits(std::string_view text, int base);
 // the range of int64_t. Anything else gives nothing.
 std::optional<int64_t> parseWholeInteger(std::string_view text, int base);
 
+// The whole text as a number in strtod's C-locale syntax (exponents, hexadecimal and
+// "inf" forms included); nothing when anything, a blank included, surrounds it. Values
+// too small to represent read as zero and values too large as infinity, as strtod
+// rounds them; callers that need finite numbers check.
+std::optional<double> parseWholeCNumber(std::string_view text);
+
 }  // namespace mirovan

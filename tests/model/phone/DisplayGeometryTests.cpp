@@ -31,6 +31,7 @@ TEST(CutoutPath, Bounds) {
         {"M 10", std::nullopt},
         {"M 0 0 L 4 4 X 9 9", Rect{{0, 0}, {4, 4}}},
         {"M 0 0 C 1 -2 3 4 2 2 Q 8 1 6 0", Rect{{0, -2}, {8, 6}}},
+        {"M 0 0 L 1e-400 5", Rect{{0, 0}, {0, 5}}},  // read like the skin layouts read it
     };
     for (const auto& c : cases)
         EXPECT_EQ(cutoutPathFromSpec(c.spec), c.bounds) << c.spec;

@@ -101,5 +101,19 @@ TEST(TextScanning, ReadsWholeSignedIntegers) {
     }
 }
 
+TEST(TextScanning, WholeCNumbers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"2.5", 2.5},   {"-1e3", -1000}, {"0x10", 16},          {"1e-400", 0},
+        {"1e999", inf}, {"", {}},        {" 1", {}},            {"1 ", {}},
+        {"1,5", {}},    {"\t1", {}},     {"1.5s", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseWholeCNumber(c.text), c.value) << c.text;
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <vector>
 
 #include "platform/core/NumberFormat.h"
@@ -48,23 +47,6 @@ std::string_view withoutSecondsUnit(std::string_view text) {
     return text.substr(first, text.find_last_not_of(unit) - first + 1);
 }
 
-// The whole text as a number in strtod's C-locale syntax (hexadecimal and "inf" forms
-// included); nothing when anything surrounds it. Qt sets the process locale from the
-// environment, so this reads with an explicit C locale.
-std::optional<double> wholeCNumber(std::string_view text) {
-    if (text.empty() || text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))
-        return std::nullopt;
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    if (!cLocale)
-        return std::nullopt;
-    const std::string owned(text);
-    char* end = nullptr;
-    const double value = strtod_l(owned.c_str(), &end, cLocale);
-    if (end != owned.c_str() + owned.size())
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::optional<double> parseTimeText(std::string_view text) {
@@ -85,7 +67,7 @@ std::optional<double> parseTimeText(std::string_view text) {
     if (pieces.size() > 2)
         return std::nullopt;
 
-    const auto seconds = wholeCNumber(pieces.back());
+    const auto seconds = parseWholeCNumber(pieces.back());
     // Infinity is no time anyone can type on purpose; NaN fails the comparison.
     if (!seconds || !(*seconds >= 0) || std::isinf(*seconds))
         return std::nullopt;
