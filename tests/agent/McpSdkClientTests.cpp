@@ -19,7 +19,8 @@ namespace mirovan {
 namespace {
 
 // The official TypeScript client, installed by scripts/install-test-peers.sh (npm ci).
-const std::filesystem::path kClientFolder = std::filesystem::path(__FILE__).parent_path() / "mcp-client";
+// Named by the build: __FILE__ is relative when the compiler cache rewrites paths.
+const std::filesystem::path kClientFolder = MIROVAN_AGENT_CLIENT;
 
 TEST(McpSdkClient, ConnectsListsCallsAndIsRefusedWithoutTheToken) {
     if (!std::filesystem::exists(kClientFolder / "node_modules" / "@modelcontextprotocol" / "sdk"))
