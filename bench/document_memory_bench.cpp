@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "StageSamples.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
@@ -80,19 +81,7 @@ BENCHMARK(BM_ProjectOfEmptyArrays)->Iterations(1)->Unit(benchmark::kMillisecond)
 // The events.json of a three-hour recording: a stage sample every sixtieth of a second.
 void BM_ThreeHourRecordingLog(benchmark::State& state) {
     const auto bundle = freshBundle();
-    RecordingLog log;
-    constexpr int kSamples = 3 * 3600 * 60;
-    log.samples.reserve(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        LiveSample sample;
-        sample.time = i / 60.0;
-        sample.focus = {0.5 + 0.1 * std::sin(i * 0.001), 0.5 + 0.1 * std::cos(i * 0.0013)};
-        sample.zoom = 1 + 0.8 * ((i / 600) % 2);
-        if (i % 7 != 0)
-            sample.pointer = Point{0.3 + (i % 300) / 1000.0, 0.6 - (i % 500) / 1700.0};
-        sample.isPressed = (i / 30) % 5 == 0;
-        log.samples.push_back(sample);
-    }
+    const RecordingLog log = stageSampleLog(3 * 3600 * 60);
     ProjectBundle(bundle).writeLog(log);
     ProjectBundle::writeMeta(ProjectMeta{}, ProjectBundle(bundle).metaFile());
     ProjectBundle(bundle).writeSegments({});

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StageSamples.h"
 #include "model/project/recording/RecordingLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
@@ -24,19 +25,7 @@ using namespace mirovan;
 constexpr int kSamples = 108'000;
 
 RecordingLog thirtyMinuteLog() {
-    RecordingLog log;
-    log.samples.reserve(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        LiveSample sample;
-        sample.time = i / 60.0;
-        sample.focus = {0.5 + 0.1 * std::sin(i * 0.001), 0.5 + 0.1 * std::cos(i * 0.0013)};
-        sample.zoom = 1 + 0.8 * ((i / 600) % 2);
-        if (i % 7 != 0)
-            sample.pointer = Point{0.3 + (i % 300) / 1000.0, 0.6 - (i % 500) / 1700.0};
-        sample.isPressed = (i / 30) % 5 == 0;
-        sample.isResting = !sample.isPressed;
-        log.samples.push_back(sample);
-    }
+    RecordingLog log = stageSampleLog(kSamples);
     for (int i = 0; i < 40; ++i)
         log.flags.push_back(i * 45.25);
     for (int i = 0; i < 2000; ++i)
