@@ -1,36 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "agent/tools/phone/FrameSignature.h"
-#include "agent/tools/phone/InputCapabilities.h"
+#include "agent/tools/phone/PhoneGuard.h"
 #include "agent/tools/phone/TakeStep.h"
 
 namespace mirovan {
 namespace {
-
-using K = PhoneKey;
-
-TEST(InputCapabilities, FirstMatchingRowWins) {
-    struct Case {
-        PhoneInputState state;
-        InputCapabilities expected;
-    };
-    const Case cases[] = {
-        // Connecting with a session object around is still disconnected.
-        {{.isStreaming = false, .hasAndroidSession = true}, {}},
-        {{.isStreaming = true, .hasSimulatorSession = true, .hasAndroidSession = true},
-         {PhoneInputKind::simulator, true, true, {K::home, K::recents, K::enter, K::delete_}, false}},
-        {{.isStreaming = true, .isMirroring = true, .accessibilityTrusted = true},
-         {PhoneInputKind::mirroring, true, true, {K::home, K::recents, K::spotlight, K::enter, K::delete_}, false}},
-        {{.isStreaming = true, .isMirroring = true}, {PhoneInputKind::mirroring, false, false, {}, false}},
-        {{.isStreaming = true, .isShowingCabledIPhone = true, .hasAndroidSession = true},
-         {PhoneInputKind::cable, false, false, {}, false}},
-        {{.isStreaming = true, .hasAndroidSession = true},
-         {PhoneInputKind::android, true, true, {K::back, K::home, K::recents, K::enter, K::delete_}, true}},
-        {{.isStreaming = true}, {}},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(inputCapabilities(cases[i].state), cases[i].expected) << "case " << i;
-}
 
 TEST(PhoneGuard, UndrivablePhonesSayWhyWhateverTheTool) {
     const auto untrusted = inputCapabilities({.isStreaming = true, .isMirroring = true});
@@ -49,13 +24,6 @@ TEST(PhoneGuard, UndrivablePhonesSayWhyWhateverTheTool) {
     EXPECT_EQ(phoneGuard(android, false, "This phone does not accept typing.")->joinedText(),
               "This phone does not accept typing.");
     EXPECT_EQ(tapRefusal(none)->joinedText(), "No phone is connected. Ask the user to connect one.");
-}
-
-TEST(PhoneKey, NamesRoundTrip) {
-    for (PhoneKey key : allPhoneKeys)
-        EXPECT_EQ(phoneKeyNamed(phoneKeyName(key)), key);
-    EXPECT_EQ(phoneKeyName(K::delete_), "delete");
-    EXPECT_EQ(phoneKeyNamed("Home"), std::nullopt);
 }
 
 TEST(TakeStep, EqualityComparesCaseAndValues) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "agent/tools/phone/InputCapabilities.h"
+#include "model/phone/InputCapabilities.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {
