@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QImage>
+
+#include "media/project/ProjectContent.h"
+#include "media/project/SequentialSegmentReader.h"
+#include "media/project/WebcamFrames.h"
+#include "model/look/StageCamera.h"
+#include "platform/core/SerialExecutor.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+class ProjectRenderer;
+
+// One displayed frame of a playback.
+struct PlaybackFrame {
+    std::optional<QImage> image;  // opaque RGB32 at the renderer's size; none when nothing was drawn
+    StageCamera camera;
+};
+
+// Decodes and composes the frames of one playback away from the main thread. The
+// editor makes one when play starts, primes it at the playhead, then awaits one frame
+// per display tick (never two at once) and drops it when play stops. Screen video is
+// read forward at most 2560 pixels on its long side, webcam video at most 640 x 640;
+// a seek is the reader reopening where it is asked. Nothing fails: a missing picture
+// is simply left out of the frame.
+class PlaybackWorker {
+public:
+    explicit PlaybackWorker(const ProjectContent& content);
+    ~PlaybackWorker();
+    PlaybackWorker(const PlaybackWorker&) = delete;
+    PlaybackWorker& operator=(const PlaybackWorker&) = delete;
+
+    // Settles the renderer at edited time t and opens the decoder there, so that the
+    // first tick does not wait for a file to open.
+    Task<void> prime(std::shared_ptr<ProjectRenderer> renderer, double t);
+    // The frame at edited time t, `dt` after the previous one (0…0.1 s). A renderer other
+    // than the last one is settled at t first, so a settings change does not spring.
+    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt);
+
+    // The same work on the calling thread, for callers that are already off the main
+    // thread. One call at a time.
+    void primeNow(ProjectRenderer& renderer, double t);
+    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt);
+
+    // The decoding bound for a recording of `video`: 2560 on the long side, never enlarged.
+    static Size screenBound(Size video);
+
+private:
+    SequentialSegmentReader m_reader;
+    WebcamFrames m_webcam;
+    std::optional<std::uint64_t> m_current;  // generation of the renderer last settled
+    // Last, so that it is destroyed first: pending work finishes while the readers live.
+    SerialExecutor m_executor;
+};
+
+}  // namespace mirovan
