@@ -1,0 +1,429 @@
+#include "editor/model/EditorModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/model/EditsLoading.h"
+#include "model/project/edit/SliceEdits.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonDocument.h"
+#include "platform/core/Log.h"
+
+namespace mirovan {
+
+namespace {
+
+const LogCategory kLog("EditorModel");
+
+std::set<std::string> shapeFiles(const ProjectEdits& edits) {
+    std::set<std::string> files;
+    for (const MaskRegion& mask : edits.masks)
+        if (mask.shapeFile)
+            files.insert(*mask.shapeFile);
+    return files;
+}
+
+bool differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
+
+AudioLane& laneOf(AudioMix& mix, AudioSource source) {
+    return source == AudioSource::phone ? mix.phone : mix.voice;
+}
+
+}  // namespace
+
+std::shared_ptr<EditorModel> EditorModel::open(const ProjectBundle& bundle, EditorServices services) {
+    ProjectContent content = ProjectContent::load(bundle);
+    auto model = std::make_shared<EditorModel>(Passkey{}, bundle, std::move(content), std::move(services));
+    // The look holder calls back into the model, which it holds weakly.
+    model->replaceLookHolder();
+    return model;
+}
+
+EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent content, EditorServices services)
+    : m_bundle(bundle),
+      m_content(std::move(content)),
+      m_services(std::move(services)),
+      m_taps(LiveSamples::tapEvents(m_content.log.samples)),
+      m_idleRanges(LiveSamples::idleRanges(m_content.log.samples, m_content.log.keystrokes, m_content.meta.duration)),
+      m_webcamDeviceID(m_services.webcamDeviceID),
+      m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
+    LoadedEdits loaded = loadEdits(m_bundle, m_content);
+    m_edits = std::move(loaded.edits);
+    m_canSave = loaded.canSave;
+    if (loaded.problem)
+        m_saveError.set(loaded.problem);
+}
+
+EditorModel::~EditorModel() { m_saveCall.cancel(); }
+
+// --- Opening and closing -------------------------------------------------------------
+
+EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem::path>& recoveryFolder) {
+    if (m_closed)
+        return {};
+    m_saveCall.cancel();
+    m_saveCall = {};
+    CloseOutcome outcome;
+    std::optional<std::string> failure;
+    if (m_canSave) {
+        const EditsSaver::Result result = m_saver->saveAndWait(m_edits);
+        if (result.outcome == EditsSaver::Outcome::failed)
+            failure = "Changes can't be saved to " + projectName() + ". " + result.reason;
+    } else if (m_changedSinceOpen) {
+        failure = m_saveError.get().value_or("Changes can't be saved to " + projectName() + ".");
+    }
+    if (failure) {
+        // The document is not dropped: it goes to a recovery copy, or the editor stays.
+        outcome.recoveryCopy = recoveryFolder ? writeRecoveryCopy(*recoveryFolder) : std::nullopt;
+        if (!outcome.recoveryCopy) {
+            m_saveError.set(*failure);
+            outcome.closed = false;
+            return outcome;
+        }
+        m_saveError.set(*failure + " A copy of the changes was written to " + outcome.recoveryCopy->string() + ".");
+    }
+    m_closed = true;
+    return outcome;
+}
+
+std::optional<std::filesystem::path> EditorModel::writeRecoveryCopy(const std::filesystem::path& folder) const {
+    try {
+        std::filesystem::create_directories(folder);
+        const std::string name = projectName() + "-" + Uuid::random().text().substr(0, 8) + ".json";
+        ProjectBundle::writeEdits(m_edits, ConfinedPath(folder, name));
+        return folder / name;
+    } catch (const std::exception& error) {
+        kLog.warning("no recovery copy of {}: {}", projectName(), error.what());
+        return std::nullopt;
+    }
+}
+
+Size EditorModel::canvasSize() const {
+    const double w = m_content.meta.placement.stage.width;
+    const double h = m_content.meta.placement.stage.height;
+    const double m = std::min(w, h);
+    switch (m_edits.aspect) {
+    case CanvasAspect::free: return {w, h};
+    case CanvasAspect::widescreen: return {m * 16 / 9, m};
+    case CanvasAspect::portrait: return {m, m / 0.5625};
+    case CanvasAspect::square: return {m, m};
+    case CanvasAspect::classic: return {m * 4 / 3, m};
+    }
+    return {w, h};
+}
+
+EditorModel::CanvasGeometry EditorModel::canvasGeometry() const {
+    const Size canvas = canvasSize();
+    const double height = std::max(1.0, canvas.height);
+    return {canvas.width / height, height};
+}
+
+std::optional<Size> EditorModel::exportSize(RecordingResolution resolution) const {
+    const Size canvas = canvasSize();
+    if (!(canvas.width > 0) || !(canvas.height > 0))
+        return std::nullopt;
+    const double shorter = std::min(canvas.width, canvas.height);
+    double factor = m_content.meta.backingScale;
+    switch (resolution) {
+    case RecordingResolution::window: break;
+    case RecordingResolution::p1080: factor = 1080 / shorter; break;
+    case RecordingResolution::p1440: factor = 1440 / shorter; break;
+    case RecordingResolution::p2160: factor = 2160 / shorter; break;
+    }
+    const double wide = std::round(canvas.width * factor);
+    const double high = std::round(canvas.height * factor);
+    if (!(wide >= 2) || !(high >= 2))
+        return std::nullopt;
+    return Size{std::floor(wide / 2) * 2, std::floor(high / 2) * 2};
+}
+
+std::string EditorModel::projectName() const { return m_bundle.url().stem().string(); }
+
+double EditorModel::now() const {
+    return std::chrono::duration<double>(m_services.main.now().time_since_epoch()).count();
+}
+
+// --- Edit pipeline ---------------------------------------------------------------------
+
+void EditorModel::edit(const Key& key, const Change& change) {
+    ProjectEdits copy = m_edits;
+    change(copy);
+    commit(key, copy);
+}
+
+void EditorModel::commit(const Key& key, const ProjectEdits& after) {
+    if (m_closed || after == m_edits)
+        return;
+    m_history.record(m_edits, key, now());
+    m_historyChanged.notify();
+    applyEdits(after);
+}
+
+void EditorModel::applyEdits(ProjectEdits edits) {
+    if (m_closed)
+        return;
+    const ProjectEdits old = std::move(m_edits);
+    if (m_services.forgetMaskFiles) {
+        std::vector<std::string> gone;
+        const std::set<std::string> kept = shapeFiles(edits);
+        for (const std::string& file : shapeFiles(old))
+            if (!kept.contains(file))
+                gone.push_back(file);
+        if (!gone.empty())
+            m_services.forgetMaskFiles(gone);
+    }
+    const bool lookChanged = !(edits.look == old.look);
+    ProjectEdits withOldLook = edits;
+    withOldLook.look = old.look;
+    const bool contentChanged = !(withOldLook == old);
+    m_edits = std::move(edits);
+    m_changedSinceOpen = true;
+    if (contentChanged)
+        m_editsRevision.set(m_editsRevision.get() + 1);
+    if (lookChanged)
+        m_lookRevision.set(m_lookRevision.get() + 1);
+    scheduleSave();
+    if (lookChanged && !(m_look && m_look->value() == m_edits.look))
+        replaceLookHolder();
+    pruneSelection(old);
+    const double duration = outputDuration();
+    if (duration < m_playhead.get())
+        setPlayhead(duration);
+}
+
+void EditorModel::pruneSelection(const ProjectEdits& old) {
+    (void)old;
+    if (const auto& selected = m_selection.get()) {
+        bool survives = true;
+        if (selected->kind == EditorSelection::Kind::slice)
+            survives = std::any_of(m_edits.slices.begin(), m_edits.slices.end(),
+                                   [&](const ClipSlice& slice) { return slice.id == selected->id; });
+        else if (auto ref = selected->blockRef())
+            survives = blockRange(m_edits, *ref).has_value();
+        if (!survives)
+            setSelection(std::nullopt);
+    }
+    BlockIds existing;
+    for (const BlockRef& ref : allBlockRefs(m_edits))
+        existing.insert(ref.id);
+    const BlockIds& extra = m_extraSelection.get();
+    if (std::any_of(extra.begin(), extra.end(), [&](const Uuid& id) { return !existing.contains(id); })) {
+        BlockIds kept;
+        for (const Uuid& id : extra)
+            if (existing.contains(id))
+                kept.insert(id);
+        m_extraSelection.set(std::move(kept));
+    }
+}
+
+void EditorModel::replaceLookHolder() {
+    // The old holder is dropped unwritten, so no edit comes back from it.
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    m_look = std::make_unique<AppearanceSettings>(m_edits.look, [weak](const Appearance& look) {
+        if (auto model = weak.lock())
+            model->commitLookChange(look);
+    });
+}
+
+void EditorModel::undo() { stepHistory(false); }
+void EditorModel::redo() { stepHistory(true); }
+
+void EditorModel::stepHistory(bool forward) {
+    if (m_closed)
+        return;
+    auto result = forward ? m_history.redo(m_edits) : m_history.undo(m_edits);
+    m_historyChanged.notify();
+    if (result)
+        applyEdits(std::move(*result));
+}
+
+void EditorModel::rewriteHistory(const Change& change) {
+    if (m_closed)
+        return;
+    for (ProjectEdits& edits : m_history.undoStack)
+        change(edits);
+    for (ProjectEdits& edits : m_history.redoStack)
+        change(edits);
+    m_historyChanged.notify();
+    ProjectEdits copy = m_edits;
+    change(copy);
+    if (!(copy == m_edits))
+        applyEdits(std::move(copy));
+}
+
+void EditorModel::commitLookChange(const Appearance& look) {
+    const std::vector<std::string> names = m_edits.look.changedFieldNames(look);
+    std::string key = "look.";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        key += (i ? "," : "") + names[i];
+    editLook(key, look);
+}
+
+// --- Specialised edits ---------------------------------------------------------------------
+
+void EditorModel::editSplitSlices(double recordingTime) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.slices = SliceEdits::split(e.slices, recordingTime); });
+}
+void EditorModel::editAudioLaneMuted(AudioSource source, bool muted) {
+    edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).isMuted = muted; });
+}
+void EditorModel::editAudioLaneVolume(const Key& key, AudioSource source, double volume) {
+    edit(key, [&](ProjectEdits& e) { laneOf(e.audio, source).volume = std::clamp(volume, 0.0, 2.0); });
+}
+void EditorModel::editAudioLaneEnhances(AudioSource source, bool enhances) {
+    edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).enhances = enhances; });
+}
+void EditorModel::editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change) {
+    edit(key, [&](ProjectEdits& e) {
+        CaptionStyle& style = e.captionStyle;
+        change(style);
+        style.size = std::clamp(style.size, 0.6, 1.8);
+        style.position = std::clamp(style.position, 0.06, 0.94);
+        style.horizontal = std::clamp(style.horizontal, 0.1, 0.9);
+        if (std::abs(style.horizontal - 0.5) <= 0.02)
+            style.horizontal = 0.5;
+    });
+}
+void EditorModel::editShowsCaptions(bool shows) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.showsCaptions = shows; });
+}
+void EditorModel::editRemoveMusic() {
+    edit(std::nullopt, [](ProjectEdits& e) { e.audio.music.reset(); });
+}
+void EditorModel::editDeleteBlocks(const BlockIds& ids) {
+    edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
+}
+void EditorModel::editInsertBlocks(const BlockClipboard& blocks) {
+    edit(std::nullopt,
+         [&](ProjectEdits& e) { insertBlocks(e, blocks.zooms, blocks.masks, blocks.captions, blocks.webcamCues); });
+}
+void EditorModel::editMusic(const Key& key, const std::function<void(MusicTrack&)>& change) {
+    edit(key, [&](ProjectEdits& e) {
+        if (!e.audio.music)
+            return;
+        change(*e.audio.music);
+        e.audio.music->volume = std::clamp(e.audio.music->volume, 0.0, 2.0);
+    });
+}
+void EditorModel::editCameraMode(CameraMode mode) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.cameraMode = mode; });
+}
+void EditorModel::editCameraFeel(CameraFeel feel) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.look.cameraFeel = feel; });
+}
+void EditorModel::editKeepSuggestedZooms() {
+    edit(std::nullopt, [](ProjectEdits& e) {
+        for (ZoomBlock& zoom : e.zooms)
+            if (zoom.origin == ZoomOrigin::suggested)
+                zoom.origin = ZoomOrigin::edited;
+    });
+}
+void EditorModel::editRemoveSuggestions() {
+    edit(std::nullopt, [](ProjectEdits& e) {
+        std::erase_if(e.zooms, [](const ZoomBlock& zoom) { return zoom.origin == ZoomOrigin::suggested; });
+    });
+}
+void EditorModel::editReplaceZooms(std::vector<ZoomBlock> zooms) {
+    edit(std::nullopt, [&](ProjectEdits& e) {
+        e.zooms = zooms;
+        e.cameraMode = CameraMode::zoomBlocks;
+    });
+}
+void EditorModel::editMotionBlur(bool on) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.motionBlur = on; });
+}
+void EditorModel::editShiftBlocks(const BlockIds& ids, double delta) {
+    edit("group-move", [&](ProjectEdits& e) { shiftBlocks(e, ids, delta); });
+}
+void EditorModel::editRemoveFlag(double recordingTime) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.removedFlags.push_back(recordingTime); });
+}
+void EditorModel::editTapClicks(bool wanted) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.audio.clicks.isMuted = !wanted; });
+}
+void EditorModel::editLook(const Key& key, const Appearance& look) {
+    edit(key, [&](ProjectEdits& e) { e.look = look; });
+}
+void EditorModel::editSetCaptions(std::vector<CaptionLine> captions) {
+    edit(std::nullopt, [&](ProjectEdits& e) {
+        e.captions = captions;
+        e.showsCaptions = true;
+    });
+}
+void EditorModel::editAspect(CanvasAspect aspect) {
+    edit(std::nullopt, [&](ProjectEdits& e) { e.aspect = aspect; });
+}
+
+void EditorModel::trimSlice(ProjectEdits& edits, const Uuid& id, double start, double end, double limit) {
+    auto& slices = edits.slices;
+    auto found = std::find_if(slices.begin(), slices.end(), [&](const ClipSlice& slice) { return slice.id == id; });
+    if (found == slices.end())
+        return;
+    const double lower = found == slices.begin() ? 0 : std::prev(found)->end;
+    const double upper = std::next(found) == slices.end() ? limit : std::next(found)->start;
+    start = std::max(start, lower);
+    end = std::min(std::max(end, lower + 0.05), upper);
+    start = std::min(start, end - 0.05);
+    found->start = start;
+    found->end = end;
+}
+
+void EditorModel::speedUpRanges(ProjectEdits& edits, const std::vector<LiveSamples::TimeRange>& ranges) {
+    for (const LiveSamples::TimeRange& range : ranges) {
+        edits.slices = SliceEdits::split(edits.slices, range.start);
+        edits.slices = SliceEdits::split(edits.slices, range.end);
+        for (ClipSlice& slice : edits.slices) {
+            if (slice.start >= range.start - 0.05 && slice.end <= range.end + 0.05) {
+                slice.speed = 4;
+                slice.isPauseSpeedup = true;
+            }
+        }
+    }
+}
+
+// --- Saving ------------------------------------------------------------------------------
+
+void EditorModel::scheduleSave() {
+    if (!m_canSave)
+        return;
+    m_saveCall.cancel();
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    m_saveCall = m_services.main.postAfter(Seconds(kSaveDelay), [weak] {
+        if (auto model = weak.lock()) {
+            model->m_saveCall = {};
+            model->performSave();
+        }
+    });
+}
+
+void EditorModel::performSave() {
+    if (m_closed)
+        return;
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    m_saver->save(m_edits, [weak](const EditsSaver::Result& result) {
+        auto model = weak.lock();
+        if (!model || model->m_closed)
+            return;
+        if (result.outcome == EditsSaver::Outcome::written)
+            model->m_saveError.set(std::nullopt);
+        else if (result.outcome == EditsSaver::Outcome::failed)
+            model->m_saveError.set("Changes can't be saved to " + model->projectName() + ". " + result.reason);
+    });
+}
+
+// --- Playhead and selection ----------------------------------------------------------------
+
+void EditorModel::setPlayhead(double time) { m_playhead.set(time); }
+
+void EditorModel::setSelection(std::optional<EditorSelection> selection) {
+    const std::optional<EditorSelection> old = m_selection.get();
+    m_selection.set(std::move(selection));
+    const auto& current = m_selection.get();
+    if (old == current)
+        return;
+    if (!(current && current->groupID()) && !m_extraSelection.get().empty())
+        m_extraSelection.set({});
+    revealSelectedBlock();
+}
+
+}  // namespace mirovan

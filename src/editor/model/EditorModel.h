@@ -1,0 +1,302 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "editor/model/EditorSelection.h"
+#include "editor/model/EditsSaver.h"
+#include "media/project/ProjectBundle.h"
+#include "media/project/ProjectContent.h"
+#include "model/look/AppearanceSettings.h"
+#include "model/look/RecordingOptions.h"
+#include "model/project/edit/BlockClipboard.h"
+#include "model/project/edit/EditHistory.h"
+#include "model/project/edit/EditOperations.h"
+#include "model/project/edit/EditTimeline.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "model/project/recording/LiveSamples.h"
+#include "model/project/recording/TapEvent.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/Signal.h"
+
+namespace mirovan {
+
+// What an editor needs from the rest of the program, handed over when it opens.
+struct EditorServices {
+    MainExecutor& main;
+    // The camera chosen for camera takes in the stage look saved in the settings.
+    std::string webcamDeviceID;
+    // Drops the cached smart-mask frames of shape files that no mask names any more
+    // (called with the file names); may be empty.
+    std::function<void(const std::vector<std::string>&)> forgetMaskFiles;
+};
+
+// The model of one project open in an editor window: the loaded recording, the edit
+// document with its undo history, and everything the editor's views show or change.
+// Main thread only. Every change of the document goes through edit() (or its
+// specialisations), which records the old document and hands the new one to
+// applyEdits(), the one place where a new document takes effect. The document is saved
+// 0.4 s after the last change, off the main thread, and once more when the editor closes.
+class EditorModel : public std::enable_shared_from_this<EditorModel> {
+    struct Passkey {};
+
+public:
+    using Change = std::function<void(ProjectEdits&)>;
+    using Key = std::optional<std::string>;
+
+    static constexpr double kSaveDelay = 0.4;
+
+    // Loads the recording (throwing the loader's error unchanged) and the edit document.
+    static std::shared_ptr<EditorModel> open(const ProjectBundle& bundle, EditorServices services);
+    EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent content, EditorServices services);
+    ~EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    // --- Opening and closing -------------------------------------------------------
+
+    const ProjectBundle& bundle() const { return m_bundle; }
+    const ProjectContent& content() const { return m_content; }
+    const std::vector<TapEvent>& taps() const { return m_taps; }
+    const std::vector<LiveSamples::TimeRange>& idleRanges() const { return m_idleRanges; }
+    const std::string& webcamDeviceID() const { return m_webcamDeviceID; }
+    double recordingDuration() const { return m_content.meta.duration; }
+
+    struct CloseOutcome {
+        bool closed = true;
+        // When the last save failed: where a copy of the document was written instead.
+        std::optional<std::filesystem::path> recoveryCopy;
+    };
+    // Saves at once (after the write in flight) and stops every activity. When the save
+    // fails, a copy of the document goes to `recoveryFolder` (when given) and is named in
+    // `saveError`; when that fails too, the editor stays open with `saveError` set and
+    // nothing stopped. After a successful close nothing changes the document any more.
+    CloseOutcome close(const std::optional<std::filesystem::path>& recoveryFolder = std::nullopt);
+    bool isClosed() const { return m_closed; }
+
+    // Output pixel size of an export at that resolution.
+    std::optional<Size> exportSize(RecordingResolution resolution) const;
+    // The output canvas: aspect (width ÷ height) and height in stage points.
+    struct CanvasGeometry {
+        double aspect = 1;
+        double height = 1;
+    };
+    CanvasGeometry canvasGeometry() const;
+
+    // --- The edit document and its history ----------------------------------------
+
+    const ProjectEdits& edits() const { return m_edits; }
+    EditTimeline timeline() const { return EditTimeline{m_edits.slices}; }
+    double outputDuration() const { return timeline().outputDuration(); }
+    const EditHistory<ProjectEdits>& history() const { return m_history; }
+    // The look holder that the inspector's look controls write to; each write is an edit.
+    AppearanceSettings& look() { return *m_look; }
+
+    // Runs `change` on a copy of the document; an unchanged copy is dropped, else the old
+    // document is recorded under `key` (same key within 0.6 s: one undo step) and the
+    // copy applied.
+    void edit(const Key& key, const Change& change);
+    // Records `before` and applies `after` unless they are equal: for callers that make
+    // their own copy.
+    void commit(const Key& key, const ProjectEdits& after);
+    // Makes a document current without recording it: revisions, save, selection,
+    // playhead and the rest follow from here.
+    void applyEdits(ProjectEdits edits);
+    void undo();
+    void redo();
+    // Changes every document of the history and the current one, recording nothing.
+    void rewriteHistory(const Change& change);
+    void commitLookChange(const Appearance& look);
+
+    // The specialised edits.
+    void editSplitSlices(double recordingTime);
+    void editAudioLaneMuted(AudioSource source, bool muted);
+    void editAudioLaneVolume(const Key& key, AudioSource source, double volume);
+    void editAudioLaneEnhances(AudioSource source, bool enhances);
+    void editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change);
+    void editShowsCaptions(bool shows);
+    void editRemoveMusic();
+    void editDeleteBlocks(const BlockIds& ids);
+    void editInsertBlocks(const BlockClipboard& blocks);
+    void editMusic(const Key& key, const std::function<void(MusicTrack&)>& change);
+    void editCameraMode(CameraMode mode);
+    void editCameraFeel(CameraFeel feel);
+    void editKeepSuggestedZooms();
+    void editRemoveSuggestions();
+    void editReplaceZooms(std::vector<ZoomBlock> zooms);
+    void editMotionBlur(bool on);
+    void editShiftBlocks(const BlockIds& ids, double delta);
+    void editRemoveFlag(double recordingTime);
+    void editTapClicks(bool wanted);
+    void editLook(const Key& key, const Appearance& look);
+    void editSetCaptions(std::vector<CaptionLine> captions);
+    void editAspect(CanvasAspect aspect);
+
+    // Changes of a document, for edit().
+    static void trimSlice(ProjectEdits& edits, const Uuid& id, double start, double end, double limit);
+    static void speedUpRanges(ProjectEdits& edits, const std::vector<LiveSamples::TimeRange>& ranges);
+
+    // --- Saving ---------------------------------------------------------------------
+
+    // Restarts the 0.4 s wait for the next save.
+    void scheduleSave();
+    bool hasPendingSave() const { return m_saveCall.isScheduled(); }
+
+    // --- Observed state ---------------------------------------------------------------
+
+    // Raised when a stored document differs from the previous one in more than its look.
+    const Observed<int>& editsRevision() const { return m_editsRevision; }
+    // Raised when the look of the stored document changes.
+    const Observed<int>& lookRevision() const { return m_lookRevision; }
+    // Told after every change of the undo history.
+    Signal<>& historyChanged() { return m_historyChanged; }
+    // The sentence of the last failed save; none after a successful one.
+    const Observed<std::optional<std::string>>& saveError() const { return m_saveError; }
+
+    const Observed<double>& playhead() const { return m_playhead; }
+    void setPlayhead(double time);
+
+    const Observed<std::optional<EditorSelection>>& selection() const { return m_selection; }
+    // Stores the selection (observers hear of a real change) and then reacts on every
+    // assignment: a selection that cannot group empties the extra selection, the playhead
+    // moves into a newly selected block.
+    void setSelection(std::optional<EditorSelection> selection);
+    const Observed<BlockIds>& extraSelection() const { return m_extraSelection; }
+    void setExtraSelection(BlockIds ids) { m_extraSelection.set(std::move(ids)); }
+
+    // View state the timeline and window set directly.
+    Observed<double> timelineZoom{1.0};
+    Observed<bool> masksCollapsed{false};
+    Observed<bool> isPreviewingPauses{false};
+    Observed<std::optional<double>> snapGuide;
+    Observed<std::optional<TimeSpan>> revealRequest;
+    Observed<std::optional<Uuid>> editingCaption;
+    Observed<bool> isDraggingBlock{false};
+    Observed<bool> isChoosingMusic{false};
+    Observed<bool> isExportRequested{false};
+    // The song's length once the timeline has read it.
+    Observed<std::optional<double>> musicDuration;
+
+    const Observed<bool>& isPlaying() const { return m_isPlaying; }
+    // Ends playback at once; harmless when nothing plays.
+    void stop();
+
+    // --- Selection --------------------------------------------------------------------
+
+    // Moves the playhead to the middle of the selected block when it stands outside it.
+    void revealSelectedBlock();
+    std::optional<ClipSlice> selectedSlice() const;
+    // Deletes the selected blocks or slice, mutes a selected lane, hides the webcam.
+    void deleteSelection();
+
+    // --- Block moves and timing --------------------------------------------------------
+
+    void moveBlock(const BlockRef& ref, bool isMove, double start, double end);
+    void moveGroup(double delta);
+    void nudgeSelection(int steps);
+    void trimToPlayhead(bool trimStart);
+    void setSelectionTiming(std::optional<double> start, std::optional<double> end,
+                            std::optional<double> duration);
+    std::optional<TimeSpan> selectionRange() const;
+    std::optional<TimeSpan> outputRange(const BlockRef& ref) const;
+    std::vector<double> snapCandidates() const;
+    // Recording times a dragged block snaps to.
+    std::vector<double> blockSnapTimes(const Uuid& dragged) const;
+    void stepToSnapPoint(bool forward);
+    void revealSelection();
+
+    // --- Pauses -------------------------------------------------------------------------
+
+    std::vector<LiveSamples::TimeRange> pendingPauses() const;
+    void speedUpPauses();
+
+    // --- Captions -----------------------------------------------------------------------
+
+    void addCaptionAtPlayhead(double outputTime);
+    std::optional<CaptionLine> selectedCaption() const;
+    std::optional<CaptionLine> captionAtPlayhead() const;
+    static void setCaptionText(ProjectEdits& edits, const Uuid& id, const std::string& text);
+    static void addCaption(ProjectEdits& edits, const CaptionLine& line);
+    static void removeCaption(ProjectEdits& edits, const Uuid& id);
+
+    // --- Zooms --------------------------------------------------------------------------
+
+    void addZoomAtPlayhead();
+    std::optional<ZoomBlock> selectedZoom() const;
+    void aimZoomAtTaps(const Uuid& id);
+    void removeZoom(const Uuid& id);
+    void removeSuggestedZooms();
+    int suggestionCount() const;
+    static void addZoom(ProjectEdits& edits, const ZoomBlock& zoom);
+    static void updateZoom(ProjectEdits& edits, const Uuid& id, const std::function<void(ZoomBlock&)>& change);
+    static void keepZoom(ProjectEdits& edits, const Uuid& id);
+    static void replaceSuggestions(ProjectEdits& edits, const std::vector<ZoomBlock>& suggestions);
+
+    // --- Webcam cues --------------------------------------------------------------------
+
+    void addWebcamCue(WebcamMode mode, double outputTime);
+    std::optional<WebcamCue> selectedWebcamCue() const;
+    WebcamBubble webcamBubbleAtPlayhead() const;
+    void moveWebcamBubble(Point center);
+    static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
+    static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
+
+    // --- Multi-selection and clipboard -------------------------------------------------
+
+    void selectBlock(const EditorSelection& selection, bool extend);
+    void selectAll();
+    EditorSelection selectionForBlock(const Uuid& id) const;
+    BlockIds selectedRefs() const;
+    void copySelection();
+    void cutSelection();
+    void paste();
+    void duplicateSelection();
+    void insertClipboard(const BlockClipboard& board, double at);
+    const std::optional<BlockClipboard>& clipboard() const { return m_clipboard; }
+
+private:
+    void stepHistory(bool forward);
+    void performSave();
+    void pruneSelection(const ProjectEdits& old);
+    void replaceLookHolder();
+    double now() const;
+    std::string projectName() const;
+    std::optional<std::filesystem::path> writeRecoveryCopy(const std::filesystem::path& folder) const;
+    double limitFor(BlockKind kind) const;
+    Size canvasSize() const;
+
+    const ProjectBundle m_bundle;
+    const ProjectContent m_content;
+    EditorServices m_services;
+    const std::vector<TapEvent> m_taps;
+    const std::vector<LiveSamples::TimeRange> m_idleRanges;
+    const std::string m_webcamDeviceID;
+
+    ProjectEdits m_edits;
+    EditHistory<ProjectEdits> m_history;
+    std::unique_ptr<AppearanceSettings> m_look;
+    std::optional<BlockClipboard> m_clipboard;
+
+    Observed<int> m_editsRevision{0};
+    Observed<int> m_lookRevision{0};
+    Signal<> m_historyChanged;
+    Observed<std::optional<std::string>> m_saveError;
+    Observed<double> m_playhead{0};
+    Observed<std::optional<EditorSelection>> m_selection;
+    Observed<BlockIds> m_extraSelection;
+    Observed<bool> m_isPlaying{false};
+    std::optional<double> m_playStop;
+    bool m_mutesPlayback = false;
+
+    bool m_closed = false;
+    bool m_canSave = true;
+    bool m_changedSinceOpen = false;
+    DelayedCall m_saveCall;
+    std::unique_ptr<EditsSaver> m_saver;
+};
+
+}  // namespace mirovan

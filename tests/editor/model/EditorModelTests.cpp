@@ -1,0 +1,291 @@
+#include "editor/model/EditorModel.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/model/EditorTestSupport.h"
+#include "platform/core/JsonDocument.h"
+
+namespace mirovan {
+namespace {
+
+using namespace editortest;
+
+class EditorModelTest : public ::testing::Test {
+protected:
+    std::shared_ptr<EditorModel> open() { return EditorModel::open(bundle, EditorServices{main, "cam-1", {}}); }
+    std::filesystem::path file(const std::string& name) const { return bundle.url() / name; }
+    ProjectEdits saved() const { return decodeJson<ProjectEdits>(parseJson(readText(file("project.json")))); }
+    // Lets the pending save fall due and waits for its write.
+    void settleSave(EditorModel& model) {
+        main.advance(Seconds(EditorModel::kSaveDelay));
+        ASSERT_TRUE(main.runUntil([&] { return watch.count("project.json") > writes; }));
+        writes = watch.count("project.json");
+        ASSERT_FALSE(model.hasPendingSave());
+    }
+
+    Folder folder;
+    ManualExecutor main;
+    ProjectBundle bundle = makeBundle(folder.path());
+    RenameWatch watch{bundle.url()};
+    int writes = 0;
+};
+
+TEST_F(EditorModelTest, OpensWithTheDefaultDocumentAndWritesNothing) {
+    auto model = open();
+    const ProjectEdits& edits = model->edits();
+    ASSERT_EQ(edits.slices.size(), 1u);
+    EXPECT_EQ(edits.slices[0].start, 0);
+    EXPECT_EQ(edits.slices[0].end, 30);
+    EXPECT_EQ(edits.slices[0].speed, 1.0);
+    EXPECT_TRUE(edits.showsCaptions);
+    EXPECT_TRUE(edits.audio.clicks.isMuted);
+    EXPECT_EQ(edits.cameraMode, CameraMode::zoomBlocks);
+    EXPECT_EQ(model->webcamDeviceID(), "cam-1");
+    main.advance(Seconds(5));
+    EXPECT_FALSE(std::filesystem::exists(file("project.json")));
+    EXPECT_FALSE(model->saveError().get());
+}
+
+TEST_F(EditorModelTest, AnUnreadableDocumentIsSetAsideUnderAFreeNameEveryTime) {
+    // Each open finds a new unreadable file; every earlier copy must survive.
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"{not json", "project-unreadable.json"},
+        {R"({"slices": "wrong"})", "project-unreadable-2.json"},
+        {"[]", "project-unreadable-3.json"},
+    };
+    for (const auto& [bytes, setAside] : cases) {
+        writeText(file("project.json"), bytes);
+        auto model = open();
+        EXPECT_FALSE(std::filesystem::exists(file("project.json")));
+        EXPECT_EQ(readText(file(setAside)), bytes);
+        EXPECT_EQ(model->edits().slices.size(), 1u);
+        EXPECT_FALSE(model->saveError().get());
+    }
+    EXPECT_EQ(readText(file("project-unreadable.json")), "{not json");
+}
+
+TEST_F(EditorModelTest, ADocumentThatCannotBeSetAsideIsNeitherMovedNorWrittenOver) {
+    writeText(file("project.json"), "{broken");
+    ReadOnlyFolder readOnly(bundle.url());
+    if (!readOnly.applied)
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    auto model = open();
+    readOnly.release();
+    ASSERT_TRUE(model->saveError().get());
+    EXPECT_EQ(*model->saveError().get(),
+              "Changes can't be saved to Demo. Its project.json can't be read and couldn't be set aside, so it is "
+              "left as it was.");
+    model->editMotionBlur(true);
+    main.advance(Seconds(2));
+    EXPECT_EQ(readText(file("project.json")), "{broken");
+    // Closing keeps the changes only as a recovery copy, never over the unreadable file.
+    EXPECT_FALSE(model->close().closed);
+    const auto outcome = model->close(folder.path() / "Recovered");
+    ASSERT_TRUE(outcome.closed);
+    ASSERT_TRUE(outcome.recoveryCopy);
+    EXPECT_TRUE(decodeJson<ProjectEdits>(parseJson(readText(*outcome.recoveryCopy))).motionBlur);
+    EXPECT_EQ(readText(file("project.json")), "{broken");
+}
+
+TEST_F(EditorModelTest, ABurstOfEditsIsSavedOnce) {
+    auto model = open();
+    for (int i = 0; i < 10; ++i) {
+        model->editRemoveFlag(i);
+        main.advance(Seconds(0.1));
+    }
+    EXPECT_EQ(watch.count("project.json"), 0);
+    settleSave(*model);
+    main.advance(Seconds(5));
+    EXPECT_EQ(main.pendingDelayedCalls(), 0u);
+    EXPECT_EQ(watch.count("project.json"), 1);
+    EXPECT_EQ(saved(), model->edits());
+    EXPECT_EQ(saved().removedFlags.size(), 10u);
+}
+
+TEST_F(EditorModelTest, ClosingWithASavePendingWritesOnceAtOnce) {
+    auto model = open();
+    model->editMotionBlur(true);
+    main.advance(Seconds(0.1));
+    EXPECT_TRUE(model->close().closed);
+    EXPECT_EQ(watch.count("project.json"), 1);
+    EXPECT_TRUE(saved().motionBlur);
+    main.advance(Seconds(5));
+    EXPECT_EQ(watch.count("project.json"), 1);
+}
+
+TEST_F(EditorModelTest, NothingChangesTheDocumentAfterClosing) {
+    auto model = open();
+    ASSERT_TRUE(model->close().closed);
+    const ProjectEdits before = model->edits();
+    model->editMotionBlur(true);
+    model->applyEdits(ProjectEdits{});
+    model->undo();
+    EXPECT_EQ(model->edits(), before);
+    EXPECT_FALSE(model->hasPendingSave());
+}
+
+TEST_F(EditorModelTest, AFailedSaveSaysSoAndTheNextSuccessfulOneClearsIt) {
+    auto model = open();
+    ReadOnlyFolder readOnly(bundle.url());
+    if (!readOnly.applied)
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    model->editMotionBlur(true);
+    main.advance(Seconds(EditorModel::kSaveDelay));
+    ASSERT_TRUE(main.runUntil([&] { return model->saveError().get().has_value(); }));
+    EXPECT_EQ(model->saveError().get()->rfind("Changes can't be saved to Demo. ", 0), 0u) << *model->saveError().get();
+    readOnly.release();
+    model->editMotionBlur(false);
+    main.advance(Seconds(EditorModel::kSaveDelay));
+    ASSERT_TRUE(main.runUntil([&] { return !model->saveError().get(); }));
+    EXPECT_FALSE(saved().motionBlur);
+}
+
+TEST_F(EditorModelTest, AFailedSaveAtClosingKeepsTheEditorOpenOrWritesARecoveryCopy) {
+    auto model = open();
+    model->editMotionBlur(true);
+    ReadOnlyFolder readOnly(bundle.url());
+    if (!readOnly.applied)
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    const auto refused = model->close();
+    EXPECT_FALSE(refused.closed);
+    EXPECT_FALSE(model->isClosed());
+    ASSERT_TRUE(model->saveError().get());
+    const auto recovered = model->close(folder.path() / "Recovered");
+    EXPECT_TRUE(recovered.closed);
+    ASSERT_TRUE(recovered.recoveryCopy);
+    EXPECT_NE(model->saveError().get()->find(recovered.recoveryCopy->string()), std::string::npos);
+    EXPECT_TRUE(decodeJson<ProjectEdits>(parseJson(readText(*recovered.recoveryCopy))).motionBlur);
+}
+
+TEST_F(EditorModelTest, UndoAndRedoRestoreTheDocumentByteForByte) {
+    auto model = open();
+    model->editMotionBlur(true);
+    settleSave(*model);
+    const std::string first = readText(file("project.json"));
+    model->editSplitSlices(10);
+    model->editAspect(CanvasAspect::square);
+    settleSave(*model);
+    const std::string last = readText(file("project.json"));
+    model->undo();
+    model->undo();
+    settleSave(*model);
+    EXPECT_EQ(readText(file("project.json")), first);
+    model->redo();
+    model->redo();
+    settleSave(*model);
+    EXPECT_EQ(readText(file("project.json")), last);
+}
+
+TEST_F(EditorModelTest, KeysCoalesceWithinSixTenthsOfASecond) {
+    auto model = open();
+    const std::string key = "volume-phone";
+    model->editAudioLaneVolume(key, AudioSource::phone, 0.5);
+    main.advance(Seconds(0.3));
+    model->editAudioLaneVolume(key, AudioSource::phone, 0.6);
+    EXPECT_EQ(model->history().undoStack.size(), 1u);
+    main.advance(Seconds(0.7));
+    model->editAudioLaneVolume(key, AudioSource::phone, 0.7);
+    EXPECT_EQ(model->history().undoStack.size(), 2u);
+    model->editMotionBlur(true);
+    model->editMotionBlur(false);
+    EXPECT_EQ(model->history().undoStack.size(), 4u);
+    // Undo clears the key: the same key right after starts a new step.
+    model->undo();
+    EXPECT_TRUE(model->history().redoStack.size() == 1u);
+    model->editAudioLaneVolume(key, AudioSource::phone, 0.9);
+    EXPECT_EQ(model->history().undoStack.size(), 4u);
+    EXPECT_TRUE(model->history().redoStack.empty());
+}
+
+TEST_F(EditorModelTest, AChangeThatChangesNothingTouchesNothing) {
+    auto model = open();
+    int historyChanges = 0;
+    Connection watchHistory = model->historyChanged().connect([&] { ++historyChanges; });
+    model->editMotionBlur(false);
+    model->look().setValue(model->edits().look);
+    EXPECT_EQ(historyChanges, 0);
+    EXPECT_EQ(model->editsRevision().get(), 0);
+    EXPECT_EQ(model->lookRevision().get(), 0);
+    EXPECT_FALSE(model->hasPendingSave());
+}
+
+TEST_F(EditorModelTest, ALookChangeRaisesOnlyTheLookRevisionAndCoalescesByChangedFields) {
+    auto model = open();
+    Appearance look = model->edits().look;
+    look.shadowIntensity = 0.3;
+    model->look().setValue(look);
+    EXPECT_EQ(model->lookRevision().get(), 1);
+    EXPECT_EQ(model->editsRevision().get(), 0);
+    EXPECT_EQ(model->history().lastKey, "look.shadowIntensity");
+    look.shadowIntensity = 0.2;
+    model->look().setValue(look);
+    EXPECT_EQ(model->history().undoStack.size(), 1u);
+    look.wallpaperBlur = 4;
+    model->look().setValue(look);
+    EXPECT_EQ(model->history().undoStack.size(), 2u);
+    // Undo brings a new holder with the older look; the inspector sees it.
+    model->undo();
+    EXPECT_EQ(model->look().value().wallpaperBlur, 0);
+}
+
+TEST_F(EditorModelTest, TheHistoryKeepsTwoHundredSteps) {
+    auto model = open();
+    for (int i = 0; i < 201; ++i)
+        model->editRemoveFlag(i);
+    EXPECT_EQ(model->history().undoStack.size(), 200u);
+    EXPECT_EQ(model->history().undoStack.front().removedFlags.size(), 1u);
+}
+
+TEST_F(EditorModelTest, CaptionStyleEditsAreClampedAndCentred) {
+    auto model = open();
+    const std::vector<std::pair<double, double>> cases{{0.515, 0.5}, {0.52, 0.52}, {0.95, 0.9}, {0.0, 0.1}};
+    for (const auto& [wanted, stored] : cases) {
+        model->editCaptionStyle(std::nullopt, [&](CaptionStyle& style) { style.horizontal = wanted; });
+        EXPECT_DOUBLE_EQ(model->edits().captionStyle.horizontal, stored) << wanted;
+    }
+}
+
+TEST_F(EditorModelTest, EditingMusicWithoutASongRecordsNothing) {
+    auto model = open();
+    model->editMusic(std::nullopt, [](MusicTrack& music) { music.volume = 1; });
+    EXPECT_TRUE(model->history().undoStack.empty());
+}
+
+TEST_F(EditorModelTest, SliceChanges) {
+    ProjectEdits edits;
+    edits.slices = {{Uuid::random(), 0, 30, 1, false, false}};
+    EditorModel::speedUpRanges(edits, {{10, 12}});
+    ASSERT_EQ(edits.slices.size(), 3u);
+    EXPECT_EQ(edits.slices[1].start, 10);
+    EXPECT_EQ(edits.slices[1].end, 12);
+    EXPECT_EQ(edits.slices[1].speed, 4);
+    EXPECT_TRUE(edits.slices[1].isPauseSpeedup);
+    EXPECT_EQ(edits.slices[2].speed, 1);
+    // A slice asked to end before its start is left 0.05 s long.
+    EditorModel::trimSlice(edits, edits.slices[1].id, 11, 9, 30);
+    EXPECT_NEAR(edits.slices[1].end - edits.slices[1].start, 0.05, 1e-9);
+}
+
+TEST_F(EditorModelTest, AnUndoPastTheEndMovesThePlayheadToTheEnd) {
+    auto model = open();
+    model->setPlayhead(29);
+    const Uuid slice = model->edits().slices[0].id;
+    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorModel::trimSlice(e, slice, 0, 20, 30); });
+    EXPECT_DOUBLE_EQ(model->playhead().get(), 20);
+    model->undo();
+    model->redo();
+    EXPECT_DOUBLE_EQ(model->playhead().get(), 20);
+}
+
+TEST_F(EditorModelTest, CanvasAndExportSizes) {
+    auto model = open();
+    model->editAspect(CanvasAspect::portrait);
+    EXPECT_NEAR(model->canvasGeometry().height, 600 / 0.5625, 1e-9);
+    EXPECT_NEAR(model->canvasGeometry().aspect, 0.5625, 1e-9);
+    EXPECT_EQ(model->exportSize(RecordingResolution::p1080), (Size{1080, 1920}));
+    model->editAspect(CanvasAspect::free);
+    EXPECT_EQ(model->exportSize(RecordingResolution::window), (Size{2000, 1200}));
+}
+
+}  // namespace
+}  // namespace mirovan
