@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/model/EditsLoading.h"
+#include "editor/model/PlaybackRun.h"
 #include "model/project/edit/SliceEdits.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonDocument.h"
@@ -36,6 +37,7 @@ std::shared_ptr<EditorModel> EditorModel::open(const ProjectBundle& bundle, Edit
     auto model = std::make_shared<EditorModel>(Passkey{}, bundle, std::move(content), std::move(services));
     // The look holder calls back into the model, which it holds weakly.
     model->replaceLookHolder();
+    model->rebuildRenderer(false);
     return model;
 }
 
@@ -52,9 +54,19 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
     m_canSave = loaded.canSave;
     if (loaded.problem)
         m_saveError.set(loaded.problem);
+    if (m_services.workers && m_services.mixer) {
+        m_audio = std::make_unique<EditorAudio>(m_services.main, *m_services.workers, m_content, m_services.mixer,
+                                                m_services.makeAudioOutput ? m_services.makeAudioOutput() : nullptr);
+        m_audio->rebuild(m_edits);
+    }
+    if (m_services.makePipeline && m_services.displayLink)
+        m_pipeline = m_services.makePipeline(m_content);
 }
 
-EditorModel::~EditorModel() { m_saveCall.cancel(); }
+EditorModel::~EditorModel() {
+    m_saveCall.cancel();
+    m_run.reset();
+}
 
 // --- Opening and closing -------------------------------------------------------------
 
@@ -83,6 +95,10 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
         m_saveError.set(*failure + " A copy of the changes was written to " + outcome.recoveryCopy->string() + ".");
     }
     m_closed = true;
+    stop();
+    cancelPreview();
+    if (m_audio)
+        m_audio->close();
     return outcome;
 }
 
@@ -176,6 +192,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     ProjectEdits withOldLook = edits;
     withOldLook.look = old.look;
     const bool contentChanged = !(withOldLook == old);
+    const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
     m_edits = std::move(edits);
     m_changedSinceOpen = true;
     if (contentChanged)
@@ -183,9 +200,12 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     if (lookChanged)
         m_lookRevision.set(m_lookRevision.get() + 1);
     scheduleSave();
+    if (soundChanged && m_audio)
+        m_audio->rebuild(m_edits);
     if (lookChanged && !(m_look && m_look->value() == m_edits.look))
         replaceLookHolder();
     pruneSelection(old);
+    rebuildRenderer(lookChanged);
     const double duration = outputDuration();
     if (duration < m_playhead.get())
         setPlayhead(duration);
@@ -413,7 +433,11 @@ void EditorModel::performSave() {
 
 // --- Playhead and selection ----------------------------------------------------------------
 
-void EditorModel::setPlayhead(double time) { m_playhead.set(time); }
+void EditorModel::setPlayhead(double time) {
+    m_playhead.set(time);
+    if (!m_isPlaying.get())
+        schedulePreview();
+}
 
 void EditorModel::setSelection(std::optional<EditorSelection> selection) {
     const std::optional<EditorSelection> old = m_selection.get();
@@ -424,6 +448,8 @@ void EditorModel::setSelection(std::optional<EditorSelection> selection) {
     if (!(current && current->groupID()) && !m_extraSelection.get().empty())
         m_extraSelection.set({});
     revealSelectedBlock();
+    if (!m_isPlaying.get())
+        schedulePreview();
 }
 
 }  // namespace mirovan

@@ -7,8 +7,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QImage>
+
+#include "editor/model/EditorAudio.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditsSaver.h"
+#include "editor/model/FramePipeline.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"
@@ -20,8 +24,11 @@
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/recording/TapEvent.h"
+#include "model/look/StageCamera.h"
+#include "platform/core/DisplayLinkDriver.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
+#include "platform/core/Task.h"
 
 namespace mirovan {
 
@@ -33,6 +40,15 @@ struct EditorServices {
     // Drops the cached smart-mask frames of shape files that no mask names any more
     // (called with the file names); may be empty.
     std::function<void(const std::vector<std::string>&)> forgetMaskFiles;
+    // Background threads for mixing and drawing.
+    Executor* workers = nullptr;
+    // The sound: the mixer and where it plays (none: silent).
+    EditorAudio::Mixer mixer;
+    std::function<std::unique_ptr<AudioOutput>()> makeAudioOutput;
+    // What draws the edit (none: no preview and no playback).
+    std::function<std::unique_ptr<FramePipeline>(const ProjectContent&)> makePipeline;
+    // The playback ticker.
+    DisplayLinkFactory displayLink;
 };
 
 // The model of one project open in an editor window: the loaded recording, the edit
@@ -181,9 +197,30 @@ public:
     // The song's length once the timeline has read it.
     Observed<std::optional<double>> musicDuration;
 
+    // --- Playback and preview ---------------------------------------------------------
+
     const Observed<bool>& isPlaying() const { return m_isPlaying; }
+    // Plays from the playhead to `playStop` or the end; a loop still running ends first.
+    // While sound plays, the picture follows the sound's position; muted or stalled, the
+    // steady clock.
+    void play();
     // Ends playback at once; harmless when nothing plays.
     void stop();
+    void stepFrames(int count);
+    void jumpToTap(bool forward);
+    // Plays the selection's range once, or toggles playback without a selection.
+    void playSelection();
+    // Asks for one still picture of the playhead (served by one render at a time).
+    void schedulePreview();
+    // Puts a drawn picture and its camera into the preview.
+    void showFrame(const std::optional<QImage>& image, const StageCamera& camera);
+    const std::optional<QImage>& preview() const { return m_preview; }
+    Signal<>& previewChanged() { return m_previewChanged; }
+    const Observed<std::optional<double>>& previewAspect() const { return m_previewAspect; }
+    const Observed<StageCamera>& shownCamera() const { return m_shownCamera; }
+    // True while stopped with a zoom or mask selected: the preview shows the whole stage.
+    bool editingStateChanged() const;
+    EditorAudio* audio() { return m_audio.get(); }
 
     // --- Selection --------------------------------------------------------------------
 
@@ -259,6 +296,19 @@ public:
     const std::optional<BlockClipboard>& clipboard() const { return m_clipboard; }
 
 private:
+    struct PlaybackRun;
+    static Task<void> primePlayback(std::weak_ptr<EditorModel> weak, std::shared_ptr<FramePlayer> player,
+                                    double start);
+    static Task<void> drawPlaybackFrame(std::weak_ptr<EditorModel> weak, std::shared_ptr<FramePlayer> player,
+                                        double t, double step);
+    static Task<void> refreshPreview(std::weak_ptr<EditorModel> weak);
+    void startTicking(FramePlayer* player);
+    bool tick(FramePlayer* player);
+    double playbackClock(PlaybackRun& run);
+    void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
+    void endPlayback();
+    void cancelPreview();
+    void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
     void pruneSelection(const ProjectEdits& old);
@@ -291,6 +341,17 @@ private:
     Observed<bool> m_isPlaying{false};
     std::optional<double> m_playStop;
     bool m_mutesPlayback = false;
+
+    std::unique_ptr<EditorAudio> m_audio;
+    std::unique_ptr<FramePipeline> m_pipeline;
+    std::unique_ptr<PlaybackRun> m_run;
+    std::optional<QImage> m_preview;
+    Signal<> m_previewChanged;
+    Observed<std::optional<double>> m_previewAspect;
+    Observed<StageCamera> m_shownCamera;
+    bool m_needsPreview = false;
+    TaskHandle m_previewTask;
+    double m_previewDetail = 1;
 
     bool m_closed = false;
     bool m_canSave = true;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "media/project/PlaybackWorker.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+// Draws the frames of one playback; made when play starts and dropped when it ends. It
+// draws with the pipeline's newest renderer, so an edit during playback shows at once.
+class FramePlayer {
+public:
+    virtual ~FramePlayer() = default;
+    // Settles the drawing at edited time t before the first frame.
+    virtual Task<void> prime(double t) = 0;
+    // The frame at edited time t, `dt` seconds after the previous one.
+    virtual Task<PlaybackFrame> frame(double t, double dt) = 0;
+};
+
+// What draws the edit for an editor: the renderer of the current document and the
+// players of its playbacks.
+class FramePipeline {
+public:
+    virtual ~FramePipeline() = default;
+    // Replaces the renderer with one for `edits` at 1280 × 720 times `detail`.
+    virtual void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) = 0;
+    virtual bool hasRenderer() const = 0;
+    virtual std::shared_ptr<FramePlayer> makePlayer() = 0;
+};
+
+}  // namespace mirovan
