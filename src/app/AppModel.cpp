@@ -6,6 +6,7 @@
 #include "app/OtherCopies.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
+#include "stage/window/ScreenDisplayLink.h"
 
 namespace mirovan {
 namespace {
@@ -45,6 +46,8 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         *m_wallpaper,
         *m_frames,
         *m_ambient,
+        m_platform.executor,
+        screenDisplayLinkFactory(m_platform.executor),
         [this](const ExportSummary& summary) { exportFinished(summary); },
     });
 }

@@ -31,7 +31,9 @@ const char* commandName(StageCommand::Kind kind) {
 PresentationController::PresentationController(Services services) : m_services(std::move(services)) {
     if (!m_services.onExportFinished)
         throw std::invalid_argument("PresentationController needs an export-finished handler");
-    m_stageCamera = std::make_unique<StageCameraController>();
+    if (!m_services.displayLink)
+        throw std::invalid_argument("PresentationController needs display links");
+    m_stageCamera = std::make_unique<StageCameraController>(m_services.clock, m_services.displayLink);
     m_recorder = std::make_unique<StageRecorder>([this](bool active) { recordingActiveChanged(active); });
     m_exporter = std::make_unique<ProjectExporter>(m_services.onExportFinished);
     m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,

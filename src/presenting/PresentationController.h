@@ -11,7 +11,7 @@
 #include "presenting/EscapeKeyMonitor.h"
 #include "presenting/PresentationMode.h"
 #include "presenting/StagePhoneSizer.h"
-#include "stage/window/StageCameraController.h"
+#include "model/stage/StageCameraController.h"
 
 class QWidget;
 
@@ -35,6 +35,9 @@ public:
         WallpaperProvider& wallpaper;
         DeviceFrameService& frames;
         AmbientBackground& ambient;
+        // The main thread's clock, and the display links that step the stage camera.
+        const Clock& clock;
+        DisplayLinkFactory displayLink;
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
     };

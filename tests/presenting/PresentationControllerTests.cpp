@@ -21,7 +21,8 @@ namespace {
 class PresentationControllerTests : public ::testing::Test {
 protected:
     PresentationController::Services services() {
-        return {device, appearance, wallpaper, frames, ambient,
+        return {device, appearance, wallpaper, frames, ambient, executor,
+                TimedDisplayLink::factory(executor, [] { return 60.0; }),
                 [this](const ExportSummary& summary) { exports.push_back(summary); }};
     }
 
@@ -34,10 +35,13 @@ protected:
     std::vector<ExportSummary> exports;
 };
 
-TEST_F(PresentationControllerTests, IsRefusedWithoutAnExportFinishedHandler) {
+TEST_F(PresentationControllerTests, IsRefusedWithoutAnExportFinishedHandlerOrDisplayLinks) {
     PresentationController::Services missing = services();
     missing.onExportFinished = nullptr;
     EXPECT_THROW(PresentationController{missing}, std::invalid_argument);
+    PresentationController::Services noLinks = services();
+    noLinks.displayLink = nullptr;
+    EXPECT_THROW(PresentationController{noLinks}, std::invalid_argument);
 }
 
 TEST_F(PresentationControllerTests, MakesItsPartsOnTheServicesItIsHanded) {
