@@ -65,6 +65,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
 
 EditorModel::~EditorModel() {
     m_saveCall.cancel();
+    m_takeCall.cancel();
     m_run.reset();
 }
 
@@ -95,6 +96,9 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
         m_saveError.set(*failure + " A copy of the changes was written to " + outcome.recoveryCopy->string() + ".");
     }
     m_closed = true;
+    endTakeForClosing();
+    m_transcription = TaskHandle();
+    m_zoomSuggestion = TaskHandle();
     stop();
     cancelPreview();
     if (m_audio)

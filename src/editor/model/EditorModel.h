@@ -13,6 +13,8 @@
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
+#include "editor/model/TakeRecorder.h"
+#include "editor/model/TakeState.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"
@@ -49,6 +51,20 @@ struct EditorServices {
     std::function<std::unique_ptr<FramePipeline>(const ProjectContent&)> makePipeline;
     // The playback ticker.
     DisplayLinkFactory displayLink;
+    // Camera takes: the recorder, and whether the camera and microphone may be used
+    // (none: allowed).
+    std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder;
+    std::function<bool()> cameraAllowed;
+    std::function<bool()> microphoneAllowed;
+    // Captions from the recording's voice; throws with the sentence to show.
+    using Transcribe = std::function<Task<std::vector<CaptionLine>>(const ProjectContent&)>;
+    Transcribe transcribe;
+    // What each tap did to the screen, for zoom suggestions.
+    using GrabEventFrames =
+        std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
+    GrabEventFrames grabEventFrames;
+    // The system clipboard.
+    std::function<void(const std::string&)> setClipboardText;
 };
 
 // The model of one project open in an editor window: the loaded recording, the edit
@@ -282,6 +298,40 @@ public:
     static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
     static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
 
+    // Replaces the suggested zooms with fresh ones from the recorded touches.
+    void suggestZooms();
+
+    // --- Captions from speech --------------------------------------------------------------
+
+    void transcribeCaptions();
+    const Observed<bool>& isTranscribing() const { return m_isTranscribing; }
+    const Observed<std::optional<std::string>>& transcriptionError() const { return m_transcriptionError; }
+
+    // --- Camera takes ---------------------------------------------------------------------
+
+    // The take control: begins a take at the playhead, cancels a countdown, or ends the
+    // take that records.
+    void startTake();
+    void retake(const Uuid& id);
+    void beginTake(std::optional<Uuid> replacing, double at);
+    void finishTake();
+    void moveTakeBubble(Point center, bool glides);
+    void resizeTakeBubble(double size, double stretch, bool glides);
+    std::optional<CameraTake> selectedTake() const;
+    const Observed<TakeState>& takeState() const { return m_takeState; }
+    const Observed<std::optional<std::string>>& takeError() const { return m_takeError; }
+    const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takeBubble; }
+
+    // --- Music ----------------------------------------------------------------------------
+
+    // Copies an audio file into the bundle and makes it the song; false for another
+    // type or a failed copy.
+    bool addMusic(const std::filesystem::path& file);
+    void removeMusic();
+    // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
+    void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
+    void copyMusicPrompt();
+
     // --- Multi-selection and clipboard -------------------------------------------------
 
     void selectBlock(const EditorSelection& selection, bool extend);
@@ -308,6 +358,17 @@ private:
     void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
     void endPlayback();
     void cancelPreview();
+    static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, EditorServices::Transcribe transcribe,
+                                       ProjectContent content);
+    static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
+                                        ProjectContent content);
+    static Task<void> storeTake(std::weak_ptr<EditorModel> weak, std::shared_ptr<TakeRecorder> recorder,
+                                std::vector<WebcamKeyframe> moves, double start, double offset);
+    void countDown(int count, std::uint64_t run, bool voice);
+    void startRecordingTake(std::uint64_t run, bool voice);
+    void watchTake(std::uint64_t run);
+    void noteTakeFrame();
+    void endTakeForClosing();
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
@@ -352,6 +413,23 @@ private:
     bool m_needsPreview = false;
     TaskHandle m_previewTask;
     double m_previewDetail = 1;
+
+    Observed<bool> m_isTranscribing{false};
+    Observed<std::optional<std::string>> m_transcriptionError;
+    TaskHandle m_transcription;
+    TaskHandle m_zoomSuggestion;
+
+    Observed<TakeState> m_takeState;
+    Observed<std::optional<std::string>> m_takeError;
+    Observed<std::optional<WebcamBubble>> m_takeBubble;
+    std::uint64_t m_takeRun = 0;  // each take run and each cancel takes a new number
+    DelayedCall m_takeCall;
+    TaskHandle m_takeWork;
+    std::unique_ptr<TakeRecorder> m_takeRecorder;
+    double m_takeStart = 0;
+    std::vector<WebcamKeyframe> m_takeMoves;
+    std::optional<Uuid> m_replacedTake;
+    std::optional<double> m_takeFirstFrame;  // steady seconds of the take's first frame
 
     bool m_closed = false;
     bool m_canSave = true;

@@ -114,6 +114,7 @@ void EditorModel::showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, do
         return;
     m_run->frameInFlight = false;
     showFrame(frame.image, frame.camera);
+    noteTakeFrame();
     setPlayhead(t);
     if (t >= m_run->end)
         endPlayback();

@@ -55,10 +55,7 @@ void EditorModel::deleteSelection() {
         edit(std::nullopt, [](ProjectEdits& e) { e.webcam.isVisible = false; });
         setSelection(std::nullopt);
         break;
-    case EditorSelection::Kind::music:
-        editRemoveMusic();
-        setSelection(std::nullopt);
-        break;
+    case EditorSelection::Kind::music: removeMusic(); break;
     default: break;
     }
 }
