@@ -38,7 +38,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_library = std::make_unique<LibraryModel>();
     m_updater = std::make_unique<UpdaterService>();
     m_hotKeys = std::make_unique<GlobalHotKeys>();
-    m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub());
+    m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
 
     m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
         *m_device,

@@ -25,7 +25,7 @@
 #include "platform/core/Task.h"
 #include "presenting/PresentationController.h"
 #include "presenting/SpeakerNotesController.h"
-#include "stage/canvas/AmbientBackground.h"
+#include "media/scene/AmbientBackground.h"
 #include "stage/inspector/LogcatModel.h"
 
 namespace mirovan {

@@ -48,7 +48,7 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
     AppModel& app = makeModel();
 
     EXPECT_EQ(app.appearance().value(), look);
-    EXPECT_EQ(&app.ambient().frameHub, &app.device().frameHub());
+    EXPECT_EQ(&app.ambient().frameHub(), &app.device().frameHub());
     auto& presentation = app.presentation();
     EXPECT_EQ(&presentation.device(), &app.device());
     EXPECT_EQ(&presentation.appearance(), &app.appearance());

@@ -13,7 +13,7 @@
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/ManualExecutor.h"
 #include "presenting/PresentationCanvasView.h"
-#include "stage/canvas/AmbientBackground.h"
+#include "media/scene/AmbientBackground.h"
 
 namespace mirovan {
 namespace {
@@ -31,7 +31,7 @@ protected:
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
     WallpaperProvider wallpaper;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
-    AmbientBackground ambient{device.frameHub()};
+    AmbientBackground ambient{device.frameHub(), executor};
     std::vector<ExportSummary> exports;
 };
 
