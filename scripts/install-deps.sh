@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   adb mksh
-  xvfb xauth
+  xvfb xauth xdotool
   desktop-file-utils
 )
 

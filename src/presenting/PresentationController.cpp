@@ -33,7 +33,7 @@ PresentationController::PresentationController(Services services) : m_services(s
         throw std::invalid_argument("PresentationController needs an export-finished handler");
     if (!m_services.displayLink)
         throw std::invalid_argument("PresentationController needs display links");
-    m_stageCamera = std::make_unique<StageCameraController>(m_services.clock, m_services.displayLink);
+    m_stageCamera = std::make_unique<StageCameraController>(m_services.executor, m_services.displayLink);
     m_recorder = std::make_unique<StageRecorder>([this](bool active) { recordingActiveChanged(active); });
     m_exporter = std::make_unique<ProjectExporter>(m_services.onExportFinished);
     m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,
@@ -53,6 +53,25 @@ bool PresentationController::isBusy() const {
 void PresentationController::perform(const StageCommand& command) {
     kLog.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
              command.number);
+}
+
+void PresentationController::livePress(std::optional<Point> at) {
+    const Appearance& look = m_services.appearance.value();
+    if (!look.liveAutoZoom || mode() != PresentationMode::stage)
+        return;
+    if (!m_liveAutoZoom)
+        m_liveAutoZoom = std::make_unique<LiveAutoZoom>(m_services.executor, *m_stageCamera);
+    m_liveAutoZoom->press(at, look.zoomDepth);
+}
+
+void PresentationController::liveMove(Point to) {
+    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && mode() == PresentationMode::stage)
+        m_liveAutoZoom->move(to);
+}
+
+void PresentationController::liveRelease() {
+    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && mode() == PresentationMode::stage)
+        m_liveAutoZoom->release();
 }
 
 bool PresentationController::handleEscape() {

@@ -11,6 +11,7 @@
 #include "presenting/EscapeKeyMonitor.h"
 #include "presenting/PresentationMode.h"
 #include "presenting/StagePhoneSizer.h"
+#include "model/stage/LiveAutoZoom.h"
 #include "model/stage/StageCameraController.h"
 
 class QWidget;
@@ -35,8 +36,8 @@ public:
         WallpaperProvider& wallpaper;
         DeviceFrameService& frames;
         AmbientBackground& ambient;
-        // The main thread's clock, and the display links that step the stage camera.
-        const Clock& clock;
+        // The main thread, and the display links that step the stage camera.
+        MainExecutor& executor;
         DisplayLinkFactory displayLink;
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
@@ -58,6 +59,7 @@ public:
     AppearanceSettings& appearance() { return m_services.appearance; }
     WallpaperProvider& wallpaper() { return m_services.wallpaper; }
     DeviceFrameService& frames() { return m_services.frames; }
+    AmbientBackground& ambientBackground() { return m_services.ambient; }
 
     PresentationMode mode() const { return PresentationMode::stage; }
     bool isPresentingInWindow() const { return false; }
@@ -66,6 +68,11 @@ public:
     bool isBusy() const;
 
     void perform(const StageCommand& command);
+    // Presses, moves and releases on the phone picture (normalised to it), which zoom the
+    // live camera while the look's live auto zoom is on in stage mode.
+    void livePress(std::optional<Point> at);
+    void liveMove(Point to);
+    void liveRelease();
     bool handleEscape();
     void recordingActiveChanged(bool active);
 
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<StagePhoneSizer> m_stageSizer;
     std::unique_ptr<StageRecordingSource> m_recordingSource;
     std::unique_ptr<EscapeKeyMonitor> m_escapeMonitor;
+    std::unique_ptr<LiveAutoZoom> m_liveAutoZoom;  // made on first use
 };
 
 }  // namespace mirovan

@@ -1,0 +1,576 @@
+#include "stage/canvas/StageCanvas.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+#include <cmath>
+
+#include "media/scene/AmbientBackground.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/PointerFollower.h"
+#include "media/scene/paint/StageTransform.h"
+#include "model/look/AppearanceSettings.h"
+#include "presenting/PresentationController.h"
+#include "video/VideoFrameHub.h"
+
+namespace mirovan {
+
+namespace {
+
+// Repaints its canvas whenever the hub publishes a frame.
+class CanvasRepainter final : public VideoFrameRenderer {
+public:
+    explicit CanvasRepainter(QWidget* canvas) : m_canvas(canvas) {}
+    void enqueue(const VideoFrameRef&, int64_t, bool) override { m_canvas->update(); }
+
+private:
+    QWidget* m_canvas;
+};
+
+StageFrameShape frameShape(const ResolvedFrame& frame) {
+    StageFrameShape shape{frame.metrics(), std::nullopt, true};
+    if (const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame)) {
+        const Rect& screen = skin->skin.screenRect;
+        if (screen.height() > 0)
+            shape.screenAspect = screen.width() / screen.height();
+    } else if (const auto* iphone = std::get_if<ResolvedFrame::IPhone>(&frame.frame)) {
+        const auto& pixels = iphone->display.pixelSize;
+        if (pixels.height > 0)
+            shape.screenAspect = double(pixels.width) / pixels.height;
+    } else {
+        shape.fillsScreen = false;
+    }
+    return shape;
+}
+
+// The point's place in `rect`, each coordinate clamped to 0…1; the centre for an empty
+// rectangle.
+Point normalizedInRect(Point p, const Rect& rect) {
+    if (rect.isEmpty())
+        return {0.5, 0.5};
+    return {std::clamp((p.x - rect.minX()) / rect.width(), 0.0, 1.0),
+            std::clamp((p.y - rect.minY()) / rect.height(), 0.0, 1.0)};
+}
+
+Point toPoint(QPointF p) { return {p.x(), p.y()}; }
+
+bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; }
+
+}  // namespace
+
+StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& executor, StagePhone phone,
+                         bool isOutput, QWidget* parent)
+    : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
+      m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),
+      m_renderer(std::make_shared<CanvasRepainter>(this)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_phone.frameHub.addRenderer(m_renderer);
+
+    StageCameraController& camera = m_presentation.stageCamera();
+    const auto repaint = [this](const auto&) { update(); };
+    m_connections.push_back(camera.displayed.observe(repaint));
+    m_connections.push_back(camera.ridingContent.observe(repaint));
+    m_connections.push_back(camera.camera.observe([this](const auto&) { relayout(); }));
+    m_connections.push_back(m_pointer->point.observe(repaint));
+    m_connections.push_back(m_pointer->isResting.observe(repaint));
+    m_connections.push_back(m_pointer->velocity.observe(repaint));
+    m_connections.push_back(m_pointer->fingers.observe(repaint));
+    m_connections.push_back(m_pointer->observePressed([this](const bool& pressed) {
+        // The pointer keeps the colour it had when the press began.
+        m_pressedColor.reset();
+        if (pressed && m_pointer->point.get())
+            m_pressedColor = pointerColor(*m_pointer->point.get());
+        update();
+    }));
+    m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
+    m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
+    m_connections.push_back(m_presentation.frames().imagesChanged().connect([this] { relayout(); }));
+
+    m_fadeTimer.setSingleShot(true);
+    m_fadeTimer.setInterval(16);
+    connect(&m_fadeTimer, &QTimer::timeout, this, [this] { update(); });
+    relayout();
+    wireCamera();
+}
+
+StageCanvas::~StageCanvas() {
+    m_phone.frameHub.removeRenderer(m_renderer.get());
+    if (!m_isOutput) {
+        StageCameraController& camera = m_presentation.stageCamera();
+        camera.onRide = nullptr;
+        camera.onRideEnd = nullptr;
+        camera.rideDrift = nullptr;
+    }
+}
+
+bool StageCanvas::isStageMode() const { return m_presentation.mode() == PresentationMode::stage; }
+
+StageCamera StageCanvas::shownCamera() const {
+    return isStageMode() ? m_presentation.stageCamera().displayed.get() : StageCamera{};
+}
+
+bool StageCanvas::showsPointer() const {
+    return m_look.showsTouches && m_phone.isStreaming() && isStageMode();
+}
+
+void StageCanvas::relayout() {
+    if (m_isRelayingOut)
+        return;
+    m_isRelayingOut = true;
+    m_look = m_presentation.appearance().value();
+    const Size video = m_phone.videoSize();
+    const ScreenRotation rotation = m_phone.rotation();
+    FrameViewerState viewer;
+    viewer.videoSize = video;
+    viewer.displayRotation = rotation;
+    m_frame = m_presentation.frames().resolvedFrame(viewer, m_look);
+
+    StageLayout::Input input;
+    input.canvas = {double(width()), double(height())};
+    input.fills = m_isOutput || m_look.canvasAspect == CanvasAspect::free;
+    input.aspect = m_look.canvasAspect;
+    input.phoneScale = m_look.stagePhoneScale;
+    input.phoneOffset = m_look.stagePhoneOffset;
+    input.frame = frameShape(m_frame);
+    input.videoSize = video;
+    if (m_drag)
+        input.dragCenter = m_drag->snap.center;
+    StageCameraController& camera = m_presentation.stageCamera();
+    input.camera = isStageMode() ? camera.camera.get() : StageCamera{};
+    m_layout = StageLayout::of(input);
+    m_turnTracker.update(rotation, m_layout.zoomedPhoneSize);
+    m_turnTracker.takePending();
+
+    camera.response = cameraFeelResponse(m_look.cameraFeel);
+    camera.aim = m_look.zoomAim;
+    AmbientBackground& ambient = m_presentation.ambientBackground();
+    ambient.setActive(m_look.backgroundKind == BackgroundKind::ambient && m_phone.isStreaming() && isStageMode());
+    ambient.setIntensity(m_look.ambientIntensity);
+    ambient.setBackground(m_look.ambientBase);
+    ambient.setStyle(m_look.ambientStyle);
+    ambient.setPhoneAspect(m_layout.phoneAspect());
+    if (!m_isOutput)
+        camera.phoneFrame = m_layout.normalizedPhoneRect();
+    // X11 sends no crossing event when the stage moves under a still mouse: look again.
+    if (m_hover)
+        handleHover(m_hover);
+    if (!m_isOutput)
+        setCursor(hidesCursor() ? Qt::BlankCursor : Qt::ArrowCursor);
+    m_isRelayingOut = false;
+    update();
+}
+
+void StageCanvas::wireCamera() {
+    if (m_isOutput)
+        return;
+    StageCameraController& camera = m_presentation.stageCamera();
+    camera.rideDrift = [this] {
+        const Rect& stage = m_layout.stage;
+        if (!hidesCursor() || !underMouse() || stage.isEmpty()) {
+            m_lastMouse.reset();
+            return Point{0, 0};
+        }
+        const QPoint mouse = QCursor::pos();
+        const QPoint last = m_lastMouse.value_or(mouse);
+        m_lastMouse = mouse;
+        return Point{(mouse.x() - last.x()) / stage.width(), (mouse.y() - last.y()) / stage.height()};
+    };
+    camera.onRide = [this](Point p) {
+        const Rect& stage = m_layout.stage;
+        const QPointF local(stage.minX() + p.x * stage.width(), stage.minY() + p.y * stage.height());
+        m_pointer->jump(toPoint(local));
+        if (!underMouse() || !isActiveWindow()) {
+            m_rideWarp.reset();
+            m_lastWarp.reset();
+        } else if (hidesCursor()) {
+            m_rideWarp = local;
+        } else {
+            m_lastWarp = mapToGlobal(local.toPoint());
+            QCursor::setPos(*m_lastWarp);
+        }
+    };
+    camera.onRideEnd = [this] {
+        // On X11 the real cursor lands on the ridden point; Wayland moves no cursor, and
+        // the drawn pointer alone shows where the ride ended.
+        if (m_rideWarp && underMouse()) {
+            m_lastWarp = mapToGlobal(m_rideWarp->toPoint());
+            QCursor::setPos(*m_lastWarp);
+        }
+        m_rideWarp.reset();
+        m_lastMouse.reset();
+    };
+}
+
+bool StageCanvas::hidesCursor() const { return showsPointer() && m_pointer->point.get().has_value(); }
+
+bool StageCanvas::isCursorCarried() const {
+    if (hidesCursor())
+        return underMouse() && isActiveWindow();
+    if (!m_lastWarp)
+        return false;
+    const QPoint d = QCursor::pos() - *m_lastWarp;
+    return std::hypot(d.x(), d.y()) <= 3;
+}
+
+void StageCanvas::handlePointer(const PointerEvent& event) {
+    if (!isStageMode())
+        return;
+    StageCameraController& camera = m_presentation.stageCamera();
+    switch (event.kind) {
+    case PointerEvent::Kind::hover:
+        if (!event.point)
+            return;
+        break;
+    case PointerEvent::Kind::down:
+        m_pointer->setIsPressed(true);
+        camera.isPressing = true;
+        m_presentation.livePress(event.point);
+        break;
+    case PointerEvent::Kind::move:
+        if (event.point)
+            m_presentation.liveMove(*event.point);
+        break;
+    case PointerEvent::Kind::up:
+        m_pointer->setIsPressed(false);
+        camera.isPressing = false;
+        camera.movePointer(camera.pointer.get());
+        m_presentation.liveRelease();
+        break;
+    }
+    if (camera.ride || !event.point)
+        return;
+    const Rect& stage = m_layout.stage;
+    const Point view = cameraViewPoint(m_layout.camera, stage, m_layout.stagePointOnPicture(*event.point));
+    m_pointer->move(view, event.kind == PointerEvent::Kind::down);
+    if (!stage.isEmpty())
+        camera.movePointer({(view.x - stage.minX()) / stage.width(), (view.y - stage.minY()) / stage.height()});
+}
+
+void StageCanvas::handleHover(std::optional<QPointF> local) {
+    if (m_pointer->phoneTouchUntil > m_pointer->uptime() || m_pointer->isPressed())
+        return;
+    StageCameraController& camera = m_presentation.stageCamera();
+    if (camera.ride) {
+        if (isCursorCarried())
+            return;
+        camera.ride.reset();
+        camera.syncRide();
+    }
+    const Rect& stage = m_layout.stage;
+    if (!local || stage.isEmpty()) {
+        m_pointer->move(std::nullopt, false);
+        return;
+    }
+    const Point p = toPoint(*local);
+    const bool inside = p.x >= stage.minX() && p.x < stage.maxX() && p.y >= stage.minY() && p.y < stage.maxY();
+    m_pointer->move(inside ? std::optional<Point>(p) : std::nullopt, false);
+    camera.movePointer({(p.x - stage.minX()) / stage.width(), (p.y - stage.minY()) / stage.height()});
+}
+
+RGBAColor StageCanvas::pointerColor(Point layerPoint) const {
+    if (!m_look.adaptsTouchColor)
+        return m_look.touchColor;
+    const auto q = m_layout.picturePoint(cameraStagePoint(shownCamera(), m_layout.stage, layerPoint));
+    if (!q || !insideUnit(*q))
+        return m_look.touchColor;
+    const auto luminance = m_phone.frameHub.luminance(*q);
+    if (!luminance)
+        return m_look.touchColor;
+    return pointerContrast(m_look.touchColor, *luminance).value_or(m_look.touchColor);
+}
+
+std::optional<Point> StageCanvas::picturePointAt(QPointF local) const {
+    return m_layout.picturePoint(cameraStagePoint(shownCamera(), m_layout.stage, toPoint(local)));
+}
+
+void StageCanvas::sendPictureTouch(AndroidTouchAction action, Point normalised, bool clamp) {
+    if (const auto pixel = videoPixelPoint(clamp, normalised, m_phone.videoSize()))
+        m_phone.sendTouch(action, *pixel);
+}
+
+void StageCanvas::sendBezelTouch(AndroidTouchAction action, QPointF local) {
+    const Point s = cameraStagePoint(shownCamera(), m_layout.stage, toPoint(local));
+    const Point topLeft = m_layout.phoneTopLeft();
+    const Rect screen{{topLeft.x + m_layout.screenRect.minX(), topLeft.y + m_layout.screenRect.minY()},
+                      m_layout.screenRect.size};
+    const Point q = normalizedInRect(s, screen);
+    const Size video = m_phone.videoSize();
+    m_phone.sendTouch(action, {q.x * video.width, q.y * video.height});
+}
+
+void StageCanvas::pressAt(QPointF local, QPointF global) {
+    m_lastLocal = local;
+    if (m_isOutput || m_press != Press::none)
+        return;
+    const bool phoneShown = m_presentation.isPhonePresent() && isStageMode();
+    const auto q = picturePointAt(local);
+    if (phoneShown && q && insideUnit(*q)) {
+        m_press = Press::picture;
+        sendPictureTouch(AndroidTouchAction::down, *q, true);
+        handlePointer({PointerEvent::Kind::down, q});
+        return;
+    }
+    const Point s = cameraStagePoint(shownCamera(), m_layout.stage, toPoint(local));
+    const Point topLeft = m_layout.phoneTopLeft();
+    QPainterPath phone;
+    const double radius = std::min(m_layout.phoneSize.width, m_layout.phoneSize.height) * 0.12;
+    phone.addRoundedRect(QRectF(topLeft.x, topLeft.y, m_layout.phoneSize.width, m_layout.phoneSize.height), radius,
+                         radius);
+    if (phoneShown && phone.contains(QPointF(s.x, s.y))) {
+        m_press = Press::bezel;
+        sendBezelTouch(AndroidTouchAction::down, local);
+        return;
+    }
+    m_press = Press::backdrop;
+    m_pressGlobal = global;
+}
+
+void StageCanvas::moveTo(QPointF local, QPointF global) {
+    m_lastLocal = local;
+    switch (m_press) {
+    case Press::none: return;
+    case Press::picture:
+        if (const auto q = picturePointAt(local)) {
+            sendPictureTouch(AndroidTouchAction::move, *q, true);
+            handlePointer({PointerEvent::Kind::move, q});
+        }
+        return;
+    case Press::bezel: sendBezelTouch(AndroidTouchAction::move, local); return;
+    case Press::backdrop: {
+        const QPointF translation = global - m_pressGlobal;
+        if (!m_drag) {
+            if (std::hypot(translation.x(), translation.y()) < 2)
+                return;
+            StageCameraController& camera = m_presentation.stageCamera();
+            camera.holdStart.reset();
+            camera.zoomTo(true, 1);
+            m_drag = PhoneDrag::startingAt(m_layout.phoneCenter);
+        }
+        // Without haptic hardware the tick for an engaging centre line is not felt.
+        m_drag->update({translation.x(), translation.y()}, m_layout.phoneSize, m_layout.stage);
+        relayout();
+        return;
+    }
+    }
+}
+
+void StageCanvas::releaseAt(QPointF local, QPointF global) {
+    if (m_press == Press::backdrop)
+        moveTo(local, global);
+    const Press press = std::exchange(m_press, Press::none);
+    switch (press) {
+    case Press::none: return;
+    case Press::picture: {
+        const auto q = picturePointAt(local);
+        if (q)
+            sendPictureTouch(AndroidTouchAction::up, *q, true);
+        handlePointer({PointerEvent::Kind::up, q});
+        return;
+    }
+    case Press::bezel: sendBezelTouch(AndroidTouchAction::up, local); return;
+    case Press::backdrop: endDrag(); return;
+    }
+}
+
+void StageCanvas::cancelPress() {
+    if (m_press == Press::none)
+        return;
+    releaseAt(m_lastLocal, mapToGlobal(m_lastLocal));
+}
+
+void StageCanvas::endDrag() {
+    if (!m_drag)
+        return;
+    const Point offset = phoneOffsetFor(m_drag->snap.center, m_layout.stage);
+    m_drag.reset();
+    Appearance look = m_presentation.appearance().value();
+    look.stagePhoneOffset = offset;
+    m_presentation.appearance().setValue(look);
+    relayout();
+}
+
+void StageCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressAt(event->position(), event->globalPosition());
+}
+
+void StageCanvas::mouseMoveEvent(QMouseEvent* event) {
+    m_hover = event->position();
+    if (m_press != Press::none)
+        moveTo(event->position(), event->globalPosition());
+    else
+        handleHover(m_hover);
+    if (!m_isOutput)
+        setCursor(hidesCursor() ? Qt::BlankCursor : Qt::ArrowCursor);
+}
+
+void StageCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        releaseAt(event->position(), event->globalPosition());
+}
+
+void StageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_isOutput || event->button() != Qt::LeftButton)
+        return;
+    pressAt(event->position(), event->globalPosition());
+    if (m_press == Press::backdrop) {
+        m_press = Press::none;
+        Appearance look = m_presentation.appearance().value();
+        look.stagePhoneOffset = {0, 0};
+        look.stagePhoneScale = 0.86;
+        m_presentation.appearance().setValue(look);
+    }
+}
+
+void StageCanvas::leaveEvent(QEvent*) {
+    m_hover.reset();
+    if (m_press == Press::none)
+        handleHover(std::nullopt);
+}
+
+void StageCanvas::focusOutEvent(QFocusEvent*) { cancelPress(); }
+
+void StageCanvas::hideEvent(QHideEvent*) { cancelPress(); }
+
+bool StageCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+        cancelPress();
+    return QWidget::event(event);
+}
+
+void StageCanvas::resizeEvent(QResizeEvent*) { relayout(); }
+
+RecordingScene StageCanvas::recordingScene() const {
+    const Rect& stage = m_layout.stage;
+    const Point topLeft = m_layout.phoneTopLeft();
+    return {stage.origin,
+            stage.size,
+            Rect{{m_layout.canvasRect.minX() - stage.minX(), m_layout.canvasRect.minY() - stage.minY()},
+                 m_layout.canvasRect.size},
+            Rect{{topLeft.x - stage.minX(), topLeft.y - stage.minY()}, m_layout.phoneSize},
+            m_layout.screenSize,
+            m_layout.pointerDiameter()};
+}
+
+SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
+    SceneFrame frame;
+    const Rect& stage = m_layout.stage;
+    const StageCamera camera = shownCamera();
+    frame.camera = camera;
+    frame.phoneRect = recordingScene().phoneRect;
+    frame.showsPhone = m_presentation.isPhonePresent();
+    if (video) {
+        // Opaque BGRA is already premultiplied; premultiplied pictures draw fastest.
+        frame.video = QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
+                             QImage::Format_ARGB32_Premultiplied);
+    }
+    const auto contrastOf = [this](const RGBAColor& colour) -> std::optional<RGBAColor> {
+        if (colour == m_look.touchColor)
+            return std::nullopt;
+        return colour;
+    };
+    if (showsPointer()) {
+        const auto& riding = m_presentation.stageCamera().ridingContent.get();
+        if (riding) {
+            const Point ride{stage.minX() + riding->x * stage.width(), stage.minY() + riding->y * stage.height()};
+            const Point view = cameraViewPoint(camera, stage, ride);
+            PointerPose pose;
+            pose.center = {view.x - stage.minX(), view.y - stage.minY()};
+            pose.contrast = contrastOf(pointerColor(view));
+            frame.pointer = pose;
+        } else if (const auto& point = m_pointer->point.get()) {
+            PointerPose pose;
+            pose.center = {point->x - stage.minX(), point->y - stage.minY()};
+            pose.opacity = m_pointer->isResting.get() ? 0 : 1;
+            pose.pressed = m_pointer->isPressed() ? 1 : 0;
+            const Point v = m_pointer->velocity.get();
+            const double speed = std::hypot(v.x, v.y);
+            pose.stretch = std::min(speed / 2500, 0.3);
+            pose.angle = speed > 0 ? std::atan2(v.y, v.x) : 0;
+            pose.contrast = contrastOf(m_pressedColor.value_or(pointerColor(*point)));
+            frame.pointer = pose;
+        }
+        for (const Point& f : m_pointer->fingers.get()) {
+            const Point q{camera.zoom * (f.x - camera.focus.x) + 0.5, camera.zoom * (f.y - camera.focus.y) + 0.5};
+            PointerPose finger;
+            finger.center = {q.x * stage.width(), q.y * stage.height()};
+            finger.pressed = 1;
+            finger.contrast = contrastOf(pointerColor({stage.minX() + finger.center.x, stage.minY() + finger.center.y}));
+            frame.fingers.push_back(finger);
+        }
+    }
+    if (m_look.backgroundKind == BackgroundKind::ambient) {
+        const AmbientBackground& ambient = m_presentation.ambientBackground();
+        const double now = ambient.now();
+        const auto overlay = [&](const AmbientFrame& picture, const Rect& rect, bool fills, double opacity) {
+            AmbientOverlay layer;
+            layer.image = picture.image;
+            layer.previous = picture.previous;
+            layer.progress = picture.progress(now);
+            layer.rect = rect;
+            layer.fills = fills;
+            layer.opacity = opacity;
+            frame.ambient.push_back(std::move(layer));
+        };
+        const Point backdrop{m_layout.canvasRect.minX() - stage.minX(), m_layout.canvasRect.minY() - stage.minY()};
+        if (const auto& fill = ambient.fillImage())
+            overlay(*fill, Rect{backdrop, m_layout.canvasRect.size}, true, ambient.roleOpacity(AmbientStyle::fill, now));
+        if (const auto& glow = ambient.glowImage()) {
+            Rect rect = m_layout.glowRect(m_look.ambientIntensity);
+            rect.origin = {rect.minX() + backdrop.x, rect.minY() + backdrop.y};
+            overlay(*glow, rect, false,
+                    ambient.roleOpacity(AmbientStyle::glow, now) * (m_presentation.isPhonePresent() ? 1 : 0));
+        }
+    }
+    return frame;
+}
+
+void StageCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_isOutput ? QColor(Qt::black) : palette().color(QPalette::Window));
+    const Rect& stage = m_layout.stage;
+    if (stage.isEmpty())
+        return;
+    const double scale = devicePixelRatioF();
+    const RecordingScene scene = recordingScene();
+    auto layers = SceneLayers::build(scene, m_look, m_frame, BackgroundPictures{}, m_layers ? &*m_layers : nullptr,
+                                     m_phone.videoSize(), scale);
+    if (!layers)
+        return;
+    m_layers = std::move(layers);
+    const auto& last = m_phone.frameHub.lastFrame();
+    const VideoFrameRef video = last ? last->frame : nullptr;
+    const SceneFrame frame = sceneFrame(video);
+    const QSize output(static_cast<int>(std::ceil(stage.width() * scale)),
+                       static_cast<int>(std::ceil(stage.height() * scale)));
+    if (m_picture.size() != output)
+        m_picture = QImage(output, QImage::Format_ARGB32_Premultiplied);
+    m_compositor.compose(frame, *m_layers, scene, false, m_picture);
+    m_picture.setDevicePixelRatio(scale);
+
+    QPainterPath clip;
+    clip.addRoundedRect(toQRectF(stage), m_layout.cornerRadius, m_layout.cornerRadius);
+    painter.setClipPath(clip);
+    painter.drawImage(QPointF(stage.minX(), stage.minY()), m_picture);
+
+    // The snap guides show only on the stage, never in a recording.
+    if (m_drag && m_layout.camera.zoom <= 1) {
+        const QColor accent = palette().color(QPalette::Highlight);
+        if (m_drag->snap.isVerticallyAligned)
+            painter.fillRect(QRectF(stage.midX() - 0.5, stage.minY(), 1, stage.height()), accent);
+        if (m_drag->snap.isHorizontallyAligned)
+            painter.fillRect(QRectF(stage.minX(), stage.midY() - 0.5, stage.width(), 1), accent);
+    }
+    const bool fading = std::any_of(frame.ambient.begin(), frame.ambient.end(),
+                                    [](const AmbientOverlay& layer) { return layer.progress < 1; });
+    if (fading)
+        m_fadeTimer.start();
+}
+
+}  // namespace mirovan

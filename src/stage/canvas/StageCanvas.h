@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "media/scene/ResolvedFrame.h"
+#include "media/scene/SceneCompositor.h"
+#include "media/scene/SceneLayers.h"
+#include "model/stage/CanvasPointerState.h"
+#include "model/stage/PhoneDrag.h"
+#include "model/stage/PhoneTurnTracker.h"
+#include "model/stage/StageLayout.h"
+#include "stage/canvas/PointerEvent.h"
+#include "stage/canvas/StagePhone.h"
+#include "video/VideoFrameHub.h"
+
+namespace mirovan {
+
+class PresentationController;
+
+// The stage: the background with its ambient light, the framed phone with its live
+// picture and the large pointer, seen through the live camera. Every layer is drawn by
+// the same compositor that recordings and exports use. Presses on the picture become
+// touches, presses on the bezel touch the nearest screen edge, and dragging the backdrop
+// moves the phone (a double click puts it back). An output canvas draws the same picture
+// on black and moves nothing. Main thread only.
+class StageCanvas : public QWidget {
+public:
+    StageCanvas(PresentationController& presentation, MainExecutor& executor, StagePhone phone, bool isOutput,
+                QWidget* parent = nullptr);
+    ~StageCanvas() override;
+
+    const StageLayout& layout() const { return m_layout; }
+    const std::shared_ptr<CanvasPointerState>& pointer() const { return m_pointer; }
+    const std::optional<PhoneDrag>& drag() const { return m_drag; }
+    // Lays the stage out again from the look, the phone and the target camera.
+    void relayout();
+
+    // The canvas's pointer handler for one event on the phone picture.
+    void handlePointer(const PointerEvent& event);
+    // Hover over the canvas (canvas points), or nothing when the mouse left.
+    void handleHover(std::optional<QPointF> local);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    enum class Press { none, picture, bezel, backdrop };
+
+    StageCamera shownCamera() const;
+    bool isStageMode() const;
+    bool showsPointer() const;
+    void pressAt(QPointF local, QPointF global);
+    void moveTo(QPointF local, QPointF global);
+    void releaseAt(QPointF local, QPointF global);
+    // A press whose release never comes (focus lost, grab lost, window hidden) ends as if
+    // released where it last was, so no finger stays down on the phone.
+    void cancelPress();
+    void sendPictureTouch(AndroidTouchAction action, Point normalised, bool clamp);
+    void sendBezelTouch(AndroidTouchAction action, QPointF local);
+    void endDrag();
+    std::optional<Point> picturePointAt(QPointF local) const;
+    bool hidesCursor() const;
+    bool isCursorCarried() const;
+    void wireCamera();
+    RecordingScene recordingScene() const;
+    SceneFrame sceneFrame(const VideoFrameRef& video) const;
+    RGBAColor pointerColor(Point layerPoint) const;
+
+    PresentationController& m_presentation;
+    MainExecutor& m_executor;
+    StagePhone m_phone;
+    const bool m_isOutput;
+
+    Appearance m_look;
+    ResolvedFrame m_frame;
+    StageLayout m_layout;
+    std::shared_ptr<CanvasPointerState> m_pointer;
+    PhoneTurnTracker m_turnTracker;
+    std::optional<PhoneDrag> m_drag;
+    Press m_press = Press::none;
+    QPointF m_pressGlobal;
+    QPointF m_lastLocal;
+    std::optional<QPointF> m_hover;
+    // The system cursor during a camera ride: where it goes when the ride ends, the mouse
+    // at the last drift reading, and where it was last warped to (global pixels).
+    std::optional<QPointF> m_rideWarp;
+    std::optional<QPoint> m_lastMouse;
+    std::optional<QPoint> m_lastWarp;
+    std::optional<RGBAColor> m_pressedColor;  // the pointer keeps its colour while pressed
+    bool m_isRelayingOut = false;
+
+    std::optional<SceneLayers> m_layers;
+    SceneCompositor m_compositor;
+    QImage m_picture;
+    std::shared_ptr<VideoFrameRenderer> m_renderer;
+    QTimer m_fadeTimer;
+    std::vector<Connection> m_connections;
+};
+
+}  // namespace mirovan

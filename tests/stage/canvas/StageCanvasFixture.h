@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "app/WallpaperProvider.h"
+#include "device/viewer/DeviceViewerModel.h"
+#include "media/scene/AmbientBackground.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/SkinMaskStore.h"
+#include "model/look/AppearanceSettings.h"
+#include "platform/core/ManualExecutor.h"
+#include "presenting/PresentationController.h"
+#include "stage/canvas/StageCanvas.h"
+#include "video/VideoFrameHub.h"
+
+namespace mirovan::test {
+
+// A 1080 × 2400 picture in four coloured quadrants: red, green above; blue, white below.
+inline VideoFrameRef quadrantFrame(int width = 1080, int height = 2400) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, lower = y >= height / 2;
+            const uint8_t r = (!lower && !right) || (lower && right) ? 255 : 0;
+            const uint8_t g = (!lower && right) || (lower && right) ? 255 : 0;
+            const uint8_t b = lower ? 255 : 0;
+            uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = b, p[1] = g, p[2] = r, p[3] = 255;
+        }
+    }
+    return std::make_shared<VideoFrame>(width, height, width * 4, std::move(pixels));
+}
+
+// A stage canvas over a streaming phone whose touches are recorded, with a plain colour
+// background and a 12-point generic bezel.
+struct StageCanvasFixture {
+    StageCanvasFixture() {
+        apptest::ensureApplication();
+        Appearance look;
+        look.backgroundKind = BackgroundKind::color;
+        look.color = {0.2, 0.4, 0.6, 1};
+        look.genericFrame.bezel = 12;
+        look.shadowIntensity = 0;
+        appearance.setValue(look);
+        hub.publish(quadrantFrame(), 0);
+    }
+
+    StageCanvas& makeCanvas(QSize size) {
+        canvas = std::make_unique<StageCanvas>(
+            presentation, executor,
+            StagePhone{hub, [this] { return video; }, [] { return ScreenRotation::natural; }, [] { return true; },
+                       [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); }},
+            false);
+        canvas->resize(size);
+        canvas->show();
+        return *canvas;
+    }
+
+    ManualExecutor executor;
+    DeviceViewerModel device;
+    AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
+    WallpaperProvider wallpaper;
+    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
+    VideoFrameHub hub{[] { return 0.0; }};
+    AmbientBackground ambient{hub, executor};
+    PresentationController presentation{{device, appearance, wallpaper, frames, ambient, executor,
+                                         TimedDisplayLink::factory(executor, [] { return 60.0; }),
+                                         [](const ExportSummary&) {}}};
+    Size video{1080, 2400};
+    std::vector<std::pair<AndroidTouchAction, Point>> touches;
+    std::unique_ptr<StageCanvas> canvas;
+};
+
+}  // namespace mirovan::test

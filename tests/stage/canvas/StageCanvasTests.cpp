@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+#include "StageCanvasFixture.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+using test::StageCanvasFixture;
+
+// On a 1000 × 700 stage the 12-point bezel's screen is 244.886 × 544.190 points,
+// centred: its top-left corner lies at (377.557, 77.905).
+constexpr double kScreenLeft = 500 - 244.886 / 2;
+constexpr double kScreenTop = 350 - 544.190 / 2;
+constexpr double kScreenWidth = 244.886;
+constexpr double kScreenHeight = 544.190;
+
+struct StageCanvasTest : testing::Test, StageCanvasFixture {
+    void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.get(), &event);
+    }
+    void click(QPointF at) {
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    // A screen point given as a share of the screen, in canvas points.
+    static QPointF onScreen(double x, double y) {
+        return {kScreenLeft + x * kScreenWidth, kScreenTop + y * kScreenHeight};
+    }
+};
+
+TEST_F(StageCanvasTest, ClicksOnThePictureBecomeTouchesInVideoPixelsAtZoomOneAndTwo) {
+    makeCanvas({1000, 700});
+    click(onScreen(0.25, 0.75));
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].first, AndroidTouchAction::down);
+    EXPECT_EQ(touches[1].first, AndroidTouchAction::up);
+    EXPECT_NEAR(touches[0].second.x, 270, 1e-3);
+    EXPECT_NEAR(touches[0].second.y, 1800, 1e-3);
+
+    // Zoomed 2× on the stage centre, the screen point 0.25 of the way from the centre
+    // shows up twice as far out.
+    StageCameraController& camera = presentation.stageCamera();
+    camera.setTarget(0.5, 0.5, 2);
+    executor.advance(3s);
+    ASSERT_EQ(camera.displayed.get().zoom, 2);
+    touches.clear();
+    click({500 + 2 * (0.25 - 0.5) * kScreenWidth * 0.5, 350 + 2 * 0.1 * kScreenHeight});
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NEAR(touches[0].second.x, 540 - 0.25 * 540, 1e-2);
+    EXPECT_NEAR(touches[0].second.y, 1200 + 0.1 * 2400, 1e-2);
+}
+
+TEST_F(StageCanvasTest, ABezelPressTouchesTheNearestScreenEdge) {
+    makeCanvas({1000, 700});
+    const QPointF leftOfScreen(kScreenLeft - 4, kScreenTop + 0.5 * kScreenHeight);
+    send(QEvent::MouseButtonPress, leftOfScreen);
+    send(QEvent::MouseMove, onScreen(0.5, 0.5));
+    send(QEvent::MouseButtonRelease, onScreen(0.5, 0.5), Qt::NoButton);
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].first, AndroidTouchAction::down);
+    EXPECT_EQ(touches[0].second.x, 0);
+    EXPECT_NEAR(touches[0].second.y, 1200, 0.5);
+    EXPECT_EQ(touches[1].first, AndroidTouchAction::move);
+    EXPECT_NEAR(touches[1].second.x, 540, 0.5);
+    EXPECT_EQ(touches[2].first, AndroidTouchAction::up);
+}
+
+TEST_F(StageCanvasTest, ALostReleaseLiftsTheFingerAndEndsTheDrag) {
+    makeCanvas({1000, 700});
+    for (QEvent::Type lost : {QEvent::FocusOut, QEvent::UngrabMouse, QEvent::WindowDeactivate}) {
+        touches.clear();
+        send(QEvent::MouseButtonPress, onScreen(0.5, 0.5));
+        if (lost == QEvent::FocusOut) {
+            QFocusEvent event(QEvent::FocusOut);
+            QCoreApplication::sendEvent(canvas.get(), &event);
+        } else {
+            QEvent event(lost);
+            QCoreApplication::sendEvent(canvas.get(), &event);
+        }
+        ASSERT_EQ(touches.size(), 2u) << lost;
+        EXPECT_EQ(touches[1].first, AndroidTouchAction::up);
+        EXPECT_FALSE(canvas->pointer()->isPressed());
+        EXPECT_FALSE(presentation.stageCamera().isPressing);
+    }
+
+    send(QEvent::MouseButtonPress, {100, 100});
+    send(QEvent::MouseMove, {150, 100});
+    ASSERT_TRUE(canvas->drag());
+    canvas->hide();
+    EXPECT_FALSE(canvas->drag());
+    EXPECT_NEAR(appearance.value().stagePhoneOffset.x, 50.0 / 1000, 1e-9);
+}
+
+TEST_F(StageCanvasTest, DraggingTheBackdropMovesThePhoneAndADoubleClickPutsItBack) {
+    makeCanvas({1000, 700});
+    send(QEvent::MouseButtonPress, {100, 100});
+    send(QEvent::MouseMove, {101, 100});  // under the 2-point minimum
+    EXPECT_FALSE(canvas->drag());
+    send(QEvent::MouseMove, {204, 103});  // 4 and 3 points off the lines: snapped
+    ASSERT_TRUE(canvas->drag());
+    EXPECT_TRUE(canvas->drag()->snap.isHorizontallyAligned);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));  // stored only at the end
+    send(QEvent::MouseButtonRelease, {204, 103}, Qt::NoButton);
+    EXPECT_NEAR(appearance.value().stagePhoneOffset.x, 104.0 / 1000, 1e-9);
+    EXPECT_EQ(appearance.value().stagePhoneOffset.y, 0);
+    EXPECT_TRUE(touches.empty());
+
+    Appearance look = appearance.value();
+    look.stagePhoneScale = 0.6;
+    appearance.setValue(look);
+    send(QEvent::MouseButtonDblClick, {100, 100});
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    EXPECT_EQ(appearance.value().stagePhoneScale, 0.86);
+}
+
+TEST_F(StageCanvasTest, BeforeTheFirstFrameNoTouchIsSentAndNothingIsNotANumber) {
+    video = {0, 0};
+    makeCanvas({1000, 700});
+    click({500, 350});
+    for (const auto& [action, point] : touches) {
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    }
+    EXPECT_FALSE(canvas->layout().locatePhonePoint({500, 350}));
+}
+
+TEST_F(StageCanvasTest, HoverMovesThePointerAndIsCheckedAgainWhenTheStageMovesUnderIt) {
+    makeCanvas({1000, 700});
+    send(QEvent::MouseMove, {400, 300}, Qt::NoButton);
+    EXPECT_EQ(canvas->pointer()->point.get(), std::optional<Point>(Point{400, 300}));
+    canvas->resize(300, 200);
+    EXPECT_FALSE(canvas->pointer()->point.get());  // the stage no longer reaches the mouse
+}
+
+TEST_F(StageCanvasTest, DrawsTheQuadrantsInsideTheScreenOverTheBackground) {
+    makeCanvas({1000, 700});
+    const QImage shot = canvas->grab().toImage();
+    const auto at = [&](QPointF p) { return shot.pixelColor(p.toPoint()); };
+    EXPECT_EQ(at(onScreen(0.25, 0.25)), QColor(255, 0, 0));
+    EXPECT_EQ(at(onScreen(0.75, 0.25)), QColor(0, 255, 0));
+    EXPECT_EQ(at(onScreen(0.25, 0.75)), QColor(0, 0, 255));
+    EXPECT_EQ(at(onScreen(0.75, 0.75)), QColor(255, 255, 255));
+    const QColor background = at({40, 40});
+    EXPECT_NEAR(background.redF(), 0.2, 1.0 / 255);
+    EXPECT_NEAR(background.greenF(), 0.4, 1.0 / 255);
+    EXPECT_NEAR(background.blueF(), 0.6, 1.0 / 255);
+}
+
+}  // namespace
+}  // namespace mirovan
