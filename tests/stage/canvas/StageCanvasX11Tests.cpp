@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+
+#include "StageCanvasFixture.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs under Xvfb with the xcb platform (its own CTest entry); real X input goes in
+// through XTEST with xdotool.
+struct StageCanvasX11Test : testing::Test, test::StageCanvasFixture {
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        makeCanvas({1000, 700});
+        canvas->move(0, 0);
+        ASSERT_TRUE(pumpUntil([&] { return canvas->windowHandle() && canvas->windowHandle()->isExposed(); }));
+    }
+
+    static bool pumpUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    void xdotool(const QStringList& arguments) {
+        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+    }
+
+    void clickAt(QPointF local) {
+        const QPoint global = canvas->mapToGlobal(local).toPoint();
+        const std::size_t before = touches.size();
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+        ASSERT_TRUE(pumpUntil([&] { return touches.size() >= before + 2; }));
+    }
+
+    // The screen rectangle of the 12-point bezel on a 1000 × 700 stage, from the layout
+    // formulas: 244.886 × 544.190 points, centred.
+    static QPointF onScreen(double x, double y) {
+        return {500 - 244.886 / 2 + x * 244.886, 350 - 544.190 / 2 + y * 544.190};
+    }
+};
+
+TEST_F(StageCanvasX11Test, RealClicksArriveAsTouchesAtTheExpectedVideoPixels) {
+    clickAt(onScreen(0.25, 0.75));
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].first, AndroidTouchAction::down);
+    EXPECT_EQ(touches[1].first, AndroidTouchAction::up);
+    // Whole-pixel mouse positions land within one video pixel of ~4.4 per point.
+    EXPECT_NEAR(touches[0].second.x, 270, 1080 / 244.886);
+    EXPECT_NEAR(touches[0].second.y, 1800, 2400 / 544.190);
+
+    StageCameraController& camera = presentation.stageCamera();
+    camera.setTarget(0.5, 0.5, 2);
+    executor.advance(3s);
+    QCoreApplication::processEvents();
+    touches.clear();
+    // Zoomed 2× on the centre: a tenth of the screen below its centre appears twice as far.
+    clickAt({500, 350 + 2 * 0.1 * 544.190});
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NEAR(touches[0].second.x, 540, 1080 / 244.886 / 2);
+    EXPECT_NEAR(touches[0].second.y, 1440, 2400 / 544.190 / 2);
+}
+
+TEST_F(StageCanvasX11Test, TheWindowShowsTheQuadrantsInsideTheComputedScreenRectangle) {
+    QScreen* screen = canvas->windowHandle()->screen();
+    QImage shot;
+    ASSERT_TRUE(pumpUntil([&] {
+        shot = screen->grabWindow(canvas->winId()).toImage();
+        return shot.pixelColor(onScreen(0.25, 0.25).toPoint()) == QColor(255, 0, 0);
+    }));
+    const struct {
+        double x, y;
+        QColor colour;
+    } probes[] = {
+        {0.25, 0.25, QColor(255, 0, 0)},  {0.75, 0.25, QColor(0, 255, 0)},
+        {0.25, 0.75, QColor(0, 0, 255)},  {0.75, 0.75, QColor(255, 255, 255)},
+        // 2 points inside each edge still shows the picture.
+        {2 / 244.886, 0.75, QColor(0, 0, 255)}, {1 - 2 / 244.886, 0.25, QColor(0, 255, 0)},
+    };
+    for (const auto& probe : probes)
+        EXPECT_EQ(shot.pixelColor(onScreen(probe.x, probe.y).toPoint()), probe.colour) << probe.x << " " << probe.y;
+    const QColor background = shot.pixelColor(40, 40);
+    EXPECT_NEAR(background.redF(), 0.2, 1.0 / 255);
+    EXPECT_NEAR(background.greenF(), 0.4, 1.0 / 255);
+    EXPECT_NEAR(background.blueF(), 0.6, 1.0 / 255);
+}
+
+}  // namespace
+}  // namespace mirovan
