@@ -537,7 +537,8 @@ void StageCanvas::paintEvent(QPaintEvent*) {
     const Rect& stage = m_layout.stage;
     if (stage.isEmpty())
         return;
-    const double scale = devicePixelRatioF();
+    // The device painted on (the screen, or an image handed to render()) sets the pixels.
+    const double scale = painter.device()->devicePixelRatioF();
     const RecordingScene scene = recordingScene();
     auto layers = SceneLayers::build(scene, m_look, m_frame, BackgroundPictures{}, m_layers ? &*m_layers : nullptr,
                                      m_phone.videoSize(), scale);
