@@ -153,3 +153,60 @@ TEST_F(StageCanvasTest, DrawsTheQuadrantsInsideTheScreenOverTheBackground) {
 
 }  // namespace
 }  // namespace mirovan
+
+namespace mirovan {
+namespace {
+
+// The recording's own layout and compositor, independent of the canvas's geometry.
+QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize size, const VideoFrameRef& video) {
+    const Size videoSize{double(video->width()), double(video->height())};
+    const RecordingScene scene = RecordingScene::layout(look, frame, {double(size.width()), double(size.height())},
+                                                        videoSize);
+    const auto layers = SceneLayers::build(scene, look, frame, BackgroundPictures{}, nullptr, videoSize, 1);
+    SceneFrame picture;
+    picture.phoneRect = scene.phoneRect;
+    picture.video = QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
+                           QImage::Format_ARGB32_Premultiplied);
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    SceneCompositor().compose(picture, *layers, scene, false, target);
+    return target;
+}
+
+TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackgroundAndBezel) {
+    for (BackgroundKind kind : {BackgroundKind::color, BackgroundKind::gradient, BackgroundKind::ambient,
+                                BackgroundKind::wallpaper, BackgroundKind::motion}) {
+        for (double bezel : {0.0, 7.0, 16.0}) {
+            Appearance look = appearance.value();
+            look.backgroundKind = kind;
+            look.gradientIndex = 3;
+            look.genericFrame.bezel = bezel;
+            look.shadowIntensity = 0.6;
+            look.frameSelection = FrameSelection::generic();
+            appearance.setValue(look);
+            makeCanvas({400, 300});
+            const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage offline =
+                offlinePicture(look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {400, 300},
+                               test::quadrantFrame())
+                    .convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(shown.size(), offline.size());
+            double total = 0;
+            int largest = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y), b = offline.pixel(x, y);
+                    for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                        total += std::abs(d);
+                        largest = std::max(largest, std::abs(d));
+                    }
+                }
+            }
+            const double mean = total / (3.0 * shown.width() * shown.height());
+            EXPECT_LE(mean, 1.0) << static_cast<int>(kind) << " bezel " << bezel;
+            EXPECT_LE(largest, 8) << static_cast<int>(kind) << " bezel " << bezel;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
