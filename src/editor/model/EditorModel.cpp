@@ -65,6 +65,8 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
 
 EditorModel::~EditorModel() {
     m_saveCall.cancel();
+    m_phoneMotion.cancel();
+    m_layerPoll.cancel();
     m_takeCall.cancel();
     m_run.reset();
 }
@@ -97,6 +99,8 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     }
     m_closed = true;
     endTakeForClosing();
+    m_phoneMotion.cancel();
+    m_layerPoll.cancel();
     m_transcription = TaskHandle();
     m_zoomSuggestion = TaskHandle();
     stop();
@@ -209,7 +213,14 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     if (lookChanged && !(m_look && m_look->value() == m_edits.look))
         replaceLookHolder();
     pruneSelection(old);
+    const Appearance& was = old.look;
+    const Appearance& is = m_edits.look;
+    if (differs(was.stagePhoneScale, is.stagePhoneScale) || differs(was.stagePhoneOffset.x, is.stagePhoneOffset.x) ||
+        differs(was.stagePhoneOffset.y, is.stagePhoneOffset.y))
+        startPhoneMotion(was);
     rebuildRenderer(lookChanged);
+    if (lookChanged)
+        scheduleLayers();
     const double duration = outputDuration();
     if (duration < m_playhead.get())
         setPlayhead(duration);

@@ -26,6 +26,7 @@
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/recording/TapEvent.h"
+#include "model/look/PhoneSpring.h"
 #include "model/look/StageCamera.h"
 #include "platform/core/DisplayLinkDriver.h"
 #include "platform/core/MainExecutor.h"
@@ -36,6 +37,8 @@ namespace mirovan {
 
 // What an editor needs from the rest of the program, handed over when it opens.
 struct EditorServices {
+    explicit EditorServices(MainExecutor& executor) : main(executor) {}
+
     MainExecutor& main;
     // The camera chosen for camera takes in the stage look saved in the settings.
     std::string webcamDeviceID;
@@ -237,6 +240,12 @@ public:
     // True while stopped with a zoom or mask selected: the preview shows the whole stage.
     bool editingStateChanged() const;
     EditorAudio* audio() { return m_audio.get(); }
+    // The document as the preview draws it now: with the phone where its spring is.
+    ProjectEdits renderedEdits() const;
+    const std::optional<PhoneSpring>& phoneSpring() const { return m_phoneSpring; }
+    // Asks for the renderer's layers to be built afresh once the phone rests and
+    // playback is stopped.
+    void scheduleLayers();
 
     // --- Selection --------------------------------------------------------------------
 
@@ -369,6 +378,8 @@ private:
     void watchTake(std::uint64_t run);
     void noteTakeFrame();
     void endTakeForClosing();
+    void startPhoneMotion(const Appearance& from);
+    void stepPhoneMotion();
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
@@ -430,6 +441,12 @@ private:
     std::vector<WebcamKeyframe> m_takeMoves;
     std::optional<Uuid> m_replacedTake;
     std::optional<double> m_takeFirstFrame;  // steady seconds of the take's first frame
+
+    std::optional<PhoneSpring> m_phoneSpring;
+    DelayedCall m_phoneMotion;
+    double m_phoneMotionLast = 0;
+    bool m_needsLayers = false;
+    DelayedCall m_layerPoll;
 
     bool m_closed = false;
     bool m_canSave = true;

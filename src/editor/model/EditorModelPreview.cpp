@@ -6,7 +6,7 @@ namespace mirovan {
 void EditorModel::rebuildRenderer(bool reusesLayers) {
     if (!m_pipeline || m_closed)
         return;
-    m_pipeline->rebuild(m_edits, m_previewDetail, reusesLayers);
+    m_pipeline->rebuild(renderedEdits(), m_previewDetail, reusesLayers);
     if (!m_isPlaying.get())
         schedulePreview();
 }

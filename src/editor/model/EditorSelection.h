@@ -18,15 +18,15 @@ struct EditorSelection {
     Uuid id;                               // slices and blocks
     AudioSource source = AudioSource::phone;  // audio lanes
 
-    static EditorSelection slice(Uuid id) { return {Kind::slice, id}; }
-    static EditorSelection zoom(Uuid id) { return {Kind::zoom, id}; }
-    static EditorSelection mask(Uuid id) { return {Kind::mask, id}; }
-    static EditorSelection caption(Uuid id) { return {Kind::caption, id}; }
-    static EditorSelection webcamCue(Uuid id) { return {Kind::webcamCue, id}; }
-    static EditorSelection take(Uuid id) { return {Kind::take, id}; }
+    static EditorSelection slice(Uuid id) { return {Kind::slice, id, AudioSource::phone}; }
+    static EditorSelection zoom(Uuid id) { return {Kind::zoom, id, AudioSource::phone}; }
+    static EditorSelection mask(Uuid id) { return {Kind::mask, id, AudioSource::phone}; }
+    static EditorSelection caption(Uuid id) { return {Kind::caption, id, AudioSource::phone}; }
+    static EditorSelection webcamCue(Uuid id) { return {Kind::webcamCue, id, AudioSource::phone}; }
+    static EditorSelection take(Uuid id) { return {Kind::take, id, AudioSource::phone}; }
     static EditorSelection audio(AudioSource source) { return {Kind::audio, Uuid(), source}; }
-    static EditorSelection webcam() { return {Kind::webcam}; }
-    static EditorSelection music() { return {Kind::music}; }
+    static EditorSelection webcam() { return {Kind::webcam, Uuid(), AudioSource::phone}; }
+    static EditorSelection music() { return {Kind::music, Uuid(), AudioSource::phone}; }
     // The selection of a block of that kind.
     static EditorSelection block(const BlockRef& ref);
 

@@ -28,7 +28,7 @@ class EditorBlockEditingTest : public ::testing::Test {
 protected:
     std::shared_ptr<EditorModel> open(double duration = 30, const RecordingLog& log = {}) {
         bundle = makeBundle(folder.path(), duration, log);
-        model = EditorModel::open(bundle, EditorServices{main, "", {}});
+        model = EditorModel::open(bundle, EditorServices(main));
         // Start from a document without suggested zooms.
         model->applyEdits([&] {
             ProjectEdits edits = model->edits();
@@ -351,7 +351,7 @@ TEST_F(EditorBlockEditingTest, PastedAndDuplicatedBlocksLandBetweenTheirNeighbou
         std::function<void(BlockClipboard&)> board;
         double at;  // recording time of the paste
         // Expected copies (start, end) per kind, in document order among the new ones.
-        std::vector<TimeSpan> zooms, captions, cues, masks;
+        std::vector<TimeSpan> zooms = {}, captions = {}, cues = {}, masks = {};
     };
     const std::vector<Case> cases{
         {"into free time", [](ProjectEdits&) {}, [](BlockClipboard& b) { b.zooms = {zoomAt(1, 3)}; }, 10, {{10, 12}}},

@@ -12,7 +12,11 @@ using namespace editortest;
 
 class EditorModelTest : public ::testing::Test {
 protected:
-    std::shared_ptr<EditorModel> open() { return EditorModel::open(bundle, EditorServices{main, "cam-1", {}}); }
+    std::shared_ptr<EditorModel> open() { return EditorModel::open(bundle, [&] {
+        EditorServices services(main);
+        services.webcamDeviceID = "cam-1";
+        return services;
+    }()); }
     std::filesystem::path file(const std::string& name) const { return bundle.url() / name; }
     ProjectEdits saved() const { return decodeJson<ProjectEdits>(parseJson(readText(file("project.json")))); }
     // Lets the pending save fall due and waits for its write.

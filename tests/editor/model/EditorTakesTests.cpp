@@ -58,7 +58,7 @@ private:
 class EditorTakesTest : public ::testing::Test {
 public:
     std::shared_ptr<EditorModel> open() {
-        EditorServices services{main, "cam", {}};
+        EditorServices services(main);
         services.makePipeline = [](const ProjectContent&) { return std::make_unique<InstantPipeline>(); };
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         services.makeTakeRecorder = [this](const ProjectBundle&) { return std::make_unique<FakeRecorder>(camera, main); };
