@@ -70,7 +70,12 @@ void MirovanApp::declareScenes() {
                                                                  app.videoImport(), *this);
                                       }});
     m_scenes.emplace("phone-setup", Scene{QStringLiteral("Connect a Phone"), QSize(),
-                                          [&app] { return new PhoneSetupView(app.device()); }});
+                                          [this, &app] {
+                                              return new PhoneSetupView(app.device(), [this] {
+                                                  if (QWidget* setup = window("phone-setup"))
+                                                      setup->close();
+                                              });
+                                          }});
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
     m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(),
