@@ -1,18 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <map>
-#include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/core/AnalyticsEvent.h"
 
 namespace mirovan {
 
 class SettingsStore;
-
-// A property value of an analytics event.
-using AnalyticsValue = std::variant<std::string, double, bool>;
-using AnalyticsProperties = std::map<std::string, AnalyticsValue, std::less<>>;
 
 // Where events go once analytics is configured. No client ships with Mirovan: without
 // one, analytics never starts and every event is dropped, so nothing leaves the machine.

@@ -1,5 +1,8 @@
 #include "app/AppModel.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "agent/server/MCPController.h"
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
@@ -49,10 +52,29 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         m_platform.executor,
         screenDisplayLinkFactory(m_platform.executor),
         [this](const ExportSummary& summary) { exportFinished(summary); },
+        exporting(),
     });
 }
 
 AppModel::~AppModel() = default;
+
+ProjectExporter::Services AppModel::exporting() {
+    AnalyticsService& analytics = m_platform.analytics;
+    auto openFile = [](const std::filesystem::path& file) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    };
+    return {
+        m_platform.executor,
+        m_platform.background,
+        m_platform.projectsFolder,
+        [&analytics](std::string_view event, const AnalyticsProperties& properties) {
+            analytics.capture(event, properties);
+        },
+        // The file manager shows the movie's folder.
+        [openFile](const std::filesystem::path& file) { openFile(file.parent_path()); },
+        openFile,
+    };
+}
 
 MCPController& AppModel::mcp() {
     if (!m_mcp) {

@@ -56,6 +56,8 @@ public:
         std::string version;
         // The agent server's loopback port; 0 takes a free one.
         uint16_t agentPort = MCPController::defaultPort;
+        // "Mirovan" in the videos folder: recordings, imports and exported movies.
+        std::filesystem::path projectsFolder;
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";
@@ -87,6 +89,9 @@ public:
     AnalyticsService& analytics() { return m_platform.analytics; }
     // Requests to open a project's editor; they wait until the stage window attaches.
     SceneRequests& sceneRequests() { return m_sceneRequests; }
+
+    // What every exporter of the application is made with.
+    ProjectExporter::Services exporting();
 
     // Once, after other running copies have been dealt with.
     void start();

@@ -22,6 +22,7 @@
 #include "platform/qt/QtLogSink.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/SecretStoreFactory.h"
+#include "platform/qt/StandardFolders.h"
 
 using namespace mirovan;
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
             SkinMaskStore::standard().directory(),
             [](const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); },
             MIROVAN_VERSION,
+            MCPController::defaultPort,
+            StandardFolders::movies() / "Mirovan",
         },
         crashReporter,
         otherCopies,

@@ -35,7 +35,7 @@ PresentationController::PresentationController(Services services) : m_services(s
         throw std::invalid_argument("PresentationController needs display links");
     m_stageCamera = std::make_unique<StageCameraController>(m_services.executor, m_services.displayLink);
     m_recorder = std::make_unique<StageRecorder>([this](bool active) { recordingActiveChanged(active); });
-    m_exporter = std::make_unique<ProjectExporter>(m_services.onExportFinished);
+    m_exporter = std::make_unique<ProjectExporter>(m_services.exporting, m_services.onExportFinished);
     m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,
                                                      kLargestPhone);
     m_recordingSource = std::make_unique<StageRecordingSource>(

@@ -41,6 +41,7 @@ public:
         DisplayLinkFactory displayLink;
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
+        ProjectExporter::Services exporting;
     };
 
     // Throws std::invalid_argument when a procedure of `services` is missing.

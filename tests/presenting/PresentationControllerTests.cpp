@@ -23,7 +23,8 @@ protected:
     PresentationController::Services services() {
         return {device, appearance, wallpaper, frames, ambient, executor,
                 TimedDisplayLink::factory(executor, [] { return 60.0; }),
-                [this](const ExportSummary& summary) { exports.push_back(summary); }};
+                [this](const ExportSummary& summary) { exports.push_back(summary); },
+                {executor, executor, {}, {}, {}, {}}};
     }
 
     ManualExecutor executor;

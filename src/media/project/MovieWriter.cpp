@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "media/project/MediaError.h"
+#include "media/project/Rec709Picture.h"
 #include "media/scene/RecordingError.h"
 #include "platform/core/Log.h"
 
@@ -16,10 +17,6 @@ const LogCategory kLog("MovieWriter");
 constexpr int64_t kExportAudioBitRate = 192000;
 
 bool isHevc(RecordingFormat format) { return format == RecordingFormat::hevc; }
-
-AVPixelFormat sourcePixelFormat(RecordingFormat format) {
-    return isHevc(format) ? AV_PIX_FMT_RGBA64LE : AV_PIX_FMT_BGRA;
-}
 
 // Image formats whose bytes are already the source format (opaque content makes the
 // premultiplied and straight forms identical).
@@ -55,18 +52,8 @@ MovieWriter::MovieWriter(const std::filesystem::path& file, int width, int heigh
         settings.keyFrameInterval = maxKeyFrameInterval(frameRate);
         settings.realTime = expectsRealTime;
         m_video = openVideoEncoder(settings, true);
-        m_scaler = makeRec709Scaler(width, height, sourcePixelFormat(format), true, width, height,
-                                    m_video->pix_fmt);
-        m_frame = makeFrame();
+        m_frame = makeEncoderFrame();
         m_packet = makePacket();
-        m_frame->format = m_video->pix_fmt;
-        m_frame->width = width;
-        m_frame->height = height;
-        m_frame->color_primaries = AVCOL_PRI_BT709;
-        m_frame->color_trc = AVCOL_TRC_BT709;
-        m_frame->colorspace = AVCOL_SPC_BT709;
-        m_frame->color_range = AVCOL_RANGE_MPEG;
-        checkFFmpeg(av_frame_get_buffer(m_frame.get(), 0), "Cannot allocate a frame");
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
@@ -129,6 +116,29 @@ void MovieWriter::start() {
     });
 }
 
+FramePtr MovieWriter::makeEncoderFrame() const {
+    FramePtr frame = makeFrame();
+    frame->format = m_video->pix_fmt;
+    frame->width = m_width;
+    frame->height = m_height;
+    frame->color_primaries = AVCOL_PRI_BT709;
+    frame->color_trc = AVCOL_TRC_BT709;
+    frame->colorspace = AVCOL_SPC_BT709;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    checkFFmpeg(av_frame_get_buffer(frame.get(), 0), "Cannot allocate a frame");
+    return frame;
+}
+
+void MovieWriter::convert(const QImage& image, AVFrame& frame) const {
+    if (image.width() != m_width || image.height() != m_height)
+        throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));
+    checkFFmpeg(av_frame_make_writable(&frame), "Cannot allocate a frame");
+    if (matchesSource(image.format(), m_format))
+        convertToRec709(image, frame);
+    else
+        convertToRec709(image.convertToFormat(sourceImageFormat()), frame);
+}
+
 QImage::Format MovieWriter::sourceImageFormat() const {
     return isHevc(m_format) ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
 }
@@ -147,21 +157,19 @@ void MovieWriter::appendVideo(const QImage& image, int64_t frameIndex) {
     guarded([&] {
         if (m_status != Status::writing || m_videoFinished)
             throw RecordingError(RecordingError::Kind::writerFailed);
-        if (image.width() != m_width || image.height() != m_height)
+        convert(image, *m_frame);
+    });
+    appendFrame(*m_frame, frameIndex);
+}
+
+void MovieWriter::appendFrame(AVFrame& frame, int64_t frameIndex) {
+    guarded([&] {
+        if (m_status != Status::writing || m_videoFinished)
+            throw RecordingError(RecordingError::Kind::writerFailed);
+        if (frame.width != m_width || frame.height != m_height || frame.format != m_video->pix_fmt)
             throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));
-        QImage converted;
-        const QImage* source = &image;
-        if (!matchesSource(image.format(), m_format)) {
-            converted = image.convertToFormat(sourceImageFormat());
-            source = &converted;
-        }
-        checkFFmpeg(av_frame_make_writable(m_frame.get()), "Cannot allocate a frame");
-        const uint8_t* planes[1] = {source->constBits()};
-        const int strides[1] = {static_cast<int>(source->bytesPerLine())};
-        sws_scale(m_scaler.get(), planes, strides, 0, m_height, m_frame->data, m_frame->linesize);
-        m_frame->pts = frameIndex;
-        encodeAndDrain(m_video.get(), m_frame.get(), m_packet.get(),
-                       [this](AVPacket* packet) { writeVideoPacket(packet); });
+        frame.pts = frameIndex;
+        encodeAndDrain(m_video.get(), &frame, m_packet.get(), [this](AVPacket* packet) { writeVideoPacket(packet); });
     });
 }
 

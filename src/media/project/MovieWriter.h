@@ -21,7 +21,7 @@ namespace mirovan {
 // optional AAC 48 kHz stereo track fed with the mixed project audio. The caller renders
 // each frame into an image of sourceImageFormat() and drives the order:
 //   create, addAudioInput (optional), start, appendVideo / appendAudio, finish.
-// Synchronous and single-threaded: the exporter runs it on its own executor. The first
+// Synchronous: the exporter drives it from one thread (conversion aside, see convert). The first
 // failure puts the writer in the failed state; every later call throws that error.
 class MovieWriter {
 public:
@@ -54,6 +54,14 @@ public:
     // Encodes one frame shown at frameIndex / frameRate seconds. An image of another
     // format is converted first; one of another size is refused.
     void appendVideo(const QImage& image, int64_t frameIndex);
+
+    // The same in two halves, so that the colour conversion can run on another thread
+    // than the encoding: a frame in the encoder's format, an image converted into it
+    // (safe on any thread, for frames of its own), and the frame encoded. The encoder
+    // copies the frame, so it may be reused once appendFrame returns.
+    FramePtr makeEncoderFrame() const;
+    void convert(const QImage& image, AVFrame& frame) const;
+    void appendFrame(AVFrame& frame, int64_t frameIndex);
     // Appends samples [from, to) of the 48 kHz mix, clamped to the shorter channel.
     // Nothing happens without an audio track or for an empty range. A range that starts
     // after the samples written so far is preceded by silence; an overlap is skipped.
@@ -71,6 +79,8 @@ public:
     void cancel();
 
     Status status() const { return m_status; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     const std::filesystem::path& path() const { return m_output->path(); }
 
 private:
@@ -85,7 +95,6 @@ private:
     int m_height;
     int m_frameRate;
     CodecContextPtr m_video;
-    ScalerPtr m_scaler;
     FramePtr m_frame;
     PacketPtr m_packet;
     AVStream* m_videoStream = nullptr;

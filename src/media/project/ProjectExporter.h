@@ -1,22 +1,118 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "media/project/ExportSettings.h"
 #include "media/project/ExportSummary.h"
+#include "media/project/ProjectBundle.h"
+#include "media/scene/paint/BackgroundPainter.h"
+#include "model/project/edit/CompressionTarget.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "platform/core/AnalyticsEvent.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Task.h"
 
 namespace mirovan {
 
-// Stand-in until export is built: idle, with the finish callback it is made with.
+class DeviceFrameService;
+class ExportJob;
+
+// Turns a project bundle into a movie in the export folder, and can then make a smaller
+// copy of it. One main-thread object with a state the interface watches; at most one
+// export or compression at a time (requests while one runs are ignored). The
+// preparation runs on the main thread; the frames are rendered and written on the
+// background executor, which reports back to the main thread. Destroying the exporter
+// cancels what it runs (a cancelled export's file is removed).
 class ProjectExporter {
 public:
-    enum class State { idle };
+    struct State {
+        enum class Kind { idle, exporting, compressing, finished, failed };
+        Kind kind = Kind::idle;
+        double progress = 0;         // exporting: 0 up to below 1
+        std::filesystem::path url;   // compressing, finished
+        std::string message;         // failed
 
-    explicit ProjectExporter(std::function<void(const ExportSummary&)> onFinish)
-        : onFinish(std::move(onFinish)) {}
+        static State idle() { return {}; }
+        static State exporting(double progress) { return {Kind::exporting, progress, {}, {}}; }
+        static State compressing(std::filesystem::path url) { return {Kind::compressing, 0, std::move(url), {}}; }
+        static State finished(std::filesystem::path url) { return {Kind::finished, 0, std::move(url), {}}; }
+        static State failed(std::string message) { return {Kind::failed, 0, {}, std::move(message)}; }
+        bool isBusy() const { return kind == Kind::exporting || kind == Kind::compressing; }
 
-    State state() const { return State::idle; }
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    // What every exporter of the application shares.
+    struct Services {
+        MainExecutor& main;
+        Executor& background;
+        // Where movies go ("Mirovan" in the videos folder); created when needed.
+        std::filesystem::path exportFolder;
+        AnalyticsCapture capture;
+        // Show a file in the file manager, and open it with its application.
+        std::function<void(const std::filesystem::path&)> reveal;
+        std::function<void(const std::filesystem::path&)> open;
+    };
+
+    // `onFinish` may be empty.
+    ProjectExporter(Services services, std::function<void(const ExportSummary&)> onFinish);
+    ~ProjectExporter();
+    ProjectExporter(const ProjectExporter&) = delete;
+    ProjectExporter& operator=(const ProjectExporter&) = delete;
+
+    const State& state() const { return m_state.get(); }
+    [[nodiscard]] Connection observeState(std::function<void(const State&)> onChange) {
+        return m_state.observe(std::move(onChange));
+    }
+    // The single writer of the state; callers use it to return a finished or failed
+    // exporter to idle.
+    void setState(State state) { m_state.set(std::move(state)); }
+
+    // Starts an export and returns at once. Without `edits` the bundle's project.json is
+    // exported. `pictures` are the wallpaper and custom image for the background.
+    void exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
+                       DeviceFrameService& frames, const BackgroundPictures& pictures);
+    // Makes a compressed copy of the finished movie; nothing unless finished.
+    void compress(CompressionTarget target);
+    // Stops the running export or compression ("Cancel Export").
+    void cancel();
+    void revealInFinder();
+    void open();
+
+    // From any thread: the export's progress, applied on the main thread unless the
+    // state is no longer exporting or compressing by then.
+    void reportProgress(double progress);
+
+    // The first of "name.ext", "name 2.ext", "name 3.ext", … free in `folder`.
+    static std::filesystem::path uniqueURL(const std::filesystem::path& folder, const std::string& name,
+                                           const std::string& extension);
+
     // Called on the main thread after each successful export.
-    const std::function<void(const ExportSummary&)> onFinish;
+    std::function<void(const ExportSummary&)> onFinish;
+
+private:
+    struct Prepared;
+
+    Prepared prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
+                     DeviceFrameService& frames, const BackgroundPictures& pictures);
+    void replaceTask(TaskHandle task);
+    static void postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress);
+    static Task<void> runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
+                                std::shared_ptr<ExportJob> job, AnalyticsCapture capture,
+                                std::filesystem::path url, AnalyticsProperties event, ExportSummary summary);
+    static Task<void> runCompression(std::weak_ptr<ProjectExporter*> self, Executor* background,
+                                     std::filesystem::path url, CompressionTarget target);
+
+    Services m_services;
+    Observed<State> m_state;
+    TaskHandle m_task;
+    // Tasks hold this weakly: gone means the exporter is gone.
+    std::shared_ptr<ProjectExporter*> m_self;
 };
 
 }  // namespace mirovan

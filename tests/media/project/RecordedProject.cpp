@@ -26,12 +26,11 @@ ProjectEdits plainEdits(double seconds) {
 }
 
 ProjectBundle makeRecordedProject(const std::filesystem::path& folder, const std::string& name, double seconds,
-                                  bool withSound) {
+                                  bool withSound, bool moving) {
     ProjectBundle bundle(folder / (name + ".mirovan"));
     bundle.createRecordingDirectory();
-    ffmpeg({"-f", "lavfi", "-i",
-            "color=c=0x" + kRecordedColour.name().mid(1).toStdString() + ":size=320x640:rate=30:duration=" +
-                std::to_string(seconds),
+    const std::string source = moving ? "testsrc2" : "color=c=0x" + kRecordedColour.name().mid(1).toStdString();
+    ffmpeg({"-f", "lavfi", "-i", source + (moving ? "=" : ":") + "size=320x640:rate=30:duration=" + std::to_string(seconds),
             "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "30", (bundle.recordingFolder() / "video-0.mov").string()});
     bundle.writeSegments({VideoSegment{"video-0.mov", 0, seconds, 320, 640}});
 

@@ -1,0 +1,217 @@
+#include "media/project/ExportJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "media/project/ProjectAudioMixer.h"
+#include "media/project/SequentialSegmentReader.h"
+#include "media/project/WebcamFrames.h"
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/RecordingError.h"
+#include "platform/core/Numeric.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr int64_t kAudioChunk = 4800;  // 0.1 s
+
+}  // namespace
+
+// Converted frames in order between the preparing thread and the writing one, with the
+// spent frames going back for reuse. Closing wakes both sides for good.
+class ExportJob::FrameQueue {
+public:
+    struct Item {
+        int64_t index = 0;
+        FramePtr frame;
+    };
+
+    // False once closed.
+    bool push(Item item) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || static_cast<int>(m_ready.size()) < kFramesInFlight; });
+        if (m_closed)
+            return false;
+        m_ready.push_back(std::move(item));
+        m_changed.notify_all();
+        return true;
+    }
+    // The next frame; throws the preparing side's error, or CancelledError when closed.
+    Item pop() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_closed || m_failure || !m_ready.empty(); });
+        if (!m_ready.empty()) {
+            Item item = std::move(m_ready.front());
+            m_ready.pop_front();
+            m_changed.notify_all();
+            return item;
+        }
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        throw CancelledError();
+    }
+    void fail(std::exception_ptr failure) {
+        std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_changed.notify_all();
+    }
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+    void recycle(FramePtr frame) {
+        std::lock_guard lock(m_mutex);
+        m_spare.push_back(std::move(frame));
+    }
+    FramePtr spare() {
+        std::lock_guard lock(m_mutex);
+        if (m_spare.empty())
+            return nullptr;
+        FramePtr frame = std::move(m_spare.back());
+        m_spare.pop_back();
+        return frame;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Item> m_ready;
+    std::vector<FramePtr> m_spare;
+    std::exception_ptr m_failure;
+    bool m_closed = false;
+};
+
+ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
+                     std::unique_ptr<MovieWriter> writer, int fps, bool hasAudio)
+    : m_content(std::move(content)),
+      m_edits(std::move(edits)),
+      m_renderer(std::move(renderer)),
+      m_writer(std::move(writer)),
+      m_fps(fps),
+      m_hasAudio(hasAudio) {}
+
+ExportJob::~ExportJob() = default;
+
+int64_t ExportJob::frameCount(double duration, int fps) {
+    return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
+}
+
+void ExportJob::pushAudio(int64_t bound) {
+    if (!m_writer->hasAudioInput() || m_writer->isAudioFinished())
+        return;
+    while (m_audioPosition < bound) {
+        const int64_t end = std::min(bound, m_audioPosition + kAudioChunk);
+        m_writer->appendAudio(m_left, m_right, m_audioPosition, end);
+        m_audioPosition = end;
+    }
+}
+
+void ExportJob::finishAudioWhenDone() {
+    if (m_audioPosition >= m_sampleCount)
+        m_writer->finishAudioInput();
+}
+
+void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
+    const double frameTime = 1.0 / m_fps;
+    SequentialSegmentReader screen(m_content.bundle.segmentFiles(m_content.segments));
+    std::unique_ptr<WebcamFrames> webcam;
+    if (m_edits.webcam.isVisible)
+        webcam = std::make_unique<WebcamFrames>(m_content.bundle, m_content.webcam, true);
+    // Premultiplied forms of the writer's source formats: the same bytes for an opaque
+    // picture, and the ones the painter draws into fastest.
+    const bool wide = m_writer->sourceImageFormat() == QImage::Format_RGBA64;
+    const PixelDimensions size{m_writer->width(), m_writer->height()};
+    QImage picture(size.width, size.height,
+                   wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        throw RecordingError(RecordingError::Kind::writerFailed);
+
+    for (int64_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) * frameTime;
+        const double s = m_renderer->timeline().sourceTime(t);
+        ProjectRenderer::Request request;
+        request.time = t;
+        request.step = i == 0 ? 0 : frameTime;
+        if (auto frame = screen.frame(s)) {
+            request.video = wrapFrameImage(frame->frame);
+            request.videoTime = frame->time;
+        }
+        if (webcam)
+            request.webcam = webcam->frameAt(t, s, m_edits.cameraTakes);
+        const auto assembled = m_renderer->assemble(request);
+        m_renderer->render(assembled.frame, picture);
+        FramePtr converted = queue.spare();
+        if (!converted)
+            converted = m_writer->makeEncoderFrame();
+        m_writer->convert(picture, *converted);
+        if (!queue.push({i, std::move(converted)}))
+            return;
+    }
+}
+
+void ExportJob::run(std::stop_token stop, const std::function<void(double)>& progress) {
+    if (m_hasAudio) {
+        if (auto mix = ProjectAudioMixer::mix(m_content, m_edits, kAudioRate)) {
+            m_left = std::move(mix->first);
+            m_right = std::move(mix->second);
+        }
+    }
+    m_sampleCount = static_cast<int64_t>(std::min(m_left.size(), m_right.size()));
+    const double duration = m_renderer->timeline().outputDuration();
+    const int64_t count = frameCount(duration, m_fps);
+    const double frameTime = 1.0 / m_fps;
+
+    m_renderer->reset(0);
+    m_writer->start();
+    if (stop.stop_requested())
+        throw CancelledError();
+
+    FrameQueue queue;
+    std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });
+    std::thread preparing([this, count, &queue] {
+        try {
+            prepareFrames(count, queue);
+        } catch (...) {
+            queue.fail(std::current_exception());
+        }
+    });
+    struct Join {
+        FrameQueue& queue;
+        std::thread& thread;
+        ~Join() {
+            queue.close();
+            thread.join();
+        }
+    } join{queue, preparing};
+
+    for (int64_t i = 0; i < count; ++i) {
+        FrameQueue::Item item = queue.pop();
+        m_writer->appendFrame(*item.frame, i);
+        queue.recycle(std::move(item.frame));
+        pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((frameTime + static_cast<double>(i) * frameTime) *
+                                                                      kAudioRate))));
+        finishAudioWhenDone();
+        if (i % kProgressInterval == 0 && progress)
+            progress(static_cast<double>(i) / static_cast<double>(count));
+        if (stop.stop_requested())
+            throw CancelledError();
+    }
+    m_writer->finishVideoInput();
+
+    if (m_audioPosition < m_sampleCount && m_writer->hasAudioInput()) {
+        if (stop.stop_requested())
+            throw CancelledError();
+        pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((duration + 1) * kAudioRate))));
+        m_writer->finishAudioInput();
+    }
+    m_writer->finish();
+}
+
+}  // namespace mirovan

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include "media/project/MovieWriter.h"
+#include "media/project/ProjectContent.h"
+#include "model/project/edit/ProjectEdits.h"
+
+namespace mirovan {
+
+class ProjectRenderer;
+
+// The background half of an export: mixes the sound, renders every frame of the edit
+// through the renderer and writes frames and sound into the movie, interleaved. Frames
+// are decoded, composed and converted on a thread of their own while the encoder takes
+// the ones before; at most kFramesInFlight wait, in order, so memory stays bounded and
+// frames and progress come out exactly as one frame at a time would give them.
+class ExportJob {
+public:
+    static constexpr int kFramesInFlight = 3;
+    static constexpr int kAudioRate = 48000;
+    static constexpr int kProgressInterval = 15;
+
+    ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
+              std::unique_ptr<MovieWriter> writer, int fps, bool hasAudio);
+    ~ExportJob();
+
+    // max(1, ceil(duration x fps)) in 64-bit arithmetic that saturates.
+    static int64_t frameCount(double duration, int fps);
+
+    // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
+    // this thread. Throws the first error met, or CancelledError once `stop` is requested
+    // (checked between frames and in every wait).
+    void run(std::stop_token stop, const std::function<void(double)>& progress);
+
+    MovieWriter& writer() { return *m_writer; }
+
+private:
+    class FrameQueue;
+
+    void prepareFrames(int64_t count, FrameQueue& queue);
+    void pushAudio(int64_t bound);
+    void finishAudioWhenDone();
+
+    ProjectContent m_content;
+    ProjectEdits m_edits;
+    std::unique_ptr<ProjectRenderer> m_renderer;
+    std::unique_ptr<MovieWriter> m_writer;
+    int m_fps;
+    bool m_hasAudio;
+    std::vector<float> m_left;
+    std::vector<float> m_right;
+    int64_t m_sampleCount = 0;
+    int64_t m_audioPosition = 0;
+};
+
+}  // namespace mirovan

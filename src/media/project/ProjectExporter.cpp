@@ -1,0 +1,280 @@
+#include "media/project/ProjectExporter.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "media/project/ExportJob.h"
+#include "media/project/MediaError.h"
+#include "media/project/VideoCompressor.h"
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/RecordingError.h"
+#include "media/scene/RenderGeometry.h"
+#include "model/project/edit/EditLimits.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+
+namespace mirovan {
+
+namespace {
+
+const LogCategory kLog("ProjectExporter");
+
+// Beyond this the encoders refuse, and the pictures alone would take gigabytes.
+constexpr int kLargestSide = 8192;
+
+std::string aspectTitle(CanvasAspect aspect) {
+    switch (aspect) {
+    case CanvasAspect::free: return "Any Size";
+    case CanvasAspect::widescreen: return "16:9";
+    case CanvasAspect::portrait: return "9:16";
+    case CanvasAspect::square: return "1:1";
+    case CanvasAspect::classic: return "4:3";
+    }
+    return "Any Size";
+}
+
+std::string resolutionName(int shortSide) {
+    switch (shortSide) {
+    case 2160: return "p2160";
+    case 1440: return "p1440";
+    case 1080: return "p1080";
+    default: return "window";
+    }
+}
+
+bool needsAudioTrack(const ProjectContent& content, const ProjectEdits& edits) {
+    if (content.audio || content.voice || edits.audio.music || !edits.audio.clicks.isMuted)
+        return true;
+    return std::any_of(edits.cameraTakes.begin(), edits.cameraTakes.end(),
+                       [](const CameraTake& take) { return take.voice.has_value(); });
+}
+
+// The bundle's name without ".mirovan", whatever the spelling of its path.
+std::string bundleName(const std::filesystem::path& url) {
+    std::filesystem::path normal = url.lexically_normal();
+    if (normal.filename().empty())
+        normal = normal.parent_path();
+    return normal.stem().string();
+}
+
+// A writer on the first free name; a name taken meanwhile (another export of the same
+// project) moves on to the next.
+std::unique_ptr<MovieWriter> createWriter(const std::filesystem::path& folder, const std::string& name,
+                                          const std::string& extension, PixelDimensions size,
+                                          RecordingFormat format, int fps) {
+    for (;;) {
+        const auto url = ProjectExporter::uniqueURL(folder, name, extension);
+        try {
+            return std::make_unique<MovieWriter>(url, size.width, size.height, format, fps, false);
+        } catch (const MediaError& error) {
+            if (error.code() != AVERROR(EEXIST))
+                throw;
+        }
+    }
+}
+
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return RecordingError(RecordingError::Kind::writerFailed).what();
+    }
+}
+
+}  // namespace
+
+struct ProjectExporter::Prepared {
+    std::shared_ptr<ExportJob> job;
+    std::filesystem::path url;
+    AnalyticsProperties event;
+    ExportSummary summary;
+};
+
+ProjectExporter::ProjectExporter(Services services, std::function<void(const ExportSummary&)> onFinish)
+    : onFinish(std::move(onFinish)), m_services(std::move(services)), m_self(std::make_shared<ProjectExporter*>(this)) {}
+
+ProjectExporter::~ProjectExporter() {
+    m_self.reset();
+    m_task.cancel();
+}
+
+std::filesystem::path ProjectExporter::uniqueURL(const std::filesystem::path& folder, const std::string& name,
+                                                 const std::string& extension) {
+    std::filesystem::path candidate = folder / (name + "." + extension);
+    for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++number)
+        candidate = folder / (name + " " + std::to_string(number) + "." + extension);
+    return candidate;
+}
+
+void ProjectExporter::replaceTask(TaskHandle task) {
+    m_task.detach();
+    m_task = std::move(task);
+}
+
+ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
+                                                   ExportSettings settings, DeviceFrameService& frames,
+                                                   const BackgroundPictures& pictures) {
+    const int fps = settings.framesPerSecond();
+    ProjectContent content = ProjectContent::load(bundle);
+    ProjectEdits edit = edits ? std::move(*edits) : ProjectBundle::readEdits(bundle.editsFile());
+    // Every frame count and buffer below is sized from the cut.
+    requireWithinEditLimits(edit.slices);
+
+    const Size canvas = renderCanvasSize(edit.aspect, content.meta.placement.stage);
+    const auto size = outputSize(settings.resolution, canvas, content.meta.backingScale);
+    if (!size)
+        throw RecordingError(RecordingError::Kind::nothingToRecord);
+    if (size->width > kLargestSide || size->height > kLargestSide)
+        throw std::runtime_error("The movie would be " + std::to_string(size->width) + " × " +
+                                 std::to_string(size->height) + " pixels; at most " + std::to_string(kLargestSide) +
+                                 " on a side can be written.");
+
+    const ResolvedFrame frame = resolveProjectFrame(content, edit.look, frames);
+    std::unique_ptr<ProjectRenderer> renderer =
+        ProjectRenderer::make(content, edit, frame, pictures, nullptr, false,
+                              Size{static_cast<double>(size->width), static_cast<double>(size->height)});
+    if (!renderer)
+        throw RecordingError(RecordingError::Kind::nothingToRecord);
+
+    std::filesystem::create_directories(m_services.exportFolder);
+    auto writer = createWriter(m_services.exportFolder, bundleName(bundle.url()),
+                               settings.format == RecordingFormat::h264 ? "mp4" : "mov", *size, settings.format, fps);
+    const bool hasAudio = needsAudioTrack(content, edit);
+    if (hasAudio)
+        writer->addAudioInput();
+
+    Prepared prepared;
+    prepared.url = writer->path();
+    prepared.summary.shortSide = std::min(size->width, size->height);
+    prepared.summary.hasCaptions = edit.showsCaptions && !edit.captions.empty();
+    prepared.summary.hasMusic = edit.audio.music.has_value();
+    prepared.event = {
+        {"format", std::string(settings.format == RecordingFormat::h264 ? "h264" : "hevc")},
+        {"resolution", resolutionName(static_cast<int>(prepared.summary.shortSide))},
+        {"frame_rate", static_cast<double>(fps)},
+        {"aspect", aspectTitle(edit.aspect)},
+        {"duration", bucketDuration(EditTimeline{edit.slices}.outputDuration())},
+        {"music", prepared.summary.hasMusic},
+    };
+    prepared.job = std::make_shared<ExportJob>(std::move(content), std::move(edit), std::move(renderer),
+                                               std::move(writer), fps, hasAudio);
+    return prepared;
+}
+
+void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
+                                    ExportSettings settings, DeviceFrameService& frames,
+                                    const BackgroundPictures& pictures) {
+    if (state().isBusy())
+        return;
+    setState(State::exporting(0));
+    Prepared prepared;
+    try {
+        prepared = prepare(bundle, std::move(edits), settings, frames, pictures);
+    } catch (const std::exception& error) {
+        kLog.warning("export of {} failed: {}", bundle.url().string(), error.what());
+        setState(State::failed(error.what()));
+        if (m_services.capture)
+            m_services.capture("export_failed", {});
+        return;
+    }
+    replaceTask(spawn(m_services.main, runExport(m_self, &m_services.background, std::move(prepared.job),
+                                                 m_services.capture, std::move(prepared.url),
+                                                 std::move(prepared.event), prepared.summary)));
+}
+
+Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
+                                      std::shared_ptr<ExportJob> job, AnalyticsCapture capture,
+                                      std::filesystem::path url, AnalyticsProperties event, ExportSummary summary) {
+    MainExecutor* main = nullptr;
+    if (auto exporter = self.lock())
+        main = &(*exporter)->m_services.main;
+    std::exception_ptr failure;
+    bool cancelled = false;
+    try {
+        auto work = [job, self, main](std::stop_token stop) {
+            job->run(stop, [self, main](double value) { postProgress(self, main, value); });
+        };
+        co_await runBlocking(*background, work);
+    } catch (const CancelledError&) {
+        cancelled = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    auto exporter = self.lock();
+    if (cancelled) {
+        job->writer().cancel();
+        if (exporter)
+            (*exporter)->setState(State::idle());
+        co_return;
+    }
+    if (failure) {
+        // The partial movie stays where it is.
+        const std::string message = describe(failure);
+        kLog.warning("export to {} failed: {}", url.string(), message);
+        if (exporter)
+            (*exporter)->setState(State::failed(message));
+        if (capture)
+            capture("export_failed", {});
+        co_return;
+    }
+    if (exporter)
+        (*exporter)->setState(State::finished(url));
+    if (capture)
+        capture("export_finished", event);
+    if (exporter && (*exporter)->onFinish)
+        (*exporter)->onFinish(summary);
+}
+
+void ProjectExporter::postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress) {
+    if (!main)
+        return;
+    main->post([self, progress] {
+        if (auto exporter = self.lock(); exporter && (*exporter)->state().isBusy())
+            (*exporter)->setState(State::exporting(progress));
+    });
+}
+
+void ProjectExporter::reportProgress(double progress) { postProgress(m_self, &m_services.main, progress); }
+
+void ProjectExporter::compress(CompressionTarget target) {
+    if (state().kind != State::Kind::finished)
+        return;
+    const std::filesystem::path url = state().url;
+    setState(State::compressing(url));
+    replaceTask(spawn(m_services.main, runCompression(m_self, &m_services.background, url, target)));
+}
+
+Task<void> ProjectExporter::runCompression(std::weak_ptr<ProjectExporter*> self, Executor* background,
+                                           std::filesystem::path url, CompressionTarget target) {
+    State outcome;
+    try {
+        auto work = [url, target](std::stop_token stop) { return VideoCompressor::compress(url, target, stop); };
+        outcome = State::finished(co_await runBlocking(*background, work));
+    } catch (const CancelledError&) {
+        outcome = State::finished(url);
+    } catch (const std::exception& error) {
+        outcome = State::failed(error.what());
+    }
+    if (auto exporter = self.lock())
+        (*exporter)->setState(std::move(outcome));
+}
+
+void ProjectExporter::cancel() {
+    m_task.cancel();
+    m_task = TaskHandle();
+}
+
+void ProjectExporter::revealInFinder() {
+    if (state().kind == State::Kind::finished && m_services.reveal)
+        m_services.reveal(state().url);
+}
+
+void ProjectExporter::open() {
+    if (state().kind == State::Kind::finished && m_services.open)
+        m_services.open(state().url);
+}
+
+}  // namespace mirovan

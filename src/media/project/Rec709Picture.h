@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace mirovan {
+
+// Converts a rendered picture into the encoders' limited-range Rec. 709 YCbCr 4:2:0:
+// 8-bit BGRA (QImage ARGB32, RGB32 or their premultiplied form, opaque) into yuv420p,
+// 16-bit RGBA (QImage RGBA64 and kin, opaque) into yuv420p10le. Chroma is the average
+// of each 2 x 2 block. Written out here rather than through swscale, whose general path
+// cost the encoding thread several times more than the conversion itself needs.
+// `frame` must be allocated with the picture's size in the matching format.
+void convertToRec709(const QImage& picture, AVFrame& frame);
+
+// Whether convertToRec709 takes pictures of this format into frames of that one.
+bool convertsToRec709(QImage::Format picture, int pixelFormat);
+
+}  // namespace mirovan

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/ExportJob.h"
+#include "media/project/ProjectExporter.h"
+#include "media/project/RecordedProject.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/SkinMaskStore.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/core/ThreadPool.h"
+
+namespace mirovan {
+namespace {
+
+using State = ProjectExporter::State;
+
+TEST(ExportSizesTest, FrameCountsRoundUpAndSaturate) {
+    struct Case { double duration; int fps; int64_t frames; };
+    for (const Case& c : {Case{10.01, 30, 301}, Case{10, 60, 600}, Case{0, 60, 1}, Case{-3, 30, 1},
+                          Case{1e300, 120, INT64_MAX}})
+        EXPECT_EQ(ExportJob::frameCount(c.duration, c.fps), c.frames) << c.duration;
+}
+
+TEST(ExportSizesTest, OutputSizeFollowsResolutionAndCanvas) {
+    struct Case { RecordingResolution resolution; Size canvas; double scale; std::optional<PixelDimensions> size; };
+    const Case cases[] = {
+        {RecordingResolution::p1080, {800, 800}, 2, PixelDimensions{1080, 1080}},
+        {RecordingResolution::p1080, {800, 800 / 0.5625}, 2, PixelDimensions{1080, 1920}},
+        {RecordingResolution::p2160, {800, 800 / 0.5625}, 2, PixelDimensions{2160, 3840}},
+        {RecordingResolution::window, {1280, 800}, 2, PixelDimensions{2560, 1600}},
+        {RecordingResolution::window, {101.5, 51}, 1, PixelDimensions{102, 50}},
+        {RecordingResolution::p1080, {0, 800}, 2, std::nullopt},
+        {RecordingResolution::window, {1, 1}, 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outputSize(c.resolution, c.canvas, c.scale), c.size) << c.canvas.width << "x" << c.canvas.height;
+}
+
+class ProjectExporterTest : public ::testing::Test {
+protected:
+    ProjectExporterTest() {
+        watch = exporter.observeState([this](const State& state) { states.push_back(state); });
+    }
+
+    ProjectExporter::Services services() {
+        return {main, background, folder / "exports",
+                [this](std::string_view event, const AnalyticsProperties& properties) {
+                    events.emplace_back(event, properties);
+                },
+                {}, {}};
+    }
+
+    static ProjectEdits portraitEdits(double seconds) {
+        ProjectEdits edits = test::plainEdits(seconds);
+        edits.aspect = CanvasAspect::portrait;
+        return edits;
+    }
+
+    bool waitUntilSettled() {
+        return main.runUntil([&] { return !exporter.state().isBusy(); }, std::chrono::seconds(240));
+    }
+
+    // The colour of one pixel of the movie's first frame.
+    static QColor pixelOf(const std::filesystem::path& movie, int x, int y) {
+        const auto raw = movie.parent_path() / "pixel.rgb";
+        const auto result = test::runProgram({"ffmpeg", "-y", "-v", "error", "-i", movie.string(), "-frames:v", "1", "-vf",
+                      "crop=2:2:" + std::to_string(x & ~1) + ":" + std::to_string(y & ~1), "-f", "rawvideo", "-pix_fmt", "rgb24",
+                      raw.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(raw);
+        return bytes.size() >= 3 ? QColor(bytes[0], bytes[1], bytes[2]) : QColor();
+    }
+
+    // Where the recording's picture lands in a movie of `size`: a quarter down its
+    // middle, clear of the resting pointer.
+    static QPoint videoPoint(const ProjectBundle& bundle, const ProjectEdits& edits, PixelDimensions size) {
+        auto renderer = ProjectRenderer::make(ProjectContent::load(bundle), edits,
+                                              {ResolvedFrame::Generic{GenericFrameStyle{}, {}}}, {}, nullptr, false,
+                                              {double(size.width), double(size.height)});
+        const double scale = size.width / renderer->scene().stageSize.width;
+        const Rect& video = renderer->videoRect();
+        return {static_cast<int>(video.midX() * scale), static_cast<int>((video.minY() + video.height() / 4) * scale)};
+    }
+
+    void checkMovie(const std::filesystem::path& movie, const char* codec, PixelDimensions size, int frames,
+                    bool withSound) {
+        const auto info = test::probe(movie);
+        ASSERT_EQ(info["streams"].size(), withSound ? 2u : 1u) << info.dump();
+        const auto& video = info["streams"][0];
+        EXPECT_EQ(video["codec_name"], codec);
+        EXPECT_EQ(video["width"], size.width);
+        EXPECT_EQ(video["height"], size.height);
+        EXPECT_EQ(video["nb_frames"], std::to_string(frames));
+        EXPECT_EQ(video["color_primaries"], "bt709");
+        EXPECT_EQ(video["color_transfer"], "bt709");
+        EXPECT_EQ(video["color_space"], "bt709");
+        if (withSound) {
+            const auto& audio = info["streams"][1];
+            EXPECT_EQ(audio["codec_name"], "aac");
+            EXPECT_EQ(audio["sample_rate"], "48000");
+            EXPECT_EQ(audio["channels"], 2);
+        }
+        EXPECT_EQ(test::decodeErrors(movie), "");
+    }
+
+    test::TemporaryFolder folder;
+    ManualExecutor main;
+    ThreadPool background{2, "Export.Tests"};
+    DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    std::vector<ExportSummary> summaries;
+    ProjectExporter exporter{services(), [this](const ExportSummary& summary) { summaries.push_back(summary); }};
+    std::vector<State> states;
+    Connection watch;
+    std::vector<std::pair<std::string, AnalyticsProperties>> events;
+};
+
+TEST_F(ProjectExporterTest, ExportsPortrait1080pH264WithSoundAndFreshNames) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.5, true);
+    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
+    exporter.exportProject(bundle, portraitEdits(1.5), settings, frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    const auto movie = exporter.state().url;
+    EXPECT_EQ(movie, folder / "exports" / "Demo.mp4");
+    checkMovie(movie, "h264", {1080, 1920}, 45, true);
+    const QPoint point = videoPoint(bundle, portraitEdits(1.5), {1080, 1920});
+    const QColor pixel = pixelOf(movie, point.x(), point.y());
+    EXPECT_NEAR(pixel.red(), test::kRecordedColour.red(), 8);
+    EXPECT_NEAR(pixel.green(), test::kRecordedColour.green(), 8);
+    EXPECT_NEAR(pixel.blue(), test::kRecordedColour.blue(), 8);
+
+    // Progress every 15 frames from 0, then the result; the summary and the event.
+    std::vector<State> expected{State::exporting(0), State::exporting(15.0 / 45), State::exporting(30.0 / 45),
+                                State::finished(movie)};
+    EXPECT_EQ(states, expected);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0], (ExportSummary{1080, false, false}));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, "export_finished");
+    const AnalyticsProperties properties{{"format", std::string("h264")}, {"resolution", std::string("p1080")},
+                                         {"frame_rate", 30.0},            {"aspect", std::string("9:16")},
+                                         {"duration", std::string("under 5s")}, {"music", false}};
+    EXPECT_EQ(events[0].second, properties);
+
+    // A late progress report does not replace the result.
+    exporter.reportProgress(0.5);
+    main.runUntilIdle();
+    EXPECT_EQ(exporter.state(), State::finished(movie));
+
+    // The same project again gets a name of its own.
+    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    EXPECT_EQ(exporter.state(), State::finished(folder / "exports" / "Demo 2.mp4"));
+}
+
+TEST_F(ProjectExporterTest, Exports2160pHevcMain10) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 0.4, true);
+    exporter.exportProject(bundle, portraitEdits(0.4),
+                           {RecordingFrameRate::thirty, RecordingResolution::p2160, RecordingFormat::hevc}, frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    EXPECT_EQ(exporter.state().url, folder / "exports" / "Demo.mov");
+    checkMovie(exporter.state().url, "hevc", {2160, 3840}, 12, true);
+    EXPECT_EQ(test::probe(exporter.state().url)["streams"][0]["profile"], "Main 10");
+    const QPoint point = videoPoint(bundle, portraitEdits(0.4), {2160, 3840});
+    const QColor pixel = pixelOf(exporter.state().url, point.x(), point.y());
+    EXPECT_NEAR(pixel.red(), test::kRecordedColour.red(), 8);
+    EXPECT_NEAR(pixel.blue(), test::kRecordedColour.blue(), 8);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].shortSide, 2160);
+}
+
+TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 3, false);
+    const ExportSettings settings{RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264};
+    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    ASSERT_EQ(exporter.state(), State::exporting(0));
+    // A second request while the first runs changes nothing.
+    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    ASSERT_TRUE(main.runUntil([&] { return exporter.state().progress > 0; }, std::chrono::seconds(120)));
+    const auto movie = folder / "exports" / "Demo.mp4";
+    EXPECT_TRUE(std::filesystem::exists(movie));
+    EXPECT_FALSE(std::filesystem::exists(folder / "exports" / "Demo 2.mp4"));
+    exporter.cancel();
+    ASSERT_TRUE(waitUntilSettled());
+    EXPECT_EQ(exporter.state(), State::idle());
+    EXPECT_FALSE(std::filesystem::exists(movie));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(summaries.empty());
+}
+
+TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1, false);
+    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
+    ProjectEdits absurd = test::plainEdits(1);
+    absurd.slices[0].end = 1e12;
+    absurd.slices[0].speed = 1e-9;
+    ProjectEdits tooLarge = test::plainEdits(1);
+    struct Case { const char* name; ProjectBundle bundle; std::optional<ProjectEdits> edits; ExportSettings settings;
+                  std::string message; };
+    const Case cases[] = {
+        {"no such bundle", ProjectBundle(folder / "Gone.mirovan"), std::nullopt, settings, ""},
+        {"an edit asking for endless frames", bundle, absurd, settings, ""},
+        {"a movie wider than encoders take", bundle, tooLarge,
+         {RecordingFrameRate::thirty, RecordingResolution::window, RecordingFormat::h264}, "pixels"},
+    };
+    // A stage recorded too large for any encoder.
+    ProjectMeta meta = ProjectContent::load(bundle).meta;
+    meta.placement.stage = {20000, 600};
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    for (const Case& c : cases) {
+        events.clear();
+        exporter.exportProject(c.bundle, c.edits, c.settings, frames, {});
+        ASSERT_EQ(exporter.state().kind, State::Kind::failed) << c.name;
+        EXPECT_FALSE(exporter.state().message.empty()) << c.name;
+        EXPECT_NE(exporter.state().message.find(c.message), std::string::npos) << exporter.state().message;
+        ASSERT_EQ(events.size(), 1u) << c.name;
+        EXPECT_EQ(events[0].first, "export_failed");
+    }
+    // Nothing but the folder was written.
+    EXPECT_TRUE(!std::filesystem::exists(folder / "exports") || std::filesystem::is_empty(folder / "exports"));
+
+    // An empty stage has nothing to record.
+    meta.placement.stage = {0, 0};
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    EXPECT_EQ(exporter.state(), State::failed("There's nothing on the canvas to record yet."));
+}
+
+TEST_F(ProjectExporterTest, CompressesAFinishedMovieBelowItsLimit) {
+    exporter.compress(CompressionTarget::limit(1));
+    EXPECT_EQ(exporter.state(), State::idle());
+
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 2, true, true);
+    exporter.exportProject(bundle, portraitEdits(2),
+                           {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    const auto movie = exporter.state().url;
+    ASSERT_GT(std::filesystem::file_size(movie), 1'000'000u);
+    exporter.compress(CompressionTarget::limit(1));
+    EXPECT_EQ(exporter.state(), State::compressing(movie));
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    const auto copy = exporter.state().url;
+    EXPECT_NE(copy, movie);
+    EXPECT_LT(std::filesystem::file_size(copy), 1'000'000u);
+    const auto info = test::probe(copy);
+    EXPECT_EQ(info["streams"][0]["codec_name"], "hevc");
+    EXPECT_EQ(info["streams"][0]["width"], 1080);
+    EXPECT_TRUE(std::filesystem::exists(movie));
+}
+
+}  // namespace
+}  // namespace mirovan

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "media/project/FFmpegPointers.h"
+#include "media/project/Rec709Picture.h"
+#include "media/project/VideoEncoding.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace mirovan {
+namespace {
+
+// Colour bars and a gradient, with odd-sized detail so that 2 x 2 blocks mix colours.
+QImage testPicture(QImage::Format format) {
+    QImage picture(64, 48, format);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 64, 48);
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(picture.rect(), gradient);
+    const QColor bars[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+    for (int i = 0; i < 6; ++i)
+        painter.fillRect(QRect(i * 9 + 3, 5, 9, 17), bars[i]);
+    return picture;
+}
+
+FramePtr frameOf(AVPixelFormat format) {
+    FramePtr frame = makeFrame();
+    frame->format = format;
+    frame->width = 64;
+    frame->height = 48;
+    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    return frame;
+}
+
+// The peer: swscale with the Rec. 709 matrix, exact rounding and averaged chroma. Its
+// 16-bit input path keeps fewer bits than ours, hence the wider slack in 10 bits.
+FramePtr swscaleConversion(const QImage& picture, AVPixelFormat source, AVPixelFormat target) {
+    FramePtr frame = frameOf(target);
+    ScalerPtr scaler(sws_getContext(64, 48, source, 64, 48, target, SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr,
+                                    nullptr));
+    const int* rec709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scaler.get(), rec709, 1, rec709, 0, 0, 1 << 16, 1 << 16);
+    const uint8_t* planes[1] = {picture.constBits()};
+    const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
+    sws_scale(scaler.get(), planes, strides, 0, 48, frame->data, frame->linesize);
+    return frame;
+}
+
+int sample(const AVFrame& frame, int plane, int x, int y, bool wide) {
+    const uint8_t* row = frame.data[plane] + y * frame.linesize[plane];
+    return wide ? reinterpret_cast<const uint16_t*>(row)[x] : row[x];
+}
+
+TEST(Rec709PictureTest, MatchesSwscalesRec709Conversion) {
+    struct Case { QImage::Format image; AVPixelFormat source; AVPixelFormat target; bool wide; int lumaSlack; };
+    for (const Case& c : {Case{QImage::Format_ARGB32, AV_PIX_FMT_BGRA, AV_PIX_FMT_YUV420P, false, 1},
+                          Case{QImage::Format_RGBA64, AV_PIX_FMT_RGBA64LE, AV_PIX_FMT_YUV420P10LE, true, 4}}) {
+        const QImage picture = testPicture(c.image);
+        FramePtr ours = frameOf(c.target);
+        convertToRec709(picture, *ours);
+        FramePtr theirs = swscaleConversion(picture, c.source, c.target);
+        int worstLuma = 0, worstChroma = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                worstLuma = std::max(worstLuma, std::abs(sample(*ours, 0, x, y, c.wide) - sample(*theirs, 0, x, y, c.wide)));
+        // Chroma away from the bars' edges, where the peer's filter reaches further than 2 x 2.
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                for (int plane : {1, 2}) {
+                    const bool flat = sample(*theirs, plane, x, y, c.wide) == sample(*theirs, plane, std::max(0, x - 1), y, c.wide);
+                    if (flat)
+                        worstChroma = std::max(worstChroma, std::abs(sample(*ours, plane, x, y, c.wide) -
+                                                                     sample(*theirs, plane, x, y, c.wide)));
+                }
+        EXPECT_LE(worstLuma, c.lumaSlack) << c.wide;
+        EXPECT_LE(worstChroma, c.lumaSlack + 1) << c.wide;
+    }
+}
+
+TEST(Rec709PictureTest, RefusesPicturesThatDoNotFitTheFrame) {
+    FramePtr frame = frameOf(AV_PIX_FMT_YUV420P);
+    EXPECT_THROW(convertToRec709(QImage(64, 48, QImage::Format_RGBA64), *frame), std::invalid_argument);
+    EXPECT_THROW(convertToRec709(QImage(62, 48, QImage::Format_ARGB32), *frame), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace mirovan
