@@ -32,7 +32,7 @@ inline void ensureApplication() {
 // a free port so that it never meets a running copy of the program.
 inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
                                        AnalyticsService& analytics) {
-    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0};
+    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0, {}};
 }
 
 struct RecordingAnalyticsClient : AnalyticsClient {
