@@ -66,7 +66,8 @@ struct StageCanvasFixture {
     AmbientBackground ambient{hub, executor};
     PresentationController presentation{{device, appearance, wallpaper, frames, ambient, executor,
                                          TimedDisplayLink::factory(executor, [] { return 60.0; }),
-                                         [](const ExportSummary&) {}}};
+                                         [](const ExportSummary&) {},
+                                         {executor, executor, {}, {}, {}, {}}}};
     Size video{1080, 2400};
     std::vector<std::pair<AndroidTouchAction, Point>> touches;
     std::unique_ptr<StageCanvas> canvas;
