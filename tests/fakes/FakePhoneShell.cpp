@@ -13,6 +13,7 @@ namespace {
 // files below $STATE; a tool that fails writes to standard error and exits non-zero.
 constexpr const char* toolScript = R"SCRIPT(
 s=$STATE
+mkdir -p "$s/apps"
 tool=${0##*/}
 fail() { echo "$tool: $*" >&2; exit 1; }
 [ -f "$FAILS/$tool $1" ] && fail "failing on request"
@@ -27,13 +28,25 @@ settings)
 getprop) [ -f "$s/props/$1" ] && cat "$s/props/$1"; echo ;;
 setprop) mkdir -p "$s/props"; print -nr -- "$2" >"$s/props/$1" ;;
 service) ;;
-am|monkey|pm) ;;
+am) [ "$1" = force-stop ] && print -nr -- "$2" >"$s/apps/stopped" ;;
+monkey) print -nr -- "$2" >"$s/apps/launched" ;;
+pm)
+    case $1 in
+    list) [ -f "$s/apps/installed" ] && while read -r p; do echo "package:$p"; done <"$s/apps/installed" ;;
+    clear) print -nr -- "$2" >"$s/apps/cleared" ;;
+    revoke) echo "$2 $3" >>"$s/apps/revoked" ;;
+    esac ;;
 svc)
     case $1 in data) key=mobile_data ;; wifi) key=wifi_on ;; *) fail "bad radio $1" ;; esac
     case $2 in enable) v=1 ;; disable) v=0 ;; *) fail "bad verb $2" ;; esac
     print -nr -- $v >"$s/settings/global/$key" ;;
 dumpsys)
-    [ "$1" = battery ] || exit 0
+    case $1 in
+    activity) cat "$s/apps/activities" 2>/dev/null; exit 0 ;;
+    package) cat "$s/apps/dump.$2" 2>/dev/null; exit 0 ;;
+    battery) ;;
+    *) exit 0 ;;
+    esac
     case $2 in
     "") echo "Current Battery Service state:"; cat "$s/battery" 2>/dev/null ;;
     reset) rm -f "$s/battery" ;;
@@ -64,7 +77,15 @@ cmd)
         --set) print -nr -- "$6" >"$s/volume" ;;
         esac ;;
     "power set-mode") print -nr -- "$3" >"$s/settings/global/low_power" ;;
-    "uimode night") print -nr -- "$3" >"$s/night" ;;
+    "uimode night")
+        if [ -z "$3" ]; then echo "Night mode: $(cat "$s/night" 2>/dev/null || echo no)"
+        else print -nr -- "$3" >"$s/night"; fi ;;
+    "connectivity airplane-mode")
+        case $3 in
+        "") [ "$(cat "$s/airplane" 2>/dev/null)" = 1 ] && echo enabled || echo disabled ;;
+        enable) print -n 1 >"$s/airplane" ;;
+        disable) print -n 0 >"$s/airplane" ;;
+        esac ;;
     *) fail "unknown command $1 $2" ;;
     esac ;;
 wm)

@@ -10,7 +10,10 @@ namespace mirovan::testing {
 // The phone's shell for FakeADBDevice: each command line runs under mksh, as on a
 // phone, with the phone's tools ("settings", "cmd", "svc", "dumpsys", "getprop",
 // "setprop", "wm", "am", ...) as small scripts that keep their state in files. So quoting
-// is interpreted as on the phone, and what a command changed can be read back.
+// is interpreted as on the phone, and what a command changed can be read back. Apps live
+// under "apps/": "installed" (one package a line) and "activities" and "dump.<package>"
+// (what the activity and package dumps print) are set by tests; "launched", "stopped",
+// "cleared" and "revoked" record the package (and permission) each command was given.
 class FakePhoneShell {
 public:
     FakePhoneShell();

@@ -54,6 +54,8 @@ bool isAny(const std::string&) { return true; }
 
 bool isAppLanguage(const std::string& id) { return id.starts_with(kAppLocalePrefix); }
 
+bool isBattery(const std::string& id) { return id == "battery" || id == "batterySaver"; }
+
 bool isPhoneState(const std::string& id) {
     return id == "battery" || id == "batterySaver" || id == "mobileData" || id == "wifi";
 }
@@ -86,6 +88,8 @@ Task<bool> DeviceOverrideController::restoreAll() const { return restoreGroup(is
 Task<bool> DeviceOverrideController::restoreAppLanguages() const { return restoreGroup(isAppLanguage); }
 
 Task<bool> DeviceOverrideController::restorePhoneStates() const { return restoreGroup(isPhoneState); }
+
+Task<bool> DeviceOverrideController::restoreBattery() const { return restoreGroup(isBattery); }
 
 ShellCommandList DeviceOverrideController::restoreCommands() const {
     ShellCommandList commands;

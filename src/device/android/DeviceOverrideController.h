@@ -26,6 +26,8 @@ public:
     Task<bool> restoreAll() const;
     Task<bool> restoreAppLanguages() const;
     Task<bool> restorePhoneStates() const;
+    // The battery and battery saver only: radios come back when their state is set on again.
+    Task<bool> restoreBattery() const;
 
     // Every saved override's restore commands; runs nothing.
     ShellCommandList restoreCommands() const;

@@ -4,17 +4,26 @@
 
 namespace mirovan {
 
-Task<std::optional<std::string>> readFromPhone(PhoneChannel channel, ShellCommand command) {
-    auto work = [&channel, &command] { return channel.adb.shell(command, channel.serial); };
-    co_return co_await runBlocking(channel.workers, work);
+Task<std::optional<std::string>> readFromPhone(ADBClient adb, std::string serial, Executor& workers,
+                                               ShellCommand command) {
+    auto work = [&adb, &serial, &command] { return adb.shell(command, serial); };
+    co_return co_await runBlocking(workers, work);
 }
 
-Task<bool> runOnPhone(PhoneChannel channel, ShellCommandList commands) {
+Task<std::optional<std::string>> readFromPhone(PhoneChannel channel, ShellCommand command) {
+    return readFromPhone(std::move(channel.adb), std::move(channel.serial), channel.workers, std::move(command));
+}
+
+Task<bool> runOnPhone(ADBClient adb, std::string serial, Executor& workers, ShellCommandList commands) {
     if (commands.empty())
         co_return true;
     const ShellCommand line{shellLine(commands)};
-    auto work = [&channel, &line] { return channel.adb.shell(line, channel.serial).has_value(); };
-    co_return co_await runBlocking(channel.workers, work);
+    auto work = [&adb, &serial, &line] { return adb.shell(line, serial).has_value(); };
+    co_return co_await runBlocking(workers, work);
+}
+
+Task<bool> runOnPhone(PhoneChannel channel, ShellCommandList commands) {
+    return runOnPhone(std::move(channel.adb), std::move(channel.serial), channel.workers, std::move(commands));
 }
 
 }  // namespace mirovan

@@ -23,9 +23,12 @@ struct PhoneChannel {
 };
 
 // The command's standard output; nothing when adb or the command failed.
+Task<std::optional<std::string>> readFromPhone(ADBClient adb, std::string serial, Executor& workers,
+                                               ShellCommand command);
 Task<std::optional<std::string>> readFromPhone(PhoneChannel channel, ShellCommand command);
 // The commands as one shell line (a failed command does not stop the next). True when the
 // phone ran the line and reported success; an empty list runs nothing and is true.
+Task<bool> runOnPhone(ADBClient adb, std::string serial, Executor& workers, ShellCommandList commands);
 Task<bool> runOnPhone(PhoneChannel channel, ShellCommandList commands);
 
 }  // namespace mirovan

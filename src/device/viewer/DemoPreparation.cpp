@@ -1,0 +1,270 @@
+#include "device/viewer/DemoPreparation.h"
+
+#include "device/android/AnimationScaleController.h"
+#include "device/android/DemoModeController.h"
+#include "device/android/DeviceRestoreTether.h"
+#include "device/android/OriginalsStores.h"
+#include "device/android/PhoneChannel.h"
+#include "device/android/ScreenProfileController.h"
+#include "model/phone/DemoOverrides.h"
+#include "platform/core/SerialGate.h"
+
+namespace mirovan {
+
+// The controllers of the prepared phone.
+struct DemoPreparation::Controllers {
+    DemoModeController demoMode;
+    AnimationScaleController animationScales;
+    ScreenProfileController screenProfiles;
+    DeviceOverrideController overrides;
+};
+
+struct DemoPreparation::State {
+    using Controllers = DemoPreparation::Controllers;
+
+    State(MainExecutor& main, Executor& workers, SettingsStore& settings)
+        : workers(workers), settings(settings), phoneGate(main), turns(main), tether(workers) {}
+
+    Executor& workers;
+    SettingsStore& settings;
+    SerialGate phoneGate;  // the controllers' own line of adb work
+    SerialGate turns;      // whole applications and restores, one at a time
+    DeviceRestoreTether tether;
+
+    bool wantsCleanStatusBar = false;
+    StatusBarClock wantsStatusBarClock = StatusBarClock::noon;
+    bool isQuiet = false;
+    PhoneTweaks wantsTweaks;
+    AnimationSpeed wantsAnimationSpeed = AnimationSpeed::normal;
+    ScreenProfile wantsScreenProfile = ScreenProfile::native;
+
+    std::optional<AndroidTarget> phone;
+    std::optional<Controllers> controllers;
+    std::optional<AndroidTarget> restoreTarget;  // the phone the guard undoes the changes on
+};
+
+namespace {
+
+using State = DemoPreparation::State;
+using WeakState = std::weak_ptr<State>;
+
+ShellCommandList guardCommands(const State& state) {
+    ShellCommandList commands;
+    auto append = [&commands](ShellCommandList more) {
+        for (auto& command : more)
+            commands.push_back(std::move(command));
+    };
+    if (state.wantsCleanStatusBar)
+        append(demoModeExitCommands());
+    if (state.controllers) {
+        append(state.controllers->animationScales.restoreCommands());
+        if (const auto original = state.controllers->screenProfiles.loadOriginal())
+            append(DisplayOverride::commands(*original));
+        append(state.controllers->overrides.restoreCommands());
+    }
+    return commands;
+}
+
+Task<void> armNow(std::shared_ptr<State> state) {
+    if (!state->restoreTarget)
+        co_return;
+    const AndroidTarget target = *state->restoreTarget;
+    auto arming = state->tether.arm(target.adb, target.serial, guardCommands(*state));
+    co_await std::move(arming);
+}
+
+Task<void> applyOverrides(DeviceOverrideController overrides, std::vector<WantedOverride> wanted) {
+    for (const auto& entry : wanted) {
+        auto change = overrides.set(*entry.override, entry.value);
+        co_await std::move(change);
+    }
+}
+
+// How one wish reaches the phone.
+using Apply = Task<void> (*)(const State& state, State::Controllers controllers);
+
+Task<void> applyCleanStatusBar(const State& state, State::Controllers controllers) {
+    co_await controllers.demoMode.set(state.wantsCleanStatusBar, state.wantsStatusBarClock);
+}
+
+Task<void> applyStatusBarClock(const State& state, State::Controllers controllers) {
+    if (state.wantsCleanStatusBar)
+        co_await controllers.demoMode.set(true, state.wantsStatusBarClock);
+}
+
+Task<void> applyQuiet(const State& state, State::Controllers controllers) {
+    auto applying = applyOverrides(controllers.overrides, quietOverrides(state.isQuiet));
+    co_await std::move(applying);
+}
+
+Task<void> applyTweaks(const State& state, State::Controllers controllers) {
+    auto applying = applyOverrides(controllers.overrides, tweakOverrides(state.wantsTweaks));
+    co_await std::move(applying);
+}
+
+Task<void> applyAnimationSpeed(const State& state, State::Controllers controllers) {
+    co_await controllers.animationScales.apply(state.wantsAnimationSpeed);
+}
+
+Task<void> applyScreenProfile(const State& state, State::Controllers controllers) {
+    co_await controllers.screenProfiles.apply(state.wantsScreenProfile);
+}
+
+// The wishes as they are when it runs; nothing once the phone has gone.
+Task<void> applyNow(WeakState weak, Apply apply, bool rearm) {
+    const auto state = weak.lock();
+    if (!state || !state->controllers)
+        co_return;
+    co_await apply(*state, *state->controllers);
+    if (rearm)
+        co_await armNow(state);
+}
+
+Task<void> prepareNow(WeakState weak, AndroidTarget phone) {
+    const auto state = weak.lock();
+    if (!state)
+        co_return;
+    const PhoneChannel channel{phone.adb, phone.serial, state->workers, state->phoneGate};
+    state->phone = phone;
+    state->controllers.emplace(State::Controllers{DemoModeController(channel),
+                                                  AnimationScaleController(channel, state->settings),
+                                                  ScreenProfileController(channel, state->settings),
+                                                  DeviceOverrideController(channel, state->settings)});
+    const Apply steps[] = {applyCleanStatusBar, applyAnimationSpeed, applyScreenProfile, applyTweaks};
+    for (Apply apply : steps)
+        co_await apply(*state, *state->controllers);
+    if (state->isQuiet)
+        co_await applyQuiet(*state, *state->controllers);
+    state->restoreTarget = std::move(phone);
+    co_await armNow(state);
+}
+
+// Forgotten only after the phone confirmed their restore: a phone that went away keeps
+// them for the next restore.
+void forgetOriginals(State& state, const std::string& serial) {
+    AnimationScaleOriginalsStore(state.settings, serial).clear();
+    DisplayOverrideOriginalsStore(state.settings, serial).clear();
+    DeviceOverrideStore overrides(state.settings, serial);
+    for (const auto& [id, value] : overrides.readAll())
+        overrides.forget(id);
+}
+
+Task<void> restoreNow(WeakState weak) {
+    const auto state = weak.lock();
+    if (!state)
+        co_return;
+    state->restoreTarget.reset();
+    bool confirmed = true;
+    if (state->phone && state->controllers) {
+        // The guard's commands are the whole restore: one shell line, one adb call.
+        const AndroidTarget phone = *state->phone;
+        confirmed = co_await runOnPhone(phone.adb, phone.serial, state->workers, guardCommands(*state));
+        if (confirmed)
+            forgetOriginals(*state, phone.serial);
+    }
+    state->controllers.reset();
+    state->phone.reset();
+    co_await state->tether.standDown(confirmed);
+}
+
+Task<void> armInTurn(WeakState weak) {
+    if (const auto state = weak.lock())
+        co_await armNow(state);
+}
+
+Task<void> changeOverridesNow(WeakState weak, DemoPreparation::OverrideChange change) {
+    const auto state = weak.lock();
+    if (!state || !state->controllers)
+        co_return;
+    auto changing = change(state->controllers->overrides);
+    co_await std::move(changing);
+    co_await armNow(state);
+}
+
+}  // namespace
+
+DemoPreparation::DemoPreparation(MainExecutor& main, Executor& workers, SettingsStore& settings)
+    : m_state(std::make_shared<State>(main, workers, settings)) {}
+
+DemoPreparation::~DemoPreparation() = default;
+
+bool DemoPreparation::wantsCleanStatusBar() const { return m_state->wantsCleanStatusBar; }
+
+void DemoPreparation::setWantsCleanStatusBar(bool on) {
+    if (std::exchange(m_state->wantsCleanStatusBar, on) != on)
+        applyInTurn(applyCleanStatusBar);
+}
+
+StatusBarClock DemoPreparation::wantsStatusBarClock() const { return m_state->wantsStatusBarClock; }
+
+void DemoPreparation::setWantsStatusBarClock(StatusBarClock clock) {
+    if (std::exchange(m_state->wantsStatusBarClock, clock) != clock && m_state->wantsCleanStatusBar)
+        applyInTurn(applyStatusBarClock, false);
+}
+
+bool DemoPreparation::isQuiet() const { return m_state->isQuiet; }
+
+void DemoPreparation::setIsQuiet(bool quiet) {
+    if (std::exchange(m_state->isQuiet, quiet) != quiet)
+        applyInTurn(applyQuiet);
+}
+
+const PhoneTweaks& DemoPreparation::wantsTweaks() const { return m_state->wantsTweaks; }
+
+void DemoPreparation::setWantsTweaks(const PhoneTweaks& tweaks) {
+    if (std::exchange(m_state->wantsTweaks, tweaks) != tweaks)
+        applyInTurn(applyTweaks);
+}
+
+AnimationSpeed DemoPreparation::wantsAnimationSpeed() const { return m_state->wantsAnimationSpeed; }
+
+void DemoPreparation::setWantsAnimationSpeed(AnimationSpeed speed) {
+    if (std::exchange(m_state->wantsAnimationSpeed, speed) != speed)
+        applyInTurn(applyAnimationSpeed);
+}
+
+ScreenProfile DemoPreparation::wantsScreenProfile() const { return m_state->wantsScreenProfile; }
+
+void DemoPreparation::setWantsScreenProfile(ScreenProfile profile) {
+    if (std::exchange(m_state->wantsScreenProfile, profile) != profile)
+        applyInTurn(applyScreenProfile);
+}
+
+void DemoPreparation::applyInTurn(Apply apply, bool rearm) {
+    // Without a phone the wish is only kept; preparing the next phone applies it.
+    if (!m_state->controllers)
+        return;
+    auto operation = [weak = WeakState(m_state), apply, rearm] { return applyNow(weak, apply, rearm); };
+    // Queued at once; nobody waits for it.
+    static_cast<void>(m_state->turns.run(operation));
+}
+
+Task<void> DemoPreparation::prepare(AndroidTarget phone) {
+    auto operation = [weak = WeakState(m_state), phone = std::move(phone)] { return prepareNow(weak, phone); };
+    return m_state->turns.run(operation);
+}
+
+Task<void> DemoPreparation::restore() {
+    auto operation = [weak = WeakState(m_state)] { return restoreNow(weak); };
+    return m_state->turns.run(operation);
+}
+
+Task<void> DemoPreparation::armRestoreGuard() {
+    auto operation = [weak = WeakState(m_state)] { return armInTurn(weak); };
+    return m_state->turns.run(operation);
+}
+
+Task<void> DemoPreparation::changeOverrides(OverrideChange change) {
+    auto operation = [weak = WeakState(m_state), change = std::move(change)] {
+        return changeOverridesNow(weak, change);
+    };
+    return m_state->turns.run(operation);
+}
+
+std::optional<std::string> DemoPreparation::phoneSerial() const {
+    return m_state->phone ? std::optional(m_state->phone->serial) : std::nullopt;
+}
+
+bool DemoPreparation::isGuardArmed() const { return m_state->tether.isArmed(); }
+
+}  // namespace mirovan
