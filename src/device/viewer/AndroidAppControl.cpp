@@ -22,7 +22,7 @@ Task<void> restoreBatteryOverrides(DeviceOverrideController overrides) { co_awai
 
 }  // namespace
 
-AndroidAppControl::AndroidAppControl(Executor& workers, DemoPreparation& demo,
+AndroidAppControl::AndroidAppControl(Executor& workers, PhoneDemoPreparation& demo,
                                      std::function<std::optional<AndroidTarget>()> activeConnection)
     : m_workers(workers), m_demo(demo), m_activeConnection(std::move(activeConnection)) {}
 

@@ -8,7 +8,7 @@
 
 #include "device/android/ProcessRunner.h"
 #include "device/viewer/AndroidTarget.h"
-#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/PhoneDemoPreparation.h"
 #include "model/phone/AppLanguage.h"
 #include "model/phone/ShellCommand.h"
 #include "platform/core/Signal.h"
@@ -26,7 +26,7 @@ namespace mirovan {
 class AndroidAppControl {
 public:
     // `activeConnection` names the streaming phone, or nothing.
-    AndroidAppControl(Executor& workers, DemoPreparation& demo,
+    AndroidAppControl(Executor& workers, PhoneDemoPreparation& demo,
                       std::function<std::optional<AndroidTarget>()> activeConnection);
 
     // The app the operations act on, and its language (nothing while no app is known).
@@ -57,7 +57,7 @@ private:
     std::optional<std::string> targetPackage(const std::optional<std::string>& package) const;
 
     Executor& m_workers;
-    DemoPreparation& m_demo;
+    PhoneDemoPreparation& m_demo;
     std::function<std::optional<AndroidTarget>()> m_activeConnection;
     Published<std::optional<std::string>> m_foregroundPackage;
     Published<std::optional<AppLanguage>> m_appLanguage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/PhoneDemoPreparation.h"
 #include "model/phone/PhoneSettings.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
@@ -13,7 +13,7 @@ namespace mirovan {
 // `phoneStates` is the wish, never a reading of the phone. Used on the main thread.
 class PhoneStatesControl {
 public:
-    explicit PhoneStatesControl(DemoPreparation& demo) : m_demo(demo) {}
+    explicit PhoneStatesControl(PhoneDemoPreparation& demo) : m_demo(demo) {}
 
     Published<PhoneStates>& phoneStates() { return m_phoneStates; }
     // Publishes the states at once, then changes only the fields that differ, in order,
@@ -24,7 +24,7 @@ public:
     void reset() { m_phoneStates = PhoneStates{}; }
 
 private:
-    DemoPreparation& m_demo;
+    PhoneDemoPreparation& m_demo;
     Published<PhoneStates> m_phoneStates;
 };
 

@@ -26,7 +26,7 @@ struct AndroidAppControlTest : ::testing::Test {
     size_t commandCount() { return fake.device.shellCommands().size(); }
 
     ConnectedFakePhone fake;
-    DemoPreparation demo{fake.main, fake.workers, fake.settings};
+    PhoneDemoPreparation demo{fake.main, fake.workers, fake.settings};
     std::optional<AndroidTarget> active;
     AndroidAppControl control{fake.workers, demo, [this] { return active; }};
 };

@@ -10,7 +10,7 @@ using testing::ConnectedFakePhone;
 
 struct PhoneInputActionsTest : ::testing::Test {
     ConnectedFakePhone fake;
-    DemoPreparation demo{fake.main, fake.workers, fake.settings};
+    PhoneDemoPreparation demo{fake.main, fake.workers, fake.settings};
     std::optional<AndroidTarget> active;
     AndroidShellActions shell{fake.workers};
     AndroidAppControl apps{fake.workers, demo, [this] { return active; }};

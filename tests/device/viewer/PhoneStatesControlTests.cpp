@@ -16,7 +16,7 @@ bool ranLineContaining(ConnectedFakePhone& fake, size_t from, std::string_view p
 
 TEST(PhoneStatesControl, ChangesOnlyTheFieldsThatDifferAndPutsBackThePhonesOwnValues) {
     ConnectedFakePhone fake;
-    DemoPreparation demo(fake.main, fake.workers, fake.settings);
+    PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
     PhoneStatesControl control(demo);
 
     fake.await(control.setPhoneStates({.battery = PhoneBattery::low}));  // no phone: nothing at all

@@ -1,4 +1,4 @@
-#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/PhoneDemoPreparation.h"
 
 #include "device/android/AnimationScaleController.h"
 #include "device/android/DemoModeController.h"
@@ -12,15 +12,15 @@
 namespace mirovan {
 
 // The controllers of the prepared phone.
-struct DemoPreparation::Controllers {
+struct PhoneDemoPreparation::Controllers {
     DemoModeController demoMode;
     AnimationScaleController animationScales;
     ScreenProfileController screenProfiles;
     DeviceOverrideController overrides;
 };
 
-struct DemoPreparation::State {
-    using Controllers = DemoPreparation::Controllers;
+struct PhoneDemoPreparation::State {
+    using Controllers = PhoneDemoPreparation::Controllers;
 
     State(MainExecutor& main, Executor& workers, SettingsStore& settings)
         : workers(workers), settings(settings), phoneGate(main), turns(main), tether(workers) {}
@@ -45,7 +45,7 @@ struct DemoPreparation::State {
 
 namespace {
 
-using State = DemoPreparation::State;
+using State = PhoneDemoPreparation::State;
 using WeakState = std::weak_ptr<State>;
 
 ShellCommandList guardCommands(const State& state) {
@@ -172,7 +172,7 @@ Task<void> armInTurn(WeakState weak) {
         co_await armNow(state);
 }
 
-Task<void> changeOverridesNow(WeakState weak, DemoPreparation::OverrideChange change) {
+Task<void> changeOverridesNow(WeakState weak, PhoneDemoPreparation::OverrideChange change) {
     const auto state = weak.lock();
     if (!state || !state->controllers)
         co_return;
@@ -183,54 +183,54 @@ Task<void> changeOverridesNow(WeakState weak, DemoPreparation::OverrideChange ch
 
 }  // namespace
 
-DemoPreparation::DemoPreparation(MainExecutor& main, Executor& workers, SettingsStore& settings)
+PhoneDemoPreparation::PhoneDemoPreparation(MainExecutor& main, Executor& workers, SettingsStore& settings)
     : m_state(std::make_shared<State>(main, workers, settings)) {}
 
-DemoPreparation::~DemoPreparation() = default;
+PhoneDemoPreparation::~PhoneDemoPreparation() = default;
 
-bool DemoPreparation::wantsCleanStatusBar() const { return m_state->wantsCleanStatusBar; }
+bool PhoneDemoPreparation::wantsCleanStatusBar() const { return m_state->wantsCleanStatusBar; }
 
-void DemoPreparation::setWantsCleanStatusBar(bool on) {
+void PhoneDemoPreparation::setWantsCleanStatusBar(bool on) {
     if (std::exchange(m_state->wantsCleanStatusBar, on) != on)
         applyInTurn(applyCleanStatusBar);
 }
 
-StatusBarClock DemoPreparation::wantsStatusBarClock() const { return m_state->wantsStatusBarClock; }
+StatusBarClock PhoneDemoPreparation::wantsStatusBarClock() const { return m_state->wantsStatusBarClock; }
 
-void DemoPreparation::setWantsStatusBarClock(StatusBarClock clock) {
+void PhoneDemoPreparation::setWantsStatusBarClock(StatusBarClock clock) {
     if (std::exchange(m_state->wantsStatusBarClock, clock) != clock && m_state->wantsCleanStatusBar)
         applyInTurn(applyStatusBarClock, false);
 }
 
-bool DemoPreparation::isQuiet() const { return m_state->isQuiet; }
+bool PhoneDemoPreparation::isQuiet() const { return m_state->isQuiet; }
 
-void DemoPreparation::setIsQuiet(bool quiet) {
+void PhoneDemoPreparation::setIsQuiet(bool quiet) {
     if (std::exchange(m_state->isQuiet, quiet) != quiet)
         applyInTurn(applyQuiet);
 }
 
-const PhoneTweaks& DemoPreparation::wantsTweaks() const { return m_state->wantsTweaks; }
+const PhoneTweaks& PhoneDemoPreparation::wantsTweaks() const { return m_state->wantsTweaks; }
 
-void DemoPreparation::setWantsTweaks(const PhoneTweaks& tweaks) {
+void PhoneDemoPreparation::setWantsTweaks(const PhoneTweaks& tweaks) {
     if (std::exchange(m_state->wantsTweaks, tweaks) != tweaks)
         applyInTurn(applyTweaks);
 }
 
-AnimationSpeed DemoPreparation::wantsAnimationSpeed() const { return m_state->wantsAnimationSpeed; }
+AnimationSpeed PhoneDemoPreparation::wantsAnimationSpeed() const { return m_state->wantsAnimationSpeed; }
 
-void DemoPreparation::setWantsAnimationSpeed(AnimationSpeed speed) {
+void PhoneDemoPreparation::setWantsAnimationSpeed(AnimationSpeed speed) {
     if (std::exchange(m_state->wantsAnimationSpeed, speed) != speed)
         applyInTurn(applyAnimationSpeed);
 }
 
-ScreenProfile DemoPreparation::wantsScreenProfile() const { return m_state->wantsScreenProfile; }
+ScreenProfile PhoneDemoPreparation::wantsScreenProfile() const { return m_state->wantsScreenProfile; }
 
-void DemoPreparation::setWantsScreenProfile(ScreenProfile profile) {
+void PhoneDemoPreparation::setWantsScreenProfile(ScreenProfile profile) {
     if (std::exchange(m_state->wantsScreenProfile, profile) != profile)
         applyInTurn(applyScreenProfile);
 }
 
-void DemoPreparation::applyInTurn(Apply apply, bool rearm) {
+void PhoneDemoPreparation::applyInTurn(Apply apply, bool rearm) {
     // Without a phone the wish is only kept; preparing the next phone applies it.
     if (!m_state->controllers)
         return;
@@ -239,32 +239,32 @@ void DemoPreparation::applyInTurn(Apply apply, bool rearm) {
     static_cast<void>(m_state->turns.run(operation));
 }
 
-Task<void> DemoPreparation::prepare(AndroidTarget phone) {
+Task<void> PhoneDemoPreparation::prepare(AndroidTarget phone) {
     auto operation = [weak = WeakState(m_state), phone = std::move(phone)] { return prepareNow(weak, phone); };
     return m_state->turns.run(operation);
 }
 
-Task<void> DemoPreparation::restore() {
+Task<void> PhoneDemoPreparation::restore() {
     auto operation = [weak = WeakState(m_state)] { return restoreNow(weak); };
     return m_state->turns.run(operation);
 }
 
-Task<void> DemoPreparation::armRestoreGuard() {
+Task<void> PhoneDemoPreparation::armRestoreGuard() {
     auto operation = [weak = WeakState(m_state)] { return armInTurn(weak); };
     return m_state->turns.run(operation);
 }
 
-Task<void> DemoPreparation::changeOverrides(OverrideChange change) {
+Task<void> PhoneDemoPreparation::changeOverrides(OverrideChange change) {
     auto operation = [weak = WeakState(m_state), change = std::move(change)] {
         return changeOverridesNow(weak, change);
     };
     return m_state->turns.run(operation);
 }
 
-std::optional<std::string> DemoPreparation::phoneSerial() const {
+std::optional<std::string> PhoneDemoPreparation::phoneSerial() const {
     return m_state->phone ? std::optional(m_state->phone->serial) : std::nullopt;
 }
 
-bool DemoPreparation::isGuardArmed() const { return m_state->tether.isArmed(); }
+bool PhoneDemoPreparation::isGuardArmed() const { return m_state->tether.isArmed(); }
 
 }  // namespace mirovan

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/PhoneDemoPreparation.h"
 #include "fakes/ConnectedFakePhone.h"
 
 namespace mirovan {
@@ -21,7 +21,7 @@ long guardsStarted(ConnectedFakePhone& fake) {
     return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("trap"); });
 }
 
-void wishEverything(DemoPreparation& demo) {
+void wishEverything(PhoneDemoPreparation& demo) {
     demo.setWantsCleanStatusBar(true);
     demo.setWantsStatusBarClock(StatusBarClock::nineFortyOne);
     demo.setIsQuiet(true);
@@ -36,10 +36,10 @@ Task<void> speakUkrainian(DeviceOverrideController overrides) {
     co_await std::move(change);
 }
 
-struct DemoPreparationTest : ::testing::Test {
+struct PhoneDemoPreparationTest : ::testing::Test {
     // An unset layout-bounds property reads as empty and comes back as "false", which the
     // phone takes alike; this phone has it written already.
-    DemoPreparationTest() { fake.phone.setState("props/debug.layout", "false"); }
+    PhoneDemoPreparationTest() { fake.phone.setState("props/debug.layout", "false"); }
     AndroidTarget phone() { return {fake.adb.client(), fake.device.serial()}; }
     bool originalsSaved() {
         const std::string serial = fake.device.serial();
@@ -48,14 +48,14 @@ struct DemoPreparationTest : ::testing::Test {
                !DeviceOverrideController(fake.channel(), fake.settings).loadOriginals().empty();
     }
     // Waits until everything queued before has run.
-    void settle(DemoPreparation& demo) { fake.await(demo.armRestoreGuard()); }
+    void settle(PhoneDemoPreparation& demo) { fake.await(demo.armRestoreGuard()); }
 
     ConnectedFakePhone fake;
 };
 
-TEST_F(DemoPreparationTest, EveryWishAndAnAppLanguageComeBackAndTheOriginalsAreForgotten) {
+TEST_F(PhoneDemoPreparationTest, EveryWishAndAnAppLanguageComeBackAndTheOriginalsAreForgotten) {
     const auto before = phoneSettings(fake);
-    DemoPreparation demo(fake.main, fake.workers, fake.settings);
+    PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
     wishEverything(demo);
     fake.main.runUntilIdle();
     EXPECT_TRUE(fake.device.shellCommands().empty());  // no phone yet: the wishes are only kept
@@ -90,10 +90,10 @@ TEST_F(DemoPreparationTest, EveryWishAndAnAppLanguageComeBackAndTheOriginalsAreF
     EXPECT_NE(restoreLine->find("set-app-locales 'com.example.app' --locales ''"), std::string::npos);
 }
 
-TEST_F(DemoPreparationTest, APhoneLeftWithoutARestoreRestoresItselfThroughTheGuard) {
+TEST_F(PhoneDemoPreparationTest, APhoneLeftWithoutARestoreRestoresItselfThroughTheGuard) {
     const auto before = phoneSettings(fake);
     {
-        DemoPreparation demo(fake.main, fake.workers, fake.settings);
+        PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
         wishEverything(demo);
         fake.await(demo.prepare(phone()));
         fake.await(demo.changeOverrides(speakUkrainian));
@@ -104,8 +104,8 @@ TEST_F(DemoPreparationTest, APhoneLeftWithoutARestoreRestoresItselfThroughTheGua
     EXPECT_TRUE(fake.main.runUntil([&] { return phoneSettings(fake) == before; }));
 }
 
-TEST_F(DemoPreparationTest, ARestoreThePhoneDidNotConfirmKeepsTheOriginalsAndLeavesItToTheGuard) {
-    DemoPreparation demo(fake.main, fake.workers, fake.settings);
+TEST_F(PhoneDemoPreparationTest, ARestoreThePhoneDidNotConfirmKeepsTheOriginalsAndLeavesItToTheGuard) {
+    PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
     demo.setWantsAnimationSpeed(AnimationSpeed::slow2x);
     fake.await(demo.prepare(phone()));
     fake.phone.failCommand("settings", "delete");  // the restore line ends with a failure
@@ -115,8 +115,8 @@ TEST_F(DemoPreparationTest, ARestoreThePhoneDidNotConfirmKeepsTheOriginalsAndLea
     EXPECT_EQ(fake.phone.state().at("settings/global/window_animation_scale"), "1.0");
 }
 
-TEST_F(DemoPreparationTest, AWishIsAppliedOnlyWhenItChangesAndRearmsTheGuard) {
-    DemoPreparation demo(fake.main, fake.workers, fake.settings);
+TEST_F(PhoneDemoPreparationTest, AWishIsAppliedOnlyWhenItChangesAndRearmsTheGuard) {
+    PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
     fake.await(demo.prepare(phone()));
     EXPECT_FALSE(demo.isGuardArmed());  // nothing to undo yet
     const size_t afterPrepare = fake.device.shellCommands().size();
@@ -145,9 +145,9 @@ TEST_F(DemoPreparationTest, AWishIsAppliedOnlyWhenItChangesAndRearmsTheGuard) {
     fake.await(demo.restore());
 }
 
-TEST_F(DemoPreparationTest, ARestoreWaitsForChangesUnderWayAndLaterChangesFindNoPhone) {
+TEST_F(PhoneDemoPreparationTest, ARestoreWaitsForChangesUnderWayAndLaterChangesFindNoPhone) {
     const auto before = phoneSettings(fake);
-    DemoPreparation demo(fake.main, fake.workers, fake.settings);
+    PhoneDemoPreparation demo(fake.main, fake.workers, fake.settings);
     fake.await(demo.prepare(phone()));
 
     demo.setWantsTweaks({.textSize = PhoneTextSize::small, .rotation = PhoneRotation::portrait});

@@ -25,13 +25,13 @@ namespace mirovan {
 // application. Applications, other override changes and the restore take turns, each run
 // whole: a restore waits for the changes under way, and a change queued behind a restore
 // finds no phone and does nothing. Used on the main thread.
-class DemoPreparation {
+class PhoneDemoPreparation {
 public:
-    DemoPreparation(MainExecutor& main, Executor& workers, SettingsStore& settings);
+    PhoneDemoPreparation(MainExecutor& main, Executor& workers, SettingsStore& settings);
     // A guard still armed is let go, so the phone restores itself.
-    ~DemoPreparation();
-    DemoPreparation(const DemoPreparation&) = delete;
-    DemoPreparation& operator=(const DemoPreparation&) = delete;
+    ~PhoneDemoPreparation();
+    PhoneDemoPreparation(const PhoneDemoPreparation&) = delete;
+    PhoneDemoPreparation& operator=(const PhoneDemoPreparation&) = delete;
 
     bool wantsCleanStatusBar() const;
     void setWantsCleanStatusBar(bool on);
