@@ -62,10 +62,11 @@ bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; 
 
 }  // namespace
 
-StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& executor, StagePhone phone,
-                         bool isOutput, QWidget* parent)
+StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& executor, Executor& background,
+                         StagePhone phone, bool isOutput, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
       m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),
+      m_backgroundImage(executor, background),
       m_renderer(std::make_shared<CanvasRepainter>(this)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -91,6 +92,10 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
     m_connections.push_back(m_presentation.frames().imagesChanged().connect([this] { relayout(); }));
+    m_connections.push_back(m_backgroundImage.changed.connect([this] {
+        m_layers.reset();  // the background layer is keyed by the path, not the picture
+        update();
+    }));
 
     m_fadeTimer.setSingleShot(true);
     m_fadeTimer.setInterval(16);
@@ -144,6 +149,9 @@ void StageCanvas::relayout() {
     StageCameraController& camera = m_presentation.stageCamera();
     input.camera = isStageMode() ? camera.camera.get() : StageCamera{};
     m_layout = StageLayout::of(input);
+    const double scale = devicePixelRatioF();
+    m_backgroundImage.request(m_look.backgroundKind == BackgroundKind::image ? m_look.imagePath : std::nullopt,
+                              {m_layout.canvasRect.width() * scale, m_layout.canvasRect.height() * scale});
     m_turnTracker.update(rotation, m_layout.zoomedPhoneSize);
     m_turnTracker.takePending();
 
@@ -540,7 +548,9 @@ void StageCanvas::paintEvent(QPaintEvent*) {
     // The device painted on (the screen, or an image handed to render()) sets the pixels.
     const double scale = painter.device()->devicePixelRatioF();
     const RecordingScene scene = recordingScene();
-    auto layers = SceneLayers::build(scene, m_look, m_frame, BackgroundPictures{}, m_layers ? &*m_layers : nullptr,
+    BackgroundPictures pictures;
+    pictures.customImage = m_backgroundImage.image();
+    auto layers = SceneLayers::build(scene, m_look, m_frame, pictures, m_layers ? &*m_layers : nullptr,
                                      m_phone.videoSize(), scale);
     if (!layers)
         return;

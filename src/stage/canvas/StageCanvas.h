@@ -10,6 +10,7 @@
 #include "media/scene/ResolvedFrame.h"
 #include "media/scene/SceneCompositor.h"
 #include "media/scene/SceneLayers.h"
+#include "media/scene/StageImage.h"
 #include "model/stage/CanvasPointerState.h"
 #include "model/stage/PhoneDrag.h"
 #include "model/stage/PhoneTurnTracker.h"
@@ -30,8 +31,9 @@ class PresentationController;
 // on black and moves nothing. Main thread only.
 class StageCanvas : public QWidget {
 public:
-    StageCanvas(PresentationController& presentation, MainExecutor& executor, StagePhone phone, bool isOutput,
-                QWidget* parent = nullptr);
+    // `background` reads the look's background picture.
+    StageCanvas(PresentationController& presentation, MainExecutor& executor, Executor& background, StagePhone phone,
+                bool isOutput, QWidget* parent = nullptr);
     ~StageCanvas() override;
 
     const StageLayout& layout() const { return m_layout; }
@@ -103,6 +105,7 @@ private:
     std::optional<RGBAColor> m_pressedColor;  // the pointer keeps its colour while pressed
     bool m_isRelayingOut = false;
 
+    StageBackgroundImage m_backgroundImage;
     std::optional<SceneLayers> m_layers;
     SceneCompositor m_compositor;
     QImage m_picture;

@@ -48,7 +48,7 @@ struct StageCanvasFixture {
 
     StageCanvas& makeCanvas(QSize size) {
         canvas = std::make_unique<StageCanvas>(
-            presentation, executor,
+            presentation, executor, executor,
             StagePhone{hub, [this] { return video; }, [] { return ScreenRotation::natural; }, [] { return true; },
                        [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); }},
             false);

@@ -3,6 +3,10 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "StageCanvasFixture.h"
 
 namespace mirovan {
@@ -135,6 +139,31 @@ TEST_F(StageCanvasTest, HoverMovesThePointerAndIsCheckedAgainWhenTheStageMovesUn
     EXPECT_EQ(canvas->pointer()->point.get(), std::optional<Point>(Point{400, 300}));
     canvas->resize(300, 200);
     EXPECT_FALSE(canvas->pointer()->point.get());  // the stage no longer reaches the mouse
+}
+
+TEST_F(StageCanvasTest, ShowsTheLooksPictureOnceReadAndNeverALinkedOne) {
+    const auto folder = std::filesystem::temp_directory_path() / ("stage-canvas-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(QColor(250, 120, 10));
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "back.png").string())));
+    std::filesystem::remove(folder / "linked.png");
+    std::filesystem::create_symlink(folder / "back.png", folder / "linked.png");
+
+    makeCanvas({1000, 700});
+    for (const char* name : {"linked.png", "back.png"}) {
+        Appearance look = appearance.value();
+        look.backgroundKind = BackgroundKind::image;
+        look.imagePath = (folder / name).string();
+        appearance.setValue(look);
+        executor.runUntilIdle();
+        const QColor shown = canvas->grab().toImage().pixelColor(40, 40);
+        if (std::string(name) == "linked.png")
+            EXPECT_EQ(shown, QColor(Qt::black));  // nothing readable: the empty image background
+        else
+            EXPECT_EQ(shown, QColor(250, 120, 10));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(StageCanvasTest, DrawsTheQuadrantsInsideTheScreenOverTheBackground) {
