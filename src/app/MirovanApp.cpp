@@ -23,6 +23,7 @@ namespace {
 
 EditorWindow::Services editorServices(AppModel& app) {
     return EditorWindow::Services{
+        app.executor(),
         app.openEditors(),
         app.frames(),
         app.wallpaper(),

@@ -26,7 +26,7 @@
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/recording/TapEvent.h"
-#include "model/look/PhoneSpring.h"
+#include "model/look/CameraSpring.h"
 #include "model/look/StageCamera.h"
 #include "platform/core/DisplayLinkDriver.h"
 #include "platform/core/MainExecutor.h"
@@ -340,6 +340,11 @@ public:
     // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
     void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
     void copyMusicPrompt();
+
+    // --- Masks ------------------------------------------------------------------------------
+
+    // Adds a plain 3 s mask at the playhead and selects it.
+    void addMaskAtPlayhead(MaskStyle style);
 
     // --- Multi-selection and clipboard -------------------------------------------------
 

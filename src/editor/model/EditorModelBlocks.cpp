@@ -227,3 +227,23 @@ void EditorModel::setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMo
 }
 
 }  // namespace mirovan
+
+namespace mirovan {
+
+void EditorModel::addMaskAtPlayhead(MaskStyle style) {
+    const double duration = recordingDuration();
+    const double length = std::min(3.0, duration);
+    MaskRegion mask;
+    mask.start = std::clamp(timeline().sourceTime(m_playhead.get()), 0.0, std::max(0.0, duration - length));
+    mask.end = mask.start + length;
+    mask.rect = {{0.1, 0.4}, {0.8, 0.2}};
+    mask.style = style;
+    mask.strength = 0.6;
+    mask.roundness = 0.25;
+    mask.softEdge = true;
+    mask.transition = MaskTransition::none;
+    edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    setSelection(EditorSelection::mask(mask.id));
+}
+
+}  // namespace mirovan

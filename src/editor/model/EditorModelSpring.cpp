@@ -8,7 +8,11 @@ namespace {
 constexpr double kSpringStep = 0.016;
 constexpr double kLayerPoll = 0.033;
 
-PhoneSpring::Vector placementOf(const Appearance& look) {
+struct Placement {
+    double x, y, scale;
+};
+
+Placement placementOf(const Appearance& look) {
     return {look.stagePhoneOffset.x, look.stagePhoneOffset.y, look.stagePhoneScale};
 }
 
@@ -17,8 +21,10 @@ PhoneSpring::Vector placementOf(const Appearance& look) {
 void EditorModel::startPhoneMotion(const Appearance& from) {
     if (m_isPlaying.get())
         return;
-    if (!m_phoneSpring)
-        m_phoneSpring = PhoneSpring{placementOf(from), {}};
+    if (!m_phoneSpring) {
+        const Placement start = placementOf(from);
+        m_phoneSpring = PhoneSpring{{start.x, start.y, start.scale}, {0, 0, 0}};
+    }
     if (m_phoneMotion.isScheduled())
         return;
     m_phoneMotionLast = now();
@@ -37,9 +43,9 @@ void EditorModel::stepPhoneMotion() {
         const double current = model->now();
         PhoneSpring spring = *model->m_phoneSpring;
         const auto target = placementOf(model->m_edits.look);
-        spring.step(target, current - model->m_phoneMotionLast);
+        spring.step(target.scale, target.x, target.y, current - model->m_phoneMotionLast);
         model->m_phoneMotionLast = current;
-        if (spring.isSettled(target) || model->m_isPlaying.get())
+        if (spring.isSettled(target.scale, target.x, target.y) || model->m_isPlaying.get())
             model->m_phoneSpring.reset();
         else
             model->m_phoneSpring = spring;

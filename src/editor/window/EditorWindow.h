@@ -4,21 +4,32 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+
+#include "platform/core/ThreadPool.h"
+
+class QCloseEvent;
+class QLabel;
 
 namespace mirovan {
 
 class AnalyticsService;
 class AppearanceSettings;
 class DeviceFrameService;
+class EditorCommands;
+class EditorModel;
+class MainExecutor;
 class OpenEditors;
 class WallpaperProvider;
 struct ExportSummary;
 
-// Stand-in for an editor window's content until the editor is built: it knows its
-// project and the services the editor will open it with, and opens nothing yet.
+// Stand-in for an editor window until the editor's views are built: it opens its
+// project's editor model, registers it with the open editors, carries the editor's menu
+// bar, and closes the model (saving) when it closes.
 class EditorWindow : public QWidget {
 public:
     struct Services {
+        MainExecutor& main;
         OpenEditors& openEditors;
         DeviceFrameService& frames;
         WallpaperProvider& wallpaper;
@@ -28,11 +39,26 @@ public:
         std::function<void(const ExportSummary&)> onExportFinished;
     };
 
-    // Throws std::invalid_argument when a procedure of `services` is missing.
+    // Throws std::invalid_argument when a procedure of `services` is missing. A project
+    // that cannot be opened leaves the window showing why.
     EditorWindow(Services services, std::filesystem::path project, QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     const Services services;
     const std::filesystem::path project;
+    // The open project's model; none when opening failed.
+    const std::shared_ptr<EditorModel>& model() const { return m_model; }
+    EditorCommands& commands() { return *m_commands; }
+
+protected:
+    // A save that fails at closing keeps the window open with the sentence.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ThreadPool m_workers{2, "Mirovan.Editor"};
+    std::shared_ptr<EditorModel> m_model;
+    EditorCommands* m_commands = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 }  // namespace mirovan

@@ -1,0 +1,41 @@
+#include "editor/model/ProjectFramePipeline.h"
+
+#include "media/project/PlaybackWorker.h"
+#include "media/scene/ProjectRenderer.h"
+
+namespace mirovan {
+
+class ProjectFramePipeline::Player final : public FramePlayer {
+public:
+    Player(const ProjectContent& content, std::shared_ptr<std::shared_ptr<ProjectRenderer>> renderer)
+        : m_worker(content), m_renderer(std::move(renderer)) {}
+
+    Task<void> prime(double t) override { return m_worker.prime(*m_renderer, t); }
+    // Read afresh on every frame: an edit during playback shows at once.
+    Task<PlaybackFrame> frame(double t, double dt) override { return m_worker.frame(*m_renderer, t, dt); }
+
+private:
+    PlaybackWorker m_worker;
+    std::shared_ptr<std::shared_ptr<ProjectRenderer>> m_renderer;
+};
+
+ProjectFramePipeline::ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames)
+    : m_content(std::move(content)),
+      m_frames(frames),
+      m_renderer(std::make_shared<std::shared_ptr<ProjectRenderer>>()) {}
+
+ProjectFramePipeline::~ProjectFramePipeline() = default;
+
+void ProjectFramePipeline::rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) {
+    const ResolvedFrame frame = resolveProjectFrame(m_content, edits.look, m_frames);
+    std::shared_ptr<ProjectRenderer> renderer = ProjectRenderer::make(
+        m_content, edits, frame, BackgroundPictures{}, &m_layers, reusesLayers, Size{1280 * detail, 720 * detail});
+    // A player holds the previous renderer until its next frame; the new one replaces it.
+    *m_renderer = std::move(renderer);
+}
+
+std::shared_ptr<FramePlayer> ProjectFramePipeline::makePlayer() {
+    return std::make_shared<Player>(m_content, m_renderer);
+}
+
+}  // namespace mirovan
