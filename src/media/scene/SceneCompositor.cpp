@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "media/scene/paint/Bands.h"
+#include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/MotionBlur.h"
@@ -25,6 +26,19 @@ QImage blankLike(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
+}
+
+// The opaque background on its place in the output, over black where it leaves a gap. At
+// its own size on whole pixels it is copied rather than resampled.
+void paintBackground(QPainter& painter, const QImage& background, const QRectF& place, const QRect& visible) {
+    if (!place.contains(QRectF(visible)))
+        painter.fillRect(visible, Qt::black);
+    const bool unscaled =
+        std::abs(place.width() - background.width()) < 0.01 && std::abs(place.height() - background.height()) < 0.01;
+    if (unscaled)
+        painter.drawImage(place.topLeft().toPoint(), background);
+    else
+        painter.drawImage(place, background);
 }
 
 void paintOverlay(QPainter& painter, const AmbientOverlay& overlay, const QTransform& stage) {
@@ -104,14 +118,15 @@ double SceneCompositor::panBlurRadius(Point pan, double width) {
 
 QImage SceneCompositor::blurredBackground(const SceneLayers& layers) const {
     const double canvasWidth = layers.backgroundKey.size.width;
-    if (!(layers.backgroundBlur > 0) || !(canvasWidth > 0))
-        return layers.background;
-    const double sigma = 0.95 * layers.backgroundBlur * layers.background.width() / canvasWidth;
+    const double sigma = canvasWidth > 0 && layers.backgroundBlur > 0
+                             ? 0.95 * layers.backgroundBlur * layers.background.width() / canvasWidth
+                             : 0;
     std::lock_guard lock(m_cacheLock);
     if (m_background.source != layers.background.cacheKey() || m_background.sigma != sigma) {
         QImage blurred = layers.background;
         gaussianBlur(blurred, sigma);
-        m_background = {layers.background.cacheKey(), sigma, blurred};
+        // Opaque from here on, which lets every frame copy it rather than blend it.
+        m_background = {layers.background.cacheKey(), sigma, blurred.convertToFormat(QImage::Format_RGB32)};
     }
     return m_background.image;
 }
@@ -164,99 +179,109 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
     const auto scaled = [k](const QImage& image) {
         const QSize size(std::max(1, int(std::lround(image.width() * k))),
                          std::max(1, int(std::lround(image.height() * k))));
-        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    PlacedPhone placed{
-        layers.phoneChrome.cacheKey(), layers.shadow, layers.phoneScale, k,
-        scaled(layers.phoneChrome),    QImage(),      QImage(),          int(std::lround(shadow.padding * k))};
-    if (!shadow.image.isNull())
-        placed.shadowImage = scaled(shadow.image);
-    const QImage coverage = layers.screenMask.convertToFormat(QImage::Format_Alpha8);
-    QImage mask(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* in = coverage.constScanLine(y);
-        auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        for (int x = 0; x < mask.width(); ++x)
-            out[x] = qRgba(in[x], in[x], in[x], in[x]);
+    QImage picture = layers.phoneChrome;
+    int padding = 0;
+    if (!shadow.image.isNull()) {
+        picture = shadow.image;
+        QPainter(&picture).drawImage(shadow.padding, shadow.padding, layers.phoneChrome);
+        padding = shadow.padding;
     }
-    placed.maskImage = scaled(mask);
+    PlacedPhone placed{layers.phoneChrome.cacheKey(),
+                       layers.shadow,
+                       layers.phoneScale,
+                       k,
+                       scaled(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                       scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8)),
+                       int(std::lround(padding * k))};
     std::lock_guard lock(m_cacheLock);
     m_placed = placed;
     return placed;
 }
 
-void SceneCompositor::paintPhone(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers,
-                                 const RecordingScene& scene, QSize output, const QRect& visible) const {
-    const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
+std::optional<SceneCompositor::PhonePlace> SceneCompositor::phonePlace(const SceneFrame& frame,
+                                                                       const SceneLayers& layers,
+                                                                       const RecordingScene& scene, QSize output) {
     const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
     const double k = s * frame.camera.zoom / layers.phoneScale;
-    if (!(k > 0))
-        return;
+    if (!frame.showsPhone || !(k > 0))
+        return std::nullopt;
+    const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
     const double margin = layers.phoneMargin;
     // Whole pixels, so that the scaled pictures are copied rather than resampled.
     const QPoint chromeOrigin =
         stage.map(QPointF(frame.phoneRect.minX() - margin, frame.phoneRect.minY() - margin)).toPoint();
-    const PlacedPhone placed = placedPhone(layers, k);
+    const QRectF video(chromeOrigin.x() + layers.videoRect.x() * k, chromeOrigin.y() + layers.videoRect.y() * k,
+                       layers.videoRect.width() * k, layers.videoRect.height() * k);
+    const QRect screen(QPoint(int(std::lround(video.left())), int(std::lround(video.top()))),
+                       QPoint(int(std::lround(video.right())) - 1, int(std::lround(video.bottom())) - 1));
+    return PhonePlace{k, chromeOrigin, screen};
+}
 
-    // The phone is drawn into a layer of its own, which the entrance moves, blurs and fades;
-    // at rest only its visible part is drawn.
-    const int pad = placed.shadowImage.isNull() ? 0 : placed.shadowPadding;
-    const QRect whole(chromeOrigin - QPoint(pad, pad), placed.chromeImage.size() + QSize(2 * pad, 2 * pad));
-    const QRect bounds = frame.entrance ? whole : whole.intersected(visible);
-    if (bounds.isEmpty())
+void SceneCompositor::paintPhone(QImage& canvas, QPoint origin, const QRect& visible, const PhonePlace& place,
+                                 const SceneLayers& layers, const std::optional<QImage>& video) const {
+    const PlacedPhone placed = placedPhone(layers, place.k);
+    QPainter painter(&canvas);
+    painter.translate(-origin);
+    painter.setClipRect(visible);
+    painter.drawImage(place.chromeOrigin - QPoint(placed.padding, placed.padding), placed.picture);
+    const QRect area = place.screen.intersected(visible);
+    if (!video || video->isNull() || area.isEmpty())
         return;
-    QImage phone = blankLike(bounds.size());
-    QPainter layer(&phone);
-    layer.translate(-bounds.topLeft());
-    if (!placed.shadowImage.isNull())
-        layer.drawImage(whole.topLeft(), placed.shadowImage);
-    layer.drawImage(chromeOrigin, placed.chromeImage);
-    if (frame.video && !frame.video->isNull()) {
-        const QRectF videoArea(chromeOrigin.x() + layers.videoRect.x() * k, chromeOrigin.y() + layers.videoRect.y() * k,
-                               layers.videoRect.width() * k, layers.videoRect.height() * k);
-        const QRect screen = videoArea.toAlignedRect().intersected(bounds);
-        if (!screen.isEmpty()) {
-            QImage video = *frame.video;
-            if (videoArea.width() < kDownscaleThreshold * video.width())
-                video = video.scaled(videoArea.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            // The video through the screen mask, over the chrome's black screen.
-            QImage screenLayer = blankLike(screen.size());
-            QPainter masked(&screenLayer);
-            masked.setRenderHint(QPainter::SmoothPixmapTransform);
-            masked.translate(-screen.topLeft());
-            masked.drawImage(videoArea, video);
-            masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            masked.drawImage(chromeOrigin, placed.maskImage);
-            masked.end();
-            layer.drawImage(screen.topLeft(), screenLayer);
-        }
-    }
-    layer.end();
+    // The video through the screen's coverage, over the chrome's black screen. A video
+    // already at the screen's size is cut; another is resampled bilinearly.
+    const QRect part = area.translated(-place.screen.topLeft());
+    QImage screen =
+        video->size() == place.screen.size() ? video->copy(part) : bilinearScaled(*video, place.screen.size(), part);
+    QPainter masked(&screen);
+    masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    masked.drawImage(place.chromeOrigin - area.topLeft(), placed.coverage);
+    masked.end();
+    painter.drawImage(area.topLeft(), screen);
+}
 
+void SceneCompositor::paintPhoneLayer(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers,
+                                      const RecordingScene& scene, const PhonePlace& place,
+                                      const std::optional<QImage>& video, QSize output, const QRect& visible) const {
+    // A phone entering or leaving is drawn whole into a layer of its own, which the
+    // entrance moves, blurs and fades.
+    const PlacedPhone placed = placedPhone(layers, place.k);
+    const QRect whole(place.chromeOrigin - QPoint(placed.padding, placed.padding), placed.picture.size());
+    QImage phone = blankLike(whole.size());
+    paintPhone(phone, whole.topLeft(), whole, place, layers, video);
+    const EntranceState& entrance = *frame.entrance;
+    const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
+    if (entrance.blur > 0.1)
+        gaussianBlur(phone, entrance.blur * s * 0.95);
+    const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
+    const QPointF c = stage.map(QPointF(frame.phoneRect.midX(), frame.phoneRect.midY()));
+    QTransform move;
+    move.translate(c.x() + entrance.offset.width * s, c.y() + entrance.offset.height * s);
+    move.scale(entrance.scale, entrance.scale);
+    move.translate(-c.x(), -c.y());
     painter.save();
-    if (frame.entrance) {
-        const EntranceState& entrance = *frame.entrance;
-        if (entrance.blur > 0.1)
-            gaussianBlur(phone, entrance.blur * s * 0.95);
-        const QPointF c = stage.map(QPointF(frame.phoneRect.midX(), frame.phoneRect.midY()));
-        QTransform move;
-        move.translate(c.x() + entrance.offset.width * s, c.y() + entrance.offset.height * s);
-        move.scale(entrance.scale, entrance.scale);
-        move.translate(-c.x(), -c.y());
-        painter.setTransform(move, true);
-        painter.setOpacity(std::clamp(entrance.opacity, 0.0, 1.0));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    }
-    painter.drawImage(bounds.topLeft(), phone);
+    painter.setClipRect(visible);
+    painter.setTransform(move, true);
+    painter.setOpacity(std::clamp(entrance.opacity, 0.0, 1.0));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(whole.topLeft(), phone);
     painter.restore();
 }
 
 void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
                               bool phoneOnly, QImage& target) const {
     const QSize output = target.size();
+    const auto place = phonePlace(frame, layers, scene, output);
+    // A shrinking video is scaled once for all bands, averaging its pixels.
+    std::optional<QImage> video = frame.video;
+    if (place && video && !video->isNull() && place->screen.width() < kDownscaleThreshold * video->width())
+        video = video->scaled(place->screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The screen's coverage cuts the video through its alpha.
+    if (video && video->format() != QImage::Format_ARGB32_Premultiplied)
+        video = video->convertToFormat(QImage::Format_ARGB32_Premultiplied);
     forEachBand(target, [&](QImage& band, int top) {
-        composeBand(frame, layers, scene, phoneOnly, band, QRect(QPoint(0, top), band.size()), output);
+        composeBand(frame, layers, scene, phoneOnly, place, video, band, QRect(QPoint(0, top), band.size()), output);
     });
     if (phoneOnly)
         return;
@@ -273,24 +298,33 @@ void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers
 }
 
 void SceneCompositor::composeBand(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
-                                  bool phoneOnly, QImage& band, const QRect& visible, QSize output) const {
+                                  bool phoneOnly, const std::optional<PhonePlace>& place,
+                                  const std::optional<QImage>& video, QImage& band, const QRect& visible,
+                                  QSize output) const {
     const QTransform stage = stageToOutput(frame.camera, scene.stageSize, output.width());
     const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
-    // Everything is drawn over source-over, so a black backdrop laid first is the same
-    // as one laid under the finished picture.
-    band.fill(phoneOnly ? Qt::transparent : Qt::black);
-    QPainter painter(&band);
-    painter.translate(-visible.topLeft());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!phoneOnly) {
-        painter.drawImage(stage.mapRect(toQRectF(scene.canvasRect)), blurredBackground(layers));
-        for (const AmbientOverlay& overlay : frame.ambient)
-            paintOverlay(painter, overlay, stage);
+    {
+        QPainter painter(&band);
+        painter.translate(-visible.topLeft());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (phoneOnly) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(visible, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
+            paintBackground(painter, blurredBackground(layers), stage.mapRect(toQRectF(scene.canvasRect)), visible);
+            for (const AmbientOverlay& overlay : frame.ambient)
+                paintOverlay(painter, overlay, stage);
+        }
+        if (place && frame.entrance)
+            paintPhoneLayer(painter, frame, layers, scene, *place, video, output, visible);
     }
-    if (frame.showsPhone)
-        paintPhone(painter, frame, layers, scene, output, visible);
+    if (place && !frame.entrance)
+        paintPhone(band, visible.topLeft(), visible, *place, layers, video);
     if (phoneOnly)
         return;
+    QPainter painter(&band);
+    painter.translate(-visible.topLeft());
     if (frame.pointer)
         paintPointer(painter, *frame.pointer, layers, s, frame.camera.zoom);
     for (const PointerPose& finger : frame.fingers)

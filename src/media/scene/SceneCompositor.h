@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 
 #include <QImage>
 
@@ -39,28 +40,42 @@ private:
         int padding = 0;
     };
 
-    // The chrome, its shadow and its screen mask scaled to `k` output pixels per chrome
-    // pixel, so that frames at an unchanged zoom only copy them.
+    // The phone's shadow under its chrome, and its screen coverage, scaled to `k` output
+    // pixels per chrome pixel, so that frames at an unchanged zoom only copy them.
     struct PlacedPhone {
         qint64 chrome = 0;
         PhoneShadow shadow;
         double phoneScale = 0;
         double k = 0;
-        QImage chromeImage;
-        QImage shadowImage;  // starts `shadowPadding` output pixels up and left of the chrome
-        QImage maskImage;  // white where the screen is
-        int shadowPadding = 0;
+        QImage picture;  // starts `padding` output pixels up and left of the chrome
+        QImage coverage;  // alpha: where the screen is, over the chrome's extent
+        int padding = 0;
+    };
+    // Where the phone of one frame lands in the output, in whole pixels.
+    struct PhonePlace {
+        double k = 0;  // output pixels per chrome pixel
+        QPoint chromeOrigin;
+        QRect screen;  // where the video goes
     };
 
     QImage blurredBackground(const SceneLayers& layers) const;
     CachedShadow phoneShadow(const SceneLayers& layers) const;
     PlacedPhone placedPhone(const SceneLayers& layers, double k) const;
+    static std::optional<PhonePlace> phonePlace(const SceneFrame& frame, const SceneLayers& layers,
+                                                const RecordingScene& scene, QSize output);
     // Draws the part `visible` of the picture (output pixels) into `band`, up to the
-    // backdrop: everything but motion blur, webcam bubble and caption.
+    // backdrop: everything but motion blur, webcam bubble and caption. `video` is the
+    // frame's video, already scaled to the screen when it shrinks.
     void composeBand(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, bool phoneOnly,
-                     QImage& band, const QRect& visible, QSize output) const;
-    void paintPhone(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
-                    QSize output, const QRect& visible) const;
+                     const std::optional<PhonePlace>& place, const std::optional<QImage>& video, QImage& band,
+                     const QRect& visible, QSize output) const;
+    // Draws the phone's part `visible` into `canvas`, whose top-left lies at `origin` in
+    // the output.
+    void paintPhone(QImage& canvas, QPoint origin, const QRect& visible, const PhonePlace& place,
+                    const SceneLayers& layers, const std::optional<QImage>& video) const;
+    void paintPhoneLayer(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers,
+                         const RecordingScene& scene, const PhonePlace& place, const std::optional<QImage>& video,
+                         QSize output, const QRect& visible) const;
 
     mutable std::mutex m_cacheLock;
     mutable BlurredBackground m_background;

@@ -2,9 +2,12 @@
 
 #include "media/scene/paint/Bands.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
+
+#include <emmintrin.h>
 
 namespace mirovan {
 
@@ -12,22 +15,30 @@ namespace {
 
 constexpr int kTile = 256;
 
-// Uniform noise of ±1/255 rounded to whole steps: −1 and +1 a quarter of the time each.
-const std::array<int8_t, kTile * kTile * 3>& noiseTile() {
-    static const auto tile = [] {
-        std::array<int8_t, kTile * kTile * 3> noise{};
+// Uniform noise of ±1/255 rounded to whole steps (−1 and +1 a quarter of the time each),
+// kept as the bytes to add and the bytes to take away for each pixel, alpha untouched.
+struct NoiseTile {
+    std::array<uint32_t, kTile * kTile> raise{};
+    std::array<uint32_t, kTile * kTile> lower{};
+};
+
+const NoiseTile& noiseTile() {
+    static const NoiseTile tile = [] {
+        NoiseTile noise;
         std::mt19937 random(0x5eed);
         std::uniform_real_distribution<double> uniform(-1, 1);
-        for (auto& value : noise)
-            value = static_cast<int8_t>(std::lround(uniform(random)));
+        for (int i = 0; i < kTile * kTile; ++i) {
+            for (int shift = 16; shift >= 0; shift -= 8) {
+                const long step = std::lround(uniform(random));
+                if (step > 0)
+                    noise.raise[i] |= 1u << shift;
+                else if (step < 0)
+                    noise.lower[i] |= 1u << shift;
+            }
+        }
         return noise;
     }();
     return tile;
-}
-
-uint32_t nudged(uint32_t channel, int offset) {
-    const int value = static_cast<int>(channel) + offset;
-    return static_cast<uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
 }  // namespace
@@ -35,18 +46,38 @@ uint32_t nudged(uint32_t channel, int offset) {
 void addDither(QImage& picture) {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    const auto& noise = noiseTile();
+    const NoiseTile& noise = noiseTile();
     forEachBand(picture, [&noise](QImage& band, int top) {
+        const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
         for (int y = 0; y < band.height(); ++y) {
             auto* line = reinterpret_cast<uint32_t*>(band.scanLine(y));
-            const int8_t* row = noise.data() + ((top + y) % kTile) * kTile * 3;
-            for (int x = 0; x < band.width(); ++x) {
+            const std::size_t row = std::size_t((top + y) % kTile) * kTile;
+            // Four pixels at a time with saturating byte arithmetic; pixels that are not
+            // opaque are left alone, since their channels may not exceed their alpha.
+            int x = 0;
+            for (; x + 4 <= band.width(); x += 4) {
+                const std::size_t at = row + (x % kTile);
+                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+                const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
+                const __m128i raise =
+                    _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.raise[at])));
+                const __m128i lower =
+                    _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.lower[at])));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
+                                 _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower));
+            }
+            for (; x < band.width(); ++x) {
                 const uint32_t pixel = line[x];
                 if ((pixel >> 24) != 0xff)
                     continue;
-                const int8_t* n = row + (x % kTile) * 3;
-                line[x] = 0xff000000u | nudged((pixel >> 16) & 0xff, n[0]) << 16 |
-                          nudged((pixel >> 8) & 0xff, n[1]) << 8 | nudged(pixel & 0xff, n[2]);
+                const std::size_t at = row + (x % kTile);
+                uint32_t out = 0xff000000u;
+                for (int shift = 16; shift >= 0; shift -= 8) {
+                    const int value = int((pixel >> shift) & 0xff) + int((noise.raise[at] >> shift) & 1) -
+                                      int((noise.lower[at] >> shift) & 1);
+                    out |= uint32_t(std::clamp(value, 0, 255)) << shift;
+                }
+                line[x] = out;
             }
         }
     });

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/scene/paint/BilinearScale.h"
+
 namespace mirovan {
 
 namespace {
 
-// Above this sigma the blur runs on a copy scaled down so that the sigma becomes this.
-constexpr double kLargestDirectSigma = 6;
+// Above this sigma the blur runs on a copy scaled down so that the sigma becomes this:
+// a picture blurred that much is smooth enough to be scaled back up bilinearly.
+constexpr double kLargestDirectSigma = 3;
+// What the area-averaging downscale (a box of one small pixel, variance 1/12) and the
+// bilinear upscale (a tent of two, variance 1/6) already blur, in small pixels squared.
+constexpr double kResamplingVariance = 0.25;
 
 // Radii of three boxes whose succession has the variance of a Gaussian of `sigma`.
 std::array<int, 3> boxRadii(double sigma) {
@@ -97,23 +103,29 @@ void boxBlurDirect(QImage& image, double sigma) {
 
 }  // namespace
 
+QImage gaussianBlurred(const QImage& image, double sigma, const QRect& area) {
+    if (image.isNull() || area.isEmpty())
+        return {};
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto cut = [&area](const QImage& blurred) { return area == blurred.rect() ? blurred : blurred.copy(area); };
+    if (!(sigma > 0.3))
+        return cut(source);
+    if (sigma <= kLargestDirectSigma) {
+        boxBlurDirect(source, sigma);
+        return cut(source);
+    }
+    const double factor = kLargestDirectSigma / sigma;
+    QImage small = source.scaled(std::max(1, int(std::lround(source.width() * factor))),
+                                 std::max(1, int(std::lround(source.height() * factor))), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    boxBlurDirect(small, std::sqrt(kLargestDirectSigma * kLargestDirectSigma - kResamplingVariance));
+    return bilinearScaled(small, source.size(), area);
+}
+
 void gaussianBlur(QImage& image, double sigma) {
     if (!(sigma > 0.3) || image.isNull())
         return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (sigma <= kLargestDirectSigma) {
-        boxBlurDirect(image, sigma);
-        return;
-    }
-    const double factor = kLargestDirectSigma / sigma;
-    const QSize full = image.size();
-    QImage small = image.scaled(std::max(1, int(std::lround(full.width() * factor))),
-                                std::max(1, int(std::lround(full.height() * factor))), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation);
-    boxBlurDirect(small, kLargestDirectSigma);
-    image = small.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image = gaussianBlurred(image, sigma, image.rect());
 }
 
 }  // namespace mirovan

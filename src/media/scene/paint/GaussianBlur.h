@@ -9,4 +9,7 @@ namespace mirovan {
 // repeat the edge. Large blurs run on a smaller copy and are scaled back.
 void gaussianBlur(QImage& image, double sigma);
 
+// The part `area` of `image` blurred as above, without blurring or enlarging the rest.
+QImage gaussianBlurred(const QImage& image, double sigma, const QRect& area);
+
 }  // namespace mirovan

@@ -1,38 +1,52 @@
 #include "media/scene/paint/MaskPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/GaussianBlur.h"
+#include "media/scene/paint/PixelMix.h"
 
 namespace mirovan {
 
 namespace {
+
+// A feathered mask blurred by more than this many pixels is drawn on a smaller copy.
+constexpr double kSmallMaskSigma = 2;
 
 QRectF pixelRect(const Rect& r, const QSize& size) {
     return {size.width() * r.minX(), size.height() * r.minY(), size.width() * r.width(), size.height() * r.height()};
 }
 
 // Where the region applies within `area`: alpha 1 inside its rounded rectangle, feathered
-// when asked (grown by the feather, then blurred by half of it).
+// when asked (grown by the feather, then blurred by half of it). A feathered mask is
+// smooth, so it is drawn on a small copy and enlarged.
 QImage regionMask(const QRect& area, const QRectF& rect, double roundness, double feather) {
-    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const double sigma = 0.5 * feather;
+    const double shrink = sigma > kSmallMaskSigma ? kSmallMaskSigma / sigma : 1;
+    const QSize small(std::max(1, int(std::ceil(area.width() * shrink))),
+                      std::max(1, int(std::ceil(area.height() * shrink))));
+    QImage mask(small, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
+    painter.scale(double(small.width()) / area.width(), double(small.height()) / area.height());
     painter.translate(-area.topLeft());
     const double radius = std::min(rect.width(), rect.height()) * 0.5 * std::clamp(roundness, 0.0, 1.0);
     QPainterPath path;
     path.addRoundedRect(rect.adjusted(-feather, -feather, feather, feather), radius + feather, radius + feather);
     painter.drawPath(path);
     painter.end();
-    gaussianBlur(mask, 0.5 * feather);
+    gaussianBlur(mask, sigma * shrink);
+    if (small != area.size())
+        mask = bilinearScaled(mask, area.size(), QRect(QPoint(0, 0), area.size()));
     return mask.convertToFormat(QImage::Format_Alpha8);
 }
 
@@ -45,9 +59,10 @@ QRect reach(const QRectF& rect, double feather, const QSize& size) {
 QImage blurred(const QImage& source, const QRect& area, double sigma) {
     const int pad = static_cast<int>(std::ceil(3 * sigma));
     const QRect padded = area.adjusted(-pad, -pad, pad, pad).intersected(source.rect());
-    QImage piece = source.copy(padded);
-    gaussianBlur(piece, sigma);
-    return piece.copy(area.translated(-padded.topLeft()));
+    // Read in place: the padded part as an image over the source's own pixels.
+    const QImage piece(source.constScanLine(padded.top()) + padded.left() * 4, padded.width(), padded.height(),
+                       source.bytesPerLine(), source.format());
+    return gaussianBlurred(piece, sigma, area.translated(-padded.topLeft()));
 }
 
 QImage pixelated(const QImage& source, const QRect& area, double cell) {
@@ -113,25 +128,21 @@ QImage dimmed(const QImage& source, double strength) {
 // channel; `inverted` takes 1 − mask.
 void blendThroughMask(QImage& result, const QRect& area, const QImage& effect, const QImage& mask, double presence,
                       bool inverted) {
-    const int weight = static_cast<int>(std::lround(std::clamp(presence, 0.0, 1.0) * 256));
+    const uint32_t strength = static_cast<uint32_t>(std::lround(std::clamp(presence, 0.0, 1.0) * 255));
+    // coverage × strength of 255², as a weight of 256, rounded.
+    std::array<uint32_t, 256> weights{};
+    for (uint32_t coverage = 0; coverage < 256; ++coverage)
+        weights[coverage] = (coverage * strength * 256 + 255 * 255 / 2) / (255 * 255);
     for (int y = 0; y < area.height(); ++y) {
         auto* out = reinterpret_cast<uint32_t*>(result.scanLine(area.top() + y)) + area.left();
         const auto* eff = reinterpret_cast<const uint32_t*>(effect.constScanLine(y));
         const uchar* m = mask.constScanLine(y);
         for (int x = 0; x < area.width(); ++x) {
-            const int coverage = inverted ? 255 - m[x] : m[x];
-            if (coverage == 0)
-                continue;
-            const int w = coverage * weight;  // of 255 × 256
-            uint32_t mixed = 0;
-            for (int c = 0; c < 32; c += 8) {
-                const int from = (out[x] >> c) & 0xff;
-                const int to = (eff[x] >> c) & 0xff;
-                const int step = (to - from) * w;  // rounded half away from zero below
-                const int rounded = step >= 0 ? (step + 255 * 128) / (255 * 256) : -((-step + 255 * 128) / (255 * 256));
-                mixed |= uint32_t(from + rounded) << c;
-            }
-            out[x] = mixed;
+            const uint32_t weight = weights[inverted ? 255 - m[x] : m[x]];
+            if (weight == 256)
+                out[x] = eff[x];
+            else if (weight != 0)
+                out[x] = mixPixels(out[x], eff[x], weight);
         }
     }
 }

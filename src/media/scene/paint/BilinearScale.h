@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+namespace mirovan {
+
+// The part `part` of a premultiplied 32-bit picture scaled to `size`, by bilinear
+// interpolation between pixel centres, edges repeated. Meant for enlarging smooth
+// pictures (blurs worked on small copies); much faster than the general smooth transform.
+QImage bilinearScaled(const QImage& image, QSize size, const QRect& part);
+
+}  // namespace mirovan

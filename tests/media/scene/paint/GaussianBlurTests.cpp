@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "media/scene/paint/BilinearScale.h"
+#include "media/scene/paint/GaussianBlur.h"
+
+namespace mirovan {
+namespace {
+
+// Black left of x = 200, white from there on.
+QImage step() {
+    QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 200; x < image.width(); ++x)
+            image.setPixel(x, y, 0xffffffff);
+    return image;
+}
+
+double normalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+// A blurred step follows the normal distribution's curve, whether the blur runs on the
+// picture itself or on a smaller copy; rows stay equal since the edges repeat.
+TEST(GaussianBlurTest, AStepBecomesTheGaussianCurve) {
+    for (const double sigma : {1.5, 10.0, 30.0}) {
+        SCOPED_TRACE(sigma);
+        QImage blurred = step();
+        gaussianBlur(blurred, sigma);
+        for (const double at : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
+            // Pixel x covers x … x + 1 with its centre at x + 0.5.
+            const int x = int(std::lround(199.5 + at * sigma));
+            const double expected = 255 * normalCdf((x + 0.5 - 200) / sigma);
+            EXPECT_NEAR(qGreen(blurred.pixel(x, 20)), expected, 4) << "at " << at << " sigma";
+            EXPECT_EQ(blurred.pixel(x, 0), blurred.pixel(x, 39));
+        }
+        EXPECT_EQ(qAlpha(blurred.pixel(0, 0)), 255);
+    }
+}
+
+TEST(GaussianBlurTest, APartIsTheSameAsThatPartOfTheWhole) {
+    QImage whole = step();
+    gaussianBlur(whole, 12);
+    const QRect area(150, 5, 100, 20);
+    EXPECT_EQ(gaussianBlurred(step(), 12, area), whole.copy(area));
+}
+
+TEST(BilinearScaleTest, EnlargingInterpolatesBetweenPixelCentres) {
+    QImage pair(2, 1, QImage::Format_ARGB32_Premultiplied);
+    pair.setPixel(0, 0, 0xff000000);
+    pair.setPixel(1, 0, 0xffc8c8c8);
+    const QImage wide = bilinearScaled(pair, {8, 2}, QRect(0, 0, 8, 2));
+    // Output centres 0.5 … 7.5 fall at source 0.25·i − 0.375 of the pair, edges repeated.
+    const int expected[] = {0, 0, 25, 75, 125, 175, 200, 200};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_NEAR(qRed(wide.pixel(x, 0)), expected[x], 1) << x;
+        EXPECT_EQ(wide.pixel(x, 0), wide.pixel(x, 1));
+    }
+    EXPECT_EQ(bilinearScaled(pair, {8, 2}, QRect(3, 1, 4, 1)), wide.copy(3, 1, 4, 1));
+}
+
+}  // namespace
+}  // namespace mirovan
