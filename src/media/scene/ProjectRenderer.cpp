@@ -5,6 +5,7 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
 #include "media/scene/MaskSchedule.h"
+#include "media/scene/MotionOverlay.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
 #include "media/scene/paint/CaptionPainter.h"
@@ -52,7 +53,8 @@ ResolvedFrame resolveProjectFrame(const ProjectContent& content, const Appearanc
 }
 
 ProjectRenderer::ProjectRenderer(ProjectContent content, ProjectEdits edits, ResolvedFrame frame, RecordingScene scene,
-                                 SceneLayers layers, PixelDimensions size, std::shared_ptr<SceneCompositor> compositor)
+                                 SceneLayers layers, PixelDimensions size, std::shared_ptr<SceneCompositor> compositor,
+                                 std::shared_ptr<OfflineAmbient> ambient)
     : m_generation(s_nextGeneration++),
       m_content(std::move(content)),
       m_edits(std::move(edits)),
@@ -63,6 +65,7 @@ ProjectRenderer::ProjectRenderer(ProjectContent content, ProjectEdits edits, Res
       m_geometry(RenderGeometry::of(m_scene, m_frame, m_content.meta.videoSize)),
       m_timeline{m_edits.slices},
       m_compositor(std::move(compositor)),
+      m_ambient(std::move(ambient)),
       m_camera(cameraSources(m_content, m_edits, m_scene, m_timeline, m_geometry.zoomLimit())) {}
 
 std::unique_ptr<ProjectRenderer> ProjectRenderer::make(ProjectContent content, ProjectEdits edits,
@@ -76,6 +79,9 @@ std::unique_ptr<ProjectRenderer> ProjectRenderer::make(ProjectContent content, P
     key.look.shadowIntensity = 0;
     key.look.wallpaperBlur = 0;
     auto compositor = cache ? cache->compositor() : std::make_shared<SceneCompositor>();
+    auto ambient = cache                                            ? cache->offlineAmbient(look)
+                   : look.backgroundKind == BackgroundKind::ambient ? std::make_shared<OfflineAmbient>(look)
+                                                                    : nullptr;
 
     if (cache) {
         if (auto cached = cache->cachedLayers(key, allowingOtherLook)) {
@@ -95,7 +101,7 @@ std::unique_ptr<ProjectRenderer> ProjectRenderer::make(ProjectContent content, P
             }
             return std::unique_ptr<ProjectRenderer>(new ProjectRenderer(std::move(content), std::move(edits),
                                                                         cached->frame, scene, std::move(layers), size,
-                                                                        std::move(compositor)));
+                                                                        std::move(compositor), std::move(ambient)));
         }
     }
     const RecordingScene scene = RecordingScene::layout(look, frame, canvas, video);
@@ -107,7 +113,8 @@ std::unique_ptr<ProjectRenderer> ProjectRenderer::make(ProjectContent content, P
     if (cache)
         cache->store(key, {*layers, scene, frame});
     return std::unique_ptr<ProjectRenderer>(new ProjectRenderer(std::move(content), std::move(edits), frame, scene,
-                                                                std::move(*layers), size, std::move(compositor)));
+                                                                std::move(*layers), size, std::move(compositor),
+                                                                std::move(ambient)));
 }
 
 bool ProjectRenderer::hidesPointerAt(double t) const {
@@ -152,6 +159,8 @@ void ProjectRenderer::reset(double t) {
     m_motion = {};
     m_pointerTrail.samples.clear();
     m_previousCamera.reset();
+    if (m_ambient)
+        m_ambient->reset();
     for (int i = 0; s + i * kSettleStep < t; ++i)
         stagePose(s + i * kSettleStep, kSettleStep);
 }
@@ -183,6 +192,16 @@ std::vector<PointerPose> ProjectRenderer::fingers(double t, const StageCamera& c
     for (Point finger : *sample->fingers)
         poses.push_back({stagePoint(finger, camera), 1, 1, 0, 0, 1, std::nullopt});
     return poses;
+}
+
+std::vector<AmbientOverlay> ProjectRenderer::ambientOverlays(double t) const {
+    if (m_edits.look.backgroundKind != BackgroundKind::motion)
+        return {};
+    const double scale = m_size.width / std::max(1.0, m_scene.stageSize.width);
+    auto image = motionImage(MotionPreset::preset(m_edits.look.motionIndex), t, m_scene.canvasRect, scale);
+    if (!image)
+        return {};
+    return {{std::move(*image), std::nullopt, 1, m_scene.canvasRect, true, 1}};
 }
 
 std::optional<CaptionState> ProjectRenderer::caption(double rt) const {
@@ -223,6 +242,10 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     frame.phoneRect = m_scene.phoneRect;
     frame.pointer = adaptPointerContrast(pose.pointer, frame.video, camera);
     frame.fingers = fingers(t, camera);
+    frame.ambient = ambientOverlays(t);
+    if (m_ambient)
+        for (AmbientOverlay& sampled : m_ambient->overlays(request.video, m_scene, frame.showsPhone, rt))
+            frame.ambient.push_back(std::move(sampled));
     frame.webcamStyle = webcamPlacementAt(m_edits, rt, t);
     frame.webcamPose = webcamPoseAt(m_edits, !m_content.webcam.empty(), rt, t, camera.zoom,
                                     {double(m_size.width), double(m_size.height)});

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "media/project/ProjectContent.h"
+#include "media/scene/OfflineAmbient.h"
 #include "media/scene/PointerFollower.h"
 #include "media/scene/RenderCamera.h"
 #include "media/scene/RenderGeometry.h"
@@ -63,6 +64,8 @@ public:
     const Rect& videoRect() const { return m_geometry.videoRect; }
     const EditTimeline& timeline() const { return m_timeline; }
     double zoomLimit() const { return m_geometry.zoomLimit(); }
+    // Samples the ambient background when the look's background is ambient.
+    const std::shared_ptr<OfflineAmbient>& ambient() const { return m_ambient; }
 
     // Puts the per-frame state where playback through the last 1.5 s before t would
     // have left it.
@@ -93,7 +96,8 @@ private:
     };
 
     ProjectRenderer(ProjectContent content, ProjectEdits edits, ResolvedFrame frame, RecordingScene scene,
-                    SceneLayers layers, PixelDimensions size, std::shared_ptr<SceneCompositor> compositor);
+                    SceneLayers layers, PixelDimensions size, std::shared_ptr<SceneCompositor> compositor,
+                    std::shared_ptr<OfflineAmbient> ambient);
 
     Pose stagePose(double t, double dt);
     Point stagePoint(Point recorded, const StageCamera& camera) const;
@@ -102,6 +106,8 @@ private:
                                                     const StageCamera& camera) const;
     std::vector<PointerPose> fingers(double t, const StageCamera& camera) const;
     std::optional<CaptionState> caption(double rt) const;
+    // The motion background of edited time t, when the look has one.
+    std::vector<AmbientOverlay> ambientOverlays(double t) const;
     bool hidesPointerAt(double t) const;
 
     static std::atomic<std::uint64_t> s_nextGeneration;
@@ -116,6 +122,7 @@ private:
     const RenderGeometry m_geometry;
     const EditTimeline m_timeline;
     const std::shared_ptr<SceneCompositor> m_compositor;
+    const std::shared_ptr<OfflineAmbient> m_ambient;
 
     std::recursive_mutex m_stateLock;
     RenderCamera m_camera;

@@ -11,6 +11,17 @@ std::optional<SceneLayerCache::Entry> SceneLayerCache::cachedLayers(const SceneL
     return std::nullopt;
 }
 
+std::shared_ptr<OfflineAmbient> SceneLayerCache::offlineAmbient(const Appearance& look) {
+    if (look.backgroundKind != BackgroundKind::ambient)
+        return nullptr;
+    const bool same = m_ambient && m_ambient->look().ambientStyle == look.ambientStyle &&
+                      m_ambient->look().ambientIntensity == look.ambientIntensity &&
+                      m_ambient->look().ambientBase == look.ambientBase;
+    if (!same)
+        m_ambient = std::make_shared<OfflineAmbient>(look);
+    return m_ambient;
+}
+
 void SceneLayerCache::store(const SceneLayerKey& key, Entry entry) {
     m_key = key;
     m_entry = std::move(entry);

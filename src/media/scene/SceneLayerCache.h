@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/scene/OfflineAmbient.h"
 #include "media/scene/SceneCompositor.h"
 #include "media/scene/SceneLayers.h"
 #include "model/project/recording/ProjectMeta.h"
@@ -36,11 +37,15 @@ public:
     std::optional<Entry> cachedLayers(const SceneLayerKey& key, bool allowingOtherLook) const;
     const SceneLayers* previousLayers() const { return m_entry ? &m_entry->layers : nullptr; }
     void store(const SceneLayerKey& key, Entry entry);
+    // The ambient sampler for `look`: nothing unless its background is ambient; the
+    // stored one while the ambient style, intensity and base colour stay, else a new one.
+    std::shared_ptr<OfflineAmbient> offlineAmbient(const Appearance& look);
 
 private:
     std::shared_ptr<SceneCompositor> m_compositor = std::make_shared<SceneCompositor>();
     std::optional<SceneLayerKey> m_key;
     std::optional<Entry> m_entry;
+    std::shared_ptr<OfflineAmbient> m_ambient;
 };
 
 }  // namespace mirovan

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "media/scene/GuiApplication.h"
+#include "media/scene/MotionOverlay.h"
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/paint/CaptionPainter.h"
 
@@ -214,6 +215,122 @@ TEST(ProjectRendererTest, GeometryHelpers) {
     EXPECT_NEAR(caption->minY(), box.top() / 600, 1e-9);
     EXPECT_FALSE(r->captionRect(6));
     EXPECT_GT(r->screenCornerRadius(), 0);
+}
+
+// The stage corner of a drawn frame under each background kind: the look's colour, the
+// gradient's corner point, the pictures, the first gradient when the wallpaper is
+// missing, the ambient base colour and the motion picture of the moment over the canvas.
+TEST(ProjectRendererTest, EachBackgroundKindFillsTheStage) {
+    QImage wallpaper(40, 30, QImage::Format_ARGB32_Premultiplied);
+    wallpaper.fill(qRgb(10, 200, 30));
+    QImage custom(40, 30, QImage::Format_ARGB32_Premultiplied);
+    custom.fill(qRgb(240, 20, 120));
+    const QColor motion = motionImage(MotionPreset::preset(3), 1, Rect{{0, 0}, {800, 600}}, 1)->pixelColor(0, 0);
+    struct Case {
+        const char* name;
+        BackgroundKind kind;
+        BackgroundPictures pictures;
+        QColor corner;
+    };
+    const Case cases[] = {
+        {"colour", BackgroundKind::color, {}, QColor(51, 102, 153)},
+        {"gradient", BackgroundKind::gradient, {}, QColor(0xFF, 0xF3, 0xE4)},
+        {"wallpaper", BackgroundKind::wallpaper, {wallpaper, false, {}}, QColor(10, 200, 30)},
+        {"missing wallpaper", BackgroundKind::wallpaper, {}, QColor(0xFF, 0xD6, 0xB8)},
+        {"image", BackgroundKind::image, {{}, false, custom}, QColor(240, 20, 120)},
+        {"ambient", BackgroundKind::ambient, {}, QColor(5, 5, 8)},
+        {"motion", BackgroundKind::motion, {}, motion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectEdits edits = plainEdits();
+        edits.look.backgroundKind = c.kind;
+        edits.look.gradientIndex = 7;  // Apricot, FFF3E4 in its top-left corner
+        edits.look.motionIndex = 3;
+        // A fill of intensity 0 is the base colour everywhere.
+        edits.look.ambientStyle = AmbientStyle::fill;
+        edits.look.ambientIntensity = 0;
+        edits.look.ambientBase = {0.02, 0.02, 0.03, 1};
+        auto r = ProjectRenderer::make(recording(), edits, bezelless(), c.pictures, nullptr, false, {800, 800});
+        ASSERT_TRUE(r);
+        r->reset(1);
+        const QRgb corner = r->drawFrame({1, 1.0 / 60, solidVideo(), 1, {}, {}, {}, {}}).pixel(0, 0);
+        EXPECT_NEAR(qRed(corner), c.corner.red(), 2);
+        EXPECT_NEAR(qGreen(corner), c.corner.green(), 2);
+        EXPECT_NEAR(qBlue(corner), c.corner.blue(), 2);
+    }
+}
+
+// An ambient look lights the stage around the phone with the video's colour, sampled
+// afresh after a seek.
+TEST(ProjectRendererTest, TheAmbientGlowTakesTheVideosColour) {
+    ProjectEdits edits = plainEdits();
+    edits.look.backgroundKind = BackgroundKind::ambient;
+    edits.look.ambientStyle = AmbientStyle::glow;
+    edits.look.ambientIntensity = 1;
+    edits.look.ambientBase = {0.02, 0.02, 0.03, 1};
+    auto r = renderer(edits);
+    ASSERT_TRUE(r->ambient());
+    r->reset(1);
+    const auto assembled = r->assemble({1, 1.0 / 60, solidVideo(), 1, {}, {}, {}, {}});
+    ASSERT_EQ(assembled.frame.ambient.size(), 1u);
+    QImage picture(800, 600, QImage::Format_ARGB32_Premultiplied);
+    r->render(assembled.frame, picture);
+    // Just left of the phone: the video's red shows through the glow.
+    const QRgb beside = picture.pixel(int(r->scene().phoneRect.minX()) - 12, 300);
+    EXPECT_GT(qRed(beside), qBlue(beside) + 40);
+    r->reset(2);
+    EXPECT_TRUE(r->assemble({2, 1.0 / 60, {}, 2, {}, {}, {}, {}}).frame.ambient.empty());
+    EXPECT_FALSE(renderer()->ambient());
+}
+
+// Each mask effect, drawn through the renderer, changes the screen inside its region and
+// nothing outside it (the highlight the other way round).
+TEST(ProjectRendererTest, EachMaskEffectStaysInsideItsRegion) {
+    QImage stripes(300, 600, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 300; ++x)
+            stripes.setPixel(x, y, (x / 4) % 2 ? 0xffffffff : 0xff204080);
+    for (const MaskStyle style : {MaskStyle::blur, MaskStyle::pixelate, MaskStyle::redact, MaskStyle::highlight}) {
+        SCOPED_TRACE(int(style));
+        ProjectEdits edits = plainEdits();
+        edits.look.showsTouches = false;
+        MaskRegion region;
+        region.start = 0;
+        region.end = 20;
+        region.style = style;
+        region.strength = 1;
+        region.roundness = 0;
+        region.softEdge = false;
+        region.rect = {{0.2, 0.5}, {0.6, 0.25}};
+        edits.masks = {region};
+        auto masked = renderer(edits);
+        auto plain = renderer();
+        masked->reset(1);
+        plain->reset(1);
+        const QImage a = masked->drawFrame({1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
+        const QImage b = plain->drawFrame({1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
+        // The screen (the video rectangle on an 800 × 600 stage) at fractions of the video.
+        const Rect v = masked->videoRect();
+        const auto at = [&](double u, double w) {
+            return QPoint(int(v.minX() + u * v.width()), int(v.minY() + w * v.height()));
+        };
+        int insideChanged = 0;
+        int outsideChanged = 0;
+        for (double u = 0.25; u < 0.76; u += 0.05) {
+            insideChanged += a.pixel(at(u, 0.6)) != b.pixel(at(u, 0.6));
+            outsideChanged += a.pixel(at(u, 0.2)) != b.pixel(at(u, 0.2));
+        }
+        if (style == MaskStyle::highlight) {
+            EXPECT_EQ(insideChanged, 0);
+            EXPECT_EQ(outsideChanged, 11);
+        } else {
+            EXPECT_GE(insideChanged, 8);
+            EXPECT_EQ(outsideChanged, 0);
+        }
+        // Beside the region, left of it, the screen is untouched (dimmed for a highlight).
+        EXPECT_EQ(a.pixel(at(0.1, 0.6)) == b.pixel(at(0.1, 0.6)), style != MaskStyle::highlight);
+    }
 }
 
 TEST(SceneLayersTest, ScreenCornerRadiusIsHowLateTheTopEdgeStarts) {

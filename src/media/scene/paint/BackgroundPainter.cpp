@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/scene/paint/GradientPainter.h"
 #include "model/look/MotionPreset.h"
 
 namespace mirovan {
@@ -17,7 +18,10 @@ QColor toQColor(const RGBAColor& c) {
 
 // A picture filling the area with its aspect kept, centred and cut to the area.
 void paintImageLayer(QPainter& painter, const QRectF& area, const std::optional<QImage>& image, bool loading) {
-    painter.fillRect(area, image || loading ? kWindowBackground : QColor(Qt::black));
+    if (image || loading)
+        painter.fillRect(area, kWindowBackground);
+    else
+        paintMeshGradient(painter, area, GradientPreset::preset(0));
     if (!image || image->isNull())
         return;
     const double scale = std::max(area.width() / image->width(), area.height() / image->height());
@@ -46,7 +50,7 @@ void paintStageBackground(QPainter& painter, const QRectF& area, const Appearanc
         // The moving picture arrives as an overlay; underneath lies the preset's base.
         painter.fillRect(area, toQColor(MotionPreset::preset(look.motionIndex).base));
         return;
-    case BackgroundKind::gradient: painter.fillRect(area, Qt::black); return;
+    case BackgroundKind::gradient: paintMeshGradient(painter, area, GradientPreset::preset(look.gradientIndex)); return;
     }
 }
 

@@ -17,7 +17,8 @@ struct BackgroundPictures {
     std::optional<QImage> customImage;
 };
 
-// Fills `area` with the stage background of `look`'s kind, unblurred.
+// Fills `area` with the stage background of `look`'s kind, unblurred. A wallpaper or
+// image that is missing (and not loading) leaves the first gradient preset.
 void paintStageBackground(QPainter& painter, const QRectF& area, const Appearance& look,
                           const BackgroundPictures& pictures);
 

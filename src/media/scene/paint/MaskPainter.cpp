@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include "media/scene/paint/BilinearScale.h"
+#include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/PixelMix.h"
 
@@ -98,32 +99,6 @@ QImage pixelated(const QImage& source, const QRect& area, double cell) {
     return effect;
 }
 
-// The picture dimmed and desaturated: the highlight's surroundings.
-QImage dimmed(const QImage& source, double strength) {
-    QImage effect(source.size(), QImage::Format_ARGB32_Premultiplied);
-    const double brightness = -0.45 * strength - 0.12;
-    const double saturation = 1 - 0.5 * strength;
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(effect.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            if (a == 0) {
-                out[x] = 0;
-                continue;
-            }
-            const double r = qRed(in[x]) / double(a), g = qGreen(in[x]) / double(a), b = qBlue(in[x]) / double(a);
-            const double luma = 0.2125 * r + 0.7154 * g + 0.0721 * b;
-            const auto channel = [&](double c) {
-                const double v = std::clamp(luma + saturation * (c - luma) + brightness, 0.0, 1.0);
-                return int(std::lround(v * a));
-            };
-            out[x] = qRgba(channel(r), channel(g), channel(b), a);
-        }
-    }
-    return effect;
-}
-
 // Within `area`: result = before + presence × mask × (effect − before), channel by
 // channel; `inverted` takes 1 − mask.
 void blendThroughMask(QImage& result, const QRect& area, const QImage& effect, const QImage& mask, double presence,
@@ -178,7 +153,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks) 
             effect = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             effect.fill(QColor::fromRgbF(0.06f, 0.06f, 0.07f));
             break;
-        case MaskStyle::highlight: effect = dimmed(result, s); break;
+        case MaskStyle::highlight: effect = colorControls(result, -0.45 * s - 0.12, 1 - 0.5 * s); break;
         }
         blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
     }
