@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "StageCanvasFixture.h"
+#include "media/scene/paint/GradientPainter.h"
 
 namespace mirovan {
 namespace {
@@ -158,9 +159,13 @@ TEST_F(StageCanvasTest, ShowsTheLooksPictureOnceReadAndNeverALinkedOne) {
         appearance.setValue(look);
         executor.runUntilIdle();
         const QColor shown = canvas->grab().toImage().pixelColor(40, 40);
-        if (std::string(name) == "linked.png")
-            EXPECT_EQ(shown, QColor(Qt::black));  // nothing readable: the empty image background
-        else
+        if (std::string(name) == "linked.png") {
+            // Nothing readable: the first gradient preset shows.
+            const QColor gradient = meshGradientImage(GradientPreset::preset(0), {1000, 700}).pixelColor(40, 40);
+            EXPECT_NEAR(shown.red(), gradient.red(), 6);
+            EXPECT_NEAR(shown.green(), gradient.green(), 6);
+            EXPECT_NEAR(shown.blue(), gradient.blue(), 6);
+        } else
             EXPECT_EQ(shown, QColor(250, 120, 10));
     }
     std::filesystem::remove_all(folder);
