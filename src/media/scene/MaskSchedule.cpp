@@ -1,5 +1,7 @@
 #include "media/scene/MaskSchedule.h"
 
+#include "model/mask/MaskTrack.h"
+
 #include <algorithm>
 
 namespace mirovan {
@@ -20,28 +22,7 @@ Rect scaledAboutCenter(const Rect& r, double g) {
 
 }  // namespace
 
-Rect maskRectAt(const MaskRegion& region, double t) {
-    const auto& keys = region.track;
-    if (keys.empty())
-        return region.rect;
-    if (t <= keys.front().time)
-        return keys.front().rect;
-    if (t >= keys.back().time)
-        return keys.back().rect;
-    std::size_t lo = 0;
-    std::size_t hi = keys.size() - 1;
-    while (hi - lo > 1) {
-        const std::size_t mid = (lo + hi) / 2;
-        (t >= keys[mid].time ? lo : hi) = mid;
-    }
-    const double span = keys[hi].time - keys[lo].time;
-    const double f = span > 0 ? (t - keys[lo].time) / span : 0;
-    const Rect& a = keys[lo].rect;
-    const Rect& b = keys[hi].rect;
-    const auto mix = [f](double from, double to) { return from + f * (to - from); };
-    return {{mix(a.minX(), b.minX()), mix(a.minY(), b.minY())},
-            {mix(a.width(), b.width()), mix(a.height(), b.height())}};
-}
+Rect maskRectAt(const MaskRegion& region, double t) { return MaskTrack::rectAt(region, t); }
 
 double maskPresence(const MaskRegion& region, double t) {
     if (region.transition == MaskTransition::none)
