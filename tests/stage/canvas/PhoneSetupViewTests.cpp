@@ -13,8 +13,6 @@ namespace {
 using State = AndroidDevice::State;
 
 struct PhoneSetupViewTest : testing::Test {
-    PhoneSetupViewTest() { apptest::ensureApplication(); }
-
     QStringList texts() const {
         QStringList all;
         for (const QLabel* label : view.findChildren<QLabel*>())
@@ -22,6 +20,8 @@ struct PhoneSetupViewTest : testing::Test {
         return all;
     }
 
+    // The application must exist before the view below is built.
+    bool applicationReady = (apptest::ensureApplication(), true);
     DeviceViewerModel device;
     int dones = 0;
     PhoneSetupView view{device, [this] { ++dones; }};
