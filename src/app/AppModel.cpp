@@ -21,7 +21,8 @@ constexpr Seconds kOtherCopiesPatience{5.0};
 }  // namespace
 
 AppModel::AppModel(Platform platform) : m_platform(platform) {
-    m_device = std::make_unique<DeviceViewerModel>();
+    m_device = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
+        m_platform.executor, m_platform.settings, m_platform.analytics, m_platform.resolveADB, {}});
 
     SettingsStore& settings = m_platform.settings;
     m_lookSave = std::make_unique<DeferredSave<Appearance>>(
@@ -115,7 +116,7 @@ void AppModel::start() {
     m_device->setWantsPhoneSound(m_appearance->value().recordsPhoneSound);
     m_device->startConnection();
     registerHotKeys();
-    m_frames->prewarmMasks(m_device->videoSize());
+    m_frames->prewarmMasks(m_device->videoSize.get());
     if (mcp().isEnabled.get())
         mcp().start();
     else

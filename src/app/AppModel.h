@@ -58,6 +58,8 @@ public:
         uint16_t agentPort = MCPController::defaultPort;
         // "Mirovan" in the videos folder: recordings, imports and exported movies.
         std::filesystem::path projectsFolder;
+        // The adb server every adb command goes to; blocks, throws ADBClientError.
+        std::function<ADBClient()> resolveADB;
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
             MIROVAN_VERSION,
             MCPController::defaultPort,
             StandardFolders::movies() / "Mirovan",
+            [&adbServers] { return adbServers.resolve(); },
         },
         crashReporter,
         otherCopies,

@@ -29,10 +29,12 @@ inline void ensureApplication() {
 
 // What the root model stands on in a test: background work runs on the test's executor,
 // no skins, masks kept in memory, secrets wherever the test says, and the agent server on
-// a free port so that it never meets a running copy of the program.
+// a free port so that it never meets a running copy of the program; adb is never found,
+// so no test reaches a phone or the user's adb server.
 inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
                                        AnalyticsService& analytics) {
-    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0, {}};
+    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0, {},
+                              []() -> ADBClient { throw ADBClientError(ADBClientError::Kind::executableNotFound); }};
 }
 
 struct RecordingAnalyticsClient : AnalyticsClient {

@@ -7,7 +7,9 @@
 
 #include "app/AppTestSupport.h"
 #include "app/WallpaperProvider.h"
+#include "app/AnalyticsService.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "platform/core/InMemorySettingsStore.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/look/AppearanceSettings.h"
@@ -28,7 +30,11 @@ protected:
     }
 
     ManualExecutor executor;
-    DeviceViewerModel device;
+    InMemorySettingsStore settings;
+    AnalyticsService analytics{settings, nullptr};
+    DeviceViewerModel device{{executor, settings, analytics,
+                              []() -> ADBClient { throw ADBClientError(ADBClientError::Kind::executableNotFound); },
+                              {}}};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
     WallpaperProvider wallpaper;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};

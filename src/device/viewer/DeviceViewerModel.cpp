@@ -1,11 +1,161 @@
 #include "device/viewer/DeviceViewerModel.h"
 
-#include "video/VideoFrameHub.h"
+#include <stdexcept>
+
+#include "device/android/PhysicalTouchMonitor.h"
+#include "device/android/ScrcpySession.h"
+#include "device/viewer/LatestFramePost.h"
+#include "platform/core/Sleep.h"
 
 namespace mirovan {
 
-DeviceViewerModel::DeviceViewerModel() : m_frameHub(std::make_unique<VideoFrameHub>()) {}
+namespace {
 
-DeviceViewerModel::~DeviceViewerModel() = default;
+constexpr Size kUnknownPhoneShape{9, 19.5};
+
+}  // namespace
+
+DeviceViewerModel& DeviceViewerModel::WeakModel::lock() const {
+    if (m_alive.expired())
+        throw CancelledError();
+    return *m_model;
+}
+
+DeviceViewerModel::DeviceViewerModel(Services services)
+    : m_services(std::move(services)),
+      m_workers(4, "Mirovan.Device"),
+      m_lastDevice(m_services.settings),
+      m_restarts(m_services.main) {
+    if (!m_services.resolveADB)
+        throw std::invalid_argument("The device viewer needs resolveADB.");
+    videoSize = m_lastDevice.size().value_or(kUnknownPhoneShape);
+    deviceModel = m_lastDevice.model();
+
+    std::weak_ptr<int> alive = m_alive;
+    m_framePost = LatestFramePost::make(m_services.main, [this, alive](VideoFrameRef frame, int64_t time) {
+        if (!alive.expired())
+            m_frameHub.publish(std::move(frame), time);
+    });
+    MainExecutor& main = m_services.main;
+    m_touchMonitor = PhysicalTouchMonitor::make([this, alive, &main](const PhysicalTouch& touch) {
+        main.post([this, alive, touch] {
+            if (!alive.expired())
+                handlePhysicalTouch(touch);
+        });
+    });
+    if (m_services.makeDemoPreparation)
+        m_demoPreparation = m_services.makeDemoPreparation(*this);
+}
+
+DeviceViewerModel::~DeviceViewerModel() {
+    // Nothing the model started may reach it from here on.
+    m_alive.reset();
+    m_touchMonitor->stop();
+}
+
+Task<void> DeviceViewerModel::pause(WeakModel self, Seconds duration) {
+    try {
+        co_await sleepFor(self.lock().m_services.main, duration);
+    } catch (const CancelledError&) {
+    }
+    self.lock();
+}
+
+void DeviceViewerModel::keep(TaskHandle task) {
+    std::erase_if(m_errands, [](const TaskHandle& errand) { return errand.isDone(); });
+    m_errands.push_back(std::move(task));
+}
+
+void DeviceViewerModel::forget(std::optional<TaskHandle>& task) {
+    if (task)
+        keep(std::move(*task));
+    task.reset();
+}
+
+void DeviceViewerModel::cancel(std::optional<TaskHandle>& task) {
+    if (task)
+        task->cancel();
+    task.reset();
+}
+
+// Wishes.
+
+void DeviceViewerModel::wishChanged(DemoWish wish) {
+    if (m_demoPreparation)
+        m_demoPreparation->wishChanged(wish);
+}
+
+void DeviceViewerModel::setWantsStatusBarClock(StatusBarClock clock) {
+    if (clock == m_wantsStatusBarClock)
+        return;
+    m_wantsStatusBarClock = clock;
+    wishChanged(DemoWish::statusBarClock);
+}
+
+void DeviceViewerModel::setWantsTweaks(const PhoneTweaks& tweaks) {
+    if (tweaks == m_wantsTweaks)
+        return;
+    m_wantsTweaks = tweaks;
+    wishChanged(DemoWish::tweaks);
+}
+
+void DeviceViewerModel::setWantsAnimationSpeed(AnimationSpeed speed) {
+    if (speed == m_wantsAnimationSpeed)
+        return;
+    m_wantsAnimationSpeed = speed;
+    wishChanged(DemoWish::animationSpeed);
+}
+
+void DeviceViewerModel::setWantsScreenProfile(ScreenProfile profile) {
+    if (profile == m_wantsScreenProfile)
+        return;
+    m_wantsScreenProfile = profile;
+    wishChanged(DemoWish::screenProfile);
+}
+
+void DeviceViewerModel::setWantsCleanStatusBar(bool on) {
+    if (on == m_wantsCleanStatusBar)
+        return;
+    m_wantsCleanStatusBar = on;
+    wishChanged(DemoWish::cleanStatusBar);
+}
+
+void DeviceViewerModel::setIsQuiet(bool quiet) {
+    if (quiet == m_isQuiet)
+        return;
+    m_isQuiet = quiet;
+    wishChanged(DemoWish::quiet);
+}
+
+void DeviceViewerModel::setWantsPhoneSound(bool on) {
+    if (on == m_wantsPhoneSound)
+        return;
+    m_wantsPhoneSound = on;
+    queueRestart();
+}
+
+// Input routing. Only Android phones exist here, so every route ends at the scrcpy
+// session; a touch goes to whatever session exists, whatever the state.
+
+void DeviceViewerModel::sendTouch(AndroidTouchAction action, double x, double y) {
+    if (m_session)
+        m_session->sendTouch(action, false, x, y);
+}
+
+void DeviceViewerModel::sendKeyCode(int32_t keyCode) {
+    if (m_session && state.get().isStreaming())
+        m_session->pressKey(keyCode);
+}
+
+void DeviceViewerModel::typeText(const std::string& text) {
+    if (m_session && state.get().isStreaming())
+        m_session->typeText(text);
+}
+
+void DeviceViewerModel::performCue(const CueAction& action) {
+    if (!m_activeConnection || !m_demoPreparation)
+        return;
+    keep(spawn(m_services.main, m_demoPreparation->runCue(action, *m_activeConnection)));
+}
 
 }  // namespace mirovan

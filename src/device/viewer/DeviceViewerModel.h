@@ -1,18 +1,47 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/android/ADBClient.h"
+#include "device/android/MediaRelays.h"
+#include "device/android/ScrcpyControlClient.h"
+#include "device/viewer/AndroidConnection.h"
+#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/LastDeviceStore.h"
 #include "model/look/LookEnums.h"
+#include "model/phone/AndroidDevice.h"
+#include "model/phone/AppLanguage.h"
+#include "model/phone/Cue.h"
+#include "model/phone/DeviceAppearance.h"
+#include "model/phone/DisplayCutout.h"
+#include "model/phone/FingerTracker.h"
 #include "model/phone/PhoneSettings.h"
 #include "model/phone/PhoneTweaks.h"
 #include "model/phone/ScreenProfile.h"
+#include "model/phone/ScreenRotation.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/SerialGate.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Task.h"
-
-#include <memory>
-#include <optional>
+#include "platform/core/ThreadPool.h"
+#include "stage/canvas/PointerEvent.h"
+#include "video/VideoFrame.h"
+#include "video/VideoFrameHub.h"
 
 namespace mirovan {
 
-class VideoFrameHub;
+class AnalyticsService;
+class LatestFramePost;
+class PhysicalTouchMonitor;
+class ScrcpySession;
+class SettingsStore;
 
 // A place on Earth for the iOS Simulator's location.
 struct SimulatorLocation {
@@ -20,43 +49,222 @@ struct SimulatorLocation {
     double longitude = 0;
 };
 
-// Stand-in until the device viewer is built: it holds the demo-preparation wishes the
-// root model pushes into it and has no phone to apply them to, so connecting finds
-// nothing and restoring has nothing to put back.
+// The one owner of the phone on the stage: finds devices, connects exactly one, keeps the
+// connection alive through sleep, turns and restarts, and carries every touch, key and
+// text to it. Lives on the main thread for the whole process; published properties
+// notify on each real change. Blocking adb and session calls run on its own workers and
+// are awaited; every change of the model happens on the main thread. Its tasks hold it
+// weakly and end quietly once it is gone.
 class DeviceViewerModel {
 public:
-    DeviceViewerModel();
+    class State {
+    public:
+        enum class Kind { connecting, streaming, failed, idle, searching, waiting };
+
+        static State connecting(std::string name) { return {Kind::connecting, std::move(name)}; }
+        static State streaming(std::string name) { return {Kind::streaming, std::move(name)}; }
+        static State failed(std::string sentence) { return {Kind::failed, std::move(sentence)}; }
+        static State idle() { return {Kind::idle, {}}; }
+        static State searching() { return {Kind::searching, {}}; }
+        static State waiting() { return {Kind::waiting, {}}; }
+
+        Kind kind() const { return m_kind; }
+        // The device's name, or the failure sentence; empty for the other kinds.
+        const std::string& text() const { return m_text; }
+        bool isStreaming() const { return m_kind == Kind::streaming; }
+
+        friend bool operator==(const State&, const State&) = default;
+
+    private:
+        State(Kind kind, std::string text) : m_kind(kind), m_text(std::move(text)) {}
+        Kind m_kind;
+        std::string m_text;
+    };
+
+    struct Services {
+        MainExecutor& main;
+        SettingsStore& settings;
+        AnalyticsService& analytics;
+        // The adb server every adb command goes to; blocks, throws ADBClientError.
+        std::function<ADBClient()> resolveADB;
+        // Optional: the demo preparation of the Android phone, made once for this model.
+        std::function<std::unique_ptr<DemoPreparation>(DeviceViewerModel&)> makeDemoPreparation;
+        // Where attached USB devices are listed.
+        std::filesystem::path usbDevices = "/sys/bus/usb/devices";
+    };
+
+    // Throws std::invalid_argument without `resolveADB`.
+    explicit DeviceViewerModel(Services services);
     ~DeviceViewerModel();
+    DeviceViewerModel(const DeviceViewerModel&) = delete;
+    DeviceViewerModel& operator=(const DeviceViewerModel&) = delete;
 
-    VideoFrameHub& frameHub() { return *m_frameHub; }
-    // Width and height of the phone picture in pixels; empty while no phone streams.
-    Size videoSize() const { return {}; }
+    // Published state.
+    Published<State> state{State::idle()};
+    Published<Size> videoSize;  // picture size in pixels; before a frame, the last phone's shape
+    Published<std::optional<std::string>> deviceModel;
+    Published<std::optional<DisplayCutout>> displayCutout;
+    Published<ScreenRotation> displayRotation{ScreenRotation::natural};
+    // A still shown while the live picture changes shape; null when none.
+    Published<VideoFrameRef> heldFrame;
+    Published<std::vector<AndroidDevice>> devices;
+    Published<std::optional<AndroidBrand>> pluggedBrand;
+    Published<std::optional<std::string>> connectedSerial;
+    // The Apple device kinds do not exist on this system; these stay empty and false.
+    Published<std::optional<std::string>> iPhoneName;
+    Published<bool> isShowingIPhone{false};
+    Published<bool> isMirroringIPhone{false};
+    Published<std::optional<DeviceAppearance>> androidAppearance;
+    Published<std::optional<std::string>> foregroundPackage;
+    Published<std::optional<AppLanguage>> appLanguage;
+    Published<PhoneStates> phoneStates;
+    // Extra fingers to draw (0…1 of the picture): the phone's own and the second pinch finger.
+    Published<std::vector<Point>> otherFingers;
+    // The leading real finger on the phone's own screen, as pointer events on the picture.
+    Signal<PointerEvent> physicalTouches;
 
-    // The demo-preparation wishes and switches; with no phone there is nothing to apply.
+    VideoFrameHub& frameHub() { return m_frameHub; }
+    VideoTap& videoTap() { return m_videoTap; }
+    AudioRelay& audioRelay() { return m_audioRelay; }
+    MainExecutor& mainExecutor() { return m_services.main; }
+    Executor& workers() { return m_workers; }
+    SettingsStore& settings() { return m_services.settings; }
+    LastDeviceStore& lastDevice() { return m_lastDevice; }
+    const std::optional<AndroidConnection>& activeConnection() const { return m_activeConnection; }
+    bool hasSession() const { return m_session != nullptr; }
+    // Oldest first, at most two.
+    const std::vector<VideoFrameRef>& recentFrames() const { return m_recentFrames; }
+
+    // Discovery and selection.
+    Task<void> refreshDevices();
+    void startConnection();
+    void retryConnection();
+    void connectAndroid(const AndroidDevice& device);
+    // The Apple device kinds: their entries exist, their flows report that this system
+    // has none.
+    void connectSimulator(const std::string& simulatorID);
+    void connectMirroring();
+    void connectIPhone();
+
+    // Input (x and y in pixels of the picture).
+    void sendTouch(AndroidTouchAction action, double x, double y);
+    void sendPinchFinger(AndroidTouchAction action, double x, double y);
+    void sendKeyCode(int32_t keyCode);
+    void typeText(const std::string& text);
+    void performCue(const CueAction& action);
+
+    // A still of the phone in `rotation`, from the recent frames; null when none fits.
+    VideoFrameRef recentFrame(ScreenRotation rotation) const;
+
+    // Leaving the phone: puts it back as it was, then takes it off the stage.
+    Task<void> restoreDemoPrep();
+    Task<void> restoreDevice();
+    Task<void> tearDown();
+
+    // Demo wishes: a change is stored and applied to the phone on the stage.
     StatusBarClock wantsStatusBarClock() const { return m_wantsStatusBarClock; }
-    void setWantsStatusBarClock(StatusBarClock clock) { m_wantsStatusBarClock = clock; }
+    void setWantsStatusBarClock(StatusBarClock clock);
     const PhoneTweaks& wantsTweaks() const { return m_wantsTweaks; }
-    void setWantsTweaks(const PhoneTweaks& tweaks) { m_wantsTweaks = tweaks; }
+    void setWantsTweaks(const PhoneTweaks& tweaks);
     AnimationSpeed wantsAnimationSpeed() const { return m_wantsAnimationSpeed; }
-    void setWantsAnimationSpeed(AnimationSpeed speed) { m_wantsAnimationSpeed = speed; }
+    void setWantsAnimationSpeed(AnimationSpeed speed);
     ScreenProfile wantsScreenProfile() const { return m_wantsScreenProfile; }
-    void setWantsScreenProfile(ScreenProfile profile) { m_wantsScreenProfile = profile; }
+    void setWantsScreenProfile(ScreenProfile profile);
     bool wantsCleanStatusBar() const { return m_wantsCleanStatusBar; }
-    void setWantsCleanStatusBar(bool on) { m_wantsCleanStatusBar = on; }
-    bool wantsPhoneSound() const { return m_wantsPhoneSound; }
-    void setWantsPhoneSound(bool on) { m_wantsPhoneSound = on; }
+    void setWantsCleanStatusBar(bool on);
     bool isQuiet() const { return m_isQuiet; }
-    void setIsQuiet(bool quiet) { m_isQuiet = quiet; }
+    void setIsQuiet(bool quiet);
+    // A change restarts the streaming session, so that it captures the sound or not.
+    bool wantsPhoneSound() const { return m_wantsPhoneSound; }
+    void setWantsPhoneSound(bool on);
 
-    void startConnection() {}
-    Task<void> restoreDevice() { co_return; }
+    // Device actions not built yet on this system; they change nothing.
     Task<void> setBatteryState(PhoneStates) { co_return; }
     Task<void> restoreBattery() { co_return; }
     Task<void> restoreAppLanguages() { co_return; }
     Task<void> setSimulatorLocation(std::optional<SimulatorLocation>) { co_return; }
 
+    // The model as its tasks hold it: lock() gives it, or throws CancelledError once it
+    // is gone. Only on the main thread.
+    class WeakModel {
+    public:
+        WeakModel(DeviceViewerModel* model, std::weak_ptr<int> alive) : m_model(model), m_alive(std::move(alive)) {}
+        DeviceViewerModel& lock() const;
+        bool exists() const { return !m_alive.expired(); }
+
+    private:
+        DeviceViewerModel* m_model;
+        std::weak_ptr<int> m_alive;
+    };
+    WeakModel weak() { return {this, m_alive}; }
+
 private:
-    std::unique_ptr<VideoFrameHub> m_frameHub;
+    // Discovery and the Android connection.
+    static Task<void> runAndroidConnection(WeakModel self);
+    static Task<void> appleFlow(WeakModel self);
+    // Takes the stage back for Android: puts the phone back first when `restoresFirst`.
+    static Task<void> returnToAndroid(WeakModel self, bool restoresFirst);
+    void beginAppleEntry();
+
+    // Upkeep.
+    void resetConnectionState();
+    static void handleDisconnect(WeakModel self, std::weak_ptr<ScrcpySession> session, std::exception_ptr error);
+    static Task<void> handleScreenSizeChange(WeakModel self, AndroidScreenSize size);
+    static Task<void> watchWakefulness(WeakModel self, AndroidConnection connection);
+
+    // Sessions, rotation and recent frames.
+    std::shared_ptr<ScrcpySession> makeSession(const AndroidConnection& connection);
+    static Task<void> restartSession(WeakModel self);
+    void queueRestart();
+    static Task<void> refreshDisplayRotation(WeakModel self, Size size, bool useCurrentSize);
+    void startFrameSnapshots();
+    static Task<void> takeFrameSnapshots(WeakModel self);
+    Task<void> stopSession(std::shared_ptr<ScrcpySession> session);
+
+    // Waiting, wake and fingers.
+    void waitForDevice();
+    static Task<void> pollForDevice(WeakModel self);
+    void startWakeWatch();
+    void startPhysicalTouches(const AndroidConnection& connection);
+    void handlePhysicalTouch(const PhysicalTouch& touch);
+    void publishOtherFingers();
+
+    // Phone shell reads on the workers: the output, or nothing on any failure.
+    // Awaited at once by its callers, so the references stay valid.
+    Task<std::optional<std::string>> readShell(const AndroidConnection& connection, const ShellCommand& words);
+
+    // Waits on the main clock. A wait cut short by cancellation is ignored while the model
+    // exists (the cancelled task then ends at its next await); once it is gone, it ends here.
+    static Task<void> pause(WeakModel self, Seconds duration);
+
+    void wishChanged(DemoWish wish);
+    // Keeps a started task so that it is cancelled with the model; it is not awaited.
+    void keep(TaskHandle task);
+    void forget(std::optional<TaskHandle>& task);
+    static void cancel(std::optional<TaskHandle>& task);
+
+    // Declared first, so that they go last: tasks resumed after the model is gone find
+    // their executors still there until the model's own members are.
+    Services m_services;
+    ThreadPool m_workers;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::unique_ptr<DemoPreparation> m_demoPreparation;
+
+    LastDeviceStore m_lastDevice;
+    VideoFrameHub m_frameHub;
+    VideoTap m_videoTap;
+    AudioRelay m_audioRelay;
+    std::shared_ptr<LatestFramePost> m_framePost;
+    std::shared_ptr<PhysicalTouchMonitor> m_touchMonitor;
+
+    std::shared_ptr<ScrcpySession> m_session;
+    std::optional<AndroidConnection> m_activeConnection;
+    std::vector<VideoFrameRef> m_recentFrames;
+
+    FingerTracker m_fingerTracker;
+    std::vector<Point> m_phoneFingers;
+    std::optional<Point> m_pinchFinger;
+
     StatusBarClock m_wantsStatusBarClock = StatusBarClock::noon;
     PhoneTweaks m_wantsTweaks;
     AnimationSpeed m_wantsAnimationSpeed = AnimationSpeed::normal;
@@ -64,6 +272,16 @@ private:
     bool m_wantsCleanStatusBar = false;
     bool m_wantsPhoneSound = false;
     bool m_isQuiet = false;
+
+    // Every session restart (sound wish, wake) waits here for the one before.
+    SerialGate m_restarts;
+    std::optional<TaskHandle> m_connectionTask;
+    std::optional<TaskHandle> m_waitingTask;
+    std::optional<TaskHandle> m_wakeWatchTask;
+    std::optional<TaskHandle> m_snapshotTask;
+    // The newest screen-size change; an older one still settling is cancelled.
+    std::optional<TaskHandle> m_sizeChangeTask;
+    std::vector<TaskHandle> m_errands;
 };
 
 }  // namespace mirovan
