@@ -27,14 +27,21 @@ inline void ensureApplication() {
         new QApplication(argc, argv);
 }
 
+// An adb that is never found, so that no test reaches a phone or the user's adb server.
+inline ADBClient adbNeverFound() { throw ADBClientError(ADBClientError::Kind::executableNotFound); }
+
+// A device viewer without adb.
+inline DeviceViewerModel::Services deviceWithoutADB(MainExecutor& executor, SettingsStore& settings,
+                                                    AnalyticsService& analytics) {
+    return {executor, settings, analytics, adbNeverFound, {}};
+}
+
 // What the root model stands on in a test: background work runs on the test's executor,
 // no skins, masks kept in memory, secrets wherever the test says, and the agent server on
-// a free port so that it never meets a running copy of the program; adb is never found,
-// so no test reaches a phone or the user's adb server.
+// a free port so that it never meets a running copy of the program; adb is never found.
 inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
                                        AnalyticsService& analytics) {
-    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0, {},
-                              []() -> ADBClient { throw ADBClientError(ADBClientError::Kind::executableNotFound); }};
+    return AppModel::Platform{executor, executor, settings, secrets, analytics, {}, {}, nullptr, "", 0, {}, adbNeverFound};
 }
 
 struct RecordingAnalyticsClient : AnalyticsClient {

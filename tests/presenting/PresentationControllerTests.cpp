@@ -32,9 +32,7 @@ protected:
     ManualExecutor executor;
     InMemorySettingsStore settings;
     AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{{executor, settings, analytics,
-                              []() -> ADBClient { throw ADBClientError(ADBClientError::Kind::executableNotFound); },
-                              {}}};
+    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
     WallpaperProvider wallpaper;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};

@@ -9,6 +9,7 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/look/AppearanceSettings.h"
+#include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "presenting/PresentationController.h"
 #include "stage/canvas/StageCanvas.h"
@@ -58,7 +59,9 @@ struct StageCanvasFixture {
     }
 
     ManualExecutor executor;
-    DeviceViewerModel device;
+    InMemorySettingsStore settings;
+    AnalyticsService analytics{settings, nullptr};
+    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
     WallpaperProvider wallpaper;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
