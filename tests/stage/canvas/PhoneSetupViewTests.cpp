@@ -5,6 +5,8 @@
 
 #include "app/AppTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ManualExecutor.h"
 #include "stage/canvas/PhoneSetupView.h"
 
 namespace mirovan {
@@ -22,7 +24,10 @@ struct PhoneSetupViewTest : testing::Test {
 
     // The application must exist before the view below is built.
     bool applicationReady = (apptest::ensureApplication(), true);
-    DeviceViewerModel device;
+    ManualExecutor executor;
+    InMemorySettingsStore settings;
+    AnalyticsService analytics{settings, nullptr};
+    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     int dones = 0;
     PhoneSetupView view{device, [this] { ++dones; }};
 };
