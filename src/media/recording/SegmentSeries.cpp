@@ -1,0 +1,73 @@
+#include "media/recording/SegmentSeries.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace mirovan {
+namespace {
+
+const LogCategory kLog("VideoSegmentWriter");
+
+int64_t microseconds(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
+
+std::string describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+SegmentSeries::SegmentSeries(ConfinedPath folder, std::string prefix)
+    : m_folder(std::move(folder)), m_prefix(std::move(prefix)) {}
+
+void SegmentSeries::setProblem(std::exception_ptr problem) {
+    kLog.error("{}: {}", m_prefix, describe(problem));
+    m_problem = std::move(problem);
+}
+
+bool SegmentSeries::open(int width, int height, double time, const std::vector<uint8_t>& extradata) {
+    const std::string name = m_prefix + "-" + std::to_string(m_segments.size()) + ".mov";
+    try {
+        m_movie = SegmentMovie::create(m_folder / name, width, height, extradata);
+    } catch (...) {
+        setProblem(std::current_exception());
+        return false;
+    }
+    m_segments.push_back(VideoSegment{name, time, time, width, height});
+    return true;
+}
+
+bool SegmentSeries::write(AVPacket* packet, double time) {
+    VideoSegment& segment = m_segments.back();
+    try {
+        m_movie->write(packet, microseconds(time - segment.start));
+    } catch (...) {
+        setProblem(std::current_exception());
+        close(segment.end);
+        return false;
+    }
+    segment.end = time;
+    return true;
+}
+
+void SegmentSeries::close(double time) {
+    if (!m_movie)
+        return;
+    VideoSegment& segment = m_segments.back();
+    if (time > segment.end)
+        segment.end = time;
+    try {
+        m_movie->close(microseconds(segment.end - segment.start));
+    } catch (...) {
+        setProblem(std::current_exception());
+    }
+    m_movie.reset();
+}
+
+}  // namespace mirovan
