@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace mirovan {
+
+// One piece of the phone's compressed video stream as the phone sent it: the stream's
+// configuration (its parameter sets) or one picture (Annex-B H.264).
+struct PhonePacket {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    bool isConfig = false;
+    bool isKeyFrame = false;
+    // The stream's picture size when the packet came.
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace mirovan
