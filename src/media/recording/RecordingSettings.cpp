@@ -23,7 +23,7 @@ std::optional<PixelSize> outputSize(RecordingResolution resolution, const Rect& 
     // Also refuses NaN and sizes no integer holds.
     if (!(w >= 2 && h >= 2 && w < 1e9 && h < 1e9))
         return std::nullopt;
-    return PixelSize{static_cast<int>(w) & ~1, static_cast<int>(h) & ~1};
+    return PixelSize{static_cast<int64_t>(w) & ~int64_t{1}, static_cast<int64_t>(h) & ~int64_t{1}};
 }
 
 }  // namespace mirovan

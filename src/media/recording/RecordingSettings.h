@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/look/RecordingOptions.h"
+#include "model/phone/PixelSize.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {
@@ -14,12 +15,6 @@ struct ExportSettings {
     RecordingResolution resolution = RecordingResolution::window;
     RecordingFormat format = RecordingFormat::hevc;
     friend bool operator==(const ExportSettings&, const ExportSettings&) = default;
-};
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
 // The pixel size of a picture of `canvas` for the resolution choice: the canvas times

@@ -79,7 +79,8 @@ uint64_t VideoSegmentWriter::droppedFrames() const {
 }
 
 void VideoSegmentWriter::write(const VideoFrameRef& frame, double time) {
-    if (m_isClosed || !frame || !(time > m_lastTime))
+    // Times must increase by at least the files' microsecond.
+    if (m_isClosed || !frame || !(time - m_lastTime >= 1e-6))
         return;
     const VideoSegment* open = m_series.current();
     if (open && (frame->width() != m_sourceWidth || frame->height() != m_sourceHeight))

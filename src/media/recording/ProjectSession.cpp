@@ -1,0 +1,252 @@
+#include "media/recording/ProjectSession.h"
+
+#include "media/scene/RecordingError.h"
+#include "model/project/recording/LiveSamples.h"
+#include "model/project/zoom/RecordedZooms.h"
+#include "model/project/zoom/ZoomSuggestion.h"
+#include "platform/core/Log.h"
+
+namespace mirovan {
+namespace {
+
+const LogCategory kLog("ProjectSession");
+
+// Checkpoints are best effort: the next one tries again.
+template <class Write>
+void ignoringErrors(const char* what, Write write) {
+    try {
+        write();
+    } catch (const std::exception& error) {
+        kLog.warning("Checkpoint of {} failed: {}", what, error.what());
+    }
+}
+
+}  // namespace
+
+ProjectSession::ProjectSession(StageRecordingSource& source, ProjectBundle bundle, double backingScale,
+                               RecordingServices services, PhonePlacement placement, Appearance look)
+    : m_bundle(std::move(bundle)),
+      m_source(source),
+      m_services(std::move(services)),
+      m_placement(placement),
+      m_look(std::move(look)),
+      m_backingScale(backingScale),
+      m_createdAt(Date::now()) {}
+
+ProjectSession::~ProjectSession() {
+    if (m_driver)
+        m_driver->stop();
+    // A session dropped after its countdown never took the phone's media.
+    if (m_isAttached && !m_isFinishing)
+        m_services.phone.attach(std::nullopt);
+}
+
+std::shared_ptr<ProjectSession> ProjectSession::start(StageRecordingSource& source, ProjectBundle bundle,
+                                                      double backingScale, RecordingServices services) {
+    const std::optional<RecordingScene> scene = source.scene();
+    if (!scene)
+        throw RecordingError(RecordingError::Kind::nothingToRecord);
+    bundle.createRecordingDirectory();
+    const PhonePlacement placement{scene->stageSize, scene->phoneRect};
+    std::shared_ptr<ProjectSession> session(
+        new ProjectSession(source, std::move(bundle), backingScale, std::move(services), placement, source.look()));
+    session->m_sink = std::make_shared<RecordingSink>(ConfinedPath(session->m_bundle.url(), "recording"),
+                                                      session->m_services.phone.givesPackets(), session->m_services.now);
+    return session;
+}
+
+std::vector<std::exception_ptr> ProjectSession::startMedia(bool voice, bool webcam, const std::string& cameraID) {
+    std::vector<std::exception_ptr> warnings;
+    // The handlers come first: packets of the group under way must reach the sink
+    // before the clock starts, so that the first picture is the current one.
+    const std::shared_ptr<RecordingSink> sink = m_sink;
+    PhoneFeedHandlers handlers;
+    handlers.onFrame = [sink](const VideoFrameRef& frame, double seconds) { sink->appendVideo(frame, seconds); };
+    handlers.onPacket = [sink](const PhonePacket& packet, double seconds) { sink->appendPacket(packet, seconds); };
+    handlers.onAudio = [sink](const std::vector<uint8_t>& bytes, double seconds) { sink->appendAudio(bytes, seconds); };
+    m_services.phone.attach(std::move(handlers));
+    m_isAttached = true;
+    m_sink->begin(m_services.phone.lastFrame());
+
+    if (voice) {
+        auto recorder = std::make_unique<VoiceRecorder>(m_services.devices);
+        recorder->onData = [sink](std::vector<uint8_t> pcm, double host) { sink->appendVoice(std::move(pcm), host); };
+        try {
+            recorder->start();
+            m_voice = std::move(recorder);
+        } catch (...) {
+            warnings.push_back(std::current_exception());
+        }
+    }
+    if (webcam) {
+        auto recorder = std::make_unique<WebcamRecorder>(m_services.devices);
+        recorder->onFrame = [sink](VideoFrameRef frame, double host) { sink->appendWebcam(std::move(frame), host); };
+        try {
+            recorder->start(cameraID);
+            m_webcam = std::move(recorder);
+        } catch (...) {
+            warnings.push_back(std::current_exception());
+        }
+    }
+    checkpoint();
+    std::weak_ptr<ProjectSession> weak = weak_from_this();
+    m_driver = m_services.displayLink([weak](double) {
+        const auto session = weak.lock();
+        return session && session->tick();
+    });
+    m_driver->start();
+    return warnings;
+}
+
+bool ProjectSession::tick() {
+    if (m_isFinishing)
+        return false;
+    const double t = m_sink->elapsed();
+    if (m_sink->isPaused())
+        return true;
+    if (auto sample = m_source.sample(t, m_placement))
+        m_log.samples.push_back(std::move(*sample));
+    const std::optional<WebcamKeyframe> previous =
+        m_log.webcamMoves.empty() ? std::nullopt : std::optional(m_log.webcamMoves.back());
+    if (auto move = WebcamKeyframe::moveIfChanged(m_source.look().webcam, previous, t))
+        m_log.webcamMoves.push_back(std::move(*move));
+    if (t - m_lastCheckpoint >= checkpointInterval) {
+        m_lastCheckpoint = t;
+        checkpoint();
+    }
+    if (t - m_lastLogCheckpoint >= logCheckpointInterval) {
+        m_lastLogCheckpoint = t;
+        m_documents.post([bundle = m_bundle, log = m_log] { ignoringErrors("events.json", [&] { bundle.writeLog(log); }); });
+    }
+    return true;
+}
+
+void ProjectSession::checkpoint() {
+    if (m_isFinishing)
+        return;
+    const bool checksProblems = !m_hasReportedProblem;
+    std::weak_ptr<ProjectSession> weak = weak_from_this();
+    m_documents.post([weak, sink = m_sink, bundle = m_bundle, meta = makeMeta(m_sink->elapsed()), checksProblems,
+                      &main = m_services.main] {
+        // The writers' lists are read on their own queues, never on the main thread.
+        ignoringErrors("segments.json", [&] {
+            if (const auto segments = sink->videoSegments(); !segments.empty())
+                bundle.writeSegments(segments);
+        });
+        ignoringErrors("webcam.json", [&] {
+            if (const auto segments = sink->webcam().segments(); !segments.empty())
+                bundle.writeWebcamSegments(segments);
+        });
+        ignoringErrors("audio.json", [&] {
+            if (const auto info = sink->audio().info())
+                bundle.writeTrackInfo(*info, "audio");
+        });
+        ignoringErrors("voice.json", [&] {
+            if (const auto info = sink->voice().info())
+                bundle.writeTrackInfo(*info, "voice");
+        });
+        ignoringErrors("meta.json", [&] { ProjectBundle::writeMeta(meta, bundle.metaFile()); });
+        if (!checksProblems)
+            return;
+        if (std::exception_ptr problem = sink->firstProblem())
+            main.post([weak, problem] {
+                const auto session = weak.lock();
+                if (!session || session->m_hasReportedProblem)
+                    return;
+                session->m_hasReportedProblem = true;
+                if (session->onProblem)
+                    session->onProblem(problem);
+            });
+    });
+}
+
+ProjectMeta ProjectSession::makeMeta(double duration) const {
+    const PhoneFacts facts = m_services.phone.facts();
+    ProjectMeta meta;
+    meta.createdAt = m_createdAt;
+    meta.deviceModel = facts.deviceModel;
+    meta.displayCutout = facts.displayCutout;
+    meta.displayRotation = facts.displayRotation;
+    meta.isIPhone = facts.isIPhone;
+    meta.videoSize = facts.videoSize;
+    meta.placement = m_placement;
+    meta.backingScale = m_backingScale;
+    meta.duration = duration;
+    return meta;
+}
+
+void ProjectSession::addFlag() {
+    if (!m_sink->isPaused())
+        m_log.flags.push_back(m_sink->elapsed());
+}
+
+void ProjectSession::addKeystroke() {
+    if (!m_sink->isPaused())
+        m_log.keystrokes.push_back(m_sink->elapsed());
+}
+
+Task<double> ProjectSession::finish() {
+    // Keeps the session alive until the documents are written.
+    const std::shared_ptr<ProjectSession> self = shared_from_this();
+    m_isFinishing = true;
+    if (m_driver)
+        m_driver->stop();
+    const double end = m_sink->stop();
+    if (m_isAttached)
+        m_services.phone.attach(std::nullopt);
+    if (m_voice)
+        m_voice->stop();
+    if (m_webcam)
+        m_webcam->stop();
+
+    auto videoDone = m_sink->finishVideo(end);
+    const std::vector<VideoSegment> segments = co_await videoDone.wait();
+    auto audioDone = m_sink->audio().finish();
+    const std::optional<AudioTrackInfo> audio = co_await audioDone.wait();
+    auto voiceDone = m_sink->voice().finish();
+    const std::optional<AudioTrackInfo> voice = co_await voiceDone.wait();
+    auto webcamDone = m_sink->webcam().finish(end);
+    const std::vector<VideoSegment> webcam = co_await webcamDone.wait();
+
+    const ProjectMeta meta = makeMeta(end);
+    const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end);
+    // After every checkpoint already queued; none is queued after this.
+    auto written = m_documents.complete<void>([this, &segments, &audio, &voice, &webcam, &meta, &edits] {
+        if (audio)
+            m_bundle.writeTrackInfo(*audio, "audio");
+        if (voice)
+            m_bundle.writeTrackInfo(*voice, "voice");
+        if (!webcam.empty())
+            m_bundle.writeWebcamSegments(webcam);
+        m_bundle.writeSegments(segments);
+        m_bundle.writeLog(m_log);
+        ProjectBundle::writeMeta(meta, m_bundle.metaFile());
+        ProjectBundle::writeEdits(edits, m_bundle.editsFile());
+    });
+    co_await written.wait();
+    co_return end;
+}
+
+ProjectEdits ProjectSession::firstEdits(const Appearance& look, const RecordingLog& log, const PhonePlacement& placement,
+                                        double duration) {
+    ProjectEdits edits;
+    edits.aspect = look.canvasAspect;
+    edits.look = look;
+    ClipSlice slice;
+    slice.start = 0;
+    slice.end = duration;
+    edits.slices = {slice};
+    std::vector<ZoomBlock> recorded;
+    const bool zoomed = std::any_of(log.samples.begin(), log.samples.end(),
+                                    [](const LiveSample& sample) { return sample.zoom > 1.01; });
+    if (zoomed)
+        recorded = ZoomBlock::markRecorded(RecordedZooms::fromSamples(log.samples, placement, duration));
+    // The frames that tell a tap's effect on the screen come from video analysis, which
+    // this program does not have; every tap is taken as changing nothing.
+    edits.zooms = ZoomBlock::mergeSuggestions(recorded, suggestZoomBlocks(LiveSamples::touchGestures(log.samples), {}, duration));
+    edits.cameraMode = CameraMode::zoomBlocks;
+    edits.webcamMoves = log.webcamMoves;
+    return edits;
+}
+
+}  // namespace mirovan

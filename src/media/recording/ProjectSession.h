@@ -1,0 +1,102 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/project/ProjectBundle.h"
+#include "media/recording/CaptureDevices.h"
+#include "media/recording/CaptureRecorders.h"
+#include "media/recording/PhoneFeed.h"
+#include "media/recording/RecordingSink.h"
+#include "media/recording/StageRecordingSource.h"
+#include "media/recording/WriterQueue.h"
+#include "model/look/Appearance.h"
+#include "model/project/edit/ProjectEdits.h"
+#include "model/project/recording/Date.h"
+#include "model/project/recording/ProjectMeta.h"
+#include "model/project/recording/RecordingLog.h"
+#include "platform/core/DisplayLinkDriver.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+// What a recording needs besides the live stage.
+struct RecordingServices {
+    MainExecutor& main;
+    PhoneFeed& phone;
+    CaptureDevices& devices;
+    DisplayLinkFactory displayLink;
+    // The host clock (tests pass virtual time).
+    std::function<double()> now = hostSeconds;
+};
+
+// One recording in progress: its sink and writers, its microphone and camera, the log of
+// the stage sampled on every display refresh, and the bundle's documents, checkpointed
+// while it runs and written whole at the end. All documents go through one serial
+// writer, so the final ones are written after every checkpoint and never overwritten.
+class ProjectSession : public std::enable_shared_from_this<ProjectSession> {
+public:
+    static constexpr double checkpointInterval = 2.0;
+    static constexpr double logCheckpointInterval = 6.0;
+
+    // Makes the session for a new bundle (creating its "recording" folder). Throws
+    // RecordingError(nothingToRecord) without stage geometry, or the file system's error.
+    // Main thread, like everything but the sink's appends.
+    static std::shared_ptr<ProjectSession> start(StageRecordingSource& source, ProjectBundle bundle,
+                                                 double backingScale, RecordingServices services);
+    ~ProjectSession();
+
+    // Called on the main thread with the first writer problem, at most once.
+    std::function<void(std::exception_ptr)> onProblem;
+
+    // Starts the clock, the phone's media, the microphone and camera when wanted, the
+    // first checkpoint and the tick. Gives the problems of sources that could not start.
+    std::vector<std::exception_ptr> startMedia(bool voice, bool webcam, const std::string& cameraID);
+    void addFlag();
+    void addKeystroke();
+    // Closes everything and writes the documents; gives the duration in recording
+    // seconds. Throws the first failed write.
+    Task<double> finish();
+
+    RecordingSink& sink() { return *m_sink; }
+    const ProjectBundle& bundle() const { return m_bundle; }
+    const RecordingLog& log() const { return m_log; }
+    const PhonePlacement& placement() const { return m_placement; }
+
+    // The first edit document of a recording that lasted `duration`.
+    static ProjectEdits firstEdits(const Appearance& look, const RecordingLog& log, const PhonePlacement& placement,
+                                   double duration);
+
+private:
+    ProjectSession(StageRecordingSource& source, ProjectBundle bundle, double backingScale, RecordingServices services,
+                   PhonePlacement placement, Appearance look);
+    bool tick();
+    void checkpoint();
+    ProjectMeta makeMeta(double duration) const;
+
+    ProjectBundle m_bundle;
+    StageRecordingSource& m_source;
+    RecordingServices m_services;
+    std::shared_ptr<RecordingSink> m_sink;
+    std::unique_ptr<VoiceRecorder> m_voice;
+    std::unique_ptr<WebcamRecorder> m_webcam;
+    PhonePlacement m_placement;
+    Appearance m_look;
+    double m_backingScale;
+    Date m_createdAt;
+    RecordingLog m_log;
+    double m_lastCheckpoint = 0;
+    double m_lastLogCheckpoint = 0;
+    bool m_hasReportedProblem = false;
+    bool m_isFinishing = false;
+    bool m_isAttached = false;
+    std::unique_ptr<DisplayLinkDriver> m_driver;
+    // The bundle's documents, written one at a time in order.
+    WriterQueue m_documents{"Mirovan.Documents"};
+};
+
+}  // namespace mirovan

@@ -1,0 +1,238 @@
+#include "media/recording/StageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/ProjectContent.h"
+#include "media/recording/RecordingFakes.h"
+#include "media/recording/RecordingTestSupport.h"
+#include "model/project/edit/ProjectEdits.h"
+
+namespace mirovan {
+namespace {
+
+using Kind = StageRecorder::State::Kind;
+using test::TemporaryFolder;
+
+VideoFrameRef frameOf(int width, int height, uint8_t shade = 80) {
+    return std::make_shared<VideoFrame>(width, height, width * 4,
+                                        std::vector<uint8_t>(static_cast<size_t>(width * height * 4), shade));
+}
+
+// A recorder on virtual time over a fake phone, with the stage laid out.
+struct RecorderFixture {
+    TemporaryFolder home;
+    ManualExecutor main;
+    test::FakePhoneFeed phone;
+    test::NoCaptureDevices devices;
+    std::vector<std::string> events;
+    std::vector<std::filesystem::path> trashed;
+    std::vector<bool> activity;
+    Date wall{800000000};
+    Appearance look;
+    ResolvedFrame resolvedFrame{ResolvedFrame::Generic{GenericFrameStyle{0, 0.14, FrameFinish::graphite}, std::nullopt}};
+    StageRecordingSource source{LiveStage{
+        [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [this] { return look; },
+        [this] { return phone.last; }, [] { return Size{300, 600}; }, [this](const Appearance&) { return resolvedFrame; },
+        [] { return BackgroundPictures{}; },
+        [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }}};
+    StageRecorder recorder{StageRecorder::Services{
+        RecordingServices{main, phone, devices, TimedDisplayLink::factory(main, [] { return 60.0; }),
+                          [this] { return host(); }},
+        [this] { return home / "Videos"; },
+        [this] { return home / "Pictures"; },
+        [this](std::string_view event, const RecordingEventProperties&) { events.emplace_back(event); },
+        [](const std::filesystem::path&) {},
+        [this](const std::filesystem::path& path) { trashed.push_back(path); },
+        [this] { return wall; },
+        [this](bool active) { activity.push_back(active); }}};
+
+    RecorderFixture() { source.setScene(RecordingScene::layout(look, resolvedFrame, {800, 600}, {300, 600})); }
+
+    double host() const { return Seconds(main.now().time_since_epoch()).count(); }
+    std::filesystem::path recordings() const { return home / "Videos" / "Mirovan"; }
+    void start(bool countdown = false, bool voice = false, bool webcam = false) {
+        recorder.start(source, countdown, voice, webcam, "", 2);
+        main.runUntilIdle();
+    }
+    void stopAndWait(bool keep = true) {
+        recorder.stop(keep);
+        ASSERT_TRUE(main.runUntil([&] { return recorder.state().kind == Kind::idle; }));
+    }
+    std::vector<std::filesystem::path> bundles() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(recordings()))
+            found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+TEST(StageRecorderTests, RecordsAPausedRecordingIntoABundleThatLoads) {
+    RecorderFixture f;
+    f.phone.last = frameOf(64, 128);
+    f.start();
+    ASSERT_EQ(f.recorder.state().kind, Kind::recording) << (f.recorder.failure.get() ? f.recorder.failure.get()->message : "");
+    EXPECT_EQ(f.events, std::vector<std::string>{"recording_started"});
+    EXPECT_TRUE(f.phone.isAttached());
+    f.recorder.session()->sink().videoSegments();
+    // One second recorded, two paused, one more recorded.
+    double stamp = 0;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < seconds * 30; ++i) {
+            f.main.advance(Seconds(1.0 / 30));
+            f.phone.sendFrame(frameOf(64, 128, static_cast<uint8_t>(i)), stamp += 1.0 / 30);
+            // Paced like a phone: the encoder takes each picture before the next comes.
+            f.recorder.session()->sink().videoSegments();
+        }
+    };
+    play(1);
+    f.recorder.togglePause();
+    EXPECT_EQ(f.recorder.state().kind, Kind::paused);
+    EXPECT_NEAR(f.recorder.state().elapsed, 1, 1e-6);
+    play(2);
+    f.recorder.session()->addFlag();  // dropped while paused
+    f.recorder.togglePause();
+    EXPECT_EQ(f.recorder.state().kind, Kind::recording);
+    play(1);
+    f.recorder.session()->addFlag();
+    f.stopAndWait();
+
+    ASSERT_TRUE(f.recorder.lastClip.get());
+    const RecordedClip clip = *f.recorder.lastClip.get();
+    EXPECT_NEAR(clip.duration, 2, 1e-6);
+    EXPECT_EQ(f.events.back(), "recording_finished");
+    EXPECT_EQ(f.activity, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(f.phone.isAttached());
+
+    const ProjectContent content = ProjectContent::load(ProjectBundle(clip.url));
+    EXPECT_NEAR(content.meta.duration, 2, 1e-6);
+    ASSERT_EQ(content.segments.size(), 1u);
+    EXPECT_EQ(content.segments[0].start, 0);
+    EXPECT_NEAR(content.segments[0].end, 2, 1e-6);
+    ASSERT_EQ(content.log.flags.size(), 1u);
+    EXPECT_NEAR(content.log.flags[0], 2, 1e-6);
+    // A sample per refresh while recording, none while paused.
+    EXPECT_NEAR(static_cast<double>(content.log.samples.size()), 120, 3);
+    for (const LiveSample& sample : content.log.samples)
+        EXPECT_LE(sample.time, 2 + 1e-6);
+    const ProjectEdits edits = ProjectBundle::readEdits(ProjectBundle(clip.url).editsFile());
+    ASSERT_EQ(edits.slices.size(), 1u);
+    EXPECT_NEAR(edits.slices[0].end, 2, 1e-6);
+    // The picture of the start, the frames and the re-written picture of the resume.
+    EXPECT_EQ(test::decodeErrors(clip.url / "recording" / "video-0.mov"), "");
+}
+
+TEST(StageRecorderTests, ACountdownStoppedAndRestartedAtOnceLeavesOnlyTheNewRecording) {
+    RecorderFixture f;
+    std::vector<StageRecorder::State> states;
+    auto watching = f.recorder.stateChanges().observe([&](const StageRecorder::State& s) { states.push_back(s); });
+    f.start(true);
+    EXPECT_EQ(f.recorder.state(), (StageRecorder::State{Kind::countingDown, 3}));
+    ASSERT_EQ(f.bundles().size(), 1u);
+    f.recorder.stop(true);
+    EXPECT_EQ(f.recorder.state().kind, Kind::idle);
+    // Same second on the wall clock: the new bundle gets its own name, and the first
+    // start, superseded, takes away only its own bundle.
+    f.start(true);
+    const std::filesystem::path fresh = StageRecorder::datedName("Recording", f.wall) + " 2.mirovan";
+    EXPECT_EQ(f.bundles(), std::vector<std::filesystem::path>{fresh});
+    f.main.advance(Seconds(1));
+    EXPECT_EQ(f.bundles(), std::vector<std::filesystem::path>{fresh});
+    EXPECT_EQ(f.recorder.state(), (StageRecorder::State{Kind::countingDown, 2}));
+    f.main.advance(Seconds(2));
+    EXPECT_EQ(f.recorder.state().kind, Kind::recording);
+    f.main.advance(Seconds(1));
+    f.stopAndWait();
+    EXPECT_EQ(f.bundles(), std::vector<std::filesystem::path>{fresh});
+    EXPECT_TRUE(std::filesystem::exists(f.recordings() / fresh / "project.json"));
+    ASSERT_TRUE(f.recorder.lastClip.get());
+    EXPECT_EQ(f.recorder.lastClip.get()->url.filename(), fresh);
+    EXPECT_FALSE(f.recorder.failure.get());
+    const std::vector<Kind> kinds = [&] {
+        std::vector<Kind> k;
+        for (const auto& s : states)
+            k.push_back(s.kind);
+        return k;
+    }();
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::starting, Kind::countingDown, Kind::idle, Kind::starting,
+                                        Kind::countingDown, Kind::countingDown, Kind::countingDown, Kind::recording,
+                                        Kind::stopping, Kind::idle}));
+}
+
+TEST(StageRecorderTests, TwoRecordingsInTheSameSecondKeepTheirOwnBundles) {
+    RecorderFixture f;
+    std::vector<std::filesystem::path> clips;
+    for (int i = 0; i < 2; ++i) {
+        f.start();
+        f.main.advance(Seconds(0.6));
+        f.stopAndWait();
+        ASSERT_TRUE(f.recorder.lastClip.get());
+        clips.push_back(f.recorder.lastClip.get()->url);
+    }
+    EXPECT_EQ(clips[0].filename(), StageRecorder::datedName("Recording", f.wall) + ".mirovan");
+    EXPECT_EQ(clips[1].filename(), StageRecorder::datedName("Recording", f.wall) + " 2.mirovan");
+    for (const auto& clip : clips)
+        EXPECT_NO_THROW(ProjectContent::load(ProjectBundle(clip)));
+}
+
+TEST(StageRecorderTests, VoiceAndWebcamWithoutDevicesWarnAndTheRecordingGoesOn) {
+    RecorderFixture f;
+    f.start(false, true, true);
+    EXPECT_EQ(f.recorder.state().kind, Kind::recording);
+    ASSERT_TRUE(f.recorder.warning.get());
+    EXPECT_EQ(f.recorder.warning.get()->message, "No microphone was found, so your voice isn't being recorded.");
+    f.main.advance(Seconds(1));
+    f.stopAndWait();
+    ASSERT_TRUE(f.recorder.lastClip.get());
+    EXPECT_FALSE(std::filesystem::exists(f.recorder.lastClip.get()->url / "recording" / "voice.json"));
+}
+
+TEST(StageRecorderTests, NothingOnTheStageFailsTheStartAndLeavesNoBundle) {
+    RecorderFixture f;
+    f.source.setScene(std::nullopt);
+    f.start();
+    EXPECT_EQ(f.recorder.state().kind, Kind::idle);
+    ASSERT_TRUE(f.recorder.failure.get());
+    EXPECT_EQ(f.recorder.failure.get()->message, "There's nothing on the canvas to record yet.");
+    EXPECT_EQ(f.events, std::vector<std::string>{"recording_failed"});
+    EXPECT_TRUE(f.bundles().empty());
+    EXPECT_EQ(f.activity, (std::vector<bool>{true, false}));
+}
+
+TEST(StageRecorderTests, ShortAndDiscardedRecordingsGoToTheTrash) {
+    for (const auto& [seconds, keep, kept] : {std::tuple{0.4, true, false}, std::tuple{0.5, true, true},
+                                              std::tuple{2.0, false, false}}) {
+        RecorderFixture f;
+        f.start();
+        f.main.advance(Seconds(seconds));
+        f.stopAndWait(keep);
+        EXPECT_EQ(f.recorder.lastClip.get().has_value(), kept) << seconds;
+        EXPECT_EQ(f.trashed.size(), kept ? 0u : 1u) << seconds;
+        EXPECT_EQ(f.events.back(), kept ? "recording_finished" : "recording_started") << seconds;
+    }
+}
+
+TEST(StageRecorderTests, PauseAndStopOutsideARecordingDoNothing) {
+    RecorderFixture f;
+    f.recorder.togglePause();
+    f.recorder.stop(true);
+    EXPECT_EQ(f.recorder.state().kind, Kind::idle);
+    f.start(true);
+    f.recorder.togglePause();
+    EXPECT_EQ(f.recorder.state(), (StageRecorder::State{Kind::countingDown, 3}));
+    f.recorder.revealLastClip();
+    f.recorder.trashLastClip();
+    EXPECT_TRUE(f.trashed.empty());
+}
+
+TEST(StageRecorderTests, DurationBucketsFollowTheirBounds) {
+    EXPECT_EQ(bucketDuration(4.9), "under 5s");
+    EXPECT_EQ(bucketDuration(5), "5-15s");
+    EXPECT_EQ(bucketDuration(59.9), "30-60s");
+    EXPECT_EQ(bucketDuration(180), "over 3m");
+    EXPECT_EQ(bucketDuration(std::nan("")), "over 3m");
+}
+
+}  // namespace
+}  // namespace mirovan
