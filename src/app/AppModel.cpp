@@ -7,6 +7,8 @@
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
 #include "app/OtherCopies.h"
+#include "app/LivePhoneFeed.h"
+#include "media/recording/QtCaptureDevices.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
 #include "stage/window/ScreenDisplayLink.h"
@@ -43,6 +45,12 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_updater = std::make_unique<UpdaterService>();
     m_hotKeys = std::make_unique<GlobalHotKeys>();
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
+    m_phoneFeed = std::make_unique<LivePhoneFeed>(false, [&device = *m_device] {
+        PhoneFacts facts;
+        facts.videoSize = device.videoSize();
+        return facts;
+    });
+    m_captureDevices = std::make_unique<QtCaptureDevices>();
 
     m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
         *m_device,
@@ -52,6 +60,14 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         *m_ambient,
         m_platform.executor,
         screenDisplayLinkFactory(m_platform.executor),
+        *m_phoneFeed,
+        *m_captureDevices,
+        [&analytics = m_platform.analytics](std::string_view event, const RecordingEventProperties& properties) {
+            AnalyticsProperties converted;
+            for (const auto& [key, value] : properties)
+                std::visit([&, &key = key](const auto& v) { converted.emplace(key, v); }, value);
+            analytics.capture(event, converted);
+        },
         [this](const ExportSummary& summary) { exportFinished(summary); },
         exporting(),
     });

@@ -2,7 +2,15 @@
 
 #include <stdexcept>
 
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/scene/DeviceFrameService.h"
+#include "platform/qt/StandardFolders.h"
+#include "platform/qt/Trash.h"
+#include "video/VideoFrameHub.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/Log.h"
 #include "presenting/PresentationCanvasView.h"
@@ -34,23 +42,77 @@ PresentationController::PresentationController(Services services) : m_services(s
     if (!m_services.displayLink)
         throw std::invalid_argument("PresentationController needs display links");
     m_stageCamera = std::make_unique<StageCameraController>(m_services.executor, m_services.displayLink);
-    m_recorder = std::make_unique<StageRecorder>([this](bool active) { recordingActiveChanged(active); });
+    if (!m_services.sendEvent)
+        throw std::invalid_argument("PresentationController needs an event sender");
+    m_recorder = std::make_unique<StageRecorder>(StageRecorder::Services{
+        RecordingServices{m_services.executor, m_services.phoneFeed, m_services.captureDevices,
+                          m_services.displayLink},
+        StandardFolders::movies,
+        StandardFolders::pictures,
+        m_services.sendEvent,
+        // The file manager opens the folder that holds it.
+        [](const std::filesystem::path& path) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.parent_path().string())));
+        },
+        moveToTrash,
+        Date::now,
+        [this](bool active) { recordingActiveChanged(active); },
+    });
     m_exporter = std::make_unique<ProjectExporter>(m_services.exporting, m_services.onExportFinished);
     m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,
                                                      kLargestPhone);
-    m_recordingSource = std::make_unique<StageRecordingSource>(
-        m_services.device, m_services.appearance, m_services.wallpaper, m_services.frames, *m_stageCamera,
-        m_services.ambient, [this] { return isPhonePresent(); });
+    DeviceViewerModel& device = m_services.device;
+    AppearanceSettings& appearance = m_services.appearance;
+    m_recordingSource = std::make_unique<StageRecordingSource>(LiveStage{
+        [camera = m_stageCamera.get()] { return camera->displayed.get(); },
+        [this] { return isPhonePresent(); },
+        [&device] { return device.frameHub().lastFrame().has_value(); },
+        [&appearance] { return appearance.value(); },
+        [&device]() -> std::optional<VideoFrameRef> {
+            const auto& last = device.frameHub().lastFrame();
+            return last ? std::optional(last->frame) : std::nullopt;
+        },
+        [&device] { return device.videoSize(); },
+        [&device, &frames = m_services.frames](const Appearance& look) {
+            return frames.resolvedFrame(FrameViewerState{false, device.videoSize()}, look);
+        },
+        // The wallpaper and the live ambient background are not built yet.
+        [] { return BackgroundPictures{}; },
+        [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; },
+    });
     m_escapeMonitor = std::make_unique<EscapeKeyMonitor>([this] { return handleEscape(); });
 }
 
 PresentationController::~PresentationController() = default;
 
 bool PresentationController::isBusy() const {
-    return isFullScreen() || isPresentingInWindow() || m_recorder->state() != StageRecorder::State::idle;
+    return isFullScreen() || isPresentingInWindow() || m_recorder->state().kind != StageRecorder::State::Kind::idle;
+}
+
+void PresentationController::toggleRecording() {
+    if (m_recorder->state().kind != StageRecorder::State::Kind::idle) {
+        m_recorder->stop(true);
+        return;
+    }
+    const Appearance& look = m_services.appearance.value();
+    // No stage window hands its backing scale in yet.
+    m_recorder->start(*m_recordingSource, look.recordingCountdown, look.recordsVoice, look.recordsWebcam,
+                      look.webcamDeviceID, 2);
 }
 
 void PresentationController::perform(const StageCommand& command) {
+    switch (command.kind) {
+    case StageCommand::Kind::toggleRecording: toggleRecording(); return;
+    case StageCommand::Kind::pauseRecording: m_recorder->togglePause(); return;
+    case StageCommand::Kind::flagRecording:
+        if (ProjectSession* session = m_recorder->session())
+            session->addFlag();
+        return;
+    case StageCommand::Kind::saveStill:
+        m_recorder->saveScreenshot(*m_recordingSource, m_services.appearance.value().exportResolution, 2);
+        return;
+    default: break;
+    }
     kLog.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
              command.number);
 }

@@ -5,8 +5,10 @@
 
 #include "media/project/ExportSummary.h"
 #include "media/project/ProjectExporter.h"
-#include "media/scene/StageRecorder.h"
-#include "media/scene/StageRecordingSource.h"
+#include "media/recording/CaptureDevices.h"
+#include "media/recording/PhoneFeed.h"
+#include "media/recording/StageRecorder.h"
+#include "media/recording/StageRecordingSource.h"
 #include "model/phone/StageCommand.h"
 #include "presenting/EscapeKeyMonitor.h"
 #include "presenting/PresentationMode.h"
@@ -39,6 +41,10 @@ public:
         // The main thread, and the display links that step the stage camera.
         MainExecutor& executor;
         DisplayLinkFactory displayLink;
+        // What the stage recorder needs beyond the stage.
+        PhoneFeed& phoneFeed;
+        CaptureDevices& captureDevices;
+        std::function<void(std::string_view event, const RecordingEventProperties& properties)> sendEvent;
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
         ProjectExporter::Services exporting;
@@ -76,6 +82,8 @@ public:
     void liveRelease();
     bool handleEscape();
     void recordingActiveChanged(bool active);
+    // Stops a recording that runs (keeping it), else starts one with the look's choices.
+    void toggleRecording();
 
     // The content of the presentation window.
     std::unique_ptr<QWidget> makePresentationContent();

@@ -55,9 +55,9 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
     EXPECT_EQ(&presentation.wallpaper(), &app.wallpaper());
     EXPECT_EQ(&presentation.frames(), &app.frames());
     EXPECT_EQ(&presentation.stageSizer().appearance, &app.appearance());
-    EXPECT_EQ(&presentation.recordingSource().ambient, &app.ambient());
+    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
 
-    presentation.recorder().onActiveChange(true);
+    presentation.recordingActiveChanged(true);
     EXPECT_TRUE(app.device().isQuiet());
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/LivePhoneFeed.h"
 #include "app/WallpaperProvider.h"
 #include "app/AnalyticsService.h"
+#include "media/recording/QtCaptureDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "media/scene/DeviceFrameService.h"
@@ -24,7 +26,8 @@ class PresentationControllerTests : public ::testing::Test {
 protected:
     PresentationController::Services services() {
         return {device, appearance, wallpaper, frames, ambient, executor,
-                TimedDisplayLink::factory(executor, [] { return 60.0; }),
+                TimedDisplayLink::factory(executor, [] { return 60.0; }), phone, captureDevices,
+                [](std::string_view, const RecordingEventProperties&) {},
                 [this](const ExportSummary& summary) { exports.push_back(summary); },
                 {executor, executor, {}, {}, {}, {}}};
     }
@@ -37,6 +40,8 @@ protected:
     WallpaperProvider wallpaper;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
     AmbientBackground ambient{device.frameHub(), executor};
+    LivePhoneFeed phone{false, [] { return PhoneFacts{}; }};
+    QtCaptureDevices captureDevices;
     std::vector<ExportSummary> exports;
 };
 
@@ -63,14 +68,10 @@ TEST_F(PresentationControllerTests, MakesItsPartsOnTheServicesItIsHanded) {
     EXPECT_EQ(sizer.minimum, 0.5);
     EXPECT_EQ(sizer.maximum, 0.95);
 
+    // Until the canvas lays the phone out there is nothing to sample.
     const StageRecordingSource& source = presentation.recordingSource();
-    EXPECT_EQ(&source.device, &device);
-    EXPECT_EQ(&source.appearance, &appearance);
-    EXPECT_EQ(&source.wallpaper, &wallpaper);
-    EXPECT_EQ(&source.frames, &frames);
-    EXPECT_EQ(&source.camera, &presentation.stageCamera());
-    EXPECT_EQ(&source.ambient, &ambient);
-    EXPECT_EQ(source.isPhonePresent(), presentation.isPhonePresent());
+    EXPECT_FALSE(source.sample(0, PhonePlacement{}));
+    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
     EXPECT_EQ(presentation.escapeMonitor().handler(), presentation.handleEscape());
 }
 
@@ -80,9 +81,9 @@ TEST_F(PresentationControllerTests, ARecordingSilencesThePhoneOnlyWhenTheLookSay
         Appearance look;
         look.silencesNotificationsWhileRecording = silences;
         appearance.setValue(look);
-        presentation.recorder().onActiveChange(true);
+        presentation.recordingActiveChanged(true);
         EXPECT_EQ(device.isQuiet(), silences) << silences;
-        presentation.recorder().onActiveChange(false);
+        presentation.recordingActiveChanged(false);
         EXPECT_FALSE(device.isQuiet()) << silences;
     }
 }

@@ -134,6 +134,9 @@ std::vector<std::string> ScrcpySession::serverArguments(uint32_t scid, bool capt
     else
         arguments.push_back("audio=false");
     arguments.push_back("video_codec=h264");
+    // Key frames at most 2 s apart: a recording stores the phone's own pictures, and a
+    // resumed stretch or a segment file can only begin at one.
+    arguments.push_back("video_codec_options=i-frame-interval=2");
     arguments.push_back(fmt::format("video_bit_rate={}", isEmulator ? 8000000 : 20000000));
     if (isEmulator)
         arguments.push_back("max_size=1280");
@@ -260,10 +263,16 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
             kLog.error("Decoder error: {}", error.what());
             decoderError = error;
         });
+    AndroidScreenSize streamSize;
+    {
+        std::lock_guard lock(shared.lock);
+        streamSize = shared.screenSize.value_or(AndroidScreenSize{});
+    }
     while (!shared.isStopping()) {
         const Bytes header = socket.readExactly(scrcpy_stream::headerLength);
         if (scrcpy_stream::isSessionHeader(header)) {
             const AndroidScreenSize size = scrcpy_stream::parseSessionHeader(header);
+            streamSize = size;
             {
                 std::lock_guard lock(shared.lock);
                 shared.screenSize = size;
@@ -276,6 +285,9 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
         if (packet.payloadSize == 0 || packet.payloadSize > scrcpy_stream::maxPacketSize)
             throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
         const Bytes payload = socket.readExactly(packet.payloadSize);
+        if (shared.callbacks.onPacket)
+            shared.callbacks.onPacket(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime),
+                                      streamSize);
         decoder.decode(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime));
         if (decoderError)
             throw *decoderError;

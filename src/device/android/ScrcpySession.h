@@ -33,6 +33,12 @@ struct ScrcpySessionInfo {
 struct ScrcpySessionCallbacks {
     std::function<void(VideoFrameRef frame, int64_t presentationTime)> onFrame;
     std::function<void(AndroidScreenSize size)> onScreenSizeChanged;
+    // Optional: every video packet as the phone sent it (a configuration or one
+    // compressed picture, Annex-B H.264), with the stream's size, on the video reader
+    // right before it is decoded; a recording stores these rather than re-encoding.
+    std::function<void(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime,
+                       AndroidScreenSize size)>
+        onPacket;
     // Needed only by a session that captures audio.
     std::function<void(const std::vector<uint8_t>& bytes, double seconds)> onAudio;
     // Called at most once, and never once stop() has begun; the pointer is the error.

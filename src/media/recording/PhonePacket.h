@@ -17,4 +17,7 @@ struct PhonePacket {
     int height = 0;
 };
 
+// Whether an Annex-B H.264 picture holds an IDR slice, from which decoding can start.
+bool isH264KeyFrame(const std::vector<uint8_t>& bytes);
+
 }  // namespace mirovan

@@ -163,14 +163,14 @@ TEST(ScrcpySessionArguments, FollowTheDeviceKindAndAudio) {
     const auto emulator = ScrcpySession::serverArguments(255, false, true);
     EXPECT_EQ(emulator, (std::vector<std::string>{
                             "4.1", "scid=000000ff", "log_level=info", "audio=false", "video_codec=h264",
-                            "video_bit_rate=8000000", "max_size=1280", "stay_awake=true",
+                            "video_codec_options=i-frame-interval=2", "video_bit_rate=8000000", "max_size=1280", "stay_awake=true",
                             "screen_off_timeout=86400000", "tunnel_forward=true", "send_device_meta=true",
                             "send_stream_meta=true", "send_frame_meta=true", "send_dummy_byte=true",
                             "clipboard_autosync=false"}));
     const auto phone = ScrcpySession::serverArguments(255, true, false);
     EXPECT_EQ(phone[3], "audio=true");
     EXPECT_EQ(phone[6], "audio_dup=true");
-    EXPECT_EQ(phone[8], "video_bit_rate=20000000");
+    EXPECT_EQ(phone[9], "video_bit_rate=20000000");
     EXPECT_EQ(std::count_if(phone.begin(), phone.end(), [](auto& a) { return a.starts_with("max_size"); }), 0);
     EXPECT_EQ(ScrcpySession::socketName(255), "scrcpy_000000ff");
     EXPECT_EQ(ScrcpySession::socketName(123456), "scrcpy_0001e240");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/H264TestStream.h"
+#include "fakes/PictureHashes.h"
 #include "media/MediaTestSupport.h"
 #include "media/recording/RecordingTestSupport.h"
 
@@ -12,34 +13,15 @@ namespace {
 using test::TemporaryFolder;
 using testing::H264TestStream;
 
-bool hasIDRSlice(const std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i + 3 < bytes.size(); ++i)
-        if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && (bytes[i + 3] & 0x1F) == 5)
-            return true;
-    return false;
-}
-
 PhonePacket packetOf(const std::vector<uint8_t>& bytes, const H264TestStream& stream, bool isConfig) {
-    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig, !isConfig && hasIDRSlice(bytes),
+    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig, !isConfig && isH264KeyFrame(bytes),
                        stream.width, stream.height};
 }
 
-// The MD5 of every decoded picture of a file, in order; a decoding error fails the test.
 std::vector<std::string> pictureHashes(const std::filesystem::path& file, const char* format = nullptr) {
-    std::vector<std::string> arguments{"ffmpeg", "-v", "error"};
-    if (format)
-        arguments.insert(arguments.end(), {"-f", format});
-    // Pictures squeezed a microsecond apart keep their own times.
-    arguments.insert(arguments.end(),
-                     {"-i", file.string(), "-map", "0:v:0", "-fps_mode", "passthrough", "-f", "framemd5", "-"});
-    const auto result = test::runProgram(arguments);
-    EXPECT_EQ(result.errors, "") << file;
-    std::vector<std::string> hashes;
-    std::istringstream lines(result.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#')
-            hashes.push_back(line.substr(line.rfind(',') + 2));
-    return hashes;
+    const auto decoded = testing::pictureHashes(file, format != nullptr);
+    EXPECT_EQ(decoded.errors, "") << file;
+    return decoded.hashes;
 }
 
 TEST(PacketSegmentWriterTests, StoresEveryPacketOfTheStreamAcrossAPauseAndATurn) {

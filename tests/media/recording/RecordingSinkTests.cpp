@@ -32,6 +32,7 @@ TEST(RecordingSinkTests, PicturesWhilePausedOrBeforeTheStartOnlyBecomeTheLastPic
     EXPECT_TRUE(f.sink.videoSegments().empty());
     f.now = 101;
     f.sink.appendVideo(frameOf(32, 64), 6.0);  // stamps map through the source clock
+    f.sink.videoSegments();  // the encoder takes it before the next picture comes
     f.now = 102;
     f.sink.pause();
     EXPECT_DOUBLE_EQ(f.sink.elapsed(), 2);

@@ -6,6 +6,7 @@
 #include "media/project/ProjectContent.h"
 #include "media/recording/RecordingFakes.h"
 #include "media/recording/RecordingTestSupport.h"
+#include "media/scene/GuiApplication.h"
 #include "model/project/edit/ProjectEdits.h"
 
 namespace mirovan {
@@ -224,6 +225,29 @@ TEST(StageRecorderTests, PauseAndStopOutsideARecordingDoNothing) {
     f.recorder.revealLastClip();
     f.recorder.trashLastClip();
     EXPECT_TRUE(f.trashed.empty());
+}
+
+TEST(StageRecorderTests, AScreenshotIsAPictureAtTheExportSizeUnderItsOwnName) {
+    test::ensureGuiApplication();
+    RecorderFixture f;
+    f.phone.last = frameOf(300, 600, 200);
+    f.recorder.saveScreenshot(f.source, RecordingResolution::p1080, 2);
+    f.recorder.saveScreenshot(f.source, RecordingResolution::window, 2);
+    EXPECT_FALSE(f.recorder.failure.get());
+    const auto folder = f.home / "Pictures" / "Mirovan";
+    const std::string name = StageRecorder::datedName("Mirovan", f.wall);
+    // The same second: the second picture gets its own name.
+    const QImage first(QString::fromStdString((folder / (name + ".png")).string()));
+    const QImage second(QString::fromStdString((folder / (name + " 2.png")).string()));
+    EXPECT_EQ(first.size(), QSize(1440, 1080));
+    EXPECT_EQ(second.size(), QSize(1600, 1200));
+    EXPECT_EQ(f.events, (std::vector<std::string>{"screenshot_taken", "screenshot_taken"}));
+
+    f.source.setScene(std::nullopt);
+    f.recorder.saveScreenshot(f.source, RecordingResolution::p1080, 2);
+    ASSERT_TRUE(f.recorder.failure.get());
+    EXPECT_EQ(f.recorder.failure.get()->message, "There's nothing on the canvas to record yet.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
 TEST(StageRecorderTests, DurationBucketsFollowTheirBounds) {
