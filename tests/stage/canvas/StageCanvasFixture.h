@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/LivePhoneFeed.h"
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/recording/QtCaptureDevices.h"
 #include "media/scene/AmbientBackground.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
@@ -67,10 +69,12 @@ struct StageCanvasFixture {
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
     VideoFrameHub hub{[] { return 0.0; }};
     AmbientBackground ambient{hub, executor};
+    LivePhoneFeed phoneFeed{false, [] { return PhoneFacts{}; }};
+    QtCaptureDevices captureDevices;
     PresentationController presentation{{device, appearance, wallpaper, frames, ambient, executor,
-                                         TimedDisplayLink::factory(executor, [] { return 60.0; }),
-                                         [](const ExportSummary&) {},
-                                         {executor, executor, {}, {}, {}, {}}}};
+                                         TimedDisplayLink::factory(executor, [] { return 60.0; }), phoneFeed,
+                                         captureDevices, [](std::string_view, const RecordingEventProperties&) {},
+                                         [](const ExportSummary&) {}, {executor, executor, {}, {}, {}, {}}}};
     Size video{1080, 2400};
     std::vector<std::pair<AndroidTouchAction, Point>> touches;
     std::unique_ptr<StageCanvas> canvas;
