@@ -9,14 +9,6 @@
 
 namespace mirovan {
 
-// The three export choices, kept by the look as separate fields.
-struct ExportSettings {
-    RecordingFrameRate frameRate = RecordingFrameRate::sixty;
-    RecordingResolution resolution = RecordingResolution::window;
-    RecordingFormat format = RecordingFormat::hevc;
-    friend bool operator==(const ExportSettings&, const ExportSettings&) = default;
-};
-
 // The pixel size of a picture of `canvas` for the resolution choice: the canvas times
 // `scale` for `window`, else the shorter side at 1080, 1440 or 2160. Both sides even, as
 // the encoders need; none for an empty canvas or a side under 2 pixels.

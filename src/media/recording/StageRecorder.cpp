@@ -52,15 +52,6 @@ void writeAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-std::string_view bucketDuration(double seconds) {
-    static constexpr std::array<std::pair<double, std::string_view>, 5> bounds{{
-        {5, "under 5s"}, {15, "5-15s"}, {30, "15-30s"}, {60, "30-60s"}, {180, "1-3m"}}};
-    for (const auto& [bound, label] : bounds)
-        if (bound > seconds)
-            return label;
-    return "over 3m";
-}
-
 StageRecorder::StageRecorder(Services services) : m_services(std::move(services)) {
     if (!m_services.moviesFolder || !m_services.picturesFolder || !m_services.sendEvent || !m_services.reveal ||
         !m_services.moveToTrash || !m_services.wallClock || !m_services.onActiveChange ||
@@ -218,7 +209,7 @@ void StageRecorder::finishRecording(RecordedClip clip, bool keep, std::exception
     if (keep && clip.duration >= kShortestKept) {
         const double duration = clip.duration;
         lastClip = std::move(clip);
-        m_services.sendEvent("recording_finished", {{"duration", std::string(bucketDuration(duration))}});
+        m_services.sendEvent("recording_finished", {{"duration", bucketDuration(duration)}});
         return;
     }
     try {

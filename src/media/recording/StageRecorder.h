@@ -14,6 +14,7 @@
 #include "media/recording/RecordingSettings.h"
 #include "model/look/RecordingOptions.h"
 #include "model/project/recording/Date.h"
+#include "platform/core/AnalyticsEvent.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 
@@ -26,10 +27,6 @@ struct RecordingFailure {
 };
 
 using RecordingEventProperties = std::map<std::string, std::variant<std::string, bool>>;
-
-// The analytics label of a duration: "under 5s", "5-15s", "15-30s", "30-60s", "1-3m",
-// "over 3m".
-std::string_view bucketDuration(double seconds);
 
 // The live recorder of the stage: counts down, records the stage into a new project
 // bundle through a recording session, pauses, stops, and keeps the last kept recording

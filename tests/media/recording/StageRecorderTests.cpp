@@ -250,13 +250,5 @@ TEST(StageRecorderTests, AScreenshotIsAPictureAtTheExportSizeUnderItsOwnName) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
-TEST(StageRecorderTests, DurationBucketsFollowTheirBounds) {
-    EXPECT_EQ(bucketDuration(4.9), "under 5s");
-    EXPECT_EQ(bucketDuration(5), "5-15s");
-    EXPECT_EQ(bucketDuration(59.9), "30-60s");
-    EXPECT_EQ(bucketDuration(180), "over 3m");
-    EXPECT_EQ(bucketDuration(std::nan("")), "over 3m");
-}
-
 }  // namespace
 }  // namespace mirovan
