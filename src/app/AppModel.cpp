@@ -114,7 +114,9 @@ MCPController& AppModel::mcp() {
 VideoImportFlow& AppModel::videoImport() {
     if (!m_videoImport)
         m_videoImport = std::make_unique<VideoImportFlow>(
-            [this] { return VideoImporter{*m_frames, m_appearance->value()}; },
+            VideoImportFlow::Services{m_platform.executor, m_platform.background, exporting().capture,
+                                      m_platform.projectsFolder},
+            [this] { return VideoImporter{*m_frames, m_appearance->value(), m_platform.background}; },
             [this](const std::filesystem::path& project) {
                 m_library->reload();
                 m_sceneRequests.openEditor(project);

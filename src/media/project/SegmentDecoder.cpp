@@ -20,7 +20,9 @@ std::shared_ptr<AVFrame> shareFrame(AVFrame* frame) {
     return std::shared_ptr<AVFrame>(frame, [](AVFrame* f) { av_frame_free(&f); });
 }
 
-int displayQuarterTurns(const AVStream* stream) {
+}  // namespace
+
+int SegmentDecoder::displayQuarterTurns(const AVStream* stream) {
     size_t size = 0;
     const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix || size < 9 * sizeof(int32_t))
@@ -32,8 +34,6 @@ int displayQuarterTurns(const AVStream* stream) {
     const long turns = std::lround(-rotation / 90) % 4;
     return static_cast<int>(turns < 0 ? turns + 4 : turns);
 }
-
-}  // namespace
 
 SegmentDecoder::SegmentDecoder(const ConfinedPath& file)
     : m_input(file), m_stream(m_input.firstStream(AVMEDIA_TYPE_VIDEO)) {

@@ -34,6 +34,8 @@ public:
     // Clockwise quarter turns (0…3) that stand the pictures upright: the display matrix's
     // rotation to the nearest quarter.
     int quarterTurns() const { return m_quarterTurns; }
+    // The same for any video stream.
+    static int displayQuarterTurns(const AVStream* stream);
 
 private:
     std::optional<DecodedPicture> decodeOne();

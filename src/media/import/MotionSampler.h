@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "model/project/recording/MotionSample.h"
+
+namespace mirovan {
+
+// Where and how much the screen of a video changes, from frames every 0.2 s compared on
+// a grey grid 48 cells wide (the top 6 % of rows, the status bar, left out): one sample
+// per frame after the first. Frames that cannot be read are skipped. Never fails.
+// Blocking: run it off the main thread.
+std::vector<MotionSample> sampleMotion(const std::filesystem::path& url, double width, double height,
+                                       double duration);
+
+// The grid's rows for a picture of width x height.
+int motionGridRows(double width, double height);
+
+}  // namespace mirovan
