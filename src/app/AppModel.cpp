@@ -47,7 +47,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
     m_phoneFeed = std::make_unique<LivePhoneFeed>(false, [&device = *m_device] {
         PhoneFacts facts;
-        facts.videoSize = device.videoSize();
+        facts.videoSize = device.videoSize.get();
         return facts;
     });
     m_captureDevices = std::make_unique<QtCaptureDevices>();

@@ -72,9 +72,9 @@ PresentationController::PresentationController(Services services) : m_services(s
             const auto& last = device.frameHub().lastFrame();
             return last ? std::optional(last->frame) : std::nullopt;
         },
-        [&device] { return device.videoSize(); },
+        [&device] { return device.videoSize.get(); },
         [&device, &frames = m_services.frames](const Appearance& look) {
-            return frames.resolvedFrame(FrameViewerState{false, device.videoSize()}, look);
+            return frames.resolvedFrame(FrameViewerState{false, device.videoSize.get()}, look);
         },
         // The wallpaper and the live ambient background are not built yet.
         [] { return BackgroundPictures{}; },
