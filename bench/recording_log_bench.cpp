@@ -86,8 +86,8 @@ void BM_RecordingLogTreeEncode(benchmark::State& state) {
 BENCHMARK(BM_RecordingLogTreeEncode)->Unit(benchmark::kMillisecond);
 
 RecordingLog readAndDecode() {
-    const auto text = readWholeFile(benchFile());
-    return decodeJsonDocument<RecordingLog>("events.json", text.value());
+    auto text = readWholeFile(benchFile());
+    return decodeJsonDocument<RecordingLog>("events.json", std::move(text).value());
 }
 
 // As the editor opens it; the peer is the bare parse of the same bytes below.
@@ -119,11 +119,12 @@ void BM_RecordingLogBareSimdjsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordingLogBareSimdjsonParse)->Unit(benchmark::kMillisecond);
 
-// The parse into the tree alone, to tell parsing and decoding apart.
+// The general way alone (the whole text parsed and checked, nothing decoded), which a
+// log takes when it is not in the form the log's own writer gives.
 void BM_RecordingLogParseOnly(benchmark::State& state) {
     const std::string text = writeRecordingLogText(thirtyMinuteLog());
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseJson(text));
+        benchmark::DoNotOptimize(ParsedJson(text).root());
 }
 BENCHMARK(BM_RecordingLogParseOnly)->Unit(benchmark::kMillisecond);
 

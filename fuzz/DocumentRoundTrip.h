@@ -25,7 +25,7 @@ template <class T>
 void roundTrip(std::string_view text) {
     T value;
     try {
-        value = decodeJson<T>(parseJson(text));
+        value = decodeJson<T>(ParsedJson(text).root());
     } catch (const std::exception&) {
         return;  // refused: fine
     }
@@ -37,7 +37,7 @@ void roundTrip(std::string_view text) {
     }
     std::string rewritten;
     try {
-        rewritten = writeJson(encodeJson(decodeJson<T>(parseJson(written))));
+        rewritten = writeJson(encodeJson(decodeJson<T>(ParsedJson(written).root())));
     } catch (const std::exception& error) {
         unstable("an encoded document does not decode", std::string(error.what()) + "\n" + written);
     }

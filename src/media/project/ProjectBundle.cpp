@@ -140,7 +140,8 @@ void ProjectBundle::writeTrackInfo(const AudioTrackInfo& info, std::string_view 
 }
 
 ProjectEdits ProjectBundle::readEdits(const ConfinedPath& source) {
-    return decodeJson<ProjectEdits>(parseJson(readRegularFile(source, DocumentSizeLimits::edits)));
+    return decodeJsonDocument<ProjectEdits>(source.filename().string(),
+                                            readRegularFile(source, DocumentSizeLimits::edits));
 }
 
 void ProjectBundle::writeMeta(const ProjectMeta& meta, const ConfinedPath& destination) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/JsonDocument.h"
+#include "platform/core/JsonCoding.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 
@@ -14,7 +14,7 @@ const LogCategory kLog("ProjectContent");
 
 template <class T>
 T readRequired(const ConfinedPath& path, uint64_t limit) {
-    return decodeJson<T>(parseJson(readRegularFile(path, limit)));
+    return decodeJsonDocument<T>(path.filename().string(), readRegularFile(path, limit));
 }
 
 template <class T>

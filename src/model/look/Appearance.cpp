@@ -182,8 +182,8 @@ Json JsonCoder<std::vector<std::optional<Shot>>>::encode(const std::vector<std::
     return json;
 }
 
-Appearance JsonCoder<Appearance>::decode(const Json& json) {
-    if (!json.is_object())
+Appearance JsonCoder<Appearance>::decode(JsonNode json) {
+    if (!json.isObject())
         throw JsonDecodeError("expected an object for the stage look");
     Appearance look;
     // Looks saved before the format choice was stored were recorded in HEVC.

@@ -114,7 +114,7 @@ struct JsonCoder<std::vector<std::optional<Shot>>> {
 // kept. Encoding writes the look as it is.
 template <>
 struct JsonCoder<Appearance> {
-    static Appearance decode(const Json& json);
+    static Appearance decode(JsonNode json);
     static Json encode(const Appearance& look);
 };
 

@@ -22,7 +22,7 @@ FrameSelection FrameSelection::fromText(const std::string& text) {
     return automatic();
 }
 
-FrameSelection JsonCoder<FrameSelection>::decode(const Json& json) {
+FrameSelection JsonCoder<FrameSelection>::decode(JsonNode json) {
     return FrameSelection::fromText(JsonCoder<std::string>::decode(json));
 }
 

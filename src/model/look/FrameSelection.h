@@ -31,7 +31,7 @@ struct FrameSelection {
 
 template <>
 struct JsonCoder<FrameSelection> {
-    static FrameSelection decode(const Json& json);
+    static FrameSelection decode(JsonNode json);
     static Json encode(const FrameSelection& selection) { return selection.text(); }
 };
 

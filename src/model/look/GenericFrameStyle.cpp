@@ -12,8 +12,8 @@ GenericFrameStyle GenericFrameStyle::clamped() const {
     return style;
 }
 
-GenericFrameStyle JsonCoder<GenericFrameStyle>::decode(const Json& json) {
-    if (!json.is_object())
+GenericFrameStyle JsonCoder<GenericFrameStyle>::decode(JsonNode json) {
+    if (!json.isObject())
         throw JsonDecodeError("expected an object for GenericFrameStyle");
     GenericFrameStyle style;
     readLenient(json, "bezel", style.bezel);

@@ -40,7 +40,7 @@ struct GenericFrameStyle {
 // default) and clamps; only a value that is no object fails.
 template <>
 struct JsonCoder<GenericFrameStyle> {
-    static GenericFrameStyle decode(const Json& json);
+    static GenericFrameStyle decode(JsonNode json);
     static Json encode(const GenericFrameStyle& style);
 };
 

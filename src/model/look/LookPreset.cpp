@@ -44,7 +44,7 @@ Appearance LookPreset::applied(Appearance look) const {
     return look;
 }
 
-LookPreset JsonCoder<LookPreset>::decode(const Json& json) {
+LookPreset JsonCoder<LookPreset>::decode(JsonNode json) {
     JsonObjectReader reader(json, "LookPreset");
     LookPreset preset;
     Appearance unused;

@@ -49,7 +49,7 @@ struct LookPreset {
 // (nested values follow their own rules); unknown keys are ignored.
 template <>
 struct JsonCoder<LookPreset> {
-    static LookPreset decode(const Json& json);
+    static LookPreset decode(JsonNode json);
     static Json encode(const LookPreset& preset);
 };
 

@@ -63,7 +63,7 @@ std::string MotionPreset::namesList() {
     return names;
 }
 
-MotionStyle JsonCoder<MotionStyle>::decode(const Json& json) {
+MotionStyle JsonCoder<MotionStyle>::decode(JsonNode json) {
     const int raw = decodeJson<int>(json);
     if (raw < 0 || raw > static_cast<int>(MotionStyle::silk))
         throw JsonDecodeError("unknown MotionStyle " + std::to_string(raw));

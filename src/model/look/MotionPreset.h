@@ -32,7 +32,7 @@ struct MotionPreset {
 
 template <>
 struct JsonCoder<MotionStyle> {
-    static MotionStyle decode(const Json& json);
+    static MotionStyle decode(JsonNode json);
     static Json encode(MotionStyle style) { return static_cast<int>(style); }
 };
 

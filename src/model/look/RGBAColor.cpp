@@ -84,7 +84,7 @@ std::vector<RGBAColor> boostSaturation(const std::vector<RGBAColor>& colors) {
     return boosted;
 }
 
-RGBAColor JsonCoder<RGBAColor>::decode(const Json& json) {
+RGBAColor JsonCoder<RGBAColor>::decode(JsonNode json) {
     JsonObjectReader reader(json, "RGBAColor");
     return {reader.required<double>("red"), reader.required<double>("green"), reader.required<double>("blue"),
             reader.required<double>("alpha")};

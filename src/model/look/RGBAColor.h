@@ -31,7 +31,7 @@ std::vector<RGBAColor> boostSaturation(const std::vector<RGBAColor>& colors);
 
 template <>
 struct JsonCoder<RGBAColor> {
-    static RGBAColor decode(const Json& json);
+    static RGBAColor decode(JsonNode json);
     static Json encode(const RGBAColor& color);
 };
 

@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-RecordingFrameRate JsonCoder<RecordingFrameRate>::decode(const Json& json) {
+RecordingFrameRate JsonCoder<RecordingFrameRate>::decode(JsonNode json) {
     // Strictly a number: the text "120" is not a frame rate.
     const int64_t raw = decodeJson<int64_t>(json);
     switch (raw) {

@@ -17,7 +17,7 @@ enum class RecordingResolution { window, p1080, p1440, p2160 };
 
 template <>
 struct JsonCoder<RecordingFrameRate> {
-    static RecordingFrameRate decode(const Json& json);
+    static RecordingFrameRate decode(JsonNode json);
     static Json encode(RecordingFrameRate rate) { return static_cast<int>(rate); }
 };
 

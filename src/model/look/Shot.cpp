@@ -22,7 +22,7 @@ std::array<Shot, 4> Shot::defaultShots(const Rect& phoneRect, double zoomDepth, 
     }};
 }
 
-Shot JsonCoder<Shot>::decode(const Json& json) {
+Shot JsonCoder<Shot>::decode(JsonNode json) {
     JsonObjectReader reader(json, "Shot");
     return {reader.required<double>("zoom"), reader.required<Point>("focus"), reader.required<Point>("phoneOffset"),
             reader.required<double>("phoneScale")};

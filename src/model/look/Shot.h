@@ -24,7 +24,7 @@ struct Shot {
 
 template <>
 struct JsonCoder<Shot> {
-    static Shot decode(const Json& json);
+    static Shot decode(JsonNode json);
     static Json encode(const Shot& shot);
 };
 

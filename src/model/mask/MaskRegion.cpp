@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-MaskKey JsonCoder<MaskKey>::decode(const Json& json) {
+MaskKey JsonCoder<MaskKey>::decode(JsonNode json) {
     JsonObjectReader reader(json, "MaskKey");
     return {reader.required<double>("time"), reader.required<Rect>("rect"), reader.optional<bool>("isGuess", false)};
 }
@@ -13,7 +13,7 @@ Json JsonCoder<MaskKey>::encode(const MaskKey& key) {
     return JsonObjectWriter().set("time", key.time).set("rect", key.rect).set("isGuess", key.isGuess).take();
 }
 
-TextMargins JsonCoder<TextMargins>::decode(const Json& json) {
+TextMargins JsonCoder<TextMargins>::decode(JsonNode json) {
     JsonObjectReader reader(json, "TextMargins");
     return {reader.required<double>("left"), reader.required<double>("top"), reader.required<double>("right"),
             reader.required<double>("bottom")};
@@ -28,7 +28,7 @@ Json JsonCoder<TextMargins>::encode(const TextMargins& margins) {
         .take();
 }
 
-MaskRegion JsonCoder<MaskRegion>::decode(const Json& json) {
+MaskRegion JsonCoder<MaskRegion>::decode(JsonNode json) {
     JsonObjectReader reader(json, "MaskRegion");
     MaskRegion mask;
     mask.id = readId(reader);

@@ -91,13 +91,13 @@ struct MaskRegion {
 
 template <>
 struct JsonCoder<MaskKey> {
-    static MaskKey decode(const Json& json);
+    static MaskKey decode(JsonNode json);
     static Json encode(const MaskKey& key);
 };
 
 template <>
 struct JsonCoder<TextMargins> {
-    static TextMargins decode(const Json& json);
+    static TextMargins decode(JsonNode json);
     static Json encode(const TextMargins& margins);
 };
 
@@ -105,7 +105,7 @@ struct JsonCoder<TextMargins> {
 // in an optional key) or an unknown style or transition fails the whole mask.
 template <>
 struct JsonCoder<MaskRegion> {
-    static MaskRegion decode(const Json& json);
+    static MaskRegion decode(JsonNode json);
     static Json encode(const MaskRegion& mask);
 };
 

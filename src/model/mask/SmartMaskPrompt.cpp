@@ -113,7 +113,7 @@ SmartMaskPrompt SmartMaskPrompt::addingClicks(const Rect& rect, bool keeps) cons
     return prompt;
 }
 
-SmartMaskClick JsonCoder<SmartMaskClick>::decode(const Json& json) {
+SmartMaskClick JsonCoder<SmartMaskClick>::decode(JsonNode json) {
     JsonObjectReader reader(json, "SmartMaskClick");
     return {reader.required<Point>("point"), reader.required<bool>("keeps")};
 }
@@ -122,7 +122,7 @@ Json JsonCoder<SmartMaskClick>::encode(const SmartMaskClick& click) {
     return JsonObjectWriter().set("point", click.point).set("keeps", click.keeps).take();
 }
 
-SmartMaskPrompt JsonCoder<SmartMaskPrompt>::decode(const Json& json) {
+SmartMaskPrompt JsonCoder<SmartMaskPrompt>::decode(JsonNode json) {
     JsonObjectReader reader(json, "SmartMaskPrompt");
     SmartMaskPrompt prompt;
     prompt.time = reader.required<double>("time");

@@ -72,13 +72,13 @@ SmartMaskPromptStep buildPromptStep(const std::vector<LabelledPoint>& points, bo
 
 template <>
 struct JsonCoder<SmartMaskClick> {
-    static SmartMaskClick decode(const Json& json);
+    static SmartMaskClick decode(JsonNode json);
     static Json encode(const SmartMaskClick& click);
 };
 
 template <>
 struct JsonCoder<SmartMaskPrompt> {
-    static SmartMaskPrompt decode(const Json& json);
+    static SmartMaskPrompt decode(JsonNode json);
     static Json encode(const SmartMaskPrompt& prompt);
 };
 

@@ -48,7 +48,7 @@ constexpr std::array<std::string_view, 7> kCaseKeys{"notification", "openLink", 
 Json payload(const Json& value) { return Json::object({{"_0", value}}); }
 
 template <class T>
-T payloadValue(const Json& object) {
+T payloadValue(JsonNode object) {
     return JsonObjectReader(object, "cue payload").required<T>("_0");
 }
 
@@ -61,7 +61,7 @@ std::string shellText(const JsonObjectReader& reader, std::string_view key) {
     return text;
 }
 
-std::string textPayload(const Json& object) { return shellText(JsonObjectReader(object, "cue payload"), "_0"); }
+std::string textPayload(JsonNode object) { return shellText(JsonObjectReader(object, "cue payload"), "_0"); }
 
 }  // namespace
 
@@ -137,20 +137,20 @@ std::vector<std::string> parsePackageList(std::string_view output) {
     return names;
 }
 
-CueAction JsonCoder<CueAction>::decode(const Json& json) {
-    if (!json.is_object())
+CueAction JsonCoder<CueAction>::decode(JsonNode json) {
+    if (!json.isObject())
         throw JsonDecodeError("expected an object for CueAction");
     std::string_view found;
     int count = 0;
     for (auto key : kCaseKeys) {
-        if (json.contains(key)) {
+        if (json.find(key)) {
             found = key;
             ++count;
         }
     }
     if (count != 1)
         throw JsonDecodeError("Invalid number of keys found, expected one.");
-    const Json& body = json.at(std::string(found));
+    const JsonNode body = *json.find(found);
     try {
         if (found == "notification") {
             JsonObjectReader reader(body, "notification");
@@ -194,7 +194,7 @@ Json JsonCoder<CueAction>::encode(const CueAction& action) {
         action.value);
 }
 
-Cue JsonCoder<Cue>::decode(const Json& json) {
+Cue JsonCoder<Cue>::decode(JsonNode json) {
     JsonObjectReader reader(json, "Cue");
     Cue cue;
     cue.id = readId(reader);

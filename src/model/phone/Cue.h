@@ -94,13 +94,13 @@ std::vector<std::string> parsePackageList(std::string_view output);
 // {"notification": {"title", "text"}} or {"<case>": {"_0": payload}}: exactly one case key.
 template <>
 struct JsonCoder<CueAction> {
-    static CueAction decode(const Json& json);
+    static CueAction decode(JsonNode json);
     static Json encode(const CueAction& action);
 };
 
 template <>
 struct JsonCoder<Cue> {
-    static Cue decode(const Json& json);
+    static Cue decode(JsonNode json);
     static Json encode(const Cue& cue);
 };
 

@@ -77,7 +77,7 @@ Rect DisplayCutout::rect(double screenWidth, double screenHeight) const {
     return r;
 }
 
-DisplayCutout JsonCoder<DisplayCutout>::decode(const Json& json) {
+DisplayCutout JsonCoder<DisplayCutout>::decode(JsonNode json) {
     JsonObjectReader reader(json, "DisplayCutout");
     DisplayCutout cutout{reader.required<double>("centerX"), reader.required<double>("centerY"),
                          reader.required<double>("width"), reader.required<double>("height"),

@@ -27,7 +27,7 @@ struct DisplayCutout {
 
 template <>
 struct JsonCoder<DisplayCutout> {
-    static DisplayCutout decode(const Json& json);
+    static DisplayCutout decode(JsonNode json);
     static Json encode(const DisplayCutout& cutout);
 };
 

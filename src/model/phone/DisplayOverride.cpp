@@ -70,7 +70,7 @@ std::optional<DisplayOverride> displayOverride(ScreenProfile profile, const Disp
     return widenedOverride(reading.physicalSize, 0.625, 800);
 }
 
-DisplayOverride JsonCoder<DisplayOverride>::decode(const Json& json) {
+DisplayOverride JsonCoder<DisplayOverride>::decode(JsonNode json) {
     JsonObjectReader reader(json, "DisplayOverride");
     return {reader.optional<PixelSize>("size"), reader.optional<int64_t>("density")};
 }

@@ -44,7 +44,7 @@ DisplayOverride widenedOverride(const PixelSize& physical, double fraction, doub
 
 template <>
 struct JsonCoder<DisplayOverride> {
-    static DisplayOverride decode(const Json& json);
+    static DisplayOverride decode(JsonNode json);
     static Json encode(const DisplayOverride& override);
 };
 

@@ -30,8 +30,8 @@ std::string PhoneTweaks::restoreGuardScript(const ShellCommandList& commands) {
     return "trap '' HUP; while read -r line; do [ \"$line\" = disarm ] && exit 0; done; " + shellLine(commands);
 }
 
-PhoneTweaks JsonCoder<PhoneTweaks>::decode(const Json& json) {
-    if (!json.is_object())
+PhoneTweaks JsonCoder<PhoneTweaks>::decode(JsonNode json) {
+    if (!json.isObject())
         throw JsonDecodeError("expected an object for PhoneTweaks");
     PhoneTweaks tweaks;
     readLenient(json, "textSize", tweaks.textSize);

@@ -33,7 +33,7 @@ struct PhoneTweaks {
 // value that is no object fails.
 template <>
 struct JsonCoder<PhoneTweaks> {
-    static PhoneTweaks decode(const Json& json);
+    static PhoneTweaks decode(JsonNode json);
     static Json encode(const PhoneTweaks& tweaks);
 };
 

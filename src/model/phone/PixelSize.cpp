@@ -24,7 +24,7 @@ std::optional<PixelSize> PixelSize::parse(std::string_view text) {
     return PixelSize{numbers[0], numbers[1]};
 }
 
-PixelSize JsonCoder<PixelSize>::decode(const Json& json) {
+PixelSize JsonCoder<PixelSize>::decode(JsonNode json) {
     JsonObjectReader reader(json, "PixelSize");
     return {reader.required<int64_t>("width"), reader.required<int64_t>("height")};
 }

@@ -23,7 +23,7 @@ struct PixelSize {
 
 template <>
 struct JsonCoder<PixelSize> {
-    static PixelSize decode(const Json& json);
+    static PixelSize decode(JsonNode json);
     static Json encode(const PixelSize& size);
 };
 

@@ -33,7 +33,7 @@ std::optional<ScreenRotation> parseScreenRotation(std::string_view text) {
     return static_cast<ScreenRotation>(digit - '0');
 }
 
-ScreenRotation JsonCoder<ScreenRotation>::decode(const Json& json) {
+ScreenRotation JsonCoder<ScreenRotation>::decode(JsonNode json) {
     const int64_t raw = decodeJson<int64_t>(json);
     if (auto rotation = screenRotationFromRaw(raw))
         return *rotation;

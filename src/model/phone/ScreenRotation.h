@@ -22,7 +22,7 @@ std::optional<ScreenRotation> parseScreenRotation(std::string_view text);
 
 template <>
 struct JsonCoder<ScreenRotation> {
-    static ScreenRotation decode(const Json& json);
+    static ScreenRotation decode(JsonNode json);
     static Json encode(ScreenRotation rotation) { return static_cast<int>(rotation); }
 };
 

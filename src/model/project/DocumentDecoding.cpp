@@ -75,7 +75,7 @@ Uuid readId(const JsonObjectReader& reader, std::string_view key) {
     return id;
 }
 
-UnknownKeys collectUnknownKeys(const Json& json, std::span<const std::string_view> codingKeys) {
+UnknownKeys collectUnknownKeys(JsonNode json, std::span<const std::string_view> codingKeys) {
     return UnknownKeys::collect(json, {codingKeys.begin(), codingKeys.end()});
 }
 

@@ -48,7 +48,7 @@ Uuid readId(const JsonObjectReader& reader, std::string_view key = "id");
 
 // The members of a record's object that are not among its coding keys, kept so that keys a
 // newer version adds survive a load and a save.
-UnknownKeys collectUnknownKeys(const Json& json, std::span<const std::string_view> codingKeys);
+UnknownKeys collectUnknownKeys(JsonNode json, std::span<const std::string_view> codingKeys);
 // A record's written object with its kept members beside its own; an own member wins over
 // a kept one of the same name.
 Json withUnknownKeys(Json known, const UnknownKeys& unknownKeys);

@@ -62,11 +62,11 @@ constexpr auto allCases() {
 
 template <TextEnum E>
 struct JsonCoder<E> {
-    static E decode(const Json& json) {
+    static E decode(JsonNode json) {
         const std::string name(EnumTexts<E>::name);
-        if (!json.is_string())
+        if (!json.isString())
             throw JsonDecodeError("expected a text value for " + name);
-        const auto& text = json.get_ref<const std::string&>();
+        const auto& text = json.asString();
         if (auto value = fromRawText<E>(text))
             return *value;
         throw JsonDecodeError("unknown " + name + " \"" + shortenedForMessage(text) + "\"");

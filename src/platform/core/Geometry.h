@@ -39,19 +39,19 @@ struct Rect {
 
 template <>
 struct JsonCoder<Point> {
-    static Point decode(const Json& json);
+    static Point decode(JsonNode json);
     static Json encode(const Point& p) { return Json::array({p.x, p.y}); }
 };
 
 template <>
 struct JsonCoder<Size> {
-    static Size decode(const Json& json);
+    static Size decode(JsonNode json);
     static Json encode(const Size& s) { return Json::array({s.width, s.height}); }
 };
 
 template <>
 struct JsonCoder<Rect> {
-    static Rect decode(const Json& json);
+    static Rect decode(JsonNode json);
     static Json encode(const Rect& r) {
         return Json::array({JsonCoder<Point>::encode(r.origin), JsonCoder<Size>::encode(r.size)});
     }

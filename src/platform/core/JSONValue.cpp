@@ -62,34 +62,29 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
     return a.m_value == b.m_value;
 }
 
-JSONValue JSONValue::fromJson(const nlohmann::json& json) {
-    switch (json.type()) {
-    case nlohmann::json::value_t::boolean:
-        return JSONValue(json.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-        return JSONValue(json.get<int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return integer(json.get<uint64_t>(), false);
-    case nlohmann::json::value_t::number_float:
-        return JSONValue(json.get<double>());
-    case nlohmann::json::value_t::string:
-        return JSONValue(json.get<std::string>());
-    case nlohmann::json::value_t::array: {
+JSONValue JSONValue::fromNode(JsonNode node) {
+    switch (node.kind()) {
+    case JsonNode::Kind::Bool: return JSONValue(node.asBool());
+    case JsonNode::Kind::Integer: return JSONValue(node.asInteger());
+    case JsonNode::Kind::Unsigned: return integer(node.asUnsigned(), false);
+    case JsonNode::Kind::Double: return JSONValue(node.asDouble());
+    case JsonNode::Kind::String: return JSONValue(std::string(node.asString()));
+    case JsonNode::Kind::Array: {
         Array array;
-        array.reserve(json.size());
-        for (const auto& element : json)
-            array.push_back(fromJson(element));
+        array.reserve(node.size());
+        for (JsonNode element : node.elements())
+            array.push_back(fromNode(element));
         return JSONValue(std::move(array));
     }
-    case nlohmann::json::value_t::object: {
+    case JsonNode::Kind::Object: {
         Object object;
-        for (const auto& [key, member] : json.items())
-            object.emplace(key, fromJson(member));
+        for (auto [key, member] : node.members())
+            object.emplace(key, fromNode(member));
         return JSONValue(std::move(object));
     }
-    default:
-        return JSONValue();
+    case JsonNode::Kind::Null: break;
     }
+    return JSONValue();
 }
 
 nlohmann::json JSONValue::toJson() const {
@@ -130,7 +125,7 @@ nlohmann::json JSONValue::toJson() const {
     return nullptr;
 }
 
-JSONValue JSONValue::parse(std::string_view text) { return fromJson(parseJson(text)); }
+JSONValue JSONValue::parse(std::string_view text) { return fromNode(ParsedJson(text).root()); }
 
 // Writes straight from the value, byte for byte what writeJson(toJson()) gives, without
 // building nlohmann's copy of the tree first.

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/JsonNode.h"
+
 namespace mirovan {
 
 // One JSON value as the agent server and the documents' unknown members hold it.
@@ -50,7 +52,7 @@ public:
     // their digits; objects as maps.
     friend bool operator==(const JSONValue& a, const JSONValue& b);
 
-    static JSONValue fromJson(const nlohmann::json& json);
+    static JSONValue fromNode(JsonNode node);
     // Fails with JsonWriteError for a number that is not finite.
     nlohmann::json toJson() const;
 

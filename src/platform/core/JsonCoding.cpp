@@ -34,62 +34,67 @@ JsonDecodeError JsonDecodeError::inDocument(std::string_view documentName) const
     return JsonDecodeError(m_reason, m_path, std::string(documentName));
 }
 
-JsonObjectReader::JsonObjectReader(const Json& json, std::string_view typeName) : m_json(json) {
-    if (!json.is_object())
+std::string jsonTextForDecoding(const Json& json) {
+    try {
+        return writeJson(json);
+    } catch (const JsonWriteError& error) {
+        throw JsonDecodeError(error.what());
+    }
+}
+
+JsonObjectReader::JsonObjectReader(JsonNode json, std::string_view typeName) : m_json(json) {
+    if (!json.isObject())
         throw JsonDecodeError("expected an object for " + std::string(typeName));
 }
 
-const Json* JsonObjectReader::find(std::string_view key) const {
-    auto it = m_json.find(key);
-    if (it == m_json.end() || it->is_null())
-        return nullptr;
-    return &*it;
+std::optional<JsonNode> JsonObjectReader::find(std::string_view key) const {
+    auto member = m_json.find(key);
+    if (!member || member->isNull())
+        return std::nullopt;
+    return member;
 }
 
-bool JsonObjectReader::contains(std::string_view key) const { return find(key) != nullptr; }
+bool JsonObjectReader::contains(std::string_view key) const { return find(key).has_value(); }
 
-bool JsonCoder<bool>::decode(const Json& json) {
-    if (!json.is_boolean())
+bool JsonCoder<bool>::decode(JsonNode json) {
+    if (!json.isBool())
         throw JsonDecodeError("expected true or false");
-    return json.get<bool>();
+    return json.asBool();
 }
 
-double JsonCoder<double>::decode(const Json& json) {
-    if (!json.is_number())
+double JsonCoder<double>::decode(JsonNode json) {
+    if (!json.isNumber())
         throw JsonDecodeError("expected a number");
-    return json.get<double>();
+    return json.asDouble();
 }
 
-int64_t JsonCoder<int64_t>::decode(const Json& json) {
-    // Checked first: nlohmann counts unsigned numbers as integers too, and get<int64_t>
-    // would wrap one above the signed range into a negative number.
-    if (json.is_number_unsigned()) {
-        if (json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            throw JsonDecodeError("expected an integer, got one too large");
-        return static_cast<int64_t>(json.get<uint64_t>());
-    }
-    if (json.is_number_integer())
-        return json.get<int64_t>();
-    // A whole number written with a fraction (3.0) is still an integer.
-    if (json.is_number_float()) {
-        double value = json.get<double>();
+int64_t JsonCoder<int64_t>::decode(JsonNode json) {
+    switch (json.kind()) {
+    case JsonNode::Kind::Integer: return json.asInteger();
+    case JsonNode::Kind::Unsigned: throw JsonDecodeError("expected an integer, got one too large");
+    case JsonNode::Kind::Double: {
+        // A whole number written with a fraction (3.0) is still an integer.
+        const double value = json.asDouble();
         if (value == std::trunc(value) && std::fabs(value) < 9.2e18)
             return static_cast<int64_t>(value);
+        break;
+    }
+    default: break;
     }
     throw JsonDecodeError("expected an integer");
 }
 
-int JsonCoder<int>::decode(const Json& json) {
+int JsonCoder<int>::decode(JsonNode json) {
     int64_t value = JsonCoder<int64_t>::decode(json);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw JsonDecodeError("expected an integer, got one out of range");
     return static_cast<int>(value);
 }
 
-std::string JsonCoder<std::string>::decode(const Json& json) {
-    if (!json.is_string())
+std::string JsonCoder<std::string>::decode(JsonNode json) {
+    if (!json.isString())
         throw JsonDecodeError("expected a text value");
-    return json.get<std::string>();
+    return std::string(json.asString());
 }
 
 }  // namespace mirovan

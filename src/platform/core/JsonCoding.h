@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/core/JSONValue.h"
 #include "platform/core/JsonDocument.h"
+#include "platform/core/JsonNode.h"
 
 namespace mirovan {
 
@@ -38,25 +40,44 @@ private:
 
 // How a type is read from and written to JSON. Specialise for records and enumerations:
 //   template <> struct JsonCoder<ZoomBlock> {
-//       static ZoomBlock decode(const Json& json);
+//       static ZoomBlock decode(JsonNode json);
 //       static Json encode(const ZoomBlock& value);
 //   };
 template <class T>
 struct JsonCoder;
 
 template <class T>
-T decodeJson(const Json& json) { return JsonCoder<T>::decode(json); }
+T decodeJson(JsonNode json) { return JsonCoder<T>::decode(json); }
+
+// Decodes a tree built in memory by way of its text, so that it meets exactly the rules a
+// document read from a file meets; a number in it that JSON cannot hold fails to decode.
+std::string jsonTextForDecoding(const Json& json);
+template <class T>
+T decodeJson(const Json& json) {
+    return decodeJson<T>(ParsedJson(jsonTextForDecoding(json)).root());
+}
 
 template <class T>
 Json encodeJson(const T& value) { return JsonCoder<T>::encode(value); }
 
+// A coder that reads a whole document's text itself rather than from the parsed whole,
+// for documents too large to hold twice.
+template <class T>
+concept DecodesText = requires(std::string text) {
+    { JsonCoder<T>::decodeText(std::move(text)) } -> std::same_as<T>;
+};
+
 // Parses and decodes the text of one document; the text of a JsonParseError or
 // JsonDecodeError leads with `documentName`.
 template <class T>
-T decodeJsonDocument(std::string_view documentName, std::string_view text) {
-    const Json json = parseJsonDocument(documentName, text);
+T decodeJsonDocument(std::string_view documentName, std::string text) {
     try {
-        return decodeJson<T>(json);
+        if constexpr (DecodesText<T>)
+            return JsonCoder<T>::decodeText(std::move(text));
+        else
+            return decodeJson<T>(ParsedJson(text).root());
+    } catch (const JsonParseError& error) {
+        throw JsonParseError(std::string(documentName) + ": " + error.what());
     } catch (const JsonDecodeError& error) {
         throw error.inDocument(documentName);
     }
@@ -66,16 +87,16 @@ T decodeJsonDocument(std::string_view documentName, std::string_view text) {
 class JsonObjectReader {
 public:
     // Fails when the value is no object; typeName names it in the error.
-    JsonObjectReader(const Json& json, std::string_view typeName);
+    JsonObjectReader(JsonNode json, std::string_view typeName);
 
     // Present and not null.
     bool contains(std::string_view key) const;
-    const Json& json() const { return m_json; }
+    JsonNode json() const { return m_json; }
 
     // Missing or null fails.
     template <class T>
     T required(std::string_view key) const {
-        const Json* member = find(key);
+        const auto member = find(key);
         if (!member)
             throw JsonDecodeError("required value is missing", std::string(key));
         return decodeMember<T>(key, *member);
@@ -84,23 +105,23 @@ public:
     // Absent or null gives the fallback; a present value of the wrong shape still fails.
     template <class T>
     T optional(std::string_view key, T fallback) const {
-        const Json* member = find(key);
+        const auto member = find(key);
         return member ? decodeMember<T>(key, *member) : std::move(fallback);
     }
 
     template <class T>
     std::optional<T> optional(std::string_view key) const {
-        const Json* member = find(key);
+        const auto member = find(key);
         if (!member)
             return std::nullopt;
         return decodeMember<T>(key, *member);
     }
 
 private:
-    const Json* find(std::string_view key) const;  // null for absent or JSON null
+    std::optional<JsonNode> find(std::string_view key) const;  // nothing for absent or JSON null
 
     template <class T>
-    static T decodeMember(std::string_view key, const Json& member) {
+    static T decodeMember(std::string_view key, JsonNode member) {
         try {
             return decodeJson<T>(member);
         } catch (const JsonDecodeError& error) {
@@ -108,7 +129,7 @@ private:
         }
     }
 
-    const Json& m_json;
+    JsonNode m_json;
 };
 
 // Writes the members of one JSON object: every known key with its value; an optional
@@ -138,59 +159,61 @@ private:
 // integer, and a number is not a text.
 template <>
 struct JsonCoder<bool> {
-    static bool decode(const Json& json);
+    static bool decode(JsonNode json);
     static Json encode(bool value) { return value; }
 };
 
 template <>
 struct JsonCoder<double> {
-    static double decode(const Json& json);
+    static double decode(JsonNode json);
     static Json encode(double value) { return value; }
 };
 
 template <>
 struct JsonCoder<float> {
-    static float decode(const Json& json) { return static_cast<float>(JsonCoder<double>::decode(json)); }
+    static float decode(JsonNode json) { return static_cast<float>(JsonCoder<double>::decode(json)); }
     static Json encode(float value) { return static_cast<double>(value); }
 };
 
 template <>
 struct JsonCoder<int64_t> {
-    static int64_t decode(const Json& json);
+    static int64_t decode(JsonNode json);
     static Json encode(int64_t value) { return value; }
 };
 
 template <>
 struct JsonCoder<int> {
-    static int decode(const Json& json);
+    static int decode(JsonNode json);
     static Json encode(int value) { return value; }
 };
 
 template <>
 struct JsonCoder<std::string> {
-    static std::string decode(const Json& json);
+    static std::string decode(JsonNode json);
     static Json encode(const std::string& value) { return value; }
 };
 
 template <>
 struct JsonCoder<JSONValue> {
-    static JSONValue decode(const Json& json) { return JSONValue::fromJson(json); }
+    static JSONValue decode(JsonNode json) { return JSONValue::fromNode(json); }
     static Json encode(const JSONValue& value) { return value.toJson(); }
 };
 
 template <class T>
 struct JsonCoder<std::vector<T>> {
-    static std::vector<T> decode(const Json& json) {
-        if (!json.is_array())
+    static std::vector<T> decode(JsonNode json) {
+        if (!json.isArray())
             throw JsonDecodeError("expected an array");
         std::vector<T> result;
         result.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
+        std::size_t index = 0;
+        for (JsonNode element : json.elements()) {
             try {
-                result.push_back(decodeJson<T>(json[i]));
+                result.push_back(decodeJson<T>(element));
             } catch (const JsonDecodeError& error) {
-                throw error.within("[" + std::to_string(i) + "]");
+                throw error.within("[" + std::to_string(index) + "]");
             }
+            ++index;
         }
         return result;
     }
@@ -204,11 +227,11 @@ struct JsonCoder<std::vector<T>> {
 
 template <class T>
 struct JsonCoder<std::map<std::string, T>> {
-    static std::map<std::string, T> decode(const Json& json) {
-        if (!json.is_object())
+    static std::map<std::string, T> decode(JsonNode json) {
+        if (!json.isObject())
             throw JsonDecodeError("expected an object");
         std::map<std::string, T> result;
-        for (const auto& [key, value] : json.items()) {
+        for (auto [key, value] : json.members()) {
             try {
                 result.emplace(key, decodeJson<T>(value));
             } catch (const JsonDecodeError& error) {

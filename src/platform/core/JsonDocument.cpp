@@ -3,146 +3,39 @@
 #include <charconv>
 #include <cmath>
 
-#include <simdjson.h>
-
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonNode.h"
 #include "platform/core/WholeFile.h"
 
 namespace mirovan {
 
 namespace {
 
-constexpr std::string_view kTooDeep = "JSON is nested deeper than 512 levels";
-
-// The library's failures as a reader can act on them.
-std::string_view parseFailure(simdjson::error_code error) {
-    switch (error) {
-    case simdjson::EMPTY: return "not valid JSON: the text is empty";
-    case simdjson::DEPTH_ERROR: return kTooDeep;
-    case simdjson::STRING_ERROR: return "not valid JSON: a text value has a malformed escape";
-    case simdjson::UNESCAPED_CHARS: return "not valid JSON: a text value holds a control character";
-    case simdjson::UNCLOSED_STRING: return "not valid JSON: a text value is not closed";
-    case simdjson::T_ATOM_ERROR:
-    case simdjson::F_ATOM_ERROR:
-    case simdjson::N_ATOM_ERROR: return "not valid JSON: a word other than true, false or null";
-    case simdjson::NUMBER_ERROR: return "not valid JSON: a malformed number, or one too large for a double";
-    case simdjson::UTF8_ERROR: return "not valid JSON: the text is not UTF-8";
-    case simdjson::CAPACITY: return "not valid JSON: the text is too large";
-    case simdjson::MEMALLOC: return "not enough memory to read the JSON text";
-    default: return "not valid JSON: a comma, colon, bracket or brace is missing or out of place";
+Json toJson(JsonNode node) {
+    switch (node.kind()) {
+    case JsonNode::Kind::Array: {
+        Json json = Json::array();
+        auto& elements = json.get_ref<Json::array_t&>();
+        elements.reserve(node.size());
+        for (JsonNode element : node.elements())
+            elements.push_back(toJson(element));
+        return json;
     }
-}
-
-// A key met twice in one object, with the path to that object filled in on the way out.
-struct DuplicateKey {
-    std::string key;
-    std::string path;
-};
-
-void prependPath(std::string& path, std::string_view component) {
-    if (!path.empty() && path.front() != '[')
-        path.insert(0, 1, '.');
-    path.insert(0, component);
-}
-
-Json toJson(simdjson::dom::element element, int depth);
-
-Json arrayToJson(simdjson::dom::array array, int depth) {
-    Json json = Json::array();
-    auto& elements = json.get_ref<Json::array_t&>();
-    elements.reserve(array.size());
-    std::size_t index = 0;
-    for (simdjson::dom::element element : array) {
-        try {
-            elements.push_back(toJson(element, depth));
-        } catch (DuplicateKey& duplicate) {
-            prependPath(duplicate.path, "[" + std::to_string(index) + "]");
-            throw;
-        }
-        ++index;
+    case JsonNode::Kind::Object: {
+        Json json = Json::object();
+        auto& members = json.get_ref<Json::object_t&>();
+        for (auto [key, value] : node.members())
+            members.emplace_hint(members.end(), std::string(key), toJson(value));
+        return json;
     }
-    return json;
-}
-
-Json objectToJson(simdjson::dom::object object, int depth) {
-    Json json = Json::object();
-    auto& members = json.get_ref<Json::object_t&>();
-    for (simdjson::dom::key_value_pair member : object) {
-        Json value;
-        try {
-            value = toJson(member.value, depth);
-        } catch (DuplicateKey& duplicate) {
-            prependPath(duplicate.path, shortenedForMessage(member.key));
-            throw;
-        }
-        // Documents are written with sorted keys, so the end is nearly always the place.
-        const auto size = members.size();
-        members.emplace_hint(members.end(), std::string(member.key), std::move(value));
-        if (members.size() == size)
-            throw DuplicateKey{std::string(member.key), {}};
-    }
-    return json;
-}
-
-Json toJson(simdjson::dom::element element, int depth) {
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::ARRAY:
-    case Type::OBJECT:
-        // The library counts a level more for some shapes than this limit means; its
-        // own limit is set one higher and the exact one checked here.
-        if (depth == kMaxJsonDepth)
-            throw JsonParseError(std::string(kTooDeep));
-        return element.type() == Type::ARRAY ? arrayToJson(element.get_array().value_unsafe(), depth + 1)
-                                             : objectToJson(element.get_object().value_unsafe(), depth + 1);
-    case Type::INT64: return element.get_int64().value_unsafe();
-    case Type::UINT64: return element.get_uint64().value_unsafe();
-    case Type::DOUBLE: return element.get_double().value_unsafe();
-    case Type::STRING: return std::string(element.get_string().value_unsafe());
-    case Type::BOOL: return element.get_bool().value_unsafe();
-    case Type::NULL_VALUE: break;
+    case JsonNode::Kind::Integer: return node.asInteger();
+    case JsonNode::Kind::Unsigned: return node.asUnsigned();
+    case JsonNode::Kind::Double: return node.asDouble();
+    case JsonNode::Kind::String: return std::string(node.asString());
+    case JsonNode::Kind::Bool: return node.asBool();
+    case JsonNode::Kind::Null: break;
     }
     return nullptr;
-}
-
-// JSON allows integers of any length; the library refuses those beyond 64 bits. Written
-// with a fraction they read as the nearest double, as they always have here.
-std::string withLongIntegersAsFractions(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 64);
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < text.size())
-                out += text[++i];
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        if (c != '-' && (c < '0' || c > '9')) {
-            out += c;
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
-            ++end;
-        const std::string_view number = text.substr(i, end - i);
-        out += number;
-        if (number.find_first_of(".eE") == std::string_view::npos && number.size() > 19)
-            out += ".0";
-        i = end - 1;
-    }
-    return out;
-}
-
-simdjson::error_code parseInto(simdjson::dom::parser& parser, std::string_view text, simdjson::dom::element& root) {
-    if (auto error = parser.allocate(text.size(), kMaxJsonDepth + 1))
-        return error;
-    return parser.parse(text.data(), text.size()).get(root);
 }
 
 }  // namespace
@@ -178,25 +71,7 @@ std::string shortenedForMessage(std::string_view text) {
     return out;
 }
 
-Json parseJson(std::string_view text) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    auto error = parseInto(parser, text, root);
-    std::string widened;
-    if (error == simdjson::NUMBER_ERROR) {
-        widened = withLongIntegersAsFractions(text);
-        if (widened.size() != text.size())
-            error = parseInto(parser, widened, root);
-    }
-    if (error)
-        throw JsonParseError(std::string(parseFailure(error)));
-    try {
-        return toJson(root, 0);
-    } catch (const DuplicateKey& duplicate) {
-        std::string where = duplicate.path.empty() ? "" : " in " + duplicate.path;
-        throw JsonParseError("the key \"" + shortenedForMessage(duplicate.key) + "\" appears twice" + where);
-    }
-}
+Json parseJson(std::string_view text) { return toJson(ParsedJson(text).root()); }
 
 Json parseJsonDocument(std::string_view documentName, std::string_view text) {
     try {

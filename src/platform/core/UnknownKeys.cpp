@@ -4,13 +4,13 @@
 
 namespace mirovan {
 
-UnknownKeys UnknownKeys::collect(const Json& object, const std::set<std::string, std::less<>>& knownKeys) {
-    if (!object.is_object())
+UnknownKeys UnknownKeys::collect(JsonNode object, const std::set<std::string, std::less<>>& knownKeys) {
+    if (!object.isObject())
         throw JsonDecodeError("expected an object");
     UnknownKeys result;
-    for (const auto& [key, value] : object.items()) {
+    for (auto [key, value] : object.members()) {
         if (!knownKeys.contains(key))
-            result.values.insert_or_assign(key, JSONValue::fromJson(value));
+            result.values.insert_or_assign(std::string(key), JSONValue::fromNode(value));
     }
     return result;
 }

@@ -18,7 +18,7 @@ struct UnknownKeys {
 
     // Every member of `object` whose name is not among `knownKeys` (all of the owner's
     // coding keys, optional ones included). Fails with JsonDecodeError for a non-object.
-    static UnknownKeys collect(const Json& object, const std::set<std::string, std::less<>>& knownKeys);
+    static UnknownKeys collect(JsonNode object, const std::set<std::string, std::less<>>& knownKeys);
 
     // Writes the kept members into `object`. Owners call this before writing their own
     // members, so that a known member always wins over a kept one of the same name.

@@ -66,12 +66,12 @@ bool Uuid::isNil() const {
     return true;
 }
 
-Uuid JsonCoder<Uuid>::decode(const Json& json) {
-    if (!json.is_string())
+Uuid JsonCoder<Uuid>::decode(JsonNode json) {
+    if (!json.isString())
         throw JsonDecodeError("expected an identifier text");
-    auto uuid = Uuid::parse(json.get_ref<const std::string&>());
+    auto uuid = Uuid::parse(json.asString());
     if (!uuid)
-        throw JsonDecodeError("\"" + shortenedForMessage(json.get_ref<const std::string&>()) + "\" is no identifier");
+        throw JsonDecodeError("\"" + shortenedForMessage(json.asString()) + "\" is no identifier");
     return *uuid;
 }
 

@@ -32,7 +32,7 @@ private:
 
 template <>
 struct JsonCoder<Uuid> {
-    static Uuid decode(const Json& json);
+    static Uuid decode(JsonNode json);
     static Json encode(const Uuid& value) { return value.text(); }
 };
 

@@ -1,6 +1,7 @@
 #include "media/project/ProjectContent.h"
 
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,33 @@ TEST_F(ProjectContentTest, MissingOrBadRequiredDocumentsFail) {
     bundle.writeSegments({segment});
     write("meta.json", "{not json");
     EXPECT_ANY_THROW(ProjectContent::load(bundle));
+}
+
+// A failure says which document and which value: the bundle holds several documents
+// whose keys look alike.
+TEST_F(ProjectContentTest, DecodeErrorsNameTheDocumentAndTheValue) {
+    const auto failure = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("loaded");
+    };
+    const auto load = [&] { ProjectContent::load(bundle); };
+    const auto startsWith = [](const std::string& text, const std::string& start) {
+        return text.compare(0, start.size(), start) == 0;
+    };
+
+    write("recording/segments.json", R"([{"file":"/etc/passwd","start":0,"end":1,"width":2,"height":2}])");
+    EXPECT_PRED2(startsWith, failure(load), "segments.json: [0].file: ");
+
+    bundle.writeSegments({segment});
+    write("meta.json", "{not json");
+    EXPECT_EQ(failure(load), "meta.json: not valid JSON: a comma, colon, bracket or brace is missing or out of place");
+
+    write("project.json", R"({"slices":[[]]})");
+    EXPECT_PRED2(startsWith, failure([&] { ProjectBundle::readEdits(bundle.editsFile()); }), "project.json: slices[0]: ");
 }
 
 }  // namespace

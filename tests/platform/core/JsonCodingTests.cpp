@@ -29,7 +29,7 @@ struct Zoom {
 
 template <>
 struct JsonCoder<Zoom> {
-    static Zoom decode(const Json& json) {
+    static Zoom decode(JsonNode json) {
         JsonObjectReader reader(json, "zoom");
         return {reader.required<double>("scale"), reader.optional("easing", Easing::Linear),
                 reader.optional<std::string>("label"), reader.required<Point>("target")};

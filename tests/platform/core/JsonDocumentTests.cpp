@@ -105,6 +105,9 @@ TEST(JsonDocument, ParseFailuresAreSentencesAndDuplicateKeysAreRefused) {
         {R"({"slices": [{"a": 1}, {"file": "x", "file": "x"}]})", "the key \"file\" appears twice in slices[1]"},
         {R"([[{"b": {"c": 1, "c": 2}}]])", "the key \"c\" appears twice in [0][0].b"},
         {"{\"line\\nbreak\": 1, \"line\\nbreak\": 2}", "the key \"line\\nbreak\" appears twice"},
+        // Keys out of order: a repeat is found however far from its first use.
+        {R"({"a": 1, "b": 2, "a": 3})", "the key \"a\" appears twice"},
+        {R"({"b": 1, "a": 2, "c": 3, "b": 4})", "the key \"b\" appears twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,7 +19,7 @@ struct Edits {
 
 template <>
 struct JsonCoder<Edits> {
-    static Edits decode(const Json& json) {
+    static Edits decode(JsonNode json) {
         JsonObjectReader reader(json, "edits");
         Edits edits;
         edits.duration = reader.required<double>("duration");
@@ -95,8 +95,8 @@ TEST(UnknownKeys, EqualityIncludesTheUnknownMembers) {
 
 TEST(UnknownKeys, CollectingFromANonObjectFailsAndAnEmptySetKeepsEverything) {
     for (const char* bad : {"[]", "1", "null", "\"text\""})
-        EXPECT_THROW(UnknownKeys::collect(parseJson(bad), {"duration"}), JsonDecodeError) << bad;
-    EXPECT_EQ(UnknownKeys::collect(parseJson(R"({"a": 1, "b": null})"), {}).values.size(), 2u);
+        EXPECT_THROW(UnknownKeys::collect(ParsedJson(bad).root(), {"duration"}), JsonDecodeError) << bad;
+    EXPECT_EQ(UnknownKeys::collect(ParsedJson(R"({"a": 1, "b": null})").root(), {}).values.size(), 2u);
 
     // A kept value that JSON cannot spell fails the owner's write.
     Edits edits;

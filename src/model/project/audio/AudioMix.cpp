@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 4> kMixKeys{"phone", "voice", "clicks", "
 
 }  // namespace
 
-AudioLane JsonCoder<AudioLane>::decode(const Json& json) {
+AudioLane JsonCoder<AudioLane>::decode(JsonNode json) {
     JsonObjectReader reader(json, "an audio lane");
     AudioLane lane;
     lane.volume = reader.optional<double>("volume", 1.0);
@@ -39,7 +39,7 @@ Json JsonCoder<AudioLane>::encode(const AudioLane& lane) {
                            lane.unknownKeys);
 }
 
-AudioMix JsonCoder<AudioMix>::decode(const Json& json) {
+AudioMix JsonCoder<AudioMix>::decode(JsonNode json) {
     JsonObjectReader reader(json, "an audio mix");
     AudioMix mix;
     mix.phone = reader.optional<AudioLane>("phone", mix.phone);
@@ -60,7 +60,7 @@ Json JsonCoder<AudioMix>::encode(const AudioMix& mix) {
     return withUnknownKeys(std::move(known), mix.unknownKeys);
 }
 
-AudioTrackInfo JsonCoder<AudioTrackInfo>::decode(const Json& json) {
+AudioTrackInfo JsonCoder<AudioTrackInfo>::decode(JsonNode json) {
     JsonObjectReader reader(json, "an audio track");
     AudioTrackInfo info;
     info.file = readFileName(reader, "file");

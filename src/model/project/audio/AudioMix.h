@@ -63,19 +63,19 @@ struct AudioTrackInfo {
 
 template <>
 struct JsonCoder<AudioLane> {
-    static AudioLane decode(const Json& json);
+    static AudioLane decode(JsonNode json);
     static Json encode(const AudioLane& lane);
 };
 
 template <>
 struct JsonCoder<AudioMix> {
-    static AudioMix decode(const Json& json);
+    static AudioMix decode(JsonNode json);
     static Json encode(const AudioMix& mix);
 };
 
 template <>
 struct JsonCoder<AudioTrackInfo> {
-    static AudioTrackInfo decode(const Json& json);
+    static AudioTrackInfo decode(JsonNode json);
     static Json encode(const AudioTrackInfo& info);
 };
 

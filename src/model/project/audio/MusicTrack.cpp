@@ -64,7 +64,7 @@ constexpr std::array<std::string_view, 9> kCodingKeys{"file",  "title",  "volume
 
 }  // namespace
 
-MusicTrack JsonCoder<MusicTrack>::decode(const Json& json) {
+MusicTrack JsonCoder<MusicTrack>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a music track");
     MusicTrack track;
     track.file = readFileName(reader, "file");

@@ -34,7 +34,7 @@ struct MusicTrack {
 template <>
 struct JsonCoder<MusicTrack> {
     // Only "file" is required; the title defaults to the file name.
-    static MusicTrack decode(const Json& json);
+    static MusicTrack decode(JsonNode json);
     static Json encode(const MusicTrack& track);
 };
 

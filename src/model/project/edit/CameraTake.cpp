@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 8> kCodingKeys{"id",       "start", "offs
 
 }  // namespace
 
-CameraTake JsonCoder<CameraTake>::decode(const Json& json) {
+CameraTake JsonCoder<CameraTake>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a camera take");
     CameraTake take;
     take.id = readId(reader);

@@ -33,7 +33,7 @@ struct CameraTake {
 
 template <>
 struct JsonCoder<CameraTake> {
-    static CameraTake decode(const Json& json);
+    static CameraTake decode(JsonNode json);
     static Json encode(const CameraTake& take);
 };
 

@@ -108,7 +108,7 @@ constexpr std::array<std::string_view, 6> kStyleKeys{"look",     "animation",  "
 
 }  // namespace
 
-CaptionLine JsonCoder<CaptionLine>::decode(const Json& json) {
+CaptionLine JsonCoder<CaptionLine>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a caption line");
     CaptionLine line;
     line.id = readId(reader);
@@ -129,7 +129,7 @@ Json JsonCoder<CaptionLine>::encode(const CaptionLine& line) {
                            line.unknownKeys);
 }
 
-CaptionStyle JsonCoder<CaptionStyle>::decode(const Json& json) {
+CaptionStyle JsonCoder<CaptionStyle>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a caption style");
     CaptionStyle style;
     style.look = reader.optional<CaptionLook>("look", CaptionLook::box);

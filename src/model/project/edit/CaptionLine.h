@@ -94,7 +94,7 @@ struct CaptionStyle {
 
 template <>
 struct JsonCoder<CaptionLine> {
-    static CaptionLine decode(const Json& json);
+    static CaptionLine decode(JsonNode json);
     static Json encode(const CaptionLine& line);
 };
 
@@ -102,7 +102,7 @@ template <>
 struct JsonCoder<CaptionStyle> {
     // Missing keys of a stored style read as look box and animation fade, unlike the
     // default style of a document without one.
-    static CaptionStyle decode(const Json& json);
+    static CaptionStyle decode(JsonNode json);
     static Json encode(const CaptionStyle& style);
 };
 

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 6> kCodingKeys{"id", "start", "end", "spe
 
 double ClipSlice::outputLength() const { return std::max(0.0, end - start) / speed; }
 
-ClipSlice JsonCoder<ClipSlice>::decode(const Json& json) {
+ClipSlice JsonCoder<ClipSlice>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a clip slice");
     ClipSlice slice;
     slice.id = readId(reader);

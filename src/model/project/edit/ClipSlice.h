@@ -29,7 +29,7 @@ template <>
 struct JsonCoder<ClipSlice> {
     // Fails for non-finite times and for a slice beyond the edit limits (speed out of
     // range, ending before it starts, longer than a day).
-    static ClipSlice decode(const Json& json);
+    static ClipSlice decode(JsonNode json);
     static Json encode(const ClipSlice& slice);
 };
 

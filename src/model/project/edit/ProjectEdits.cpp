@@ -28,7 +28,7 @@ std::vector<double> ProjectEdits::visibleFlags(const std::vector<double>& flags)
     return visible;
 }
 
-ProjectEdits JsonCoder<ProjectEdits>::decode(const Json& json) {
+ProjectEdits JsonCoder<ProjectEdits>::decode(JsonNode json) {
     JsonObjectReader reader(json, "an edit document");
     ProjectEdits edits;
     edits.aspect = reader.required<CanvasAspect>("aspect");

@@ -53,7 +53,7 @@ struct JsonCoder<ProjectEdits> {
     // null. A malformed value anywhere fails the whole document, and so does a cut beyond
     // the edit limits. Unknown keys are kept, here and in the nested records. A block or
     // slice repeating an earlier id gets a fresh one.
-    static ProjectEdits decode(const Json& json);
+    static ProjectEdits decode(JsonNode json);
     // Writes the kept unknown keys first, then all 16 known keys.
     static Json encode(const ProjectEdits& edits);
 };

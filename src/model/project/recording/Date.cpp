@@ -11,7 +11,7 @@ Date Date::now() {
     return fromUnixSeconds(std::chrono::duration<double>(sinceEpoch).count());
 }
 
-Date JsonCoder<Date>::decode(const Json& json) {
+Date JsonCoder<Date>::decode(JsonNode json) {
     return {requireFinite(decodeJson<double>(json), "date")};
 }
 

@@ -20,7 +20,7 @@ struct Date {
 
 template <>
 struct JsonCoder<Date> {
-    static Date decode(const Json& json);
+    static Date decode(JsonNode json);
     static Json encode(const Date& date) { return date.secondsSinceReferenceDate; }
 };
 

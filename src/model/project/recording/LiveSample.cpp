@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-LiveSample JsonCoder<LiveSample>::decode(const Json& json) {
+LiveSample JsonCoder<LiveSample>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a live sample");
     LiveSample sample;
     sample.time = readTime(reader, "time");

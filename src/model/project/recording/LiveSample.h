@@ -23,7 +23,7 @@ struct LiveSample {
 
 template <>
 struct JsonCoder<LiveSample> {
-    static LiveSample decode(const Json& json);
+    static LiveSample decode(JsonNode json);
     static Json encode(const LiveSample& sample);
 };
 

@@ -24,7 +24,7 @@ PhonePlacement::Aim PhonePlacement::zoomCenter(Point point, double zoom, const P
     return {focus, z};
 }
 
-PhonePlacement JsonCoder<PhonePlacement>::decode(const Json& json) {
+PhonePlacement JsonCoder<PhonePlacement>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a phone placement");
     return {reader.required<Size>("stage"), reader.required<Rect>("phone")};
 }

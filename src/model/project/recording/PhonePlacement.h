@@ -25,7 +25,7 @@ struct PhonePlacement {
 
 template <>
 struct JsonCoder<PhonePlacement> {
-    static PhonePlacement decode(const Json& json);
+    static PhonePlacement decode(JsonNode json);
     static Json encode(const PhonePlacement& placement);
 };
 

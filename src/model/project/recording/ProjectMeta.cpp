@@ -8,7 +8,7 @@
 
 namespace mirovan {
 
-ProjectMeta JsonCoder<ProjectMeta>::decode(const Json& json) {
+ProjectMeta JsonCoder<ProjectMeta>::decode(JsonNode json) {
     JsonObjectReader reader(json, "project metadata");
     ProjectMeta meta;
     meta.version = reader.required<int>("version");

@@ -47,7 +47,7 @@ struct ProjectMeta {
 
 template <>
 struct JsonCoder<ProjectMeta> {
-    static ProjectMeta decode(const Json& json);
+    static ProjectMeta decode(JsonNode json);
     static Json encode(const ProjectMeta& meta);
 };
 

@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-RecordingLog JsonCoder<RecordingLog>::decode(const Json& json) {
+RecordingLog JsonCoder<RecordingLog>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a recording log");
     RecordingLog log;
     log.samples = reader.optional<std::vector<LiveSample>>("samples", {});

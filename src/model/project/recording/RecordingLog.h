@@ -23,7 +23,9 @@ template <>
 struct JsonCoder<RecordingLog> {
     // Every member is optional (missing or null: empty); an element that fails to decode
     // fails the whole log.
-    static RecordingLog decode(const Json& json);
+    static RecordingLog decode(JsonNode json);
+    // The same from the log's text, read as it stands without parsing it whole first.
+    static RecordingLog decodeText(std::string text);
     static Json encode(const RecordingLog& log);
 };
 

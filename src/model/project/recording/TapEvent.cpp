@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-TapEvent JsonCoder<TapEvent>::decode(const Json& json) {
+TapEvent JsonCoder<TapEvent>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a tap");
     return {readTime(reader, "time"), reader.required<Point>("point")};
 }

@@ -17,7 +17,7 @@ enum class TapEffect { navigation, nothing, local };
 
 template <>
 struct JsonCoder<TapEvent> {
-    static TapEvent decode(const Json& json);
+    static TapEvent decode(JsonNode json);
     static Json encode(const TapEvent& tap);
 };
 

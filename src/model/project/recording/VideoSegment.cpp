@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-VideoSegment JsonCoder<VideoSegment>::decode(const Json& json) {
+VideoSegment JsonCoder<VideoSegment>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a video segment");
     VideoSegment segment{readFileName(reader, "file"), readTime(reader, "start"), readTime(reader, "end"),
                          reader.required<int>("width"), reader.required<int>("height")};

@@ -19,7 +19,7 @@ struct VideoSegment {
 
 template <>
 struct JsonCoder<VideoSegment> {
-    static VideoSegment decode(const Json& json);
+    static VideoSegment decode(JsonNode json);
     static Json encode(const VideoSegment& segment);
 };
 

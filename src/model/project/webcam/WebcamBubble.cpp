@@ -82,7 +82,7 @@ Point WebcamBubble::snappedCenter(Point velocity, Size canvas) const {
     return {snap(center.x, {left, 0.5, right}), snap(center.y, {top, 0.5, bottom})};
 }
 
-WebcamStyle JsonCoder<WebcamStyle>::decode(const Json& json) {
+WebcamStyle JsonCoder<WebcamStyle>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a webcam style");
     return {reader.required<WebcamShape>("shape"), reader.required<bool>("mirrors"), reader.required<bool>("hasBorder"),
             reader.required<bool>("hasShadow"), reader.required<bool>("shrinksOnZoom")};
@@ -98,7 +98,7 @@ Json JsonCoder<WebcamStyle>::encode(const WebcamStyle& style) {
         .take();
 }
 
-WebcamBubble JsonCoder<WebcamBubble>::decode(const Json& json) {
+WebcamBubble JsonCoder<WebcamBubble>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a webcam bubble");
     WebcamBubble bubble;
     bubble.isVisible = reader.optional<bool>("isVisible", true);

@@ -78,14 +78,14 @@ struct EnumTexts<WebcamMode> {
 
 template <>
 struct JsonCoder<WebcamStyle> {
-    static WebcamStyle decode(const Json& json);
+    static WebcamStyle decode(JsonNode json);
     static Json encode(const WebcamStyle& style);
 };
 
 template <>
 struct JsonCoder<WebcamBubble> {
     // Every key may be missing; the legacy "corner" stands in for a missing "center".
-    static WebcamBubble decode(const Json& json);
+    static WebcamBubble decode(JsonNode json);
     static Json encode(const WebcamBubble& bubble);
 };
 

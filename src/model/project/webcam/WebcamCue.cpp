@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 4> kCodingKeys{"id", "start", "end", "mod
 
 }  // namespace
 
-WebcamCue JsonCoder<WebcamCue>::decode(const Json& json) {
+WebcamCue JsonCoder<WebcamCue>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a webcam cue");
     WebcamCue cue;
     cue.id = readId(reader);

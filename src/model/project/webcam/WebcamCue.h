@@ -20,7 +20,7 @@ struct WebcamCue {
 
 template <>
 struct JsonCoder<WebcamCue> {
-    static WebcamCue decode(const Json& json);
+    static WebcamCue decode(JsonNode json);
     static Json encode(const WebcamCue& cue);
 };
 

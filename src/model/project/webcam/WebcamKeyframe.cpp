@@ -72,7 +72,7 @@ constexpr std::array<std::string_view, 6> kCodingKeys{"time", "center", "size", 
 
 }  // namespace
 
-WebcamKeyframe JsonCoder<WebcamKeyframe>::decode(const Json& json) {
+WebcamKeyframe JsonCoder<WebcamKeyframe>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a webcam move");
     WebcamKeyframe move;
     move.time = readTime(reader, "time");

@@ -44,7 +44,7 @@ struct WebcamPose {
 
 template <>
 struct JsonCoder<WebcamKeyframe> {
-    static WebcamKeyframe decode(const Json& json);
+    static WebcamKeyframe decode(JsonNode json);
     static Json encode(const WebcamKeyframe& move);
 };
 

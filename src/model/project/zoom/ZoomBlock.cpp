@@ -94,7 +94,7 @@ constexpr std::array<std::string_view, 10> kCodingKeys{"id",         "start",   
 
 }  // namespace
 
-ZoomBlock JsonCoder<ZoomBlock>::decode(const Json& json) {
+ZoomBlock JsonCoder<ZoomBlock>::decode(JsonNode json) {
     JsonObjectReader reader(json, "a zoom block");
     ZoomBlock block;
     block.id = readId(reader);

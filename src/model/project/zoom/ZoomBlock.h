@@ -69,7 +69,7 @@ struct ZoomBlock {
 template <>
 struct JsonCoder<ZoomBlock> {
     // "isInstant" stands in for a missing "transition" (true: cut, otherwise smooth).
-    static ZoomBlock decode(const Json& json);
+    static ZoomBlock decode(JsonNode json);
     static Json encode(const ZoomBlock& block);
 };
 

@@ -57,6 +57,58 @@ TEST(RecordingLogCodingTest, StreamingWriterMatchesTreeWriter) {
     EXPECT_THROW(writeRecordingLogText(log), JsonWriteError);
 }
 
+// The log's own reader of its text must give what the general decoder gives, value or
+// error alike, for the form the writer gives and for every other form.
+TEST(RecordingLogCodingTest, TextReaderAgreesWithTheGeneralDecoder) {
+    const std::string plain = R"("focus":[0.5,0.5],"isPressed":false,"isResting":false,"showsPhone":true,"time":1,"zoom":1)";
+    const auto logWith = [&](const std::string& sample) { return R"({"samples":[{)" + sample + "}]}"; };
+    RecordingLog written;
+    written.samples = {sampleAt(0), sampleAt(0.5, true, Point{0.25, 1e-7})};
+    written.samples[1].fingers = std::vector<Point>{{0.1, 0.2}, {3, 1e20}};
+    written.flags = {1.5};
+    written.webcamMoves.push_back({1, {0.3, 0.4}, 0.2, 1, true, std::nullopt});
+    const std::string texts[] = {
+        writeRecordingLogText(written),
+        logWith(plain),
+        logWith(R"("ti\u006de":2,"focus":[1,0],"isPressed":false,"isResting":true,"showsPhone":false,"zoom":3)"),
+        logWith(plain + R"(,"pointer":null,"fingers":null)"),
+        logWith(plain + R"(,"extra":{"kept":[1,2]})"),
+        R"({"samples":[],"future":1,"flags":null})",
+        logWith(plain) + " []",
+        logWith(plain + R"(,"time":2)"),
+        logWith(plain + R"(,"extra":{"a":1,"a":2})"),
+        logWith(plain + R"(,"extra":[tru])"),
+        logWith(R"("focus":[0.5,0.5],"isPressed":false,"isResting":false,"showsPhone":true,"time":1)"),
+        logWith(R"("focus":[0.5,0.5,1],"isPressed":false,"isResting":false,"showsPhone":true,"time":1,"zoom":1)"),
+        logWith(R"("focus":[0.5,0.5],"isPressed":0,"isResting":false,"showsPhone":true,"time":1,"zoom":1)"),
+        logWith(plain + R"(,"fingers":[[1,2],[3]])"),
+        R"({"flags":[1,2,]})",
+        R"({"flags":[1],"flags":[2]})",
+        R"({"webcamMoves":[{"time":"soon"}]})",
+        R"({"keystrokes":[1e400]})",
+        "[]",
+        "",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        std::string general, fromText;
+        RecordingLog generalLog, textLog;
+        try {
+            generalLog = decodeJson<RecordingLog>(ParsedJson(text).root());
+        } catch (const std::exception& error) {
+            general = std::string("events.json: ") + error.what();
+        }
+        try {
+            textLog = decodeJsonDocument<RecordingLog>("events.json", text);
+        } catch (const std::exception& error) {
+            fromText = error.what();
+        }
+        EXPECT_EQ(fromText, general);
+        EXPECT_EQ(textLog, generalLog);
+    }
+    EXPECT_EQ(decodeJsonDocument<RecordingLog>("events.json", writeRecordingLogText(written)), written);
+}
+
 TEST(LiveSamplesTest, InterpolationBlendsPositionsAndKeepsTheEarlierFlags) {
     auto a = sampleAt(1.0, true, Point{0.2, 0.2});
     a.zoom = 1;
