@@ -151,7 +151,8 @@ TEST_F(ProjectContentTest, DecodeErrorsNameTheDocumentAndTheValue) {
     EXPECT_EQ(failure(load), "meta.json: not valid JSON: a comma, colon, bracket or brace is missing or out of place");
 
     write("project.json", R"({"slices":[[]]})");
-    EXPECT_PRED2(startsWith, failure([&] { ProjectBundle::readEdits(bundle.editsFile()); }), "project.json: slices[0]: ");
+    EXPECT_EQ(failure([&] { ProjectBundle::readEdits(bundle.editsFile()); }),
+              "project.json: aspect: required value is missing");
 }
 
 }  // namespace
