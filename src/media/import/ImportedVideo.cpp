@@ -9,6 +9,7 @@
 #include "media/project/MediaInput.h"
 #include "media/project/SegmentDecoder.h"
 #include "media/project/SegmentSnapshotter.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
@@ -16,18 +17,10 @@ namespace {
 
 constexpr Size kThumbnailBound{600, 1200};
 
-// The user's file, links followed (they chose it), opened without following any more.
-ConfinedPath userFile(const std::filesystem::path& url) {
-    std::error_code error;
-    const auto resolved = std::filesystem::canonical(url, error);
-    const auto& file = error ? url : resolved;
-    return {file.parent_path(), file.filename()};
-}
-
 }  // namespace
 
 ImportedVideo ImportedVideo::load(const std::filesystem::path& url) {
-    const ConfinedPath file = userFile(url);
+    const ConfinedPath file = userChosenFile(url);
     ImportedVideo video;
     video.url = url;
     int turns = 0;

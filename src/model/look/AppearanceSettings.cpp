@@ -2,9 +2,16 @@
 
 #include "model/look/LookPreset.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/WholeFile.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
+
+namespace {
+
+// A look preset is a few kilobytes; anything near this is no look.
+constexpr uint64_t kLookFileSizeLimit = 1 << 20;
+
+}  // namespace
 
 AppearanceSettings::AppearanceSettings(Appearance initial, Save save)
     : m_value(std::move(initial)), m_save(std::move(save)) {}
@@ -37,15 +44,12 @@ bool AppearanceSettings::exportLook(const Appearance& look, const std::filesyste
 }
 
 std::optional<LookPreset> AppearanceSettings::importLook(const std::filesystem::path& file) {
-    // A look file comes from outside: read only a plain file, never a device or a pipe.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return std::nullopt;
-    const auto contents = readWholeFile(file);
-    if (!contents)
-        return std::nullopt;
+    // A look file comes from outside: read only a plain file of a look's size, never a
+    // device or a pipe. The user's own choice may be a link to one.
     try {
-        return decodeJson<LookPreset>(parseJson(*contents));
+        return decodeJson<LookPreset>(ParsedJson(readRegularFile(userChosenFile(file), kLookFileSizeLimit)).root());
+    } catch (const std::filesystem::filesystem_error&) {
+    } catch (const FileTooLargeError&) {
     } catch (const JsonParseError&) {
     } catch (const JsonDecodeError&) {
     }

@@ -36,6 +36,12 @@ std::string byteSizeText(uint64_t bytes) {
     return formatFixed(value, whole ? 0 : 1) + " " + units[unit];
 }
 
+ConfinedPath userChosenFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(file, error);
+    return ConfinedPath(error ? file : resolved);
+}
+
 UniqueFd openRegularFile(const ConfinedPath& path) {
     UniqueFd fd = openConfined(path, O_RDONLY | O_NONBLOCK);
     if (!fd)

@@ -15,6 +15,11 @@ public:
     FileTooLargeError(const std::filesystem::path& file, uint64_t size, uint64_t limit);
 };
 
+// A file the user chose (an import, their own settings): links on the way to it are
+// resolved, since the choice is theirs, and nothing is followed once it is opened. A path
+// that cannot be resolved stays as given, so opening it reports why.
+ConfinedPath userChosenFile(const std::filesystem::path& file);
+
 // Files from outside (bundles made elsewhere, skins, imports) are opened only when they
 // are regular files: a FIFO would block forever and a device is never a document. The
 // open does not wait (a FIFO is refused, not waited on) and follows no link below the

@@ -6,7 +6,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/WholeFile.h"
+#include "platform/core/RegularFile.h"
 #include "platform/qt/StandardFolders.h"
 
 namespace mirovan {
@@ -14,6 +14,9 @@ namespace mirovan {
 namespace {
 
 const LogCategory kLog("Settings");
+
+// Settings hold a few looks and phone originals: kilobytes. A larger file is not read.
+constexpr uint64_t kFileSizeLimit = 16 << 20;
 
 std::optional<SettingValue> settingFromJson(const nlohmann::json& json) {
     switch (json.type()) {
@@ -44,14 +47,16 @@ void FileSettingsStore::load() {
     std::error_code error;
     if (!std::filesystem::exists(m_file, error))
         return;
-    // A file that cannot be read is left alone; only one that reads but does not parse is
-    // moved aside.
-    const auto text = readWholeFile(m_file);
-    if (!text) {
-        kLog.warning("cannot read settings file {}; starting empty", m_file.string());
+    // A file that cannot be read (no regular file, too large, a read error) is left alone;
+    // only one that reads but does not parse is moved aside.
+    std::string text;
+    try {
+        text = readRegularFile(userChosenFile(m_file), kFileSizeLimit);
+    } catch (const std::exception& failure) {
+        kLog.warning("cannot read settings file {}: {}; starting empty", m_file.string(), failure.what());
         return;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) {
         auto aside = m_file;
         aside += ".corrupt";

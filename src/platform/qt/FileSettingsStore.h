@@ -12,7 +12,9 @@ namespace mirovan {
 // verbatim. Each value keeps its type across a reload: true stays a flag, 3 an integer,
 // 3.0 a double. Every change rewrites the file atomically; a failed write is logged and
 // the value still holds for this run. A file that cannot be read as settings is moved
-// aside to "<name>.corrupt" and the store starts empty.
+// aside to "<name>.corrupt" and the store starts empty; one that cannot be read at all
+// (a pipe, a device, a file far larger than settings are) is left where it is. A link to
+// the file, as a dotfiles manager makes, is followed.
 class FileSettingsStore : public SettingsStore {
 public:
     explicit FileSettingsStore(std::filesystem::path file);

@@ -220,11 +220,22 @@ TEST_F(LookFiles, ReadingIsStrictButIgnoresExtraKeys) {
     EXPECT_EQ(AppearanceSettings::importLook(file("missing.mirovanlook")), std::nullopt);
 }
 
-TEST_F(LookFiles, SpecialFilesAreNotRead) {
-    // Reading a pipe would block for ever.
+TEST_F(LookFiles, OnlyARegularFileOfALooksSizeIsRead) {
+    // Reading a pipe would block for ever, a device would never end.
     ASSERT_EQ(mkfifo(file("pipe.mirovanlook").c_str(), 0600), 0);
-    EXPECT_EQ(AppearanceSettings::importLook(file("pipe.mirovanlook")), std::nullopt);
-    EXPECT_EQ(AppearanceSettings::importLook(m_folder), std::nullopt);
+    std::filesystem::create_symlink(file("pipe.mirovanlook"), file("link-to-pipe.mirovanlook"));
+    std::filesystem::create_symlink("/dev/zero", file("zero.mirovanlook"));
+    const std::string look = writeJson(encodeJson(LookPreset::from(Appearance{})));
+    write(file("huge.mirovanlook"), look);
+    ASSERT_EQ(::truncate(file("huge.mirovanlook").c_str(), off_t{1} << 30), 0);
+    for (const auto& path : {file("pipe.mirovanlook"), file("link-to-pipe.mirovanlook"), file("zero.mirovanlook"),
+                             file("huge.mirovanlook"), m_folder})
+        EXPECT_EQ(AppearanceSettings::importLook(path), std::nullopt) << path;
+
+    // The user's own choice may be a link to a look.
+    write(file("shared.mirovanlook"), look);
+    std::filesystem::create_symlink(file("shared.mirovanlook"), file("chosen.mirovanlook"));
+    EXPECT_NE(AppearanceSettings::importLook(file("chosen.mirovanlook")), std::nullopt);
 }
 
 TEST_F(LookFiles, UnwritableLooksFailSilently) {

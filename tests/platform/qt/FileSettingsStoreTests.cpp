@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "platform/TemporaryFolder.h"
@@ -58,15 +62,37 @@ TEST(FileSettingsStore, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST(FileSettingsStore, AFileThatCannotBeReadStaysWhereItIs) {
-    TemporaryFolder folder;
-    const auto file = folder / "settings.json";
-    std::filesystem::create_directory(file);  // opens, but no read succeeds
+TEST(FileSettingsStore, AFileThatCannotBeReadStaysWhereItIsAndNothingWaitsOnIt) {
+    const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> cases = {
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }},
+        // A pipe would block the program's start for ever.
+        {"a pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to a device", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a file far larger than settings are",
+         [](const auto& file) {
+             writeFile(file, "{}");
+             ASSERT_EQ(::truncate(file.c_str(), off_t{1} << 30), 0);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        TemporaryFolder folder;
+        const auto file = folder / "settings.json";
+        make(file);
+        const auto before = std::filesystem::symlink_status(file).type();
 
-    FileSettingsStore store(file);
-    EXPECT_FALSE(store.contains("capture.mode"));
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    EXPECT_FALSE(std::filesystem::exists(folder / "settings.json.corrupt"));
+        FileSettingsStore store(file);
+        EXPECT_FALSE(store.contains("capture.mode"));
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        EXPECT_FALSE(std::filesystem::exists(folder / "settings.json.corrupt"));
+    }
+}
+
+TEST(FileSettingsStore, ALinkToTheFileIsFollowed) {
+    TemporaryFolder folder;
+    writeFile(folder / "dotfiles-settings.json", R"({"capture.mode": "window"})");
+    std::filesystem::create_symlink(folder / "dotfiles-settings.json", folder / "settings.json");
+    EXPECT_EQ(FileSettingsStore(folder / "settings.json").stringValue("capture.mode"), "window");
 }
 
 TEST(FileSettingsStore, MembersOfOtherShapesAreSkippedAndTheRestKept) {
