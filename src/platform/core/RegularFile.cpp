@@ -12,8 +12,8 @@ namespace mirovan {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const ConfinedPath& path, int error) {
-    throw std::filesystem::filesystem_error(what, path.full(), std::error_code(error, std::generic_category()));
+[[noreturn]] void fail(const char* what, const std::filesystem::path& path, int error) {
+    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
 
 }  // namespace
@@ -45,12 +45,12 @@ ConfinedPath userChosenFile(const std::filesystem::path& file) {
 UniqueFd openRegularFile(const ConfinedPath& path) {
     UniqueFd fd = openConfined(path, O_RDONLY | O_NONBLOCK);
     if (!fd)
-        fail("cannot open", path, errno);
+        fail("cannot open", path.full(), errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        fail("cannot open", path, errno);
+        fail("cannot open", path.full(), errno);
     if (!S_ISREG(info.st_mode))
-        fail("not a regular file", path, EINVAL);
+        fail("not a regular file", path.full(), EINVAL);
     // Regular files never block; the flag only kept the open itself from waiting.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0)
@@ -58,19 +58,18 @@ UniqueFd openRegularFile(const ConfinedPath& path) {
     return fd;
 }
 
-std::string readRegularFile(const ConfinedPath& path, uint64_t limit) {
-    UniqueFd fd = openRegularFile(path);
+std::string readOpenFile(int fd, const std::filesystem::path& path, uint64_t limit) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         fail("cannot read", path, errno);
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > limit)
-        throw FileTooLargeError(path.full(), size, limit);
+        throw FileTooLargeError(path, size, limit);
     std::string text;
     text.reserve(static_cast<size_t>(size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -78,10 +77,15 @@ std::string readRegularFile(const ConfinedPath& path, uint64_t limit) {
         if (count == 0)
             break;
         if (text.size() + static_cast<uint64_t>(count) > limit)
-            throw FileTooLargeError(path.full(), text.size() + static_cast<uint64_t>(count), limit);
+            throw FileTooLargeError(path, text.size() + static_cast<uint64_t>(count), limit);
         text.append(buffer, static_cast<size_t>(count));
     }
     return text;
+}
+
+std::string readRegularFile(const ConfinedPath& path, uint64_t limit) {
+    UniqueFd fd = openRegularFile(path);
+    return readOpenFile(fd.get(), path.full(), limit);
 }
 
 }  // namespace mirovan

@@ -32,6 +32,10 @@ UniqueFd openRegularFile(const ConfinedPath& path);
 // refused the same way). Throws std::filesystem::filesystem_error otherwise.
 std::string readRegularFile(const ConfinedPath& path, uint64_t limit);
 
+// The rest of a regular file already open (for an opener with checks of its own), within
+// `limit` bytes as readRegularFile. `path` names the file in errors.
+std::string readOpenFile(int fd, const std::filesystem::path& path, uint64_t limit);
+
 // "512 bytes", "64 KiB", "1.5 GiB".
 std::string byteSizeText(uint64_t bytes);
 

@@ -10,12 +10,16 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
 namespace {
 
 const LogCategory kLog("SecretStore");
+
+// A few tokens take a few hundred bytes; a larger file is refused unread.
+constexpr uint64_t kFileSizeLimit = 1 << 20;
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error = 0) {
     std::string message = what + " " + path.string();
@@ -62,36 +66,27 @@ void FileSecretStore::prepareFolder() const {
 FileSecretStore::Secrets FileSecretStore::load() const {
     prepareFolder();
     const auto path = file();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    // Not waiting on the open: a pipe in the file's place is refused below, not waited on.
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT)
             return {};
         if (errno == ELOOP)
             fail("refusing a symbolic link as the secrets store at", path);
         fail("cannot open", path, errno);
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail("cannot inspect", path, errno);
+    secure(path, info, S_IFREG, 0600, fd.get());
     std::string text;
     try {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            fail("cannot inspect", path, errno);
-        secure(path, info, S_IFREG, 0600, fd);
-        char buffer[4096];
-        for (;;) {
-            ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                fail("cannot read", path, errno);
-            if (got == 0)
-                break;
-            text.append(buffer, static_cast<size_t>(got));
-        }
-    } catch (...) {
-        ::close(fd);
-        throw;
+        text = readOpenFile(fd.get(), path, kFileSizeLimit);
+    } catch (const std::filesystem::filesystem_error& error) {
+        fail("cannot read", path, error.code().value());
+    } catch (const FileTooLargeError& error) {
+        throw SecretStoreError(error.what());
     }
-    ::close(fd);
 
     // The parser's own message would quote the file's text, so it is not passed on.
     auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);

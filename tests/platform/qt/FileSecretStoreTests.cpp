@@ -91,6 +91,21 @@ TEST(FileSecretStore, RefusesLinksAndEntriesOfAnotherUser) {
     }
 }
 
+TEST(FileSecretStore, APipeOrAnOversizedFileIsRefusedWithoutWaiting) {
+    TemporaryFolder folder;
+    FileSecretStore store(folder / "secrets");
+    store.write("agent", "token", "value");
+    std::filesystem::remove(store.file());
+    ASSERT_EQ(::mkfifo(store.file().c_str(), 0600), 0);  // opening it to read would wait for a writer
+    EXPECT_THROW(store.read("agent", "token"), SecretStoreError);
+
+    std::filesystem::remove(store.file());
+    writeFile(store.file(), "{}");
+    ASSERT_EQ(::chmod(store.file().c_str(), 0600), 0);
+    ASSERT_EQ(::truncate(store.file().c_str(), off_t{1} << 30), 0);
+    EXPECT_THROW(store.read("agent", "token"), SecretStoreError);
+}
+
 TEST(FileSecretStore, ADamagedFileFailsWithoutQuotingItsContents) {
     TemporaryFolder folder;
     FileSecretStore store(folder / "secrets");
