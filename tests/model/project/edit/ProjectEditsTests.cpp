@@ -162,6 +162,35 @@ TEST(ProjectEditsCodingTest, RepeatedIdsGetFreshOnesAndTheNilIdIsRefused) {
     }
 }
 
+// A block that ends before it starts is an empty block, as the zoom's own definition has
+// it: nothing in it can be shown, so it loads, is saved as it was, and is never in effect.
+TEST(ProjectEditsCodingTest, BlocksEndingBeforeTheyStartLoadAsEmptyBlocks) {
+    const Json inverted = {{"start", 5}, {"end", 2}};
+    auto block = [&](const char* id, Json fields) {
+        fields.update(inverted);
+        fields["id"] = id;
+        return Json::array({fields});
+    };
+    const auto edits = decodeJson<ProjectEdits>(minimalWith({
+        {"zooms", block("6F9619FF-8B86-D011-B42D-00C04FC964F1", {{"zoom", 1.8}, {"target", {0.5, 0.5}}})},
+        {"captions", block("6F9619FF-8B86-D011-B42D-00C04FC964F2", {{"text", "hello there"}})},
+        {"webcamCues", block("6F9619FF-8B86-D011-B42D-00C04FC964F3", {{"mode", "fullscreen"}})},
+    }));
+    ASSERT_EQ(edits.zooms.size(), 1u);
+    ASSERT_EQ(edits.captions.size(), 1u);
+    ASSERT_EQ(edits.webcamCues.size(), 1u);
+    EXPECT_EQ(edits.webcamCues[0].end, 2);
+    EXPECT_EQ(decodeJson<ProjectEdits>(encodeJson(edits)), edits);
+    for (double t : {1.0, 2.0, 3.5, 5.0, 6.0}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(ZoomBlock::blockAt(edits.zooms, t), std::nullopt);
+        EXPECT_EQ(edits.zooms[0].envelope(true, t), 0);
+        EXPECT_EQ(CaptionLine::lineAt(edits.captions, t), std::nullopt);
+        EXPECT_EQ(CaptionState::forLine(edits.captions[0], CaptionLook::karaoke, CaptionAnimation::fade, false, t),
+                  std::nullopt);
+    }
+}
+
 TEST(ProjectEditsCodingTest, AFullDocumentRoundTrips) {
     ProjectEdits edits;
     edits.slices.push_back({Uuid::random(), 0, 12.5, 1.5, true, false});
