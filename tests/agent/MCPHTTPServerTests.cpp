@@ -8,21 +8,18 @@
 #include <mutex>
 
 #include "LoopbackClient.h"
+#include "platform/ThreadCount.h"
 #include "agent/protocol/MCPSchema.h"
 
 namespace mirovan {
 namespace {
 
+using testing::threadCount;
 using test::roundTrip;
 using test::LoopbackClient;
 using test::statusLine;
 
 constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-
-size_t threadCount() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                             std::filesystem::directory_iterator()));
-}
 
 struct ServerFixture : ::testing::Test {
     std::atomic<int> toolCalls{0};

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "device/android/ProcessRunner.h"
+#include "platform/ThreadCount.h"
 
 using namespace mirovan;
 using namespace std::chrono_literals;
+using mirovan::testing::threadCount;
 
 namespace {
 
@@ -26,11 +28,6 @@ ProcessRunnerError runExpectingError(const std::vector<std::string>& arguments, 
         return error;
     }
     throw std::logic_error("the command succeeded");
-}
-
-size_t threadCount() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                             std::filesystem::directory_iterator()));
 }
 
 // What a running process reported, for waiting on from the test's thread.
