@@ -231,8 +231,7 @@ int runBenchmark(int argc, char** argv) {
     for (std::string count; std::getline(counts, count, ',');)
         clientCounts.push_back(std::stoi(count));
     const std::filesystem::path nodeScript =
-        option(argc, argv, "--node-script",
-               (std::filesystem::path(__FILE__).parent_path() / "agent_server_node.mjs").string());
+        option(argc, argv, "--node-script", MIROVAN_AGENT_SERVER_NODE_SCRIPT);
 
     Child ours({"/proc/self/exe", "--serve"});
     const auto ready = ours.readWords();
