@@ -34,6 +34,8 @@ double EditTimeline::clampedOutputTime(double t) const {
 }
 
 double EditTimeline::sourceTime(double u) const {
+    // An empty cut shows no recording at all; 0 stands for its start. Callers that need a
+    // slice ask sliceIndex, which answers nothing.
     if (slices.empty())
         return 0;
     if (!(u > 0))
