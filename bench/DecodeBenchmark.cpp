@@ -74,9 +74,9 @@ double decodeThroughVideoLayer(const Stream& stream) {
     return seconds;
 }
 
-// Seconds ffmpeg reports for decoding the file to BGRA with two threads (its own
+// Seconds ffmpeg reports for decoding the file to BGRA with `threads` threads (its own
 // "-benchmark" time, which leaves out starting the program and probing the file).
-double decodeWithFFmpeg(const std::filesystem::path& file) {
+double decodeWithFFmpeg(const std::filesystem::path& file, int threads) {
     int output[2];
     if (pipe(output) != 0)
         throw std::runtime_error("pipe");
@@ -84,7 +84,7 @@ double decodeWithFFmpeg(const std::filesystem::path& file) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostdin", "-benchmark", "-threads", "2",
+    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-nostdin", "-benchmark", "-threads", std::to_string(threads),
                                           "-c:v", "h264", "-i", file.string(), "-pix_fmt", "bgra", "-f", "null", "-"};
     std::vector<char*> argv;
     for (auto& argument : arguments)
@@ -108,24 +108,27 @@ double decodeWithFFmpeg(const std::filesystem::path& file) {
     return std::stod(match[1]);
 }
 
-// Both decoders on the same stream, alternating; fps of each and their ratio.
+// The decoders on the same stream, alternating; fps of each and the ratios. ffmpeg with two
+// threads decodes two pictures at once (frame threads), which holds each picture back
+// until the next packet arrives; with one thread it decodes as the live decoder must.
 void BM_DecodeToBGRAAgainstFFmpeg(benchmark::State& state) {
     const Stream& stream = phoneStream();
     const auto file = std::filesystem::temp_directory_path() / "mirovan-decode-benchmark.h264";
     stream.writeAnnexB(file);
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, theirsOneThread = 0;
     for (auto _ : state) {
         const double oursNow = decodeThroughVideoLayer(stream);
-        const double theirsNow = decodeWithFFmpeg(file);
+        theirs += decodeWithFFmpeg(file, 2);
+        theirsOneThread += decodeWithFFmpeg(file, 1);
         state.SetIterationTime(oursNow);
         ours += oursNow;
-        theirs += theirsNow;
     }
     std::filesystem::remove(file);
     const double frames = static_cast<double>(stream.frames.size() * state.iterations());
     state.counters["fps"] = frames / ours;
     state.counters["ffmpeg_fps"] = frames / theirs;
     state.counters["vs_ffmpeg"] = theirs / ours;
+    state.counters["vs_ffmpeg_1thread"] = theirsOneThread / ours;
 }
 
 // From a packet's arrival at the decoder to its frame being the hub's last frame.
