@@ -65,18 +65,26 @@ void report(benchmark::State& state, const std::filesystem::path& file, const st
     state.counters["peakOverFileSize"] = growth / size;
 }
 
-// A 15 MB project.json whose slices are five million empty arrays: the worst tree per byte.
-void BM_ProjectOfEmptyArrays(benchmark::State& state) {
+// Reading a 15 MB project.json whose slices are `piece` over and over, then `last`.
+void reportProjectOfRepeatedSlices(benchmark::State& state, std::string_view piece, std::string_view last) {
     const auto bundle = freshBundle();
     std::string text = "{\"slices\":[";
     while (text.size() < 15'000'000)
-        text += "[],";
-    text += "[]]}";
+        text += piece;
+    text.append(last).append("]}");
     replaceFileAtomically(bundle / "project.json", text);
     report(state, bundle / "project.json", [&] { ProjectBundle::readEdits(ProjectBundle(bundle).editsFile()); });
     std::filesystem::remove_all(bundle);
 }
+
+// Five million empty arrays, and 7.5 million zeros: the worst trees per byte, since every
+// value costs 8 (an array's ends) or 16 bytes (a number) once parsed, however short its
+// text. Our own writer can write the second from a valid document, so neither is refused
+// for its density; the size limit of each document bounds them.
+void BM_ProjectOfEmptyArrays(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "[],", "[]"); }
 BENCHMARK(BM_ProjectOfEmptyArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ProjectOfZeros(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "0,", "0"); }
+BENCHMARK(BM_ProjectOfZeros)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The events.json of a three-hour recording: a stage sample every sixtieth of a second.
 void BM_ThreeHourRecordingLog(benchmark::State& state) {
