@@ -23,6 +23,22 @@ std::vector<double> guessStarts(const MaskRegion& mask);
 MaskRegion acceptingGuesses(const MaskRegion& mask, double t);
 // The mask's span reaches more than 0.25 s beyond its keys.
 bool outgrowsTrack(const MaskRegion& mask);
+// The corner radius in the units of `frame`: the shorter side of the mask's `rect`
+// scaled into the frame, times half its roundness (clamped to 0…1).
+double cornerRadius(const MaskRegion& mask, const Rect& frame);
+// The whole path moved and scaled so that its rectangle at t becomes `rect`; every key
+// counts as seen afterwards.
+MaskRegion movingTrack(const MaskRegion& mask, const Rect& rect, double t);
+// The keys within `reach` seconds of t pulled towards `rect` (fully at t, smoothly less
+// farther away), with a key at t.
+MaskRegion reshapingTrack(const MaskRegion& mask, const Rect& rect, double t, double reach);
+// The keys sorted and steadied as the mask's track, its span trimmed to them when that
+// leaves at least 0.4 s.
+MaskRegion withTrack(const MaskRegion& mask, std::vector<MaskKey> keys);
+// Masks in `masks` with the one of `id` replaced by `replacements` (the first in its
+// place, the rest at the end) and the rest of its follow group dropped.
+std::vector<MaskRegion> replacingGroup(const std::vector<MaskRegion>& masks, const Uuid& id,
+                                       const std::vector<MaskRegion>& replacements);
 // The followed text, "Object" for a mask picked by clicks, else "Area".
 std::string kindLabel(const MaskRegion& mask);
 // Trimmed, and cut to start at its first letter or digit (kept whole when it has none).
@@ -31,6 +47,10 @@ std::string labelText(const std::string& text);
 std::map<Uuid, std::string> uniqueLabels(const std::vector<MaskRegion>& masks);
 
 }  // namespace MaskTrack
+
+// Keys with jitter below 0.004 smoothed away: a key whose neighbours all lie that close
+// takes their mean. Real motion is left alone.
+std::vector<MaskKey> steadiedKeys(const std::vector<MaskKey>& keys);
 
 // Seconds between the ruler's ticks at a zoom of `pointsPerSecond`.
 double rulerTickStep(double pointsPerSecond);
