@@ -67,6 +67,7 @@ EditorModel::~EditorModel() {
     m_saveCall.cancel();
     m_phoneMotion.cancel();
     m_layerPoll.cancel();
+    m_detailCall.cancel();
     m_takeCall.cancel();
     m_run.reset();
 }
@@ -101,6 +102,7 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     endTakeForClosing();
     m_phoneMotion.cancel();
     m_layerPoll.cancel();
+    m_detailCall.cancel();
     m_transcription = TaskHandle();
     m_zoomSuggestion = TaskHandle();
     stop();
@@ -238,6 +240,10 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
         if (!survives)
             setSelection(std::nullopt);
     }
+    if (const auto& tracking = m_maskTracking.get();
+        tracking && std::none_of(m_edits.masks.begin(), m_edits.masks.end(),
+                                 [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
+        cancelMaskTracking();
     BlockIds existing;
     for (const BlockRef& ref : allBlockRefs(m_edits))
         existing.insert(ref.id);

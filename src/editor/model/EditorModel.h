@@ -13,8 +13,11 @@
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
+#include "editor/model/MaskTracking.h"
+#include "editor/model/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
 #include "editor/model/TakeState.h"
+#include "editor/model/Transcriber.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"
@@ -59,9 +62,10 @@ struct EditorServices {
     std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder;
     std::function<bool()> cameraAllowed;
     std::function<bool()> microphoneAllowed;
-    // Captions from the recording's voice; throws with the sentence to show.
-    using Transcribe = std::function<Task<std::vector<CaptionLine>>(const ProjectContent&)>;
-    Transcribe transcribe;
+    // Captions from the recording's voice (none: captions are never transcribed).
+    std::shared_ptr<Transcriber> transcriber;
+    // The smart-mask models' installer, shared by every editor (none: not offered).
+    std::shared_ptr<SmartMaskSetup> smartMaskSetup;
     // What each tap did to the screen, for zoom suggestions.
     using GrabEventFrames =
         std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
@@ -231,6 +235,10 @@ public:
     void playSelection();
     // Asks for one still picture of the playhead (served by one render at a time).
     void schedulePreview();
+    // Asks for the preview drawn at `detail` times 1280 × 720, rounded up to a half step
+    // within 1…4; the renderer is rebuilt 0.15 s after the last request that changes it.
+    void requestPreviewDetail(double detail);
+    double previewDetail() const { return m_previewDetail; }
     // Puts a drawn picture and its camera into the preview.
     void showFrame(const std::optional<QImage>& image, const StageCamera& camera);
     const std::optional<QImage>& preview() const { return m_preview; }
@@ -290,6 +298,8 @@ public:
     void addZoomAtPlayhead();
     std::optional<ZoomBlock> selectedZoom() const;
     void aimZoomAtTaps(const Uuid& id);
+    // Aims and sizes the zoom to show `rect`, given in normalised stage coordinates.
+    void frameZoom(const Uuid& id, const Rect& rect);
     void removeZoom(const Uuid& id);
     void removeSuggestedZooms();
     int suggestionCount() const;
@@ -315,6 +325,8 @@ public:
     void transcribeCaptions();
     const Observed<bool>& isTranscribing() const { return m_isTranscribing; }
     const Observed<std::optional<std::string>>& transcriptionError() const { return m_transcriptionError; }
+    // The smart-mask models' installer the inspector shows; none when not offered.
+    SmartMaskSetup* smartMaskSetup() const { return m_services.smartMaskSetup.get(); }
 
     // --- Camera takes ---------------------------------------------------------------------
 
@@ -345,6 +357,19 @@ public:
 
     // Adds a plain 3 s mask at the playhead and selects it.
     void addMaskAtPlayhead(MaskStyle style);
+    std::optional<MaskRegion> selectedMask() const;
+    // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
+    // is not shown there.
+    std::optional<Rect> maskShapeAtPlayhead(const MaskRegion& mask) const;
+    // Selects the topmost mask under a point of the shown preview (0…1 across it), or
+    // nothing when no mask is there.
+    void selectMaskAt(double x, double y);
+    const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_maskTracking; }
+    // Stores the run; a run that starts, ends or changes mask refreshes the preview, and
+    // an ended one clears the working shape.
+    void setMaskTracking(std::optional<MaskTracking> tracking);
+    void cancelMaskTracking() { setMaskTracking(std::nullopt); }
+    Observed<std::optional<MaskWorkingShape>> maskWorkingShape;
 
     // --- Multi-selection and clipboard -------------------------------------------------
 
@@ -372,7 +397,7 @@ private:
     void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
     void endPlayback();
     void cancelPreview();
-    static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, EditorServices::Transcribe transcribe,
+    static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
                                        ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
                                         ProjectContent content);
@@ -389,6 +414,7 @@ private:
     void stepHistory(bool forward);
     void performSave();
     void pruneSelection(const ProjectEdits& old);
+    void maskTrackingDidChange(const std::optional<MaskTracking>& old);
     void replaceLookHolder();
     double now() const;
     std::string projectName() const;
@@ -429,6 +455,8 @@ private:
     bool m_needsPreview = false;
     TaskHandle m_previewTask;
     double m_previewDetail = 1;
+    DelayedCall m_detailCall;
+    Observed<std::optional<MaskTracking>> m_maskTracking;
 
     Observed<bool> m_isTranscribing{false};
     Observed<std::optional<std::string>> m_transcriptionError;

@@ -129,6 +129,21 @@ void EditorModel::aimZoomAtTaps(const Uuid& id) {
     });
 }
 
+void EditorModel::frameZoom(const Uuid& id, const Rect& rect) {
+    const auto placement = m_pipeline ? m_pipeline->placement() : std::nullopt;
+    if (!placement)
+        return;
+    const ZoomBlock::Framing framing = ZoomBlock::fitFrame(rect, *placement);
+    edit("frame-" + id.text(), [&](ProjectEdits& e) {
+        updateZoom(e, id, [&](ZoomBlock& z) {
+            z.target = framing.target;
+            z.zoom = framing.zoom;
+            z.isManual = true;
+            z.origin = ZoomOrigin::edited;
+        });
+    });
+}
+
 void EditorModel::removeZoom(const Uuid& id) {
     edit(std::nullopt, [&](ProjectEdits& e) {
         std::erase_if(e.zooms, [&](const ZoomBlock& zoom) { return zoom.id == id; });
@@ -224,26 +239,6 @@ void EditorModel::setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMo
             cue.mode = mode;
             return;
         }
-}
-
-}  // namespace mirovan
-
-namespace mirovan {
-
-void EditorModel::addMaskAtPlayhead(MaskStyle style) {
-    const double duration = recordingDuration();
-    const double length = std::min(3.0, duration);
-    MaskRegion mask;
-    mask.start = std::clamp(timeline().sourceTime(m_playhead.get()), 0.0, std::max(0.0, duration - length));
-    mask.end = mask.start + length;
-    mask.rect = {{0.1, 0.4}, {0.8, 0.2}};
-    mask.style = style;
-    mask.strength = 0.6;
-    mask.roundness = 0.25;
-    mask.softEdge = true;
-    mask.transition = MaskTransition::none;
-    edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
-    setSelection(EditorSelection::mask(mask.id));
 }
 
 }  // namespace mirovan

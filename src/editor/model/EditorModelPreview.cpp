@@ -1,6 +1,9 @@
 // The still preview of the playhead while playback is stopped.
 #include "editor/model/EditorModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mirovan {
 
 void EditorModel::rebuildRenderer(bool reusesLayers) {
@@ -9,6 +12,24 @@ void EditorModel::rebuildRenderer(bool reusesLayers) {
     m_pipeline->rebuild(renderedEdits(), m_previewDetail, reusesLayers);
     if (!m_isPlaying.get())
         schedulePreview();
+}
+
+void EditorModel::requestPreviewDetail(double detail) {
+    const double rounded = std::clamp(std::ceil(2 * detail) * 0.5, 1.0, 4.0);
+    m_detailCall.cancel();
+    m_detailCall = {};
+    if (rounded == m_previewDetail || m_closed)
+        return;
+    std::weak_ptr<EditorModel> weak = weak_from_this();
+    // A stream of requests (a window being resized) rebuilds once, after the last one.
+    m_detailCall = m_services.main.postAfter(Seconds(0.15), [weak, rounded] {
+        auto model = weak.lock();
+        if (!model || model->m_closed)
+            return;
+        model->m_detailCall = {};
+        model->m_previewDetail = rounded;
+        model->rebuildRenderer(false);
+    });
 }
 
 void EditorModel::schedulePreview() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "media/project/PlaybackWorker.h"
 #include "model/project/edit/ProjectEdits.h"
+#include "model/project/recording/PhonePlacement.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
@@ -28,6 +30,9 @@ public:
     virtual void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) = 0;
     virtual bool hasRenderer() const = 0;
     virtual std::shared_ptr<FramePlayer> makePlayer() = 0;
+    // The stage and the phone on it as the current renderer lays them out; none without
+    // a renderer.
+    virtual std::optional<PhonePlacement> placement() const { return std::nullopt; }
 };
 
 }  // namespace mirovan

@@ -38,4 +38,11 @@ std::shared_ptr<FramePlayer> ProjectFramePipeline::makePlayer() {
     return std::make_shared<Player>(m_content, m_renderer);
 }
 
+std::optional<PhonePlacement> ProjectFramePipeline::placement() const {
+    if (!*m_renderer)
+        return std::nullopt;
+    const RecordingScene& scene = (*m_renderer)->scene();
+    return PhonePlacement{scene.stageSize, scene.phoneRect};
+}
+
 }  // namespace mirovan

@@ -22,6 +22,7 @@ public:
     void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) override;
     bool hasRenderer() const override { return m_renderer != nullptr; }
     std::shared_ptr<FramePlayer> makePlayer() override;
+    std::optional<PhonePlacement> placement() const override;
 
 private:
     class Player;

@@ -37,6 +37,10 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->refreshRate() : 0.0;
     });
+    // Until speech recognition and the smart-mask models run here, both say so.
+    editor.transcriber = std::make_shared<UnavailableTranscriber>();
+    static const auto smartMasks = std::make_shared<UnavailableSmartMaskSetup>();
+    editor.smartMaskSetup = smartMasks;
     editor.setClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };

@@ -3,6 +3,7 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
+#include "fakes/FakeTranscriber.h"
 #include "platform/core/Completion.h"
 
 namespace mirovan {
@@ -63,15 +64,12 @@ public:
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         services.makeTakeRecorder = [this](const ProjectBundle&) { return std::make_unique<FakeRecorder>(camera, main); };
         services.cameraAllowed = [this] { return cameraAllowed; };
-        services.transcribe = [this](const ProjectContent&) { return transcribe(speech); };
+        services.transcriber = transcriber;
         services.grabEventFrames = [this](const std::vector<TouchGesture>&, const ProjectContent&) {
             return grab(frames);
         };
         services.setClipboardText = [this](const std::string& text) { clipboard = text; };
         return EditorModel::open(bundle, services);
-    }
-    static Task<std::vector<CaptionLine>> transcribe(Completion<std::vector<CaptionLine>> speech) {
-        co_return co_await speech.wait();
     }
     static Task<std::map<double, TapEffect>> grab(Completion<std::map<double, TapEffect>> frames) {
         co_return co_await frames.wait();
@@ -82,7 +80,7 @@ public:
     ProjectBundle bundle = makeBundle(folder.path(), 10);
     std::shared_ptr<Camera> camera = std::make_shared<Camera>();
     bool cameraAllowed = true;
-    Completion<std::vector<CaptionLine>> speech;
+    std::shared_ptr<FakeTranscriber> transcriber = std::make_shared<FakeTranscriber>();
     Completion<std::map<double, TapEffect>> frames;
     std::string clipboard;
 };
@@ -183,7 +181,7 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     main.runUntilIdle();
     EXPECT_EQ(camera->finished, 1);
     EXPECT_EQ(model->takeState().get(), TakeState::idle());
-    speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 1, 2, "late"}});
+    transcriber->speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 1, 2, "late"}});
     frames.setValue(std::map<double, TapEffect>{});
     main.advance(Seconds(5));
     EXPECT_EQ(model->edits(), before);
@@ -196,7 +194,7 @@ TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
     model->transcribeCaptions();
     EXPECT_TRUE(model->isTranscribing().get());
     model->transcribeCaptions();  // one at a time
-    speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 3, 4, "hello"}});
+    transcriber->speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 3, 4, "hello"}});
     main.runUntilIdle();
     EXPECT_FALSE(model->isTranscribing().get());
     ASSERT_EQ(model->edits().captions.size(), 1u);
@@ -204,12 +202,26 @@ TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
     model->undo();
     EXPECT_EQ(model->edits().captions[0].text, "");
 
-    speech = {};
+    transcriber->speech = {};
     model->transcribeCaptions();
-    speech.setException(std::make_exception_ptr(std::runtime_error("No speech was found in the microphone track.")));
+    transcriber->speech.setException(
+        std::make_exception_ptr(TranscriberError(TranscriberError::Kind::noSpeech)));
     main.runUntilIdle();
     EXPECT_EQ(model->transcriptionError().get(), "No speech was found in the microphone track.");
     EXPECT_EQ(model->edits().captions[0].text, "");
+}
+
+TEST_F(EditorTakesTest, WithoutSpeechRecognitionTranscriptionSaysItIsUnavailable) {
+    EditorServices services(main);
+    services.transcriber = std::make_shared<UnavailableTranscriber>();
+    auto model = EditorModel::open(bundle, services);
+    model->transcribeCaptions();
+    main.runUntilIdle();
+    EXPECT_FALSE(model->isTranscribing().get());
+    EXPECT_EQ(model->transcriptionError().get(),
+              "Speech recognition isn't available. Allow it in the desktop's settings › Privacy & Security › Speech "
+              "Recognition.");
+    EXPECT_TRUE(model->history().undoStack.empty());
 }
 
 TEST_F(EditorTakesTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {

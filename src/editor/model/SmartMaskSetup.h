@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/Signal.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+// Why the smart-mask models could not be downloaded; `sentence` is shown word for word.
+struct SmartMaskDownloadFailure {
+    enum class Kind { noRoom, offline, unreachable, missingOnServer, badManifest, damaged, failed };
+    Kind kind = Kind::failed;
+    std::int64_t needed = 0;  // bytes, for noRoom; 0 when not known
+
+    std::string sentence() const;
+    friend bool operator==(const SmartMaskDownloadFailure& a, const SmartMaskDownloadFailure& b) {
+        return a.kind == b.kind && (a.kind != Kind::noRoom || a.needed == b.needed);
+    }
+};
+
+// Where the download of the models stands.
+struct SmartMaskSetupPhase {
+    enum class Kind { idle, checking, downloading, failed };
+    Kind kind = Kind::idle;
+    std::int64_t received = 0;  // while downloading
+    std::int64_t total = 0;
+    std::optional<SmartMaskDownloadFailure> failure;  // when failed
+    friend bool operator==(const SmartMaskSetupPhase&, const SmartMaskSetupPhase&) = default;
+};
+
+// A newer version of the models than the installed one.
+struct SmartMaskUpdate {
+    std::int64_t version = 0;
+    std::int64_t bytes = 0;
+    friend bool operator==(const SmartMaskUpdate&, const SmartMaskUpdate&) = default;
+};
+
+// "52.1 MB": a file size in decimal units, as file managers write it.
+std::string formatFileSize(std::int64_t bytes);
+
+// The one installer and loader of the smart-mask models, observed by the editor and its
+// inspector. Main thread only.
+class SmartMaskSetup {
+public:
+    static constexpr std::int64_t kDefaultDownloadBytes = 52'100'000;
+
+    virtual ~SmartMaskSetup() = default;
+
+    const Observed<SmartMaskSetupPhase>& phase() const { return m_phase; }
+    // The models are on this computer.
+    const Observed<bool>& isInstalled() const { return m_isInstalled; }
+    // The installed models are being loaded for use.
+    const Observed<bool>& isPreparing() const { return m_isPreparing; }
+    // Loading the installed models failed; the download card's Try Again and Dismiss clear it.
+    const Observed<bool>& loadFailed() const { return m_loadFailed; }
+    void clearLoadFailure() { m_loadFailed.set(false); }
+    // A newer version on offer; the update note's close control drops it.
+    const Observed<std::optional<SmartMaskUpdate>>& update() const { return m_update; }
+    void dismissUpdate() { m_update.set(std::nullopt); }
+
+    // Downloads and installs the models (afresh when `redownload`); nothing while a
+    // download or check runs.
+    virtual void install(bool redownload) = 0;
+    // Ends a running download; the phase goes back to idle.
+    virtual void cancel() = 0;
+    // Looks for a newer version, at most once per run and only when installed.
+    virtual Task<void> checkForUpdate() = 0;
+    // Bytes a download will take.
+    virtual std::int64_t expectedBytes() const = 0;
+
+protected:
+    Observed<SmartMaskSetupPhase> m_phase;
+    Observed<bool> m_isInstalled{false};
+    Observed<bool> m_isPreparing{false};
+    Observed<bool> m_loadFailed{false};
+    Observed<std::optional<SmartMaskUpdate>> m_update;
+};
+
+// The setup until the models can run here: never installed, and a download is not on
+// offer, so asking for one fails with the sentence that says so.
+class UnavailableSmartMaskSetup final : public SmartMaskSetup {
+public:
+    void install(bool redownload) override;
+    void cancel() override;
+    Task<void> checkForUpdate() override;
+    std::int64_t expectedBytes() const override { return kDefaultDownloadBytes; }
+};
+
+}  // namespace mirovan

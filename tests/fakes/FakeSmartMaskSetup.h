@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "editor/model/SmartMaskSetup.h"
+
+namespace mirovan {
+
+// A smart-mask installer whose state the test sets by hand; it records what it is asked.
+class FakeSmartMaskSetup final : public SmartMaskSetup {
+public:
+    void install(bool redownload) override {
+        installs.push_back(redownload);
+        m_phase.set({SmartMaskSetupPhase::Kind::checking});
+    }
+    void cancel() override {
+        ++cancels;
+        m_phase.set({});
+    }
+    Task<void> checkForUpdate() override {
+        ++updateChecks;
+        co_return;
+    }
+    std::int64_t expectedBytes() const override { return bytes; }
+
+    void setPhase(SmartMaskSetupPhase phase) { m_phase.set(phase); }
+    void setInstalled(bool installed) { m_isInstalled.set(installed); }
+    void setPreparing(bool preparing) { m_isPreparing.set(preparing); }
+    void setLoadFailed(bool failed) { m_loadFailed.set(failed); }
+    void offerUpdate(std::optional<SmartMaskUpdate> update) { m_update.set(update); }
+
+    std::vector<bool> installs;  // the re-download flag of each request
+    int cancels = 0;
+    int updateChecks = 0;
+    std::int64_t bytes = kDefaultDownloadBytes;
+};
+
+}  // namespace mirovan
