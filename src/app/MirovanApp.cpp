@@ -30,6 +30,7 @@ EditorWindow::Services editorServices(AppModel& app) {
         app.appearance(),
         app.analytics(),
         [&app](const ExportSummary& summary) { app.exportFinished(summary); },
+        &app.settings(),
     };
 }
 

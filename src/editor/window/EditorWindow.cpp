@@ -14,6 +14,8 @@
 #include "editor/model/EditorModel.h"
 #include "editor/model/ProjectFramePipeline.h"
 #include "editor/model/QtAudioOutput.h"
+#include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/TimelineMedia.h"
 #include "editor/window/EditorCommands.h"
 #include "media/project/OpenEditors.h"
 #include "model/look/AppearanceSettings.h"
@@ -63,6 +65,9 @@ EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWi
     try {
         m_model = EditorModel::open(ProjectBundle(this->project), editorServices(this->services, m_workers));
         this->services.openEditors.registerEditor(this->project, m_model);
+        m_media = std::make_unique<TimelineMedia>(m_model->content(), m_workers, this->services.main);
+        m_timeline = new EditorTimeline(*m_model, m_media.get(), this->services.settings, this);
+        layout->addWidget(m_timeline, 1);
     } catch (const std::exception& error) {
         m_status->setText(QString::fromUtf8(error.what()));
     }
@@ -70,6 +75,8 @@ EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWi
 }
 
 EditorWindow::~EditorWindow() {
+    // The timeline reads the model and the media, which go before the window's children.
+    delete m_timeline;
     if (m_model)
         m_model->close(StandardFolders::applicationSupport() / "Recovered");
 }

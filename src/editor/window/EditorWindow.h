@@ -20,6 +20,8 @@ class EditorCommands;
 class EditorModel;
 class MainExecutor;
 class OpenEditors;
+class SettingsStore;
+class TimelineMedia;
 class WallpaperProvider;
 struct ExportSummary;
 
@@ -37,6 +39,8 @@ public:
         AnalyticsService& analytics;
         // Called after each successful export from this window.
         std::function<void(const ExportSummary&)> onExportFinished;
+        // Where the timeline keeps its lane order; none: for this window only.
+        SettingsStore* settings = nullptr;
     };
 
     // Throws std::invalid_argument when a procedure of `services` is missing. A project
@@ -57,6 +61,8 @@ protected:
 private:
     ThreadPool m_workers{2, "Mirovan.Editor"};
     std::shared_ptr<EditorModel> m_model;
+    std::unique_ptr<TimelineMedia> m_media;
+    QWidget* m_timeline = nullptr;
     EditorCommands* m_commands = nullptr;
     QLabel* m_status = nullptr;
 };

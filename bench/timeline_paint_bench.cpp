@@ -1,0 +1,128 @@
+// Drawing the editor timeline at 1920 points: a full paint of a one-hour project against
+// a one-minute one (the work should follow the visible width, not the project's length),
+// and a playhead move, which repaints only the two strips it leaves and enters.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "editor/model/EditorTestSupport.h"
+#include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/LaneOverlays.h"
+
+namespace {
+
+using namespace mirovan;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "timeline_paint_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A project of `duration` seconds cut into slices every 9 s, with a caption, a zoom and
+// a mask every few seconds, and a song.
+struct Project {
+    explicit Project(double duration) {
+        application();
+        RecordingLog log;
+        for (double t = 1; t < duration; t += 30)
+            log.flags.push_back(t);
+        bundle.emplace(editortest::makeBundle(folder.path(), duration, log));
+        model = EditorModel::open(*bundle, EditorServices(main));
+        ProjectEdits edits = model->edits();
+        edits.slices.clear();
+        for (double t = 0; t < duration; t += 9) {
+            ClipSlice slice;
+            slice.start = t;
+            slice.end = std::min(duration, t + 8);
+            edits.slices.push_back(slice);
+        }
+        for (double t = 0; t + 2 < duration; t += 3.6) {
+            CaptionLine line;
+            line.start = t;
+            line.end = t + 2;
+            line.text = "A caption line";
+            edits.captions.push_back(line);
+        }
+        for (double t = 0; t + 3 < duration; t += 18) {
+            ZoomBlock zoom;
+            zoom.start = t;
+            zoom.end = t + 3;
+            edits.zooms.push_back(zoom);
+        }
+        for (double t = 0; t + 5 < duration; t += 180) {
+            MaskRegion mask;
+            mask.start = t;
+            mask.end = t + 5;
+            edits.masks.push_back(mask);
+        }
+        MusicTrack song;
+        song.file = "song.m4a";
+        song.title = "Song";
+        song.loops = true;
+        edits.audio.music = song;
+        model->applyEdits(edits);
+        model->musicDuration = 40.0;
+        timeline.emplace(*model, nullptr, nullptr);
+        timeline->resize(int(1920 + 150), 700);
+        timeline->show();
+        QApplication::processEvents();
+    }
+    ~Project() {
+        timeline.reset();
+        model->close();
+    }
+
+    editortest::Folder folder;
+    ManualExecutor main;
+    std::optional<ProjectBundle> bundle;
+    std::shared_ptr<EditorModel> model;
+    std::optional<EditorTimeline> timeline;
+};
+
+void paintAll(benchmark::State& state, double duration) {
+    Project project(duration);
+    QWidget* canvas = project.timeline->laneCanvas();
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        canvas->render(&painter);
+    }
+    state.counters["width"] = canvas->width();
+}
+
+void BM_PaintOneMinute(benchmark::State& state) { paintAll(state, 60); }
+void BM_PaintOneHour(benchmark::State& state) { paintAll(state, 3600); }
+
+// A playhead step: the overlays ask for two strips, which are then drawn.
+void BM_PlayheadMoveOneHour(benchmark::State& state) {
+    Project project(3600);
+    QWidget* canvas = project.timeline->laneCanvas();
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    double t = 100;
+    double area = 0;
+    for (auto _ : state) {
+        const QRect before = project.timeline->overlays().playheadStrip(t);
+        t += 0.5;
+        project.model->setPlayhead(t);
+        const QRegion dirty = QRegion(before) + project.timeline->overlays().playheadStrip(t);
+        QPainter painter(&image);
+        canvas->render(&painter, dirty.boundingRect().topLeft(), dirty);
+        area = dirty.boundingRect().width();
+    }
+    state.counters["repaintedWidth"] = area;
+}
+
+BENCHMARK(BM_PaintOneMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOneHour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayheadMoveOneHour)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

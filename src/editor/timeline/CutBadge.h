@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include "editor/timeline/TimelineScale.h"
+#include "model/project/edit/SliceEdits.h"
+
+class QPainter;
+
+namespace mirovan {
+
+class EditorModel;
+
+// The scissors mark on the clip lane where recording was left out; clicking it puts
+// the material back.
+namespace CutBadge {
+
+inline constexpr double kSize = 14;
+
+QRectF rect(const SliceCut& cut, const TimelineScale& scale);
+void paint(QPainter& painter, const QRectF& rect, bool isHovering);
+// "Restore 0:02.5 cut".
+QString helpText(const SliceCut& cut);
+// One edit; a badge gone stale meanwhile changes nothing.
+void restore(EditorModel& editor, const SliceCut& cut);
+
+}  // namespace CutBadge
+
+}  // namespace mirovan

@@ -1,0 +1,27 @@
+#include "editor/timeline/EmptyAudioRow.h"
+
+#include <QPainter>
+
+namespace mirovan {
+
+QString EmptyAudioRow::text() {
+    return QStringLiteral(
+        "No sound in this recording. Turn on Phone Sound or Microphone in the menu next to Record before you record. "
+        "You can also add your voice here with Record Camera.");
+}
+
+void EmptyAudioRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const double left = scale().inset + 8;
+    // Shown over the visible part of the lane, cut off on one line.
+    const QRect visible = visibleRegion().boundingRect();
+    const double start = std::max(left, double(visible.left()) + left);
+    const QString line = painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, visible.right() - int(start)));
+    painter.drawText(QRectF(start, 0, visible.right() - start, laneHeight()), Qt::AlignVCenter | Qt::AlignLeft, line);
+}
+
+}  // namespace mirovan

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "editor/timeline/LaneWidget.h"
+#include "platform/core/Uuid.h"
+
+namespace mirovan {
+
+class EditorModel;
+class TimedBlockTrack;
+
+// The masks lane: the empty lane without masks; otherwise a summary row of coverage bars
+// and check dots, followed (unless collapsed) by one row of timed blocks per mask.
+class MaskLane : public LaneWidget {
+public:
+    explicit MaskLane(EditorModel& editor, QWidget* parent = nullptr);
+
+    double laneHeight() const override;
+    const std::vector<TimedBlockTrack*>& rows() const { return m_rows; }
+
+protected:
+    void reload() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void layoutRows();
+
+    EditorModel& m_editor;
+    std::vector<Uuid> m_ids;  // the masks the rows were made for; empty: the empty lane
+    std::vector<TimedBlockTrack*> m_rows;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,349 @@
+#include "editor/timeline/TimedBlockTrack.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/timeline/BlockPainting.h"
+#include "editor/timeline/TimelinePalette.h"
+#include "editor/timeline/TimelineSymbols.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr double kDragDistance = 2;
+constexpr double kActionSize = 18;
+
+QString symbolAndText(const std::string& symbol, const std::string& text, const QString& separator) {
+    const QString glyph = symbolGlyph(QString::fromStdString(symbol));
+    if (glyph.isEmpty())
+        return QString::fromStdString(text);
+    return glyph + separator + QString::fromStdString(text);
+}
+
+// Calls a copy: the call may change the model, which rebuilds the lane and its actions.
+template <class Action, class... Args>
+void call(const Action& action, Args&&... args) {
+    if (auto copy = action)
+        copy(std::forward<Args>(args)...);
+}
+
+bool extendsSelection(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+}  // namespace
+
+TimedBlockTrack::TimedBlockTrack(std::function<TimedBlockLane()> source, QWidget* parent)
+    : LaneWidget(parent), m_source(std::move(source)) {
+    setMouseTracking(true);
+    reload();
+}
+
+void TimedBlockTrack::reload() {
+    m_lane = m_source();
+    m_map = TimelineMap(m_lane.timeline);
+    place();
+}
+
+void TimedBlockTrack::place() {
+    m_placed.clear();
+    const double pps = scale().pointsPerSecond;
+    const double y = (m_lane.rowHeight - m_lane.blockHeight) / 2;
+    for (const TimedBlock& block : m_lane.blocks) {
+        const double a = m_map.clampedOutputTime(block.start);
+        const double b = m_map.clampedOutputTime(block.end);
+        const bool shown = m_map.outputTime(block.start) || m_map.outputTime(block.end) || b - a > 0.01;
+        if (!shown)
+            continue;
+        const double width = std::max(12.0, (b - a) * pps);
+        m_placed.push_back({&block, a, b, QRectF(scale().xForTime(a), y, width, m_lane.blockHeight)});
+    }
+}
+
+std::optional<QRectF> TimedBlockTrack::blockRect(const Uuid& id) const {
+    for (const Placed& placed : m_placed) {
+        if (placed.block->id == id)
+            return placed.rect;
+    }
+    return std::nullopt;
+}
+
+const TimedBlockTrack::Placed* TimedBlockTrack::placedAt(const QPointF& point) const {
+    // Later blocks are drawn on top and take the pointer first.
+    for (auto it = m_placed.rbegin(); it != m_placed.rend(); ++it) {
+        if (it->rect.contains(point))
+            return &*it;
+    }
+    return nullptr;
+}
+
+double TimedBlockTrack::clampedTime(double x) const {
+    return std::min(m_lane.duration, std::max(0.0, scale().timeForX(x)));
+}
+
+std::optional<double> TimedBlockTrack::ghostTime() const {
+    if (!m_hoverTime || m_hoveredBlock || m_dragOrigin || !m_lane.onAdd)
+        return std::nullopt;
+    const double t = std::min(m_lane.duration, std::max(0.0, *m_hoverTime));
+    for (const TimedBlock& block : m_lane.blocks) {
+        const double a = m_map.clampedOutputTime(block.start);
+        const double b = std::max(a, m_map.clampedOutputTime(block.end));
+        if (a <= t && t <= b)
+            return std::nullopt;
+    }
+    return t;
+}
+
+bool TimedBlockTrack::showsActions(const Placed& placed) const {
+    const bool engaged = m_hoveredBlock == placed.block->id || m_lane.selection.contains(placed.block->id);
+    return placed.block->isSuggestion && engaged && placed.rect.width() >= 64 && m_lane.onAccept && m_lane.onReject;
+}
+
+QRectF TimedBlockTrack::rejectRect(const Placed& placed) const {
+    const QRectF& r = placed.rect;
+    return {r.right() - 6 - kActionSize, r.center().y() - kActionSize / 2, kActionSize, kActionSize};
+}
+
+QRectF TimedBlockTrack::acceptRect(const Placed& placed) const {
+    return rejectRect(placed).translated(-(kActionSize + 4), 0);
+}
+
+void TimedBlockTrack::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(m_lane.opacity);
+    const double y = (m_lane.rowHeight - m_lane.blockHeight) / 2;
+    if (m_lane.blocks.empty() && !m_hoverTime) {
+        QFont font = painter.font();
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRectF(scale().inset + 8, 0, width(), m_lane.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_lane.emptyTitle);
+    }
+    if (auto t = ghostTime()) {
+        BlockPainting::paintAddGhost(
+            painter, QRectF(scale().xForTime(*t), y, 2 * scale().pointsPerSecond, m_lane.blockHeight), m_lane.color);
+    }
+    bool animates = false;
+    for (const Placed& placed : m_placed) {
+        paintBlock(painter, placed);
+        animates = animates || placed.block->work;
+    }
+    if (animates)
+        QTimer::singleShot(16, this, qOverload<>(&QWidget::update));
+}
+
+void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const {
+    const TimedBlock& block = *placed.block;
+    const QRectF& rect = placed.rect;
+    const bool selected = m_lane.selection.contains(block.id);
+    const bool hovered = m_hoveredBlock == block.id;
+    const double radius = m_lane.blockHeight < 30 ? 6 : 8;
+    const QColor accent = palette().color(QPalette::Highlight);
+    painter.save();
+    QPainterPath shape;
+    shape.addRoundedRect(rect, radius, radius);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    BlockPainting::paintBackground(painter, rect,
+                                   {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
+    if (block.work) {
+        const double anchor =
+            (m_map.clampedOutputTime(block.work->anchor) - placed.a) / std::max(0.001, placed.b - placed.a);
+        const double phase = std::fmod(QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0, 1000.0) * 24;
+        BlockPainting::paintWorkFill(painter, rect, block.color, anchor, block.work->progress, phase);
+    }
+    QFont font = painter.font();
+    font.setPointSizeF(11);
+    font.setWeight(m_lane.isCalm ? QFont::DemiBold : QFont::Medium);
+    const double padding = rect.width() < 80 ? 6 : 10;
+    std::vector<QString> labels;
+    if (block.trailingImage) {
+        labels.push_back(symbolAndText(block.systemImage, block.title, QStringLiteral(" ")) + QStringLiteral(" ") +
+                         symbolGlyph(QString::fromStdString(*block.trailingImage)));
+    }
+    labels.push_back(symbolAndText(block.systemImage, block.title, QStringLiteral(" ")));
+    labels.push_back(symbolAndText(block.systemImage, block.shortTitle, QStringLiteral(" ")));
+    labels.push_back(QString::fromStdString(block.shortTitle));
+    labels.push_back(symbolGlyph(QString::fromStdString(block.systemImage)));
+    const QString label = BlockPainting::firstThatFits(font, labels, rect.width(), padding);
+    QColor text = palette().color(QPalette::WindowText);
+    if (block.work)
+        text = Qt::white;
+    else if (m_lane.isCalm && selected)
+        text = LanePalette::withAlpha(Qt::black, 0.82);
+    else if (m_lane.isCalm)
+        text = BlockPainting::mixed(Qt::white, block.color, 0.45);
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+    painter.restore();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (double check : block.checks) {
+        const double x = rect.left() + (m_map.clampedOutputTime(check) - placed.a) * scale().pointsPerSecond - 3.5;
+        painter.setBrush(LanePalette::check());
+        painter.setPen(QPen(LanePalette::withAlpha(Qt::black, 0.55), 1));
+        painter.drawEllipse(QRectF(x + 0.5, rect.top() - 3 + 0.5, 6, 6));
+    }
+    if (showsActions(placed)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        painter.drawEllipse(acceptRect(placed));
+        painter.setBrush(palette().color(QPalette::Button));
+        painter.drawEllipse(rejectRect(placed));
+        QFont bold = painter.font();
+        bold.setPointSizeF(9);
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        painter.drawText(acceptRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("checkmark")));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rejectRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("xmark")));
+    }
+    const bool handles = selected || hovered;
+    QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
+    if (m_lane.isCalm)
+        tint = selected ? LanePalette::withAlpha(Qt::black, 0.32) : LanePalette::withAlpha(block.color, 0.7);
+    const double strip = BlockPainting::kHandleWidth;
+    BlockPainting::paintEdgeHandle(painter, QRectF(rect.left(), rect.top(), strip, rect.height()), handles, tint,
+                                   m_lane.isCalm);
+    BlockPainting::paintEdgeHandle(painter, QRectF(rect.right() - strip, rect.top(), strip, rect.height()), handles,
+                                   tint, m_lane.isCalm);
+    painter.restore();
+}
+
+void TimedBlockTrack::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return LaneWidget::mousePressEvent(event);
+    Press press{event->position(), std::nullopt};
+    if (const Placed* placed = placedAt(event->position())) {
+        press.id = placed->block->id;
+        const double x = event->position().x();
+        if (showsActions(*placed) &&
+            (acceptRect(*placed).contains(event->position()) || rejectRect(*placed).contains(event->position())))
+            press.onAction = true;
+        else if (x < placed->rect.left() + BlockPainting::kHandleWidth)
+            press.edge = BlockDrag::Edge::start;
+        else if (x > placed->rect.right() - BlockPainting::kHandleWidth)
+            press.edge = BlockDrag::Edge::end;
+    }
+    m_press = press;
+}
+
+void TimedBlockTrack::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (!(event->buttons() & Qt::LeftButton) || !m_press) {
+        const Placed* placed = placedAt(at);
+        const std::optional<Uuid> hovered = placed ? std::optional(placed->block->id) : std::nullopt;
+        const bool onEdge = placed && (at.x() < placed->rect.left() + BlockPainting::kHandleWidth ||
+                                       at.x() > placed->rect.right() - BlockPainting::kHandleWidth);
+        setCursor(onEdge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        m_hoveredBlock = hovered;
+        m_hoverTime = scale().timeForX(at.x());
+        update();
+        return;
+    }
+    if (!m_press->id || m_press->onAction)
+        return;
+    const double dx = at.x() - m_press->at.x();
+    if (!m_dragOrigin && std::abs(dx) < kDragDistance && std::abs(at.y() - m_press->at.y()) < kDragDistance)
+        return;
+    if (!m_dragOrigin || m_dragOrigin->id != *m_press->id) {
+        auto block = std::find_if(m_lane.blocks.begin(), m_lane.blocks.end(),
+                                  [&](const TimedBlock& b) { return b.id == *m_press->id; });
+        if (block == m_lane.blocks.end())
+            return;
+        m_dragOrigin = DragOrigin{block->id, block->start, block->end, m_press->edge};
+        const Uuid id = block->id;
+        const bool selected = m_lane.selection.contains(id);
+        if (m_lane.onDragging)
+            call(m_lane.onDragging, true);
+        if (!selected)
+            call(m_lane.onSelect, id, false);
+    }
+    const DragOrigin origin = *m_dragOrigin;
+    const bool snaps = !(event->modifiers() & Qt::ControlModifier);
+    const auto candidates = m_lane.snapCandidates ? m_lane.snapCandidates(origin.id) : std::vector<double>{};
+    const auto result = BlockDrag::step(origin.edge, origin.start, origin.end, dx, scale().pointsPerSecond, m_map,
+                                        candidates, snaps);
+    call(m_lane.onMove, origin.id, result.start, result.end, result.isMove);
+    call(m_lane.onSnap, result.snapOutput);
+}
+
+void TimedBlockTrack::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_press)
+        return LaneWidget::mouseReleaseEvent(event);
+    const Press press = *std::exchange(m_press, std::nullopt);
+    if (m_dragOrigin) {
+        m_dragOrigin.reset();
+        call(m_lane.onSnap, std::nullopt);
+        if (m_lane.onDragging)
+            call(m_lane.onDragging, false);
+        update();
+        return;
+    }
+    if (press.onAction) {
+        const Placed* placed = placedAt(press.at);
+        if (placed && acceptRect(*placed).contains(press.at))
+            call(m_lane.onAccept, *press.id);
+        else if (placed && rejectRect(*placed).contains(press.at))
+            call(m_lane.onReject, *press.id);
+        return;
+    }
+    if (press.id)
+        call(m_lane.onSelect, *press.id, extendsSelection(event->modifiers()));
+    else
+        call(m_lane.onSeek, clampedTime(event->position().x()));
+}
+
+void TimedBlockTrack::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const Placed* placed = placedAt(event->position())) {
+        if (m_lane.onOpen)
+            call(m_lane.onOpen, Uuid(placed->block->id));
+    } else if (m_lane.onAdd) {
+        call(m_lane.onAdd, clampedTime(event->position().x()));
+    }
+}
+
+void TimedBlockTrack::leaveEvent(QEvent*) {
+    m_hoveredBlock.reset();
+    m_hoverTime.reset();
+    update();
+}
+
+void TimedBlockTrack::contextMenuEvent(QContextMenuEvent* event) {
+    const Placed* placed = placedAt(event->pos());
+    if (!placed || !m_lane.menu)
+        return;
+    QMenu menu(this);
+    m_lane.menu(menu, placed->block->id);
+    menu.exec(event->globalPos());
+}
+
+bool TimedBlockTrack::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const Placed* placed = placedAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QString::fromStdString(placed->block->title), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return LaneWidget::event(event);
+}
+
+}  // namespace mirovan

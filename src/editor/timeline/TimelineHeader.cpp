@@ -1,0 +1,148 @@
+#include "editor/timeline/TimelineHeader.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+#include "editor/model/EditorModel.h"
+#include "editor/timeline/ObserveModel.h"
+#include "editor/timeline/ShortcutsPopover.h"
+#include "editor/timeline/TimelineLayout.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr int kSliderSteps = 1000;
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(16);
+    return line;
+}
+
+}  // namespace
+
+QString TimelineHeader::pausesLabel(std::size_t pending) {
+    if (pending == 0)
+        return QStringLiteral("Pauses Sped Up");
+    return QStringLiteral("Speed Up %1 %2").arg(pending).arg(pending == 1 ? QStringLiteral("Pause") : QStringLiteral("Pauses"));
+}
+
+TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
+    setFixedHeight(36);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(4);
+    EditorModel& model = m_editor;
+    connect(addButton("split", QStringLiteral("Split"), QStringLiteral("Split the clip at the playhead (C)")),
+            &QPushButton::clicked, this,
+            [&model] { model.editSplitSlices(model.timeline().sourceTime(model.playhead())); });
+    connect(addButton("zoom", QStringLiteral("Zoom"), QStringLiteral("Add a zoom at the playhead (Z)")),
+            &QPushButton::clicked, this, [&model] { model.addZoomAtPlayhead(); });
+    connect(addButton("mask", QStringLiteral("Mask"), QStringLiteral("Blur part of the screen from the playhead (M)")),
+            &QPushButton::clicked, this, [&model] { model.addMaskAtPlayhead(MaskStyle::blur); });
+    m_take = addButton("take", QStringLiteral("Record Camera"),
+                       QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
+    connect(m_take, &QPushButton::clicked, this, [&model] { model.startTake(); });
+    row->addWidget(divider(this));
+    connect(addButton("delete", QStringLiteral("Delete"), QStringLiteral("Delete the selection (\u232B)")),
+            &QPushButton::clicked, this, [&model] { model.deleteSelection(); });
+    row->addStretch();
+    m_pauses = addButton("pauses", pausesLabel(0),
+                         QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, "
+                                        "highlighted on the timeline, and plays them 4× faster. Undo with Ctrl+Z."));
+    m_pauses->installEventFilter(this);
+    connect(m_pauses, &QPushButton::clicked, this, [&model] { model.speedUpPauses(); });
+    row->addWidget(new QLabel(QStringLiteral("\u2212"), this));
+    m_zoom = new QSlider(Qt::Horizontal, this);
+    m_zoom->setObjectName(QStringLiteral("zoom-slider"));
+    m_zoom->setFixedWidth(96);
+    m_zoom->setRange(0, kSliderSteps);
+    m_zoom->setFocusPolicy(Qt::TabFocus);
+    m_zoom->setToolTip(QStringLiteral("Timeline zoom. Pinch on the timeline too."));
+    connect(m_zoom, &QSlider::valueChanged, this, [this](int value) {
+        m_editor.timelineZoom = TimelineLayout::kMinZoom +
+                                (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * value / double(kSliderSteps);
+    });
+    row->addWidget(m_zoom);
+    row->addWidget(new QLabel(QStringLiteral("+"), this));
+    connect(addButton("reveal", QStringLiteral("\u2194"), QStringLiteral("Zoom the timeline to the selection (F)")),
+            &QPushButton::clicked, this, [&model] { model.revealSelection(); });
+    connect(addButton("fit", QStringLiteral("Fit"), QStringLiteral("Fit the whole clip (\u21E7Z)")),
+            &QPushButton::clicked, this, [&model] { model.timelineZoom = 1.0; });
+    QPushButton* keys = addButton("shortcuts", QStringLiteral("\u2328"), QStringLiteral("Keyboard shortcuts"));
+    connect(keys, &QPushButton::clicked, this, [this, keys] {
+        auto* popover = new ShortcutsPopover(ShortcutsPopover::editorShortcuts(), this);
+        popover->setAttribute(Qt::WA_DeleteOnClose);
+        popover->move(keys->mapToGlobal(QPoint(0, keys->height())));
+        popover->show();
+    });
+    auto refreshAll = [this](const auto&) { refresh(); };
+    m_observers.push_back(observeModel(editor.editsRevision(), refreshAll));
+    m_observers.push_back(observeModel(editor.selection(), refreshAll));
+    m_observers.push_back(editor.timelineZoom.observe(refreshAll));
+    m_observers.push_back(observeModel(editor.takeState(), refreshAll));
+    refresh();
+}
+
+QPushButton* TimelineHeader::addButton(const QString& name, const QString& title, const QString& help) {
+    auto* button = new QPushButton(title, this);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setToolTip(help);
+    button->setFocusPolicy(Qt::TabFocus);
+    layout()->addWidget(button);
+    return button;
+}
+
+QPushButton* TimelineHeader::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+void TimelineHeader::refresh() {
+    const std::size_t pending = m_editor.pendingPauses().size();
+    m_pauses->setVisible(!m_editor.idleRanges().empty());
+    m_pauses->setText(pausesLabel(pending));
+    m_pauses->setEnabled(pending > 0);
+    const TakeState take = m_editor.takeState();
+    switch (take.phase) {
+    case TakeState::Phase::idle:
+        m_take->setText(QStringLiteral("Record Camera"));
+        m_take->setToolTip(QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
+        break;
+    case TakeState::Phase::countingDown:
+        m_take->setText(QStringLiteral("Starting in %1…").arg(take.count));
+        m_take->setToolTip(QStringLiteral("Cancel"));
+        break;
+    case TakeState::Phase::recording:
+        m_take->setText(QStringLiteral("Stop · Recording"));
+        m_take->setToolTip(QStringLiteral("Stop and keep the take (Space)"));
+        break;
+    }
+    button("delete")->setEnabled(m_editor.selection().get().has_value());
+    button("reveal")->setEnabled(m_editor.selectionRange().has_value());
+    button("fit")->setEnabled(m_editor.timelineZoom != 1.0);
+    const int value = int(std::lround((m_editor.timelineZoom - TimelineLayout::kMinZoom) /
+                                      (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * kSliderSteps));
+    if (m_zoom->value() != value) {
+        const QSignalBlocker quiet(m_zoom);
+        m_zoom->setValue(value);
+    }
+}
+
+bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pauses) {
+        if (event->type() == QEvent::Enter)
+            m_editor.isPreviewingPauses = !m_editor.pendingPauses().empty();
+        else if (event->type() == QEvent::Leave)
+            m_editor.isPreviewingPauses = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace mirovan

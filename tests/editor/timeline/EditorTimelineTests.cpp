@@ -1,0 +1,401 @@
+#include "editor/timeline/EditorTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "editor/model/EditorTestSupport.h"
+#include "editor/timeline/BlockLanes.h"
+#include "editor/timeline/ClipTrack.h"
+#include "editor/timeline/LaneOverlays.h"
+#include "editor/timeline/MarkerTrack.h"
+#include "editor/timeline/MusicLaneTrack.h"
+#include "editor/timeline/RulerBar.h"
+#include "editor/timeline/TimedBlockTrack.h"
+#include "editor/timeline/TrackLabels.h"
+
+namespace mirovan {
+namespace {
+
+using namespace editortest;
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+ClipSlice slice(double start, double end, double speed = 1) {
+    ClipSlice s;
+    s.start = start;
+    s.end = end;
+    s.speed = speed;
+    return s;
+}
+
+void mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Presses at `from`, moves there in `steps` and releases: one pointer drag.
+void drag(QWidget& widget, QPointF from, QPointF to, int steps = 6, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    mouse(widget, QEvent::MouseButtonPress, from, modifiers);
+    for (int i = 1; i <= steps; ++i)
+        mouse(widget, QEvent::MouseMove, from + (to - from) * (double(i) / steps), modifiers);
+    mouse(widget, QEvent::MouseButtonRelease, to, modifiers);
+}
+
+void click(QWidget& widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    mouse(widget, QEvent::MouseButtonPress, at, modifiers);
+    mouse(widget, QEvent::MouseButtonRelease, at, modifiers);
+}
+
+QAction* action(QMenu& menu, const QString& text) {
+    for (QAction* item : menu.actions()) {
+        if (item->text() == text)
+            return item;
+        if (item->menu()) {
+            if (QAction* inner = action(*item->menu(), text))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+// A 30-second recording cut to [0, 10] at speed 1 and [14, 30] at speed 2 (18 s of edit),
+// with two captions, a zoom, a mask, a looping song and a flag.
+class EditorTimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        RecordingLog log;
+        log.flags = {6};
+        bundle.emplace(makeBundle(folder.path(), 30, log));
+        model = EditorModel::open(*bundle, EditorServices(main));
+        ProjectEdits edits = model->edits();
+        edits.slices = {slice(0, 10), slice(14, 30, 2)};
+        captionA.start = 2;
+        captionA.end = 4;
+        captionA.text = "Hello";
+        captionB.start = 16;
+        captionB.end = 20;
+        captionB.text = "";
+        edits.captions = {captionA, captionB};
+        zoom.start = 5;
+        zoom.end = 8;
+        zoom.zoom = 2;
+        edits.zooms = {zoom};
+        mask.start = 1;
+        mask.end = 3;
+        edits.masks = {mask};
+        MusicTrack song;
+        song.file = "song.m4a";
+        song.title = "Song";
+        song.offset = 2;
+        song.loops = true;
+        edits.audio.music = song;
+        model->applyEdits(edits);
+        model->musicDuration = 5.0;
+        timeline.emplace(*model, nullptr, nullptr);
+        timeline->resize(1400, 700);
+        timeline->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        timeline.reset();
+        model->close();
+    }
+
+    template <class Lane>
+    Lane& lane(TimelineLane which) {
+        auto* view = dynamic_cast<Lane*>(timeline->lane(which));
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    double x(double outputTime) const { return timeline->scale().xForTime(outputTime); }
+    QImage canvasImage() const { return timeline->laneCanvas()->grab().toImage(); }
+    // The lane's top in the canvas.
+    double top(TimelineLane which) const { return timeline->lane(which)->geometry().top(); }
+
+    Folder folder;
+    ManualExecutor main;
+    std::optional<ProjectBundle> bundle;
+    std::shared_ptr<EditorModel> model;
+    std::optional<EditorTimeline> timeline;
+    CaptionLine captionA, captionB;
+    ZoomBlock zoom;
+    MaskRegion mask;
+};
+
+TEST_F(EditorTimelineTest, TheScaleFitsTheEditIntoTheLaneCanvas) {
+    const double width = timeline->laneCanvas()->parentWidget()->width();
+    EXPECT_NEAR(timeline->scale().pointsPerSecond, (width - 24) / 18, 1e-9);
+    EXPECT_EQ(timeline->scale().inset, 12);
+    // Captions are shown because the edit has some; the camera and takes lanes are not.
+    const auto lanes = timeline->visibleLanes();
+    EXPECT_EQ(lanes, (std::vector<TimelineLane>{TimelineLane::clip, TimelineLane::phone, TimelineLane::music,
+                                                TimelineLane::zoom, TimelineLane::masks, TimelineLane::captions,
+                                                TimelineLane::taps}));
+    // The labels line up with the lanes.
+    for (TimelineLane which : lanes) {
+        EXPECT_EQ(timeline->labels().rowRect(which).top(), top(which)) << rawText(which);
+        EXPECT_EQ(timeline->labels().rowRect(which).height(), timeline->lane(which)->height()) << rawText(which);
+    }
+}
+
+TEST_F(EditorTimelineTest, BlocksStandWhereTheEditPlaysThem) {
+    auto& clip = lane<ClipTrack>(TimelineLane::clip);
+    const auto first = clip.sliceRect(model->edits().slices[0].id);
+    const auto second = clip.sliceRect(model->edits().slices[1].id);
+    EXPECT_NEAR(first->left(), x(0) + 1, 1);
+    EXPECT_NEAR(first->right(), x(10) - 1, 1);
+    EXPECT_NEAR(second->left(), x(10) + 1, 1);
+    EXPECT_NEAR(second->right(), x(18) - 1, 1);
+    // The 4-second cut between the slices and the 0 s after the last: one badge at 10 s.
+    ASSERT_EQ(clip.cuts().size(), 1u);
+    EXPECT_DOUBLE_EQ(clip.cuts()[0].output, 10);
+
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    EXPECT_NEAR(captions.blockRect(captionA.id)->left(), x(2), 1);
+    EXPECT_NEAR(captions.blockRect(captionA.id)->right(), x(4), 1);
+    // Recording 16…20 plays at double speed after the cut: edited 11…13.
+    EXPECT_NEAR(captions.blockRect(captionB.id)->left(), x(11), 1);
+    EXPECT_NEAR(captions.blockRect(captionB.id)->right(), x(13), 1);
+    EXPECT_EQ(captions.lane().blocks[1].title, "Empty caption");
+
+    auto& zooms = lane<TimedBlockTrack>(TimelineLane::zoom);
+    EXPECT_NEAR(zooms.blockRect(zoom.id)->left(), x(5), 1);
+    EXPECT_EQ(zooms.lane().blocks[0].title, "Zoom 2.0×");
+
+    // The song starts at 2 s and loops a 5-second song to the end: seams at 7, 12, 17.
+    auto& music = lane<MusicLaneTrack>(TimelineLane::music);
+    EXPECT_NEAR(music.blockRect()->left(), x(2), 1);
+    EXPECT_NEAR(music.blockRect()->right(), x(18), 1);
+    EXPECT_EQ(music.seamTimes(), (std::vector<double>{7, 12, 17}));
+
+    auto& taps = lane<MarkerTrack>(TimelineLane::taps);
+    ASSERT_EQ(taps.markers().size(), 1u);
+    EXPECT_TRUE(taps.markers()[0].isFlag);
+    EXPECT_NEAR(taps.markers()[0].rect.left(), x(6) - 5, 1);
+}
+
+TEST_F(EditorTimelineTest, TheDrawnLanesShowTheBlocksAtTheirPlaces) {
+    const QImage image = canvasImage();
+    auto colourAt = [&](double px, double py) { return image.pixelColor(int(px), int(py)); };
+    // Inside a caption block its yellow tint shows; 3 points past its end the lane is bare.
+    const double captionsMiddle = top(TimelineLane::captions) + 20;
+    const QColor inside = colourAt(x(4) - 3, captionsMiddle);
+    const QColor outside = colourAt(x(4) + 3, captionsMiddle);
+    const QColor bare = colourAt(x(8), captionsMiddle);
+    EXPECT_EQ(outside, bare);
+    EXPECT_NE(inside, bare);
+    EXPECT_GT(inside.red(), inside.blue());
+    // The music seam at 7 s is a line of its own in the song block.
+    const double musicMiddle = top(TimelineLane::music) + 16;
+    EXPECT_NE(colourAt(x(7), musicMiddle), colourAt(x(7) + 2, musicMiddle));
+    // The playhead line at 0 s crosses every lane in the accent colour.
+    model->setPlayhead(9);
+    QApplication::processEvents();
+    const QImage moved = canvasImage();
+    const QColor accent = timeline->palette().color(QPalette::Highlight);
+    EXPECT_EQ(moved.pixelColor(int(x(9)), int(top(TimelineLane::taps)) + 2), accent);
+}
+
+TEST_F(EditorTimelineTest, DraggingACaptionSnapsToThePlayheadAndChangesTheDocumentOnce) {
+    model->setPlayhead(6);
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    const QRectF block = *captions.blockRect(captionA.id);
+    const double pps = timeline->scale().pointsPerSecond;
+    const auto before = model->history().undoStack.size();
+    std::vector<std::optional<double>> guides;
+    Connection watch = model->snapGuide.observe([&](const std::optional<double>& t) { guides.push_back(t); });
+    std::vector<bool> dragging;
+    Connection watchDrag = model->isDraggingBlock.observe([&](bool on) { dragging.push_back(on); });
+    // Start 2 s → 6 s less 5 points: within the 8-point tolerance of the playhead.
+    const QPointF from = block.center();
+    drag(captions, from, from + QPointF(4 * pps - 5, 0));
+    const auto& moved = model->edits().captions[0];
+    EXPECT_DOUBLE_EQ(moved.start, 6);
+    EXPECT_DOUBLE_EQ(moved.end, 8);
+    ASSERT_FALSE(guides.empty());
+    EXPECT_EQ(guides.back(), std::nullopt);  // gone when the drag ends
+    EXPECT_NE(std::find(guides.begin(), guides.end(), std::optional(6.0)), guides.end());
+    EXPECT_EQ(dragging, (std::vector<bool>{true, false}));
+    // One undo step for the whole drag.
+    EXPECT_EQ(model->history().undoStack.size(), before + 1);
+    model->undo();
+    EXPECT_DOUBLE_EQ(model->edits().captions[0].start, 2);
+}
+
+TEST_F(EditorTimelineTest, ACaptionSnapsToABlockEdgeAndCtrlTurnsSnappingOff) {
+    model->setPlayhead(17);
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    const double pps = timeline->scale().pointsPerSecond;
+    // The caption's end (4 s) dragged to 3 points short of the zoom's end (8 s).
+    const QPointF from = captions.blockRect(captionA.id)->center();
+    drag(captions, from, from + QPointF(4 * pps - 3, 0));
+    EXPECT_DOUBLE_EQ(model->edits().captions[0].start, 6);
+    EXPECT_DOUBLE_EQ(model->edits().captions[0].end, 8);
+    // Holding Ctrl, 3 points off the zoom's end no longer snap.
+    const QPointF moved = captions.blockRect(captionA.id)->center();
+    drag(captions, moved, moved + QPointF(3, 0), 6, Qt::ControlModifier);
+    EXPECT_NEAR(model->edits().captions[0].end, 8 + 3 / pps, 1e-9);
+    EXPECT_FALSE(model->snapGuide.get());
+}
+
+TEST_F(EditorTimelineTest, TheDragBadgeTellsTheRangeAndItsLength) {
+    const std::vector<std::tuple<double, double, QString>> cases{
+        {2, 5.5, QStringLiteral("0:02.0 \u2013 0:05.5  \u00B7  3.5 s")},
+        {5, 2, QStringLiteral("0:05.0 \u2013 0:02.0  \u00B7  0.0 s")},
+        {59.96, 61, QStringLiteral("1:00.0 \u2013 1:01.0  \u00B7  1.0 s")},
+    };
+    for (const auto& [start, end, text] : cases)
+        EXPECT_EQ(dragBadgeText(start, end), text);
+}
+
+TEST_F(EditorTimelineTest, TrimmingASliceChangesTheDocumentOnceAtTheEnd) {
+    auto& clip = lane<ClipTrack>(TimelineLane::clip);
+    const Uuid id = model->edits().slices[0].id;
+    const QRectF block = *clip.sliceRect(id);
+    const double pps = timeline->scale().pointsPerSecond;
+    const auto before = model->history().undoStack.size();
+    const QPointF handle(block.right() - 3, block.center().y());
+    mouse(clip, QEvent::MouseButtonPress, handle);
+    for (int i = 1; i <= 5; ++i)
+        mouse(clip, QEvent::MouseMove, handle - QPointF(i * 0.4 * pps, 0));
+    // While dragging, only the view and the playhead follow.
+    EXPECT_EQ(model->edits().slices[0].end, 10);
+    EXPECT_NEAR(model->playhead(), 8 - 1.0 / 60, 1e-6);
+    EXPECT_TRUE(clip.cuts().size() == 1);
+    mouse(clip, QEvent::MouseButtonRelease, handle - QPointF(2 * pps, 0));
+    EXPECT_NEAR(model->edits().slices[0].end, 8, 1e-9);
+    EXPECT_EQ(model->history().undoStack.size(), before + 1);
+    EXPECT_NEAR(model->playhead(), 8 - 1.0 / 60, 1e-6);
+    // The trimmed-off stretch joins the cut: its badge now sits at 8 s.
+    ASSERT_EQ(clip.cuts().size(), 1u);
+    EXPECT_DOUBLE_EQ(clip.cuts()[0].output, 8);
+}
+
+TEST_F(EditorTimelineTest, SplitSpeedAndCutBadgeWorkThroughTheClipLane) {
+    auto& clip = lane<ClipTrack>(TimelineLane::clip);
+    model->setPlayhead(4);
+    {
+        QMenu menu;
+        clip.buildMenu(menu, model->edits().slices[1]);
+        action(menu, QStringLiteral("Split at Playhead"))->trigger();
+    }
+    ASSERT_EQ(model->edits().slices.size(), 3u);
+    EXPECT_DOUBLE_EQ(model->edits().slices[0].end, 4);
+    EXPECT_TRUE(clip.sliceRect(model->edits().slices[1].id));
+    {
+        QMenu menu;
+        clip.buildMenu(menu, model->edits().slices[0]);
+        action(menu, QStringLiteral("4×"))->trigger();
+    }
+    EXPECT_EQ(model->edits().slices[0].speed, 4);
+    EXPECT_NEAR(clip.sliceRect(model->edits().slices[0].id)->width(), timeline->scale().pointsPerSecond * 1 - 2, 1);
+    // Clicking the badge of the 4-second cut puts the stretch back.
+    ASSERT_EQ(clip.cuts().size(), 1u);
+    const QRectF badge(clip.cuts()[0].output * timeline->scale().pointsPerSecond + 12 - 7, 0, 14, 14);
+    click(clip, badge.center());
+    EXPECT_TRUE(clip.cuts().empty());
+    EXPECT_DOUBLE_EQ(model->edits().slices[1].end, 14);
+    // With a single slice left "Delete Part" is refused.
+    ProjectEdits one = model->edits();
+    one.slices = {slice(0, 30)};
+    model->applyEdits(one);
+    QMenu menu;
+    clip.buildMenu(menu, model->edits().slices[0]);
+    EXPECT_FALSE(action(menu, QStringLiteral("Delete Part"))->isEnabled());
+}
+
+TEST_F(EditorTimelineTest, ClickingFreeLaneSpaceSeeksAndDoubleClickingAdds) {
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    model->setSelection(EditorSelection::zoom(zoom.id));
+    click(captions, QPointF(x(15), 20));
+    EXPECT_FALSE(model->selection().get());
+    EXPECT_NEAR(model->playhead(), 15, 1e-9);
+    // Past the end seeks to the end.
+    click(captions, QPointF(x(18) + 30, 20));
+    EXPECT_DOUBLE_EQ(model->playhead(), 18);
+    const auto count = model->edits().captions.size();
+    mouse(captions, QEvent::MouseButtonDblClick, QPointF(x(15), 20));
+    EXPECT_EQ(model->edits().captions.size(), count + 1);
+}
+
+TEST_F(EditorTimelineTest, CtrlClickExtendsTheSelection) {
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    click(captions, captions.blockRect(captionA.id)->center());
+    click(captions, captions.blockRect(captionB.id)->center(), Qt::ControlModifier);
+    EXPECT_EQ(model->selectedRefs(), (BlockIds{captionA.id, captionB.id}));
+}
+
+TEST_F(EditorTimelineTest, TheRulerScrubsThePlayheadWithinTheEdit) {
+    RulerBar& ruler = timeline->ruler();
+    click(ruler, QPointF(2, 15));
+    EXPECT_EQ(model->playhead(), 0);
+    drag(ruler, QPointF(x(3), 15), QPointF(x(5), 15));
+    EXPECT_NEAR(model->playhead(), 5, 1 / timeline->scale().pointsPerSecond);
+    click(ruler, QPointF(ruler.width() - 1, 15));
+    EXPECT_DOUBLE_EQ(model->playhead(), 18);
+}
+
+TEST_F(EditorTimelineTest, LabelsReorderLanesThroughTheStoredOrder) {
+    TrackLabels& labels = timeline->labels();
+    EXPECT_TRUE(labels.acceptDrop(QStringLiteral("zoom"), TimelineLane::clip));
+    EXPECT_EQ(timeline->visibleLanes().front(), TimelineLane::zoom);
+    EXPECT_FALSE(labels.acceptDrop(QStringLiteral("a word"), TimelineLane::clip));
+    EXPECT_EQ(timeline->visibleLanes().front(), TimelineLane::zoom);
+    {
+        QMenu menu;
+        labels.buildMenu(menu, TimelineLane::zoom);
+        EXPECT_FALSE(action(menu, QStringLiteral("Move Up"))->isEnabled());
+        action(menu, QStringLiteral("Move Down"))->trigger();
+    }
+    EXPECT_EQ(timeline->visibleLanes()[1], TimelineLane::zoom);
+    {
+        QMenu menu;
+        labels.buildMenu(menu, TimelineLane::taps);
+        EXPECT_FALSE(action(menu, QStringLiteral("Move Down"))->isEnabled());
+        action(menu, QStringLiteral("Reset Track Order"))->trigger();
+    }
+    EXPECT_EQ(timeline->visibleLanes().front(), TimelineLane::clip);
+}
+
+TEST_F(EditorTimelineTest, BlockMenusActOnTheClickedBlockUnlessItIsSelected) {
+    ProjectEdits edits = model->edits();
+    CaptionLine third;
+    third.start = 6;
+    third.end = 7;
+    edits.captions.push_back(third);
+    model->applyEdits(edits);
+    // With A and B selected, deleting the unselected third caption deletes only it.
+    model->selectBlock(EditorSelection::caption(captionA.id), false);
+    model->selectBlock(EditorSelection::caption(captionB.id), true);
+    auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
+    {
+        QMenu menu;
+        captions.lane().menu(menu, third.id);
+        action(menu, QStringLiteral("Delete"))->trigger();
+    }
+    EXPECT_EQ(model->edits().captions.size(), 2u);
+    model->selectBlock(EditorSelection::caption(captionA.id), false);
+    model->selectBlock(EditorSelection::caption(captionB.id), true);
+    {
+        QMenu menu;
+        captions.lane().menu(menu, captionA.id);
+        action(menu, QStringLiteral("Delete"))->trigger();
+    }
+    EXPECT_TRUE(model->edits().captions.empty());
+}
+
+}  // namespace
+}  // namespace mirovan
