@@ -217,6 +217,7 @@ void EditorTimeline::relayout() {
     for (TimelineLane lane : shown) {
         if (!m_lanes.contains(lane)) {
             LaneWidget* view = makeLane(lane);
+            view->setMouseTracking(true);
             view->show();
             m_lanes.emplace(lane, view);
         }
@@ -242,6 +243,9 @@ void EditorTimeline::relayout() {
     m_canvas->setFixedSize(contentWidth, contentHeight);
     m_overlays->setGeometry(0, 0, contentWidth, contentHeight);
     m_overlays->raise();
+    // The hover line follows the pointer over every lane.
+    for (QWidget* child : m_canvas->findChildren<QWidget*>())
+        child->installEventFilter(this);
     m_overlays->setScale(m_scale);
     const int bar = m_horizontal->horizontalScrollBar()->sizeHint().height();
     m_horizontal->setFixedHeight(contentHeight + (contentWidth > width ? bar : 0));
@@ -318,6 +322,9 @@ bool EditorTimeline::dropFiles(const std::vector<std::filesystem::path>& files) 
 }
 
 bool EditorTimeline::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget != m_canvas && m_canvas->isAncestorOf(widget) && event->type() == QEvent::MouseMove)
+        m_hover.x = std::optional(widget->mapTo(m_canvas, static_cast<QMouseEvent*>(event)->position()).x());
     if (watched == m_canvas) {
         switch (event->type()) {
         case QEvent::MouseMove:
