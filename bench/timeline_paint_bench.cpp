@@ -1,6 +1,7 @@
 // Drawing the editor timeline at 1920 points: a full paint of a one-hour project against
 // a one-minute one (the work should follow the visible width, not the project's length),
-// and a playhead move, which repaints only the two strips it leaves and enters.
+// a playhead move, which repaints only the two strips it leaves and enters, and filmstrip
+// tiles drawn pre-scaled against scaled while drawing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,6 +120,32 @@ void BM_PlayheadMoveOneHour(benchmark::State& state) {
     state.counters["repaintedWidth"] = area;
 }
 
+// A filmstrip of 60 tiles 32 points high from 160-pixel thumbnails: scaled once per tile
+// size and then drawn as they are, against scaling every tile while drawing.
+void filmstrip(benchmark::State& state, bool prescaled) {
+    application();
+    QImage thumbnail(160, 90, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::darkCyan);
+    const QSize tile(57, 32);
+    const QImage scaled = thumbnail.scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage strip(60 * tile.width(), tile.height(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&strip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < 60; ++i) {
+            if (prescaled)
+                painter.drawImage(QPoint(i * tile.width(), 0), scaled);
+            else
+                painter.drawImage(QRect(QPoint(i * tile.width(), 0), tile), thumbnail);
+        }
+    }
+}
+
+void BM_FilmstripPrescaled(benchmark::State& state) { filmstrip(state, true); }
+void BM_FilmstripScaledWhileDrawing(benchmark::State& state) { filmstrip(state, false); }
+
+BENCHMARK(BM_FilmstripPrescaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FilmstripScaledWhileDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOneMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOneHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayheadMoveOneHour)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "app/AppTestSupport.h"
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,14 +23,6 @@ namespace mirovan {
 namespace {
 
 using namespace editortest;
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 ClipSlice slice(double start, double end, double speed = 1) {
     ClipSlice s;
@@ -75,7 +69,7 @@ QAction* action(QMenu& menu, const QString& text) {
 class EditorTimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        apptest::ensureApplication();
         RecordingLog log;
         log.flags = {6};
         bundle.emplace(makeBundle(folder.path(), 30, log));
@@ -107,7 +101,9 @@ protected:
         timeline.emplace(*model, nullptr, nullptr);
         timeline->resize(1400, 700);
         timeline->show();
-        QApplication::processEvents();
+        // Laying out can take a few turns (a scroll bar that comes and goes).
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
     void TearDown() override {
         timeline.reset();

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "app/AppTestSupport.h"
 #include <QMouseEvent>
 
 namespace mirovan {
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 void send(QWidget& widget, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -43,7 +37,7 @@ TimedBlock block(double start, double end, bool isSuggestion = false) {
 // actions are recorded.
 class TimedBlockTrackTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { apptest::ensureApplication(); }
 
     TimedBlockTrack& make(std::vector<TimedBlock> blocks, bool withAdd = true) {
         ClipSlice first, second;
