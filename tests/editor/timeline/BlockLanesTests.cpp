@@ -20,7 +20,7 @@ TEST(BlockLanesTest, ZoomBlocksAreNamedByTheirFactorAndWhereTheyCameFrom) {
     zoom.end = 3;
     zoom.zoom = 2;
     const std::vector<LiveSample> travelling{sample(0.5, 0, 0), sample(1, 0.5, 0.5), sample(2, 0.55, 0.5)};
-    const std::vector<LiveSample> still{sample(1, 0.25, 0.25), sample(2, 0.29, 0.21), sample(3, 0.9, 0.9)};
+    const std::vector<LiveSample> still{sample(1, 0.25, 0.25), sample(2, 0.29, 0.25), sample(3, 0.9, 0.9)};
     struct Case {
         ZoomOrigin origin;
         bool isManual;

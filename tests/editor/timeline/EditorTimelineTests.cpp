@@ -206,6 +206,8 @@ TEST_F(EditorTimelineTest, TheDrawnLanesShowTheBlocksAtTheirPlaces) {
 }
 
 TEST_F(EditorTimelineTest, DraggingACaptionSnapsToThePlayheadAndChangesTheDocumentOnce) {
+    // Selecting moves the playhead into the block: select first, then place the playhead.
+    model->setSelection(EditorSelection::caption(captionA.id));
     model->setPlayhead(6);
     auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
     const QRectF block = *captions.blockRect(captionA.id);
