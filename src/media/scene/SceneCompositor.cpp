@@ -11,6 +11,7 @@
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/MotionBlur.h"
+#include "media/scene/paint/ShrinkPicture.h"
 #include "media/scene/paint/StageTransform.h"
 #include "media/scene/paint/WebcamBubblePainter.h"
 
@@ -269,17 +270,45 @@ void SceneCompositor::paintPhoneLayer(QPainter& painter, const SceneFrame& frame
     painter.restore();
 }
 
+std::optional<QImage> SceneCompositor::screenVideo(const SceneFrame& frame,
+                                                   const std::optional<PhonePlace>& place) const {
+    std::optional<QImage> video = frame.video;
+    if (place && video && !video->isNull() && place->screen.width() < kDownscaleThreshold * video->width()) {
+        // A shrinking video is scaled once for all bands, averaging its pixels.
+        std::lock_guard lock(m_cacheLock);
+        if (m_shrunkVideo.source != video->cacheKey() || m_shrunkVideo.image.size() != place->screen.size())
+            m_shrunkVideo = {video->cacheKey(), shrunkPicture(*video, place->screen.size())};
+        return m_shrunkVideo.image;
+    }
+    // The screen's coverage cuts the video through its alpha.
+    if (video && video->format() != QImage::Format_ARGB32_Premultiplied)
+        video = video->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return video;
+}
+
+void SceneCompositor::composePart(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
+                                  QImage& target, const QRect& rect) const {
+    if (frame.motion || (frame.webcam && frame.webcamPose) || frame.caption) {
+        compose(frame, layers, scene, false, target);
+        return;
+    }
+    const QRect visible = rect.intersected(target.rect());
+    if (visible.isEmpty())
+        return;
+    const QSize output = target.size();
+    const auto place = phonePlace(frame, layers, scene, output);
+    const std::optional<QImage> video = screenVideo(frame, place);
+    QImage part(
+        target.bits() + qsizetype(visible.top()) * target.bytesPerLine() + visible.left() * (target.depth() / 8),
+        visible.width(), visible.height(), target.bytesPerLine(), target.format());
+    composeBand(frame, layers, scene, false, place, video, part, visible, output);
+}
+
 void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
                               bool phoneOnly, QImage& target) const {
     const QSize output = target.size();
     const auto place = phonePlace(frame, layers, scene, output);
-    // A shrinking video is scaled once for all bands, averaging its pixels.
-    std::optional<QImage> video = frame.video;
-    if (place && video && !video->isNull() && place->screen.width() < kDownscaleThreshold * video->width())
-        video = video->scaled(place->screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The screen's coverage cuts the video through its alpha.
-    if (video && video->format() != QImage::Format_ARGB32_Premultiplied)
-        video = video->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::optional<QImage> video = screenVideo(frame, place);
     forEachBand(target, [&](QImage& band, int top) {
         composeBand(frame, layers, scene, phoneOnly, place, video, band, QRect(QPoint(0, top), band.size()), output);
     });

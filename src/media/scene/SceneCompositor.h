@@ -20,6 +20,11 @@ public:
     // only the framed phone is drawn, over a clear picture.
     void compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, bool phoneOnly,
                  QImage& target) const;
+    // Draws only the part `rect` (output pixels) of the picture into `target`, leaving
+    // the rest as it was: for a live view that repaints what changed. A frame with motion
+    // blur, a webcam bubble or a caption is drawn whole.
+    void composePart(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, QImage& target,
+                     const QRect& rect) const;
 
     // The zoom blur's length and the directional blur's radius, in pixels, for a picture
     // `width` pixels wide; 0 when too small to draw.
@@ -30,6 +35,10 @@ private:
     struct BlurredBackground {
         qint64 source = 0;
         double sigma = 0;
+        QImage image;
+    };
+    struct ShrunkVideo {
+        qint64 source = 0;
         QImage image;
     };
     struct CachedShadow {
@@ -59,6 +68,9 @@ private:
     };
 
     QImage blurredBackground(const SceneLayers& layers) const;
+    // The frame's video ready for the screen: premultiplied, and shrunk once to the
+    // screen's size when it is much larger, reusing the last shrink of the same picture.
+    std::optional<QImage> screenVideo(const SceneFrame& frame, const std::optional<PhonePlace>& place) const;
     CachedShadow phoneShadow(const SceneLayers& layers) const;
     PlacedPhone placedPhone(const SceneLayers& layers, double k) const;
     static std::optional<PhonePlace> phonePlace(const SceneFrame& frame, const SceneLayers& layers,
@@ -79,6 +91,7 @@ private:
 
     mutable std::mutex m_cacheLock;
     mutable BlurredBackground m_background;
+    mutable ShrunkVideo m_shrunkVideo;
     mutable CachedShadow m_shadow;
     mutable PlacedPhone m_placed;
 };

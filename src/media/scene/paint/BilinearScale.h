@@ -5,8 +5,8 @@
 namespace mirovan {
 
 // The part `part` of a premultiplied 32-bit picture scaled to `size`, by bilinear
-// interpolation between pixel centres, edges repeated. Meant for enlarging smooth
-// pictures (blurs worked on small copies); much faster than the general smooth transform.
+// interpolation between pixel centres, edges repeated. Meant for enlarging and for
+// shrinking to no less than half; much faster than the general smooth transform.
 QImage bilinearScaled(const QImage& image, QSize size, const QRect& part);
 
 }  // namespace mirovan

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+namespace mirovan {
+
+// A premultiplied 32-bit picture shrunk to `size`: halved by averaging 2 × 2 blocks while
+// it stays at least `size`, then resampled bilinearly. Close to an area average for any
+// shrink, at a fraction of the general smooth transform's cost.
+QImage shrunkPicture(const QImage& image, QSize size);
+
+// Each 2 × 2 block of pixels averaged into one (rounding up); an odd last column or row
+// is left out.
+QImage halvedPicture(const QImage& image);
+
+}  // namespace mirovan
