@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
 
 namespace mirovan::ambient {
@@ -25,25 +26,6 @@ struct GlowMeasures {
         return {kPhoneUnits / std::max(0.1, aspect), b, growth, growth / 2 + 2.6 * kPhoneUnits * b};
     }
 };
-
-// Brightness and saturation as a colour-controls filter does them: luma-preserving
-// saturation around Rec. 709 luma, then brightness added to the colour.
-QImage colourControlled(QImage image, double brightness, double saturation) {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            const int a = qAlpha(p);
-            if (a == 0)
-                continue;
-            const double r = qRed(p) / 255.0, g = qGreen(p) / 255.0, b = qBlue(p) / 255.0;
-            const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            const auto adjust = [&](double c) { return channel(luma + (c - luma) * saturation + brightness); };
-            row[x] = qRgba(adjust(r), adjust(g), adjust(b), a);
-        }
-    }
-    return image;
-}
 
 QImage blurredWithAlpha(const QImage& source, double radius, double alpha) {
     QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -102,7 +84,7 @@ std::optional<QImage> ambientImage(const std::vector<RGBAColor>& colours, double
         const double inset = m.margin - m.growth / 2;
         painter.drawImage(QRectF(inset, inset, kPhoneUnits + m.growth, m.phoneHeight + m.growth), *grid);
     }
-    const QImage controlled = colourControlled(block, 0.1 * strength + 0.03, 0.35 * strength + 1.1);
+    const QImage controlled = colorControls(block, 0.1 * strength + 0.03, 0.35 * strength + 1.1);
     const QImage tight = blurredWithAlpha(controlled, (0.06 * strength + 0.16) * kPhoneUnits, 0.55 * strength + 0.45);
     QImage glow = blurredWithAlpha(controlled, kPhoneUnits * m.wideBlur, 0.65 * strength + 0.35);
     QPainter painter(&glow);

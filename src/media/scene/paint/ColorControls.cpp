@@ -18,7 +18,7 @@ QImage colorControls(const QImage& image, double brightness, double saturation) 
                 continue;
             }
             const double r = qRed(in[x]) / double(a), g = qGreen(in[x]) / double(a), b = qBlue(in[x]) / double(a);
-            const double luma = 0.2125 * r + 0.7154 * g + 0.0721 * b;
+            const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
             const auto channel = [&](double c) {
                 const double v = std::clamp(luma + saturation * (c - luma) + brightness, 0.0, 1.0);
                 return int(std::lround(v * a));
