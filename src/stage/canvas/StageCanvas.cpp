@@ -3,9 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -13,22 +15,24 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/PointerFollower.h"
 #include "media/scene/paint/StageTransform.h"
+#include "media/scene/paint/VeiledPicture.h"
 #include "model/look/AppearanceSettings.h"
 #include "presenting/PresentationController.h"
+#include "stage/canvas/BlurAnimator.h"
 #include "video/VideoFrameHub.h"
 
 namespace mirovan {
 
 namespace {
 
-// Repaints its canvas whenever the hub publishes a frame.
+// Repaints the canvas's picture whenever the hub publishes a frame.
 class CanvasRepainter final : public VideoFrameRenderer {
 public:
-    explicit CanvasRepainter(QWidget* canvas) : m_canvas(canvas) {}
-    void enqueue(const VideoFrameRef&, int64_t, bool) override { m_canvas->update(); }
+    explicit CanvasRepainter(std::function<void()> repaint) : m_repaint(std::move(repaint)) {}
+    void enqueue(const VideoFrameRef&, int64_t, bool) override { m_repaint(); }
 
 private:
-    QWidget* m_canvas;
+    std::function<void()> m_repaint;
 };
 
 StageFrameShape frameShape(const ResolvedFrame& frame) {
@@ -67,7 +71,14 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
       m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),
       m_backgroundImage(executor, background),
-      m_renderer(std::make_shared<CanvasRepainter>(this)) {
+      m_renderer(std::make_shared<CanvasRepainter>([this] {
+          // A resized or turned stream lays the stage out again; else only the picture changed.
+          m_reveal.setStreaming(m_phone.isStreaming(), now());
+          if (m_phone.videoSize() != m_laidOutVideo || m_phone.rotation() != m_laidOutRotation)
+              relayout();
+          else
+              update(shownPictureRect());
+      })) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,16 +89,17 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     m_connections.push_back(camera.displayed.observe(repaint));
     m_connections.push_back(camera.ridingContent.observe(repaint));
     m_connections.push_back(camera.camera.observe([this](const auto&) { relayout(); }));
-    m_connections.push_back(m_pointer->point.observe(repaint));
-    m_connections.push_back(m_pointer->isResting.observe(repaint));
-    m_connections.push_back(m_pointer->velocity.observe(repaint));
+    const auto follow = [this](const auto&) { followPointer(); };
+    m_connections.push_back(m_pointer->point.observe(follow));
+    m_connections.push_back(m_pointer->isResting.observe(follow));
+    m_connections.push_back(m_pointer->velocity.observe(follow));
     m_connections.push_back(m_pointer->fingers.observe(repaint));
     m_connections.push_back(m_pointer->observePressed([this](const bool& pressed) {
         // The pointer keeps the colour it had when the press began.
         m_pressedColor.reset();
         if (pressed && m_pointer->point.get())
             m_pressedColor = pointerColor(*m_pointer->point.get());
-        update();
+        followPointer();
     }));
     m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
@@ -97,6 +109,10 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
         update();
     }));
 
+    // A wheel turned with Ctrl pinches; the pinch ends when the wheel stops.
+    m_wheelPinchEnd.setSingleShot(true);
+    m_wheelPinchEnd.setInterval(300);
+    connect(&m_wheelPinchEnd, &QTimer::timeout, this, [this] { endPinch(); });
     m_fadeTimer.setSingleShot(true);
     m_fadeTimer.setInterval(16);
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] { update(); });
@@ -106,6 +122,8 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
 
 StageCanvas::~StageCanvas() {
     m_phone.frameHub.removeRenderer(m_renderer.get());
+    for (const DelayedCall& step : m_turnSteps)
+        step.cancel();
     if (!m_isOutput) {
         StageCameraController& camera = m_presentation.stageCamera();
         camera.onRide = nullptr;
@@ -131,6 +149,9 @@ void StageCanvas::relayout() {
     m_look = m_presentation.appearance().value();
     const Size video = m_phone.videoSize();
     const ScreenRotation rotation = m_phone.rotation();
+    m_laidOutVideo = video;
+    m_laidOutRotation = rotation;
+    m_reveal.setStreaming(m_phone.isStreaming(), now());
     FrameViewerState viewer;
     viewer.videoSize = video;
     viewer.displayRotation = rotation;
@@ -153,7 +174,8 @@ void StageCanvas::relayout() {
     m_backgroundImage.request(m_look.backgroundKind == BackgroundKind::image ? m_look.imagePath : std::nullopt,
                               {m_layout.canvasRect.width() * scale, m_layout.canvasRect.height() * scale});
     m_turnTracker.update(rotation, m_layout.zoomedPhoneSize);
-    m_turnTracker.takePending();
+    if (const auto pending = m_turnTracker.takePending())
+        startTurn(*pending);
 
     camera.response = cameraFeelResponse(m_look.cameraFeel);
     camera.aim = m_look.zoomAim;
@@ -165,6 +187,7 @@ void StageCanvas::relayout() {
     ambient.setPhoneAspect(m_layout.phoneAspect());
     if (!m_isOutput)
         camera.phoneFrame = m_layout.normalizedPhoneRect();
+    applyFingers();
     // X11 sends no crossing event when the stage moves under a still mouse: look again.
     if (m_hover)
         handleHover(m_hover);
@@ -213,6 +236,40 @@ void StageCanvas::wireCamera() {
         m_rideWarp.reset();
         m_lastMouse.reset();
     };
+}
+
+QRect StageCanvas::shownPictureRect() const {
+    const Point topLeft = m_layout.phoneTopLeft();
+    const Rect& picture = m_layout.videoRect;
+    const StageCamera camera = shownCamera();
+    const Point a = cameraViewPoint(camera, m_layout.stage, {topLeft.x + picture.minX(), topLeft.y + picture.minY()});
+    const Point b = cameraViewPoint(camera, m_layout.stage, {topLeft.x + picture.maxX(), topLeft.y + picture.maxY()});
+    // A pixel more on every side takes in the edge pixels the resampling touches.
+    return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+double StageCanvas::now() const { return Seconds(m_executor.now().time_since_epoch()).count(); }
+
+void StageCanvas::startTurn(const PhoneTurnTracker::Pending& pending) {
+    if (!m_turn.isAnimating(now()))
+        m_turnSteps.clear();
+    const VideoFrameRef still = m_phone.recentFrame ? m_phone.recentFrame(pending.from) : nullptr;
+    m_still = {still, -pending.turn.degrees};
+    m_turn.begin(pending.turn, still != nullptr);
+    // The steps of one turn run to their end even when a later turn starts meanwhile.
+    m_turnSteps.push_back(m_executor.postAfter(Seconds(0), [this] {
+        m_turn.startMoving(now());
+        update();
+    }));
+    m_turnSteps.push_back(m_executor.postAfter(Seconds(PhoneTurnSequence::turnDuration), [this] {
+        m_turn.endTurning(now());
+        update();
+    }));
+    m_turnSteps.push_back(m_executor.postAfter(Seconds(PhoneTurnSequence::stillLifetime), [this] {
+        m_turn.dropStill();
+        m_still = {};
+        update();
+    }));
 }
 
 bool StageCanvas::hidesCursor() const { return showsPointer() && m_pointer->point.get().has_value(); }
@@ -279,6 +336,68 @@ void StageCanvas::handleHover(std::optional<QPointF> local) {
     const bool inside = p.x >= stage.minX() && p.x < stage.maxX() && p.y >= stage.minY() && p.y < stage.maxY();
     m_pointer->move(inside ? std::optional<Point>(p) : std::nullopt, false);
     camera.movePointer({(p.x - stage.minX()) / stage.width(), (p.y - stage.minY()) / stage.height()});
+}
+
+void StageCanvas::handlePhoneTouch(const PointerEvent& event) {
+    m_pointer->phoneTouchUntil = m_pointer->uptime() + 1.2;
+    handlePointer(event);
+}
+
+void StageCanvas::setOtherFingers(std::vector<Point> onPicture) {
+    m_otherFingers = std::move(onPicture);
+    applyFingers();
+}
+
+void StageCanvas::applyFingers() {
+    if (m_isOutput)
+        return;
+    std::vector<Point> fingers = m_layout.stageFingers(m_otherFingers);
+    if (fingers == m_pointer->fingers.get())
+        return;
+    const bool any = !fingers.empty();
+    m_pointer->fingers.set(std::move(fingers));
+    if (any)
+        m_pointer->wake();
+}
+
+void StageCanvas::followPointer() {
+    const auto& point = m_pointer->point.get();
+    if (!point) {
+        // A pointer that comes back appears where it is, without gliding there.
+        m_pointerMotion = {};
+    } else {
+        m_pointerMotion.follow({*point, m_pointer->jumps.get(), m_pointer->isPressed(), m_pointer->isResting.get(),
+                                m_pointer->velocity.get(), m_look.smoothsPointer},
+                               now());
+    }
+    update();
+}
+
+void StageCanvas::pinch(double magnification) {
+    m_pinch = magnification;
+    m_presentation.stageCamera().pinch(magnification);
+}
+
+void StageCanvas::endPinch() {
+    if (!m_pinch)
+        return;
+    m_pinch.reset();
+    m_wheelPinchEnd.stop();
+    StageCameraController& camera = m_presentation.stageCamera();
+    camera.pinchStartZoom.reset();
+    camera.pinchContent.reset();
+    if (camera.camera.get().zoom < 1.05)
+        camera.zoomTo(true, 1);
+}
+
+void StageCanvas::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // Each notch of the wheel zooms by a tenth.
+    pinch(m_pinch.value_or(1) * std::pow(1.1, event->angleDelta().y() / 120.0));
+    m_wheelPinchEnd.start();
 }
 
 RGBAColor StageCanvas::pointerColor(Point layerPoint) const {
@@ -449,6 +568,16 @@ void StageCanvas::hideEvent(QHideEvent*) { cancelPress(); }
 bool StageCanvas::event(QEvent* event) {
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
         cancelPress();
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture: m_pinch = 1; return true;
+        // Zoom steps add up as the trackpad reports them.
+        case Qt::ZoomNativeGesture: pinch(m_pinch.value_or(1) + gesture->value()); return true;
+        case Qt::EndNativeGesture: endPinch(); return true;
+        default: break;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -466,18 +595,14 @@ RecordingScene StageCanvas::recordingScene() const {
             m_layout.pointerDiameter()};
 }
 
-SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
+SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
     SceneFrame frame;
     const Rect& stage = m_layout.stage;
     const StageCamera camera = shownCamera();
     frame.camera = camera;
     frame.phoneRect = recordingScene().phoneRect;
     frame.showsPhone = m_presentation.isPhonePresent();
-    if (video) {
-        // Opaque BGRA is already premultiplied; premultiplied pictures draw fastest.
-        frame.video = QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
-                             QImage::Format_ARGB32_Premultiplied);
-    }
+    frame.video = video;
     const auto contrastOf = [this](const RGBAColor& colour) -> std::optional<RGBAColor> {
         if (colour == m_look.touchColor)
             return std::nullopt;
@@ -493,14 +618,14 @@ SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
             pose.contrast = contrastOf(pointerColor(view));
             frame.pointer = pose;
         } else if (const auto& point = m_pointer->point.get()) {
+            const PointerDotMotion::Pose motion = m_pointerMotion.pose(now());
             PointerPose pose;
-            pose.center = {point->x - stage.minX(), point->y - stage.minY()};
-            pose.opacity = m_pointer->isResting.get() ? 0 : 1;
+            pose.center = {motion.center.x - stage.minX(), motion.center.y - stage.minY()};
+            pose.opacity = motion.opacity;
+            pose.squish = motion.squish;
             pose.pressed = m_pointer->isPressed() ? 1 : 0;
-            const Point v = m_pointer->velocity.get();
-            const double speed = std::hypot(v.x, v.y);
-            pose.stretch = std::min(speed / 2500, 0.3);
-            pose.angle = speed > 0 ? std::atan2(v.y, v.x) : 0;
+            pose.stretch = motion.stretch;
+            pose.angle = motion.angle;
             pose.contrast = contrastOf(m_pressedColor.value_or(pointerColor(*point)));
             frame.pointer = pose;
         }
@@ -509,7 +634,8 @@ SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
             PointerPose finger;
             finger.center = {q.x * stage.width(), q.y * stage.height()};
             finger.pressed = 1;
-            finger.contrast = contrastOf(pointerColor({stage.minX() + finger.center.x, stage.minY() + finger.center.y}));
+            finger.contrast =
+                contrastOf(pointerColor({stage.minX() + finger.center.x, stage.minY() + finger.center.y}));
             frame.fingers.push_back(finger);
         }
     }
@@ -528,7 +654,8 @@ SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
         };
         const Point backdrop{m_layout.canvasRect.minX() - stage.minX(), m_layout.canvasRect.minY() - stage.minY()};
         if (const auto& fill = ambient.fillImage())
-            overlay(*fill, Rect{backdrop, m_layout.canvasRect.size}, true, ambient.roleOpacity(AmbientStyle::fill, now));
+            overlay(*fill, Rect{backdrop, m_layout.canvasRect.size}, true,
+                    ambient.roleOpacity(AmbientStyle::fill, now));
         if (const auto& glow = ambient.glowImage()) {
             Rect rect = m_layout.glowRect(m_look.ambientIntensity);
             rect.origin = {rect.minX() + backdrop.x, rect.minY() + backdrop.y};
@@ -539,10 +666,39 @@ SceneFrame StageCanvas::sceneFrame(const VideoFrameRef& video) const {
     return frame;
 }
 
-void StageCanvas::paintEvent(QPaintEvent*) {
+std::optional<QImage> StageCanvas::livePicture(double scale) {
+    const auto& last = m_phone.frameHub.lastFrame();
+    const VideoFrameRef video = last ? last->frame : nullptr;
+    if (!video) {
+        m_shownVideo = {};
+        return std::nullopt;
+    }
+    // One picture per frame, so that the compositor knows a frame it has drawn before.
+    if (video != m_shownVideo.frame) {
+        // Opaque BGRA is already premultiplied; premultiplied pictures draw fastest.
+        m_shownVideo = {video, QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
+                                      QImage::Format_ARGB32_Premultiplied)};
+    }
+    const double time = now();
+    const double cover = m_reveal.coverOpacity(time);
+    const double blur = m_reveal.blur(time);
+    if (cover <= 0 && blur <= BlurAnimator::noBlur)
+        return m_shownVideo.picture;
+    // Veiled at the size the camera settles on, so that its steps reuse the picture.
+    const double pixels = m_layout.camera.zoom * scale;
+    const QSize size(std::max(1, int(std::ceil(m_layout.videoRect.width() * pixels))),
+                     std::max(1, int(std::ceil(m_layout.videoRect.height() * pixels))));
+    if (m_veiled.frame != video || m_veiled.size != size || m_veiled.blur != blur || m_veiled.cover != cover)
+        m_veiled = {video, size, blur, cover, veiledPicture(m_shownVideo.picture, size, blur * pixels, cover)};
+    return m_veiled.picture;
+}
+
+void StageCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), m_isOutput ? QColor(Qt::black) : palette().color(QPalette::Window));
     const Rect& stage = m_layout.stage;
+    const QRectF stageRect = toQRectF(stage);
+    if (m_layout.cornerRadius > 0 || !stageRect.contains(event->rect()))
+        painter.fillRect(rect(), m_isOutput ? QColor(Qt::black) : palette().color(QPalette::Window));
     if (stage.isEmpty())
         return;
     // The device painted on (the screen, or an image handed to render()) sets the pixels.
@@ -555,20 +711,37 @@ void StageCanvas::paintEvent(QPaintEvent*) {
     if (!layers)
         return;
     m_layers = std::move(layers);
-    const auto& last = m_phone.frameHub.lastFrame();
-    const VideoFrameRef video = last ? last->frame : nullptr;
-    const SceneFrame frame = sceneFrame(video);
+    m_reveal.setStreaming(m_phone.isStreaming(), now());
+    const SceneFrame frame = sceneFrame(livePicture(scale));
     const QSize output(static_cast<int>(std::ceil(stage.width() * scale)),
                        static_cast<int>(std::ceil(stage.height() * scale)));
     if (m_picture.size() != output)
         m_picture = QImage(output, QImage::Format_ARGB32_Premultiplied);
-    m_compositor.compose(frame, *m_layers, scene, false, m_picture);
-    m_picture.setDevicePixelRatio(scale);
+    const bool turning = m_turn.isAnimating(now());
+    // Only what is repainted is drawn again, such as the screen for a new frame.
+    const QRect part =
+        QRectF((event->rect().topLeft() - stageRect.topLeft()) * scale, QSizeF(event->rect().size()) * scale)
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1);
+    if (turning)
+        composeTurningPhone(frame, scene, m_turn.pose(now()));
+    else if (part.contains(m_picture.rect()))
+        m_compositor.compose(frame, *m_layers, scene, false, m_picture);
+    else
+        m_compositor.composePart(frame, *m_layers, scene, m_picture, part);
 
-    QPainterPath clip;
-    clip.addRoundedRect(toQRectF(stage), m_layout.cornerRadius, m_layout.cornerRadius);
-    painter.setClipPath(clip);
-    painter.drawImage(QPointF(stage.minX(), stage.minY()), m_picture);
+    // The picture is opaque: drawn as such it is copied rather than blended.
+    QImage opaque(m_picture.constBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(),
+                  QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(scale);
+    if (m_layout.cornerRadius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(stageRect, m_layout.cornerRadius, m_layout.cornerRadius);
+        painter.setClipPath(clip);
+    } else {
+        painter.setClipRect(stageRect, Qt::IntersectClip);
+    }
+    painter.drawImage(stageRect.topLeft(), opaque);
 
     // The snap guides show only on the stage, never in a recording.
     if (m_drag && m_layout.camera.zoom <= 1) {
@@ -580,8 +753,65 @@ void StageCanvas::paintEvent(QPaintEvent*) {
     }
     const bool fading = std::any_of(frame.ambient.begin(), frame.ambient.end(),
                                     [](const AmbientOverlay& layer) { return layer.progress < 1; });
-    if (fading)
+    if (fading || turning || m_reveal.isAnimating(now()) || m_pointerMotion.isAnimating(now()))
         m_fadeTimer.start();
+}
+
+void StageCanvas::composeTurningPhone(const SceneFrame& frame, const RecordingScene& scene,
+                                      const PhoneTurnSequence::Pose& pose) {
+    SceneFrame backdrop = frame;
+    backdrop.showsPhone = false;
+    m_compositor.compose(backdrop, *m_layers, scene, false, m_picture);
+    if (!frame.showsPhone)
+        return;
+    // The framed phone on a layer of its own, its live picture faded in over the black
+    // screen as the turn ends.
+    const QSize output = m_picture.size();
+    const auto phoneLayer = [&](bool lit) {
+        SceneFrame phone = frame;
+        if (!lit)
+            phone.video.reset();
+        QImage layer(output, QImage::Format_ARGB32_Premultiplied);
+        m_compositor.compose(phone, *m_layers, scene, true, layer);
+        return layer;
+    };
+    QImage phone = phoneLayer(pose.liveOpacity >= 1 && frame.video);
+    if (pose.liveOpacity > 0 && pose.liveOpacity < 1 && frame.video) {
+        QPainter mix(&phone);
+        mix.setOpacity(pose.liveOpacity);
+        mix.drawImage(0, 0, phoneLayer(true));
+    }
+    const QTransform toOutput = stageToOutput(frame.camera, scene.stageSize, output.width());
+    if (m_still.frame && pose.stillOpacity > 0) {
+        // The old screen's picture, turned back to stand upright in the turned phone.
+        const VideoFrame& still = *m_still.frame;
+        const QImage picture(still.data(), still.width(), still.height(), still.bytesPerRow(),
+                             QImage::Format_ARGB32_Premultiplied);
+        const Rect& screen = m_layout.screenRect;
+        const QRectF place(frame.phoneRect.minX() + screen.minX(), frame.phoneRect.minY() + screen.minY(),
+                           screen.width(), screen.height());
+        const double radius = SceneLayers::measureScreenCornerRadius(m_layers->screenMask, m_layers->phoneScale);
+        QPainter painter(&phone);
+        painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+        painter.setTransform(toOutput);
+        QPainterPath clip;
+        clip.addRoundedRect(place, radius, radius);
+        painter.setClipPath(clip);
+        painter.setOpacity(pose.stillOpacity);
+        painter.translate(place.center());
+        painter.rotate(m_still.degrees);
+        const bool quarter = std::llround(m_still.degrees) % 180 != 0;
+        const QSizeF framed = quarter ? place.size().transposed() : place.size();
+        painter.drawImage(QRectF(QPointF(-framed.width() / 2, -framed.height() / 2), framed), picture);
+    }
+    const QPointF centre = toOutput.map(QPointF(frame.phoneRect.midX(), frame.phoneRect.midY()));
+    QPainter painter(&m_picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(centre);
+    painter.rotate(pose.turn.degrees);
+    painter.scale(pose.turn.scale, pose.turn.scale);
+    painter.translate(-centre);
+    painter.drawImage(0, 0, phone);
 }
 
 }  // namespace mirovan

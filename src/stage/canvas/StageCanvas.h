@@ -13,7 +13,10 @@
 #include "media/scene/StageImage.h"
 #include "model/stage/CanvasPointerState.h"
 #include "model/stage/PhoneDrag.h"
+#include "model/stage/PhoneTurnSequence.h"
 #include "model/stage/PhoneTurnTracker.h"
+#include "model/stage/PointerDotMotion.h"
+#include "model/stage/ScreenReveal.h"
 #include "model/stage/StageLayout.h"
 #include "stage/canvas/PointerEvent.h"
 #include "stage/canvas/StagePhone.h"
@@ -46,6 +49,12 @@ public:
     void handlePointer(const PointerEvent& event);
     // Hover over the canvas (canvas points), or nothing when the mouse left.
     void handleHover(std::optional<QPointF> local);
+    // A touch made on the phone itself: the pointer follows it, and the mouse's hover
+    // reports wait 1.2 s so that they do not pull the pointer away.
+    void handlePhoneTouch(const PointerEvent& event);
+    // The phone's other fingers, normalised to its picture; an output canvas leaves the
+    // pointer's fingers alone.
+    void setOtherFingers(std::vector<Point> onPicture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -78,8 +88,26 @@ private:
     bool hidesCursor() const;
     bool isCursorCarried() const;
     void wireCamera();
+    void applyFingers();
+    // A pinch of `magnification` since it began zooms the camera; its end snaps a zoom
+    // that ended almost at the whole stage back to it.
+    void pinch(double magnification);
+    void endPinch();
+    // The drawn pointer takes the pointer's new state.
+    void followPointer();
     RecordingScene recordingScene() const;
-    SceneFrame sceneFrame(const VideoFrameRef& video) const;
+    SceneFrame sceneFrame(const std::optional<QImage>& video) const;
+    // The hub's last frame as a picture, the same picture for as long as the frame stays,
+    // veiled while a new connection is revealed. `scale` is pixels per point.
+    std::optional<QImage> livePicture(double scale);
+    // Where the phone's picture shows under the displayed camera, in canvas points.
+    QRect shownPictureRect() const;
+    double now() const;
+    // The screen rotated: the phone starts turned like the old outline with a still
+    // picture of the old screen, and turns upright.
+    void startTurn(const PhoneTurnTracker::Pending& pending);
+    // Draws the picture with the phone in the middle of a turn.
+    void composeTurningPhone(const SceneFrame& frame, const RecordingScene& scene, const PhoneTurnSequence::Pose& pose);
     RGBAColor pointerColor(Point layerPoint) const;
 
     PresentationController& m_presentation;
@@ -92,6 +120,15 @@ private:
     StageLayout m_layout;
     std::shared_ptr<CanvasPointerState> m_pointer;
     PhoneTurnTracker m_turnTracker;
+    PhoneTurnSequence m_turn;
+    std::vector<DelayedCall> m_turnSteps;
+    struct Still {
+        VideoFrameRef frame;
+        double degrees = 0;
+    } m_still;
+    // The picture's size and rotation the stage was last laid out for.
+    Size m_laidOutVideo;
+    ScreenRotation m_laidOutRotation = ScreenRotation::natural;
     std::optional<PhoneDrag> m_drag;
     Press m_press = Press::none;
     QPointF m_pressGlobal;
@@ -103,12 +140,28 @@ private:
     std::optional<QPoint> m_lastMouse;
     std::optional<QPoint> m_lastWarp;
     std::optional<RGBAColor> m_pressedColor;  // the pointer keeps its colour while pressed
+    PointerDotMotion m_pointerMotion;
+    std::vector<Point> m_otherFingers;  // normalised to the picture
+    std::optional<double> m_pinch;  // the magnification since the pinch began
+    QTimer m_wheelPinchEnd;
     bool m_isRelayingOut = false;
 
     StageBackgroundImage m_backgroundImage;
     std::optional<SceneLayers> m_layers;
     SceneCompositor m_compositor;
     QImage m_picture;
+    struct ShownVideo {
+        VideoFrameRef frame;
+        QImage picture;
+    } m_shownVideo;
+    ScreenReveal m_reveal;
+    struct Veiled {
+        VideoFrameRef frame;
+        QSize size;
+        double blur = 0;
+        double cover = 0;
+        QImage picture;
+    } m_veiled;
     std::shared_ptr<VideoFrameRenderer> m_renderer;
     QTimer m_fadeTimer;
     std::vector<Connection> m_connections;

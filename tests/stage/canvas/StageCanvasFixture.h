@@ -52,11 +52,14 @@ struct StageCanvasFixture {
     StageCanvas& makeCanvas(QSize size) {
         canvas = std::make_unique<StageCanvas>(
             presentation, executor, executor,
-            StagePhone{hub, [this] { return video; }, [] { return ScreenRotation::natural; }, [] { return true; },
-                       [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); }},
+            StagePhone{hub, [this] { return video; }, [this] { return rotation; }, [this] { return streaming; },
+                       [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); },
+                       [this](ScreenRotation shown) { return shown == ScreenRotation::natural ? portrait : nullptr; }},
             false);
         canvas->resize(size);
         canvas->show();
+        // Past the reveal of the new connection's picture.
+        executor.advance(std::chrono::seconds(3));
         return *canvas;
     }
 
@@ -76,6 +79,9 @@ struct StageCanvasFixture {
                                          captureDevices, [](std::string_view, const RecordingEventProperties&) {},
                                          [](const ExportSummary&) {}, {executor, executor, {}, {}, {}, {}}}};
     Size video{1080, 2400};
+    ScreenRotation rotation = ScreenRotation::natural;
+    bool streaming = true;
+    VideoFrameRef portrait;  // the recent frame kept for the natural rotation
     std::vector<std::pair<AndroidTouchAction, Point>> touches;
     std::unique_ptr<StageCanvas> canvas;
 };

@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -185,6 +187,100 @@ TEST_F(StageCanvasTest, DrawsTheQuadrantsInsideTheScreenOverTheBackground) {
     EXPECT_NEAR(background.blueF(), 0.6, 1.0 / 255);
 }
 
+TEST_F(StageCanvasTest, APinchEndingAlmostAtTheWholeStageSnapsBackToIt) {
+    makeCanvas({1000, 700});
+    StageCameraController& camera = presentation.stageCamera();
+    const auto pinchTo = [&](double grown) {
+        for (auto [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::ZoomNativeGesture, grown},
+                                   std::pair{Qt::EndNativeGesture, 0.0}}) {
+            QNativeGestureEvent gesture(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(500, 350),
+                                        QPointF(500, 350), canvas->mapToGlobal(QPointF(500, 350)), value, QPointF());
+            QCoreApplication::sendEvent(canvas.get(), &gesture);
+        }
+        executor.advance(3s);
+        return camera.camera.get().zoom;
+    };
+    EXPECT_EQ(pinchTo(0.04), 1);
+    EXPECT_DOUBLE_EQ(pinchTo(0.05), 1.05);
+    EXPECT_FALSE(camera.pinchStartZoom.has_value());
+
+    // Ctrl and the wheel pinch too: a notch in zooms by a tenth.
+    QWheelEvent wheel(QPointF(500, 350), canvas->mapToGlobal(QPointF(500, 350)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas.get(), &wheel);
+    EXPECT_NEAR(camera.camera.get().zoom, 1.05 * 1.1, 1e-9);
+}
+
+TEST_F(StageCanvasTest, ThePhonesOwnTouchesLeadThePointerAndHoldOffTheMouse) {
+    makeCanvas({1000, 700});
+    canvas->handlePhoneTouch({PointerEvent::Kind::down, Point{0.5, 0.5}});
+    const auto& point = canvas->pointer()->point;
+    ASSERT_TRUE(point.get().has_value());
+    EXPECT_NEAR(point.get()->x, 500, 0.5);
+    EXPECT_NEAR(point.get()->y, 350, 0.5);
+    canvas->handlePhoneTouch({PointerEvent::Kind::up, Point{0.5, 0.5}});
+    canvas->handleHover(QPointF(100, 100));
+    EXPECT_NEAR(point.get()->x, 500, 0.5);
+    executor.advance(1300ms);
+    canvas->handleHover(QPointF(100, 100));
+    EXPECT_EQ(point.get(), std::optional(Point{100, 100}));
+}
+
+TEST_F(StageCanvasTest, OtherFingersJoinThePointerOnTheInteractiveCanvasOnly) {
+    makeCanvas({1000, 700});
+    canvas->setOtherFingers({{0.5, 0.5}});
+    ASSERT_EQ(canvas->pointer()->fingers.get().size(), 1u);
+    EXPECT_NEAR(canvas->pointer()->fingers.get()[0].x, 0.5, 1e-6);
+    EXPECT_NEAR(canvas->pointer()->fingers.get()[0].y, 0.5, 1e-6);
+    EXPECT_FALSE(canvas->pointer()->isResting.get());
+
+    StageCanvas output(presentation, executor, executor,
+                       StagePhone{hub,
+                                  [this] { return video; },
+                                  [this] { return rotation; },
+                                  [] { return true; },
+                                  [](AndroidTouchAction, Point) {},
+                                  {}},
+                       true);
+    output.resize(1000, 700);
+    output.setOtherFingers({{0.5, 0.5}});
+    EXPECT_TRUE(output.pointer()->fingers.get().empty());
+}
+
+TEST_F(StageCanvasTest, ATurnedStreamShowsTheOldScreenTurningAndThenTheLandscapeLayout) {
+    portrait = test::quadrantFrame();
+    makeCanvas({1000, 700});
+    const auto probe = [&](const QImage& shot, QPointF p) { return shot.pixelColor(p.toPoint()); };
+
+    video = {2400, 1080};
+    rotation = ScreenRotation::quarter;
+    hub.publish(test::quadrantFrame(2400, 1080), 1);
+    // The phone is laid out for landscape at once, but starts turned like the old outline,
+    // with the old portrait picture in its screen.
+    EXPECT_GT(canvas->layout().phoneSize.width, canvas->layout().phoneSize.height);
+    QImage shot = canvas->grab().toImage();
+    EXPECT_EQ(probe(shot, onScreen(0.25, 0.25)), QColor(255, 0, 0));
+    EXPECT_EQ(probe(shot, onScreen(0.75, 0.25)), QColor(0, 255, 0));
+    EXPECT_EQ(probe(shot, onScreen(0.25, 0.75)), QColor(0, 0, 255));
+    EXPECT_EQ(probe(shot, onScreen(0.75, 0.75)), QColor(255, 255, 255));
+
+    executor.advance(1s);
+    shot = canvas->grab().toImage();
+    const StageLayout& layout = canvas->layout();
+    const Point topLeft = layout.phoneTopLeft();
+    const auto onPicture = [&](double x, double y) {
+        return QPointF(topLeft.x + layout.videoRect.minX() + x * layout.videoRect.width(),
+                       topLeft.y + layout.videoRect.minY() + y * layout.videoRect.height());
+    };
+    EXPECT_EQ(probe(shot, onPicture(0.25, 0.25)), QColor(255, 0, 0));
+    EXPECT_EQ(probe(shot, onPicture(0.75, 0.25)), QColor(0, 255, 0));
+    EXPECT_EQ(probe(shot, onPicture(0.25, 0.75)), QColor(0, 0, 255));
+    EXPECT_EQ(probe(shot, onPicture(0.75, 0.75)), QColor(255, 255, 255));
+    // Where the portrait phone's top stood, the landscape phone leaves the background.
+    const QColor above = probe(shot, onScreen(0.5, 0.02));
+    EXPECT_NEAR(above.blueF(), 0.6, 1.0 / 255);
+}
+
 }  // namespace
 }  // namespace mirovan
 
@@ -192,13 +288,15 @@ namespace mirovan {
 namespace {
 
 // The recording's own layout and compositor, independent of the canvas's geometry.
-QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize size, const VideoFrameRef& video) {
+QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize size, const VideoFrameRef& video,
+                      std::vector<AmbientOverlay> ambient) {
     const Size videoSize{double(video->width()), double(video->height())};
-    const RecordingScene scene = RecordingScene::layout(look, frame, {double(size.width()), double(size.height())},
-                                                        videoSize);
+    const RecordingScene scene =
+        RecordingScene::layout(look, frame, {double(size.width()), double(size.height())}, videoSize);
     const auto layers = SceneLayers::build(scene, look, frame, BackgroundPictures{}, nullptr, videoSize, 1);
     SceneFrame picture;
     picture.phoneRect = scene.phoneRect;
+    picture.ambient = std::move(ambient);
     picture.video = QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
                            QImage::Format_ARGB32_Premultiplied);
     QImage target(size, QImage::Format_ARGB32_Premultiplied);
@@ -218,11 +316,19 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackground
             look.frameSelection = FrameSelection::generic();
             appearance.setValue(look);
             makeCanvas({400, 300});
+            // The ambient light's pictures, once its worker has drawn them, go to both.
+            std::vector<AmbientOverlay> light;
+            if (kind == BackgroundKind::ambient) {
+                ASSERT_TRUE(executor.runUntil([&] { return ambient.glowImage() && !ambient.isBusy(); }));
+                const AmbientFrame& glow = *ambient.glowImage();
+                light.push_back({glow.image, glow.previous, glow.progress(ambient.now()),
+                                 canvas->layout().glowRect(look.ambientIntensity), false,
+                                 ambient.roleOpacity(AmbientStyle::glow, ambient.now())});
+            }
             const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage offline =
-                offlinePicture(look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {400, 300},
-                               test::quadrantFrame())
-                    .convertToFormat(QImage::Format_ARGB32);
+            const QImage offline = offlinePicture(look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}},
+                                                  {400, 300}, test::quadrantFrame(), light)
+                                       .convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(shown.size(), offline.size());
             double total = 0;
             int largest = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -82,10 +83,13 @@ TEST_F(StageCanvasX11Test, TheWindowShowsTheQuadrantsInsideTheComputedScreenRect
         double x, y;
         QColor colour;
     } probes[] = {
-        {0.25, 0.25, QColor(255, 0, 0)},  {0.75, 0.25, QColor(0, 255, 0)},
-        {0.25, 0.75, QColor(0, 0, 255)},  {0.75, 0.75, QColor(255, 255, 255)},
+        {0.25, 0.25, QColor(255, 0, 0)},
+        {0.75, 0.25, QColor(0, 255, 0)},
+        {0.25, 0.75, QColor(0, 0, 255)},
+        {0.75, 0.75, QColor(255, 255, 255)},
         // 2 points inside each edge still shows the picture.
-        {2 / 244.886, 0.75, QColor(0, 0, 255)}, {1 - 2 / 244.886, 0.25, QColor(0, 255, 0)},
+        {2 / 244.886, 0.75, QColor(0, 0, 255)},
+        {1 - 2 / 244.886, 0.25, QColor(0, 255, 0)},
     };
     for (const auto& probe : probes)
         EXPECT_EQ(shot.pixelColor(onScreen(probe.x, probe.y).toPoint()), probe.colour) << probe.x << " " << probe.y;
@@ -93,6 +97,32 @@ TEST_F(StageCanvasX11Test, TheWindowShowsTheQuadrantsInsideTheComputedScreenRect
     EXPECT_NEAR(background.redF(), 0.2, 1.0 / 255);
     EXPECT_NEAR(background.greenF(), 0.4, 1.0 / 255);
     EXPECT_NEAR(background.blueF(), 0.6, 1.0 / 255);
+}
+
+TEST_F(StageCanvasX11Test, AfterASmartZoomTheRealPointerSitsOnTheRiddenContentPoint) {
+    canvas->activateWindow();
+    ASSERT_TRUE(pumpUntil([&] { return canvas->isActiveWindow(); }));
+    // The mouse rests on the picture, where the drawn pointer stands in for the cursor.
+    const QPoint start = canvas->mapToGlobal(onScreen(0.7, 0.6)).toPoint();
+    xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())});
+    ASSERT_TRUE(pumpUntil([&] { return canvas->underMouse() && canvas->pointer()->point.get().has_value(); }));
+
+    StageCameraController& camera = presentation.stageCamera();
+    camera.zoomTo(true, 2);
+    ASSERT_TRUE(camera.ridingContent.get().has_value());
+    const Point content = *camera.ridingContent.get();
+    executor.advance(3s);
+    EXPECT_FALSE(camera.ridingContent.get().has_value());
+
+    // Where the zoomed camera now shows that content point.
+    const Rect& stage = canvas->layout().stage;
+    const Point view =
+        cameraViewPoint(camera.displayed.get(), stage,
+                        {stage.minX() + content.x * stage.width(), stage.minY() + content.y * stage.height()});
+    const QPoint expected = canvas->mapToGlobal(QPointF(view.x, view.y)).toPoint();
+    EXPECT_NE(expected, start);
+    EXPECT_TRUE(pumpUntil([&] { return (QCursor::pos() - expected).manhattanLength() <= 2; }))
+        << QCursor::pos().x() << "," << QCursor::pos().y() << " expected " << expected.x() << "," << expected.y();
 }
 
 }  // namespace
