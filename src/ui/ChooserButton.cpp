@@ -1,0 +1,75 @@
+#include "ui/ChooserButton.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+
+#include "ui/SymbolIcons.h"
+
+namespace mirovan {
+
+ChooserButton::ChooserButton(int spacing, QWidget* parent) : QAbstractButton(parent), m_spacing(spacing) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::ArrowCursor);
+}
+
+void ChooserButton::setDotColor(std::optional<QColor> color) {
+    m_dot = color;
+    updateGeometry();
+    update();
+}
+
+void ChooserButton::setLabel(const QString& text) {
+    setText(text);
+    updateGeometry();
+    update();
+}
+
+QSize ChooserButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    int width = 2 * padding + metrics.horizontalAdvance(text()) + m_spacing + chevronSide;
+    if (m_dot)
+        width += dotSide + m_spacing;
+    return {width, std::max(28, metrics.height() + 10)};
+}
+
+void ChooserButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovering || isDown()) {
+        painter.setPen(Qt::NoPen);
+        QColor wash = palette().color(QPalette::WindowText);
+        wash.setAlphaF(isDown() ? 0.16 : 0.08);
+        painter.setBrush(wash);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    int x = padding;
+    const int middle = height() / 2;
+    if (m_dot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_dot);
+        painter.drawEllipse(QRectF(x, middle - dotSide / 2.0, dotSide, dotSide));
+        x += dotSide + m_spacing;
+    }
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(text());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    x += textWidth + m_spacing;
+    const QPixmap chevron = symbolPixmap("chevron.up.chevron.down", chevronSide,
+                                         palette().color(QPalette::ButtonText), devicePixelRatioF());
+    painter.drawPixmap(QPoint(x, middle - chevronSide / 2), chevron);
+}
+
+void ChooserButton::enterEvent(QEnterEvent* event) {
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ChooserButton::leaveEvent(QEvent* event) {
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace mirovan
