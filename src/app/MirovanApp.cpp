@@ -9,8 +9,10 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "device/viewer/AndroidAppControl.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
+#include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
 #include "presenting/SettingsView.h"
 #include "stage/canvas/PhoneSetupView.h"
@@ -31,6 +33,29 @@ EditorWindow::Services editorServices(AppModel& app) {
         app.analytics(),
         [&app](const ExportSummary& summary) { app.exportFinished(summary); },
         &app.settings(),
+    };
+}
+
+StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
+    DeviceViewerModel& device = app.device();
+    return StageView::Services{
+        app.presentation(),
+        device,
+        app.appearance(),
+        app.settings(),
+        app.executor(),
+        app.exporting().background,
+        app.sceneRequests(),
+        scenes,
+        app.videoImport(),
+        // The bubble's preview runs a camera session of its own.
+        [](const std::string& cameraID) { return QtCaptureDevices().makeCamera(cameraID); },
+        [&device](std::filesystem::path file) {
+            std::optional<AndroidTarget> phone;
+            if (const auto& connection = device.activeConnection())
+                phone = AndroidTarget{connection->adb, connection->device.serial};
+            return installAppFile(device.workers(), std::move(phone), std::move(file));
+        },
     };
 }
 
@@ -57,8 +82,9 @@ MirovanApp::~MirovanApp() {
 
 void MirovanApp::declareScenes() {
     AppModel& app = model();
-    m_scenes.emplace("stage", Scene{QStringLiteral("Mirovan"), QSize(1280, 800),
-                                    [this, &app] { return new StageView(app.sceneRequests(), *this); }});
+    m_scenes.emplace("stage", Scene{QStringLiteral("Mirovan"), QSize(1280, 800), [this, &app] {
+                                        return new StageView(stageServices(app, *this));
+                                    }});
     m_scenes.emplace("library", Scene{QStringLiteral("Projects"), QSize(900, 640), [&app] {
                                           auto open = [&requests = app.sceneRequests()](
                                                           const std::filesystem::path& project) {

@@ -94,7 +94,10 @@ Task<void> AndroidAppControl::clearAppData() {
 }
 
 Task<std::string> AndroidAppControl::installApp(std::filesystem::path file) {
-    const auto phone = m_activeConnection();
+    return installAppFile(m_workers, m_activeConnection(), std::move(file));
+}
+
+Task<std::string> installAppFile(Executor& workers, std::optional<AndroidTarget> phone, std::filesystem::path file) {
     if (!phone)
         co_return "Connect an Android phone first.";
     const std::string name = file.filename().string();
@@ -105,7 +108,7 @@ Task<std::string> AndroidAppControl::installApp(std::filesystem::path file) {
             return {error.what(), false};
         }
     };
-    const auto [text, ran] = co_await runBlocking(m_workers, install);
+    const auto [text, ran] = co_await runBlocking(workers, install);
     if (!ran)
         co_return text;
     if (text.find("Success") != std::string::npos)

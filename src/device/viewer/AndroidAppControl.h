@@ -63,4 +63,8 @@ private:
     Published<std::optional<AppLanguage>> m_appLanguage;
 };
 
+// Installs an app file on `phone` with adb on `workers`: the message to show (a request
+// to connect a phone when there is none).
+Task<std::string> installAppFile(Executor& workers, std::optional<AndroidTarget> phone, std::filesystem::path file);
+
 }  // namespace mirovan

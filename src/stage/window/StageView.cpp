@@ -1,11 +1,388 @@
 #include "stage/window/StageView.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <utility>
+
+#include "app/SceneOpener.h"
 #include "app/SceneRequests.h"
+#include "device/viewer/DeviceViewerModel.h"
+#include "library/VideoImportFlow.h"
+#include "model/look/AppearanceSettings.h"
+#include "platform/core/SettingsStore.h"
+#include "presenting/PresentationController.h"
+#include "stage/canvas/StageCanvas.h"
+#include "stage/window/CanvasAspectMenu.h"
+#include "stage/window/DeviceStatusView.h"
+#include "stage/window/FrameRateLabel.h"
+#include "stage/window/RecordingDoneCard.h"
+#include "stage/window/StageDrop.h"
+#include "stage/window/StageToast.h"
+#include "stage/window/StageWebcamBubble.h"
+#include "ui/SymbolIcons.h"
+#include "ui/WindowDragStrip.h"
 
 namespace mirovan {
+namespace {
 
-StageView::StageView(SceneRequests& requests, SceneOpener& scenes, QWidget* parent) : QWidget(parent) {
-    requests.attach(scenes);
+constexpr int kMinimumStageWidth = 1080;
+constexpr int kMinimumHeight = 480;
+
+StagePhone stagePhone(DeviceViewerModel& device) {
+    return StagePhone{
+        device.frameHub(),
+        [&device] { return device.videoSize.get(); },
+        [&device] { return device.displayRotation.get(); },
+        [&device] { return device.state.get().isStreaming(); },
+        [&device](AndroidTouchAction action, Point at) { device.sendTouch(action, at.x, at.y); },
+    };
+}
+
+Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)> install, std::filesystem::path file,
+                          QPointer<StageView> view) {
+    auto installing = install(std::move(file));
+    const std::string message = co_await std::move(installing);
+    if (view)
+        view->showInstallStatus(message);
+}
+
+QWidget* dropTargetOverlay(QWidget* parent) {
+    auto* overlay = new QFrame(parent);
+    overlay->setObjectName(QStringLiteral("dropTarget"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setFrameShape(QFrame::StyledPanel);
+    overlay->setAutoFillBackground(true);
+    overlay->setMaximumWidth(420);
+    auto* layout = new QVBoxLayout(overlay);
+    layout->setContentsMargins(24, 20, 24, 20);
+    auto* title = new QLabel(QStringLiteral("Drop to edit this recording"), overlay);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    auto* detail = new QLabel(QStringLiteral("Mirovan opens it in the editor with your current background, frame and "
+                                             "style. The live phone keeps running."),
+                              overlay);
+    detail->setWordWrap(true);
+    detail->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addWidget(detail);
+    overlay->hide();
+    return overlay;
+}
+
+StageToast* toast(std::string symbol, const QString& message, QWidget* parent) {
+    auto* notice = new StageToast(std::move(symbol), parent);
+    notice->setMessage(message);
+    notice->hide();
+    return notice;
+}
+
+}  // namespace
+
+StageView::StageView(Services services, QWidget* parent)
+    : QWidget(parent),
+      m_services(std::move(services)),
+      m_history(m_services.appearance, m_services.executor),
+      m_shownLook(m_services.appearance.value()) {
+    if (!m_services.installApp || !m_services.makeCamera)
+        throw std::invalid_argument("StageView needs installApp and makeCamera");
+    setAcceptDrops(true);
+    setMinimumHeight(kMinimumHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeToolbar());
+
+    auto* stage = new QWidget(this);
+    stage->setMinimumWidth(kMinimumStageWidth);
+    auto* stageLayout = m_stageLayout = new QGridLayout(stage);
+    stageLayout->setContentsMargins(0, 0, 0, 0);
+    m_canvas = new StageCanvas(m_services.presentation, m_services.executor, m_services.background,
+                               stagePhone(m_services.device), false, stage);
+    stageLayout->addWidget(m_canvas, 0, 0);
+    m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
+    m_canvas->installEventFilter(this);
+    // Later overlays lie above earlier ones; all let clicks and drops through.
+    m_dropHint = toast("film", QStringLiteral("Drop a screen recording here"), stage);
+    m_dropHint->setSubdued(true);
+    m_dropHint->setContentsMargins(0, 0, 0, 20);
+    stageLayout->addWidget(m_dropHint, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    m_dropTarget = dropTargetOverlay(stage);
+    stageLayout->addWidget(m_dropTarget, 0, 0, Qt::AlignCenter);
+    m_installStatus = toast("shippingbox", {}, stage);
+    stageLayout->addWidget(m_installStatus, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_importProgress = toast("film", QStringLiteral("Importing recording\u2026"), stage);
+    stageLayout->addWidget(m_importProgress, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    // The notices at the top sit 16 points below the edge.
+    m_installStatus->setContentsMargins(0, 16, 0, 0);
+    m_importProgress->setContentsMargins(0, 16, 0, 0);
+    layout->addWidget(stage, 1);
+
+    QAction* undo = m_undo.createUndoAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    QAction* redo = m_undo.createRedoAction(this);
+    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcutContext(Qt::WindowShortcut);
+    addAction(redo);
+
+    m_watches.push_back(m_services.appearance.observe([this](const Appearance& look) { lookChanged(look); }));
+    m_watches.push_back(
+        m_services.presentation.stageCamera().displayed.observe([this](const auto&) { placeWebcamBubble(); }));
+    m_watches.push_back(m_services.device.state.subscribe([this](const auto&) {
+        offerPhoneSetup();
+        updateOverlays();
+    }));
+    m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
+    StageRecorder& recorder = m_services.presentation.recorder();
+    m_watches.push_back(recorder.stateChanges().observe([this](const StageRecorder::State& state) {
+        m_screenshotButton->setEnabled(state.kind == StageRecorder::State::Kind::idle);
+    }));
+    m_watches.push_back(recorder.lastClip.observe([this](const auto& clip) { showDoneCard(clip); }));
+    m_watches.push_back(recorder.warning.observe([this](const std::optional<RecordingFailure>& warning) {
+        showRecordingAlert("Recording Continues", warning ? std::optional(warning->message) : std::nullopt, true);
+    }));
+    m_watches.push_back(recorder.failure.observe([this](const std::optional<RecordingFailure>& failure) {
+        showRecordingAlert("Recording Failed", failure ? std::optional(failure->message) : std::nullopt, false);
+    }));
+
+    showDoneCard(recorder.lastClip.get());
+    // Projects asked for before the stage existed open now, in order.
+    m_services.requests.attach(m_services.scenes);
+    updateOverlays();
+}
+
+StageView::~StageView() {
+    m_installStatusEnd.cancel();
+}
+
+QWidget* StageView::makeToolbar() {
+    auto* toolbar = new WindowDragStrip(this);
+    toolbar->setObjectName(QStringLiteral("stageToolbar"));
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+
+    m_deviceStatus = new DeviceStatusView(m_services.device, toolbar);
+    row->addWidget(m_deviceStatus);
+    if (m_services.settings.boolValue(showsFrameRateKey, false)) {
+        m_frameRate = new FrameRateLabel(m_services.device.frameHub(), toolbar);
+        row->addWidget(m_frameRate);
+    }
+    row->addStretch(1);
+    AppearanceSettings& appearance = m_services.appearance;
+    m_aspectMenu = new CanvasAspectMenu([&appearance] { return appearance.value().canvasAspect; },
+                                        [&appearance](CanvasAspect aspect) {
+                                            appearance.update([aspect](Appearance& look) { look.canvasAspect = aspect; });
+                                        },
+                                        toolbar);
+    row->addWidget(m_aspectMenu);
+    row->addStretch(1);
+
+    auto* projects = new QToolButton(toolbar);
+    projects->setObjectName(QStringLiteral("projects"));
+    projects->setText(QStringLiteral("Projects"));
+    projects->setIcon(symbolIcon("film.stack"));
+    projects->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    projects->setAutoRaise(true);
+    projects->setToolTip(QStringLiteral("Projects: your recordings and imported videos (Shift+Ctrl+L)"));
+    connect(projects, &QToolButton::clicked, this, [this] { m_services.scenes.openWindow("library"); });
+    row->addWidget(projects);
+
+    auto* screenshot = new QToolButton(toolbar);
+    screenshot->setObjectName(QStringLiteral("saveScreenshot"));
+    screenshot->setText(QStringLiteral("Save Screenshot"));
+    screenshot->setIcon(symbolIcon("camera"));
+    screenshot->setAutoRaise(true);
+    screenshot->setToolTip(QStringLiteral("Save a screenshot of the canvas to Pictures \u203A Mirovan"));
+    connect(screenshot, &QToolButton::clicked, this, [this] {
+        m_services.presentation.perform(StageCommand::simple(StageCommand::Kind::saveStill));
+    });
+    screenshot->setEnabled(m_services.presentation.recorder().state().kind == StageRecorder::State::Kind::idle);
+    m_screenshotButton = screenshot;
+    row->addWidget(screenshot);
+    return toolbar;
+}
+
+void StageView::lookChanged(const Appearance& look) {
+    const Appearance old = std::exchange(m_shownLook, look);
+    m_history.record(old, look, &m_undo);
+    m_aspectMenu->refresh();
+    // The stage rectangle may have changed with the look; the canvas has not necessarily
+    // heard of the change yet.
+    m_canvas->relayout();
+    placeWebcamBubble();
+    if (old.recordsPhoneSound != look.recordsPhoneSound && m_services.device.wantsPhoneSound() != look.recordsPhoneSound)
+        m_services.device.setWantsPhoneSound(look.recordsPhoneSound);
+}
+
+void StageView::placeWebcamBubble() {
+    const Rect& stage = m_canvas->layout().stage;
+    m_webcamBubble->place(QRectF(stage.minX(), stage.minY(), stage.width(), stage.height()),
+                          m_services.presentation.stageCamera().displayed.get().zoom);
+}
+
+bool StageView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_canvas && event->type() == QEvent::Resize) {
+        m_canvas->relayout();  // before the canvas's own handler, which comes next
+        placeWebcamBubble();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StageView::offerPhoneSetup() {
+    if (m_hasOfferedSetup)
+        return;
+    DeviceViewerModel& device = m_services.device;
+    if (device.state.get().kind() != DeviceViewerModel::State::Kind::waiting || device.deviceModel.get())
+        return;
+    if (!m_services.settings.boolValue(welcomeSeenKey, false))
+        return;
+    m_hasOfferedSetup = true;
+    m_services.scenes.openWindow("phone-setup");
+}
+
+void StageView::updateOverlays() {
+    const VideoImportFlow& import = m_services.videoImport;
+    const bool sheetHoldsVideo = import.pending().has_value();
+    m_dropHint->setVisible(!m_services.device.state.get().isStreaming() && !m_isDropTargeted &&
+                           !import.isImporting() && !m_doneCard);
+    m_dropTarget->setVisible(m_isDropTargeted);
+    m_importProgress->setVisible(import.isImporting() && !sheetHoldsVideo);
+    m_installStatus->setVisible(!m_installStatus->message().isEmpty() && !m_importProgress->isVisible());
+
+    if (import.failure() && !sheetHoldsVideo) {
+        if (!m_importAlert) {
+            m_importAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Can't Import"), {}, QMessageBox::Ok,
+                                            this);
+            m_importAlert->setAttribute(Qt::WA_DeleteOnClose);
+            m_importAlert->setTextFormat(Qt::PlainText);
+            connect(m_importAlert, &QMessageBox::finished, this,
+                    [this] { m_services.videoImport.setFailure(std::nullopt); });
+        }
+        m_importAlert->setText(QString::fromStdString(*import.failure()));
+        m_importAlert->open();
+    } else if (m_importAlert) {
+        m_importAlert->close();
+    }
+}
+
+void StageView::showInstallStatus(const std::string& message) {
+    const bool appears = m_installStatus->message().isEmpty();
+    m_installStatus->setMessage(QString::fromStdString(message));
+    if (appears) {
+        m_installStatusEnd = m_services.executor.postAfter(installStatusDuration, [this] {
+            m_installStatus->setMessage({});
+            updateOverlays();
+        });
+    }
+    updateOverlays();
+}
+
+void StageView::setDropTargeted(bool targeted) {
+    m_isDropTargeted = targeted;
+    updateOverlays();
+}
+
+void StageView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setDropTargeted(true);
+}
+
+void StageView::dragLeaveEvent(QDragLeaveEvent* event) {
+    QWidget::dragLeaveEvent(event);
+    setDropTargeted(false);
+}
+
+void StageView::dropEvent(QDropEvent* event) {
+    setDropTargeted(false);
+    const std::optional<StageDrop> drop = StageDrop::of(event->mimeData()->urls());
+    if (!drop) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (drop->kind == StageDrop::Kind::installApp) {
+        std::erase_if(m_installs, [](const TaskHandle& task) { return task.isDone(); });
+        m_installs.push_back(
+            spawn(m_services.executor, installDropped(m_services.installApp, drop->file, QPointer<StageView>(this))));
+        return;
+    }
+    // The flow holds itself weakly; the import goes on if the window closes.
+    spawn(m_services.executor, m_services.videoImport.importNow(drop->file)).detach();
+}
+
+void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
+    // The card may be closing itself from one of its buttons: it goes once that is done.
+    if (m_doneCardHolder) {
+        m_doneCardHolder->hide();
+        m_doneCardHolder->deleteLater();
+        m_doneCardHolder = nullptr;
+        m_doneCard = nullptr;
+    }
+    if (clip && !m_services.presentation.isFullScreen()) {
+        StageRecorder& recorder = m_services.presentation.recorder();
+        SceneRequests& requests = m_services.requests;
+        SceneOpener& scenes = m_services.scenes;
+        const std::filesystem::path project = clip->url;
+        m_doneCard = new RecordingDoneCard(*clip,
+                                           RecordingDoneCard::Actions{
+                                               [&requests, project] { requests.openEditor(project); },
+                                               [&recorder] { recorder.revealLastClip(); },
+                                               [&scenes] { scenes.openWindow("library"); },
+                                               [&recorder] { recorder.trashLastClip(); },
+                                               [this] { dismissDoneCard(); },
+                                           },
+                                           m_services.executor, m_services.background);
+        // 16 points in from the stage's bottom-trailing corner.
+        m_doneCardHolder = new QWidget;
+        auto* inset = new QVBoxLayout(m_doneCardHolder);
+        inset->setContentsMargins(16, 16, 16, 16);
+        inset->addWidget(m_doneCard);
+        m_stageLayout->addWidget(m_doneCardHolder, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    }
+    updateOverlays();
+}
+
+void StageView::dismissDoneCard() {
+    ProjectExporter& exporter = m_services.presentation.exporter();
+    using Kind = ProjectExporter::State::Kind;
+    const Kind kind = exporter.state().kind;
+    // A running export goes on; only a finished or failed one is put back to idle.
+    if (kind != Kind::exporting && kind != Kind::compressing)
+        exporter.setState(ProjectExporter::State::idle());
+    m_services.presentation.recorder().lastClip = std::nullopt;
+}
+
+void StageView::showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning) {
+    if (!message)
+        return;
+    auto* alert = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(title), QString::fromStdString(*message),
+                                  QMessageBox::Ok, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setTextFormat(Qt::PlainText);
+    StageRecorder& recorder = m_services.presentation.recorder();
+    connect(alert, &QMessageBox::finished, this, [&recorder, isWarning] {
+        auto& field = isWarning ? recorder.warning : recorder.failure;
+        if (field.get())
+            field.set(std::nullopt);
+    });
+    alert->open();
 }
 
 }  // namespace mirovan

@@ -1,18 +1,135 @@
 #pragma once
 
+#include <QPointer>
+#include <QUndoStack>
 #include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/recording/RecordingSettings.h"
+#include "model/look/Appearance.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Task.h"
+#include "stage/window/AppearanceHistory.h"
+
+class QAbstractButton;
+class QGridLayout;
+class QMessageBox;
 
 namespace mirovan {
 
+class AppearanceSettings;
+class CameraCapture;
+class StageWebcamBubble;
+class CanvasAspectMenu;
+class DeviceStatusView;
+class DeviceViewerModel;
+class FrameRateLabel;
+class PresentationController;
+class RecordingDoneCard;
 class SceneOpener;
 class SceneRequests;
+class SettingsStore;
+class StageCanvas;
+class StageToast;
+class VideoImportFlow;
 
-// Stand-in for the stage window's content until the stage is built. It does what the
-// rest of the application relies on: attaches the window opener to the editor requests,
-// which opens the projects that were asked for before it existed.
+// The stage window's content: the toolbar (connection status with the device picker,
+// the optional frame rate, the canvas aspect, projects and screenshot) over the live
+// stage, with the notices laid over it (drop hint and target, install and import
+// notices, "Can't Import" and the recording alerts). Files dropped on the stage are
+// installed on the phone or imported. Look changes are undoable with Ctrl+Z as "Stage
+// Change" steps. Main thread only.
 class StageView : public QWidget {
 public:
-    StageView(SceneRequests& requests, SceneOpener& scenes, QWidget* parent = nullptr);
+    struct Services {
+        PresentationController& presentation;
+        DeviceViewerModel& device;
+        AppearanceSettings& appearance;
+        SettingsStore& settings;
+        MainExecutor& executor;
+        Executor& background;
+        SceneRequests& requests;
+        SceneOpener& scenes;
+        VideoImportFlow& videoImport;
+        // Starts a camera for the webcam bubble ("" for the default one); none without a camera.
+        std::function<std::unique_ptr<CameraCapture>(const std::string& cameraID)> makeCamera;
+        // Installs an app file on the phone on the stage; the message to show.
+        std::function<Task<std::string>(std::filesystem::path)> installApp;
+    };
+
+    static constexpr std::string_view showsFrameRateKey = "showsFrameRate";
+    static constexpr std::string_view welcomeSeenKey = "welcome.seen";
+    static constexpr Seconds installStatusDuration{4.0};
+
+    // Throws std::invalid_argument without `installApp` or `makeCamera`.
+    explicit StageView(Services services, QWidget* parent = nullptr);
+    ~StageView() override;
+
+    StageCanvas& canvas() { return *m_canvas; }
+    DeviceStatusView& deviceStatus() { return *m_deviceStatus; }
+    CanvasAspectMenu& aspectMenu() { return *m_aspectMenu; }
+    FrameRateLabel* frameRate() const { return m_frameRate; }
+    QUndoStack& undoStack() { return m_undo; }
+    const AppearanceHistory& history() const { return m_history; }
+    StageToast& dropHint() { return *m_dropHint; }
+    StageToast& installStatus() { return *m_installStatus; }
+    StageToast& importProgress() { return *m_importProgress; }
+    QWidget& dropTarget() { return *m_dropTarget; }
+    QMessageBox* importAlert() const { return m_importAlert; }
+    RecordingDoneCard* doneCard() const { return m_doneCard; }
+    StageWebcamBubble& webcamBubble() { return *m_webcamBubble; }
+
+    // The outcome of an install, shown for 4 s from when the notice first appears.
+    void showInstallStatus(const std::string& message);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeToolbar();
+    void lookChanged(const Appearance& look);
+    void offerPhoneSetup();
+    void updateOverlays();
+    void setDropTargeted(bool targeted);
+    void placeWebcamBubble();
+    void showDoneCard(const std::optional<RecordedClip>& clip);
+    void dismissDoneCard();
+    void showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning);
+
+    Services m_services;
+    QUndoStack m_undo;
+    AppearanceHistory m_history;
+    Appearance m_shownLook;
+    bool m_hasOfferedSetup = false;
+    bool m_isDropTargeted = false;
+
+    StageCanvas* m_canvas = nullptr;
+    DeviceStatusView* m_deviceStatus = nullptr;
+    FrameRateLabel* m_frameRate = nullptr;
+    CanvasAspectMenu* m_aspectMenu = nullptr;
+    QAbstractButton* m_screenshotButton = nullptr;
+    StageToast* m_dropHint = nullptr;
+    QWidget* m_dropTarget = nullptr;
+    StageToast* m_installStatus = nullptr;
+    StageToast* m_importProgress = nullptr;
+    QPointer<QMessageBox> m_importAlert;
+    QGridLayout* m_stageLayout = nullptr;
+    QWidget* m_doneCardHolder = nullptr;
+    RecordingDoneCard* m_doneCard = nullptr;
+    StageWebcamBubble* m_webcamBubble = nullptr;
+    DelayedCall m_installStatusEnd;
+    std::vector<TaskHandle> m_installs;
+    std::vector<Connection> m_watches;
 };
 
 }  // namespace mirovan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+#include "device/viewer/DeviceViewerModel.h"
+#include "ui/ChooserButton.h"
+
+namespace mirovan {
+
+class DevicePickerPopover;
+
+// What the status button shows for a connection state.
+struct DeviceStatusText {
+    QColor dot;
+    QString title;
+    QString help;  // the tooltip
+
+    static DeviceStatusText of(const DeviceViewerModel::State& state, const QPalette& palette);
+};
+
+// The toolbar's connection status: a coloured dot, a short title and the chooser
+// chevron, with a one-sentence tooltip. A click opens the device picker below it; a
+// second click, or one outside, closes it.
+class DeviceStatusView : public ChooserButton {
+public:
+    explicit DeviceStatusView(DeviceViewerModel& device, QWidget* parent = nullptr);
+    ~DeviceStatusView() override;
+
+    bool isPresented() const;
+    DevicePickerPopover* picker() const { return m_picker.get(); }
+
+private:
+    void togglePicker();
+    void showState(const DeviceViewerModel::State& state);
+
+    DeviceViewerModel& m_device;
+    std::unique_ptr<DevicePickerPopover> m_picker;
+    Connection m_stateWatch;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,113 @@
+#include "stage/window/RecordingDoneCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "media/project/RecordingThumbnail.h"
+
+namespace mirovan {
+namespace {
+
+constexpr Size kThumbnailSize{520, 320};
+constexpr int kThumbnailHeight = 140;
+
+Task<void> loadThumbnail(Executor& background, std::filesystem::path bundle, QPointer<RecordingDoneCard> card,
+                         std::function<void(std::optional<QImage>)> show) {
+    auto grab = [&bundle] { return recordingThumbnail(ProjectBundle(bundle), kThumbnailSize); };
+    std::optional<QImage> image = co_await runBlocking(background, grab);
+    if (card)
+        show(std::move(image));
+}
+
+}  // namespace
+
+QString RecordingDoneCard::durationText(double seconds) {
+    const long long whole = std::llround(std::nearbyint(std::max(0.0, seconds)));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExecutor& main, Executor& background,
+                                     QWidget* parent)
+    : QFrame(parent), m_clip(std::move(clip)), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("recordingDoneCard"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setFixedWidth(cardWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+
+    m_picture = new QLabel(this);
+    m_picture->setFixedHeight(kThumbnailHeight);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 64); border-radius: 10px;"));
+    auto* close = new QToolButton(m_picture);
+    close->setObjectName(QStringLiteral("close"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setFixedSize(22, 22);
+    close->move(cardWidth - 24 - 22 - 6, 6);
+    connect(close, &QToolButton::clicked, this, [this] { m_actions.dismiss(); });
+    column->addWidget(m_picture);
+
+    auto* title = new QLabel(QStringLiteral("Recording saved"), this);
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    column->addWidget(title);
+    m_subtitle = new QLabel(this);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    m_subtitle->setText(m_subtitle->fontMetrics().elidedText(subtitle(), Qt::ElideMiddle, cardWidth - 24));
+    m_subtitle->setToolTip(QString());
+    column->addWidget(m_subtitle);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* edit = new QPushButton(QStringLiteral("Edit"), this);
+    edit->setObjectName(QStringLiteral("edit"));
+    edit->setDefault(true);
+    edit->setToolTip(QStringLiteral("Open the recording in the editor: zooms, cuts, speed and aspect"));
+    connect(edit, &QPushButton::clicked, this, [this] { m_actions.edit(); });
+    row->addWidget(edit);
+    row->addStretch(1);
+    auto* more = new QToolButton(this);
+    more->setObjectName(QStringLiteral("more"));
+    more->setText(QStringLiteral("\u2026"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    menu->addAction(QStringLiteral("Show in Files"), this, [this] { m_actions.reveal(); });
+    menu->addAction(QStringLiteral("All Projects"), this, [this] { m_actions.library(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Move to Trash"), this, [this] { m_actions.trash(); });
+    more->setMenu(menu);
+    row->addWidget(more);
+    column->addLayout(row);
+
+    m_loading = spawn(main, loadThumbnail(background, m_clip.url, QPointer<RecordingDoneCard>(this),
+                                          [this](std::optional<QImage> image) { showThumbnail(std::move(image)); }));
+}
+
+RecordingDoneCard::~RecordingDoneCard() = default;
+
+QString RecordingDoneCard::subtitle() const {
+    return durationText(m_clip.duration) + QStringLiteral(" \u00B7 ") +
+           QString::fromStdString(m_clip.url.filename().string());
+}
+
+void RecordingDoneCard::showThumbnail(std::optional<QImage> image) {
+    m_thumbnail = std::move(image);
+    if (!m_thumbnail)
+        return;
+    const QSize area(cardWidth - 24, kThumbnailHeight);
+    m_picture->setPixmap(QPixmap::fromImage(m_thumbnail->scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace mirovan

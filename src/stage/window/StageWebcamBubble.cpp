@@ -1,0 +1,265 @@
+#include "stage/window/StageWebcamBubble.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <utility>
+
+#include "media/project/SegmentDecoder.h"
+#include "media/scene/paint/WebcamBubblePainter.h"
+#include "model/look/AppearanceSettings.h"
+#include "platform/core/Log.h"
+
+namespace mirovan {
+namespace {
+
+const LogCategory kLog("StageWebcamBubble");
+constexpr double kMoveThreshold = 3;
+// A release is taken to travel on for a quarter second at the pointer's speed; the throw
+// is four times that distance.
+constexpr double kThrowSeconds = 4 * 0.25;
+
+Point toPoint(QPointF p) { return {p.x(), p.y()}; }
+
+QImage placeholder() {
+    QImage dark(2, 2, QImage::Format_ARGB32_Premultiplied);
+    dark.fill(QColor(0, 0, 0, 153));
+    return dark;
+}
+
+}  // namespace
+
+StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
+                                     QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_makeCamera(std::move(makeCamera)), m_main(main) {
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize."));
+    m_clock.start();
+    m_lookWatch = m_settings.observe([this](const Appearance&) { lookChanged(); });
+    lookChanged();
+}
+
+StageWebcamBubble::~StageWebcamBubble() {
+    stopCamera();
+}
+
+void StageWebcamBubble::place(const QRectF& stage, double zoom) {
+    if (stage == m_stage && zoom == m_zoom)
+        return;
+    m_stage = stage;
+    m_zoom = zoom;
+    relayout();
+}
+
+void StageWebcamBubble::lookChanged() {
+    const Appearance& look = m_settings.value();
+    if (look.recordsWebcam && look.webcam.isVisible) {
+        if (!m_camera || m_cameraID != look.webcamDeviceID)
+            startCamera();
+    } else {
+        stopCamera();
+    }
+    relayout();
+}
+
+void StageWebcamBubble::relayout() {
+    const Appearance& look = m_settings.value();
+    const Rect rect = WebcamBubbleGestures::drawnRect(look.webcam, m_zoom, stageSize());
+    m_frame = QRectF(m_stage.x() + rect.minX() * m_stage.width(), m_stage.y() + rect.minY() * m_stage.height(),
+                     rect.width() * m_stage.width(), rect.height() * m_stage.height());
+    const bool shows = look.recordsWebcam && !m_frame.isEmpty();
+    if (shows) {
+        const int margin = dotArea / 2;
+        setGeometry(m_frame.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    }
+    setVisible(shows);
+    update();
+}
+
+bool StageWebcamBubble::hasPicture() const {
+    return m_shown != nullptr;
+}
+
+bool StageWebcamBubble::isActive() const {
+    return m_isHovering || m_gesture == Gesture::moving || m_gesture == Gesture::resizing;
+}
+
+QPointF StageWebcamBubble::dotCentre() const {
+    const QPointF middle((m_frame.center().x() - m_stage.x()) / std::max(1.0, m_stage.width()),
+                         (m_frame.center().y() - m_stage.y()) / std::max(1.0, m_stage.height()));
+    // The corner that faces the stage's centre.
+    return {middle.x() < 0.5 ? m_frame.right() : m_frame.left(), middle.y() < 0.5 ? m_frame.bottom() : m_frame.top()};
+}
+
+void StageWebcamBubble::startCamera() {
+    stopCamera();
+    const std::string id = m_settings.value().webcamDeviceID;
+    std::unique_ptr<CameraCapture> camera = m_makeCamera(id);
+    if (!camera)
+        return;
+    std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<Latest> latest = m_latest;
+    try {
+        camera->start([alive, latest, &main = m_main, this](VideoFrameRef frame, double) {
+            if (auto slot = latest.lock()) {
+                std::lock_guard lock(slot->lock);
+                slot->frame = std::move(frame);
+            }
+            main.post([alive, latest, this] {
+                const auto slot = latest.lock();
+                if (alive.expired() || !slot)
+                    return;
+                std::lock_guard lock(slot->lock);
+                if (slot->frame) {
+                    m_shown = std::move(slot->frame);
+                    update();
+                }
+            });
+        });
+    } catch (const std::exception& error) {
+        kLog.info("no camera picture: {}", error.what());
+        return;
+    }
+    m_camera = std::move(camera);
+    m_cameraID = id;
+}
+
+void StageWebcamBubble::stopCamera() {
+    if (!m_camera)
+        return;
+    m_camera->stop();
+    m_camera.reset();
+    m_shown = nullptr;
+}
+
+void StageWebcamBubble::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Appearance& look = m_settings.value();
+    const QPointF origin = m_stage.topLeft() - QPointF(pos());
+    WebcamPose pose;
+    pose.rect = WebcamBubbleGestures::drawnRect(look.webcam, m_zoom, stageSize());
+    pose.roundness = WebcamShapes::roundness(look.webcam.shape);
+    const double time = m_clock.elapsed() / 1000.0;
+    painter.save();
+    painter.translate(origin);
+    const QImage picture = m_shown ? wrapFrameImage(m_shown) : placeholder();
+    paintWebcamBubble(painter, picture, pose, look.webcam,
+                      QSize(int(std::lround(m_stage.width())), int(std::lround(m_stage.height()))), time);
+    painter.restore();
+
+    if (!isActive())
+        return;
+    const QRectF frame = m_frame.translated(-QPointF(pos()));
+    const QColor accent = palette().color(QPalette::Highlight);
+    // The ring runs just outside the bubble's edge.
+    const QRectF ring = frame.adjusted(-ringGap, -ringGap, ringGap, ringGap);
+    const double radius = std::min(ring.width(), ring.height()) * pose.roundness;
+    QPen dashed(accent, 1.5);
+    dashed.setDashPattern({5 / 1.5, 4 / 1.5});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(ring, radius, radius);
+    const QPointF dot = dotCentre() - QPointF(pos());
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(accent);
+    painter.drawEllipse(dot, 6, 6);
+}
+
+void StageWebcamBubble::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF inParent = event->position() + QPointF(pos());
+    const QPointF dot = dotCentre();
+    m_pressGlobal = m_lastGlobal = event->globalPosition();
+    m_lastTime = event->timestamp() / 1000.0;
+    m_velocity = {};
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    if (std::abs(inParent.x() - dot.x()) <= dotArea / 2.0 && std::abs(inParent.y() - dot.y()) <= dotArea / 2.0) {
+        m_gesture = Gesture::resizing;
+        m_resizeStart = {bubble.size, bubble.stretch, m_frame.width()};
+        m_resizeMiddle = {(m_frame.center().x() - m_stage.x()) / std::max(1.0, m_stage.width()),
+                          (m_frame.center().y() - m_stage.y()) / std::max(1.0, m_stage.height())};
+        setCursor(Qt::CrossCursor);
+        update();
+        return;
+    }
+    if (!m_frame.contains(inParent)) {
+        event->ignore();
+        return;
+    }
+    m_gesture = Gesture::pressed;
+}
+
+void StageWebcamBubble::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF global = event->globalPosition();
+    const double now = event->timestamp() / 1000.0;
+    if (now > m_lastTime)
+        m_velocity = (global - m_lastGlobal) / (now - m_lastTime);
+    m_lastGlobal = global;
+    m_lastTime = now;
+    const QPointF translation = global - m_pressGlobal;
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    switch (m_gesture) {
+    case Gesture::none: return;
+    case Gesture::pressed: {
+        if (std::hypot(translation.x(), translation.y()) < kMoveThreshold)
+            return;
+        const Rect rect = bubble.rectIn(1, WebcamBubbleGestures::stageAspect(stageSize()));
+        m_dragStart = {rect.midX(), rect.midY()};
+        m_gesture = Gesture::moving;
+        [[fallthrough]];
+    }
+    case Gesture::moving:
+        writeCenter(WebcamBubbleGestures::movedCenter(bubble, m_dragStart, toPoint(translation), stageSize()));
+        return;
+    case Gesture::resizing:
+        writeSize(WebcamBubbleGestures::resized(bubble.shape, m_resizeStart, m_resizeMiddle, toPoint(translation),
+                                                m_stage.height()));
+        return;
+    }
+}
+
+void StageWebcamBubble::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Gesture gesture = std::exchange(m_gesture, Gesture::none);
+    unsetCursor();
+    // A pointer that rested before letting go throws nothing.
+    if (event->timestamp() / 1000.0 - m_lastTime > 0.1)
+        m_velocity = {};
+    if (gesture == Gesture::moving) {
+        const WebcamBubble& bubble = m_settings.value().webcam;
+        const Point target =
+            WebcamBubbleGestures::releasedCenter(bubble, toPoint(m_velocity * kThrowSeconds), stageSize());
+        if (target != bubble.center)
+            writeCenter(target);
+    }
+    update();
+}
+
+void StageWebcamBubble::enterEvent(QEnterEvent* event) {
+    m_isHovering = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void StageWebcamBubble::leaveEvent(QEvent* event) {
+    m_isHovering = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void StageWebcamBubble::writeCenter(Point center) {
+    m_settings.update([center](Appearance& look) { look.webcam.center = center; });
+}
+
+void StageWebcamBubble::writeSize(WebcamBubbleGestures::Resized size) {
+    m_settings.update([size](Appearance& look) { look.webcam.size = size.size; });
+    m_settings.update([size](Appearance& look) { look.webcam.stretch = size.stretch; });
+}
+
+}  // namespace mirovan

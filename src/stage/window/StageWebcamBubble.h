@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "media/recording/CaptureDevices.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/MainExecutor.h"
+#include "platform/core/Signal.h"
+#include "stage/window/WebcamBubbleGestures.h"
+
+namespace mirovan {
+
+class AppearanceSettings;
+
+// The presenter's camera over the stage, in the bubble the look describes. Dragging it
+// moves it (a throw sends it to a corner, a slow release snaps it to a guide), pulling
+// its dot resizes it, and it shrinks while the stage camera zooms in when the look asks
+// for it. Every change is written into the look at once. The widget covers only the
+// bubble and its dot, so clicks elsewhere reach the stage. The camera runs while the
+// bubble shows; until its first picture the bubble is dark. Main thread only.
+class StageWebcamBubble : public QWidget {
+public:
+    using MakeCamera = std::function<std::unique_ptr<CameraCapture>(const std::string& cameraID)>;
+
+    StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
+                      QWidget* parent = nullptr);
+    ~StageWebcamBubble() override;
+
+    // The stage rectangle in the parent's coordinates and the stage camera's zoom.
+    void place(const QRectF& stage, double zoom);
+    // The bubble's frame in the parent's coordinates (empty while hidden).
+    QRectF frame() const { return m_frame; }
+    bool isRunningCamera() const { return m_camera != nullptr; }
+    bool hasPicture() const;
+    bool isActive() const;
+    // The resize dot's centre in the parent's coordinates.
+    QPointF dotCentre() const;
+
+    static constexpr int dotArea = 28;
+    static constexpr int ringGap = 4;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    enum class Gesture { none, pressed, moving, resizing };
+
+    void lookChanged();
+    void relayout();
+    void startCamera();
+    void stopCamera();
+    Size stageSize() const { return {m_stage.width(), m_stage.height()}; }
+    void writeCenter(Point center);
+    void writeSize(WebcamBubbleGestures::Resized size);
+
+    AppearanceSettings& m_settings;
+    MakeCamera m_makeCamera;
+    MainExecutor& m_main;
+    QRectF m_stage;
+    double m_zoom = 1;
+    QRectF m_frame;
+
+    Gesture m_gesture = Gesture::none;
+    QPointF m_pressGlobal;
+    Point m_dragStart;
+    WebcamBubbleGestures::ResizeStart m_resizeStart;
+    Point m_resizeMiddle;
+    // The last pointer position (global points) and its event time, for the release
+    // velocity.
+    QPointF m_lastGlobal;
+    double m_lastTime = 0;
+    QPointF m_velocity;
+    QElapsedTimer m_clock;
+    bool m_isHovering = false;
+
+    std::unique_ptr<CameraCapture> m_camera;
+    std::string m_cameraID;
+    // The newest camera picture, handed over from the camera's thread.
+    struct Latest {
+        std::mutex lock;
+        VideoFrameRef frame;
+    };
+    std::shared_ptr<Latest> m_latest = std::make_shared<Latest>();
+    VideoFrameRef m_shown;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Connection m_lookWatch;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "app/AnalyticsService.h"
+#include "app/AppTestSupport.h"
+#include "app/CrashReporter.h"
+#include "app/MirovanApp.h"
+#include "device/android/ScrcpySession.h"
+#include "fakes/FakeADBDevice.h"
+#include "fakes/FakeScrcpyServer.h"
+#include "fakes/PrivateADBServer.h"
+#include "library/VideoImportFlow.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/qt/FileSettingsStore.h"
+#include "stage/canvas/StageCanvas.h"
+#include "stage/window/CanvasAspectMenu.h"
+#include "stage/window/DeviceOptionRow.h"
+#include "stage/window/DevicePickerPopover.h"
+#include "stage/window/DeviceStatusView.h"
+#include "stage/window/RecordingDoneCard.h"
+#include "stage/window/StageToast.h"
+#include "stage/window/StageView.h"
+#include "ui/SymbolIcons.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace mirovan::testing;
+
+// adb quotes the words of the package manager's command line.
+bool isInstall(const std::string& line) {
+    return line.starts_with("pm ") && line.find("install") != std::string::npos;
+}
+
+// A fake phone that answers what the device viewer and an app install ask of it.
+struct FakePhone {
+    explicit FakePhone(std::string name) : scrcpy(device, script(std::move(name))) {
+        device.shellOutput = [](const std::string& line) -> std::string {
+            if (line == "getprop ro.build.characteristics")
+                return "phone\n";
+            if (isInstall(line))
+                return "Success\n";
+            return "";
+        };
+    }
+    static FakeScrcpyServer::Script script(std::string name) {
+        FakeScrcpyServer::Script script;
+        script.deviceName = std::move(name);
+        script.stream = H264TestStream::make(64, 96, 4);
+        return script;
+    }
+    FakeADBDevice device;
+    FakeScrcpyServer scrcpy;
+};
+
+// The application as the program builds it, on a private adb server with one streaming
+// fake phone, its settings in a file of its own.
+class StageViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() / ("mirovan-stage-view-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "scrcpy-server") << "not really a server";
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    StageViewTest() {
+        apptest::ensureApplication();
+        settings.setString(ScrcpySession::serverPathSetting, (folder / "scrcpy-server").string());
+        EXPECT_TRUE(adb.connect(phone.device.serial()));
+        const ADBClient client = adb.client();
+        AppModel::Platform platform = apptest::testPlatform(executor, settings, secrets, analytics);
+        platform.resolveADB = [client] { return client; };
+        platform.projectsFolder = folder / "projects";
+        app = std::make_unique<MirovanApp>(AppDelegate::Services{platform, crashReporter, otherCopies, {}});
+        app->launch({});
+        view = app->window("stage")->findChild<StageView*>();
+    }
+    ~StageViewTest() override { app.reset(); }
+
+    DeviceViewerModel& device() { return app->model().device(); }
+    // Pumps the model's executor and Qt's events until `done`.
+    bool pump(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            executor.runUntil(done, 20ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+    bool streaming() { return device().state.get().isStreaming(); }
+    void drop(const QList<QUrl>& urls, bool expectAccepted) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        EXPECT_TRUE(view->dropTarget().isVisible());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &dropped);
+        EXPECT_EQ(dropped.isAccepted(), expectAccepted) << urls.front().toString().toStdString();
+        EXPECT_FALSE(view->dropTarget().isVisible());
+    }
+
+    static inline std::filesystem::path folder;
+    static std::filesystem::path fresh(std::filesystem::path file) {
+        std::filesystem::remove(file);
+        return file;
+    }
+
+    std::filesystem::path settingsFile = fresh(folder / "settings.json");
+    FakePhone phone{"Fake Phone"};
+    PrivateADBServer adb;
+    ManualExecutor executor;
+    FileSettingsStore settings{settingsFile};
+    InMemorySecretStore secrets;
+    AnalyticsService analytics{settings, nullptr};
+    CrashReporter crashReporter{settings};
+    apptest::FakeOtherCopies otherCopies{executor};
+    std::unique_ptr<MirovanApp> app;
+    StageView* view = nullptr;
+};
+
+TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRowClicked) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    DeviceStatusView& status = view->deviceStatus();
+    EXPECT_EQ(status.text(), "Fake Phone");
+    EXPECT_EQ(status.dotColor(), QColor(52, 199, 89));
+    EXPECT_EQ(view->aspectMenu().text(), "Any Size");
+    // The toolbar keeps the status to the left of the aspect menu.
+    EXPECT_LT(status.geometry().right(), view->aspectMenu().geometry().left());
+
+    FakePhone second("Second Phone");
+    ASSERT_TRUE(adb.connect(second.device.serial()));
+    status.click();
+    DevicePickerPopover* picker = status.picker();
+    ASSERT_TRUE(picker && status.isPresented());
+    // The rescan the picker asks for lists both phones.
+    ASSERT_TRUE(pump([&] { return device().devices.get().size() == 2; }));
+    const AndroidDevice secondDevice = device().devices.get()[0].serial == second.device.serial()
+                                           ? device().devices.get()[0]
+                                           : device().devices.get()[1];
+    using State = AndroidDevice::State;
+    device().devices = std::vector<AndroidDevice>{
+        {phone.device.serial(), State::device, "Fake_Phone"},
+        secondDevice,
+        {"R58M", State::unauthorized},
+        {"0123456789", State::offline},
+        {"emulator-5554", State::device, "sdk_gphone64"},
+        {"192.168.1.5:5555", State::device, "Pixel_8"},
+    };
+    ASSERT_EQ(picker->rows().size(), 6u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picker->rows()[0]->isConnected());
+    EXPECT_FALSE(picker->rows()[1]->isConnected());
+    const std::vector<bool> usable{true, true, false, false, true, true};
+    std::vector<int> darkest;
+    for (std::size_t i = 0; i < 6; ++i) {
+        DeviceOptionRow* row = picker->rows()[i];
+        EXPECT_EQ(row->isEnabled(), usable[i]) << row->shown().title;
+        EXPECT_FALSE(symbolIcon(row->shown().symbol).isNull()) << row->shown().symbol;
+        EXPECT_EQ(row->width(), picker->rows()[0]->width());
+        const QImage image = row->grab().toImage();
+        int ink = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink = std::min(ink, qGray(image.pixel(x, y)));
+        darkest.push_back(ink);
+    }
+    // Rows that cannot be used are drawn dimmed.
+    EXPECT_GT(darkest[2], darkest[0] + 40);
+    EXPECT_GT(darkest[3], darkest[4] + 40);
+    // Rows stack down the popover in list order.
+    for (std::size_t i = 1; i < 6; ++i)
+        EXPECT_GT(picker->rows()[i]->y(), picker->rows()[i - 1]->y());
+
+    picker->rows()[1]->click();
+    EXPECT_FALSE(status.isPresented());
+    ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == second.device.serial(); }));
+    EXPECT_TRUE(second.scrcpy.serverRunning());
+    EXPECT_EQ(status.text(), "Second Phone");
+}
+
+TEST_F(StageViewTest, AnAppDroppedOnTheStageIsPushedAndInstalledWithItsNotice) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    const auto apk = folder / "Game.APK";
+    std::ofstream(apk) << "PK not really an app";
+    drop({QUrl::fromLocalFile(QString::fromStdString(apk.string()))}, true);
+    ASSERT_TRUE(pump([&] { return view->installStatus().isVisible(); }));
+    EXPECT_EQ(view->installStatus().message(), "Installed Game.APK.");
+    const auto lines = phone.device.shellCommands();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return isInstall(line) && line.find("Game.APK") != std::string::npos;
+    }));
+    const auto pushed = phone.device.pushedFiles();
+    EXPECT_TRUE(std::any_of(pushed.begin(), pushed.end(), [](const auto& file) {
+        return file.first.find("Game.APK") != std::string::npos &&
+               std::string(file.second.begin(), file.second.end()) == "PK not really an app";
+    }));
+    executor.advance(3.9s);
+    EXPECT_TRUE(view->installStatus().isVisible());
+    executor.advance(0.2s);
+    EXPECT_FALSE(view->installStatus().isVisible());
+}
+
+TEST_F(StageViewTest, OtherFilesAreImportedAndWebAddressesRefused) {
+    drop({QUrl("https://example.com/app.apk")}, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->importAlert(), nullptr);
+    EXPECT_FALSE(view->installStatus().isVisible());
+
+    const auto text = folder / "notes.txt";
+    std::ofstream(text) << "not a movie";
+    drop({QUrl::fromLocalFile(QString::fromStdString(text.string()))}, true);
+    ASSERT_TRUE(pump([&] { return view->importAlert() && view->importAlert()->isVisible(); }));
+    QMessageBox* alert = view->importAlert();
+    EXPECT_EQ(alert->windowTitle(), "Can't Import");
+    EXPECT_FALSE(alert->text().isEmpty());
+    EXPECT_EQ(alert->text().toStdString(), *app->model().videoImport().failure());
+    alert->accept();
+    EXPECT_FALSE(app->model().videoImport().failure());
+}
+
+TEST_F(StageViewTest, DraggingThePhoneToTheCentreStoresItAndCtrlZPutsItBack) {
+    AppearanceSettings& appearance = app->model().appearance();
+    Appearance look = appearance.value();
+    look.stagePhoneOffset = {0.2, 0};
+    appearance.setValue(look);
+    executor.advance(1s);  // a step of its own
+    StageCanvas& canvas = view->canvas();
+    canvas.relayout();
+    const StageLayout& layout = canvas.layout();
+    const QPointF phone(layout.phonePosition.x, layout.phonePosition.y);
+    const QPointF centre(layout.stage.midX(), layout.stage.midY());
+    ASSERT_GT(phone.x() - centre.x(), 50);
+    // A press on the backdrop beside the phone moves it with the pointer.
+    const QPointF start(phone.x() - layout.phoneSize.width / 2 - 40, phone.y());
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, start + (centre - phone) * step / 10.0, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + (centre - phone), Qt::NoButton);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    executor.advance(1s);
+    EXPECT_EQ(Appearance::load(FileSettingsStore(settingsFile)).stagePhoneOffset, (Point{0, 0}));
+
+    QAction* undo = nullptr;
+    for (QAction* action : view->actions())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z))
+            undo = action;
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.2, 0}));
+    executor.advance(1s);
+    EXPECT_EQ(Appearance::load(FileSettingsStore(settingsFile)).stagePhoneOffset, (Point{0.2, 0}));
+}
+
+}  // namespace
+}  // namespace mirovan
+
+namespace mirovan {
+namespace {
+
+TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningExportAlone) {
+    StageRecorder& recorder = app->model().presentation().recorder();
+    ProjectExporter& exporter = app->model().presentation().exporter();
+    const auto bundle = folder / "Recording 1.mirovan";
+    recorder.lastClip = RecordedClip{bundle, 65.4};
+    ASSERT_NE(view->doneCard(), nullptr);
+    EXPECT_EQ(view->doneCard()->subtitle(), QStringLiteral("1:05 \u00B7 Recording 1.mirovan"));
+    EXPECT_FALSE(view->dropHint().isVisible());
+    executor.runUntilIdle();
+    EXPECT_FALSE(view->doneCard()->thumbnail());  // no such bundle: the placeholder stays
+
+    exporter.setState(ProjectExporter::State::exporting(0.5));
+    view->doneCard()->findChild<QToolButton*>("close")->click();
+    EXPECT_FALSE(recorder.lastClip.get());
+    EXPECT_EQ(view->doneCard(), nullptr);
+    EXPECT_EQ(exporter.state().kind, ProjectExporter::State::Kind::exporting);
+
+    exporter.setState(ProjectExporter::State::failed("Disk full."));
+    recorder.lastClip = RecordedClip{bundle, 3};
+    view->doneCard()->findChild<QToolButton*>("close")->click();
+    EXPECT_EQ(exporter.state(), ProjectExporter::State::idle());
+}
+
+}  // namespace
+}  // namespace mirovan

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <thread>
+
+#include "app/AppTestSupport.h"
+#include "model/look/AppearanceSettings.h"
+#include "platform/core/ManualExecutor.h"
+#include "stage/window/StageWebcamBubble.h"
+
+namespace mirovan {
+namespace {
+
+struct FakeCamera : CameraCapture {
+    OnFrame onFrame;
+    void start(OnFrame handler) override { onFrame = std::move(handler); }
+    void stop() override { onFrame = {}; }
+};
+
+struct FakeCameras : CaptureDevices {
+    FakeCamera* running = nullptr;
+    std::vector<CameraDevice> cameras() override { return {{"fake", "Fake Camera"}}; }
+    std::unique_ptr<MicrophoneCapture> makeMicrophone() override { return nullptr; }
+    std::unique_ptr<CameraCapture> makeCamera(const std::string&) override {
+        auto camera = std::make_unique<FakeCamera>();
+        running = camera.get();
+        return camera;
+    }
+};
+
+VideoFrameRef solidFrame(uint8_t red, uint8_t green, uint8_t blue) {
+    std::vector<uint8_t> pixels(64 * 36 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = blue, pixels[i + 1] = green, pixels[i + 2] = red, pixels[i + 3] = 255;
+    return std::make_shared<VideoFrame>(64, 36, 64 * 4, std::move(pixels));
+}
+
+// A bubble over an 800 × 600 stage at (0, 0) of its parent, the look recording the camera.
+struct StageWebcamBubbleTest : ::testing::Test {
+    StageWebcamBubbleTest() {
+        apptest::ensureApplication();
+        settings.update([](Appearance& look) {
+            look.recordsWebcam = true;
+            look.webcam.center = {0.5, 0.5};
+            look.webcam.size = 0.3;
+        });
+        stage.resize(800, 600);
+        bubble.place(QRectF(0, 0, 800, 600), 1);
+        stage.show();
+    }
+
+    void mouse(QEvent::Type type, QPointF inStage, ulong time, Qt::MouseButtons buttons = Qt::LeftButton) {
+        const QPointF local = inStage - QPointF(bubble.pos());
+        QMouseEvent event(type, local, inStage, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&bubble, &event);
+    }
+    // Presses at `from`, moves to `to` in ten steps 10 ms apart, rests `rest` ms, lets go.
+    void drag(QPointF from, QPointF to, ulong rest) {
+        mouse(QEvent::MouseButtonPress, from, 1000);
+        for (int step = 1; step <= 10; ++step)
+            mouse(QEvent::MouseMove, from + (to - from) * step / 10.0, 1000 + 10 * step);
+        mouse(QEvent::MouseButtonRelease, to, 1100 + rest, Qt::NoButton);
+    }
+    Point center() const { return settings.value().webcam.center; }
+
+    ManualExecutor executor;
+    AppearanceSettings settings{Appearance{}, [](const Appearance&) {}};
+    FakeCameras cameras;
+    QWidget stage;
+    StageWebcamBubble bubble{settings, [this](const std::string& id) { return cameras.makeCamera(id); }, executor,
+                             &stage};
+};
+
+TEST_F(StageWebcamBubbleTest, ShowsTheCamerasPictureCutToTheBubble) {
+    ASSERT_TRUE(bubble.isVisible());
+    ASSERT_TRUE(cameras.running && cameras.running->onFrame);
+    EXPECT_NEAR(bubble.frame().height(), 180, 0.5);
+    EXPECT_NEAR(bubble.frame().center().x(), 400, 0.5);
+    std::thread camera([&] { cameras.running->onFrame(solidFrame(255, 0, 0), 0); });
+    camera.join();
+    ASSERT_TRUE(executor.runUntil([&] { return bubble.hasPicture(); }));
+    const QImage shot = bubble.grab().toImage();
+    const QPoint middle = (bubble.frame().center() - QPointF(bubble.pos())).toPoint() * shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(middle), QColor(255, 0, 0));
+    // Outside the circle, in the frame's corner, the stage shows through.
+    const QPoint corner = (bubble.frame().topLeft() - QPointF(bubble.pos()) + QPointF(3, 3)).toPoint();
+    EXPECT_LT(shot.pixelColor(corner * shot.devicePixelRatio()).alpha(), 40);
+
+    settings.update([](Appearance& look) { look.recordsWebcam = false; });
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_FALSE(bubble.isRunningCamera());
+}
+
+TEST_F(StageWebcamBubbleTest, DragsFollowThePointerAndAThrowEndsInACorner) {
+    drag({400, 300}, {300, 250}, 200);  // rests before letting go: no throw
+    EXPECT_NEAR(center().x, 0.375, 0.02);
+    EXPECT_NEAR(center().y, 250 / 600.0, 0.02);
+
+    const Point before = center();
+    drag({300, 250}, {420, 330}, 0);  // let go while moving fast to the lower right
+    EXPECT_GT(center().x, before.x + 0.3);
+    EXPECT_GT(center().y, before.y + 0.3);
+    WebcamBubble placed = settings.value().webcam;
+    EXPECT_EQ(center(), placed.snappedCenter({12000, 8000}, {800, 600}));
+}
+
+TEST_F(StageWebcamBubbleTest, PullingTheDotResizesAndZoomShrinks) {
+    const QPointF dot = bubble.dotCentre();
+    // A bubble in the middle has its dot on the top-left corner, facing no nearer edge.
+    EXPECT_NEAR(dot.x(), bubble.frame().left(), 0.5);
+    EXPECT_NEAR(dot.y(), bubble.frame().top(), 0.5);
+    drag(dot, dot + QPointF(-60, 0), 200);
+    // Pulling the dot left, away from the bubble, grows it by 60 / 600 of the stage height.
+    EXPECT_NEAR(settings.value().webcam.size, 0.4, 1e-9);
+
+    const double height = bubble.frame().height();
+    settings.update([](Appearance& look) { look.webcam.shrinksOnZoom = true; });
+    bubble.place(QRectF(0, 0, 800, 600), 2);
+    EXPECT_NEAR(bubble.frame().height(), 0.65 * height, 0.5);
+    bubble.place(QRectF(0, 0, 800, 600), 1.5);
+    EXPECT_NEAR(bubble.frame().height(), 0.825 * height, 0.5);
+}
+
+}  // namespace
+}  // namespace mirovan
