@@ -53,7 +53,7 @@ TEST_F(ColorPickerStateTest, BrightnessToBlackKeepsTheHue) {
     EXPECT_EQ(selection.hex(), "000000");
     state.setBrightness(1);
     EXPECT_EQ(state.color().hue, hue);
-    EXPECT_EQ(selection.hex(), HSBColor{hue, 1, 1}.rgba().hex());
+    EXPECT_EQ(selection.hex(), (HSBColor{hue, 1, 1}.rgba().hex()));
     state.setHue(2);  // past the end of the track
     EXPECT_EQ(state.color().hue, 1);
 }

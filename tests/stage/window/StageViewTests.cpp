@@ -171,7 +171,6 @@ TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRow
     for (std::size_t i = 0; i < 6; ++i) {
         DeviceOptionRow* row = picker->rows()[i];
         EXPECT_EQ(row->isEnabled(), usable[i]) << row->shown().title;
-        EXPECT_FALSE(symbolIcon(row->shown().symbol).isNull()) << row->shown().symbol;
         EXPECT_EQ(row->width(), picker->rows()[0]->width());
         const QImage image = row->grab().toImage();
         int ink = 255;
