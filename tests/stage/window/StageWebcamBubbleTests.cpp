@@ -40,7 +40,6 @@ VideoFrameRef solidFrame(uint8_t red, uint8_t green, uint8_t blue) {
 // A bubble over an 800 × 600 stage at (0, 0) of its parent, the look recording the camera.
 struct StageWebcamBubbleTest : ::testing::Test {
     StageWebcamBubbleTest() {
-        apptest::ensureApplication();
         settings.update([](Appearance& look) {
             look.recordsWebcam = true;
             look.webcam.center = {0.5, 0.5};
@@ -67,6 +66,8 @@ struct StageWebcamBubbleTest : ::testing::Test {
     }
     Point center() const { return settings.value().webcam.center; }
 
+    // The application comes before the widgets.
+    bool hasApplication = (apptest::ensureApplication(), true);
     ManualExecutor executor;
     AppearanceSettings settings{Appearance{}, [](const Appearance&) {}};
     FakeCameras cameras;
