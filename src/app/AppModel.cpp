@@ -7,7 +7,6 @@
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
 #include "app/OtherCopies.h"
-#include "app/LivePhoneFeed.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
@@ -24,7 +23,7 @@ constexpr Seconds kOtherCopiesPatience{5.0};
 
 AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_device = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
-        m_platform.executor, m_platform.settings, m_platform.analytics, m_platform.resolveADB, {}});
+        m_platform.executor, m_platform.settings, m_platform.analytics, m_platform.resolveADB});
 
     SettingsStore& settings = m_platform.settings;
     m_lookSave = std::make_unique<DeferredSave<Appearance>>(
@@ -45,11 +44,6 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_updater = std::make_unique<UpdaterService>();
     m_hotKeys = std::make_unique<GlobalHotKeys>();
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
-    m_phoneFeed = std::make_unique<LivePhoneFeed>(false, [&device = *m_device] {
-        PhoneFacts facts;
-        facts.videoSize = device.videoSize.get();
-        return facts;
-    });
     m_captureDevices = std::make_unique<QtCaptureDevices>();
 
     m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
@@ -60,7 +54,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         *m_ambient,
         m_platform.executor,
         screenDisplayLinkFactory(m_platform.executor),
-        *m_phoneFeed,
+        m_device->phoneFeed(),
         *m_captureDevices,
         [&analytics = m_platform.analytics](std::string_view event, const RecordingEventProperties& properties) {
             AnalyticsProperties converted;

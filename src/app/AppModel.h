@@ -131,7 +131,6 @@ private:
     std::unique_ptr<VideoImportFlow> m_videoImport;
     std::unique_ptr<GlobalHotKeys> m_hotKeys;
     std::unique_ptr<AmbientBackground> m_ambient;
-    std::unique_ptr<PhoneFeed> m_phoneFeed;
     std::unique_ptr<CaptureDevices> m_captureDevices;
     std::unique_ptr<PresentationController> m_presentation;
     TaskHandle m_restoreTask;

@@ -33,7 +33,7 @@ inline ADBClient adbNeverFound() { throw ADBClientError(ADBClientError::Kind::ex
 // A device viewer without adb.
 inline DeviceViewerModel::Services deviceWithoutADB(MainExecutor& executor, SettingsStore& settings,
                                                     AnalyticsService& analytics) {
-    return {executor, settings, analytics, adbNeverFound, {}};
+    return {executor, settings, analytics, adbNeverFound};
 }
 
 // What the root model stands on in a test: background work runs on the test's executor,

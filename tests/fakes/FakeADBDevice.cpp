@@ -321,10 +321,10 @@ void FakeADBDevice::serveShell(const std::string& commandLine, bool v2, FakeADBS
         std::lock_guard lock(m_lock);
         m_shellCommands.push_back(commandLine);
     }
-    if (phone)
-        return runOnPhone(commandLine, v2, stream);
     if (longRunningShell && longRunningShell(commandLine, stream))
         return;
+    if (phone)
+        return runOnPhone(commandLine, v2, stream);
     const std::string output = shellOutput ? shellOutput(commandLine) : std::string();
     if (!output.empty())
         v2 ? stream.write(shellPacket(kShellStdout, output)) : stream.write(output);

@@ -125,9 +125,11 @@ void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
         }
     };
     sendStream(m_script.stream);
-    if (m_script.resizedStream) {
-        stream.write(sessionHeader(m_script.resizedStream->width, m_script.resizedStream->height));
-        sendStream(*m_script.resizedStream);
+    for (const auto& turned : {m_script.resizedStream, m_script.secondResizedStream}) {
+        if (!turned)
+            break;
+        stream.write(sessionHeader(turned->width, turned->height));
+        sendStream(*turned);
     }
     if (m_script.oversizedPacket) {
         std::vector<uint8_t> huge;

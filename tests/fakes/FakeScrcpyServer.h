@@ -26,6 +26,8 @@ public:
         H264TestStream stream;
         // When set: after the first stream's frames, announce this stream's size and send it.
         std::optional<H264TestStream> resizedStream;
+        // When set with resizedStream: right after it, a second turn to this stream.
+        std::optional<H264TestStream> secondResizedStream;
         std::vector<std::vector<uint8_t>> audioChunks;  // raw PCM, 2500 ms apart from 0
         bool closeVideoAfterFrames = false;
         bool refuseConnections = false;

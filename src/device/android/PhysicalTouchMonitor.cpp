@@ -8,7 +8,12 @@ std::shared_ptr<PhysicalTouchMonitor> PhysicalTouchMonitor::make(TouchHandler on
     return std::shared_ptr<PhysicalTouchMonitor>(new PhysicalTouchMonitor(std::move(onTouch)));
 }
 
-void PhysicalTouchMonitor::start(const ADBClient& adb, const std::string& serial) {
+uint64_t PhysicalTouchMonitor::stopCount() {
+    std::lock_guard lock(m_lock);
+    return m_stops;
+}
+
+void PhysicalTouchMonitor::start(const ADBClient& adb, const std::string& serial, uint64_t stopsWhenAsked) {
     auto ranges = GeteventParser::parseCapabilities(adb.shell({"getevent", "-lp"}, serial).value_or(""));
     if (ranges.empty())
         return;
@@ -21,6 +26,10 @@ void PhysicalTouchMonitor::start(const ADBClient& adb, const std::string& serial
     std::shared_ptr<RunningProcess> previous;
     {
         std::lock_guard lock(m_lock);
+        if (m_stops != stopsWhenAsked) {
+            process->terminate();
+            return;
+        }
         m_parser = GeteventParser(std::move(ranges));
         m_pending.clear();
         previous = std::exchange(m_process, process);
@@ -39,10 +48,16 @@ void PhysicalTouchMonitor::stop() {
     std::shared_ptr<RunningProcess> process;
     {
         std::lock_guard lock(m_lock);
+        ++m_stops;
         process = std::exchange(m_process, nullptr);
         if (process)
             process->terminate();
     }
+}
+
+bool PhysicalTouchMonitor::isRunning() {
+    std::lock_guard lock(m_lock);
+    return m_process != nullptr;
 }
 
 void PhysicalTouchMonitor::handleOutput(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,9 +20,15 @@ public:
     static std::shared_ptr<PhysicalTouchMonitor> make(TouchHandler onTouch);
 
     // Blocks while adb lists the input devices: call off the main thread. A phone
-    // without a touch device starts nothing (a running stream stays).
-    void start(const ADBClient& adb, const std::string& serial);
+    // without a touch device starts nothing (a running stream stays). A stop() after
+    // the start was asked for wins, also one that comes while it blocks: the stream it
+    // was starting ends at once. `stopsWhenAsked` is stopCount() when it was asked for.
+    void start(const ADBClient& adb, const std::string& serial, uint64_t stopsWhenAsked);
+    void start(const ADBClient& adb, const std::string& serial) { start(adb, serial, stopCount()); }
+    uint64_t stopCount();
     void stop();
+    // A getevent stream is held.
+    bool isRunning();
     void handleOutput(std::string_view text);
 
     // A longer unfinished line is no event line; it is dropped rather than kept growing.
@@ -35,6 +42,7 @@ private:
     std::shared_ptr<RunningProcess> m_process;
     GeteventParser m_parser{{}};
     std::string m_pending;
+    uint64_t m_stops = 0;
 };
 
 }  // namespace mirovan

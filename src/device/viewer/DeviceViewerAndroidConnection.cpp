@@ -65,17 +65,21 @@ Task<void> DeviceViewerModel::stopSession(std::shared_ptr<ScrcpySession> session
 }
 
 std::shared_ptr<ScrcpySession> DeviceViewerModel::makeSession(const AndroidConnection& connection) {
-    // The callbacks run on the session's threads: frames go to the recording's tap there,
+    // The callbacks run on the session's threads: media go to the recording's feed there,
     // everything else is handed to the main thread before the model is touched.
     const WeakModel self = weak();
     MainExecutor& main = m_services.main;
     auto sessionLink = std::make_shared<std::weak_ptr<ScrcpySession>>();
     ScrcpySessionCallbacks callbacks;
-    callbacks.onAudio = [relay = &m_audioRelay](const std::vector<uint8_t>& bytes, double seconds) {
-        relay->deliver(bytes, seconds);
+    callbacks.onAudio = [feed = m_phoneFeed](const std::vector<uint8_t>& bytes, double seconds) {
+        feed->deliverAudio(bytes, seconds);
     };
-    callbacks.onFrame = [tap = &m_videoTap, post = m_framePost](VideoFrameRef frame, int64_t time) {
-        tap->deliver(frame, time);
+    callbacks.onPacket = [feed = m_phoneFeed](const std::vector<uint8_t>& payload, bool isConfig, int64_t time,
+                                              AndroidScreenSize size) {
+        feed->deliverPacket(payload, isConfig, time, size.width, size.height);
+    };
+    callbacks.onFrame = [feed = m_phoneFeed, post = m_framePost](VideoFrameRef frame, int64_t time) {
+        feed->deliverFrame(frame, time);
         post->offer(std::move(frame), time);
     };
     callbacks.onScreenSizeChanged = [self, &main](AndroidScreenSize size) {
@@ -122,10 +126,8 @@ Task<void> DeviceViewerModel::runAndroidConnection(WeakModel self) {
         model->state = State::connecting(name);
         const AndroidConnection connection{adb, device};
 
-        if (model->m_demoPreparation) {
-            Task<void> preparing = model->m_demoPreparation->prepare(connection);
-            co_await std::move(preparing);
-        }
+        Task<void> preparing = model->m_demo.prepare({adb, device.serial});
+        co_await std::move(preparing);
 
         model = &self.lock();
         model->deviceModel = name;

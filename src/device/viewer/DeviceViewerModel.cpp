@@ -24,6 +24,11 @@ DeviceViewerModel& DeviceViewerModel::WeakModel::lock() const {
 DeviceViewerModel::DeviceViewerModel(Services services)
     : m_services(std::move(services)),
       m_workers(4, "Mirovan.Device"),
+      m_demo(m_services.main, m_workers, m_services.settings),
+      m_shell(m_workers),
+      m_apps(m_workers, m_demo, [this] { return activeTarget(); }),
+      m_phoneStates(m_demo),
+      m_input(m_shell, m_apps, [this] { return activeTarget(); }, [this](int32_t keyCode) { sendKeyCode(keyCode); }),
       m_lastDevice(m_services.settings),
       m_restarts(m_services.main) {
     if (!m_services.resolveADB)
@@ -31,6 +36,9 @@ DeviceViewerModel::DeviceViewerModel(Services services)
     videoSize = m_lastDevice.size().value_or(kUnknownPhoneShape);
     deviceModel = m_lastDevice.model();
 
+    m_phoneFeed = std::make_shared<LivePhoneFeed>(true, [this] {
+        return PhoneFacts{deviceModel.get(), displayCutout.get(), displayRotation.get(), false, videoSize.get()};
+    });
     std::weak_ptr<int> alive = m_alive;
     m_framePost = LatestFramePost::make(m_services.main, [this, alive](VideoFrameRef frame, int64_t time) {
         if (!alive.expired())
@@ -43,8 +51,6 @@ DeviceViewerModel::DeviceViewerModel(Services services)
                 handlePhysicalTouch(touch);
         });
     });
-    if (m_services.makeDemoPreparation)
-        m_demoPreparation = m_services.makeDemoPreparation(*this);
 }
 
 DeviceViewerModel::~DeviceViewerModel() {
@@ -80,53 +86,6 @@ void DeviceViewerModel::cancel(std::optional<TaskHandle>& task) {
 
 // Wishes.
 
-void DeviceViewerModel::wishChanged(DemoWish wish) {
-    if (m_demoPreparation)
-        m_demoPreparation->wishChanged(wish);
-}
-
-void DeviceViewerModel::setWantsStatusBarClock(StatusBarClock clock) {
-    if (clock == m_wantsStatusBarClock)
-        return;
-    m_wantsStatusBarClock = clock;
-    wishChanged(DemoWish::statusBarClock);
-}
-
-void DeviceViewerModel::setWantsTweaks(const PhoneTweaks& tweaks) {
-    if (tweaks == m_wantsTweaks)
-        return;
-    m_wantsTweaks = tweaks;
-    wishChanged(DemoWish::tweaks);
-}
-
-void DeviceViewerModel::setWantsAnimationSpeed(AnimationSpeed speed) {
-    if (speed == m_wantsAnimationSpeed)
-        return;
-    m_wantsAnimationSpeed = speed;
-    wishChanged(DemoWish::animationSpeed);
-}
-
-void DeviceViewerModel::setWantsScreenProfile(ScreenProfile profile) {
-    if (profile == m_wantsScreenProfile)
-        return;
-    m_wantsScreenProfile = profile;
-    wishChanged(DemoWish::screenProfile);
-}
-
-void DeviceViewerModel::setWantsCleanStatusBar(bool on) {
-    if (on == m_wantsCleanStatusBar)
-        return;
-    m_wantsCleanStatusBar = on;
-    wishChanged(DemoWish::cleanStatusBar);
-}
-
-void DeviceViewerModel::setIsQuiet(bool quiet) {
-    if (quiet == m_isQuiet)
-        return;
-    m_isQuiet = quiet;
-    wishChanged(DemoWish::quiet);
-}
-
 void DeviceViewerModel::setWantsPhoneSound(bool on) {
     if (on == m_wantsPhoneSound)
         return;
@@ -153,9 +112,29 @@ void DeviceViewerModel::typeText(const std::string& text) {
 }
 
 void DeviceViewerModel::performCue(const CueAction& action) {
-    if (!m_activeConnection || !m_demoPreparation)
-        return;
-    keep(spawn(m_services.main, m_demoPreparation->runCue(action, *m_activeConnection)));
+    if (const auto phone = activeTarget())
+        keep(spawn(m_services.main, m_shell.runCue(action, *phone)));
+}
+
+Task<void> DeviceViewerModel::setAndroidAppearance(DeviceAppearance appearance) {
+    if (const auto phone = activeTarget()) {
+        Task<void> setting = m_shell.setAndroidAppearance(*phone, appearance);
+        co_await std::move(setting);
+    }
+}
+
+std::optional<AndroidTarget> DeviceViewerModel::activeTarget() const {
+    if (!m_activeConnection)
+        return std::nullopt;
+    return AndroidTarget{m_activeConnection->adb, m_activeConnection->device.serial};
+}
+
+// The Apple device kinds never show here, so only the Android rows can apply.
+InputCapabilities DeviceViewerModel::inputCapabilities() const {
+    return mirovan::inputCapabilities({.isStreaming = state.get().isStreaming(),
+                                       .isMirroring = isMirroringIPhone.get(),
+                                       .isShowingCabledIPhone = isShowingIPhone.get() && !isMirroringIPhone.get(),
+                                       .hasAndroidSession = m_session != nullptr});
 }
 
 }  // namespace mirovan

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/LivePhoneFeed.h"
 #include "device/android/ADBClient.h"
-#include "device/android/MediaRelays.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/viewer/AndroidConnection.h"
-#include "device/viewer/DemoPreparation.h"
+#include "device/viewer/AndroidAppControl.h"
+#include "device/viewer/AndroidShellActions.h"
 #include "device/viewer/LastDeviceStore.h"
+#include "device/viewer/PhoneDemoPreparation.h"
+#include "device/viewer/PhoneInputActions.h"
+#include "device/viewer/PhoneStatesControl.h"
 #include "model/look/LookEnums.h"
 #include "model/phone/AndroidDevice.h"
 #include "model/phone/AppLanguage.h"
@@ -87,8 +91,6 @@ public:
         AnalyticsService& analytics;
         // The adb server every adb command goes to; blocks, throws ADBClientError.
         std::function<ADBClient()> resolveADB;
-        // Optional: the demo preparation of the Android phone, made once for this model.
-        std::function<std::unique_ptr<DemoPreparation>(DeviceViewerModel&)> makeDemoPreparation;
         // Where attached USB devices are listed.
         std::filesystem::path usbDevices = "/sys/bus/usb/devices";
     };
@@ -115,17 +117,18 @@ public:
     Published<bool> isShowingIPhone{false};
     Published<bool> isMirroringIPhone{false};
     Published<std::optional<DeviceAppearance>> androidAppearance;
-    Published<std::optional<std::string>> foregroundPackage;
-    Published<std::optional<AppLanguage>> appLanguage;
-    Published<PhoneStates> phoneStates;
+    Published<std::optional<std::string>>& foregroundPackage() { return m_apps.foregroundPackage(); }
+    Published<std::optional<AppLanguage>>& appLanguage() { return m_apps.appLanguage(); }
+    // The demo states wished for the phone, never a reading of it.
+    Published<PhoneStates>& phoneStates() { return m_phoneStates.phoneStates(); }
     // Extra fingers to draw (0…1 of the picture): the phone's own and the second pinch finger.
     Published<std::vector<Point>> otherFingers;
     // The leading real finger on the phone's own screen, as pointer events on the picture.
     Signal<PointerEvent> physicalTouches;
 
     VideoFrameHub& frameHub() { return m_frameHub; }
-    VideoTap& videoTap() { return m_videoTap; }
-    AudioRelay& audioRelay() { return m_audioRelay; }
+    // Where a recording takes the phone's pictures, packets and sound from.
+    LivePhoneFeed& phoneFeed() { return *m_phoneFeed; }
     MainExecutor& mainExecutor() { return m_services.main; }
     Executor& workers() { return m_workers; }
     SettingsStore& settings() { return m_services.settings; }
@@ -162,27 +165,49 @@ public:
     Task<void> tearDown();
 
     // Demo wishes: a change is stored and applied to the phone on the stage.
-    StatusBarClock wantsStatusBarClock() const { return m_wantsStatusBarClock; }
-    void setWantsStatusBarClock(StatusBarClock clock);
-    const PhoneTweaks& wantsTweaks() const { return m_wantsTweaks; }
-    void setWantsTweaks(const PhoneTweaks& tweaks);
-    AnimationSpeed wantsAnimationSpeed() const { return m_wantsAnimationSpeed; }
-    void setWantsAnimationSpeed(AnimationSpeed speed);
-    ScreenProfile wantsScreenProfile() const { return m_wantsScreenProfile; }
-    void setWantsScreenProfile(ScreenProfile profile);
-    bool wantsCleanStatusBar() const { return m_wantsCleanStatusBar; }
-    void setWantsCleanStatusBar(bool on);
-    bool isQuiet() const { return m_isQuiet; }
-    void setIsQuiet(bool quiet);
+    StatusBarClock wantsStatusBarClock() const { return m_demo.wantsStatusBarClock(); }
+    void setWantsStatusBarClock(StatusBarClock clock) { m_demo.setWantsStatusBarClock(clock); }
+    const PhoneTweaks& wantsTweaks() const { return m_demo.wantsTweaks(); }
+    void setWantsTweaks(const PhoneTweaks& tweaks) { m_demo.setWantsTweaks(tweaks); }
+    AnimationSpeed wantsAnimationSpeed() const { return m_demo.wantsAnimationSpeed(); }
+    void setWantsAnimationSpeed(AnimationSpeed speed) { m_demo.setWantsAnimationSpeed(speed); }
+    ScreenProfile wantsScreenProfile() const { return m_demo.wantsScreenProfile(); }
+    void setWantsScreenProfile(ScreenProfile profile) { m_demo.setWantsScreenProfile(profile); }
+    bool wantsCleanStatusBar() const { return m_demo.wantsCleanStatusBar(); }
+    void setWantsCleanStatusBar(bool on) { m_demo.setWantsCleanStatusBar(on); }
+    bool isQuiet() const { return m_demo.isQuiet(); }
+    void setIsQuiet(bool quiet) { m_demo.setIsQuiet(quiet); }
     // A change restarts the streaming session, so that it captures the sound or not.
     bool wantsPhoneSound() const { return m_wantsPhoneSound; }
     void setWantsPhoneSound(bool on);
 
-    // Device actions not built yet on this system; they change nothing.
-    Task<void> setBatteryState(PhoneStates) { co_return; }
-    Task<void> restoreBattery() { co_return; }
-    Task<void> restoreAppLanguages() { co_return; }
+    // Device actions on the Android phone on the stage; without one they do nothing.
+    Task<void> setBatteryState(PhoneStates states) { return m_phoneStates.setPhoneStates(states); }
+    Task<void> restoreBattery() { return m_apps.restoreBattery(); }
+    Task<void> restoreAppLanguages() { return m_apps.restoreAppLanguages(); }
+    Task<void> refreshForegroundApp() { return m_apps.refreshForegroundApp(); }
+    // The app is `package`, else the one on screen; the system language has an empty tag.
+    Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt) {
+        return m_apps.setAppLanguage(std::move(language), std::move(package));
+    }
+    Task<void> restartApp(std::optional<std::string> package = std::nullopt) {
+        return m_apps.restartApp(std::move(package));
+    }
+    Task<void> resetPermissions() { return m_apps.resetPermissions(); }
+    Task<void> clearAppData() { return m_apps.clearAppData(); }
+    // The message to show.
+    Task<std::string> installApp(std::filesystem::path file) { return m_apps.installApp(std::move(file)); }
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const {
+        return m_apps.appLogs(package);
+    }
+    Task<void> setAndroidAppearance(DeviceAppearance appearance);
+    Task<std::vector<std::string>> listUserPackages() { return m_shell.listUserPackages(activeTarget()); }
     Task<void> setSimulatorLocation(std::optional<SimulatorLocation>) { co_return; }
+    InputCapabilities inputCapabilities() const;
+    void pressKey(PhoneKey key) const { m_input.pressKey(key); }
+    Task<std::optional<OpenedApp>> openApp(std::string query) { return m_input.openApp(std::move(query)); }
+    // Waiting without ever having known a phone: the stage offers the phone setup.
+    bool needsPhoneSetup() const { return state.get().kind() == State::Kind::waiting && !deviceModel.get(); }
 
     // The model as its tasks hold it: lock() gives it, or throws CancelledError once it
     // is gone. Only on the main thread.
@@ -237,7 +262,8 @@ private:
     // exists (the cancelled task then ends at its next await); once it is gone, it ends here.
     static Task<void> pause(WeakModel self, Seconds duration);
 
-    void wishChanged(DemoWish wish);
+    // The streaming phone as the phone actions take it.
+    std::optional<AndroidTarget> activeTarget() const;
     // Keeps a started task so that it is cancelled with the model; it is not awaited.
     void keep(TaskHandle task);
     void forget(std::optional<TaskHandle>& task);
@@ -248,12 +274,16 @@ private:
     Services m_services;
     ThreadPool m_workers;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-    std::unique_ptr<DemoPreparation> m_demoPreparation;
+    PhoneDemoPreparation m_demo;
+    AndroidShellActions m_shell;
+    AndroidAppControl m_apps;
+    PhoneStatesControl m_phoneStates;
+    PhoneInputActions m_input;
 
     LastDeviceStore m_lastDevice;
     VideoFrameHub m_frameHub;
-    VideoTap m_videoTap;
-    AudioRelay m_audioRelay;
+    // Shared with the session's callbacks, which run on its threads.
+    std::shared_ptr<LivePhoneFeed> m_phoneFeed;
     std::shared_ptr<LatestFramePost> m_framePost;
     std::shared_ptr<PhysicalTouchMonitor> m_touchMonitor;
 
@@ -265,13 +295,7 @@ private:
     std::vector<Point> m_phoneFingers;
     std::optional<Point> m_pinchFinger;
 
-    StatusBarClock m_wantsStatusBarClock = StatusBarClock::noon;
-    PhoneTweaks m_wantsTweaks;
-    AnimationSpeed m_wantsAnimationSpeed = AnimationSpeed::normal;
-    ScreenProfile m_wantsScreenProfile = ScreenProfile::native;
-    bool m_wantsCleanStatusBar = false;
     bool m_wantsPhoneSound = false;
-    bool m_isQuiet = false;
 
     // Every session restart (sound wish, wake) waits here for the one before.
     SerialGate m_restarts;

@@ -86,20 +86,18 @@ Task<void> DeviceViewerModel::watchWakefulness(WeakModel self, AndroidConnection
 Task<void> DeviceViewerModel::restoreDemoPrep() {
     const WeakModel self = weak();
     resetConnectionState();
-    if (m_demoPreparation) {
-        Task<void> restoring = m_demoPreparation->restore();
-        co_await std::move(restoring);
-    }
+    Task<void> restoring = m_demo.restore();
+    co_await std::move(restoring);
     DeviceViewerModel& model = self.lock();
-    model.foregroundPackage = std::nullopt;
-    model.appLanguage = std::nullopt;
-    model.phoneStates = PhoneStates{};
+    model.m_apps.clear();
+    model.m_phoneStates.reset();
     model.connectedSerial = std::nullopt;
 }
 
 Task<void> DeviceViewerModel::restoreDevice() {
     const WeakModel self = weak();
     cancel(m_connectionTask);
+    forget(m_connectionTask);
     co_await restoreDemoPrep();
     co_await self.lock().tearDown();
 }

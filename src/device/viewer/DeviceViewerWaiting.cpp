@@ -53,9 +53,9 @@ void DeviceViewerModel::startWakeWatch() {
 
 void DeviceViewerModel::startPhysicalTouches(const AndroidConnection& connection) {
     m_fingerTracker = FingerTracker{};
-    auto start = [monitor = m_touchMonitor, adb = connection.adb, serial = connection.device.serial] {
-        monitor->start(adb, serial);
-    };
+    // A teardown that stops the monitor before this start runs on a worker still wins.
+    auto start = [monitor = m_touchMonitor, adb = connection.adb, serial = connection.device.serial,
+                  stops = m_touchMonitor->stopCount()] { monitor->start(adb, serial, stops); };
     keep(spawn(m_services.main, runBlocking(m_workers, start)));
 }
 

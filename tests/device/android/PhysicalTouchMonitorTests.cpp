@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "device/android/PhysicalTouchMonitor.h"
 #include "fakes/FakeADBDevice.h"
@@ -72,6 +73,62 @@ TEST(PhysicalTouchMonitor, ATwoFingerGestureWithCRLFArrivesInOrder) {
     const Point first{500.0 / 999, 1000.0 / 1999};
     EXPECT_EQ(received.touches, (std::vector<PhysicalTouch>{
                                     {Phase::down, first, 0}, {Phase::down, {0, 0}, 1}, {Phase::up, {0, 0}, 1}}));
+}
+
+// The device viewer stops the monitor when it tears the phone down, which may come while
+// a start on a worker still waits for adb: that start must not leave getevent running.
+TEST(PhysicalTouchMonitor, AStopWhileAStartWaitsForAdbEndsWhatTheStartBegins) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool listing = false;
+    bool released = false;
+    testing::FakeADBDevice device;
+    device.shellOutput = [&](const std::string& line) -> std::string {
+        if (line != "getevent -lp")
+            return "";
+        std::unique_lock guard(lock);
+        listing = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+        return "add device 1: /dev/input/event2\n"
+               "  ABS_MT_POSITION_X : value 0, min 0, max 999, fuzz 0\n"
+               "  ABS_MT_POSITION_Y : value 0, min 0, max 1999, fuzz 0\n";
+    };
+    device.longRunningShell = [](const std::string& line, testing::FakeADBStream& stream) {
+        if (line != "getevent -l")
+            return false;
+        while (!stream.readSome().empty()) {
+        }
+        return true;
+    };
+    testing::PrivateADBServer adb;
+    ASSERT_TRUE(adb.connect(device.serial()));
+
+    auto monitor = PhysicalTouchMonitor::make([](const PhysicalTouch&) {});
+    std::thread starting([&] { monitor->start(adb.client(), device.serial()); });
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 20s, [&] { return listing; }));
+    }
+    monitor->stop();
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+    starting.join();
+    EXPECT_FALSE(monitor->isRunning());
+
+    // A start asked for before a stop, that runs after it, starts nothing either.
+    const uint64_t asked = monitor->stopCount();
+    monitor->stop();
+    monitor->start(adb.client(), device.serial(), asked);
+    EXPECT_FALSE(monitor->isRunning());
+
+    // A start after the stop runs as usual.
+    monitor->start(adb.client(), device.serial());
+    EXPECT_TRUE(monitor->isRunning());
+    monitor->stop();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "fakes/FakeADBDevice.h"
+#include "fakes/FakePhoneShell.h"
 #include "fakes/FakeScrcpyServer.h"
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
@@ -81,6 +82,11 @@ struct RecordingAnalytics : AnalyticsClient {
     }
 };
 
+Task<void> finish(Task<void> task, bool& done) {
+    co_await std::move(task);
+    done = true;
+}
+
 // One fake phone with its answers and its scrcpy server.
 struct FakePhone {
     explicit FakePhone(FakeScrcpyServer::Script script) : scrcpy(device, std::move(script)) {}
@@ -114,7 +120,7 @@ protected:
     DeviceViewerModel& makeModel() {
         const ADBClient adb = server.client();
         model = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
-            main, settings, analytics, [adb] { return adb; }, {}, usbDevices});
+            main, settings, analytics, [adb] { return adb; }, usbDevices});
         stateWatch = model->state.observe([this](const DeviceViewerModel::State& state) { states.push_back(state); });
         return *model;
     }
@@ -366,6 +372,28 @@ TEST_F(DeviceViewerModelTests, ATurnedPhoneGetsItsNewSizeAndRotation) {
     EXPECT_EQ(viewer.heldFrame.get(), nullptr);
 }
 
+TEST_F(DeviceViewerModelTests, TwoQuickTurnsSettleOnTheLastSize) {
+    FakeScrcpyServer::Script script = stream(portrait);
+    script.resizedStream = landscape;
+    script.secondResizedStream = H264TestStream::make(80, 48, 2);
+    FakePhone phone(script);
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    phone.answers.setOrientation(1);
+    DeviceViewerModel& viewer = makeModel();
+    std::vector<Size> sizes;
+    const Connection sizeWatch = viewer.videoSize.observe([&](const Size& size) { sizes.push_back(size); });
+    viewer.startConnection();
+    ASSERT_TRUE(advanceUntil([&] { return viewer.videoSize.get() == Size{80, 48}; }));
+    // Everything still settling has its turn; the older size never lands after the newer.
+    main.advance(Seconds(2));
+    main.runUntil([] { return false; }, 200ms);
+    main.runUntilIdle();
+    EXPECT_EQ(viewer.videoSize.get(), (Size{80, 48}));
+    EXPECT_EQ(sizes.back(), (Size{80, 48}));
+    EXPECT_EQ(viewer.displayRotation.get(), ScreenRotation::quarter);
+    EXPECT_EQ(viewer.heldFrame.get(), nullptr);
+}
+
 TEST_F(DeviceViewerModelTests, APinchOnAnAndroidPhoneSendsTheSecondFingerAndForgetsItOnLift) {
     FakePhone phone(stream(portrait));
     DeviceViewerModel& viewer = streamFrom(phone);
@@ -387,4 +415,158 @@ TEST_F(DeviceViewerModelTests, APinchOnAnAndroidPhoneSendsTheSecondFingerAndForg
     }
 }
 
+// The phone's own touch panel (1000 x 2000 units) reports a lead finger and a second one
+// that stays down, with the given line end.
+void touchTwoFingers(FakePhone& phone, const std::string& lineEnd) {
+    std::string capabilities = "add device 1: /dev/input/event2\n"
+                               "  ABS_MT_SLOT : value 0, min 0, max 9\n"
+                               "  ABS_MT_POSITION_X : value 0, min 0, max 1000, fuzz 0\n"
+                               "  ABS_MT_POSITION_Y : value 0, min 0, max 2000, fuzz 0\n";
+    auto answers = phone.device.shellOutput;
+    phone.device.shellOutput = [answers, capabilities](const std::string& line) {
+        return line == "getevent -lp" ? capabilities : answers(line);
+    };
+    auto scrcpyServer = phone.device.longRunningShell;
+    phone.device.longRunningShell = [scrcpyServer, lineEnd](const std::string& line, FakeADBStream& stream) {
+        if (line != "getevent -l")
+            return scrcpyServer(line, stream);
+        std::string events;
+        for (const char* event : {"EV_ABS ABS_MT_SLOT 00000000", "EV_ABS ABS_MT_TRACKING_ID 00000001",
+                                  "EV_ABS ABS_MT_POSITION_X 000000fa", "EV_ABS ABS_MT_POSITION_Y 000001f4",
+                                  "EV_SYN SYN_REPORT 00000000", "EV_ABS ABS_MT_SLOT 00000001",
+                                  "EV_ABS ABS_MT_TRACKING_ID 00000002", "EV_ABS ABS_MT_POSITION_X 000002ee",
+                                  "EV_ABS ABS_MT_POSITION_Y 000005dc", "EV_SYN SYN_REPORT 00000000"})
+            events += std::string("/dev/input/event2: ") + event + lineEnd;
+        stream.write(events);
+        while (!stream.readSome().empty()) {
+        }
+        return true;
+    };
+}
+
+TEST_F(DeviceViewerModelTests, TwoFingersOnThePhoneArriveAsTheLeadTouchAndASecondFinger) {
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CRLF");
+        FakePhone phone(stream(portrait));
+        touchTwoFingers(phone, lineEnd);
+        ASSERT_TRUE(server.connect(phone.device.serial()));
+        DeviceViewerModel& viewer = makeModel();
+        std::vector<PointerEvent> touches;
+        const Connection touchWatch = viewer.physicalTouches.connect([&](const PointerEvent& event) {
+            touches.push_back(event);
+        });
+        viewer.startConnection();
+        ASSERT_TRUE(waitFor([&] { return !viewer.otherFingers.get().empty(); }));
+        EXPECT_EQ(touches, (std::vector<PointerEvent>{{PointerEvent::Kind::down, Point{0.25, 0.25}}}));
+        EXPECT_EQ(viewer.otherFingers.get(), (std::vector<Point>{{0.75, 0.75}}));
+        model.reset();
+    }
+}
+
+TEST_F(DeviceViewerModelTests, AConnectPreparesThePhoneAndARestorePutsItsSettingsBack) {
+    // A phone whose shell keeps its settings, so that they can be read back.
+    FakePhoneShell shell;
+    FakePhone phone(stream(portrait));
+    phone.device.shellProtocolV2 = true;
+    phone.device.phone = &shell;
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    const auto before = shell.state();
+
+    DeviceViewerModel& viewer = makeModel();
+    viewer.setWantsAnimationSpeed(AnimationSpeed::slow5x);
+    viewer.setIsQuiet(true);
+    viewer.startConnection();
+    ASSERT_TRUE(waitFor([&] { return streaming(); }));
+    const auto prepared = shell.state();
+    EXPECT_EQ(prepared.at("settings/global/animator_duration_scale"), "5");
+    EXPECT_EQ(prepared.at("settings/global/heads_up_notifications_enabled"), "0");
+    EXPECT_EQ(viewer.connectedSerial.get(), phone.device.serial());
+
+    bool restored = false;
+    const auto restoring = spawn(main, finish(viewer.restoreDevice(), restored));
+    ASSERT_TRUE(waitFor([&] { return restored; }));
+    EXPECT_EQ(shell.state(), before);
+    EXPECT_EQ(viewer.connectedSerial.get(), std::nullopt);
+    EXPECT_EQ(viewer.phoneStates().get(), PhoneStates{});
+}
+
 }  // namespace
+
+// What a recording hears of the phone, gathered from the feed's threads.
+struct FeedLog {
+    std::mutex lock;
+    std::vector<PhonePacket> packets;
+    std::vector<Size> frames;
+    std::vector<uint8_t> sound;
+
+    PhoneFeedHandlers handlers() {
+        PhoneFeedHandlers handlers;
+        handlers.onPacket = [this](const PhonePacket& packet, double) {
+            std::lock_guard guard(lock);
+            packets.push_back(packet);
+        };
+        handlers.onFrame = [this](const VideoFrameRef& frame, double) {
+            std::lock_guard guard(lock);
+            frames.push_back({double(frame->width()), double(frame->height())});
+        };
+        handlers.onAudio = [this](const std::vector<uint8_t>& bytes, double) {
+            std::lock_guard guard(lock);
+            sound.insert(sound.end(), bytes.begin(), bytes.end());
+        };
+        return handlers;
+    }
+    template <typename Read>
+    auto read(Read read) {
+        std::lock_guard guard(lock);
+        return read();
+    }
+};
+
+TEST_F(DeviceViewerModelTests, TheRecordingFeedGetsThePhonesPacketsPicturesAndSound) {
+    FakeScrcpyServer::Script script = stream(portrait);
+    script.audioChunks = {std::vector<uint8_t>(1920, 7), std::vector<uint8_t>(960, 9)};
+    FakePhone phone(script);
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    DeviceViewerModel& viewer = makeModel();
+    viewer.setWantsPhoneSound(true);
+    PhoneFeed& feed = viewer.phoneFeed();
+    EXPECT_TRUE(feed.givesPackets());
+    FeedLog heard;
+    feed.attach(heard.handlers());
+
+    viewer.startConnection();
+    const size_t pictures = portrait.frames.size();
+    ASSERT_TRUE(waitFor([&] {
+        return streaming() && heard.read([&] { return heard.frames.size() == pictures && heard.sound.size() == 2880; });
+    }));
+    heard.read([&] {
+        ASSERT_EQ(heard.packets.size(), pictures + 1);
+        EXPECT_TRUE(heard.packets[0].isConfig);
+        EXPECT_EQ(*heard.packets[0].bytes, portrait.config);
+        for (size_t i = 0; i < pictures; ++i) {
+            EXPECT_EQ(*heard.packets[i + 1].bytes, portrait.frames[i]) << i;
+            EXPECT_EQ(heard.packets[i + 1].width, 64);
+            EXPECT_EQ(heard.packets[i + 1].height, 96);
+        }
+        EXPECT_EQ(heard.frames.back(), (Size{64, 96}));
+        EXPECT_EQ(heard.sound[0], 7);
+        EXPECT_EQ(heard.sound.back(), 9);
+    });
+    ASSERT_TRUE(feed.lastFrame());
+    const PhoneFacts facts = feed.facts();
+    EXPECT_EQ(facts.deviceModel, "Fake Phone");
+    EXPECT_EQ(facts.videoSize, (Size{64, 96}));
+    EXPECT_EQ(facts.displayRotation, ScreenRotation::natural);
+
+    // A recording that starts mid-stream begins with the configuration and the current
+    // group of pictures.
+    feed.attach(std::nullopt);
+    FeedLog later;
+    feed.attach(later.handlers());
+    later.read([&] {
+        ASSERT_EQ(later.packets.size(), pictures + 1);
+        EXPECT_TRUE(later.packets[0].isConfig);
+        EXPECT_TRUE(later.packets[1].isKeyFrame);
+    });
+    feed.attach(std::nullopt);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "device/viewer/PhoneDemoPreparation.h"
 #include "fakes/ConnectedFakePhone.h"
 
@@ -165,6 +169,77 @@ TEST_F(PhoneDemoPreparationTest, ARestoreWaitsForChangesUnderWayAndLaterChangesF
     EXPECT_TRUE(fake.phone.state().contains("wm/size"));
     fake.await(demo.restore());
     EXPECT_EQ(phoneSettings(fake), before);
+}
+
+Task<void> prepareWithLanguage(PhoneDemoPreparation& demo, AndroidTarget phone, bool& done) {
+    Task<void> preparing = demo.prepare(std::move(phone));
+    co_await std::move(preparing);
+    Task<void> speaking = demo.changeOverrides(speakUkrainian);
+    co_await std::move(speaking);
+    done = true;
+}
+
+// Prepares the phone behind the adb server on `port` with every wish and an app
+// language, tells `ready` once the guard is armed for all of it, and waits to be killed.
+// Runs in a child process.
+[[noreturn]] void prepareUntilKilled(uint16_t port, const std::string& serial, int ready) {
+    ManualExecutor main;
+    ThreadPool workers{2};
+    InMemorySettingsStore settings;
+    PhoneDemoPreparation demo(main, workers, settings);
+    wishEverything(demo);
+    bool done = false;
+    const auto handle = spawn(main, prepareWithLanguage(demo, {testing::PrivateADBServer::clientFor(port), serial}, done));
+    if (!main.runUntil([&] { return done; }, std::chrono::seconds(60)) || !demo.isGuardArmed())
+        ::_exit(1);
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(ready, &byte, 1);
+    for (;;)
+        ::pause();
+}
+
+TEST(PhoneDemoPreparationKill, AProgramKilledWhileTheGuardIsArmedLeavesThePhoneToRestoreItself) {
+    // Forked before any thread of this test exists; the child hears where the phone is.
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        char where[256] = {};
+        ssize_t length = 0;
+        for (ssize_t got; (got = ::read(toChild[0], where + length, sizeof where - 1 - length)) > 0;)
+            length += got;
+        const std::string words(where, size_t(std::max<ssize_t>(length, 0)));
+        const size_t space = words.find(' ');
+        if (space == std::string::npos)
+            ::_exit(1);
+        prepareUntilKilled(uint16_t(std::stoi(words.substr(0, space))), words.substr(space + 1), fromChild[1]);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+
+    ConnectedFakePhone fake;
+    fake.phone.setState("props/debug.layout", "false");
+    const auto before = phoneSettings(fake);
+    const std::string where = std::to_string(fake.adb.port()) + " " + fake.device.serial();
+    [[maybe_unused]] const auto written = ::write(toChild[1], where.data(), where.size());
+    ::close(toChild[1]);
+    char byte = 0;
+    const bool ready = ::read(fromChild[0], &byte, 1) == 1;
+    ::close(fromChild[0]);
+    // The guard armed again for the language runs on the phone.
+    const bool guarded = ready && fake.main.runUntil([&] { return guardsStarted(fake) == 2; });
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(guarded);
+    EXPECT_NE(phoneSettings(fake), before);
+
+    EXPECT_TRUE(fake.main.runUntil([&] { return phoneSettings(fake) == before; }));
 }
 
 }  // namespace
