@@ -19,6 +19,7 @@
 
 #include "video/VideoDecoder.h"
 #include "video/VideoFrameHub.h"
+#include "PhoneScreenStream.h"
 #include "fakes/H264TestStream.h"
 
 extern char** environ;
@@ -27,34 +28,13 @@ using namespace mirovan;
 
 namespace {
 
-constexpr int width = 1080;
-constexpr int height = 2400;
 constexpr int frameCount = 180;
 
 using Stream = mirovan::testing::H264TestStream;
 using Clock = std::chrono::steady_clock;
 
-// A scrolling screen-like picture with some noise, so that every frame carries work.
 const Stream& phoneStream() {
-    static const Stream stream = [] {
-        uint32_t noise = 12345;
-        return Stream::encode(
-            width, height, frameCount, {.fps = 60, .preset = "veryfast", .bitRate = 20000000, .colours = {}},
-            [&](int i, const Stream::Picture& picture) {
-                for (int y = 0; y < height; ++y) {
-                    uint8_t* row = picture.planes[0] + y * picture.strides[0];
-                    const int band = ((y + i * 8) / 96) % 2;
-                    for (int x = 0; x < width; ++x) {
-                        noise = noise * 1664525 + 1013904223;
-                        row[x] = static_cast<uint8_t>((band ? 200 : 60) + ((x / 40 + y / 40) % 2) * 20 + (noise >> 29));
-                    }
-                }
-                for (int plane = 1; plane < 3; ++plane)
-                    for (int y = 0; y < height / 2; ++y)
-                        std::fill_n(picture.planes[plane] + y * picture.strides[plane], width / 2,
-                                    static_cast<uint8_t>(128 + ((y + i * 4) / 48 % 2) * 30 * (plane == 1 ? 1 : -1)));
-            });
-    }();
+    static const Stream stream = bench::phoneScreenStream(frameCount);
     return stream;
 }
 
