@@ -1,8 +1,8 @@
 // One editor change on a heavy edit document: copy the document, change a block,
 // compare with the original and record the old value in the undo history. A drag sends
 // one change per display frame, so this must stay far below 16 ms (target: under 1 ms
-// whatever the length of followed masks). And the memory of a full undo history against
-// the memory of one document (target: at most 2x).
+// whatever the length of followed masks, whose tracks copies share). And the memory of
+// a full undo history against the memory of one document (target: at most 2x).
 // Run pinned: taskset -c 0,1 build/test/bench/edit_change_bench
 #include <benchmark/benchmark.h>
 

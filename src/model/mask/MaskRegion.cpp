@@ -62,7 +62,7 @@ Json JsonCoder<MaskRegion>::encode(const MaskRegion& mask) {
         .set("roundness", mask.roundness)
         .set("softEdge", mask.softEdge)
         .set("transition", mask.transition)
-        .set("track", mask.track)
+        .set("track", mask.track.keys())
         .setOptional("shapeFile", mask.shapeFile)
         .setOptional("shapePrompt", mask.shapePrompt)
         .set("shapeFixes", mask.shapeFixes)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/mask/MaskKeys.h"
 #include "model/mask/SmartMaskPrompt.h"
 #include "platform/core/EnumCoding.h"
 #include "platform/core/Geometry.h"
@@ -40,14 +41,6 @@ struct EnumTexts<MaskTransition> {
     }};
 };
 
-// One keyframe of a mask's track: source time and the normalised rectangle then.
-struct MaskKey {
-    double time = 0;
-    Rect rect;
-    bool isGuess = false;  // estimated while the follower did not see its target
-    friend bool operator==(const MaskKey&, const MaskKey&) = default;
-};
-
 // Space kept around followed text, in heights of the text rectangle.
 struct TextMargins {
     double left = 0;
@@ -76,7 +69,7 @@ struct MaskRegion {
     double roundness = 0.25;
     bool softEdge = true;
     MaskTransition transition = MaskTransition::none;
-    std::vector<MaskKey> track;  // ascending time; empty means the mask stays at `rect`
+    MaskKeys track;  // ascending time; empty means the mask stays at `rect`
     // The smart-mask frames file in the bundle's "masks" folder: "<UUID>.smartmask".
     std::optional<std::string> shapeFile;
     std::optional<SmartMaskPrompt> shapePrompt;
@@ -87,12 +80,6 @@ struct MaskRegion {
     UnknownKeys unknownKeys;
 
     friend bool operator==(const MaskRegion&, const MaskRegion&) = default;
-};
-
-template <>
-struct JsonCoder<MaskKey> {
-    static MaskKey decode(JsonNode json);
-    static Json encode(const MaskKey& key);
 };
 
 template <>

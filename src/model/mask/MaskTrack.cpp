@@ -89,7 +89,7 @@ MaskRegion acceptingGuesses(const MaskRegion& mask, double t) {
         ++i;
     if (i == keys.size())
         return copy;
-    auto& accepted = copy.track;
+    auto& accepted = copy.track.edit();
     for (; i < accepted.size() && accepted[i].isGuess; ++i)
         accepted[i].isGuess = false;
     return copy;
@@ -125,7 +125,7 @@ MaskRegion movingTrack(const MaskRegion& mask, const Rect& rect, double t) {
             return centredAt({c.x + to.x - from.x, c.y + to.y - from.y}, {s.width() * sx, s.height() * sy});
         };
         copy.rect = moved(mask.rect);
-        for (MaskKey& key : copy.track) {
+        for (MaskKey& key : copy.track.edit()) {
             key.rect = moved(key.rect);
             key.isGuess = false;
         }
@@ -138,7 +138,7 @@ MaskRegion reshapingTrack(const MaskRegion& mask, const Rect& rect, double t, do
         const double dy = target.minY() - current.minY();
         const double dw = target.width() - current.width();
         const double dh = target.height() - current.height();
-        std::vector<MaskKey>& keys = copy.track;
+        std::vector<MaskKey>& keys = copy.track.edit();
         bool hasKeyAtT = false;
         for (MaskKey& key : keys) {
             const double distance = std::abs(key.time - t);

@@ -163,6 +163,18 @@ TEST(MaskTrackTest, ReplacingGroup) {
     EXPECT_EQ(MaskTrack::replacingGroup(masks, Uuid::random(), {first}), masks);
 }
 
+TEST(MaskTrackTest, CopiesShareTheirTrackUntilOneChanges) {
+    const MaskRegion mask = maskWith({{0, square(0.1), true}, {1, square(0.2), true}});
+    const MaskRegion copy = mask;
+    EXPECT_EQ(&copy.track.keys(), &mask.track.keys());
+    const MaskRegion accepted = MaskTrack::acceptingGuesses(copy, 0);
+    EXPECT_NE(&accepted.track.keys(), &mask.track.keys());
+    EXPECT_TRUE(mask.track[0].isGuess);
+    EXPECT_FALSE(accepted.track[0].isGuess);
+    // Nothing to accept: the track stays shared.
+    EXPECT_EQ(&MaskTrack::acceptingGuesses(accepted, 0).track.keys(), &accepted.track.keys());
+}
+
 TEST(RulerTest, TickStepsAndLabels) {
     const std::vector<std::tuple<double, double, double>> steps{
         {100, 1, 0.2}, {2, 60, 12}, {0.1, 300, 150}, {0.05, 300, 300}};
