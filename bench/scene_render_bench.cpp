@@ -1,13 +1,20 @@
 // Drawing recorded frames: one composed 1080 × 1920 and 2160 × 3840 picture (video
 // under the chrome, shadow, pointer, caption) against a plain full-frame copy of the
 // same size, a blur mask on a 1080-wide video against a copy of that video, and
-// assembling a frame of a heavy document against copying the document once.
+// assembling a frame of a heavy document against copying the document once, and the
+// motion background of every preset at a 1280 × 800 stage and a 1920 × 1080 export
+// frame against the plain full-frame copy (goals: 2 ms and 6 ms per frame).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
 
 #include <QGuiApplication>
 
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/paint/MaskPainter.h"
+#include "media/scene/paint/MotionBackgroundPainter.h"
 
 namespace {
 
@@ -44,14 +51,17 @@ QImage video() {
     return image;
 }
 
+// range(2) picks the target: 0 the 8-bit premultiplied picture of an H.264 export, 1
+// the 16-bit one of an HEVC Main 10 export.
 void composeFrame(benchmark::State& state) {
     const Size bounds{double(state.range(0)), double(state.range(1))};
+    const auto format = state.range(2) ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied;
     auto renderer =
         ProjectRenderer::make(recording(bounds), lookedEdits(),
                               {ResolvedFrame::Generic{GenericFrameStyle{}, std::nullopt}}, {}, nullptr, false, bounds);
     renderer->reset(1);
     const auto assembled = renderer->assemble({1, 1.0 / 60, video(), 1, {}, {}, {}, {}});
-    QImage target(renderer->size().width, renderer->size().height, QImage::Format_ARGB32_Premultiplied);
+    QImage target(renderer->size().width, renderer->size().height, format);
     // The first frame also makes the shadow, which later frames reuse.
     renderer->render(assembled.frame, target);
     for (auto _ : state) {
@@ -136,8 +146,29 @@ void copyHeavyDocument(benchmark::State& state) {
     }
 }
 
-BENCHMARK(composeFrame)->Args({1080, 1920})->Args({2160, 3840})->Unit(benchmark::kMillisecond);
-BENCHMARK(copyFullFrame)->Args({1080, 1920})->Args({2160, 3840})->Unit(benchmark::kMillisecond);
+// Every preset in turn, so the figure is the mean over the styles; the slowest preset's
+// own mean is reported beside it.
+void motionBackground(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    const auto& presets = MotionPreset::all();
+    std::vector<double> spent(presets.size());
+    double time = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < presets.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(motionBackgroundImage(presets[i], size, time).constBits());
+            spent[i] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        time += 1.0 / 60;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ms_per_frame"] = std::accumulate(spent.begin(), spent.end(), 0.0) / iterations / double(spent.size());
+    state.counters["slowest_ms"] = *std::max_element(spent.begin(), spent.end()) / iterations;
+}
+
+BENCHMARK(composeFrame)->Args({1080, 1920, 0})->Args({2160, 3840, 0})->Args({2160, 3840, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(copyFullFrame)->Args({1080, 1920})->Args({2160, 3840})->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(motionBackground)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(blurMask)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyVideo)->Unit(benchmark::kMillisecond);
 BENCHMARK(assembleHeavy)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,251 @@
+// Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
+// 60 fps, a moving test pattern) under the default look:
+// - the whole export at portrait 1080p H.264, 30 fps, against the bare encoder writing
+//   the same frames (the export's own output decoded back) with the same settings
+//   ("ratio": export frames per second over the encoder's; the goal is at least 0.8);
+// - cancelling an export midway: the time until the exporter is idle again, against the
+//   export's time per frame in the same run ("ratio", goal at most 1), and whether the
+//   partial movie is gone ("removed");
+// - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
+//   (goal at most 16.7 ms), against the p95 of decoding alone.
+// Run pinned to two cores: taskset -c 0,1 build/test/bench/export_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "media/project/MovieWriter.h"
+#include "media/project/PlaybackWorker.h"
+#include "media/project/ProjectExporter.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/SkinMaskStore.h"
+#include "model/project/recording/ProjectMeta.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/core/ThreadPool.h"
+
+namespace {
+
+using namespace mirovan;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kVideoWidth = 1080, kVideoHeight = 2340;
+
+fs::path scratch() {
+    static const fs::path folder = [] {
+        auto path = fs::temp_directory_path() / ("mirovan-export-bench-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void run(const std::string& command) {
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+}
+
+ProjectEdits editsFor(double duration) {
+    ProjectEdits edits;
+    ClipSlice whole;
+    whole.end = duration;
+    edits.slices = {whole};
+    edits.aspect = CanvasAspect::portrait;
+    edits.webcam.isVisible = false;
+    return edits;
+}
+
+// A bundle as the recorder leaves it: one segment, a pointer moving over the screen.
+ProjectBundle recordedBundle(const std::string& name, double duration) {
+    ProjectBundle bundle(scratch() / (name + ".mirovan"));
+    if (fs::exists(bundle.metaFile()))
+        return bundle;
+    bundle.createRecordingDirectory();
+    run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::to_string(kVideoWidth) + "x" +
+        std::to_string(kVideoHeight) + ":rate=60:duration=" + std::to_string(duration) +
+        " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 120 '" + (bundle.recordingFolder() / "video-0.mov").string() +
+        "'");
+    bundle.writeSegments({VideoSegment{"video-0.mov", 0, duration, kVideoWidth, kVideoHeight}});
+    RecordingLog log;
+    for (int i = 0; i <= duration * 60; ++i) {
+        LiveSample sample;
+        sample.time = i / 60.0;
+        sample.pointer = Point{0.3 + 0.4 * (i % 120) / 120.0, 0.5};
+        sample.isPressed = i % 60 < 20;
+        log.samples.push_back(sample);
+    }
+    bundle.writeLog(log);
+    ProjectMeta meta;
+    meta.createdAt = Date::now();
+    meta.videoSize = {kVideoWidth, kVideoHeight};
+    meta.placement = {{1280, 800}, {{460, 40}, {340, 720}}};
+    meta.duration = duration;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    ProjectBundle::writeEdits(editsFor(duration), bundle.editsFile());
+    return bundle;
+}
+
+// An exporter of its own, with the main thread pumped by the caller.
+struct ExportBench {
+    ManualExecutor main;
+    ThreadPool background{2, "Export.Bench"};
+    DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    fs::path folder = scratch() / "exports";
+    ProjectExporter exporter{ProjectExporter::Services{main, background, folder, {}, {}, {}}, {}};
+
+    bool waitUntilSettled() {
+        return main.runUntil([&] { return !exporter.state().isBusy(); }, std::chrono::minutes(10));
+    }
+};
+
+const ExportSettings kPortrait1080{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
+
+// The encoder alone on the frames of `movie`, decoded back to the encoder's input format.
+double bareEncoderRate(const fs::path& movie, int width, int height, int frameCount) {
+    const auto raw = scratch() / "frames.yuv";
+    run("ffmpeg -nostdin -v error -y -i '" + movie.string() + "' -f rawvideo -pix_fmt yuv420p '" + raw.string() + "'");
+    const auto output = scratch() / "bare.mp4";
+    fs::remove(output);
+    MovieWriter writer(output, width, height, RecordingFormat::h264, 30, false);
+    std::vector<FramePtr> frames;
+    std::ifstream in(raw, std::ios::binary);
+    for (int i = 0; i < frameCount; ++i) {
+        FramePtr frame = writer.makeEncoderFrame();
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? height : height / 2, bytes = plane == 0 ? width : width / 2;
+            for (int y = 0; y < rows; ++y)
+                in.read(reinterpret_cast<char*>(frame->data[plane] + static_cast<ptrdiff_t>(y) * frame->linesize[plane]),
+                        bytes);
+        }
+        frames.push_back(std::move(frame));
+    }
+    fs::remove(raw);
+    const auto start = Clock::now();
+    writer.start();
+    for (int i = 0; i < frameCount; ++i)
+        writer.appendFrame(*frames[static_cast<size_t>(i)], i);
+    writer.finish();
+    return frameCount / seconds(start);
+}
+
+void BM_ExportPortrait1080pH264(benchmark::State& state) {
+    constexpr double kDuration = 2;
+    constexpr int kFrames = 60;
+    const ProjectBundle bundle = recordedBundle("Export", kDuration);
+    double ours = 0;
+    fs::path movie;
+    for (auto _ : state) {
+        ExportBench bench;
+        fs::remove_all(bench.folder);
+        const auto start = Clock::now();
+        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        if (!bench.waitUntilSettled() || bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
+            state.SkipWithError(bench.exporter.state().message.c_str());
+            return;
+        }
+        ours = kFrames / seconds(start);
+        movie = scratch() / "exported.mp4";
+        fs::rename(bench.exporter.state().url, movie);
+    }
+    const double theirs = bareEncoderRate(movie, 1080, 1920, kFrames);
+    state.counters["fps"] = ours;
+    state.counters["encoder_fps"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+
+void BM_CancelExport(benchmark::State& state) {
+    constexpr double kDuration = 10;
+    const ProjectBundle bundle = recordedBundle("Cancel", kDuration);
+    const int frameCount = static_cast<int>(kDuration * 30);
+    double latency = 0, frameTime = 0;
+    bool removed = false;
+    for (auto _ : state) {
+        ExportBench bench;
+        fs::remove_all(bench.folder);
+        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        const auto reached = [&](int frame) {
+            return bench.main.runUntil([&] { return bench.exporter.state().progress * frameCount >= frame - 0.5; },
+                                       std::chrono::minutes(5));
+        };
+        // The time per frame of this export, from two progress reports 30 frames apart.
+        reached(15);
+        const auto from = Clock::now();
+        reached(45);
+        frameTime = seconds(from) / 30;
+        const fs::path movie = bench.folder / "Cancel.mp4";
+        const auto start = Clock::now();
+        bench.exporter.cancel();
+        bench.waitUntilSettled();
+        latency = seconds(start);
+        removed = bench.exporter.state().kind == ProjectExporter::State::Kind::idle && !fs::exists(movie);
+    }
+    state.counters["latency_ms"] = latency * 1000;
+    state.counters["frame_ms"] = frameTime * 1000;
+    state.counters["ratio"] = frameTime > 0 ? latency / frameTime : 0;
+    state.counters["removed"] = removed ? 1 : 0;
+}
+
+double p95(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
+}
+
+void BM_PlaybackWorker1280x720(benchmark::State& state) {
+    constexpr double kDuration = 3;
+    const ProjectBundle bundle = recordedBundle("Playback", kDuration);
+    const ProjectContent content = ProjectContent::load(bundle);
+    ManualExecutor main;
+    DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
+    ProjectEdits edits = editsFor(kDuration);
+    edits.aspect = CanvasAspect::free;
+    const ResolvedFrame frame = resolveProjectFrame(content, edits.look, frameService);
+    std::vector<double> drawing, decoding;
+    for (auto _ : state) {
+        auto renderer = ProjectRenderer::make(content, edits, frame, {}, nullptr, false, {1280, 720});
+        PlaybackWorker worker(content);
+        worker.primeNow(*renderer, 0);
+        for (int i = 1; i < kDuration * 60; ++i) {
+            const auto start = Clock::now();
+            auto shown = worker.frameNow(*renderer, i / 60.0, 1 / 60.0);
+            drawing.push_back(seconds(start) * 1000);
+            benchmark::DoNotOptimize(shown.image);
+        }
+        SequentialSegmentReader reader(bundle.segmentFiles(content.segments),
+                                       PlaybackWorker::screenBound(content.meta.videoSize));
+        reader.frame(0);
+        for (int i = 1; i < kDuration * 60; ++i) {
+            const auto start = Clock::now();
+            auto decoded = reader.frame(i / 60.0);
+            decoding.push_back(seconds(start) * 1000);
+            benchmark::DoNotOptimize(decoded);
+        }
+    }
+    state.counters["p95_ms"] = p95(drawing);
+    state.counters["decode_p95_ms"] = p95(decoding);
+    state.counters["ratio"] = p95(decoding) > 0 ? p95(drawing) / p95(decoding) : 0;
+}
+
+BENCHMARK(BM_ExportPortrait1080pH264)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(scratch());
+    return 0;
+}
