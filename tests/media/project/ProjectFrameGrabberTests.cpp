@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/ProjectFrameGrabber.h"
+
+namespace mirovan {
+namespace {
+
+// Two segments with a gap: a 320 × 640 movie over 0…1 s, and from 2 s a 640 × 360 movie
+// whose display matrix stands it upright as 360 × 640.
+TEST(ProjectFrameGrabberTest, GrabsTheSegmentShowingEachTimeUprightAndWithinTolerance) {
+    test::TemporaryFolder folder;
+    const ProjectBundle bundle(folder / "Demo.mirovan");
+    bundle.createRecordingDirectory();
+    test::makeMovie(bundle.recordingFolder() / "a.mov", 1.0, 30, "libx264", false);
+    const auto stored = folder / "stored.mov";
+    test::makeMovie(stored, 1.0, 30, "libx264", false, "640x360");
+    test::ffmpeg({"-i", stored.string(), "-c", "copy", "-metadata:s:v:0", "rotate=90",
+                  (bundle.recordingFolder() / "b.mov").string()});
+    const std::vector<VideoSegment> segments{{"a.mov", 0, 1, 320, 640}, {"b.mov", 2, 3, 360, 640}};
+
+    const std::vector<double> times{-1, 0, 0.5, 0.5, 0.99, 1, 1.5, 2, 2.5, 3};
+    const auto grabbed = grabFrames(times, segments, bundle, 400);
+
+    struct Case { double time; std::optional<QSize> size; };
+    for (const Case& c : {Case{-1, {}}, Case{0, QSize(200, 400)}, Case{0.5, QSize(200, 400)},
+                          Case{0.99, QSize(200, 400)}, Case{1, {}}, Case{1.5, {}}, Case{2, QSize(225, 400)},
+                          Case{2.5, QSize(225, 400)}, Case{3, {}}}) {
+        const auto found = grabbed.find(c.time);
+        ASSERT_EQ(found != grabbed.end(), c.size.has_value()) << c.time;
+        if (!c.size)
+            continue;
+        EXPECT_EQ(found->second.image.size(), *c.size) << c.time;
+        EXPECT_NEAR(found->second.time, c.time, 0.05) << c.time;
+    }
+    EXPECT_EQ(grabbed.size(), 5u);  // 0.5 asked twice gives one entry
+
+    // A file that cannot be read gives nothing, and no error.
+    EXPECT_TRUE(grabFrames({0.5}, {{"missing.mov", 0, 1, 320, 640}}, bundle, 400).empty());
+}
+
+}  // namespace
+}  // namespace mirovan
