@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   adb mksh
   xvfb xauth xdotool
+  dbus-daemon
   desktop-file-utils
 )
 

@@ -10,6 +10,7 @@
 #include "media/recording/QtCaptureDevices.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/qt/ShowInFiles.h"
 #include "stage/window/ScreenDisplayLink.h"
 
 namespace mirovan {
@@ -81,8 +82,7 @@ ProjectExporter::Services AppModel::exporting() {
         [&analytics](std::string_view event, const AnalyticsProperties& properties) {
             analytics.capture(event, properties);
         },
-        // The file manager shows the movie's folder.
-        [openFile](const std::filesystem::path& file) { openFile(file.parent_path()); },
+        [](const std::filesystem::path& file) { showInFiles(file); },
         openFile,
     };
 }

@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/DeviceFrameService.h"
+#include "platform/qt/ShowInFiles.h"
 #include "platform/qt/StandardFolders.h"
 #include "platform/qt/Trash.h"
 #include "video/VideoFrameHub.h"
@@ -50,10 +48,7 @@ PresentationController::PresentationController(Services services) : m_services(s
         StandardFolders::movies,
         StandardFolders::pictures,
         m_services.sendEvent,
-        // The file manager opens the folder that holds it.
-        [](const std::filesystem::path& path) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.parent_path().string())));
-        },
+        [](const std::filesystem::path& path) { showInFiles(path); },
         moveToTrash,
         Date::now,
         [this](bool active) { recordingActiveChanged(active); },
