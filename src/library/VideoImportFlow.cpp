@@ -10,6 +10,16 @@ namespace {
 
 const LogCategory kLog("VideoImportFlow");
 
+// The movies the readers play, in either case (names on Linux are case-sensitive).
+QStringList movieNamePatterns() {
+    QStringList patterns;
+    for (const std::string& extension : ImportedVideo::fileExtensions()) {
+        const QString lower = QString::fromStdString(extension);
+        patterns << QStringLiteral("*.") + lower << QStringLiteral("*.") + lower.toUpper();
+    }
+    return patterns;
+}
+
 }  // namespace
 
 VideoImportFlow::VideoImportFlow(Services services, std::function<VideoImporter()> importer,
@@ -59,8 +69,7 @@ void VideoImportFlow::chooseVideo(QWidget* parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowTitle(QStringLiteral("Choose a screen recording from your phone"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
-    // The containers the recording's readers play.
-    dialog.setNameFilter(QStringLiteral("Movies (*.mp4 *.m4v *.mov *.MP4 *.M4V *.MOV)"));
+    dialog.setNameFilter(QStringLiteral("Movies (%1)").arg(movieNamePatterns().join(QLatin1Char(' '))));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     start(open(dialog.selectedFiles().constFirst().toStdString()));

@@ -19,6 +19,11 @@ constexpr Size kThumbnailBound{600, 1200};
 
 }  // namespace
 
+const std::vector<std::string>& ImportedVideo::fileExtensions() {
+    static const std::vector<std::string> extensions{"mp4", "m4v", "mov", "qt", "3gp", "3g2"};
+    return extensions;
+}
+
 ImportedVideo ImportedVideo::load(const std::filesystem::path& url) {
     const ConfinedPath file = userChosenFile(url);
     ImportedVideo video;

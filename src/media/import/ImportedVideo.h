@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -24,6 +26,10 @@ struct ImportedVideo {
     // that cannot be opened at all with the system's error. Blocking: run it off the
     // main thread.
     static ImportedVideo load(const std::filesystem::path& url);
+
+    // The file extensions of the movies `load` opens (the QuickTime family of MPEG-4
+    // and QuickTime movies), lower case, for the open panel's filter.
+    static const std::vector<std::string>& fileExtensions();
 };
 
 }  // namespace mirovan

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+
+#include "app/AppTestSupport.h"
+#include "library/OpenProjectPanel.h"
+#include "platform/TemporaryFolder.h"
+
+namespace mirovan {
+namespace {
+
+class OpenProjectPanelTest : public ::testing::Test {
+protected:
+    OpenProjectPanelTest() {
+        apptest::ensureApplication();
+        std::filesystem::create_directories(bundle / "recording");
+        std::ofstream(bundle / "meta.json") << "{}";
+        std::filesystem::create_directories(plain);
+        std::ofstream(folder / "notes.txt") << "not a project";
+        std::filesystem::create_directories(folder / "Clip.mirovan.txt");
+    }
+
+    testing::TemporaryFolder folder;
+    std::filesystem::path bundle = folder / "Demo.mirovan";
+    std::filesystem::path plain = folder / "Plain";
+};
+
+TEST_F(OpenProjectPanelTest, ListsFoldersAndBundlesAndShowsABundleAsOneItem) {
+    OpenProjectPanel panel(folder.path());
+    QAbstractItemView* list = nullptr;
+    for (auto* view : panel.findChildren<QAbstractItemView*>())
+        if (view->objectName() == QStringLiteral("listView"))
+            list = view;
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* entries = list->model();
+    const QModelIndex root = list->rootIndex();
+    // The folder is read on a thread of the file model.
+    QElapsedTimer clock;
+    clock.start();
+    while (entries->rowCount(root) < 3 && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    std::map<QString, QModelIndex> shown;
+    for (int row = 0; row < entries->rowCount(root); ++row) {
+        const QModelIndex index = entries->index(row, 0, root);
+        shown[index.data().toString()] = index;
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown.count("Demo.mirovan"));
+    EXPECT_TRUE(shown.count("Plain"));
+    EXPECT_TRUE(shown.count("Clip.mirovan.txt"));
+    EXPECT_FALSE(entries->hasChildren(shown["Demo.mirovan"]));
+
+    // Opening the bundle (a double click) chooses it.
+    emit list->activated(shown["Demo.mirovan"]);
+    EXPECT_EQ(panel.result(), QDialog::Accepted);
+    EXPECT_EQ(panel.chosenProject(), bundle);
+}
+
+TEST_F(OpenProjectPanelTest, ChoosesABundleWholeAndBrowsesIntoPlainFolders) {
+    {
+        // Choosing a plain folder browses into it; nothing is chosen.
+        OpenProjectPanel panel(folder.path());
+        panel.selectFile(QString::fromStdString(plain.string()));
+        panel.accept();
+        EXPECT_NE(panel.result(), QDialog::Accepted);
+        EXPECT_FALSE(panel.chosenProject());
+        EXPECT_EQ(panel.directory().absolutePath().toStdString(), plain.string());
+    }
+    OpenProjectPanel panel(folder.path());
+    panel.selectFile(QString::fromStdString(bundle.string()));
+    panel.accept();
+    EXPECT_EQ(panel.result(), QDialog::Accepted);
+    EXPECT_EQ(panel.chosenProject(), bundle);
+}
+
+}  // namespace
+}  // namespace mirovan
