@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "media/MediaTestSupport.h"
+#include "media/import/ImportedVideo.h"
+#include "media/import/VideoImporter.h"
 #include "media/project/ExportJob.h"
 #include "media/project/ProjectExporter.h"
 #include "media/project/RecordedProject.h"
@@ -231,6 +233,62 @@ TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
     ProjectBundle::writeMeta(meta, bundle.metaFile());
     exporter.exportProject(bundle, std::nullopt, settings, frames, {});
     EXPECT_EQ(exporter.state(), State::failed("There's nothing on the canvas to record yet."));
+}
+
+// A phone recording stored landscape with a display matrix that stands it upright (as
+// ffmpeg itself shows it: 360 × 640, red in the bottom-left corner) imports as a
+// portrait recording and exports upright, the movie itself carrying no turn.
+TEST_F(ProjectExporterTest, ARotatedRecordingImportsAndExportsUpright) {
+    const auto stored = folder / "stored.mov";
+    const auto source = folder / "Turned.mov";
+    test::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:size=640x360:rate=30:duration=1", "-vf",
+                  "drawbox=x=0:y=0:w=120:h=120:color=red:t=fill", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                  stored.string()});
+    test::ffmpeg({"-i", stored.string(), "-c", "copy", "-metadata:s:v:0", "rotate=90", source.string()});
+    const ImportedVideo video = ImportedVideo::load(source);
+    EXPECT_EQ(video.size, (Size{360, 640}));
+
+    VideoImporter importer{frames, Appearance{}, background};
+    std::optional<ProjectBundle> bundle;
+    struct Run {
+        static Task<void> import(VideoImporter* importer, ImportedVideo video, std::filesystem::path folder,
+                                 std::optional<ProjectBundle>* bundle) {
+            *bundle = co_await importer->importVideo(std::move(video), {std::nullopt, false}, std::move(folder));
+        }
+    };
+    auto handle = spawn(main, Run::import(&importer, video, folder / "projects", &bundle));
+    ASSERT_TRUE(main.runUntil([&] { return handle.isDone(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(bundle);
+    const ProjectContent content = ProjectContent::load(*bundle);
+    EXPECT_EQ(content.meta.videoSize, (Size{360, 640}));
+
+    ProjectEdits edits = ProjectBundle::readEdits(bundle->editsFile());
+    edits.aspect = CanvasAspect::portrait;
+    exporter.exportProject(*bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
+                           frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    const auto movie = exporter.state().url;
+    const auto info = test::probe(movie);
+    const auto& stream = info["streams"][0];
+    EXPECT_EQ(stream["width"], 1080);
+    EXPECT_EQ(stream["height"], 1920);
+    EXPECT_FALSE(stream.contains("side_data_list")) << stream.dump();
+
+    // Red low on the video's left, blue at its top left.
+    auto renderer = ProjectRenderer::make(content, edits, resolveProjectFrame(content, edits.look, frames), {}, nullptr,
+                                          false, {1080, 1920});
+    ASSERT_TRUE(renderer);
+    const double scale = 1080 / renderer->scene().stageSize.width;
+    const Rect& rect = renderer->videoRect();
+    const auto at = [&](double x, double y) {
+        return pixelOf(movie, int((rect.minX() + x * rect.width()) * scale), int((rect.minY() + y * rect.height()) * scale));
+    };
+    const QColor low = at(0.16, 0.9), high = at(0.16, 0.12);
+    EXPECT_GT(low.red(), 180) << low.name().toStdString();
+    EXPECT_LT(low.blue(), 80) << low.name().toStdString();
+    EXPECT_LT(high.red(), 80) << high.name().toStdString();
+    EXPECT_GT(high.blue(), 180) << high.name().toStdString();
 }
 
 TEST_F(ProjectExporterTest, CompressesAFinishedMovieBelowItsLimit) {

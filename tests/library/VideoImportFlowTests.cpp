@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "library/VideoImportFlow.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/SkinMaskStore.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/core/ThreadPool.h"
+
+namespace mirovan {
+namespace {
+
+// A screen recording made with the ffmpeg command line: a test pattern of `size`, with
+// a tone unless `withSound` is false.
+void makeRecording(const std::filesystem::path& file, const std::string& size, bool withSound = true) {
+    QStringList arguments{"-y", "-v", "error", "-f", "lavfi", "-i",
+                          QString::fromStdString("testsrc2=size=" + size + ":rate=10:duration=0.6")};
+    if (withSound)
+        arguments << "-f" << "lavfi" << "-i" << "sine=duration=0.6" << "-c:a" << "aac";
+    arguments << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-pix_fmt" << "yuv420p"
+              << QString::fromStdString(file.string());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+}
+
+class VideoImportFlowTest : public ::testing::Test {
+protected:
+    VideoImportFlowTest() {
+        watch = flow.changed().connect([this] {
+            if (flow.isImporting() != importing) {
+                importing = flow.isImporting();
+                steps.push_back(importing ? "importing" : "idle");
+            }
+        });
+    }
+
+    void run(Task<void> task) {
+        auto handle = spawn(main, std::move(task));
+        ASSERT_TRUE(main.runUntil([&] { return handle.isDone(); }, std::chrono::seconds(120)));
+    }
+
+    testing::TemporaryFolder folder;
+    ManualExecutor main;
+    ThreadPool background{2, "Import.Flow.Tests"};
+    DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    std::vector<std::string> steps;
+    bool importing = false;
+    VideoImportFlow flow{
+        {main, background,
+         [this](std::string_view event, const AnalyticsProperties&) { steps.emplace_back(event); },
+         folder / "projects"},
+        [this] { return VideoImporter{frames, Appearance{}, background}; },
+        [this](const std::filesystem::path& bundle) { steps.push_back("opened " + bundle.filename().string()); }};
+    Connection watch;
+};
+
+TEST_F(VideoImportFlowTest, OpeningProbesIntoTheSheetAndConfirmingImportsAndOpensTheBundle) {
+    // A landscape recording of an iPhone screen matches the portrait display.
+    makeRecording(folder / "Screen.mp4", "2532x1170");
+    flow.setOptions({std::nullopt, false});
+    run(flow.open(folder / "Screen.mp4"));
+    ASSERT_TRUE(flow.pending());
+    EXPECT_EQ(flow.pending()->size, (Size{2532, 1170}));
+    ASSERT_TRUE(flow.options().iPhone);
+    EXPECT_EQ(flow.options().iPhone->id, "14");
+    EXPECT_TRUE(flow.options().suggestsZooms);
+    EXPECT_FALSE(flow.failure());
+
+    flow.confirm();
+    ASSERT_TRUE(main.runUntil([&] { return !flow.pending(); }, std::chrono::seconds(120)));
+    EXPECT_EQ(steps, (std::vector<std::string>{"importing", "video_imported", "opened Screen.mirovan", "idle"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "projects" / "Screen.mirovan" / "recording"));
+    EXPECT_FALSE(flow.failure());
+}
+
+TEST_F(VideoImportFlowTest, FilesWithoutReadableVideoFailWithTheirMessageAndImportNothing) {
+    makeRecording(folder / "Screen.mkv", "320x640");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "aac",
+                            QString::fromStdString((folder / "Sound.mp4").string())});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    for (const char* name : {"Screen.mkv", "Sound.mp4"}) {
+        flow.setFailure(std::nullopt);
+        run(flow.importNow(folder / name));
+        EXPECT_EQ(flow.failure(), "This file has no video Mirovan can read.") << name;
+        run(flow.open(folder / name));
+        EXPECT_EQ(flow.failure(), "This file has no video Mirovan can read.") << name;
+        EXPECT_FALSE(flow.pending()) << name;
+    }
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "projects" / "Screen.mirovan"));
+}
+
+// Two imports at once: the flow stays importing until the second has ended.
+TEST_F(VideoImportFlowTest, ImportsAtOnceWithoutTheSheetAndCountsImportsThatOverlap) {
+    makeRecording(folder / "First.mp4", "320x640");
+    makeRecording(folder / "Second.mp4", "360x640", false);
+    auto first = spawn(main, flow.importNow(folder / "First.mp4"));
+    auto second = spawn(main, flow.importNow(folder / "Second.mp4"));
+    ASSERT_TRUE(main.runUntil([&] { return first.isDone() && second.isDone(); }, std::chrono::seconds(120)));
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps.front(), "importing");
+    EXPECT_EQ(steps.back(), "idle");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "video_imported"), 2);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "idle"), 1);
+    EXPECT_FALSE(flow.pending());
+    EXPECT_TRUE(std::filesystem::exists(folder / "projects" / "First.mirovan"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "projects" / "Second.mirovan"));
+}
+
+}  // namespace
+}  // namespace mirovan
