@@ -35,5 +35,33 @@ TEST(MotionBackgroundPainterTest, EveryPresetMovesAndVaries) {
     }
 }
 
+// Grain moves every channel but alpha by at most its amount, evens out, and changes from
+// frame to frame over a field that stands still.
+TEST(MotionBackgroundPainterTest, GrainStaysWithinItsAmountAndMovesEachFrame) {
+    MotionPreset preset = MotionPreset::preset(0);
+    preset.speed = 0;
+    preset.grain = 0;
+    const QImage plain = motionBackgroundImage(preset, {203, 101}, 5);
+    preset.grain = 0.2;  // ±0.05 of full scale: 13 levels
+    const QImage grained = motionBackgroundImage(preset, {203, 101}, 5);
+    const QImage next = motionBackgroundImage(preset, {203, 101}, 5 + 1.0 / 60);
+    long sum = 0;
+    int largest = 0, moved = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 203; ++x) {
+            const QRgb a = plain.pixel(x, y), b = grained.pixel(x, y);
+            ASSERT_EQ(qAlpha(b), 255);
+            for (const int d : {qRed(b) - qRed(a), qGreen(b) - qGreen(a), qBlue(b) - qBlue(a)}) {
+                sum += d;
+                largest = std::max(largest, std::abs(d));
+            }
+            moved += next.pixel(x, y) != b;
+        }
+    EXPECT_LE(largest, 13);
+    EXPECT_GE(largest, 10);
+    EXPECT_LT(std::abs(double(sum) / (203 * 101 * 3)), 1.0);
+    EXPECT_GT(moved, 203 * 101 / 2);
+}
+
 }  // namespace
 }  // namespace mirovan

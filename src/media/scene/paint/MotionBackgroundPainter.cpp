@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include <emmintrin.h>
 
 #include "media/scene/paint/BilinearScale.h"
 
@@ -156,20 +159,58 @@ private:
     std::array<std::pair<double, double>, 4> m_centres{};
 };
 
-// Grain of ±`amount` on every channel, from a fixed hash of the pixel and the frame.
+// Grain of ±`amount` on every channel: a fixed tile of hashed noise, shifted to another
+// place each frame, added with saturation four pixels at a time.
+constexpr int kGrainTile = 256;
+
+const std::vector<uint8_t>& grainNoise() {
+    static const std::vector<uint8_t> noise = [] {
+        std::vector<uint8_t> values(std::size_t(kGrainTile) * kGrainTile);
+        for (uint32_t y = 0; y < uint32_t(kGrainTile); ++y) {
+            for (uint32_t x = 0; x < uint32_t(kGrainTile); ++x) {
+                uint32_t h = x * 374761393u + y * 668265263u;
+                h = (h ^ (h >> 13)) * 1274126177u;
+                values[y * kGrainTile + x] = uint8_t((h ^ (h >> 16)) >> 24);
+            }
+        }
+        return values;
+    }();
+    return noise;
+}
+
 void addGrain(QImage& image, double amount, double time) {
-    if (!(amount > 0))
+    const int spread = int(std::lround(std::clamp(amount, 0.0, 1.0) * 255));
+    if (spread == 0)
         return;
-    const auto frame = static_cast<uint32_t>(std::llround(time * 60));
-    const int spread = int(std::lround(amount * 255));
+    // The tile's place this frame; across in steps of four, so four pixels never wrap.
+    uint32_t frame = static_cast<uint32_t>(std::llround(time * 60)) * 2246822519u;
+    frame = (frame ^ (frame >> 15)) * 2654435761u;
+    const int shiftX = int((frame >> 8) & 63) * 4, shiftY = int(frame >> 24);
+    // Each noise value as what it adds to and takes from red, green and blue.
+    std::array<uint32_t, 256> raise{}, lower{};
+    for (int v = 0; v < 256; ++v) {
+        const int offset = v * (2 * spread + 1) / 256 - spread;
+        const uint32_t channels = uint32_t(std::abs(offset)) * 0x010101u;
+        (offset > 0 ? raise : lower)[std::size_t(v)] = channels;
+    }
+    const std::vector<uint8_t>& noise = grainNoise();
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + frame * 2246822519u;
-            h = (h ^ (h >> 13)) * 1274126177u;
-            const int offset = int(h >> 24) * (2 * spread + 1) / 256 - spread;
-            const auto channel = [offset](int c) { return std::clamp(c + offset, 0, 255); };
-            line[x] = qRgb(channel(qRed(line[x])), channel(qGreen(line[x])), channel(qBlue(line[x])));
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        const uint8_t* tileRow = noise.data() + std::size_t((y + shiftY) & (kGrainTile - 1)) * kGrainTile;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const uint8_t* n = tileRow + ((x + shiftX) & (kGrainTile - 1));
+            const __m128i up = _mm_setr_epi32(int(raise[n[0]]), int(raise[n[1]]), int(raise[n[2]]), int(raise[n[3]]));
+            const __m128i down = _mm_setr_epi32(int(lower[n[0]]), int(lower[n[1]]), int(lower[n[2]]), int(lower[n[3]]));
+            auto* at = reinterpret_cast<__m128i*>(line + x);
+            _mm_storeu_si128(at, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(at), up), down));
+        }
+        for (; x < width; ++x) {
+            const uint8_t n = tileRow[(x + shiftX) & (kGrainTile - 1)];
+            const __m128i pixel = _mm_cvtsi32_si128(int(line[x]));
+            line[x] = uint32_t(_mm_cvtsi128_si32(_mm_subs_epu8(_mm_adds_epu8(pixel, _mm_cvtsi32_si128(int(raise[n]))),
+                                                              _mm_cvtsi32_si128(int(lower[n])))));
         }
     }
 }
