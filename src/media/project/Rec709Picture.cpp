@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
+#include <emmintrin.h>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -14,23 +18,23 @@ namespace {
 
 // Y' = 0.2126 R + 0.7152 G + 0.0722 B; Cb = (B - Y') / 1.8556; Cr = (R - Y') / 1.5748.
 constexpr double kR = 0.2126, kG = 0.7152, kB = 0.0722;
-constexpr int kShift = 20;
 
 constexpr int64_t rounded(double value) {
     return value < 0 ? -static_cast<int64_t>(-value + 0.5) : static_cast<int64_t>(value + 0.5);
 }
 
-// Fixed-point coefficients for one bit depth: source values up to `sourceMax`, luma
-// 16..235 (or 64..940) and chroma 16..240 (or 64..960) in `bits`.
+// Fixed-point coefficients (`shift` fraction bits) for one bit depth: source values up
+// to `sourceMax`, luma 16..235 (or 64..940) and chroma 16..240 (or 64..960) in `bits`.
 struct Coefficients {
     int64_t yr, yg, yb, ur, ug, ub, vr, vg, vb;
     int64_t yOffset, cOffset;
     int maximum;
+    int shift;
 
-    constexpr Coefficients(double sourceMax, int bits) {
+    constexpr Coefficients(double sourceMax, int bits, int shift) : shift(shift) {
         const double scale = double(1 << (bits - 8));
-        const double luma = 219 * scale / sourceMax * (1 << kShift);
-        const double chroma = 224 * scale / sourceMax * (1 << kShift);
+        const double luma = 219 * scale / sourceMax * double(int64_t(1) << shift);
+        const double chroma = 224 * scale / sourceMax * double(int64_t(1) << shift);
         yr = rounded(kR * luma);
         yg = rounded(kG * luma);
         yb = rounded(kB * luma);
@@ -42,14 +46,15 @@ struct Coefficients {
         vr = rounded((1 - kR) * crScale);
         vg = rounded(-kG * crScale);
         vb = rounded(-kB * crScale);
-        yOffset = (static_cast<int64_t>(16 * scale) << kShift) + (1 << (kShift - 1));
-        cOffset = (static_cast<int64_t>(128 * scale) << kShift) + (1 << (kShift - 1));
+        yOffset = (static_cast<int64_t>(16 * scale) << shift) + (int64_t(1) << (shift - 1));
+        cOffset = (static_cast<int64_t>(128 * scale) << shift) + (int64_t(1) << (shift - 1));
         maximum = (1 << bits) - 1;
     }
 };
 
-constexpr Coefficients k8Bit(255, 8);
-constexpr Coefficients k10Bit(65535, 10);
+// 8 bits: 15 fraction bits keep every coefficient within 16 bits for the vector path.
+constexpr Coefficients k8Bit(255, 8, 15);
+constexpr Coefficients k10Bit(65535, 10, 20);
 
 // Pixel readers: red, green and blue of pixel x in a row.
 struct Bgra8 {
@@ -63,12 +68,75 @@ struct Rgba16 {
     static constexpr int step = 4, red = 0, green = 1, blue = 2;
 };
 
+// Luma of four BGRA pixels (as 32-bit sums before the shift) from two registers of two
+// pixels each, widened to 16 bits.
+inline __m128i lumaSums(__m128i twoPixels, __m128i nextTwo, __m128i factors) {
+    const auto pairSums = [&](__m128i pixels) {
+        const __m128i products = _mm_madd_epi16(pixels, factors);  // (B·yb + G·yg, R·yr) per pixel
+        return _mm_shuffle_epi32(_mm_add_epi32(products, _mm_srli_epi64(products, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    return _mm_unpacklo_epi64(pairSums(twoPixels), pairSums(nextTwo));
+}
+
+// Eight pixels of two rows at a time: four 2 × 2 blocks. Returns the first column it
+// left to the caller.
+int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1, uint8_t* cb,
+                      uint8_t* cr, int width, const Coefficients& c) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto factors = [](int64_t b, int64_t g, int64_t r) {
+        return _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+    };
+    const __m128i yFactors = factors(c.yb, c.yg, c.yr);
+    const __m128i uFactors = factors(c.ub, c.ug, c.ur);
+    const __m128i vFactors = factors(c.vb, c.vg, c.vr);
+    const __m128i yOffset = _mm_set1_epi32(int(c.yOffset));
+    const __m128i cOffset = _mm_set1_epi32(int(c.cOffset));
+    const auto lumaBytes = [&](const uint8_t* row) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
+        const __m128i low = _mm_srai_epi32(
+            _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero), yFactors), yOffset),
+            c.shift);
+        const __m128i high = _mm_srai_epi32(
+            _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(second, zero), _mm_unpackhi_epi8(second, zero), yFactors),
+                          yOffset),
+            c.shift);
+        const __m128i words = _mm_packs_epi32(low, high);
+        return _mm_packus_epi16(words, words);
+    };
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(row0 + 4 * x));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma1 + x), lumaBytes(row1 + 4 * x));
+        // Each block's sums of B, G, R over its four pixels (at most 1020).
+        __m128i blocks[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 4 * x + 16 * half));
+            const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 4 * x + 16 * half));
+            const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+            const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+            blocks[half] = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_srli_si128(left, 8)),
+                                              _mm_add_epi16(right, _mm_srli_si128(right, 8)));
+        }
+        const auto chroma = [&](__m128i factors) {
+            const __m128i sums =
+                _mm_srai_epi32(_mm_add_epi32(lumaSums(blocks[0], blocks[1], factors), cOffset), c.shift);
+            const __m128i words = _mm_packs_epi32(sums, sums);
+            return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        };
+        const int u = chroma(uFactors), v = chroma(vFactors);
+        std::memcpy(cb + x / 2, &u, 4);
+        std::memcpy(cr + x / 2, &v, 4);
+    }
+    return x;
+}
+
 template <class Layout>
 void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {
     using Sample = typename Layout::Sample;
     using Out = typename Layout::Out;
     const int width = picture.width(), height = picture.height();
-    auto clampOut = [&](int64_t value) { return static_cast<Out>(std::clamp<int64_t>(value >> kShift, 0, c.maximum)); };
+    auto clampOut = [&](int64_t value) { return static_cast<Out>(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); };
     for (int y = 0; y < height; y += 2) {
         const int y2 = std::min(y + 1, height - 1);
         const auto* row0 = reinterpret_cast<const Sample*>(picture.constScanLine(y));
@@ -77,7 +145,11 @@ void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {
         auto* luma1 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y2) * frame.linesize[0]);
         auto* cb = reinterpret_cast<Out*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
         auto* cr = reinterpret_cast<Out*>(frame.data[2] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[2]);
-        for (int x = 0; x < width; x += 2) {
+        int from = 0;
+        if constexpr (std::is_same_v<Layout, Bgra8>)
+            from = convertBgraBlocks(reinterpret_cast<const uint8_t*>(row0), reinterpret_cast<const uint8_t*>(row1),
+                                     luma0, luma1, cb, cr, width, c);
+        for (int x = from; x < width; x += 2) {
             const int x2 = std::min(x + 1, width - 1);
             const Sample* p[4] = {row0 + x * Layout::step, row0 + x2 * Layout::step, row1 + x * Layout::step,
                                   row1 + x2 * Layout::step};
