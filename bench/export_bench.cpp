@@ -69,7 +69,7 @@ ProjectEdits editsFor(double duration) {
 // A bundle as the recorder leaves it: one segment, a pointer moving over the screen.
 ProjectBundle recordedBundle(const std::string& name, double duration) {
     ProjectBundle bundle(scratch() / (name + ".mirovan"));
-    if (fs::exists(bundle.metaFile()))
+    if (fs::exists(bundle.metaFile().full()))
         return bundle;
     bundle.createRecordingDirectory();
     run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::to_string(kVideoWidth) + "x" +
