@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -15,8 +18,16 @@ namespace mirovan {
 namespace {
 
 // The fields are smooth: they are worked out on at most this many samples a side and
-// enlarged, and only the grain is added at full size.
-constexpr int kMostSamples = 192;
+// enlarged, and only the grain is added at full size. Styles with crisp edges (steps,
+// dots, contour lines) get twice as many.
+int mostSamples(MotionStyle style) {
+    switch (style) {
+    case MotionStyle::dither:
+    case MotionStyle::halftone:
+    case MotionStyle::contours: return 192;
+    default: return 96;
+    }
+}
 constexpr double kTau = 2 * std::numbers::pi;
 
 struct Colour {
@@ -159,23 +170,37 @@ private:
     std::array<std::pair<double, double>, 4> m_centres{};
 };
 
-// Grain of ±`amount` on every channel: a fixed tile of hashed noise, shifted to another
-// place each frame, added with saturation four pixels at a time.
+// Grain of ±`spread` levels on every channel: a fixed tile of hashed noise, shifted to
+// another place each frame, added with saturation four pixels at a time. The tile is
+// kept per spread as the words each pixel adds to and takes from red, green and blue.
 constexpr int kGrainTile = 256;
 
-const std::vector<uint8_t>& grainNoise() {
-    static const std::vector<uint8_t> noise = [] {
-        std::vector<uint8_t> values(std::size_t(kGrainTile) * kGrainTile);
+struct GrainTile {
+    std::vector<uint32_t> raise;
+    std::vector<uint32_t> lower;
+};
+
+std::shared_ptr<const GrainTile> grainTile(int spread) {
+    static std::mutex mutex;
+    static std::map<int, std::shared_ptr<const GrainTile>> tiles;
+    std::lock_guard lock(mutex);
+    auto& tile = tiles[spread];
+    if (!tile) {
+        auto made = std::make_shared<GrainTile>();
+        made->raise.resize(std::size_t(kGrainTile) * kGrainTile);
+        made->lower.resize(made->raise.size());
         for (uint32_t y = 0; y < uint32_t(kGrainTile); ++y) {
             for (uint32_t x = 0; x < uint32_t(kGrainTile); ++x) {
                 uint32_t h = x * 374761393u + y * 668265263u;
                 h = (h ^ (h >> 13)) * 1274126177u;
-                values[y * kGrainTile + x] = uint8_t((h ^ (h >> 16)) >> 24);
+                const int offset = int((h ^ (h >> 16)) >> 24) * (2 * spread + 1) / 256 - spread;
+                const uint32_t channels = uint32_t(std::abs(offset)) * 0x010101u;
+                (offset > 0 ? made->raise : made->lower)[y * kGrainTile + x] = channels;
             }
         }
-        return values;
-    }();
-    return noise;
+        tile = std::move(made);
+    }
+    return tile;
 }
 
 void addGrain(QImage& image, double amount, double time) {
@@ -186,31 +211,26 @@ void addGrain(QImage& image, double amount, double time) {
     uint32_t frame = static_cast<uint32_t>(std::llround(time * 60)) * 2246822519u;
     frame = (frame ^ (frame >> 15)) * 2654435761u;
     const int shiftX = int((frame >> 8) & 63) * 4, shiftY = int(frame >> 24);
-    // Each noise value as what it adds to and takes from red, green and blue.
-    std::array<uint32_t, 256> raise{}, lower{};
-    for (int v = 0; v < 256; ++v) {
-        const int offset = v * (2 * spread + 1) / 256 - spread;
-        const uint32_t channels = uint32_t(std::abs(offset)) * 0x010101u;
-        (offset > 0 ? raise : lower)[std::size_t(v)] = channels;
-    }
-    const std::vector<uint8_t>& noise = grainNoise();
+    const std::shared_ptr<const GrainTile> tile = grainTile(spread);
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        const uint8_t* tileRow = noise.data() + std::size_t((y + shiftY) & (kGrainTile - 1)) * kGrainTile;
+        const std::size_t row = std::size_t((y + shiftY) & (kGrainTile - 1)) * kGrainTile;
+        const uint32_t* raise = tile->raise.data() + row;
+        const uint32_t* lower = tile->lower.data() + row;
         int x = 0;
         for (; x + 4 <= width; x += 4) {
-            const uint8_t* n = tileRow + ((x + shiftX) & (kGrainTile - 1));
-            const __m128i up = _mm_setr_epi32(int(raise[n[0]]), int(raise[n[1]]), int(raise[n[2]]), int(raise[n[3]]));
-            const __m128i down = _mm_setr_epi32(int(lower[n[0]]), int(lower[n[1]]), int(lower[n[2]]), int(lower[n[3]]));
-            auto* at = reinterpret_cast<__m128i*>(line + x);
-            _mm_storeu_si128(at, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(at), up), down));
+            const int at = (x + shiftX) & (kGrainTile - 1);
+            auto* pixels = reinterpret_cast<__m128i*>(line + x);
+            const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raise + at));
+            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
+            _mm_storeu_si128(pixels, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(pixels), up), down));
         }
         for (; x < width; ++x) {
-            const uint8_t n = tileRow[(x + shiftX) & (kGrainTile - 1)];
+            const int at = (x + shiftX) & (kGrainTile - 1);
             const __m128i pixel = _mm_cvtsi32_si128(int(line[x]));
-            line[x] = uint32_t(_mm_cvtsi128_si32(_mm_subs_epu8(_mm_adds_epu8(pixel, _mm_cvtsi32_si128(int(raise[n]))),
-                                                              _mm_cvtsi32_si128(int(lower[n])))));
+            line[x] = uint32_t(_mm_cvtsi128_si32(
+                _mm_subs_epu8(_mm_adds_epu8(pixel, _mm_cvtsi32_si128(int(raise[at]))), _mm_cvtsi32_si128(int(lower[at])))));
         }
     }
 }
@@ -221,7 +241,7 @@ QImage motionBackgroundImage(const MotionPreset& preset, QSize size, double time
     if (size.isEmpty())
         return {};
     const double aspect = double(size.width()) / size.height();
-    const double shrink = std::min(1.0, double(kMostSamples) / std::max(size.width(), size.height()));
+    const double shrink = std::min(1.0, double(mostSamples(preset.style)) / std::max(size.width(), size.height()));
     const QSize samples(std::max(1, int(std::lround(size.width() * shrink))),
                         std::max(1, int(std::lround(size.height() * shrink))));
     const Field field(preset, aspect, time);
