@@ -106,7 +106,7 @@ TEST(ShowInFiles, AsksTheFileManagerToShowTheFileAndOpensTheFolderWhenNoneAnswer
     ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{"/tmp/Movies"});
 
-    manager.unregisterVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    manager.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
     QDBusConnection::disconnectFromBus(QStringLiteral("fileManager"));
     QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
 }
