@@ -43,8 +43,13 @@ PresentationController::PresentationController(Services services) : m_services(s
     if (!m_services.sendEvent)
         throw std::invalid_argument("PresentationController needs an event sender");
     m_recorder = std::make_unique<StageRecorder>(StageRecorder::Services{
+        // The recording clock is the main executor's steady clock, the host clock that the
+        // microphone and the camera stamp their media with.
         RecordingServices{m_services.executor, m_services.phoneFeed, m_services.captureDevices,
-                          m_services.displayLink},
+                          m_services.displayLink,
+                          [&executor = m_services.executor] {
+                              return Seconds(executor.now().time_since_epoch()).count();
+                          }},
         StandardFolders::movies,
         StandardFolders::pictures,
         m_services.sendEvent,
@@ -61,7 +66,7 @@ PresentationController::PresentationController(Services services) : m_services(s
     m_recordingSource = std::make_unique<StageRecordingSource>(LiveStage{
         [camera = m_stageCamera.get()] { return camera->displayed.get(); },
         [this] { return isPhonePresent(); },
-        [&device] { return device.frameHub().lastFrame().has_value(); },
+        [&device] { return device.state.get().isStreaming(); },
         [&appearance] { return appearance.value(); },
         [&device]() -> std::optional<VideoFrameRef> {
             const auto& last = device.frameHub().lastFrame();

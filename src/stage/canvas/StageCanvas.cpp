@@ -62,6 +62,17 @@ Point normalizedInRect(Point p, const Rect& rect) {
 
 Point toPoint(QPointF p) { return {p.x(), p.y()}; }
 
+// The pointer as the recording source reads it; none once the canvas is gone.
+std::function<std::optional<CanvasPointer>()> recordedPointer(const std::shared_ptr<CanvasPointerState>& state) {
+    return [weak = std::weak_ptr(state)]() -> std::optional<CanvasPointer> {
+        const auto pointer = weak.lock();
+        if (!pointer)
+            return std::nullopt;
+        return CanvasPointer{pointer->point.get(), pointer->velocity.get(), pointer->isResting.get(),
+                             pointer->fingers.get(), pointer->isPressed()};
+    };
+}
+
 bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; }
 
 }  // namespace
@@ -116,6 +127,8 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     m_fadeTimer.setSingleShot(true);
     m_fadeTimer.setInterval(16);
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] { update(); });
+    if (!m_isOutput)
+        m_presentation.recordingSource().setPointer(recordedPointer(m_pointer));
     relayout();
     wireCamera();
 }
@@ -125,6 +138,10 @@ StageCanvas::~StageCanvas() {
     for (const DelayedCall& step : m_turnSteps)
         step.cancel();
     if (!m_isOutput) {
+        // Without a stage there is nothing to record.
+        StageRecordingSource& source = m_presentation.recordingSource();
+        source.setScene(std::nullopt);
+        source.setPointer(nullptr);
         StageCameraController& camera = m_presentation.stageCamera();
         camera.onRide = nullptr;
         camera.onRideEnd = nullptr;
@@ -185,8 +202,11 @@ void StageCanvas::relayout() {
     ambient.setBackground(m_look.ambientBase);
     ambient.setStyle(m_look.ambientStyle);
     ambient.setPhoneAspect(m_layout.phoneAspect());
-    if (!m_isOutput)
+    if (!m_isOutput) {
         camera.phoneFrame = m_layout.normalizedPhoneRect();
+        m_presentation.recordingSource().setScene(m_layout.stage.isEmpty() ? std::nullopt
+                                                                           : std::optional(recordingScene()));
+    }
     applyFingers();
     // X11 sends no crossing event when the stage moves under a still mouse: look again.
     if (m_hover)
