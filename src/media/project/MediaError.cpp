@@ -13,6 +13,16 @@ MediaError::MediaError(const std::string& what, int code) : MediaError(what, cod
 MediaError::MediaError(const std::string& what, int code, const std::string& reason)
     : std::runtime_error(what + ": " + reason + "."), m_code(code) {}
 
+std::string describeError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
 std::string mediaErrorReason(int code) {
     switch (code) {
     case AVERROR_INVALIDDATA:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,9 @@ private:
 // A sentence part for an FFmpeg or system error code ("the disk is full"); FFmpeg's own
 // text for codes without one.
 std::string mediaErrorReason(int code);
+
+// The sentence of a caught error: what() of a standard exception, else "Unknown error".
+std::string describeError(const std::exception_ptr& error);
 
 // Throws MediaError("<what>: <reason>.") when `result` is negative; otherwise returns it.
 int checkFFmpeg(int result, const char* what);

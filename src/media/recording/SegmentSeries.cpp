@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "media/project/MediaError.h"
 #include "platform/core/Log.h"
 
 namespace mirovan {
@@ -11,23 +12,13 @@ const LogCategory kLog("VideoSegmentWriter");
 
 int64_t microseconds(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
-std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 SegmentSeries::SegmentSeries(ConfinedPath folder, std::string prefix)
     : m_folder(std::move(folder)), m_prefix(std::move(prefix)) {}
 
 void SegmentSeries::setProblem(std::exception_ptr problem) {
-    kLog.error("{}: {}", m_prefix, describe(problem));
+    kLog.error("{}: {}", m_prefix, describeError(problem));
     m_problem = std::move(problem);
 }
 

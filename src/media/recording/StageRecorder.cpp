@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "media/project/MediaError.h"
 #include "media/recording/UniqueNames.h"
 #include "media/scene/RecordingError.h"
 #include "media/scene/SceneCompositor.h"
@@ -25,16 +26,6 @@ const LogCategory kLog("StageRecorder");
 constexpr double kShortestKept = 0.5;
 
 using Kind = StageRecorder::State::Kind;
-
-std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
 
 void writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -88,7 +79,7 @@ void StageRecorder::setState(State state) {
         m_services.onActiveChange(isActive);
 }
 
-void StageRecorder::setFailure(const std::exception_ptr& error) { failure = RecordingFailure{describe(error)}; }
+void StageRecorder::setFailure(const std::exception_ptr& error) { failure = RecordingFailure{describeError(error)}; }
 
 void StageRecorder::start(StageRecordingSource& source, bool countdown, bool voice, bool webcam, std::string webcamID,
                           double backingScale) {
@@ -146,13 +137,13 @@ Task<void> StageRecorder::run(StageRecordingSource& source, bool countdown, bool
     std::weak_ptr<bool> alive = m_alive;
     session->onProblem = [this, alive](std::exception_ptr problem) {
         if (alive.lock() && *alive.lock())
-            warning = RecordingFailure{describe(problem)};
+            warning = RecordingFailure{describeError(problem)};
     };
     const std::vector<std::exception_ptr> problems = session->startMedia(voice, webcam, webcamID);
     if (problems.empty())
         warning = std::nullopt;
     else
-        warning = RecordingFailure{describe(problems.front())};
+        warning = RecordingFailure{describeError(problems.front())};
     m_session = session;
     setState({Kind::recording, 0, m_services.wallClock()});
     m_services.sendEvent("recording_started", {{"voice", voice}, {"webcam", webcam}});
