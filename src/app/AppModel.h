@@ -82,6 +82,7 @@ public:
     GlobalHotKeys& hotKeys() { return *m_hotKeys; }
     AmbientBackground& ambient() { return *m_ambient; }
     PresentationController& presentation() { return *m_presentation; }
+    CaptureDevices& captureDevices() { return *m_captureDevices; }
     // Made on first read, then kept.
     MCPController& mcp();
     VideoImportFlow& videoImport();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/AndroidAppControl.h"
+#include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
 #include "media/recording/QtCaptureDevices.h"
@@ -33,6 +34,9 @@ EditorWindow::Services editorServices(AppModel& app) {
         app.analytics(),
         [&app](const ExportSummary& summary) { app.exportFinished(summary); },
         &app.settings(),
+        [&devices = app.captureDevices()](const ProjectBundle& bundle) {
+            return std::make_unique<CameraTakeRecorder>(bundle, devices);
+        },
     };
 }
 

@@ -43,6 +43,7 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
     editor.transcriber = std::make_shared<UnavailableTranscriber>();
     static const auto smartMasks = std::make_shared<UnavailableSmartMaskSetup>();
     editor.smartMaskSetup = smartMasks;
+    editor.makeTakeRecorder = services.makeTakeRecorder;
     editor.setClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     };

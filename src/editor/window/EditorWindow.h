@@ -22,6 +22,8 @@ class MainExecutor;
 class OpenEditors;
 class SettingsStore;
 class TimelineMedia;
+class ProjectBundle;
+class TakeRecorder;
 class WallpaperProvider;
 struct ExportSummary;
 
@@ -41,6 +43,8 @@ public:
         std::function<void(const ExportSummary&)> onExportFinished;
         // Where the timeline keeps its lane order; none: for this window only.
         SettingsStore* settings = nullptr;
+        // Camera takes into the project's bundle (none: the editor records no takes).
+        std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder = nullptr;
     };
 
     // Throws std::invalid_argument when a procedure of `services` is missing. A project
