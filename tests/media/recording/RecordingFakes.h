@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "fakes/H264TestStream.h"
 #include "media/recording/CaptureDevices.h"
 #include "media/recording/PhoneFeed.h"
 
 namespace mirovan::test {
+
+// One packet of a test stream as the phone sends it.
+inline PhonePacket phonePacket(const std::vector<uint8_t>& bytes, const testing::H264TestStream& stream, bool isConfig) {
+    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig,
+                       !isConfig && isH264KeyFrame(bytes), stream.width, stream.height};
+}
 
 // The phone on the stage: the test plays its source threads by calling send*.
 class FakePhoneFeed final : public PhoneFeed {

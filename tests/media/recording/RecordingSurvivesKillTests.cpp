@@ -17,18 +17,13 @@ namespace {
 
 using testing::H264TestStream;
 
-PhonePacket packetOf(const std::vector<uint8_t>& bytes, const H264TestStream& stream, bool isConfig) {
-    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig,
-                       !isConfig && isH264KeyFrame(bytes), stream.width, stream.height};
-}
-
 // Records the phone for `seconds` of virtual time into `home`, then tells `ready` and
 // waits to be killed. Runs in a child process.
 [[noreturn]] void recordUntilKilled(const std::filesystem::path& home, const H264TestStream& stream, int ready) {
     ManualExecutor main;
     test::FakePhoneFeed phone;
     phone.packets = true;
-    phone.group = {packetOf(stream.config, stream, true)};
+    phone.group = {test::phonePacket(stream.config, stream, true)};
     test::NoCaptureDevices devices;
     Appearance look;
     const ResolvedFrame frame{ResolvedFrame::Generic{GenericFrameStyle{0, 0.14, FrameFinish::graphite}, std::nullopt}};
@@ -47,7 +42,7 @@ PhonePacket packetOf(const std::vector<uint8_t>& bytes, const H264TestStream& st
     main.runUntilIdle();
     for (size_t i = 0; i < stream.frames.size(); ++i) {
         main.advance(Seconds(1.0 / 60));
-        phone.sendPacket(packetOf(stream.frames[i], stream, false), static_cast<double>(i) / 60);
+        phone.sendPacket(test::phonePacket(stream.frames[i], stream, false), static_cast<double>(i) / 60);
     }
     // Once the checkpoint of 4 s is on disk the parent may kill.
     const ProjectBundle bundle(recorder.session()->bundle());

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "fakes/PictureHashes.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/ProjectContent.h"
 #include "media/recording/RecordingFakes.h"
@@ -122,6 +127,102 @@ TEST(StageRecorderTests, RecordsAPausedRecordingIntoABundleThatLoads) {
     EXPECT_NEAR(edits.slices[0].end, 2, 1e-6);
     // The picture of the start, the frames and the re-written picture of the resume.
     EXPECT_EQ(test::decodeErrors(clip.url / "recording" / "video-0.mov"), "");
+}
+
+std::vector<std::string> pictureHashes(const std::filesystem::path& file, bool annexB = false) {
+    const auto decoded = testing::pictureHashes(file, annexB);
+    EXPECT_EQ(decoded.errors, "") << file;
+    return decoded.hashes;
+}
+
+// 1/60 s of phone sound: 800 stereo frames whose samples all hold `value`.
+std::vector<uint8_t> soundChunk(int16_t value) {
+    std::vector<int16_t> samples(800 * 2, value);
+    std::vector<uint8_t> bytes(samples.size() * 2);
+    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return bytes;
+}
+
+// Five seconds of a phone that turns once, with one second paused in between: every
+// picture the phone sent is in the segments, the sound track holds exactly the sound of
+// the recorded stretches, and the pause is gone from the timeline.
+TEST(StageRecorderTests, FiveSecondsWithAPauseAndATurnKeepEveryPictureAndTheSoundInTime) {
+    using testing::H264TestStream;
+    test::TemporaryFolder streams;
+    const H264TestStream upright = H264TestStream::make(64, 128, 181);
+    const H264TestStream turned = H264TestStream::make(128, 64, 180, 60, 120);
+    RecorderFixture f;
+    f.phone.packets = true;
+    // The phone streamed before: its first picture is the current one at the start.
+    f.phone.group = {test::phonePacket(upright.config, upright, true),
+                     test::phonePacket(upright.frames[0], upright, false)};
+    f.start();
+    ASSERT_EQ(f.recorder.state().kind, Kind::recording);
+
+    // Each 1/60 s the phone sends a picture and the sound that ends then.
+    int16_t chunk = 0;
+    std::vector<uint8_t> recordedSound;
+    const auto step = [&](const H264TestStream& stream, size_t picture) {
+        f.main.advance(Seconds(1.0 / 60));
+        const double now = f.host();
+        f.phone.sendPacket(test::phonePacket(stream.frames[picture], stream, false), now);
+        const std::vector<uint8_t> sound = soundChunk(++chunk);
+        f.phone.sendAudio(sound, now);
+        if (f.recorder.state().kind == Kind::recording)
+            recordedSound.insert(recordedSound.end(), sound.begin(), sound.end());
+    };
+    for (size_t i = 1; i <= 120; ++i)  // 2 s upright
+        step(upright, i);
+    f.recorder.togglePause();
+    for (size_t i = 121; i <= 180; ++i)  // 1 s paused: the pictures wait for the resume
+        step(upright, i);
+    f.recorder.togglePause();
+    f.phone.sendPacket(test::phonePacket(turned.config, turned, true), f.host());
+    for (size_t i = 0; i < 180; ++i)  // 3 s turned
+        step(turned, i);
+    f.stopAndWait();
+
+    ASSERT_TRUE(f.recorder.lastClip.get()) << (f.recorder.failure.get() ? f.recorder.failure.get()->message : "");
+    const auto bundle = f.recorder.lastClip.get()->url;
+    const ProjectContent content = ProjectContent::load(ProjectBundle(bundle));
+    EXPECT_NEAR(content.meta.duration, 5, 1e-6);
+    EXPECT_NEAR(f.recorder.lastClip.get()->duration, 5, 1e-6);
+
+    ASSERT_EQ(content.segments.size(), 2u);
+    const VideoSegment& first = content.segments[0];
+    const VideoSegment& second = content.segments[1];
+    EXPECT_EQ(first.file, "video-0.mov");
+    EXPECT_EQ(second.file, "video-1.mov");
+    EXPECT_EQ((std::pair{first.width, first.height}), (std::pair{64, 128}));
+    EXPECT_EQ((std::pair{second.width, second.height}), (std::pair{128, 64}));
+    EXPECT_EQ(first.start, 0);
+    // The waiting pictures open the resumed stretch at 2 s; the turned phone's first
+    // picture, 1/60 s later, ends the upright segment and starts the turned one.
+    EXPECT_NEAR(first.end, 2 + 1.0 / 60, 1e-6);
+    EXPECT_NEAR(second.start, 2 + 1.0 / 60, 1e-6);
+    EXPECT_NEAR(second.end, 5, 1e-6);
+    upright.writeAnnexB(streams / "upright.h264");
+    turned.writeAnnexB(streams / "turned.h264");
+    const auto uprightHashes = pictureHashes(bundle / "recording" / "video-0.mov");
+    EXPECT_EQ(uprightHashes.size(), 181u);
+    EXPECT_EQ(uprightHashes, pictureHashes(streams / "upright.h264", true));
+    EXPECT_EQ(pictureHashes(bundle / "recording" / "video-1.mov"), pictureHashes(streams / "turned.h264", true));
+
+    ASSERT_TRUE(content.audio);
+    const AudioTrackInfo& sound = *content.audio;
+    EXPECT_EQ(sound.file, "audio.pcm");
+    EXPECT_EQ(sound.start, 0);
+    EXPECT_EQ(sound.sampleRate, 48000);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.frames, 5 * 48000);
+    std::ifstream file(bundle / "recording" / "audio.pcm", std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(written.size(), static_cast<size_t>(sound.frames) * 4);
+    EXPECT_TRUE(written == recordedSound) << "the track is not the recorded sound in order";
+
+    EXPECT_NEAR(static_cast<double>(content.log.samples.size()), 300, 3);
+    for (const LiveSample& sample : content.log.samples)
+        EXPECT_LE(sample.time, 5 + 1e-6);
 }
 
 TEST(StageRecorderTests, ACountdownStoppedAndRestartedAtOnceLeavesOnlyTheNewRecording) {
