@@ -51,18 +51,32 @@ int MovieOutput::closeRereading(AVFormatContext*, AVIOContext* io) {
 }
 
 AVStream* MovieOutput::addStream(const AVCodecContext* encoder) {
+    AVStream* stream = addStream(encoder->time_base);
+    checkFFmpeg(avcodec_parameters_from_context(stream->codecpar, encoder), "Cannot set up a stream");
+    return stream;
+}
+
+AVStream* MovieOutput::addStream(AVRational timeBase) {
     AVStream* stream = avformat_new_stream(m_format, nullptr);
     if (!stream)
         throw MediaError("Cannot add a stream", AVERROR(ENOMEM));
-    checkFFmpeg(avcodec_parameters_from_context(stream->codecpar, encoder), "Cannot set up a stream");
-    stream->time_base = encoder->time_base;
+    stream->time_base = timeBase;
     return stream;
+}
+
+void MovieOutput::fragment(int64_t microseconds) {
+    m_fragmentMicroseconds = microseconds;
+    m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
 }
 
 void MovieOutput::writeHeader() {
     AVDictionary* options = nullptr;
     if (m_fastStart)
         av_dict_set(&options, "movflags", "+faststart", 0);
+    if (m_fragmentMicroseconds > 0) {
+        av_dict_set(&options, "movflags", "+empty_moov+default_base_moof", AV_DICT_APPEND);
+        av_dict_set_int(&options, "frag_duration", m_fragmentMicroseconds, 0);
+    }
     int result = avformat_write_header(m_format, &options);
     av_dict_free(&options);
     checkFFmpeg(result, "Cannot start writing the movie");

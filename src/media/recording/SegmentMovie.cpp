@@ -10,7 +10,6 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "media/project/FFmpegLog.h"
 #include "media/project/MediaError.h"
 #include "media/project/MediaFileIO.h"
 
@@ -30,22 +29,14 @@ void removeConfined(const ConfinedPath& path) {
 
 }  // namespace
 
-SegmentMovie::SegmentMovie(UniqueFd file, ConfinedPath path) : m_file(std::move(file)), m_path(std::move(path)) {}
-
 std::unique_ptr<SegmentMovie> SegmentMovie::create(const ConfinedPath& path, int width, int height,
                                                    const std::vector<uint8_t>& extradata) {
-    routeFFmpegLog();
-    std::unique_ptr<SegmentMovie> movie(new SegmentMovie(createNewFile(path), path));
+    std::unique_ptr<SegmentMovie> movie(new SegmentMovie());
+    UniqueFd file = createNewFile(path);
     try {
-        checkFFmpeg(avformat_alloc_output_context2(&movie->m_format, nullptr, "mov", nullptr),
-                    "Cannot create the segment");
-        movie->m_io = makeFileIOContext(movie->m_file.get(), true);
-        movie->m_format->pb = movie->m_io;
-        // Each fragment goes to the disk as soon as the muxer closes it.
-        movie->m_format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
-        AVStream* stream = avformat_new_stream(movie->m_format, nullptr);
-        if (!stream)
-            throw MediaError("Cannot add the segment's track", AVERROR(ENOMEM));
+        movie->m_output = std::make_unique<MovieOutput>(std::move(file), path.full(), "mov", false);
+        movie->m_output->fragment(kFragmentMicroseconds);
+        AVStream* stream = movie->m_output->addStream(kMicroseconds);
         AVCodecParameters* parameters = stream->codecpar;
         parameters->codec_type = AVMEDIA_TYPE_VIDEO;
         parameters->codec_id = AV_CODEC_ID_H264;
@@ -59,15 +50,9 @@ std::unique_ptr<SegmentMovie> SegmentMovie::create(const ConfinedPath& path, int
             throw MediaError("Cannot add the segment's track", AVERROR(ENOMEM));
         std::memcpy(parameters->extradata, extradata.data(), extradata.size());
         parameters->extradata_size = static_cast<int>(extradata.size());
-        stream->time_base = kMicroseconds;
         movie->m_stream = stream;
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "movflags", "+empty_moov+default_base_moof", 0);
-        av_dict_set_int(&options, "frag_duration", kFragmentMicroseconds, 0);
-        const int result = avformat_write_header(movie->m_format, &options);
-        av_dict_free(&options);
-        checkFFmpeg(result, "Cannot start the segment");
-        movie->m_held.reset(av_packet_alloc());
+        movie->m_output->writeHeader();
+        movie->m_held = makePacket();
         if (!movie->m_held)
             throw MediaError("Cannot start the segment", AVERROR(ENOMEM));
     } catch (...) {
@@ -78,11 +63,7 @@ std::unique_ptr<SegmentMovie> SegmentMovie::create(const ConfinedPath& path, int
     return movie;
 }
 
-SegmentMovie::~SegmentMovie() {
-    if (m_format)
-        avformat_free_context(m_format);
-    freeFileIOContext(m_io);
-}
+SegmentMovie::~SegmentMovie() = default;
 
 void SegmentMovie::write(AVPacket* packet, int64_t time) {
     if (m_heldTime >= 0)
@@ -93,13 +74,10 @@ void SegmentMovie::write(AVPacket* packet, int64_t time) {
 
 void SegmentMovie::writeHeld(int64_t duration) {
     AVPacket* packet = m_held.get();
-    packet->pts = packet->dts = av_rescale_q(m_heldTime, kMicroseconds, m_stream->time_base);
-    packet->duration = av_rescale_q(duration, kMicroseconds, m_stream->time_base);
-    packet->stream_index = m_stream->index;
+    packet->pts = packet->dts = m_heldTime;
+    packet->duration = duration;
     m_heldTime = -1;
-    const int result = av_write_frame(m_format, packet);
-    av_packet_unref(packet);
-    checkFFmpeg(result, "Cannot write the segment");
+    m_output->writePacket(packet, m_stream, kMicroseconds);
 }
 
 void SegmentMovie::close(int64_t end) {
@@ -108,10 +86,7 @@ void SegmentMovie::close(int64_t end) {
     m_closed = true;
     if (m_heldTime >= 0)
         writeHeld(end > m_heldTime ? end - m_heldTime : kOneFrame);
-    checkFFmpeg(av_write_trailer(m_format), "Cannot finish the segment");
-    avio_flush(m_io);
-    if (m_io->error < 0)
-        throw MediaError("Cannot finish the segment", m_io->error);
+    m_output->writeTrailer();
 }
 
 }  // namespace mirovan

@@ -9,12 +9,8 @@ extern "C" {
 }
 
 #include "media/project/FFmpegPointers.h"
+#include "media/project/MovieOutput.h"
 #include "platform/core/ConfinedPath.h"
-#include "platform/core/UniqueFd.h"
-
-struct AVFormatContext;
-struct AVIOContext;
-struct AVStream;
 
 namespace mirovan {
 
@@ -42,13 +38,10 @@ public:
     void close(int64_t end);
 
 private:
-    SegmentMovie(UniqueFd file, ConfinedPath path);
+    SegmentMovie() = default;
     void writeHeld(int64_t duration);
 
-    UniqueFd m_file;
-    ConfinedPath m_path;
-    AVIOContext* m_io = nullptr;
-    AVFormatContext* m_format = nullptr;
+    std::unique_ptr<MovieOutput> m_output;
     AVStream* m_stream = nullptr;
     PacketPtr m_held;
     int64_t m_heldTime = -1;
