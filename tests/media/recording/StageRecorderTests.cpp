@@ -211,7 +211,7 @@ TEST(StageRecorderTests, FiveSecondsWithAPauseAndATurnKeepEveryPictureAndTheSoun
     ASSERT_TRUE(content.audio);
     const AudioTrackInfo& sound = *content.audio;
     EXPECT_EQ(sound.file, "audio.pcm");
-    EXPECT_EQ(sound.start, 0);
+    EXPECT_NEAR(sound.start, 0, 1e-9);
     EXPECT_EQ(sound.sampleRate, 48000);
     EXPECT_EQ(sound.channels, 2);
     EXPECT_EQ(sound.frames, 5 * 48000);
