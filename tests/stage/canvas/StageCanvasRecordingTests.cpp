@@ -12,6 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Kind = StageRecorder::State::Kind;
+using test::StageCanvasFixture;
 
 // The user's folders in a fresh home, so recordings and the trash stay in the test.
 class TemporaryHome {
@@ -41,7 +42,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_saved;
 };
 
-struct StageCanvasRecordingTest : testing::Test, StageCanvasFixture {
+struct StageCanvasRecordingTest : ::testing::Test, StageCanvasFixture {
     StageCanvasRecordingTest() {
         Appearance look = appearance.value();
         look.recordingCountdown = false;
