@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -36,26 +37,34 @@ TEST_F(OpenProjectPanelTest, ListsFoldersAndBundlesAndShowsABundleAsOneItem) {
             list = view;
     ASSERT_NE(list, nullptr);
     QAbstractItemModel* entries = list->model();
-    const QModelIndex root = list->rootIndex();
-    // The folder is read on a thread of the file model.
+    // The folder is read on a thread of the file model, which may rebuild its rows (and
+    // the view its root) while it fills in, so indexes are looked up afresh at each use.
+    const auto shownNames = [&] {
+        std::set<QString> names;
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < entries->rowCount(root); ++row)
+            names.insert(entries->index(row, 0, root).data().toString());
+        return names;
+    };
+    const auto indexOf = [&](const QString& name) {
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < entries->rowCount(root); ++row)
+            if (entries->index(row, 0, root).data().toString() == name)
+                return QPersistentModelIndex(entries->index(row, 0, root));
+        return QPersistentModelIndex();
+    };
     QElapsedTimer clock;
     clock.start();
-    while (entries->rowCount(root) < 3 && clock.elapsed() < 10000)
+    while (shownNames().size() < 3 && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents(QEventLoop::AllEvents, 100);
-    std::map<QString, QModelIndex> shown;
-    for (int row = 0; row < entries->rowCount(root); ++row) {
-        const QModelIndex index = entries->index(row, 0, root);
-        shown[index.data().toString()] = index;
-    }
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_TRUE(shown.count("Demo.mirovan"));
-    EXPECT_TRUE(shown.count("Plain"));
-    EXPECT_TRUE(shown.count("Clip.mirovan.txt"));
-    EXPECT_FALSE(entries->hasChildren(shown["Demo.mirovan"]));
+    EXPECT_EQ(shownNames(), (std::set<QString>{"Clip.mirovan.txt", "Demo.mirovan", "Plain"}));
+    const QPersistentModelIndex demo = indexOf("Demo.mirovan");
+    ASSERT_TRUE(demo.isValid());
+    EXPECT_FALSE(entries->hasChildren(demo));
 
     // Opening the bundle (a double click) chooses it.
-    emit list->activated(shown["Demo.mirovan"]);
+    emit list->activated(demo);
     EXPECT_EQ(panel.result(), QDialog::Accepted);
     EXPECT_EQ(panel.chosenProject(), bundle);
 }
