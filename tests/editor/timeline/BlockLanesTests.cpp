@@ -55,7 +55,7 @@ TEST(BlockLanesTest, ZoomBlocksAreNamedByTheirFactorAndWhereTheyCameFrom) {
 TEST(BlockLanesTest, AMaskShowsItsEffectAndHowItMoves) {
     MaskRegion mask;
     EXPECT_EQ(BlockLanes::maskMotionName(mask), "Stay Put");
-    mask.track.push_back(MaskKey{});
+    mask.track.edit().push_back(MaskKey{});
     EXPECT_EQ(BlockLanes::maskMotionName(mask), "Follow Content");
     mask.shapeFile = "x.smartmask";
     EXPECT_EQ(BlockLanes::maskMotionName(mask), "Follow Shape");
