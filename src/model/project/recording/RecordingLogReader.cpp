@@ -62,7 +62,27 @@ private:
         return true;
     }
 
-    static bool number(od::value value, double& result) { return !value.get_double().get(result); }
+    // Our writer gives at most 17 significant digits. A longer number goes the general
+    // way: this parser's reading of numbers over 19 digits is wrong (0.22… read as 0.00086).
+    static bool number(od::value value, double& result) {
+        if (significantDigits(value.raw_json_token()) > 17)
+            return false;
+        return !value.get_double().get(result);
+    }
+
+    static int significantDigits(std::string_view token) {
+        int digits = 0;
+        for (const char c : token) {
+            if (c == 'e' || c == 'E')
+                break;
+            if (c >= '1' && c <= '9')
+                ++digits;
+            else if (c == '0' && digits > 0)
+                ++digits;
+        }
+        return digits;
+    }
+
     static bool flag(od::value value, bool& result) { return !value.get_bool().get(result); }
 
     static bool point(od::value value, Point& result) {

@@ -86,6 +86,7 @@ TEST(RecordingLogCodingTest, TextReaderAgreesWithTheGeneralDecoder) {
         R"({"flags":[1],"flags":[2]})",
         R"({"webcamMoves":[{"time":"soon"}]})",
         R"({"keystrokes":[1e400]})",
+        R"({"flags":[0.2222222222200000756381]})",
         "[]",
         "",
     };
