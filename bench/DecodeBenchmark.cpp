@@ -38,22 +38,6 @@ const Stream& phoneStream() {
     return stream;
 }
 
-// Seconds the video layer takes to decode the whole stream into BGRA frames.
-double decodeThroughVideoLayer(const Stream& stream) {
-    int64_t decoded = 0;
-    const auto start = Clock::now();
-    VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; },
-                         [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
-    decoder.decode(stream.config, true, 0);
-    for (size_t i = 0; i < stream.frames.size(); ++i)
-        decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
-    decoder.invalidate();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (decoded != static_cast<int64_t>(stream.frames.size()))
-        throw std::runtime_error("frames were lost");
-    return seconds;
-}
-
 // Seconds ffmpeg reports for decoding the file to BGRA with `threads` threads (its own
 // "-benchmark" time, which leaves out starting the program and probing the file).
 double decodeWithFFmpeg(const std::filesystem::path& file, int threads) {
@@ -97,7 +81,7 @@ void BM_DecodeToBGRAAgainstFFmpeg(benchmark::State& state) {
     stream.writeAnnexB(file);
     double ours = 0, theirs = 0, theirsOneThread = 0;
     for (auto _ : state) {
-        const double oursNow = decodeThroughVideoLayer(stream);
+        const double oursNow = bench::decodeWholeStream(stream);
         theirs += decodeWithFFmpeg(file, 2);
         theirsOneThread += decodeWithFFmpeg(file, 1);
         state.SetIterationTime(oursNow);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <stdexcept>
 
 #include "fakes/H264TestStream.h"
+#include "video/VideoDecoder.h"
 
 namespace mirovan::bench {
 
@@ -29,6 +32,23 @@ inline testing::H264TestStream phoneScreenStream(int frameCount) {
                     std::fill_n(picture.planes[plane] + y * picture.strides[plane], width / 2,
                                 static_cast<uint8_t>(128 + ((y + i * 4) / 48 % 2) * 30 * (plane == 1 ? 1 : -1)));
         });
+}
+
+// Seconds the video layer's decoder takes to decode the whole stream into BGRA frames;
+// a lost frame fails the benchmark.
+inline double decodeWholeStream(const testing::H264TestStream& stream) {
+    int64_t decoded = 0;
+    const auto start = std::chrono::steady_clock::now();
+    VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; },
+                         [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
+    decoder.decode(stream.config, true, 0);
+    for (size_t i = 0; i < stream.frames.size(); ++i)
+        decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
+    decoder.invalidate();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (decoded != static_cast<int64_t>(stream.frames.size()))
+        throw std::runtime_error("frames were lost");
+    return seconds;
 }
 
 }  // namespace mirovan::bench

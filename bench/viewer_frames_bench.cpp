@@ -28,7 +28,6 @@
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
-#include "video/VideoDecoder.h"
 
 using namespace mirovan;
 using namespace mirovan::testing;
@@ -41,19 +40,6 @@ constexpr int kFrameCount = 240;
 const H264TestStream& phoneStream() {
     static const H264TestStream stream = bench::phoneScreenStream(kFrameCount);
     return stream;
-}
-
-// Frames per second of the bare decoder on the whole stream.
-double bareDecoderRate(const H264TestStream& stream) {
-    int decoded = 0;
-    const auto start = Clock::now();
-    VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; },
-                         [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
-    decoder.decode(stream.config, true, 0);
-    for (size_t i = 0; i < stream.frames.size(); ++i)
-        decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
-    decoder.invalidate();
-    return decoded / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // When each frame left the decoder (the recording's feed hears it there, right after
@@ -157,7 +143,7 @@ void BM_FramesThroughViewerAgainstBareDecoder(benchmark::State& state) {
         const ViewerRun run = runThroughViewer(stream, false);
         viewerRate += run.rate;
         p95 = std::max(p95, run.p95Millis);
-        bareRate += bareDecoderRate(stream);
+        bareRate += stream.frames.size() / bench::decodeWholeStream(stream);
     }
     state.counters["viewer_fps"] = viewerRate / state.iterations();
     state.counters["bare_fps"] = bareRate / state.iterations();

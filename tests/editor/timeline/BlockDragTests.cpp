@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "model/project/edit/SliceFixture.h"
+
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    ClipSlice s;
-    s.start = start;
-    s.end = end;
-    s.speed = speed;
-    return s;
-}
+using testing::slice;
 
 using Edge = BlockDrag::Edge;
 

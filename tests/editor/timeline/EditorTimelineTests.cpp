@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
-#include "app/AppTestSupport.h"
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "app/AppTestSupport.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/ClipTrack.h"
@@ -18,19 +17,14 @@
 #include "editor/timeline/RulerBar.h"
 #include "editor/timeline/TimedBlockTrack.h"
 #include "editor/timeline/TrackLabels.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
 using namespace editortest;
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    ClipSlice s;
-    s.start = start;
-    s.end = end;
-    s.speed = speed;
-    return s;
-}
+using testing::slice;
 
 void mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "model/project/edit/EditTimeline.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    ClipSlice s;
-    s.start = start;
-    s.end = end;
-    s.speed = speed;
-    return s;
-}
+using testing::slice;
 
 // The prefix-sum maps must agree with the slice walk everywhere, in cuts, on touching
 // edges and past both ends, for ordered lists and for lists the user reordered.

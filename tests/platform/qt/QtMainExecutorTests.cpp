@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/QtEventLoop.h"
 #include "platform/core/Sleep.h"
 #include "platform/core/Task.h"
 #include "platform/qt/QtMainExecutor.h"
@@ -16,27 +17,10 @@
 namespace mirovan {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
-// Runs the event loop until `done` holds, for at most `timeoutMs`.
-template <class Predicate>
-bool spinUntil(Predicate done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
+using testing::spinUntil;
 
 TEST(QtMainExecutor, RunsWorkFromAnyThreadOnTheMainThreadInOrder) {
-    ensureApplication();
+    testing::ensureCoreApplication();
     QtMainExecutor executor;
     EXPECT_TRUE(executor.isMainThread());
     std::vector<int> ran;
@@ -58,7 +42,7 @@ TEST(QtMainExecutor, RunsWorkFromAnyThreadOnTheMainThreadInOrder) {
 }
 
 TEST(QtMainExecutor, DelayedCallsWaitTheirTimeAndCancelledOnesNeverRun) {
-    ensureApplication();
+    testing::ensureCoreApplication();
     QtMainExecutor executor;
     const SteadyTime start = executor.now();
     std::vector<int> ran;
@@ -82,7 +66,7 @@ Task<void> sleepAndFlag(MainExecutor& main, bool& woke) {
 }
 
 TEST(QtMainExecutor, DrivesTasksThatSleep) {
-    ensureApplication();
+    testing::ensureCoreApplication();
     QtMainExecutor executor;
     bool woke = false;
     TaskHandle handle = spawn(executor, sleepAndFlag(executor, woke));

@@ -10,28 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/QtEventLoop.h"
 #include "platform/qt/ShowInFiles.h"
 
 namespace mirovan {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
-template <class Predicate>
-bool spinUntil(Predicate done, int timeoutMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
+using testing::spinUntil;
 
 // A file manager on the bus that remembers what it was asked to show.
 class FakeFileManager : public QDBusVirtualObject {
@@ -78,7 +63,7 @@ private:
 TEST(ShowInFiles, AsksTheFileManagerToShowTheFileAndOpensTheFolderWhenNoneAnswers) {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    ensureApplication();
+    testing::ensureCoreApplication();
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty());
     QDBusConnection manager = QDBusConnection::connectToBus(bus.address, QStringLiteral("fileManager"));
@@ -92,7 +77,7 @@ TEST(ShowInFiles, AsksTheFileManagerToShowTheFileAndOpensTheFolderWhenNoneAnswer
     const auto record = [&opened](const std::filesystem::path& folder) { opened.push_back(folder); };
     const std::filesystem::path movie = "/tmp/Movies/My Demo #2.mp4";
     showInFiles(movie, caller, record);
-    ASSERT_TRUE(spinUntil([&] { return !fake.shown().isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !fake.shown().isEmpty(); }, 10000));
     const QList<QVariant> arguments = fake.shown();
     ASSERT_EQ(arguments.size(), 2);
     EXPECT_EQ(arguments[0].toStringList(), QStringList{"file:///tmp/Movies/My%20Demo%20%232.mp4"});
@@ -103,7 +88,7 @@ TEST(ShowInFiles, AsksTheFileManagerToShowTheFileAndOpensTheFolderWhenNoneAnswer
     // Without a file manager on the bus the folder opens instead.
     manager.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     showInFiles(movie, caller, record);
-    ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }, 10000));
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{"/tmp/Movies"});
 
     manager.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));

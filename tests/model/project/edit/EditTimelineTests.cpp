@@ -4,17 +4,12 @@
 #include <limits>
 
 #include "model/project/edit/EditTimeline.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    ClipSlice s;
-    s.start = start;
-    s.end = end;
-    s.speed = speed;
-    return s;
-}
+using testing::slice;
 
 TEST(EditTimelineTest, SingleSpedUpSliceMapsBothWays) {
     EditTimeline timeline{{slice(2, 10, 2)}};
