@@ -13,6 +13,7 @@
 
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
+#include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "platform/core/TextScanning.h"
@@ -34,16 +35,6 @@ void pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
     }
     if (stop.stop_requested())
         throw CancelledError();
-}
-
-std::string describe(std::exception_ptr error) {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ struct ScrcpySession::Shared {
                 return;
             disconnectReported = true;
         }
-        kLog.info("Disconnected: {}", describe(error));
+        kLog.info("Disconnected: {}", errorSentence(error));
         callbacks.onDisconnected(error);
     }
 

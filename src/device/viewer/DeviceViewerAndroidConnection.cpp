@@ -2,7 +2,7 @@
 #include "device/android/ScrcpySession.h"
 #include "device/android/USBVendorProbe.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "device/viewer/ErrorSentence.h"
+#include "platform/core/ErrorSentence.h"
 #include "device/viewer/LatestFramePost.h"
 #include "device/viewer/OrientationRules.h"
 #include "device/viewer/PhoneStatusReadings.h"

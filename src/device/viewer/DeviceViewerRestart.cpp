@@ -1,6 +1,6 @@
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "device/viewer/ErrorSentence.h"
+#include "platform/core/ErrorSentence.h"
 #include "device/viewer/OrientationRules.h"
 #include "device/viewer/PhoneStatusReadings.h"
 

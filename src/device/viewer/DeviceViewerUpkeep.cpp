@@ -1,7 +1,7 @@
 #include "device/android/PhysicalTouchMonitor.h"
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "device/viewer/ErrorSentence.h"
+#include "platform/core/ErrorSentence.h"
 #include "device/viewer/PhoneStatusReadings.h"
 
 namespace mirovan {
@@ -48,7 +48,7 @@ void DeviceViewerModel::handleDisconnect(WeakModel self, std::weak_ptr<ScrcpySes
         return;
     model.forget(model.m_connectionTask);
     model.resetConnectionState();
-    model.state = State::failed(error ? errorSentence(error, kDisconnected) : kDisconnected);
+    model.state = State::failed(errorSentence(error, kDisconnected));
     // Stopped apart, so that the failure shows at once.
     model.keep(spawn(model.m_services.main, model.stopSession(std::exchange(model.m_session, nullptr))));
 }

@@ -1,5 +1,7 @@
 #include "media/project/MediaError.h"
 
+#include "platform/core/ErrorSentence.h"
+
 #include <cerrno>
 
 extern "C" {
@@ -13,15 +15,7 @@ MediaError::MediaError(const std::string& what, int code) : MediaError(what, cod
 MediaError::MediaError(const std::string& what, int code, const std::string& reason)
     : std::runtime_error(what + ": " + reason + "."), m_code(code) {}
 
-std::string describeError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
+std::string describeError(const std::exception_ptr& error) { return errorSentence(error, "Unknown error"); }
 
 std::string mediaErrorReason(int code) {
     switch (code) {

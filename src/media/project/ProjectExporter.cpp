@@ -10,6 +10,7 @@
 #include "media/scene/RecordingError.h"
 #include "media/scene/RenderGeometry.h"
 #include "model/project/edit/EditLimits.h"
+#include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 
@@ -70,16 +71,6 @@ std::unique_ptr<MovieWriter> createWriter(const std::filesystem::path& folder, c
             if (error.code() != AVERROR(EEXIST))
                 throw;
         }
-    }
-}
-
-std::string describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return RecordingError(RecordingError::Kind::writerFailed).what();
     }
 }
 
@@ -212,7 +203,7 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
     }
     if (failure) {
         // The partial movie stays where it is.
-        const std::string message = describe(failure);
+        const std::string message = errorSentence(failure, RecordingError(RecordingError::Kind::writerFailed).what());
         kLog.warning("export to {} failed: {}", url.string(), message);
         if (exporter)
             (*exporter)->setState(State::failed(message));

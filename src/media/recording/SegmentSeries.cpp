@@ -4,13 +4,14 @@
 
 #include "media/project/MediaError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Numeric.h"
 
 namespace mirovan {
 namespace {
 
 const LogCategory kLog("VideoSegmentWriter");
 
-int64_t microseconds(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
+int64_t microseconds(double seconds) { return saturatingInt64(std::round(seconds * 1e6)); }
 
 }  // namespace
 

@@ -5,8 +5,11 @@
 
 namespace mirovan {
 
-// The sentence an error carries for the user; `fallback` for an error that has none.
+// The sentence an error carries for the user; `fallback` for no error or one without a
+// sentence.
 inline std::string errorSentence(const std::exception_ptr& error, const std::string& fallback = {}) {
+    if (!error)
+        return fallback;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
