@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -85,7 +86,7 @@ std::optional<std::size_t> ClipTrack::cutAt(const QPointF& point) const {
     return std::nullopt;
 }
 
-void ClipTrack::paintEvent(QPaintEvent*) {
+void ClipTrack::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const double pps = scale().pointsPerSecond;
     const XRange window = m_scroll.window.get();
@@ -113,48 +114,27 @@ void ClipTrack::paintEvent(QPaintEvent*) {
     QFont font = painter.font();
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
+    const QRectF exposed(event->rect());
     for (std::size_t i = 0; i < m_map.slices().size(); ++i) {
         ClipSlice slice = m_map.slices()[i];
         if (m_trimOrigin && m_trimmed && m_trimOrigin->slice.id == slice.id)
             slice = *m_trimmed;
         const QRectF rect = blockRect(i);
-        if (rect.right() < window.lower || rect.left() > window.upper)
+        if (rect.right() < window.lower || rect.left() > window.upper || !rect.intersects(exposed))
             continue;
         const bool selected = selection && selection->kind == EditorSelection::Kind::slice && selection->id == slice.id;
         const bool hovered = m_hovered == slice.id;
-        painter.save();
-        QPainterPath shape;
-        shape.addRoundedRect(rect, 8, 8);
-        painter.setClipPath(shape);
-        if (m_media)
+        if (m_media) {
+            painter.save();
+            QPainterPath shape;
+            shape.addRoundedRect(rect, 8, 8);
+            painter.setClipPath(shape);
             paintThumbnailStrip(painter, *m_media, slice, pps, window, rect);
+            painter.restore();
+        }
         BlockPainting::paintBackground(painter, rect, {LanePalette::clip(), selected, hovered, false, false, 8},
                                        palette().color(QPalette::Highlight));
-        const QString film = symbolGlyph(QStringLiteral("film"));
-        QString extras;
-        if (slice.speed != 1)
-            extras += QStringLiteral(" ") + speedText(slice.speed);
-        if (slice.hidesPointer)
-            extras += QStringLiteral(" ") + symbolGlyph(QStringLiteral("hand.raised.slash"));
-        std::vector<QString> labels{
-            film + QStringLiteral(" ") + QString::fromStdString(formatClock(slice.outputLength())) + extras,
-            film + extras};
-        if (slice.speed != 1)
-            labels.push_back(speedText(slice.speed));
-        labels.push_back(film);
-        const QString label = BlockPainting::firstThatFits(font, labels, rect.width() - 10, 6);
-        if (!label.isEmpty()) {
-            painter.setFont(font);
-            const double textWidth = QFontMetricsF(font).horizontalAdvance(label) + 12;
-            const QRectF capsule(rect.left() + 5, rect.center().y() - 9, textWidth, 18);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(LanePalette::withAlpha(Qt::black, 0.5));
-            painter.drawRoundedRect(capsule, 9, 9);
-            painter.setPen(Qt::white);
-            painter.drawText(capsule, Qt::AlignCenter, label);
-        }
-        painter.restore();
+        paintSliceLabel(painter, slice, rect, font);
         const double strip = BlockPainting::kHandleWidth;
         const QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
         BlockPainting::paintEdgeHandle(painter, QRectF(rect.left(), rect.top(), strip, rect.height()),
@@ -166,6 +146,37 @@ void ClipTrack::paintEvent(QPaintEvent*) {
         for (std::size_t i = 0; i < m_cuts.size(); ++i)
             CutBadge::paint(painter, CutBadge::rect(m_cuts[i], scale()), m_hoveredCut == i);
     }
+}
+
+void ClipTrack::paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font) {
+    // The capsule sits 5 points inside the block with 6 points of padding around its text.
+    if (rect.width() - 10 <= 12)
+        return;
+    const QString film = symbolGlyph(QStringLiteral("film"));
+    QString extras;
+    if (slice.speed != 1)
+        extras += QStringLiteral(" ") + speedText(slice.speed);
+    if (slice.hidesPointer)
+        extras += QStringLiteral(" ") + symbolGlyph(QStringLiteral("hand.raised.slash"));
+    std::vector<QString> labels{
+        film + QStringLiteral(" ") + QString::fromStdString(formatClock(slice.outputLength())) + extras, film + extras};
+    if (slice.speed != 1)
+        labels.push_back(speedText(slice.speed));
+    labels.push_back(film);
+    const QString label = BlockPainting::firstThatFits(font, labels, rect.width() - 10, 6);
+    if (label.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(font);
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(label) + 12;
+    const QRectF capsule(rect.left() + 5, rect.center().y() - 9, textWidth, 18);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(LanePalette::withAlpha(Qt::black, 0.5));
+    painter.drawRoundedRect(capsule, 9, 9);
+    painter.setPen(Qt::white);
+    painter.drawText(capsule, Qt::AlignCenter, label);
+    painter.restore();
 }
 
 void ClipTrack::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include "editor/timeline/TimelineMap.h"
 #include "model/project/edit/SliceEdits.h"
 
+class QPainter;
+
 namespace mirovan {
 
 class EditorModel;
@@ -54,6 +56,8 @@ private:
     };
 
     QRectF blockRect(std::size_t index) const;
+    // The capsule with the slice's length and speed, when any of it fits the block.
+    static void paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font);
     std::optional<std::size_t> sliceAt(const QPointF& point) const;
     std::optional<std::size_t> cutAt(const QPointF& point) const;
     void trimTo(double dx);

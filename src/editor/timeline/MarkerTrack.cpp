@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -51,23 +52,27 @@ const MarkerTrack::Marker* MarkerTrack::markerAt(const QPointF& point, const std
     return nullptr;
 }
 
-void MarkerTrack::paintEvent(QPaintEvent*) {
+void MarkerTrack::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TimelineMap map(m_editor.edits().slices);
     const double pps = scale().pointsPerSecond;
     painter.setPen(Qt::NoPen);
     painter.setBrush(LanePalette::withAlpha(palette().color(QPalette::PlaceholderText), 0.18));
+    const QRectF exposed(event->rect());
     for (const auto& range : m_editor.idleRanges()) {
         const double s = map.clampedOutputTime(range.start);
         const double e = map.clampedOutputTime(range.end);
-        if (e > s)
-            painter.drawRoundedRect(QRectF(scale().inset + pps * s, kHeight / 2 - 4, (e - s) * pps, 8), 4, 4);
+        const QRectF band(scale().inset + pps * s, kHeight / 2 - 4, (e - s) * pps, 8);
+        if (e > s && band.intersects(exposed))
+            painter.drawRoundedRect(band, 4, 4);
     }
     QFont font = painter.font();
     font.setPointSizeF(10);
     painter.setFont(font);
     for (const Marker& marker : markers()) {
+        if (!marker.rect.intersects(exposed))
+            continue;
         if (marker.isFlag) {
             painter.setPen(QColor(255, 149, 0));
             painter.drawText(marker.rect, Qt::AlignCenter, symbolGlyph(QStringLiteral("flag.fill")));

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kDragDistance = 2;
 constexpr double kActionSize = 18;
+constexpr double kCheckReach = 8;
 
 QString symbolAndText(const std::string& symbol, const std::string& text, const QString& separator) {
     const QString glyph = symbolGlyph(QString::fromStdString(symbol));
@@ -67,7 +69,7 @@ void TimedBlockTrack::place() {
         if (!shown)
             continue;
         const double width = std::max(12.0, (b - a) * pps);
-        m_placed.push_back({&block, a, b, QRectF(scale().xForTime(a), y, width, m_lane.blockHeight)});
+        m_placed.push_back({&block, a, b, QRectF(scale().xForTime(a), y, width, m_lane.blockHeight), std::nullopt});
     }
 }
 
@@ -119,7 +121,7 @@ QRectF TimedBlockTrack::acceptRect(const Placed& placed) const {
     return rejectRect(placed).translated(-(kActionSize + 4), 0);
 }
 
-void TimedBlockTrack::paintEvent(QPaintEvent*) {
+void TimedBlockTrack::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setOpacity(m_lane.opacity);
     const double y = (m_lane.rowHeight - m_lane.blockHeight) / 2;
@@ -135,8 +137,12 @@ void TimedBlockTrack::paintEvent(QPaintEvent*) {
         BlockPainting::paintAddGhost(
             painter, QRectF(scale().xForTime(*t), y, 2 * scale().pointsPerSecond, m_lane.blockHeight), m_lane.color);
     }
+    // Check marks straddle a block's top edge and may sit a little outside its ends.
+    const QRectF exposed = QRectF(event->rect()).adjusted(-kCheckReach, -kCheckReach, kCheckReach, kCheckReach);
     bool animates = false;
     for (const Placed& placed : m_placed) {
+        if (!placed.rect.intersects(exposed))
+            continue;
         paintBlock(painter, placed);
         animates = animates || placed.block->work;
     }
@@ -144,29 +150,23 @@ void TimedBlockTrack::paintEvent(QPaintEvent*) {
         QTimer::singleShot(16, this, qOverload<>(&QWidget::update));
 }
 
-void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const {
-    const TimedBlock& block = *placed.block;
-    const QRectF& rect = placed.rect;
-    const bool selected = m_lane.selection.contains(block.id);
-    const bool hovered = m_hoveredBlock == block.id;
-    const double radius = m_lane.blockHeight < 30 ? 6 : 8;
-    const QColor accent = palette().color(QPalette::Highlight);
-    painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(rect, radius, radius);
-    painter.setClipPath(shape, Qt::IntersectClip);
-    BlockPainting::paintBackground(painter, rect,
-                                   {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
-    if (block.work) {
-        const double anchor =
-            (m_map.clampedOutputTime(block.work->anchor) - placed.a) / std::max(0.001, placed.b - placed.a);
-        const double phase = std::fmod(QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0, 1000.0) * 24;
-        BlockPainting::paintWorkFill(painter, rect, block.color, anchor, block.work->progress, phase);
-    }
-    QFont font = painter.font();
+QFont TimedBlockTrack::labelFont() const {
+    QFont font = this->font();
     font.setPointSizeF(11);
     font.setWeight(m_lane.isCalm ? QFont::DemiBold : QFont::Medium);
-    const double padding = rect.width() < 80 ? 6 : 10;
+    return font;
+}
+
+double TimedBlockTrack::labelPadding(const Placed& placed) { return placed.rect.width() < 80 ? 6 : 10; }
+
+const QString& TimedBlockTrack::label(const Placed& placed) const {
+    if (placed.label)
+        return *placed.label;
+    const TimedBlock& block = *placed.block;
+    // A block too narrow for its padding fits no text at all, which is most blocks of a
+    // long project seen whole.
+    if (placed.rect.width() <= 2 * labelPadding(placed))
+        return placed.label.emplace();
     std::vector<QString> labels;
     if (block.trailingImage) {
         labels.push_back(symbolAndText(block.systemImage, block.title, QStringLiteral(" ")) + QStringLiteral(" ") +
@@ -176,18 +176,44 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
     labels.push_back(symbolAndText(block.systemImage, block.shortTitle, QStringLiteral(" ")));
     labels.push_back(QString::fromStdString(block.shortTitle));
     labels.push_back(symbolGlyph(QString::fromStdString(block.systemImage)));
-    const QString label = BlockPainting::firstThatFits(font, labels, rect.width(), padding);
-    QColor text = palette().color(QPalette::WindowText);
-    if (block.work)
-        text = Qt::white;
-    else if (m_lane.isCalm && selected)
-        text = LanePalette::withAlpha(Qt::black, 0.82);
-    else if (m_lane.isCalm)
-        text = BlockPainting::mixed(Qt::white, block.color, 0.45);
-    painter.setFont(font);
-    painter.setPen(text);
-    painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
-    painter.restore();
+    return placed.label.emplace(
+        BlockPainting::firstThatFits(labelFont(), labels, placed.rect.width(), labelPadding(placed)));
+}
+
+void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const {
+    const TimedBlock& block = *placed.block;
+    const QRectF& rect = placed.rect;
+    const bool selected = m_lane.selection.contains(block.id);
+    const bool hovered = m_hoveredBlock == block.id;
+    const double radius = m_lane.blockHeight < 30 ? 6 : 8;
+    const QColor accent = palette().color(QPalette::Highlight);
+    BlockPainting::paintBackground(painter, rect,
+                                   {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
+    if (block.work) {
+        // Only the work fill reaches the corners; the label keeps inside its padding.
+        painter.save();
+        QPainterPath shape;
+        shape.addRoundedRect(rect, radius, radius);
+        painter.setClipPath(shape, Qt::IntersectClip);
+        const double anchor =
+            (m_map.clampedOutputTime(block.work->anchor) - placed.a) / std::max(0.001, placed.b - placed.a);
+        const double phase = std::fmod(QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0, 1000.0) * 24;
+        BlockPainting::paintWorkFill(painter, rect, block.color, anchor, block.work->progress, phase);
+        painter.restore();
+    }
+    if (const QString& text = label(placed); !text.isEmpty()) {
+        QColor color = palette().color(QPalette::WindowText);
+        if (block.work)
+            color = Qt::white;
+        else if (m_lane.isCalm && selected)
+            color = LanePalette::withAlpha(Qt::black, 0.82);
+        else if (m_lane.isCalm)
+            color = BlockPainting::mixed(Qt::white, block.color, 0.45);
+        const double padding = labelPadding(placed);
+        painter.setFont(labelFont());
+        painter.setPen(color);
+        painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -71,6 +71,9 @@ private:
         double a;  // clamped output start and end
         double b;
         QRectF rect;
+        // Chosen on the first paint that shows the block: it depends only on the block
+        // and its width, and measuring text is most of a dense lane's cost.
+        mutable std::optional<QString> label;
     };
     struct Press {
         QPointF at;
@@ -93,6 +96,9 @@ private:
     QRectF acceptRect(const Placed& placed) const;
     QRectF rejectRect(const Placed& placed) const;
     void paintBlock(QPainter& painter, const Placed& placed) const;
+    const QString& label(const Placed& placed) const;
+    QFont labelFont() const;
+    static double labelPadding(const Placed& placed);
 
     std::function<TimedBlockLane()> m_source;
     TimedBlockLane m_lane;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include "app/AppTestSupport.h"
 #include "editor/model/EditorTestSupport.h"
@@ -197,6 +199,80 @@ TEST_F(EditorTimelineTest, TheDrawnLanesShowTheBlocksAtTheirPlaces) {
     const QImage moved = canvasImage();
     const QColor accent = timeline->palette().color(QPalette::Highlight);
     EXPECT_EQ(moved.pixelColor(int(x(9)), int(top(TimelineLane::taps)) + 2), accent);
+}
+
+// A repaint of part of the canvas draws there exactly what a full paint draws: lanes
+// may leave out what lies outside the exposed rectangle, never what reaches into it.
+TEST_F(EditorTimelineTest, APartialRepaintDrawsWhatTheFullPaintDraws) {
+    model->selectBlock(EditorSelection::caption(captionA.id), false);
+    model->setPlayhead(3);
+    QApplication::processEvents();
+    QWidget* canvas = timeline->laneCanvas();
+    auto paint = [&](const QRect& rect) {
+        QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        canvas->render(&painter, rect.topLeft(), QRegion(rect));
+        return image;
+    };
+    const QImage full = paint(canvas->rect());
+    const int height = canvas->height();
+    struct Strip {
+        const char* what;
+        QRect rect;
+    };
+    const Strip strips[] = {
+        {"a caption's end", QRect(int(x(4)) - 6, 0, 11, height)},
+        {"inside a caption's label", QRect(int(x(2.5)), 0, 7, height)},
+        {"the zoom's start", QRect(int(x(5)) - 3, 0, 5, height)},
+        {"the playhead", timeline->overlays().playheadStrip(3)},
+        {"a cut between slices", QRect(int(x(10)) - 8, 0, 16, height)},
+        {"a single row", QRect(int(x(1)), int(top(TimelineLane::captions)) + 10, 300, 4)},
+    };
+    for (const Strip& strip : strips) {
+        SCOPED_TRACE(strip.what);
+        const QImage part = paint(strip.rect);
+        int differing = 0;
+        for (int py = strip.rect.top(); py <= strip.rect.bottom(); ++py) {
+            for (int px = strip.rect.left(); px <= strip.rect.right(); ++px)
+                differing += part.pixel(px, py) != full.pixel(px, py);
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Collects, in lane-canvas coordinates, what the canvas's lanes are asked to repaint.
+class RepaintedArea : public QObject {
+public:
+    explicit RepaintedArea(QWidget* canvas) : m_canvas(canvas) {
+        for (QWidget* lane : canvas->findChildren<QWidget*>())
+            lane->installEventFilter(this);
+    }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            area += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_canvas, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_canvas;
+};
+
+TEST_F(EditorTimelineTest, APlayheadMoveRepaintsOnlyTheStripsItLeavesAndEnters) {
+    model->setPlayhead(3);
+    QApplication::processEvents();
+    const RepaintedArea repainted(timeline->laneCanvas());
+    model->setPlayhead(12);
+    QApplication::processEvents();
+    const QRegion strips = QRegion(timeline->overlays().playheadStrip(3)) + timeline->overlays().playheadStrip(12);
+    EXPECT_FALSE(repainted.area.isEmpty());
+    EXPECT_TRUE((repainted.area - strips).isEmpty()) << "repainted " << repainted.area.boundingRect().width()
+                                                     << " points wide";
 }
 
 TEST_F(EditorTimelineTest, DraggingACaptionSnapsToThePlayheadAndChangesTheDocumentOnce) {
