@@ -21,7 +21,24 @@ void ignoringErrors(const char* what, Write write) {
     }
 }
 
+template <class T>
+std::vector<T> itemsFrom(const std::vector<T>& items, std::size_t& sent) {
+    std::vector<T> tail(items.begin() + std::ptrdiff_t(sent), items.end());
+    sent = items.size();
+    return tail;
+}
+
+template <class T>
+void append(std::vector<T>& to, std::vector<T>&& more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
 }  // namespace
+
+RecordingLog ProjectSession::LogCopy::newEntries(const RecordingLog& current) {
+    return {itemsFrom(current.samples, m_samples), itemsFrom(current.flags, m_flags),
+            itemsFrom(current.webcamMoves, m_webcamMoves), itemsFrom(current.keystrokes, m_keystrokes)};
+}
 
 ProjectSession::ProjectSession(StageRecordingSource& source, ProjectBundle bundle, double backingScale,
                                RecordingServices services, PhonePlacement placement, Appearance look)
@@ -116,7 +133,15 @@ bool ProjectSession::tick() {
     }
     if (t - m_lastLogCheckpoint >= logCheckpointInterval) {
         m_lastLogCheckpoint = t;
-        m_documents.post([bundle = m_bundle, log = m_log] { ignoringErrors("events.json", [&] { bundle.writeLog(log); }); });
+        // Only what is new crosses to the writer, which keeps its own copy of the log:
+        // copying the whole log here stalled ticks for tens of milliseconds after minutes.
+        m_documents.post([bundle = m_bundle, copy = m_logCopy.log, entries = m_logCopy.newEntries(m_log)]() mutable {
+            append(copy->samples, std::move(entries.samples));
+            append(copy->flags, std::move(entries.flags));
+            append(copy->webcamMoves, std::move(entries.webcamMoves));
+            append(copy->keystrokes, std::move(entries.keystrokes));
+            ignoringErrors("events.json", [&] { bundle.writeLog(*copy); });
+        });
     }
     return true;
 }

@@ -89,6 +89,16 @@ private:
     double m_backingScale;
     Date m_createdAt;
     RecordingLog m_log;
+    // The log as the document queue last wrote it, and how much of `m_log` it holds.
+    // Entries are only ever appended, so a checkpoint sends just the new ones.
+    class LogCopy {
+    public:
+        std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
+        RecordingLog newEntries(const RecordingLog& current);
+
+    private:
+        std::size_t m_samples = 0, m_flags = 0, m_webcamMoves = 0, m_keystrokes = 0;
+    } m_logCopy;
     double m_lastCheckpoint = 0;
     double m_lastLogCheckpoint = 0;
     bool m_hasReportedProblem = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "fakes/PictureHashes.h"
 #include "media/MediaTestSupport.h"
@@ -146,6 +147,35 @@ std::vector<uint8_t> soundChunk(int16_t value) {
 // Five seconds of a phone that turns once, with one second paused in between: every
 // picture the phone sent is in the segments, the sound track holds exactly the sound of
 // the recorded stretches, and the pause is gone from the timeline.
+TEST(StageRecorderTests, EventsCheckpointsWrittenPieceByPieceHoldTheWholeLogSoFar) {
+    RecorderFixture f;
+    f.phone.last = frameOf(64, 128);
+    f.start();
+    ProjectSession& session = *f.recorder.session();
+    // Two checkpoints of the log (at 6 and 12 s), each with a flag of its own before it.
+    for (int i = 1; i <= 13 * 30; ++i) {
+        f.main.advance(Seconds(1.0 / 30));
+        if (i == 90 || i == 270)
+            session.addFlag();
+    }
+    const ProjectBundle bundle(session.bundle());
+    RecordingLog written;
+    for (int attempt = 0; attempt < 500 && written.flags.size() < 2; ++attempt) {
+        try {
+            written = ProjectContent::load(bundle).log;
+        } catch (const std::exception&) {
+            // Not all written yet.
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const RecordingLog& live = session.log();
+    ASSERT_EQ(written.flags, live.flags);
+    ASSERT_GT(written.samples.size(), 300u);
+    ASSERT_LT(written.samples.size(), live.samples.size());
+    EXPECT_TRUE(std::equal(written.samples.begin(), written.samples.end(), live.samples.begin()));
+    f.stopAndWait();
+}
+
 TEST(StageRecorderTests, FiveSecondsWithAPauseAndATurnKeepEveryPictureAndTheSoundInTime) {
     using testing::H264TestStream;
     test::TemporaryFolder streams;
