@@ -14,8 +14,10 @@
 
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockPainting.h"
 #include "editor/timeline/CutBadge.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/ThumbnailStrip.h"
 #include "editor/timeline/TimelineMedia.h"
 #include "editor/timeline/TimelinePalette.h"
@@ -119,9 +121,10 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
         ClipSlice slice = m_map.slices()[i];
         if (m_trimOrigin && m_trimmed && m_trimOrigin->slice.id == slice.id)
             slice = *m_trimmed;
-        const QRectF rect = blockRect(i);
-        if (rect.right() < window.lower || rect.left() > window.upper || !rect.intersects(exposed))
+        const QRectF exact = blockRect(i);
+        if (exact.right() < window.lower || exact.left() > window.upper || !exact.intersects(exposed))
             continue;
+        const QRectF rect = snappedToPoints(exact);
         const bool selected = selection && selection->kind == EditorSelection::Kind::slice && selection->id == slice.id;
         const bool hovered = m_hovered == slice.id;
         if (m_media) {
@@ -132,8 +135,8 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
             paintThumbnailStrip(painter, *m_media, slice, pps, window, rect);
             painter.restore();
         }
-        BlockPainting::paintBackground(painter, rect, {LanePalette::clip(), selected, hovered, false, false, 8},
-                                       palette().color(QPalette::Highlight));
+        m_backgrounds.paint(painter, rect.toRect(), {LanePalette::clip(), selected, hovered, false, false, 8},
+                            palette().color(QPalette::Highlight));
         paintSliceLabel(painter, slice, rect, font);
         const double strip = BlockPainting::kHandleWidth;
         const QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
@@ -143,9 +146,21 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
                                        selected || hovered, tint, false);
     }
     if (!m_trimOrigin) {
-        for (std::size_t i = 0; i < m_cuts.size(); ++i)
-            CutBadge::paint(painter, CutBadge::rect(m_cuts[i], scale()), m_hoveredCut == i);
+        const double ratio = pixelRatioOf(painter);
+        const QPoint margin(CutBadge::kPictureMargin, CutBadge::kPictureMargin);
+        for (std::size_t i = 0; i < m_cuts.size(); ++i) {
+            const QRect badge = snappedToPoints(CutBadge::rect(m_cuts[i], scale()));
+            if (badge.adjusted(-margin.x(), -margin.y(), margin.x(), margin.y()).intersects(event->rect()))
+                painter.drawImage(badge.topLeft() - margin, badgePicture(m_hoveredCut == i, ratio));
+        }
     }
+}
+
+const QImage& ClipTrack::badgePicture(bool isHovering, double pixelRatio) {
+    QImage& picture = m_badgePictures[isHovering];
+    if (picture.isNull() || picture.devicePixelRatio() != pixelRatio)
+        picture = CutBadge::picture(isHovering, pixelRatio);
+    return picture;
 }
 
 void ClipTrack::paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
+#include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/LaneWidget.h"
 #include "editor/timeline/TimelineMap.h"
 #include "model/project/edit/SliceEdits.h"
@@ -57,6 +59,7 @@ private:
 
     QRectF blockRect(std::size_t index) const;
     // The capsule with the slice's length and speed, when any of it fits the block.
+    const QImage& badgePicture(bool isHovering, double pixelRatio);
     static void paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font);
     std::optional<std::size_t> sliceAt(const QPointF& point) const;
     std::optional<std::size_t> cutAt(const QPointF& point) const;
@@ -67,9 +70,11 @@ private:
     TimelineMedia* m_media;
     TimelineScroll& m_scroll;
     TimelineMap m_map{{}};
+    BlockBackgrounds m_backgrounds;
     std::vector<SliceCut> m_cuts;
     std::optional<Uuid> m_hovered;
     std::optional<std::size_t> m_hoveredCut;
+    std::array<QImage, 2> m_badgePictures;  // plain and hovered
     std::optional<Press> m_press;
     std::optional<TrimOrigin> m_trimOrigin;
     std::optional<ClipSlice> m_trimmed;

@@ -4,6 +4,7 @@
 
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineSymbols.h"
 
@@ -34,6 +35,13 @@ void paint(QPainter& painter, const QRectF& rect, bool isHovering) {
     painter.setPen(LanePalette::withAlpha(Qt::black, 0.8));
     painter.drawText(shape, Qt::AlignCenter, symbolGlyph(QStringLiteral("scissors")));
     painter.restore();
+}
+
+QImage picture(bool isHovering, double pixelRatio) {
+    const int side = int(kSize) + 2 * kPictureMargin;
+    return paintedPicture(QSize(side, side), pixelRatio, [&](QPainter& painter) {
+        paint(painter, QRectF(kPictureMargin, kPictureMargin, kSize, kSize), isHovering);
+    });
 }
 
 QString helpText(const SliceCut& cut) {

@@ -12,6 +12,7 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelineMap.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineSymbols.h"
 
@@ -67,21 +68,33 @@ void MarkerTrack::paintEvent(QPaintEvent* event) {
         if (e > s && band.intersects(exposed))
             painter.drawRoundedRect(band, 4, 4);
     }
-    QFont font = painter.font();
-    font.setPointSizeF(10);
-    painter.setFont(font);
+    const double ratio = pixelRatioOf(painter);
     for (const Marker& marker : markers()) {
-        if (!marker.rect.intersects(exposed))
-            continue;
+        if (marker.rect.intersects(exposed))
+            painter.drawImage(snappedToPoints(marker.rect).topLeft(), picture(marker, ratio));
+    }
+}
+
+const QImage& MarkerTrack::picture(const Marker& marker, double pixelRatio) {
+    QImage& picture = m_pictures[marker.isFlag];
+    if (!picture.isNull() && picture.devicePixelRatio() == pixelRatio)
+        return picture;
+    const QRectF area(QPointF(), marker.rect.size());
+    picture = paintedPicture(area.size().toSize(), pixelRatio, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
         if (marker.isFlag) {
+            QFont font = painter.font();
+            font.setPointSizeF(10);
+            painter.setFont(font);
             painter.setPen(QColor(255, 149, 0));
-            painter.drawText(marker.rect, Qt::AlignCenter, symbolGlyph(QStringLiteral("flag.fill")));
+            painter.drawText(area, Qt::AlignCenter, symbolGlyph(QStringLiteral("flag.fill")));
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(palette().color(QPalette::Highlight));
-            painter.drawEllipse(marker.rect.center(), 3, 3);
+            painter.drawEllipse(area.center(), 3, 3);
         }
-    }
+    });
+    return picture;
 }
 
 void MarkerTrack::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "editor/timeline/LaneWidget.h"
 
 namespace mirovan {
@@ -34,7 +36,11 @@ protected:
 private:
     const Marker* markerAt(const QPointF& point, const std::vector<Marker>& list) const;
 
+    // A tap's dot or a flag, drawn once and copied to each marker.
+    const QImage& picture(const Marker& marker, double pixelRatio);
+
     EditorModel& m_editor;
+    std::array<QImage, 2> m_pictures;  // tap and flag
 };
 
 }  // namespace mirovan

@@ -9,6 +9,7 @@
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineMap.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "model/mask/MaskTrack.h"
 
@@ -98,8 +99,10 @@ void MaskLane::paintEvent(QPaintEvent*) {
         const double s = map.clampedOutputTime(mask.start);
         const double e = std::max(s, map.clampedOutputTime(mask.end));
         painter.setBrush(LanePalette::withAlpha(palette().color(QPalette::WindowText), 0.14));
-        painter.drawRoundedRect(QRectF(s * pps + scale().inset, kSummaryHeight / 2 - 2, std::max(4.0, (e - s) * pps), 4),
-                                2, 2);
+        // Whole points keep antialiasing to the rounded ends.
+        painter.drawRoundedRect(
+            snappedToPoints(QRectF(s * pps + scale().inset, kSummaryHeight / 2 - 2, std::max(4.0, (e - s) * pps), 4)),
+            2, 2);
     }
     painter.setBrush(LanePalette::check());
     for (const MaskRegion& mask : m_editor.edits().masks) {

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/BlockPainting.h"
 #include "editor/timeline/TimelineMedia.h"
 #include "editor/timeline/TimelinePalette.h"
@@ -84,9 +85,11 @@ std::vector<double> MusicLaneTrack::seamTimes() const {
 
 void MusicLaneTrack::paintEvent(QPaintEvent* event) {
     const auto& music = m_editor.edits().audio.music;
-    const auto rect = blockRect();
-    if (!music || !rect)
+    const auto exact = blockRect();
+    if (!music || !exact)
         return;
+    // Whole points keep antialiasing to the rounded corners.
+    const std::optional<QRectF> rect = snappedToPoints(*exact);
     const auto visible = windowedRange(m_scroll.window.get(), rect->left(), rect->width());
     if (!visible)
         return;

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockPainting.h"
+#include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineSymbols.h"
 
@@ -182,13 +184,13 @@ const QString& TimedBlockTrack::label(const Placed& placed) const {
 
 void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const {
     const TimedBlock& block = *placed.block;
-    const QRectF& rect = placed.rect;
+    const QRectF rect = snappedToPoints(placed.rect);
     const bool selected = m_lane.selection.contains(block.id);
     const bool hovered = m_hoveredBlock == block.id;
     const double radius = m_lane.blockHeight < 30 ? 6 : 8;
     const QColor accent = palette().color(QPalette::Highlight);
-    BlockPainting::paintBackground(painter, rect,
-                                   {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
+    m_backgrounds.paint(painter, rect.toRect(),
+                        {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
     if (block.work) {
         // Only the work fill reaches the corners; the label keeps inside its padding.
         painter.save();
@@ -215,6 +217,10 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     }
 
+    const bool handles = selected || hovered;
+    const bool actions = showsActions(placed);
+    if (block.checks.empty() && !actions && !handles)
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (double check : block.checks) {
@@ -223,7 +229,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         painter.setPen(QPen(LanePalette::withAlpha(Qt::black, 0.55), 1));
         painter.drawEllipse(QRectF(x + 0.5, rect.top() - 3 + 0.5, 6, 6));
     }
-    if (showsActions(placed)) {
+    if (actions) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(accent);
         painter.drawEllipse(acceptRect(placed));
@@ -238,7 +244,6 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rejectRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("xmark")));
     }
-    const bool handles = selected || hovered;
     QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
     if (m_lane.isCalm)
         tint = selected ? LanePalette::withAlpha(Qt::black, 0.32) : LanePalette::withAlpha(block.color, 0.7);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockDrag.h"
 #include "editor/timeline/LaneWidget.h"
 #include "editor/timeline/TimedBlock.h"
@@ -104,6 +105,7 @@ private:
     TimedBlockLane m_lane;
     TimelineMap m_map{{}};
     std::vector<Placed> m_placed;
+    mutable BlockBackgrounds m_backgrounds;
     std::optional<Press> m_press;
     std::optional<DragOrigin> m_dragOrigin;
     std::optional<Uuid> m_hoveredBlock;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <tuple>
+
+#include <QImage>
+#include <QRect>
+
+#include "editor/timeline/BlockPainting.h"
+
+namespace mirovan {
+
+// Block backgrounds drawn once per size and look, then copied. A long project seen
+// whole puts a thousand blocks in a lane, nearly all of the smallest width, and an
+// antialiased rounded rectangle costs some fifty copies of one.
+class BlockBackgrounds {
+public:
+    // BlockPainting::paintBackground at `rect`, whole points so that a copy lands on
+    // whole pixels.
+    void paint(QPainter& painter, const QRect& rect, const BlockPainting::Background& look, const QColor& accent);
+
+private:
+    using Key = std::tuple<int, int, double, QRgb, QRgb, int, double>;
+
+    std::map<Key, QImage> m_tiles;
+};
+
+}  // namespace mirovan
