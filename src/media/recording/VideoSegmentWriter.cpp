@@ -5,10 +5,10 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include "media/project/MediaError.h"
+#include "media/project/Rec709Picture.h"
 #include "media/project/VideoEncoding.h"
 #include "platform/core/Log.h"
 
@@ -88,10 +88,11 @@ void VideoSegmentWriter::write(const VideoFrameRef& frame, double time) {
     if (!m_series.isOpen() && !openEncoder(frame->width(), frame->height(), time))
         return;
     try {
-        const uint8_t* source[4] = {frame->data(), nullptr, nullptr, nullptr};
-        const int sourceStride[4] = {frame->bytesPerRow(), 0, 0, 0};
+        // The frame's own pixels, without a copy; an odd last row or column is left out.
+        const QImage picture(frame->data(), m_picture->width, m_picture->height, frame->bytesPerRow(),
+                             QImage::Format_RGB32);
         checkFFmpeg(av_frame_make_writable(m_picture.get()), "Cannot encode");
-        sws_scale(m_scaler.get(), source, sourceStride, 0, frame->height(), m_picture->data, m_picture->linesize);
+        convertToRec709(picture, *m_picture);
         m_picture->pts = std::llround((time - m_series.current()->start) * 1e6);
         encodeAndDrain(m_encoder.get(), m_picture.get(), m_packet.get(), [&](AVPacket* packet) { writePacket(packet); });
     } catch (...) {
@@ -104,10 +105,13 @@ void VideoSegmentWriter::write(const VideoFrameRef& frame, double time) {
 }
 
 bool VideoSegmentWriter::openEncoder(int width, int height, double time) {
-    // The encoder needs even sizes: an odd row or column is scaled away.
-    const int evenWidth = std::max(2, width & ~1);
-    const int evenHeight = std::max(2, height & ~1);
+    // The encoder needs even sizes.
+    const int evenWidth = width & ~1;
+    const int evenHeight = height & ~1;
     try {
+        if (evenWidth < 2 || evenHeight < 2)
+            throw MediaError("Cannot encode a picture of " + std::to_string(width) + " by " + std::to_string(height),
+                             AVERROR(EINVAL));
         VideoEncoderSettings settings;
         settings.codec = VideoEncoderSettings::Codec::h264;
         settings.width = evenWidth;
@@ -118,7 +122,6 @@ bool VideoSegmentWriter::openEncoder(int width, int height, double time) {
         settings.realTime = true;
         settings.timeBase = {1, 1000000};
         m_encoder = openVideoEncoder(settings, true);
-        m_scaler = makeRec709Scaler(width, height, AV_PIX_FMT_BGRA, true, evenWidth, evenHeight, AV_PIX_FMT_YUV420P);
         m_picture.reset(av_frame_alloc());
         m_packet.reset(av_packet_alloc());
         if (!m_picture || !m_packet)

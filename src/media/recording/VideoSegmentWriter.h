@@ -67,7 +67,6 @@ private:
     // Everything below lives on the queue.
     SegmentSeries m_series;
     CodecContextPtr m_encoder;
-    ScalerPtr m_scaler;
     FramePtr m_picture;
     PacketPtr m_packet;
     int m_sourceWidth = 0;

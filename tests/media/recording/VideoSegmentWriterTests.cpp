@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 
 #include <sys/resource.h>
 
@@ -69,6 +70,34 @@ TEST(VideoSegmentWriterTests, StartsANewNumberedFileWheneverThePictureSizeChange
     }
     EXPECT_FALSE(writer.problem());
     EXPECT_EQ(writer.droppedFrames(), 0u);
+}
+
+TEST(VideoSegmentWriterTests, KeepsThePicturesColoursAndLeavesOutAnOddLastRowAndColumn) {
+    TemporaryFolder folder;
+    ManualExecutor main;
+    VideoSegmentWriter writer(ConfinedPath(folder.path(), ""), "webcam", VideoSegmentQuality::webcam());
+    // Blue 40, green 200, red 120 in the frame's BGRA byte order.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 65 * 49; ++i)
+        pixels.insert(pixels.end(), {40, 200, 120, 255});
+    writer.append(std::make_shared<VideoFrame>(65, 49, 65 * 4, std::move(pixels)), 0);
+    const auto segments = test::awaitCompletion(main, writer.finish(0.5));
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].width, 64);
+    EXPECT_EQ(segments[0].height, 48);
+
+    const auto raw = folder / "pixel.rgb";
+    const auto result = test::runProgram({"ffmpeg", "-y", "-v", "error", "-i", (folder / segments[0].file).string(),
+                                          "-frames:v", "1", "-vf",
+                                          "crop=2:2:32:24,scale=in_color_matrix=bt709:in_range=tv:out_range=pc",
+                                          "-f", "rawvideo", "-pix_fmt", "rgb24", raw.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(rgb.size(), 3u);
+    EXPECT_NEAR(rgb[0], 120, 4);
+    EXPECT_NEAR(rgb[1], 200, 4);
+    EXPECT_NEAR(rgb[2], 40, 4);
 }
 
 TEST(VideoSegmentWriterTests, AFinishAtTheLastPictureKeepsItsEndAndAnUnusedWriterLeavesNoFile) {
