@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include "agent/server/MCPController.h"
+#include "agent/tools/project/ProjectTools.h"
+#include "app/agent/ProjectToolsAppHost.h"
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
 #include "app/OtherCopies.h"
@@ -101,6 +103,8 @@ MCPController& AppModel::mcp() {
             m_platform.version,
             m_platform.agentPort,
         });
+        m_projectToolsHost = std::make_unique<ProjectToolsAppHost>(*this);
+        installProjectTools(m_mcp->tools(), *m_projectToolsHost);
     }
     return *m_mcp;
 }

@@ -32,6 +32,7 @@ namespace mirovan {
 
 class AnalyticsService;
 class OtherCopies;
+class ProjectToolsHost;
 class SecretStore;
 class SettingsStore;
 class VideoImportFlow;
@@ -88,6 +89,8 @@ public:
     VideoImportFlow& videoImport();
 
     MainExecutor& executor() { return m_platform.executor; }
+    Executor& background() { return m_platform.background; }
+    const std::filesystem::path& projectsFolder() const { return m_platform.projectsFolder; }
     SettingsStore& settings() { return m_platform.settings; }
     AnalyticsService& analytics() { return m_platform.analytics; }
     // Requests to open a project's editor; they wait until the stage window attaches.
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<WallpaperProvider> m_wallpaper;
     std::unique_ptr<DeviceFrameService> m_frames;
     std::unique_ptr<OpenEditors> m_openEditors;
+    std::unique_ptr<ProjectToolsHost> m_projectToolsHost;
     std::unique_ptr<MCPController> m_mcp;
     std::unique_ptr<SpeakerNotesController> m_speakerNotes;
     std::unique_ptr<LogcatModel> m_logcat;

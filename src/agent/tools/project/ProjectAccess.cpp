@@ -1,0 +1,88 @@
+#include "agent/tools/project/ProjectAccess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "agent/server/ToolArguments.h"
+#include "media/scene/ProjectRenderer.h"
+
+namespace mirovan {
+namespace {
+
+double wholePixels(double side) { return std::max(1.0, std::trunc(side)); }
+
+}  // namespace
+
+bool ProjectAccess::isProjectFolder(const std::filesystem::path& path) {
+    if (path.empty() || !path.is_absolute())
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        return false;
+    // The documents themselves are never reached through a link (ProjectBundle's rule).
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path / "meta.json", error));
+}
+
+std::optional<ProjectBundle> ProjectAccess::resolveProject(const JSONValue& arguments) {
+    std::optional<std::filesystem::path> candidate;
+    if (auto given = stringArgument(arguments, "project_path"))
+        candidate = std::filesystem::path(*given);
+    else
+        candidate = m_host.lastRecording();
+    if (!candidate || !isProjectFolder(*candidate))
+        return std::nullopt;
+    return ProjectBundle(*candidate);
+}
+
+ProjectEdits ProjectAccess::currentEdits(const ProjectBundle& bundle) {
+    if (auto live = m_host.editorEdits(bundle))
+        return std::move(*live);
+    return ProjectBundle::readEdits(bundle.editsFile());
+}
+
+void ProjectAccess::storeEdits(const ProjectEdits& edits, const ProjectBundle& bundle) {
+    if (m_host.commitToEditor(bundle, edits))
+        return;
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+}
+
+Size ProjectAccess::renderSize(Size stage, CanvasAspect aspect) {
+    const double m = std::min(stage.width, stage.height);
+    Size size = stage;
+    switch (aspect) {
+    case CanvasAspect::free: break;
+    case CanvasAspect::widescreen: size = {1.7777777777777777 * m, m}; break;
+    case CanvasAspect::portrait: size = {m, m / 0.5625}; break;
+    case CanvasAspect::square: size = {m, m}; break;
+    case CanvasAspect::classic: size = {1.3333333333333333 * m, m}; break;
+    }
+    return {wholePixels(size.width), wholePixels(size.height)};
+}
+
+std::unique_ptr<ProjectRenderer> ProjectAccess::makeRenderer(const ProjectContent& content,
+                                                             const ProjectEdits& edits) {
+    const Size size = renderSize(content.meta.placement.stage, edits.aspect);
+    const ResolvedFrame frame = resolveProjectFrame(content, edits.look, m_host.frames());
+    return ProjectRenderer::make(content, edits, frame, BackgroundPictures{}, nullptr, false, size);
+}
+
+std::string projectName(const ProjectBundle& bundle) {
+    std::filesystem::path url = bundle.url();
+    if (!url.has_filename())
+        url = url.parent_path();
+    return url.stem().string();
+}
+
+std::string_view aspectLabel(CanvasAspect aspect) {
+    switch (aspect) {
+    case CanvasAspect::free: return "Any Size";
+    case CanvasAspect::widescreen: return "16:9";
+    case CanvasAspect::portrait: return "9:16";
+    case CanvasAspect::square: return "1:1";
+    case CanvasAspect::classic: return "4:3";
+    }
+    return "Any Size";
+}
+
+}  // namespace mirovan
