@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
     {"tv", "video-display-symbolic"},
@@ -22,6 +22,32 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kSymbols
     {"film.stack", "folder-videos-symbolic"},
     {"shippingbox", "package-x-generic-symbolic"},
     {"camera", "camera-photo-symbolic"},
+    {"xmark", "window-close-symbolic"},
+    {"xmark.circle.fill", "window-close-symbolic"},
+    {"iphone.gen3", "phone-symbolic"},
+    {"mic", "audio-input-microphone-symbolic"},
+    {"speaker.fill", "audio-volume-low-symbolic"},
+    {"speaker.wave.3.fill", "audio-volume-high-symbolic"},
+    {"text.bubble", "media-view-subtitles-symbolic"},
+    {"plus.magnifyingglass", "zoom-in-symbolic"},
+    {"music.note", "audio-x-generic-symbolic"},
+    {"person.wave.2.fill", "camera-web-symbolic"},
+    {"person.crop.circle", "camera-web-symbolic"},
+    {"person.crop.rectangle", "camera-web-symbolic"},
+    {"person.crop.circle.badge.xmark", "camera-web-symbolic"},
+    {"person.crop.square", "avatar-default-symbolic"},
+    {"square.on.square", "edit-copy-symbolic"},
+    {"drop", "color-select-symbolic"},
+    {"square.grid.3x3", "view-grid-symbolic"},
+    {"rectangle.fill", "media-playback-stop-symbolic"},
+    {"scope", "find-location-symbolic"},
+    {"exclamationmark.triangle", "dialog-warning-symbolic"},
+    {"wand.and.sparkles", "starred-symbolic"},
+    {"arrow.down.circle", "go-down-symbolic"},
+    {"minus.circle", "list-remove-symbolic"},
+    {"pin", "view-pin-symbolic"},
+    {"arrow.up.and.down.square", "view-continuous-symbolic"},
+    {"textformat", "format-text-plaintext-symbolic"},
 }};
 
 void useInstalledThemeWhenNoneIsSet() {

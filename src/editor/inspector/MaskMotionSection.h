@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "editor/inspector/InspectorForm.h"
+#include "editor/model/MaskTracking.h"
+#include "platform/core/Uuid.h"
+
+class QVBoxLayout;
+
+namespace mirovan {
+
+class EditorModel;
+struct MaskRegion;
+
+// "Motion": how the selected mask moves over the recording. It offers the ways of
+// following and starts one, shows a running follow with its progress,
+// sums up a finished one with what can be corrected, and carries the smart-mask
+// model hints. The chosen way starts afresh for every mask. Following itself needs the
+// video analysis, which is not built yet; asking for it says so.
+class MaskMotionSection : public InspectorPart {
+public:
+    MaskMotionSection(EditorModel& editor, const Uuid& mask, QWidget* parent = nullptr);
+    void refresh() override;
+
+    MaskMotionMode choice() const { return m_choice; }
+    void choose(MaskMotionMode mode);
+
+private:
+    void rebuild(const MaskRegion& mask);
+    void startFollowing();
+    bool modelsInstalled() const;
+    void showUnavailable();
+    std::string signature(const MaskRegion& mask) const;
+
+    EditorModel& m_editor;
+    Uuid m_mask;
+    MaskMotionMode m_choice = MaskMotionMode::stay;
+    bool m_unavailable = false;
+    std::string m_signature;
+    InspectorSection* m_section;
+    QWidget* m_status = nullptr;
+    QWidget* m_footer = nullptr;
+    std::vector<InspectorPart*> m_parts;
+};
+
+}  // namespace mirovan

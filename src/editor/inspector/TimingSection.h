@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "editor/inspector/InspectorForm.h"
+#include "model/project/edit/BlockClipboard.h"
+
+namespace mirovan {
+
+class EditorModel;
+class TimeField;
+
+// The editor's timing of the selected block, for one block whether selected or not: a
+// typed time still reaches its block after the selection moved on.
+void setBlockTiming(EditorModel& editor, const BlockRef& block, std::optional<double> start,
+                    std::optional<double> end, std::optional<double> duration);
+
+// "Timing": the start, end and duration of one block in edited time, typed as times.
+// Hidden while the block has no span on the edited timeline.
+class TimingSection : public InspectorPart {
+public:
+    TimingSection(EditorModel& editor, BlockRef block, QWidget* parent = nullptr);
+    void refresh() override;
+
+    TimeField* startField() const { return m_start; }
+    TimeField* endField() const { return m_end; }
+    TimeField* durationField() const { return m_duration; }
+
+private:
+    EditorModel& m_editor;
+    BlockRef m_block;
+    TimeField* m_start;
+    TimeField* m_end;
+    TimeField* m_duration;
+};
+
+}  // namespace mirovan
