@@ -38,12 +38,17 @@ public:
     auto begin() const { return keys().begin(); }
     auto end() const { return keys().end(); }
 
-    // The keys to change, no longer shared with any other copy.
-    std::vector<MaskKey>& edit() {
-        if (!m_keys)
+    // The keys to change, no longer shared with any other copy, with room for `adding`
+    // more: a copy made only to grow by one would otherwise be copied again at once.
+    std::vector<MaskKey>& edit(std::size_t adding = 0) {
+        if (!m_keys) {
             m_keys = std::make_shared<std::vector<MaskKey>>();
-        else if (m_keys.use_count() > 1)
-            m_keys = std::make_shared<std::vector<MaskKey>>(*m_keys);
+        } else if (m_keys.use_count() > 1) {
+            auto copy = std::make_shared<std::vector<MaskKey>>();
+            copy->reserve(m_keys->size() + adding);
+            copy->assign(m_keys->begin(), m_keys->end());
+            m_keys = std::move(copy);
+        }
         return *m_keys;
     }
 

@@ -138,7 +138,7 @@ MaskRegion reshapingTrack(const MaskRegion& mask, const Rect& rect, double t, do
         const double dy = target.minY() - current.minY();
         const double dw = target.width() - current.width();
         const double dh = target.height() - current.height();
-        std::vector<MaskKey>& keys = copy.track.edit();
+        std::vector<MaskKey>& keys = copy.track.edit(1);
         bool hasKeyAtT = false;
         for (MaskKey& key : keys) {
             const double distance = std::abs(key.time - t);
