@@ -256,6 +256,31 @@ TEST_F(DeviceViewerModelTests, APhoneThatGoesAwayShowsTheSessionsReasonAndIsStop
     EXPECT_TRUE(phone.scrcpy.waitUntilServerEnded(10s));
 }
 
+// A viewer that goes while its connection attempt still waits (here for a rotation that
+// fits the picture, on a main clock the test never moves) stops the session that attempt
+// holds: otherwise the session lives on in the stranded attempt and, when the phone goes,
+// reports to an executor that may be gone too.
+TEST_F(DeviceViewerModelTests, AViewerGoneMidAttemptStopsTheSessionItMade) {
+    FakePhone phone(stream(portrait));
+    phone.answers.setOrientation(1);  // a landscape reading for a portrait picture: retried
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    DeviceViewerModel& viewer = makeModel();
+    viewer.startConnection();
+    const auto rotationReads = [&] {
+        const auto lines = phone.device.shellCommands();
+        return std::count(lines.begin(), lines.end(), kOrientationQuery);
+    };
+    // The connection's read and the first of the settling reads.
+    ASSERT_TRUE(waitFor([&] { return streaming() && rotationReads() >= 2; }));
+    main.runUntilIdle();
+    ASSERT_TRUE(phone.scrcpy.serverRunning());
+
+    model.reset();
+    EXPECT_TRUE(phone.scrcpy.waitUntilServerEnded(10s));
+    // The stranded attempt unwinds without its model.
+    main.runUntilIdle();
+}
+
 TEST_F(DeviceViewerModelTests, APhoneWakingFromSleepRestartsTheSessionOnce) {
     FakePhone phone(stream(portrait));
     phone.answers.scriptWakefulness({"Awake", "Asleep", "Awake", "Awake"});
