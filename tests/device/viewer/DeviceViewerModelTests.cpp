@@ -12,6 +12,7 @@
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakePhoneShell.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -440,40 +441,11 @@ TEST_F(DeviceViewerModelTests, APinchOnAnAndroidPhoneSendsTheSecondFingerAndForg
     }
 }
 
-// The phone's own touch panel (1000 x 2000 units) reports a lead finger and a second one
-// that stays down, with the given line end.
-void touchTwoFingers(FakePhone& phone, const std::string& lineEnd) {
-    std::string capabilities = "add device 1: /dev/input/event2\n"
-                               "  ABS_MT_SLOT : value 0, min 0, max 9\n"
-                               "  ABS_MT_POSITION_X : value 0, min 0, max 1000, fuzz 0\n"
-                               "  ABS_MT_POSITION_Y : value 0, min 0, max 2000, fuzz 0\n";
-    auto answers = phone.device.shellOutput;
-    phone.device.shellOutput = [answers, capabilities](const std::string& line) {
-        return line == "getevent -lp" ? capabilities : answers(line);
-    };
-    auto scrcpyServer = phone.device.longRunningShell;
-    phone.device.longRunningShell = [scrcpyServer, lineEnd](const std::string& line, FakeADBStream& stream) {
-        if (line != "getevent -l")
-            return scrcpyServer(line, stream);
-        std::string events;
-        for (const char* event : {"EV_ABS ABS_MT_SLOT 00000000", "EV_ABS ABS_MT_TRACKING_ID 00000001",
-                                  "EV_ABS ABS_MT_POSITION_X 000000fa", "EV_ABS ABS_MT_POSITION_Y 000001f4",
-                                  "EV_SYN SYN_REPORT 00000000", "EV_ABS ABS_MT_SLOT 00000001",
-                                  "EV_ABS ABS_MT_TRACKING_ID 00000002", "EV_ABS ABS_MT_POSITION_X 000002ee",
-                                  "EV_ABS ABS_MT_POSITION_Y 000005dc", "EV_SYN SYN_REPORT 00000000"})
-            events += std::string("/dev/input/event2: ") + event + lineEnd;
-        stream.write(events);
-        while (!stream.readSome().empty()) {
-        }
-        return true;
-    };
-}
-
 TEST_F(DeviceViewerModelTests, TwoFingersOnThePhoneArriveAsTheLeadTouchAndASecondFinger) {
     for (const std::string lineEnd : {"\n", "\r\n"}) {
         SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CRLF");
         FakePhone phone(stream(portrait));
-        touchTwoFingers(phone, lineEnd);
+        touchTwoFingers(phone.device, lineEnd);
         ASSERT_TRUE(server.connect(phone.device.serial()));
         DeviceViewerModel& viewer = makeModel();
         std::vector<PointerEvent> touches;
