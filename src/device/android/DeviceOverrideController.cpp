@@ -93,10 +93,18 @@ Task<bool> DeviceOverrideController::restoreBattery() const { return restoreGrou
 
 ShellCommandList DeviceOverrideController::restoreCommands() const {
     ShellCommandList commands;
-    for (const auto& [id, stored] : m_store.readAll())
-        for (auto& command : restoreCommandsFor(id, stored))
+    for (auto& list : restoreCommandsByOverride())
+        for (auto& command : list)
             commands.push_back(std::move(command));
     return commands;
+}
+
+std::vector<ShellCommandList> DeviceOverrideController::restoreCommandsByOverride() const {
+    std::vector<ShellCommandList> lists;
+    for (const auto& [id, stored] : m_store.readAll())
+        if (auto commands = restoreCommandsFor(id, stored); !commands.empty())
+            lists.push_back(std::move(commands));
+    return lists;
 }
 
 SavedValues DeviceOverrideController::loadOriginals() const { return m_store.readAll(); }

@@ -31,6 +31,8 @@ public:
 
     // Every saved override's restore commands; runs nothing.
     ShellCommandList restoreCommands() const;
+    // The same, one list for each override.
+    std::vector<ShellCommandList> restoreCommandsByOverride() const;
     SavedValues loadOriginals() const;
     void saveOriginal(const std::optional<std::string>& value, const std::string& id);
     std::optional<std::string> originalValue(const std::string& id) const;

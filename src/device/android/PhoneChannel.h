@@ -30,5 +30,10 @@ Task<std::optional<std::string>> readFromPhone(PhoneChannel channel, ShellComman
 // phone ran the line and reported success; an empty list runs nothing and is true.
 Task<bool> runOnPhone(ADBClient adb, std::string serial, Executor& workers, ShellCommandList commands);
 Task<bool> runOnPhone(PhoneChannel channel, ShellCommandList commands);
+// The lists started together in one shell line, each running its commands in turn, for
+// lists that change different settings: the whole takes as long as the longest list
+// rather than all of them. True when the phone reported success for every list.
+Task<bool> runSideBySideOnPhone(ADBClient adb, std::string serial, Executor& workers,
+                                std::vector<ShellCommandList> lists);
 
 }  // namespace mirovan

@@ -176,6 +176,9 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
             m_controlSocket = controlSocket;
             m_controlClient = controlClient;
         }
+        // A stop that came while connecting found none of these to close.
+        if (m_shared->isStopping())
+            throw CancelledError();
 
         const ScrcpySessionInfo info = readHandshake(*video);
         {

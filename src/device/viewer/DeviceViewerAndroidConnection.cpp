@@ -97,6 +97,8 @@ std::shared_ptr<ScrcpySession> DeviceViewerModel::makeSession(const AndroidConne
     auto session = ScrcpySession::make(connection.adb, connection.device, m_wantsPhoneSound,
                                        ScrcpySession::serverFileLocation(&m_services.settings), std::move(callbacks));
     *sessionLink = session;
+    std::erase_if(m_sessionsMade, [](const auto& made) { return made.expired(); });
+    m_sessionsMade.push_back(session);
     return session;
 }
 

@@ -57,6 +57,11 @@ DeviceViewerModel::~DeviceViewerModel() {
     // Nothing the model started may reach it from here on.
     m_alive.reset();
     m_touchMonitor->stop();
+    // A task that never resumes again (its executor stopped running) can keep a session
+    // alive; stopped, it reports no frame and no disconnection to the model's executor.
+    for (const auto& made : m_sessionsMade)
+        if (const auto session = made.lock())
+            session->stop();
 }
 
 Task<void> DeviceViewerModel::pause(WeakModel self, Seconds duration) {

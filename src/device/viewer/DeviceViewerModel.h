@@ -288,6 +288,8 @@ private:
     std::shared_ptr<PhysicalTouchMonitor> m_touchMonitor;
 
     std::shared_ptr<ScrcpySession> m_session;
+    // Every session made here that may still exist, for the destructor to stop.
+    std::vector<std::weak_ptr<ScrcpySession>> m_sessionsMade;
     std::optional<AndroidConnection> m_activeConnection;
     std::vector<VideoFrameRef> m_recentFrames;
 

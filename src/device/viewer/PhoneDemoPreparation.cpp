@@ -48,20 +48,27 @@ namespace {
 using State = PhoneDemoPreparation::State;
 using WeakState = std::weak_ptr<State>;
 
+// What undoes every change, in lists that change different settings: the demo mode, the
+// animation scales, the display, then one list for each saved override.
+std::vector<ShellCommandList> undoLists(const State& state) {
+    std::vector<ShellCommandList> lists;
+    if (state.wantsCleanStatusBar)
+        lists.push_back(demoModeExitCommands());
+    if (state.controllers) {
+        lists.push_back(state.controllers->animationScales.restoreCommands());
+        if (const auto original = state.controllers->screenProfiles.loadOriginal())
+            lists.push_back(DisplayOverride::commands(*original));
+        for (auto& list : state.controllers->overrides.restoreCommandsByOverride())
+            lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
 ShellCommandList guardCommands(const State& state) {
     ShellCommandList commands;
-    auto append = [&commands](ShellCommandList more) {
-        for (auto& command : more)
+    for (auto& list : undoLists(state))
+        for (auto& command : list)
             commands.push_back(std::move(command));
-    };
-    if (state.wantsCleanStatusBar)
-        append(demoModeExitCommands());
-    if (state.controllers) {
-        append(state.controllers->animationScales.restoreCommands());
-        if (const auto original = state.controllers->screenProfiles.loadOriginal())
-            append(DisplayOverride::commands(*original));
-        append(state.controllers->overrides.restoreCommands());
-    }
     return commands;
 }
 
@@ -156,9 +163,10 @@ Task<void> restoreNow(WeakState weak) {
     state->restoreTarget.reset();
     bool confirmed = true;
     if (state->phone && state->controllers) {
-        // The guard's commands are the whole restore: one shell line, one adb call.
+        // The guard's commands are the whole restore: one adb call, whose independent
+        // lists run side by side on the phone, so that quitting need not wait for each.
         const AndroidTarget phone = *state->phone;
-        confirmed = co_await runOnPhone(phone.adb, phone.serial, state->workers, guardCommands(*state));
+        confirmed = co_await runSideBySideOnPhone(phone.adb, phone.serial, state->workers, undoLists(*state));
         if (confirmed)
             forgetOriginals(*state, phone.serial);
     }

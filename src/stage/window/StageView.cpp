@@ -147,6 +147,11 @@ StageView::StageView(Services services, QWidget* parent)
         updateOverlays();
     }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
+    // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
+    m_watches.push_back(m_services.device.physicalTouches.connect(
+        [this](const PointerEvent& touch) { m_canvas->handlePhoneTouch(touch); }));
+    m_watches.push_back(m_services.device.otherFingers.subscribe(
+        [this](const std::vector<Point>& fingers) { m_canvas->setOtherFingers(fingers); }));
     StageRecorder& recorder = m_services.presentation.recorder();
     m_watches.push_back(recorder.stateChanges().observe([this](const StageRecorder::State& state) {
         m_screenshotButton->setEnabled(state.kind == StageRecorder::State::Kind::idle);

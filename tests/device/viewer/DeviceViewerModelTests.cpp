@@ -12,6 +12,7 @@
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakePhoneShell.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -256,6 +257,31 @@ TEST_F(DeviceViewerModelTests, APhoneThatGoesAwayShowsTheSessionsReasonAndIsStop
     EXPECT_TRUE(phone.scrcpy.waitUntilServerEnded(10s));
 }
 
+// A viewer that goes while its connection attempt still waits (here for a rotation that
+// fits the picture, on a main clock the test never moves) stops the session that attempt
+// holds: otherwise the session lives on in the stranded attempt and, when the phone goes,
+// reports to an executor that may be gone too.
+TEST_F(DeviceViewerModelTests, AViewerGoneMidAttemptStopsTheSessionItMade) {
+    FakePhone phone(stream(portrait));
+    phone.answers.setOrientation(1);  // a landscape reading for a portrait picture: retried
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    DeviceViewerModel& viewer = makeModel();
+    viewer.startConnection();
+    const auto rotationReads = [&] {
+        const auto lines = phone.device.shellCommands();
+        return std::count(lines.begin(), lines.end(), kOrientationQuery);
+    };
+    // The connection's read and the first of the settling reads.
+    ASSERT_TRUE(waitFor([&] { return streaming() && rotationReads() >= 2; }));
+    main.runUntilIdle();
+    ASSERT_TRUE(phone.scrcpy.serverRunning());
+
+    model.reset();
+    EXPECT_TRUE(phone.scrcpy.waitUntilServerEnded(10s));
+    // The stranded attempt unwinds without its model.
+    main.runUntilIdle();
+}
+
 TEST_F(DeviceViewerModelTests, APhoneWakingFromSleepRestartsTheSessionOnce) {
     FakePhone phone(stream(portrait));
     phone.answers.scriptWakefulness({"Awake", "Asleep", "Awake", "Awake"});
@@ -415,40 +441,11 @@ TEST_F(DeviceViewerModelTests, APinchOnAnAndroidPhoneSendsTheSecondFingerAndForg
     }
 }
 
-// The phone's own touch panel (1000 x 2000 units) reports a lead finger and a second one
-// that stays down, with the given line end.
-void touchTwoFingers(FakePhone& phone, const std::string& lineEnd) {
-    std::string capabilities = "add device 1: /dev/input/event2\n"
-                               "  ABS_MT_SLOT : value 0, min 0, max 9\n"
-                               "  ABS_MT_POSITION_X : value 0, min 0, max 1000, fuzz 0\n"
-                               "  ABS_MT_POSITION_Y : value 0, min 0, max 2000, fuzz 0\n";
-    auto answers = phone.device.shellOutput;
-    phone.device.shellOutput = [answers, capabilities](const std::string& line) {
-        return line == "getevent -lp" ? capabilities : answers(line);
-    };
-    auto scrcpyServer = phone.device.longRunningShell;
-    phone.device.longRunningShell = [scrcpyServer, lineEnd](const std::string& line, FakeADBStream& stream) {
-        if (line != "getevent -l")
-            return scrcpyServer(line, stream);
-        std::string events;
-        for (const char* event : {"EV_ABS ABS_MT_SLOT 00000000", "EV_ABS ABS_MT_TRACKING_ID 00000001",
-                                  "EV_ABS ABS_MT_POSITION_X 000000fa", "EV_ABS ABS_MT_POSITION_Y 000001f4",
-                                  "EV_SYN SYN_REPORT 00000000", "EV_ABS ABS_MT_SLOT 00000001",
-                                  "EV_ABS ABS_MT_TRACKING_ID 00000002", "EV_ABS ABS_MT_POSITION_X 000002ee",
-                                  "EV_ABS ABS_MT_POSITION_Y 000005dc", "EV_SYN SYN_REPORT 00000000"})
-            events += std::string("/dev/input/event2: ") + event + lineEnd;
-        stream.write(events);
-        while (!stream.readSome().empty()) {
-        }
-        return true;
-    };
-}
-
 TEST_F(DeviceViewerModelTests, TwoFingersOnThePhoneArriveAsTheLeadTouchAndASecondFinger) {
     for (const std::string lineEnd : {"\n", "\r\n"}) {
         SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CRLF");
         FakePhone phone(stream(portrait));
-        touchTwoFingers(phone, lineEnd);
+        touchTwoFingers(phone.device, lineEnd);
         ASSERT_TRUE(server.connect(phone.device.serial()));
         DeviceViewerModel& viewer = makeModel();
         std::vector<PointerEvent> touches;

@@ -84,10 +84,10 @@ TEST_F(PhoneDemoPreparationTest, EveryWishAndAnAppLanguageComeBackAndTheOriginal
     EXPECT_FALSE(originalsSaved());
     EXPECT_FALSE(demo.isGuardArmed());
     EXPECT_EQ(demo.phoneSerial(), std::nullopt);
-    // The whole restore went to the phone as one line, demo mode first.
+    // The whole restore went to the phone in one adb call, demo mode first.
     const auto lines = fake.device.shellCommands();
     const auto restoreLine = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.starts_with("am broadcast -a com.android.systemui.demo -e command exit; ");
+        return line.starts_with("(am broadcast -a com.android.systemui.demo -e command exit) & ");
     });
     ASSERT_NE(restoreLine, lines.end());
     EXPECT_NE(restoreLine->find("wm size reset"), std::string::npos);

@@ -18,6 +18,7 @@
 #include "device/android/ScrcpySession.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/InMemorySecretStore.h"
@@ -191,6 +192,21 @@ TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRow
     ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == second.device.serial(); }));
     EXPECT_TRUE(second.scrcpy.serverRunning());
     EXPECT_EQ(status.text(), "Second Phone");
+}
+
+TEST_F(StageViewTest, ThePhonesOwnFingersCarryTheStagePointerAndShowBesideIt) {
+    // Scripted before the first pump, so before anything asks the phone.
+    touchTwoFingers(phone.device, "\n");
+    const StageCanvas& canvas = view->canvas();
+    const CanvasPointerState& pointer = *canvas.pointer();
+    ASSERT_TRUE(pump([&] { return !pointer.fingers.get().empty(); }));
+    EXPECT_TRUE(pointer.isPressed());
+    ASSERT_TRUE(pointer.point.get());
+    // The camera is not zoomed, so the lead finger is where its picture point is on the stage.
+    const Point lead = canvas.layout().stagePointOnPicture({0.25, 0.25});
+    EXPECT_NEAR(pointer.point.get()->x, lead.x, 1e-6);
+    EXPECT_NEAR(pointer.point.get()->y, lead.y, 1e-6);
+    EXPECT_EQ(pointer.fingers.get(), canvas.layout().stageFingers({{0.75, 0.75}}));
 }
 
 TEST_F(StageViewTest, AnAppDroppedOnTheStageIsPushedAndInstalledWithItsNotice) {
