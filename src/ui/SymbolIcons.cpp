@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
     {"tv", "video-display-symbolic"},
@@ -22,6 +22,18 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kSymbols
     {"film.stack", "folder-videos-symbolic"},
     {"shippingbox", "package-x-generic-symbolic"},
     {"camera", "camera-photo-symbolic"},
+    {"arrow.uturn.backward", "edit-undo-symbolic"},
+    {"arrow.uturn.forward", "edit-redo-symbolic"},
+    {"square.and.arrow.up", "document-send-symbolic"},
+    {"sidebar.trailing", "sidebar-show-right-symbolic"},
+    {"backward.end.fill", "media-skip-backward-symbolic"},
+    {"play.fill", "media-playback-start-symbolic"},
+    {"pause.fill", "media-playback-pause-symbolic"},
+    {"play.rectangle", "media-playback-start-symbolic"},
+    {"folder", "folder-symbolic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    {"arrow.down.right.and.arrow.up.left", "zoom-fit-best-symbolic"},
 }};
 
 void useInstalledThemeWhenNoneIsSet() {
