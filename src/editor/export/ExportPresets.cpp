@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editor/model/ClockText.h"
-#include "platform/core/NumberFormat.h"
+#include "editor/model/SmartMaskSetup.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {
@@ -105,22 +105,6 @@ std::string exportInfoLine(const std::optional<ExportEstimate>& estimate, double
         return {};
     return std::to_string(estimate->width) + " \u00d7 " + std::to_string(estimate->height) + kSeparator +
            formatClock(outputDuration) + " \u00b7 about " + formatFileSize(estimate->bytes);
-}
-
-std::string formatFileSize(int64_t bytes) {
-    if (bytes < 1000)
-        return std::to_string(std::max<int64_t>(bytes, 0)) + " bytes";
-    struct Unit {
-        double size;
-        const char* name;
-        int decimals;
-    };
-    static constexpr Unit kUnits[] = {{1e3, "KB", 0}, {1e6, "MB", 1}, {1e9, "GB", 2}, {1e12, "TB", 2}};
-    const Unit* unit = &kUnits[0];
-    for (const Unit& candidate : kUnits)
-        if (double(bytes) >= candidate.size)
-            unit = &candidate;
-    return formatFixed(double(bytes) / unit->size, unit->decimals) + " " + unit->name;
 }
 
 std::string conjunctionList(const std::vector<std::string>& items) {

@@ -49,11 +49,8 @@ struct ExportEstimate {
 // None without an output size. Bits per pixel: 0.07 for HEVC, 0.12 for H.264.
 std::optional<ExportEstimate> exportEstimate(std::optional<PixelDimensions> size, const ExportSettings& settings,
                                              double outputDuration);
-// "1920 × 1080 · 0:10.0 · about 18.7 MB"; empty without an estimate.
+// "1920 × 1080 · 0:10.0 · about 18.7 MB" (decimal units); empty without an estimate.
 std::string exportInfoLine(const std::optional<ExportEstimate>& estimate, double outputDuration);
-// A file size in decimal units as file managers show it: "999 bytes", "12 KB", "18.7 MB",
-// "1.25 GB".
-std::string formatFileSize(int64_t bytes);
 
 // The sentence warning that masks lost their tracking data, naming them by `names`
 // (labels of the masks; `count` may exceed them when a mask has no label).

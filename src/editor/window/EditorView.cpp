@@ -21,6 +21,7 @@
 #include "editor/window/EditorLayout.h"
 #include "editor/window/TimelineResizeHandle.h"
 #include "editor/window/TransportControl.h"
+#include "media/project/OpenEditors.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SettingsStore.h"
 #include "stage/window/CanvasAspectMenu.h"
@@ -162,7 +163,8 @@ void EditorView::buildToolbar() {
 
 QString EditorView::windowTitleText() const {
     const ProjectMeta& meta = m_editor.content().meta;
-    const QString name = QString::fromStdString(m_editor.bundle().url().stem().string());
+    // The bundle's own name, however the path that opened it was spelt.
+    const QString name = QString::fromStdString(std::filesystem::path(OpenEditors::key(m_editor.bundle().url())).stem().string());
     const QString kind = meta.isImported() ? QStringLiteral("Editing an imported video")
                                            : QStringLiteral("Editing a recording");
     return name + QStringLiteral(" \u2014 ") + kind + QStringLiteral(" \u00b7 ") + minutesAndSeconds(meta.duration);

@@ -66,15 +66,6 @@ TEST(ExportPresetsTests, TheEstimateFollowsTheFormula) {
     EXPECT_EQ(exportInfoLine(std::nullopt, 10), "");
 }
 
-TEST(ExportPresetsTests, FileSizesInDecimalUnits) {
-    const std::pair<int64_t, const char*> cases[] = {
-        {0, "0 bytes"}, {999, "999 bytes"}, {1000, "1 KB"}, {12'400, "12 KB"},
-        {18'662'400, "18.7 MB"}, {1'250'000'000, "1.25 GB"},
-    };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(formatFileSize(bytes), text) << bytes;
-}
-
 TEST(ExportPresetsTests, TheMaskWarningNamesTheMasks) {
     const std::string ending =
         ", so check that moving objects stay hidden. To get the shape back, select the mask and Follow Again.";

@@ -16,9 +16,9 @@
 namespace mirovan {
 namespace {
 
-class EditorPreviewTest : public ::testing::Test, protected editortest::WindowFixture {
+class PreviewViewTest : public ::testing::Test, protected editortest::WindowFixture {
 protected:
-    EditorPreviewTest() : bundle(editortest::makeBundle(folder.path(), 10)), window(services(), bundle.url()) {
+    PreviewViewTest() : bundle(editortest::makeBundle(folder.path(), 10)), window(services(), bundle.url()) {
         window.resize(1320, 880);
         window.show();
         // The renderer is built on the editor's workers.
@@ -49,7 +49,7 @@ protected:
     EditorWindow window;
 };
 
-TEST_F(EditorPreviewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
+TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     ASSERT_TRUE(preview().scrollMonitor().isInstalled());
     const QPointF centre = preview().rect().center();
     wheel(&preview(), centre, {0, 120});
@@ -69,7 +69,7 @@ TEST_F(EditorPreviewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     EXPECT_FALSE(preview().scrollMonitor().isInstalled()) << "the wheel monitor goes with the preview";
 }
 
-TEST_F(EditorPreviewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
+TEST_F(PreviewViewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     editor().setPlayhead(2);
     editor().addZoomAtPlayhead();
     const ZoomBlock before = *editor().selectedZoom();
@@ -91,7 +91,7 @@ TEST_F(EditorPreviewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     EXPECT_FALSE(box->isVisible());
 }
 
-TEST_F(EditorPreviewTest, AMaskFrameMovesItsRectangle) {
+TEST_F(PreviewViewTest, AMaskFrameMovesItsRectangle) {
     editor().setPlayhead(1);
     editor().addMaskAtPlayhead(MaskStyle::pixelate);
     FramingBox* box = preview().framingBox();
@@ -105,7 +105,7 @@ TEST_F(EditorPreviewTest, AMaskFrameMovesItsRectangle) {
     EXPECT_NEAR(after.width(), before.width(), 1e-6);
 }
 
-TEST_F(EditorPreviewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
+TEST_F(PreviewViewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
     CaptionLine line;
     line.start = 0;
     line.end = 5;

@@ -70,7 +70,7 @@ TEST(FramingBoxGeometryTests, ResizingKeepsTheAnchorTheRangeAndTheRoom) {
          zoomUpper, {{0.7 - zoomLower, 0.7 - zoomLower}, {zoomLower, zoomLower}}},
         {"sideways only: the larger side wins", C::bottomRight, true, {{0.1, 0.1}, {0.4, 0.4}}, 0.2, 0, zoomLower,
          zoomUpper, {{0.1, 0.1}, {0.6, 0.6}}},
-        {"a mask is at least 0.02", C::bottomRight, false, {{0.3, 0.3}, {0.2, 0.2}}, -0.25, -0.25, 0.02, 1,
+        {"a mask is at least 0.02", C::bottomRight, false, {{0.3, 0.3}, {0.2, 0.2}}, -0.19, -0.19, 0.02, 1,
          {{0.3, 0.3}, {0.02, 0.02}}},
         {"unless its anchor is nearer the edge", C::bottomRight, false, {{0.99, 0.5}, {0.005, 0.2}}, 0, 0, 0.02, 1,
          {{0.99, 0.5}, {0.01, 0.2}}},

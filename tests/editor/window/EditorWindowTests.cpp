@@ -115,6 +115,10 @@ TEST_F(EditorWindowTest, TextFieldsKeepTheirOwnUndo) {
         GTEST_SKIP() << "no keyboard focus on this platform";
     field->insert("abc");
     window.model()->editMotionBlur(true);
+    window.model()->undo();
+    window.commands().refresh();
+    EXPECT_TRUE(window.commands().undoAction()->isEnabled()) << "the field's undo";
+    window.model()->redo();
     window.commands().undoAction()->trigger();
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(window.model()->edits().motionBlur);
