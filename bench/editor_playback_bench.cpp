@@ -2,12 +2,18 @@
 // second at preview detail 1 (1280 x 720; target at least 57), against its peer in the
 // same run, a one-thread FFmpeg decode of the same file scaled to the size the video is
 // drawn at in the preview (target: at least 0.6x the peer).
+// The stopped preview's fetches: a step of 1/60 s forward (target: at most 2x a played
+// frame above) and a scrub to anywhere (target: p95 at most 50 ms), with the worker kept
+// between stills as the editor keeps it, against a fresh worker per still.
 // Run pinned: taskset -c 0,1 build/test/bench/editor_playback_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include <QGuiApplication>
 
@@ -104,6 +110,48 @@ void BM_OneThreadFFmpegDecode(benchmark::State& state) {
     state.counters["height"] = height;
 }
 BENCHMARK(BM_OneThreadFFmpegDecode)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Still previews stepping forward a frame at a time from mid-way through a group of
+// pictures; range(0) 1 keeps the worker, 0 makes one per still.
+void BM_StillForwardStep(benchmark::State& state) {
+    auto renderer = previewRenderer(1);
+    const bool keeps = state.range(0) == 1;
+    auto worker = std::make_unique<PlaybackWorker>(recording->content);
+    double t = 1;
+    worker->primeNow(*renderer, t);
+    worker->frameNow(*renderer, t, 0);
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        if (t > kSeconds - 0.1)
+            t = 1;
+        if (!keeps) {
+            worker = std::make_unique<PlaybackWorker>(recording->content);
+            worker->primeNow(*renderer, t);
+        }
+        const PlaybackFrame drawn = worker->frameNow(*renderer, t, 0);
+        benchmark::DoNotOptimize(drawn.image);
+    }
+}
+BENCHMARK(BM_StillForwardStep)->ArgName("keeps")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Stills anywhere in the recording (a scrub) with the kept worker; p95 in milliseconds.
+void BM_StillScrub(benchmark::State& state) {
+    auto renderer = previewRenderer(1);
+    PlaybackWorker worker(recording->content);
+    worker.primeNow(*renderer, 0);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> anywhere(0, kSeconds - 0.1);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const PlaybackFrame drawn = worker.frameNow(*renderer, anywhere(random), 0);
+        benchmark::DoNotOptimize(drawn.image);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+}
+BENCHMARK(BM_StillScrub)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
+#include "media/project/OpenEditors.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
 #include "presenting/SettingsView.h"
@@ -33,6 +34,7 @@ EditorWindow::Services editorServices(AppModel& app) {
         app.appearance(),
         app.analytics(),
         [&app](const ExportSummary& summary) { app.exportFinished(summary); },
+        app.exporting(),
         &app.settings(),
         [&devices = app.captureDevices()](const ProjectBundle& bundle) {
             return std::make_unique<CameraTakeRecorder>(bundle, devices);
@@ -159,10 +161,11 @@ void MirovanApp::openWindow(std::string_view id) {
 void MirovanApp::openEditor(const std::filesystem::path& project) {
     QWidget* window = editorWindow(project);
     if (!window) {
-        AppModel& app = model();
-        window = makeWindow(Scene{QStringLiteral("Editor"), QSize(1320, 880),
-                                  [&app, project] { return new EditorWindow(editorServices(app), project); }});
-        m_editors[project] = window;
+        window = new EditorWindow(editorServices(model()), project);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->addAction(m_openLibrary);
+        window->resize(1320, 880);
+        m_editors[OpenEditors::key(project)] = window;
     }
     window->show();
     window->raise();
@@ -175,7 +178,7 @@ QWidget* MirovanApp::window(std::string_view id) const {
 }
 
 QWidget* MirovanApp::editorWindow(const std::filesystem::path& project) const {
-    const auto found = m_editors.find(project);
+    const auto found = m_editors.find(OpenEditors::key(project));
     return found == m_editors.end() ? nullptr : found->second.data();
 }
 

@@ -73,7 +73,8 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
     std::map<std::string, Scene, std::less<>> m_scenes;
     std::map<std::string, QPointer<QWidget>, std::less<>> m_windows;
-    std::map<std::filesystem::path, QPointer<QWidget>> m_editors;
+    // Keyed by the bundle's resolved path: two spellings of one project share a window.
+    std::map<std::string, QPointer<QWidget>, std::less<>> m_editors;
     QAction* m_openLibrary = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_tray = nullptr;

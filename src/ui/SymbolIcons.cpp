@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 49> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
     {"tv", "video-display-symbolic"},
@@ -48,6 +48,18 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 37> kSymbols
     {"pin", "view-pin-symbolic"},
     {"arrow.up.and.down.square", "view-continuous-symbolic"},
     {"textformat", "format-text-plaintext-symbolic"},
+    {"arrow.uturn.backward", "edit-undo-symbolic"},
+    {"arrow.uturn.forward", "edit-redo-symbolic"},
+    {"square.and.arrow.up", "document-send-symbolic"},
+    {"sidebar.trailing", "sidebar-show-right-symbolic"},
+    {"backward.end.fill", "media-skip-backward-symbolic"},
+    {"play.fill", "media-playback-start-symbolic"},
+    {"pause.fill", "media-playback-pause-symbolic"},
+    {"play.rectangle", "media-playback-start-symbolic"},
+    {"folder", "folder-symbolic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    {"arrow.down.right.and.arrow.up.left", "zoom-fit-best-symbolic"},
 }};
 
 void useInstalledThemeWhenNoneIsSet() {

@@ -112,7 +112,7 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     ASSERT_NE(settingsView, nullptr);
     EXPECT_EQ(&settingsView->mcp, &model.mcp());
 
-    const auto* editor = app->editorWindow("/p/from-library.mirovan")->findChild<EditorWindow*>();
+    const auto* editor = dynamic_cast<const EditorWindow*>(app->editorWindow("/p/from-library.mirovan"));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->project, std::filesystem::path("/p/from-library.mirovan"));
     EXPECT_EQ(&editor->services.openEditors, &model.openEditors());

@@ -195,6 +195,8 @@ public:
     Signal<>& historyChanged() { return m_historyChanged; }
     // The sentence of the last failed save; none after a successful one.
     const Observed<std::optional<std::string>>& saveError() const { return m_saveError; }
+    // The window's alert was dismissed; a later failure sets the sentence again.
+    void dismissSaveError() { m_saveError.set(std::nullopt); }
 
     const Observed<double>& playhead() const { return m_playhead; }
     void setPlayhead(double time);
@@ -289,6 +291,9 @@ public:
     void addCaptionAtPlayhead(double outputTime);
     std::optional<CaptionLine> selectedCaption() const;
     std::optional<CaptionLine> captionAtPlayhead() const;
+    // The drawn caption's box at the playhead (normalised to the output, top-left
+    // origin); none without a renderer or without words shown there.
+    std::optional<Rect> captionFrameAtPlayhead() const;
     static void setCaptionText(ProjectEdits& edits, const Uuid& id, const std::string& text);
     static void addCaption(ProjectEdits& edits, const CaptionLine& line);
     static void removeCaption(ProjectEdits& edits, const Uuid& id);
@@ -300,6 +305,9 @@ public:
     void aimZoomAtTaps(const Uuid& id);
     // Aims and sizes the zoom to show `rect`, given in normalised stage coordinates.
     void frameZoom(const Uuid& id, const Rect& rect);
+    // The current renderer's phone placement and largest zoom; none without a renderer.
+    std::optional<PhonePlacement> placement() const;
+    std::optional<double> zoomLimit() const;
     void removeZoom(const Uuid& id);
     void removeSuggestedZooms();
     int suggestionCount() const;
@@ -313,6 +321,9 @@ public:
     void addWebcamCue(WebcamMode mode, double outputTime);
     std::optional<WebcamCue> selectedWebcamCue() const;
     WebcamBubble webcamBubbleAtPlayhead() const;
+    // The bubble as the renderer draws it at the playhead (normalised to the canvas);
+    // none without a renderer, a webcam picture or a shown bubble.
+    std::optional<WebcamPose> webcamPoseAtPlayhead() const;
     void moveWebcamBubble(Point center);
     static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
     static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
@@ -341,6 +352,7 @@ public:
     std::optional<CameraTake> selectedTake() const;
     const Observed<TakeState>& takeState() const { return m_takeState; }
     const Observed<std::optional<std::string>>& takeError() const { return m_takeError; }
+    void dismissTakeError() { m_takeError.set(std::nullopt); }
     const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takeBubble; }
 
     // --- Music ----------------------------------------------------------------------------
@@ -358,9 +370,18 @@ public:
     // Adds a plain 3 s mask at the playhead and selects it.
     void addMaskAtPlayhead(MaskStyle style);
     std::optional<MaskRegion> selectedMask() const;
+    // The masks, in order, naming a smart-mask frames file the bundle no longer holds.
+    std::vector<MaskRegion> masksMissingTrackingData() const;
     // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
     // is not shown there.
     std::optional<Rect> maskShapeAtPlayhead(const MaskRegion& mask) const;
+    // Sets the mask's frame at the playhead to `rect` (normalised stage coordinates), as
+    // one undo step per drag; a tracked mask moves as a whole when `movesWholeTrack`, else
+    // only its keys near the playhead follow. Nothing without a renderer.
+    void frameMask(const Uuid& id, const Rect& rect, bool movesWholeTrack);
+    // A rectangle of the recording (0…1 across its picture) where the preview at the
+    // playhead shows it (0…1 across the preview); none without a renderer.
+    std::optional<Rect> previewRectFromRecording(const Rect& rect) const;
     // Selects the topmost mask under a point of the shown preview (0…1 across it), or
     // nothing when no mask is there.
     void selectMaskAt(double x, double y);
@@ -454,6 +475,7 @@ private:
     Observed<StageCamera> m_shownCamera;
     bool m_needsPreview = false;
     TaskHandle m_previewTask;
+    std::shared_ptr<FramePlayer> m_stillPlayer;
     double m_previewDetail = 1;
     DelayedCall m_detailCall;
     Observed<std::optional<MaskTracking>> m_maskTracking;

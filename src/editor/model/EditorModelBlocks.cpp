@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "media/scene/WebcamPoseAt.h"
+
 namespace mirovan {
 
 namespace {
@@ -129,6 +131,16 @@ void EditorModel::aimZoomAtTaps(const Uuid& id) {
     });
 }
 
+std::optional<PhonePlacement> EditorModel::placement() const {
+    return m_pipeline ? m_pipeline->placement() : std::nullopt;
+}
+
+std::optional<double> EditorModel::zoomLimit() const { return m_pipeline ? m_pipeline->zoomLimit() : std::nullopt; }
+
+std::optional<Rect> EditorModel::captionFrameAtPlayhead() const {
+    return m_pipeline ? m_pipeline->captionRect(m_playhead.get()) : std::nullopt;
+}
+
 void EditorModel::frameZoom(const Uuid& id, const Rect& rect) {
     const auto placement = m_pipeline ? m_pipeline->placement() : std::nullopt;
     if (!placement)
@@ -214,6 +226,13 @@ std::optional<WebcamCue> EditorModel::selectedWebcamCue() const {
 WebcamBubble EditorModel::webcamBubbleAtPlayhead() const {
     const double t = m_playhead.get();
     return webcamPlacementAt(m_edits, timeline().sourceTime(t), t);
+}
+
+std::optional<WebcamPose> EditorModel::webcamPoseAtPlayhead() const {
+    if (!m_pipeline || !m_pipeline->placement())
+        return std::nullopt;
+    const double t = m_playhead.get();
+    return webcamPoseAt(m_edits, !m_content.webcam.empty(), timeline().sourceTime(t), t, 1, canvasSize());
 }
 
 void EditorModel::moveWebcamBubble(Point center) {

@@ -3,6 +3,7 @@
 #include "editor/model/EditorModel.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "model/mask/MaskTrack.h"
 
@@ -38,7 +39,40 @@ std::optional<Rect> EditorModel::maskShapeAtPlayhead(const MaskRegion& mask) con
     const double t = timeline().sourceTime(m_playhead.get());
     if (!(mask.start <= t && t < mask.end))
         return std::nullopt;
-    return MaskTrack::rectAt(mask, t);
+    const Rect onVideo = MaskTrack::rectAt(mask, t);
+    return m_pipeline ? m_pipeline->canvasRelativeRect(onVideo) : onVideo;
+}
+
+std::optional<Rect> EditorModel::previewRectFromRecording(const Rect& rect) const {
+    if (!m_pipeline || !m_pipeline->placement())
+        return std::nullopt;
+    const Rect onCanvas = m_pipeline->canvasRelativeRect(rect);
+    const StageCamera& camera = m_shownCamera.get();
+    return Rect{{camera.zoom * (onCanvas.minX() - camera.focus.x) + 0.5,
+                 camera.zoom * (onCanvas.minY() - camera.focus.y) + 0.5},
+                {camera.zoom * onCanvas.width(), camera.zoom * onCanvas.height()}};
+}
+
+void EditorModel::frameMask(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
+    if (!m_pipeline || !m_pipeline->placement())
+        return;
+    const Rect onVideo = m_pipeline->videoRelativeRect(rect);
+    const double t = timeline().sourceTime(m_playhead.get());
+    edit("frame-" + id.text(), [&](ProjectEdits& e) {
+        for (MaskRegion& mask : e.masks) {
+            if (mask.id != id)
+                continue;
+            // A hand-set frame replaces the smart shape.
+            mask.shapeFile.reset();
+            mask.shapePrompt.reset();
+            mask.shapeFixes.clear();
+            if (mask.track.empty())
+                mask.rect = onVideo;
+            else
+                mask = movesWholeTrack ? MaskTrack::movingTrack(mask, onVideo, t)
+                                       : MaskTrack::reshapingTrack(mask, onVideo, t, 0.25);
+        }
+    });
 }
 
 void EditorModel::selectMaskAt(double x, double y) {
@@ -72,6 +106,20 @@ void EditorModel::maskTrackingDidChange(const std::optional<MaskTracking>& old) 
         return;
     if (!m_isPlaying.get())
         schedulePreview();
+}
+
+std::vector<MaskRegion> EditorModel::masksMissingTrackingData() const {
+    std::vector<MaskRegion> missing;
+    for (const MaskRegion& mask : m_edits.masks) {
+        if (!mask.shapeFile)
+            continue;
+        std::error_code error;
+        // Bundle files are read as regular files only: a link in its place counts as lost.
+        if (!std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(m_bundle.masksFolder() / *mask.shapeFile, error)))
+            missing.push_back(mask);
+    }
+    return missing;
 }
 
 }  // namespace mirovan

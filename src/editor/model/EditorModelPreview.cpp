@@ -54,6 +54,7 @@ bool EditorModel::editingStateChanged() const {
 }
 
 Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
+    bool primed = true;
     for (;;) {
         std::shared_ptr<FramePlayer> player;
         double t = 0;
@@ -62,10 +63,20 @@ Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
             if (!model || !model->m_needsPreview || model->m_isPlaying.get() || !model->m_pipeline->hasRenderer())
                 co_return;
             model->m_needsPreview = false;
-            player = model->m_pipeline->makePlayer();
+            // One player serves every still: its decoder stays where the last still was,
+            // so a step forward decodes on instead of seeking back to a key frame.
+            const bool fresh = !model->m_stillPlayer;
+            if (fresh)
+                model->m_stillPlayer = model->m_pipeline->makePlayer();
+            player = model->m_stillPlayer;
             t = model->m_playhead.get();
+            if (fresh)
+                primed = false;
         }
-        co_await player->prime(t);
+        if (!primed) {
+            co_await player->prime(t);
+            primed = true;
+        }
         PlaybackFrame frame = co_await player->frame(t, 0);
         auto model = weak.lock();
         if (!model || model->m_isPlaying.get())

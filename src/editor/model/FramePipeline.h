@@ -33,6 +33,15 @@ public:
     // The stage and the phone on it as the current renderer lays them out; none without
     // a renderer.
     virtual std::optional<PhonePlacement> placement() const { return std::nullopt; }
+    // The renderer's largest zoom of a block that does not crop; none without a renderer.
+    virtual std::optional<double> zoomLimit() const { return std::nullopt; }
+    // The caption's box at edited time t, normalised to the output with a top-left
+    // origin; none without a renderer or without words shown then.
+    virtual std::optional<Rect> captionRect(double) const { return std::nullopt; }
+    // Mask rectangles are stored relative to the phone's video; the preview and its
+    // clicks work on the stage. Without a renderer the two are taken as one.
+    virtual Rect canvasRelativeRect(const Rect& videoRelative) const { return videoRelative; }
+    virtual Rect videoRelativeRect(const Rect& canvasRelative) const { return canvasRelative; }
 };
 
 }  // namespace mirovan

@@ -45,4 +45,24 @@ std::optional<PhonePlacement> ProjectFramePipeline::placement() const {
     return PhonePlacement{scene.stageSize, scene.phoneRect};
 }
 
+std::optional<double> ProjectFramePipeline::zoomLimit() const {
+    if (!*m_renderer)
+        return std::nullopt;
+    return (*m_renderer)->zoomLimit();
+}
+
+std::optional<Rect> ProjectFramePipeline::captionRect(double t) const {
+    if (!*m_renderer)
+        return std::nullopt;
+    return (*m_renderer)->captionRect(t);
+}
+
+Rect ProjectFramePipeline::canvasRelativeRect(const Rect& videoRelative) const {
+    return *m_renderer ? (*m_renderer)->canvasRelativeRect(videoRelative) : videoRelative;
+}
+
+Rect ProjectFramePipeline::videoRelativeRect(const Rect& canvasRelative) const {
+    return *m_renderer ? (*m_renderer)->videoRelativeRect(canvasRelative) : canvasRelative;
+}
+
 }  // namespace mirovan

@@ -23,6 +23,10 @@ public:
     bool hasRenderer() const override { return m_renderer != nullptr; }
     std::shared_ptr<FramePlayer> makePlayer() override;
     std::optional<PhonePlacement> placement() const override;
+    std::optional<double> zoomLimit() const override;
+    std::optional<Rect> captionRect(double t) const override;
+    Rect canvasRelativeRect(const Rect& videoRelative) const override;
+    Rect videoRelativeRect(const Rect& canvasRelative) const override;
 
 private:
     class Player;

@@ -151,7 +151,7 @@ void EditorTimeline::shiftLane(TimelineLane lane, int step) {
 
 void EditorTimeline::resetLaneOrder() { storeOrder({}); }
 
-std::vector<TimelineLane> EditorTimeline::visibleLanes() const {
+LaneContent EditorTimeline::laneContent() const {
     const auto& edits = m_editor.edits();
     LaneContent content;
     if (m_media) {
@@ -161,7 +161,17 @@ std::vector<TimelineLane> EditorTimeline::visibleLanes() const {
     content.hasCaptions = !edits.captions.empty();
     content.hasWebcamSegments = !m_editor.content().webcam.empty();
     content.hasTakes = !edits.cameraTakes.empty();
-    return TimelineLayout::visibleLanes(storedOrder(), content);
+    return content;
+}
+
+std::vector<TimelineLane> EditorTimeline::visibleLanes() const {
+    return TimelineLayout::visibleLanes(storedOrder(), laneContent());
+}
+
+double EditorTimeline::fitHeight() const {
+    const std::size_t sources = m_media ? m_media->sources().size() : 0;
+    return TimelineLayout::fitHeight(sources, laneContent(),
+                                     maskLaneHeight(m_editor.edits().masks.size(), m_editor.masksCollapsed.get()));
 }
 
 LaneWidget* EditorTimeline::lane(TimelineLane lane) const {

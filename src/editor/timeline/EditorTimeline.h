@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "editor/timeline/TimelineScale.h"
+#include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineScroll.h"
 #include "model/project/edit/TimelineLane.h"
 #include "platform/core/Signal.h"
@@ -44,6 +45,8 @@ public:
     TimelineHover& hover() { return m_hover; }
     const TimelineViewport& viewport() const { return m_viewport; }
     std::vector<TimelineLane> visibleLanes() const;
+    // The lanes' height that shows every lane.
+    double fitHeight() const;
     // The lane's view and its place in the lane canvas; null when not shown.
     LaneWidget* lane(TimelineLane lane) const;
     QWidget* laneCanvas() const { return m_canvas; }
@@ -76,6 +79,7 @@ protected:
 
 private:
     std::vector<TimelineLane> storedOrder() const;
+    TimelineLayout::LaneContent laneContent() const;
     void storeOrder(const std::vector<TimelineLane>& order);
     void relayout();
     // Reads the song's outline when the edit names another song.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "media/project/ExportSettings.h"
+#include "media/project/ProjectExporter.h"
 #include "platform/core/ThreadPool.h"
 
 class QCloseEvent;
@@ -18,6 +20,7 @@ class AppearanceSettings;
 class DeviceFrameService;
 class EditorCommands;
 class EditorModel;
+class EditorView;
 class MainExecutor;
 class OpenEditors;
 class SettingsStore;
@@ -27,9 +30,11 @@ class TakeRecorder;
 class WallpaperProvider;
 struct ExportSummary;
 
-// Stand-in for an editor window until the editor's views are built: it opens its
-// project's editor model, registers it with the open editors, carries the editor's menu
-// bar, and closes the model (saving) when it closes.
+// One editor window: it opens its project's editor model, registers it with the open
+// editors under the bundle's resolved path, and shows the editor view, or "Can't Open
+// Project" with the reason. It owns the model and the project's exporter; closing
+// commits the field being typed in, saves (a failed save keeps the window open with
+// "Can't Save"), and cancels the window's own export, whose partial file goes with it.
 class EditorWindow : public QWidget {
 public:
     struct Services {
@@ -41,11 +46,16 @@ public:
         AnalyticsService& analytics;
         // Called after each successful export from this window.
         std::function<void(const ExportSummary&)> onExportFinished;
-        // Where the timeline keeps its lane order; none: for this window only.
+        // What the window's exporter uses (main executor, workers, export folder, …).
+        ProjectExporter::Services exporting;
+        // Where the timeline keeps its height and lane order; none: for this window only.
         SettingsStore* settings = nullptr;
         // Camera takes into the project's bundle (none: the editor records no takes).
         std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder = nullptr;
     };
+
+    static constexpr int kMinimumWidth = 900;
+    static constexpr int kMinimumHeight = 620;
 
     // Throws std::invalid_argument when a procedure of `services` is missing. A project
     // that cannot be opened leaves the window showing why.
@@ -56,19 +66,26 @@ public:
     const std::filesystem::path project;
     // The open project's model; none when opening failed.
     const std::shared_ptr<EditorModel>& model() const { return m_model; }
+    // The view of the open project; null when opening failed.
+    EditorView* view() const { return m_view; }
+    ProjectExporter& exporter() { return *m_exporter; }
     EditorCommands& commands() { return *m_commands; }
+    // The export settings a new export sheet starts from: the stage look's.
+    ExportSettings defaultExport() const;
+    // Writes an export's settings back into the stage look (saving it even unchanged).
+    void rememberExport(const ExportSettings& settings);
 
 protected:
-    // A save that fails at closing keeps the window open with the sentence.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     ThreadPool m_workers{2, "Mirovan.Editor"};
     std::shared_ptr<EditorModel> m_model;
+    std::unique_ptr<ProjectExporter> m_exporter;
     std::unique_ptr<TimelineMedia> m_media;
-    QWidget* m_timeline = nullptr;
+    EditorView* m_view = nullptr;
     EditorCommands* m_commands = nullptr;
-    QLabel* m_status = nullptr;
+    QWidget* m_failure = nullptr;
 };
 
 }  // namespace mirovan

@@ -29,6 +29,7 @@
 #include "stage/window/StageDrop.h"
 #include "stage/window/StageToast.h"
 #include "stage/window/StageWebcamBubble.h"
+#include "ui/PlainAlert.h"
 #include "ui/SymbolIcons.h"
 #include "ui/WindowDragStrip.h"
 
@@ -377,17 +378,12 @@ void StageView::dismissDoneCard() {
 void StageView::showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning) {
     if (!message)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(title), QString::fromStdString(*message),
-                                  QMessageBox::Ok, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setTextFormat(Qt::PlainText);
     StageRecorder& recorder = m_services.presentation.recorder();
-    connect(alert, &QMessageBox::finished, this, [&recorder, isWarning] {
+    openPlainAlert(this, title, *message, [&recorder, isWarning] {
         auto& field = isWarning ? recorder.warning : recorder.failure;
         if (field.get())
             field.set(std::nullopt);
     });
-    alert->open();
 }
 
 }  // namespace mirovan

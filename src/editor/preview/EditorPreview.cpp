@@ -1,0 +1,351 @@
+#include "editor/preview/EditorPreview.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <utility>
+
+#include "editor/model/EditorModel.h"
+#include "editor/preview/CaptionOverlay.h"
+#include "editor/preview/FollowingStatusPill.h"
+#include "editor/preview/FramingBox.h"
+#include "editor/preview/IntelligenceGlow.h"
+#include "editor/preview/TakeRecordingOverlay.h"
+#include "editor/preview/WebcamOverlay.h"
+#include "editor/timeline/ObserveModel.h"
+#include "ui/SymbolIcons.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr double kCornerRadius = 20;
+// A wheel notch without pixel deltas moves a magnified picture this far, and Ctrl+wheel
+// magnifies by this much per notch.
+constexpr double kPointsPerNotch = 40;
+constexpr double kMagnificationPerNotch = 1.1;
+
+QString maskTitle(MaskStyle style) {
+    switch (style) {
+    case MaskStyle::blur: return QStringLiteral("Blur");
+    case MaskStyle::pixelate: return QStringLiteral("Pixelate");
+    case MaskStyle::redact: return QStringLiteral("Redact");
+    case MaskStyle::highlight: return QStringLiteral("Spotlight");
+    }
+    return {};
+}
+
+}  // namespace
+
+EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steadyNow, QWidget* parent)
+    : QWidget(parent), m_editor(editor) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
+    m_canvasAspect = m_aspect = editor.canvasGeometry().aspect;
+
+    // Bottom to top; each overlay takes the pointer only where it has something.
+    m_overlays = new QWidget(this);
+    m_webcam = new WebcamOverlay(editor, m_overlays);
+    m_take = new TakeRecordingOverlay(editor, m_overlays);
+    m_caption = new CaptionOverlay(editor, m_overlays);
+    m_glow = new IntelligenceGlowFrame(m_overlays);
+    m_glow->hide();
+    m_framing = new FramingBox(m_overlays);
+    m_framing->hide();
+    m_pill = new FollowingStatusPill(std::move(steadyNow), [&editor] { editor.cancelMaskTracking(); }, this);
+    m_pill->hide();
+
+    m_badge = new QToolButton(this);
+    m_badge->setObjectName(QStringLiteral("zoom-badge"));
+    m_badge->setIcon(symbolIcon("arrow.down.right.and.arrow.up.left"));
+    m_badge->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_badge->setToolTip(QStringLiteral("Fit the whole frame"));
+    m_badge->setFocusPolicy(Qt::NoFocus);
+    m_badge->hide();
+    connect(m_badge, &QToolButton::clicked, this, [this] { resetMagnification(); });
+
+    m_morph = new QVariantAnimation(this);
+    m_morph->setDuration(500);
+    m_morph->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_morph, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_aspect = value.toDouble();
+        m_view.pan = PreviewGeometry::clampPan(m_view.pan, m_view.magnification, fittedSize(), containerSize());
+        layoutOverlays();
+        update();
+    });
+
+    m_observers.push_back(editor.previewChanged().connect([this] { update(); }));
+    m_observers.push_back(observeModel(editor.editsRevision(), [this](int) {
+        canvasAspectMayHaveChanged();
+        refreshFramingBox();
+    }));
+    m_observers.push_back(observeModel(editor.selection(), [this](const auto&) { refreshFramingBox(); }));
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFramingBox(); }));
+    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFramingBox(); }));
+    m_observers.push_back(observeModel(editor.maskTracking(), [this](const auto&) {
+        refreshFramingBox();
+        refreshFollowing();
+    }));
+    m_observers.push_back(observeModel(editor.maskWorkingShape, [this](const auto&) { refreshFollowing(); }));
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
+    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
+    refreshFramingBox();
+    refreshFollowing();
+}
+
+EditorPreview::~EditorPreview() = default;
+
+Size EditorPreview::containerSize() const { return {double(width()), double(height())}; }
+
+Size EditorPreview::fittedSize() const { return PreviewGeometry::fittedSize(containerSize(), m_aspect); }
+
+QRectF EditorPreview::frameRect() const {
+    const Rect frame = PreviewGeometry::frame(containerSize(), m_aspect, m_view.magnification, m_view.pan);
+    return {frame.minX(), frame.minY(), frame.width(), frame.height()};
+}
+
+void EditorPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame = frameRect();
+    QPainterPath clip;
+    clip.addRoundedRect(frame, kCornerRadius, kCornerRadius);
+    painter.setClipPath(clip);
+    const auto& picture = m_editor.preview();
+    if (!picture || picture->isNull()) {
+        painter.fillRect(frame, Qt::black);
+        // The picture is on its way.
+        painter.setClipping(false);
+        painter.setPen(QPen(QColor(255, 255, 255, 160), 3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(frame.center() - QPointF(12, 12), QSizeF(24, 24)), 90 * 16, -270 * 16);
+        return;
+    }
+    // Filled, not fitted: a picture of a slightly other aspect loses its overflow.
+    const QSizeF source = picture->size();
+    const double scale = std::max(frame.width() / source.width(), frame.height() / source.height());
+    const QSizeF drawn = source * scale;
+    painter.drawImage(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *picture);
+}
+
+void EditorPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_view.pan = PreviewGeometry::clampPan(m_view.pan, m_view.magnification, fittedSize(), containerSize());
+    layoutOverlays();
+    requestDetail();
+}
+
+void EditorPreview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_scroll.install([this](QWheelEvent& wheel) { return handleWheel(wheel); });
+    requestDetail();
+}
+
+void EditorPreview::hideEvent(QHideEvent* event) {
+    m_scroll.remove();
+    QWidget::hideEvent(event);
+}
+
+void EditorPreview::enterEvent(QEnterEvent*) { m_isHovering = true; }
+
+void EditorPreview::leaveEvent(QEvent*) { m_isHovering = false; }
+
+bool EditorPreview::handleWheel(QWheelEvent& event) {
+    const QPointF at = mapFromGlobal(event.globalPosition());
+    if (!isVisible() || !rect().contains(at.toPoint()))
+        return false;
+    const QPointF notches = QPointF(event.angleDelta()) / 120.0;
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        // Ctrl+wheel stands in for a pinch where the pointer is.
+        magnify(std::pow(kMagnificationPerNotch, notches.y()), at);
+        requestDetail();
+        return true;
+    }
+    if (!(m_view.magnification > PreviewGeometry::kMagnifiedAbove))
+        return false;
+    const QPointF delta = event.pixelDelta().isNull() ? notches * kPointsPerNotch : QPointF(event.pixelDelta());
+    m_view.pan = PreviewGeometry::clampPan({m_view.pan.x + delta.x(), m_view.pan.y + delta.y()},
+                                           m_view.magnification, fittedSize(), containerSize());
+    layoutOverlays();
+    update();
+    return true;
+}
+
+void EditorPreview::magnify(double factor, const QPointF& at) {
+    const Point anchor{at.x() - width() / 2.0, at.y() - height() / 2.0};
+    m_view = PreviewGeometry::magnified(m_view, factor, anchor, fittedSize(), containerSize());
+    layoutOverlays();
+    update();
+}
+
+bool EditorPreview::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            magnify(1 + gesture->value(), gesture->position());
+            return true;
+        }
+        if (gesture->gestureType() == Qt::EndNativeGesture) {
+            requestDetail();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void EditorPreview::resetMagnification() {
+    m_view = {};
+    layoutOverlays();
+    update();
+    requestDetail();
+}
+
+void EditorPreview::requestDetail() {
+    if (width() <= 0 || height() <= 0)
+        return;
+    const Size fitted = PreviewGeometry::fittedSize(containerSize(), m_canvasAspect);
+    m_editor.requestPreviewDetail(PreviewGeometry::detailFactor(devicePixelRatioF(), m_view.magnification, fitted));
+}
+
+void EditorPreview::layoutOverlays() {
+    m_overlays->setGeometry(frameRect().toAlignedRect());
+    for (QWidget* overlay : m_overlays->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        overlay->setGeometry(m_overlays->rect());
+    m_caption->refresh();
+    m_webcam->refresh();
+    m_take->refresh();
+    refreshFollowing();
+    const bool magnified = m_view.magnification > PreviewGeometry::kMagnifiedAbove;
+    m_badge->setText(QString::fromStdString(PreviewGeometry::zoomBadgeText(m_view.magnification)));
+    m_badge->adjustSize();
+    m_badge->move(width() - m_badge->width() - 12, 12);
+    m_badge->setVisible(magnified);
+    m_badge->raise();
+}
+
+void EditorPreview::canvasAspectMayHaveChanged() {
+    const double aspect = m_editor.canvasGeometry().aspect;
+    if (aspect == m_canvasAspect)
+        return;
+    m_canvasAspect = aspect;
+    requestDetail();
+    m_morph->stop();
+    m_morph->setStartValue(m_aspect);
+    m_morph->setEndValue(aspect);
+    m_morph->start();
+}
+
+void EditorPreview::refreshFramingBox() {
+    std::optional<FramingBox::Setup> setup;
+    EditorModel& editor = m_editor;
+    if (editor.editingStateChanged()) {
+        const auto placement = editor.placement();
+        const auto limit = editor.zoomLimit();
+        if (const auto zoom = editor.selectedZoom(); zoom && placement && limit) {
+            const StageCamera camera = zoom->cameraRect(*placement, *limit);
+            const double side = 1 / camera.zoom;
+            const Uuid id = zoom->id;
+            setup = FramingBox::Setup{
+                {{camera.focus.x - side / 2, camera.focus.y - side / 2}, {side, side}},
+                QStringLiteral("Zoom %1\u00d7").arg(zoom->zoom, 0, 'f', 1),
+                0,
+                true,
+                1 / std::max(1.2, *limit),
+                1 / 1.2,
+                [&editor, id](const Rect& rect) { editor.frameZoom(id, rect); },
+            };
+        } else if (const auto mask = editor.selectedMask()) {
+            const auto& tracking = editor.maskTracking().get();
+            const bool followed = tracking && tracking->id == mask->id;
+            const auto shape = editor.maskShapeAtPlayhead(*mask);
+            if (!mask->shapeFile && !followed && shape) {
+                const Uuid id = mask->id;
+                setup = FramingBox::Setup{
+                    *shape, maskTitle(mask->style), mask->roundness, false, 0.02, 1.0,
+                    [&editor, id](const Rect& rect) {
+                        // Desktops keep Alt-drags for moving windows: Shift moves the whole
+                        // track as well.
+                        const auto keys = QGuiApplication::queryKeyboardModifiers();
+                        editor.frameMask(id, rect,
+                                         keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
+                    },
+                };
+            }
+        }
+    }
+    if (setup)
+        m_framing->setSetup(std::move(*setup));
+    m_framing->setVisible(setup.has_value());
+    m_framing->raise();
+}
+
+void EditorPreview::refreshFollowing() {
+    EditorModel& editor = m_editor;
+    const auto& tracking = editor.maskTracking().get();
+    const auto& shape = editor.maskWorkingShape.get();
+    const double t = editor.timeline().sourceTime(editor.playhead().get());
+    const bool isAway = shape && std::abs(shape->time - t) >= 0.02;
+    std::optional<Rect> glow;
+    if (tracking && shape && !isAway && !editor.isPlaying().get())
+        glow = editor.previewRectFromRecording(shape->rect);
+    if (glow) {
+        const QSizeF size = m_overlays->size();
+        QPainterPath contour;
+        if (!shape->contour.empty()) {
+            for (std::size_t i = 0; i < shape->contour.size(); ++i) {
+                const auto onPreview = editor.previewRectFromRecording({shape->contour[i], {0, 0}});
+                const QPointF point(onPreview->minX() * size.width(), onPreview->minY() * size.height());
+                i == 0 ? contour.moveTo(point) : contour.lineTo(point);
+            }
+            contour.closeSubpath();
+        }
+        m_glow->setRegion(QRectF(glow->minX() * size.width(), glow->minY() * size.height(),
+                                 glow->width() * size.width(), glow->height() * size.height()),
+                          contour.isEmpty() ? std::nullopt : std::optional(contour), shape->roundness);
+    }
+    m_glow->setVisible(glow.has_value());
+
+    if (!tracking) {
+        m_pill->hide();
+        return;
+    }
+    FollowingStatusPill::Status status{*tracking, false, isAway, false};
+    for (const MaskRegion& mask : editor.edits().masks)
+        if (mask.id == tracking->id)
+            status.isArea = mask.shapePrompt && mask.shapePrompt->box;
+    if (SmartMaskSetup* setup = editor.smartMaskSetup())
+        status.isPreparing = setup->isPreparing().get() && tracking->mode == MaskMotionMode::shape;
+    m_pill->setStatus(status);
+    m_pill->adjustSize();
+    m_pill->move((width() - m_pill->width()) / 2, 12);
+    m_pill->show();
+    m_pill->raise();
+}
+
+void EditorPreview::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !frameRect().contains(event->position())) {
+        // Beside the picture: the editor's own click clears the selection.
+        event->ignore();
+        return;
+    }
+    m_press = event->position();
+}
+
+void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
+    const auto press = std::exchange(m_press, std::nullopt);
+    if (!press)
+        return;
+    const QRectF frame = frameRect();
+    const QPointF at = event->position() - frame.topLeft();
+    m_editor.selectMaskAt(at.x() / frame.width(), at.y() / frame.height());
+}
+
+}  // namespace mirovan

@@ -1,0 +1,190 @@
+#include "editor/preview/TakeRecordingOverlay.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "editor/model/EditorModel.h"
+#include "editor/timeline/ObserveModel.h"
+
+namespace mirovan {
+
+namespace {
+
+const QColor kRed(255, 59, 48);
+const QString kBadgeText = QStringLiteral("\u25cf REC");
+
+QFont badgeFont() {
+    QFont font;
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+double roundness(WebcamShape shape) {
+    switch (shape) {
+    case WebcamShape::rounded: return 0.22;
+    case WebcamShape::landscape: return 0.12;
+    default: return 0.5;
+    }
+}
+
+}  // namespace
+
+TakeRecordingOverlay::TakeRecordingOverlay(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
+    setMouseTracking(true);
+    m_observers.push_back(observeModel(editor.takeState(), [this](const TakeState&) { refresh(); }));
+    m_observers.push_back(observeModel(editor.takeBubble(), [this](const auto&) { refresh(); }));
+    m_observers.push_back(observeModel(editor.editsRevision(), [this](int) { refresh(); }));
+    refresh();
+}
+
+WebcamBubble TakeRecordingOverlay::bubble() const {
+    return m_editor.takeBubble().get().value_or(m_editor.edits().webcam);
+}
+
+bool TakeRecordingOverlay::isRecording() const {
+    return m_editor.takeState().get().phase == TakeState::Phase::recording;
+}
+
+QRectF TakeRecordingOverlay::bubbleRect() const {
+    if (m_editor.takeState().get().phase == TakeState::Phase::idle)
+        return {};
+    const WebcamBubble shown = bubble();
+    if (!shown.isVisible)
+        return {};
+    const Rect r = shown.rectIn(1, m_editor.canvasGeometry().aspect);
+    return {r.minX() * width(), r.minY() * height(), r.width() * width(), r.height() * height()};
+}
+
+QRectF TakeRecordingOverlay::dotRect() const {
+    const QRectF drawn = bubbleRect();
+    if (drawn.isEmpty() || !isRecording() || !(m_pointer.isHovering || m_pointer.resizeStart))
+        return {};
+    return BubbleGestures::dotRect(drawn, size());
+}
+
+QRectF TakeRecordingOverlay::badgeRect() const {
+    const QFontMetricsF metrics(badgeFont());
+    return {10, 10, metrics.horizontalAdvance(kBadgeText) + 16, metrics.height() + 8};
+}
+
+void TakeRecordingOverlay::refresh() {
+    const bool active = m_editor.takeState().get().phase != TakeState::Phase::idle;
+    setVisible(active);
+    if (!active)
+        return;
+    // Only a recording bubble (and its dot) takes the pointer; the rest passes through.
+    // The mask also bounds the drawing, so it keeps the badge.
+    const QRectF bubble = bubbleRect();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !isRecording() || bubble.isEmpty());
+    if (isRecording() && !bubble.isEmpty()) {
+        QRegion region(bubble.adjusted(-11, -11, 11, 11).toAlignedRect());
+        region += badgeRect().toAlignedRect();
+        setMask(region);
+    } else {
+        clearMask();
+    }
+    setToolTip(isRecording() ? QStringLiteral("Drag or throw your camera while recording. The take remembers "
+                                              "where it goes.")
+                             : QString());
+    update();
+}
+
+void TakeRecordingOverlay::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TakeState state = m_editor.takeState().get();
+    const QRectF drawn = bubbleRect();
+    if (!drawn.isEmpty()) {
+        const double radius = std::min(drawn.width(), drawn.height()) * roundness(bubble().shape);
+        painter.setPen(QPen(kRed, 2));
+        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.drawRoundedRect(drawn.adjusted(1, 1, -1, -1), radius, radius);
+        if (const QRectF dot = dotRect(); !dot.isEmpty()) {
+            painter.setPen(QPen(Qt::white, 2));
+            painter.setBrush(palette().color(QPalette::Highlight));
+            painter.drawEllipse(dot.center(), 6, 6);
+        }
+    }
+    if (state.phase == TakeState::Phase::countingDown) {
+        const QRectF circle(width() / 2.0 - 55, height() / 2.0 - 55, 110, 110);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(0.45 * 255)));
+        painter.drawEllipse(circle);
+        QFont font = painter.font();
+        font.setPixelSize(64);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(circle, Qt::AlignCenter, QString::number(state.count));
+    } else if (state.phase == TakeState::Phase::recording) {
+        painter.setFont(badgeFont());
+        const QRectF badge = badgeRect();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kRed);
+        painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, kBadgeText);
+    }
+}
+
+void TakeRecordingOverlay::mousePressEvent(QMouseEvent* event) {
+    if (!isRecording() ||
+        !m_pointer.begin(event->position(), event->button() == Qt::LeftButton, bubbleRect(), dotRect()))
+        event->ignore();
+}
+
+void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pointer.press) {
+        if (m_pointer.hover(event->position(), bubbleRect(), dotRect()))
+            update();
+        return;
+    }
+    const auto& live = m_editor.takeBubble().get();
+    if (!live)
+        return;
+    const QPointF moved = event->position() - *m_pointer.press;
+    m_pointer.velocity.add({event->position().x(), event->position().y()});
+    if (m_pointer.pressOnDot) {
+        if (!m_pointer.resizeStart) {
+            if (std::hypot(moved.x(), moved.y()) < 1)
+                return;
+            m_pointer.resizeStart = WebcamBubbleGestures::ResizeStart{live->size, live->stretch, bubbleRect().width()};
+        }
+        const QRectF drawn = bubbleRect();
+        const Point middle{drawn.center().x() / std::max(1, width()), drawn.center().y() / std::max(1, height())};
+        const auto next = WebcamBubbleGestures::resized(live->shape, *m_pointer.resizeStart, middle,
+                                                        {moved.x(), moved.y()}, height());
+        m_editor.resizeTakeBubble(next.size, next.stretch, false);
+        return;
+    }
+    if (!m_pointer.dragStart) {
+        if (std::hypot(moved.x(), moved.y()) < 3)
+            return;
+        const Rect kept = live->rectIn(1, m_editor.canvasGeometry().aspect);
+        m_pointer.dragStart = Point{kept.midX(), kept.midY()};
+    }
+    m_editor.moveTakeBubble(
+        WebcamBubbleGestures::movedCenter(*live, *m_pointer.dragStart, {moved.x(), moved.y()}, canvas()), false);
+}
+
+void TakeRecordingOverlay::mouseReleaseEvent(QMouseEvent*) {
+    const bool moved = m_pointer.dragStart.has_value();
+    m_pointer.end();
+    const auto& live = m_editor.takeBubble().get();
+    if (!moved || !live)
+        return;
+    const Point landing = BubbleGestures::thrownCenter(*live, m_pointer.velocity.velocity(), canvas());
+    if (!(landing == live->center))
+        m_editor.moveTakeBubble(landing, true);
+}
+
+}  // namespace mirovan

@@ -1,0 +1,144 @@
+#include "editor/window/EditorKeyMap.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "editor/model/EditorModel.h"
+
+namespace mirovan {
+
+namespace {
+
+// X11 key codes of the US layout's keys the map uses (evdev code + 8).
+constexpr std::array<std::pair<std::uint32_t, const char*>, 15> kKeyPositions{{
+    {38, "a"}, {54, "c"}, {40, "d"}, {41, "f"}, {58, "m"}, {24, "q"}, {55, "v"}, {25, "w"},
+    {53, "x"}, {52, "z"}, {59, ","}, {60, "."}, {61, "/"}, {21, "="}, {20, "-"},
+}};
+
+using Kind = EditorKeyAction::Kind;
+
+EditorKeyAction controlAction(const EditorKeyPress& press) {
+    const std::string& letter = press.letter;
+    if (letter == "c")
+        return {Kind::copy};
+    if (letter == "x")
+        return {Kind::cut};
+    if (letter == "v")
+        return {Kind::paste};
+    if (letter == "d")
+        return {Kind::duplicate};
+    if (letter == "a")
+        return {Kind::selectAll};
+    if (letter == "=")
+        return {Kind::zoomIn};
+    if (letter == "-")
+        return {Kind::zoomOut};
+    return {};
+}
+
+EditorKeyAction arrowAction(const EditorKeyPress& press, int direction) {
+    if (press.alt)
+        return {Kind::jumpToTap, direction};
+    return {Kind::stepFrames, direction * (press.shift ? 60 : 1)};
+}
+
+}  // namespace
+
+std::string keyLetter(std::uint32_t nativeScanCode, const QString& text) {
+    for (const auto& [code, letter] : kKeyPositions)
+        if (code == nativeScanCode)
+            return letter;
+    return text.toLower().toStdString();
+}
+
+EditorKeyAction EditorKeyMap::action(const EditorKeyPress& press) {
+    if (press.control)
+        return controlAction(press);
+    switch (press.key) {
+    case Qt::Key_Space: return {Kind::togglePlayback};
+    case Qt::Key_Left: return arrowAction(press, -1);
+    case Qt::Key_Right: return arrowAction(press, 1);
+    case Qt::Key_Up: return {Kind::stepToSnapPoint, -1};
+    case Qt::Key_Down: return {Kind::stepToSnapPoint, 1};
+    case Qt::Key_Home: return {Kind::goToStart};
+    case Qt::Key_End: return {Kind::goToEnd};
+    case Qt::Key_Escape: return {Kind::escape};
+    default: break;
+    }
+    const std::string& letter = press.letter;
+    if (letter == "c")
+        return {Kind::split};
+    if (letter == "z")
+        return {press.shift ? Kind::fitTimeline : Kind::addZoom};
+    if (letter == "m")
+        return {Kind::addMask};
+    if (letter == "q")
+        return {Kind::trimStart};
+    if (letter == "w")
+        return {Kind::trimEnd};
+    if (letter == "f")
+        return {Kind::revealSelection};
+    if (letter == "/")
+        return {Kind::playSelection};
+    if (letter == "," || letter == ".")
+        return {Kind::nudge, (letter == "," ? -1 : 1) * (press.shift ? 10 : 1)};
+    if (letter == "=")
+        return {Kind::zoomIn};
+    if (letter == "-")
+        return {Kind::zoomOut};
+    return {};
+}
+
+void EditorKeyMap::zoomTimeline(EditorModel& editor, double factor) {
+    editor.timelineZoom.set(std::min(24.0, std::max(1.0, editor.timelineZoom.get() * factor)));
+}
+
+void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
+    switch (action.kind) {
+    case Kind::none: return;
+    case Kind::togglePlayback:
+        if (editor.isPlaying().get())
+            editor.stop();
+        else
+            editor.play();
+        return;
+    case Kind::jumpToTap: editor.jumpToTap(action.amount > 0); return;
+    case Kind::stepFrames: editor.stepFrames(action.amount); return;
+    case Kind::stepToSnapPoint: editor.stepToSnapPoint(action.amount > 0); return;
+    case Kind::goToStart:
+        editor.stop();
+        editor.setPlayhead(std::min(0.0, editor.outputDuration()));
+        return;
+    case Kind::goToEnd:
+        editor.stop();
+        editor.setPlayhead(std::max(editor.outputDuration(), 0.0));
+        return;
+    case Kind::escape:
+        // A countdown is cancelled by the take control; anything else clears the selection
+        // (a take that records goes on).
+        if (editor.takeState().get().phase == TakeState::Phase::countingDown)
+            editor.startTake();
+        else
+            editor.setSelection(std::nullopt);
+        return;
+    case Kind::split: editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
+    case Kind::fitTimeline: editor.timelineZoom.set(1.0); return;
+    case Kind::addZoom: editor.addZoomAtPlayhead(); return;
+    case Kind::addMask: editor.addMaskAtPlayhead(MaskStyle::blur); return;
+    case Kind::trimStart: editor.trimToPlayhead(true); return;
+    case Kind::trimEnd: editor.trimToPlayhead(false); return;
+    case Kind::revealSelection: editor.revealSelection(); return;
+    case Kind::playSelection: editor.playSelection(); return;
+    case Kind::nudge: editor.nudgeSelection(action.amount); return;
+    case Kind::zoomIn: zoomTimeline(editor, 1.5); return;
+    case Kind::zoomOut: zoomTimeline(editor, 2.0 / 3.0); return;
+    case Kind::copy: editor.copySelection(); return;
+    case Kind::cut: editor.cutSelection(); return;
+    case Kind::paste: editor.paste(); return;
+    case Kind::duplicate: editor.duplicateSelection(); return;
+    case Kind::selectAll: editor.selectAll(); return;
+    }
+}
+
+}  // namespace mirovan

@@ -1,0 +1,148 @@
+#include "editor/export/ExportSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "editor/export/ExportStatusView.h"
+#include "editor/model/EditorModel.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/EditorWindowTestSupport.h"
+#include "media/MediaTestSupport.h"
+#include "media/project/RecordedProject.h"
+
+namespace mirovan {
+namespace {
+
+using State = ProjectExporter::State;
+
+class ExportSheetTest : public ::testing::Test, protected editortest::WindowFixture {
+protected:
+    // Opens the window on `bundle` and asks for the sheet as Ctrl+E does.
+    ExportSheet& openSheet(const ProjectBundle& bundle) {
+        window = std::make_unique<EditorWindow>(services(), bundle.url());
+        window->show();
+        window->model()->isExportRequested.set(true);
+        ExportSheet* sheet = window->view()->exportSheet();
+        EXPECT_NE(sheet, nullptr);
+        return *sheet;
+    }
+    bool settle() {
+        return executor.runUntil([&] { return !window->exporter().state().isBusy(); }, std::chrono::seconds(240));
+    }
+    int checkedPreset(ExportSheet& sheet) {
+        for (int i = 0; i < 3; ++i)
+            if (sheet.presetButton(i)->isChecked())
+                return i;
+        return -1;
+    }
+
+    std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(ExportSheetTest, PresetsFollowTheSettings) {
+    ExportSheet& sheet = openSheet(editortest::makeBundle(folder.path(), 10));
+    EXPECT_EQ(checkedPreset(sheet), 2) << "the default look's settings are Custom";
+    sheet.presetButton(0)->click();
+    EXPECT_EQ(sheet.settings(), (ExportSettings{RecordingFrameRate::sixty, RecordingResolution::p1080,
+                                                RecordingFormat::h264}));
+    sheet.presetButton(2)->click();
+    EXPECT_EQ(checkedPreset(sheet), 0) << "Custom changes nothing while the settings match 1080p";
+    sheet.formatPicker()->setCurrentIndex(0);
+    emit sheet.formatPicker()->activated(0);
+    EXPECT_EQ(checkedPreset(sheet), 0) << "1080p · 60 fps with HEVC";
+    sheet.frameRatePicker()->setCurrentIndex(0);
+    emit sheet.frameRatePicker()->activated(0);
+    EXPECT_EQ(sheet.settings().frameRate, RecordingFrameRate::thirty);
+    EXPECT_EQ(checkedPreset(sheet), 2);
+}
+
+TEST_F(ExportSheetTest, InfoLineAndMaskWarning) {
+    ExportSheet& sheet = openSheet(editortest::makeBundle(folder.path(), 10));
+    sheet.presetButton(0)->click();
+    // A 1000 × 600 stage at 1080p: 1800 × 1080, 60 fps, H.264, 10 s.
+    EXPECT_EQ(sheet.infoLine(), QStringLiteral("1800 \u00d7 1080 \u00b7 0:10.0 \u00b7 about 17.5 MB"));
+    EXPECT_TRUE(sheet.maskWarningText().isEmpty());
+
+    window->model()->addMaskAtPlayhead(MaskStyle::blur);
+    window->model()->edit(std::nullopt, [&](ProjectEdits& edits) { edits.masks[0].shapeFile = "Gone.smartmask"; });
+    EXPECT_TRUE(sheet.maskWarningText().startsWith(QStringLiteral("The mask \u201c")));
+    EXPECT_TRUE(sheet.maskWarningText().contains(QStringLiteral("lost its tracking data")));
+}
+
+TEST_F(ExportSheetTest, AFailedExportShowsItsSentenceUntilClosed) {
+    // A file where the export folder should be: the movie cannot be written.
+    editortest::writeText(folder.path() / "Exports", "");
+    ExportSheet& sheet = openSheet(editortest::makeBundle(folder.path(), 10));
+    sheet.exportButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::failed);
+    EXPECT_FALSE(sheet.status().isHidden());
+    EXPECT_TRUE(sheet.status().failureLabel()->isVisibleTo(&sheet.status()));
+    EXPECT_EQ(sheet.status().failureLabel()->text().toStdString(), window->exporter().state().message);
+    EXPECT_FALSE(sheet.exportButton()->isHidden());
+    EXPECT_EQ(savedLooks.size(), 1u) << "the started export's settings were remembered";
+    sheet.closeButton()->click();
+    EXPECT_EQ(window->exporter().state().kind, State::Kind::idle);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->model()->isExportRequested.get());
+    EXPECT_EQ(window->view()->exportSheet(), nullptr);
+}
+
+TEST_F(ExportSheetTest, Exports1080pAt60AndOffersCompressedCopies) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, true);
+    ExportSheet& sheet = openSheet(bundle);
+    sheet.presetButton(0)->click();
+    sheet.exportButton()->click();
+    EXPECT_TRUE(sheet.isBusy());
+    EXPECT_FALSE(sheet.cancelButton()->isHidden());
+    EXPECT_TRUE(sheet.exportButton()->isHidden());
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::finished) << window->exporter().state().message;
+    EXPECT_EQ(exportsFinished, 1);
+    const auto movie = window->exporter().state().url;
+    const auto info = test::probe(movie);
+    const auto& video = info["streams"][0];
+    EXPECT_EQ(video["codec_name"], "h264");
+    EXPECT_EQ(video["pix_fmt"], "yuv420p");
+    EXPECT_EQ(video["r_frame_rate"], "60/1");
+    EXPECT_EQ(video["nb_frames"], "60");
+    EXPECT_EQ(video["height"], 1080);
+    EXPECT_EQ(info["streams"][1]["codec_name"], "aac");
+    EXPECT_EQ(info["streams"][1]["sample_rate"], "48000");
+    EXPECT_EQ(savedLooks.back().exportResolution, RecordingResolution::p1080);
+    // A small file: half its size only, once the file has been read.
+    ASSERT_TRUE(executor.runUntil([&] { return sheet.status().compressMenu()->actions().size() == 1; },
+                                  std::chrono::seconds(10)));
+    EXPECT_EQ(sheet.status().compressMenu()->actions()[0]->text(), QStringLiteral("Smaller \u00b7 Half the Size"));
+}
+
+TEST_F(ExportSheetTest, CancellingAndClosingTheWindowRemoveTheUnfinishedFile) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Long", 10.0, false);
+    ExportSheet& sheet = openSheet(bundle);
+    sheet.presetButton(0)->click();
+    sheet.exportButton()->click();
+    const auto exportsFolder = folder.path() / "Exports";
+    auto written = [&] {
+        return std::filesystem::exists(exportsFolder) && !std::filesystem::is_empty(exportsFolder);
+    };
+    ASSERT_TRUE(executor.runUntil([&] { return window->exporter().state().progress > 0 && written(); },
+                                  std::chrono::seconds(120)));
+    sheet.cancelButton()->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(window->exporter().state().kind, State::Kind::idle);
+    EXPECT_FALSE(written());
+
+    sheet.exportButton()->click();
+    ASSERT_TRUE(executor.runUntil([&] { return window->exporter().state().progress > 0 && written(); },
+                                  std::chrono::seconds(120)));
+    window->close();
+    window.reset();
+    EXPECT_TRUE(executor.runUntil([&] { return !written(); }, std::chrono::seconds(60)));
+}
+
+}  // namespace
+}  // namespace mirovan

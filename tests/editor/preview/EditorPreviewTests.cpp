@@ -1,0 +1,150 @@
+#include "editor/preview/EditorPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "editor/model/EditorModel.h"
+#include "editor/preview/CaptionOverlay.h"
+#include "editor/preview/FramingBox.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/EditorWindowTestSupport.h"
+
+namespace mirovan {
+namespace {
+
+class PreviewViewTest : public ::testing::Test, protected editortest::WindowFixture {
+protected:
+    PreviewViewTest() : bundle(editortest::makeBundle(folder.path(), 10)), window(services(), bundle.url()) {
+        window.resize(1320, 880);
+        window.show();
+        // The renderer is built on the editor's workers.
+        executor.runUntil([&] { return editor().placement().has_value(); });
+    }
+    EditorModel& editor() { return *window.model(); }
+    EditorPreview& preview() { return window.view()->preview(); }
+
+    void wheel(QWidget* target, QPointF at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(target, &event);
+    }
+    void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+    // A press, moves in steps and a release, as a hand drags.
+    void drag(QWidget* target, QPointF from, QPointF to) {
+        mouse(target, QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            mouse(target, QEvent::MouseMove, from + (to - from) * step / 4.0);
+        mouse(target, QEvent::MouseButtonRelease, to);
+    }
+
+    ProjectBundle bundle;
+    EditorWindow window;
+};
+
+TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
+    ASSERT_TRUE(preview().scrollMonitor().isInstalled());
+    const QPointF centre = preview().rect().center();
+    wheel(&preview(), centre, {0, 120});
+    EXPECT_EQ(preview().magnification(), 1) << "the plain wheel leaves a whole frame alone";
+    wheel(&preview(), centre + QPointF(100, 0), {0, 120 * 4}, Qt::ControlModifier);
+    EXPECT_NEAR(preview().magnification(), 1.4641, 1e-9);
+    EXPECT_FALSE(preview().zoomBadge()->isHidden());
+    EXPECT_EQ(preview().zoomBadge()->text(), QStringLiteral("146%"));
+    const Point before = preview().pan();
+    wheel(&preview(), centre, {0, -120});
+    EXPECT_NE(preview().pan(), before);
+    preview().zoomBadge()->click();
+    EXPECT_EQ(preview().magnification(), 1);
+    EXPECT_EQ(preview().pan(), (Point{0, 0}));
+    EXPECT_TRUE(preview().zoomBadge()->isHidden());
+    window.hide();
+    EXPECT_FALSE(preview().scrollMonitor().isInstalled()) << "the wheel monitor goes with the preview";
+}
+
+TEST_F(PreviewViewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
+    editor().setPlayhead(2);
+    editor().addZoomAtPlayhead();
+    const ZoomBlock before = *editor().selectedZoom();
+    FramingBox* box = preview().framingBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->setup().locksAspect);
+    const std::size_t steps = editor().history().undoStack.size();
+    const QRectF frame = box->frameRect();
+    drag(box, frame.bottomRight(), frame.bottomRight() - QPointF(frame.width() / 4, frame.height() / 4));
+    const ZoomBlock after = *editor().selectedZoom();
+    EXPECT_GT(after.zoom, before.zoom);
+    EXPECT_TRUE(after.isManual);
+    EXPECT_NE(after.target, before.target);
+    EXPECT_EQ(editor().history().undoStack.size(), steps + 1);
+    // A click beside the frame passes through and, on no mask, clears the selection.
+    mouse(box, QEvent::MouseButtonPress, {2, 2});
+    mouse(&preview(), QEvent::MouseButtonRelease, preview().frameRect().topLeft() + QPointF(2, 2));
+    EXPECT_FALSE(editor().selection().get());
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(PreviewViewTest, AMaskFrameMovesItsRectangle) {
+    editor().setPlayhead(1);
+    editor().addMaskAtPlayhead(MaskStyle::pixelate);
+    FramingBox* box = preview().framingBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->setup().title, QStringLiteral("Pixelate"));
+    const Rect before = editor().edits().masks[0].rect;
+    const QRectF frame = box->frameRect();
+    drag(box, frame.center(), frame.center() + QPointF(0, -frame.height()));
+    const Rect after = editor().edits().masks[0].rect;
+    EXPECT_LT(after.minY(), before.minY());
+    EXPECT_NEAR(after.width(), before.width(), 1e-6);
+}
+
+TEST_F(PreviewViewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
+    CaptionLine line;
+    line.start = 0;
+    line.end = 5;
+    line.text = "Tap the button to begin";
+    editor().edit(std::nullopt, [&](ProjectEdits& edits) {
+        edits.captions = {line};
+        edits.captionStyle.horizontal = 0.3;
+    });
+    editor().setPlayhead(1);
+    CaptionOverlay* caption = preview().captionOverlay();
+    const auto box = caption->captionBox();
+    ASSERT_TRUE(box) << "the renderer lays the caption out";
+    const std::size_t steps = editor().history().undoStack.size();
+    const QPointF from = box->center();
+    const QPointF to = from + QPointF(0.2 * caption->width() + 1, 0);
+    mouse(caption, QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step)
+        mouse(caption, QEvent::MouseMove, from + (to - from) * step / 4.0);
+    EXPECT_EQ(editor().edits().captionStyle.horizontal, 0.5);
+    EXPECT_TRUE(caption->showsCentreGuide());
+    mouse(caption, QEvent::MouseButtonRelease, to);
+    EXPECT_FALSE(caption->showsCentreGuide());
+    EXPECT_EQ(editor().history().undoStack.size(), steps + 1);
+    EXPECT_FALSE(editor().selection().get()) << "a drag does not select";
+
+    // A double click edits in place; Return commits the words.
+    mouse(caption, QEvent::MouseButtonDblClick, caption->captionBox()->center());
+    ASSERT_NE(caption->editField(), nullptr);
+    EXPECT_EQ(caption->editField()->text(), QStringLiteral("Tap the button to begin"));
+    caption->editField()->setText(QStringLiteral("Tap Start"));
+    emit caption->editField()->returnPressed();
+    EXPECT_EQ(editor().edits().captions[0].text, "Tap Start");
+    EXPECT_FALSE(editor().editingCaption.get());
+}
+
+TEST(CaptionOverlayTests, TheEditFieldSizesItsFontByTheEstimatedLines) {
+    EXPECT_DOUBLE_EQ(CaptionOverlay::fieldFontSize(30, 90), 30 * 0.42 / 3);
+    EXPECT_DOUBLE_EQ(CaptionOverlay::fieldFontSize(10, 100), 10 * 0.42 / 1);
+}
+
+}  // namespace
+}  // namespace mirovan
