@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "editor/export/ExportSheet.h"
+#include "editor/inspector/EditorInspector.h"
 #include "editor/model/EditorModel.h"
 #include "editor/preview/EditorPreview.h"
 #include "editor/timeline/EditorTimeline.h"
@@ -101,6 +102,7 @@ EditorView::EditorView(Services services, QWidget* parent)
     m_inspector->setFixedWidth(kInspectorWidth);
     auto* inspectorLayout = new QVBoxLayout(m_inspector);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    inspectorLayout->addWidget(new EditorInspector(m_editor, m_inspector));
     body->addWidget(m_inspector);
 
     m_observers.push_back(m_editor.historyChanged().connect([this] { refreshHistory(); }));
