@@ -14,21 +14,11 @@
 #include "editor/inspector/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"
+#include "model/look/CanvasAspectTitle.h"
 #include "platform/core/NumberFormat.h"
 
 namespace mirovan {
 namespace {
-
-std::string aspectName(CanvasAspect aspect) {
-    switch (aspect) {
-    case CanvasAspect::free: return "Any Size";
-    case CanvasAspect::widescreen: return "16:9";
-    case CanvasAspect::portrait: return "9:16";
-    case CanvasAspect::square: return "1:1";
-    case CanvasAspect::classic: return "4:3";
-    }
-    return {};
-}
 
 const char* transitionFooter(ZoomTransition transition) {
     switch (transition) {
@@ -138,7 +128,7 @@ void ZoomInspector::refresh() {
     const bool beyond = zoom->zoom > limit + 0.01;
     m_limitNote->setVisible(beyond);
     if (beyond)
-        m_limitNote->setText(QString::fromStdString("In " + aspectName(m_editor.edits().aspect) + " the zoom stops at " +
+        m_limitNote->setText(QString::fromStdString("In " + std::string(canvasAspectTitle(m_editor.edits().aspect)) + " the zoom stops at " +
                                                     formatFixed(limit, 1) + "\u00D7 so the phone screen isn't cut off."));
     m_transition->setChosen(int(zoom->transition));
     m_transitionSection->setFooter(transitionFooter(zoom->transition));

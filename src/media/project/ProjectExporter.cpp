@@ -9,6 +9,7 @@
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/RecordingError.h"
 #include "media/scene/RenderGeometry.h"
+#include "model/look/CanvasAspectTitle.h"
 #include "model/project/edit/EditLimits.h"
 #include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
@@ -22,17 +23,6 @@ const LogCategory kLog("ProjectExporter");
 
 // Beyond this the encoders refuse, and the pictures alone would take gigabytes.
 constexpr int kLargestSide = 8192;
-
-std::string aspectTitle(CanvasAspect aspect) {
-    switch (aspect) {
-    case CanvasAspect::free: return "Any Size";
-    case CanvasAspect::widescreen: return "16:9";
-    case CanvasAspect::portrait: return "9:16";
-    case CanvasAspect::square: return "1:1";
-    case CanvasAspect::classic: return "4:3";
-    }
-    return "Any Size";
-}
 
 std::string resolutionName(int shortSide) {
     switch (shortSide) {
@@ -145,7 +135,7 @@ ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, 
         {"format", std::string(settings.format == RecordingFormat::h264 ? "h264" : "hevc")},
         {"resolution", resolutionName(static_cast<int>(prepared.summary.shortSide))},
         {"frame_rate", static_cast<double>(fps)},
-        {"aspect", aspectTitle(edit.aspect)},
+        {"aspect", std::string(canvasAspectTitle(edit.aspect))},
         {"duration", bucketDuration(EditTimeline{edit.slices}.outputDuration())},
         {"music", prepared.summary.hasMusic},
     };

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "model/look/CanvasAspectTitle.h"
 #include "ui/Popover.h"
 #include "ui/SymbolIcons.h"
 
@@ -19,14 +20,8 @@ constexpr qreal kGlyphLine = 1.2;
 }  // namespace
 
 QString canvasAspectLabel(CanvasAspect aspect) {
-    switch (aspect) {
-    case CanvasAspect::free: return QStringLiteral("Any Size");
-    case CanvasAspect::widescreen: return QStringLiteral("16:9");
-    case CanvasAspect::portrait: return QStringLiteral("9:16");
-    case CanvasAspect::square: return QStringLiteral("1:1");
-    case CanvasAspect::classic: return QStringLiteral("4:3");
-    }
-    return {};
+    const std::string_view title = canvasAspectTitle(aspect);
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 QSizeF aspectGlyphSize(CanvasAspect aspect) {

@@ -5,6 +5,7 @@
 #include "agent/server/ToolArguments.h"
 #include "model/project/edit/EditPolish.h"
 #include "model/project/edit/EditTimeline.h"
+#include "model/look/CanvasAspectTitle.h"
 #include "platform/core/NumberFormat.h"
 
 namespace mirovan {
@@ -13,7 +14,7 @@ namespace {
 std::optional<CanvasAspect> formatAspect(std::string_view text) {
     for (CanvasAspect aspect : {CanvasAspect::widescreen, CanvasAspect::portrait, CanvasAspect::square,
                                 CanvasAspect::classic})
-        if (aspectLabel(aspect) == text)
+        if (canvasAspectTitle(aspect) == text)
             return aspect;
     return std::nullopt;
 }
@@ -41,7 +42,7 @@ MCPToolResult polishProject(ProjectAccess& access, const JSONValue& arguments) {
         return MCPToolResult::text("Polished " + projectName(*bundle) + ": " +
                                    formatFixed(content.meta.duration, 1) + " s \u2192 " +
                                    formatFixed(EditTimeline{result.slices}.outputDuration(), 1) + " s, format " +
-                                   std::string(aspectLabel(result.aspect)) + ", " +
+                                   std::string(canvasAspectTitle(result.aspect)) + ", " +
                                    std::to_string(result.zooms.size()) + " zooms.");
     } catch (const std::exception& error) {
         return MCPToolResult::error(std::string("Could not polish: ") + error.what());

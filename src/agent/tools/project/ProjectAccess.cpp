@@ -74,15 +74,4 @@ std::string projectName(const ProjectBundle& bundle) {
     return url.stem().string();
 }
 
-std::string_view aspectLabel(CanvasAspect aspect) {
-    switch (aspect) {
-    case CanvasAspect::free: return "Any Size";
-    case CanvasAspect::widescreen: return "16:9";
-    case CanvasAspect::portrait: return "9:16";
-    case CanvasAspect::square: return "1:1";
-    case CanvasAspect::classic: return "4:3";
-    }
-    return "Any Size";
-}
-
 }  // namespace mirovan

@@ -51,7 +51,5 @@ private:
 
 // The bundle's name without its extension ("Demo" for ".../Demo.mirovan").
 std::string projectName(const ProjectBundle& bundle);
-// "Any Size", "16:9", "9:16", "1:1" or "4:3".
-std::string_view aspectLabel(CanvasAspect aspect);
 
 }  // namespace mirovan

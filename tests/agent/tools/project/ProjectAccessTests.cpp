@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/tools/project/ProjectToolsTestSupport.h"
+#include "model/look/CanvasAspectTitle.h"
 
 namespace mirovan {
 namespace {
@@ -97,7 +98,7 @@ TEST(ProjectRenderSize, FollowsTheAspectTruncatedToWholePixels) {
     for (const Case& c : {Case{CanvasAspect::free, {1280, 800}}, Case{CanvasAspect::portrait, {800, 1422}},
                           Case{CanvasAspect::widescreen, {1422, 800}}, Case{CanvasAspect::square, {800, 800}},
                           Case{CanvasAspect::classic, {1066, 800}}})
-        EXPECT_EQ(ProjectAccess::renderSize({1280, 800}, c.aspect), c.expected) << aspectLabel(c.aspect);
+        EXPECT_EQ(ProjectAccess::renderSize({1280, 800}, c.aspect), c.expected) << canvasAspectTitle(c.aspect);
     EXPECT_EQ(ProjectAccess::renderSize({0.4, 0}, CanvasAspect::free), (Size{1, 1}));
 }
 
