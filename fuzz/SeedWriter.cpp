@@ -7,6 +7,7 @@
 #include "model/look/Appearance.h"
 #include "model/look/LookPreset.h"
 #include "model/mask/MaskRegion.h"
+#include "model/mask/SmartMaskFrames.h"
 #include "model/phone/Cue.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/ProjectMeta.h"
@@ -57,6 +58,20 @@ MaskRegion mask() {
     mask.textTarget = "Total";
     return mask;
 }
+
+SmartMaskFrames frames() {
+    SmartMaskFrames frames;
+    frames.times = {0.5, 0.55, 0.6};
+    frames.side = 32;
+    frames.pixels.assign(3 * 32 * 32, 0);
+    for (size_t i = 0; i < frames.pixels.size(); ++i)
+        frames.pixels[i] = (i % 32 > 8 && i % 32 < 20 && i / 32 % 32 > 4) ? 255 : 0;
+    frames.outlines = {SmartMaskOutline{{{0.25, 0.125}, {0.375, 0.75}}, 0.0625}, std::nullopt, std::nullopt};
+    frames.regions = {Rect{{0, 0}, {1, 1}}, Rect{{0.1, 0.2}, {0.5, 0.5}}, Rect{{0, 0}, {1, 1}}};
+    return frames;
+}
+
+std::string bytesText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 Appearance look() {
     Appearance look;
@@ -188,5 +203,9 @@ int main(int argc, char** argv) {
     seedValue("mask", "prompt", *mask().shapePrompt);
     seedValue("cue", "cues", cues());
     seed("skin_layout", "layout", kSkinLayout);
+    seed("smart_mask_frames", "frames", bytesText(frames().encodedData()));
+    SmartMaskFrames empty;
+    empty.side = 256;
+    seed("smart_mask_frames", "empty", bytesText(empty.encodedData()));
     return 0;
 }

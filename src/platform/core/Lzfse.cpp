@@ -1,0 +1,149 @@
+#include "platform/core/Lzfse.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/LzfseEntropyBlock.h"
+#include "platform/core/Lzvn.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr uint32_t kEndMagic = 0x24787662;      // "bvx$"
+constexpr uint32_t kRawMagic = 0x2d787662;      // "bvx-"
+constexpr uint32_t kPlainMagic = 0x31787662;    // "bvx1"
+constexpr uint32_t kPackedMagic = 0x32787662;   // "bvx2"
+constexpr uint32_t kLzvnMagic = 0x6e787662;     // "bvxn"
+constexpr size_t kEncodedBlockSize = 1 << 20;
+
+uint32_t le32(std::span<const uint8_t> bytes, size_t at) {
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+void putLe32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+struct Block {
+    uint32_t magic = 0;
+    std::span<const uint8_t> whole;  // header and payload
+    size_t headerSize = 0;
+    uint32_t rawBytes = 0;
+};
+
+// The blocks up to the end-of-stream block, checked to lie wholly inside the stream.
+std::vector<Block> blocksOf(std::span<const uint8_t> stream) {
+    std::vector<Block> blocks;
+    size_t at = 0;
+    while (true) {
+        const std::span<const uint8_t> rest = stream.subspan(at);
+        if (rest.size() < 4)
+            throw LzfseError("the LZFSE stream ends without its end-of-stream block");
+        Block block;
+        block.magic = le32(rest, 0);
+        if (block.magic == kEndMagic)
+            return blocks;
+        size_t payloadSize = 0;
+        auto header = [&](size_t size) {
+            if (rest.size() < size)
+                throw LzfseError("the LZFSE stream ends inside a block header");
+            block.headerSize = size;
+            block.rawBytes = le32(rest, 4);
+        };
+        switch (block.magic) {
+        case kRawMagic:
+            header(8);
+            payloadSize = block.rawBytes;
+            break;
+        case kLzvnMagic:
+            header(12);
+            payloadSize = le32(rest, 8);
+            break;
+        case kPlainMagic:
+        case kPackedMagic: {
+            header(8);
+            const auto extent = entropyBlockExtent(rest, block.magic == kPackedMagic);
+            block.headerSize = extent.headerSize;
+            payloadSize = extent.payloadSize;
+            break;
+        }
+        default:
+            throw LzfseError("the LZFSE stream holds an unknown block");
+        }
+        if (payloadSize > rest.size() - block.headerSize)
+            throw LzfseError("the LZFSE stream ends inside a block");
+        block.whole = rest.first(block.headerSize + payloadSize);
+        blocks.push_back(block);
+        at += block.whole.size();
+    }
+}
+
+// Decodes blocks in order until the stream ends or `out` holds at least `stopAt` bytes.
+void decodeBlocks(const std::vector<Block>& blocks, std::vector<uint8_t>& out, size_t stopAt) {
+    for (const Block& block : blocks) {
+        if (out.size() >= stopAt)
+            return;
+        const auto payload = block.whole.subspan(block.headerSize);
+        switch (block.magic) {
+        case kRawMagic: {
+            const size_t take = std::min<size_t>(block.rawBytes, stopAt - out.size());
+            out.insert(out.end(), payload.begin(), payload.begin() + take);
+            break;
+        }
+        case kLzvnMagic:
+            lzvnDecode(payload, block.rawBytes, out, stopAt);
+            break;
+        default:
+            decodeEntropyBlock(block.whole, block.magic == kPackedMagic, block.rawBytes, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data) {
+    std::vector<uint8_t> out;
+    for (size_t at = 0; at < data.size(); at += kEncodedBlockSize) {
+        const auto chunk = data.subspan(at, std::min(kEncodedBlockSize, data.size() - at));
+        const auto payload = lzvnEncode(chunk);
+        if (payload.size() + 12 < chunk.size() + 8) {
+            putLe32(out, kLzvnMagic);
+            putLe32(out, static_cast<uint32_t>(chunk.size()));
+            putLe32(out, static_cast<uint32_t>(payload.size()));
+            out.insert(out.end(), payload.begin(), payload.end());
+        } else {
+            putLe32(out, kRawMagic);
+            putLe32(out, static_cast<uint32_t>(chunk.size()));
+            out.insert(out.end(), chunk.begin(), chunk.end());
+        }
+    }
+    putLe32(out, kEndMagic);
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream, size_t limit) {
+    const auto blocks = blocksOf(stream);
+    size_t total = 0;
+    for (const Block& block : blocks) {
+        if (block.rawBytes > limit - total)
+            return std::nullopt;
+        total += block.rawBytes;
+    }
+    std::vector<uint8_t> out;
+    out.reserve(total);
+    decodeBlocks(blocks, out, SIZE_MAX);
+    return out;
+}
+
+std::vector<uint8_t> lzfseDecodePrefix(std::span<const uint8_t> stream, size_t count) {
+    std::vector<uint8_t> out;
+    decodeBlocks(blocksOf(stream), out, count);
+    out.resize(std::min(out.size(), count));
+    return out;
+}
+
+}  // namespace mirovan
