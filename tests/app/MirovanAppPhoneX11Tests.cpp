@@ -1,0 +1,191 @@
+#include "app/MirovanApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "app/AppTestSupport.h"
+#include "app/ApplicationEvents.h"
+#include "app/CrashReporter.h"
+#include "device/android/ScrcpySession.h"
+#include "fakes/FakeADBDevice.h"
+#include "fakes/FakePhoneShell.h"
+#include "fakes/FakeScrcpyServer.h"
+#include "fakes/PrivateADBServer.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ThreadPool.h"
+#include "platform/qt/QtMainExecutor.h"
+
+namespace mirovan {
+namespace {
+
+using namespace mirovan::apptest;
+using namespace std::chrono_literals;
+using State = DeviceViewerModel::State;
+
+// Entering demo mode allows it first; nothing reads that flag back as a setting the user
+// made, so the comparisons skip it.
+std::map<std::string, std::string> phoneSettings(const testing::FakePhoneShell& phone) {
+    auto state = phone.state();
+    state.erase("settings/global/sysui_demo_allowed");
+    return state;
+}
+
+// The first shell line the phone ran that holds `text`, counted from the start.
+ptrdiff_t firstLineWith(const std::vector<std::string>& lines, const std::string& text) {
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return found == lines.end() ? -1 : found - lines.begin();
+}
+
+Task<void> finish(Task<void> task, bool& done) {
+    co_await std::move(task);
+    done = true;
+}
+
+// The program as it runs: its windows on a real X display, Qt's event loop, the real adb
+// server and the fake phone (a stateful shell and the scrcpy server). Its own CTest entry
+// runs it under Xvfb.
+struct MirovanAppPhoneX11Test : ::testing::Test {
+    void SetUp() override {
+        ensureApplication();
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        serverFile = std::filesystem::temp_directory_path() /
+                     ("mirovan-program-scrcpy-server-" + std::to_string(::getpid()) + ".bin");
+        std::ofstream(serverFile, std::ios::binary) << "not really a server";
+        settings.setString(ScrcpySession::serverPathSetting, serverFile.string());
+        // An unset layout-bounds property reads as empty and comes back as "false", which
+        // the phone takes alike; this phone has it written already.
+        shell.setState("props/debug.layout", "false");
+        device.shellProtocolV2 = true;
+        device.phone = &shell;
+        testing::FakeScrcpyServer::Script script;
+        script.stream = testing::H264TestStream::make(64, 96, 4);
+        scrcpy.emplace(device, script);
+    }
+    void TearDown() override {
+        app.reset();
+        scrcpy.reset();
+        std::filesystem::remove(serverFile);
+    }
+
+    void launch() {
+        const ADBClient client = adb.client();
+        app = std::make_unique<MirovanApp>(AppDelegate::Services{
+            AppModel::Platform{executor, background, settings, secrets, analytics, {}, {}, nullptr, "", 0, {},
+                               [client] { return client; }},
+            crashReporter, otherCopies, {}});
+        stateWatch = app->model().device().state.observe([this](const State& state) { states.push_back(state); });
+        app->launch({});
+    }
+    static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < limit.count())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+    bool run(Task<void> task) {
+        bool done = false;
+        const TaskHandle handle = spawn(executor, finish(std::move(task), done));
+        return pumpUntil([&] { return done; }, 60s);
+    }
+    bool originalsSaved() const {
+        const std::string serial = device.serial();
+        for (const char* store : {"animationScale.originals.", "deviceOverrides.originals.", "displayOverride.originals."})
+            if (settings.contains(store + serial) && settings.stringValue(store + serial) != "{}")
+                return true;
+        return false;
+    }
+
+    std::filesystem::path serverFile;
+    testing::FakePhoneShell shell;
+    testing::FakeADBDevice device;
+    std::optional<testing::FakeScrcpyServer> scrcpy;
+    testing::PrivateADBServer adb;
+    QtMainExecutor executor;
+    ThreadPool background{2};
+    InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
+    AnalyticsService analytics{settings, nullptr};
+    CrashReporter crashReporter{settings};
+    FakeOtherCopies otherCopies{executor};
+    std::unique_ptr<MirovanApp> app;
+    std::vector<State> states;
+    Connection stateWatch;
+};
+
+TEST_F(MirovanAppPhoneX11Test, WaitsThenStreamsTheFakePhonePreparedAndPutsItBackWhenItQuits) {
+    Appearance look;
+    look.cleanStatusBar = true;
+    look.statusBarClock = StatusBarClock::nineFortyOne;
+    look.phoneTweaks = {PhoneTextSize::largest, PhoneRotation::landscape, PhoneNavigation::buttons,
+                        PhoneAccent::purple, true, true};
+    look.animationSpeed = AnimationSpeed::slow5x;
+    look.screenProfile = ScreenProfile::tablet;
+    Appearance::save(look, settings);
+    const auto before = phoneSettings(shell);
+
+    launch();
+    DeviceViewerModel& viewer = app->model().device();
+    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get() == State::waiting(); }));
+    ASSERT_TRUE(adb.connect(device.serial()));
+    // Picked up by the next poll, 2 s later; then prepared and streamed.
+    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get() != State::waiting(); }, 3s));
+    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get().isStreaming(); }, 90s));
+    EXPECT_EQ(states, (std::vector<State>{State::searching(), State::waiting(), State::searching(),
+                                          State::connecting("Fake Phone"), State::streaming("Fake Phone")}));
+
+    // The phone was prepared before the stream began, in the wishes' order, and the guard
+    // armed with the commands that undo it.
+    const auto lines = device.shellCommands();
+    const std::vector<ptrdiff_t> order{
+        firstLineWith(lines, "com.android.systemui.demo"),
+        firstLineWith(lines, "animator_duration_scale"),
+        firstLineWith(lines, "wm size"),
+        firstLineWith(lines, "font_scale"),
+        firstLineWith(lines, "trap"),
+        firstLineWith(lines, "com.genymobile.scrcpy.Server"),
+    };
+    std::string ran;
+    for (const auto& line : lines)
+        ran += line.substr(0, 120) + "\n";
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_GE(order[i], 0) << i << "\n" << ran;
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]) << i << "\n" << ran;
+        }
+    }
+
+    // Every wish, an app language and quiet mode on top.
+    viewer.setIsQuiet(true);
+    ASSERT_TRUE(run(viewer.setAppLanguage({"uk-UA", "Ukrainian"}, "com.example.app")));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const auto state = shell.state();
+            return state.contains("volume") && state.at("volume") == "0";
+        },
+        60s));
+    EXPECT_EQ(shell.state().at("locales/com.example.app"), "uk-UA");
+    EXPECT_TRUE(originalsSaved());
+
+    // Quitting answers within 2 s, with the phone as it was and the originals forgotten.
+    bool terminated = false;
+    const Connection termination = applicationWillTerminate().connect([&] { terminated = true; });
+    QElapsedTimer quitting;
+    quitting.start();
+    app->delegate().requestTerminate();
+    ASSERT_TRUE(pumpUntil([&] { return terminated; }, 5s));
+    EXPECT_LT(quitting.elapsed(), 2000);
+    EXPECT_EQ(phoneSettings(shell), before);
+    EXPECT_FALSE(originalsSaved());
+}
+
+}  // namespace
+}  // namespace mirovan
