@@ -1,6 +1,6 @@
 // Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
 // 60 fps, a moving test pattern) under the default look:
-// - the whole export at portrait 1080p H.264, 30 fps, against the bare encoder writing
+// - the whole export of 10 s at portrait 1080p H.264, 30 fps, against the bare encoder writing
 //   the same frames (the export's own output decoded back) with the same settings
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.8);
 // - cancelling an export midway: the time until the exporter is idle again, against the
@@ -140,16 +140,21 @@ double bareEncoderRate(const fs::path& movie, int width, int height, int frameCo
 }
 
 void BM_ExportPortrait1080pH264(benchmark::State& state) {
-    constexpr double kDuration = 2;
-    constexpr int kFrames = 60;
+    constexpr double kDuration = 10;
+    constexpr int kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
-    double ours = 0;
+    double ours = 0, firstFrame = 0;
     fs::path movie;
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
         const auto start = Clock::now();
         bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        // What is paid once per export (opening the sources, mixing the sound, the
+        // encoder's start, the phone's shadow) shows as the time to the first report.
+        bench.main.runUntil([&] { return bench.exporter.state().progress > 0 || !bench.exporter.state().isBusy(); },
+                            std::chrono::minutes(5));
+        firstFrame = seconds(start);
         if (!bench.waitUntilSettled() || bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
             state.SkipWithError(bench.exporter.state().message.c_str());
             return;
@@ -162,6 +167,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     state.counters["fps"] = ours;
     state.counters["encoder_fps"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["first_report_ms"] = firstFrame * 1000;
 }
 
 void BM_CancelExport(benchmark::State& state) {

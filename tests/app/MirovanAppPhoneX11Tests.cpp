@@ -20,6 +20,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "ui/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -85,11 +86,7 @@ struct MirovanAppPhoneX11Test : ::testing::Test {
         app->launch({});
     }
     static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limit.count())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-        return done();
+        return x11test::pumpUntil(done, limit);
     }
     bool run(Task<void> task) {
         bool done = false;

@@ -33,6 +33,14 @@ void append(std::vector<T>& to, std::vector<T>&& more) {
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// Adds entries written after `log` was last copied to the end of it.
+void appendEntries(RecordingLog& log, RecordingLog&& entries) {
+    append(log.samples, std::move(entries.samples));
+    append(log.flags, std::move(entries.flags));
+    append(log.webcamMoves, std::move(entries.webcamMoves));
+    append(log.keystrokes, std::move(entries.keystrokes));
+}
+
 }  // namespace
 
 RecordingLog ProjectSession::LogCopy::newEntries(const RecordingLog& current) {
@@ -136,10 +144,7 @@ bool ProjectSession::tick() {
         // Only what is new crosses to the writer, which keeps its own copy of the log:
         // copying the whole log here stalled ticks for tens of milliseconds after minutes.
         m_documents.post([bundle = m_bundle, copy = m_logCopy.log, entries = m_logCopy.newEntries(m_log)]() mutable {
-            append(copy->samples, std::move(entries.samples));
-            append(copy->flags, std::move(entries.flags));
-            append(copy->webcamMoves, std::move(entries.webcamMoves));
-            append(copy->keystrokes, std::move(entries.keystrokes));
+            appendEntries(*copy, std::move(entries));
             ignoringErrors("events.json", [&] { bundle.writeLog(*copy); });
         });
     }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QWindow>
 
@@ -12,9 +10,13 @@
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "ui/X11TestInput.h"
 
 namespace mirovan {
 namespace {
+
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 // Runs under Xvfb with the xcb platform (its own CTest entry): real X key events, read
 // by their key codes, reach the editor's key map.
@@ -32,16 +34,6 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     }
 
-    static bool pumpUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-    void xdotool(const QStringList& arguments) {
-        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
-    }
     // Presses a key and waits until the editor shows its effect.
     void key(const QString& name, const std::function<bool()>& effect) {
         xdotool({"key", name});

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
 #include "StageCanvasFixture.h"
+#include "ui/X11TestInput.h"
 
 namespace mirovan {
 namespace {
 
 using namespace std::chrono_literals;
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 // Runs under Xvfb with the xcb platform (its own CTest entry); real X input goes in
 // through XTEST with xdotool.
@@ -23,18 +24,6 @@ struct StageCanvasX11Test : testing::Test, test::StageCanvasFixture {
         makeCanvas({1000, 700});
         canvas->move(0, 0);
         ASSERT_TRUE(pumpUntil([&] { return canvas->windowHandle() && canvas->windowHandle()->isExposed(); }));
-    }
-
-    static bool pumpUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
-
-    void xdotool(const QStringList& arguments) {
-        ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
     }
 
     void clickAt(QPointF local) {
