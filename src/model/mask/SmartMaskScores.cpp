@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/mask/ConnectedParts.h"
+
 namespace mirovan {
 
 namespace {
@@ -52,42 +54,18 @@ std::vector<float> clipMaskToBox(std::vector<float> scores, int side, const std:
     const double grow = std::max(0.5 * std::max(box->width(), box->height()), 0.08);
     const Rect grown{{box->minX() - grow, box->minY() - grow}, {box->width() + 2 * grow, box->height() + 2 * grow}};
 
-    const size_t cellCount = static_cast<size_t>(side) * side;
     const std::vector<float> original = scores;
-    auto positive = [&](size_t i) { return original[i] > 0; };
-    std::vector<bool> seen(cellCount, false);
-    std::vector<size_t> stack;
-    std::vector<size_t> part;
-    for (size_t start = 0; start < cellCount; ++start) {
-        if (seen[start] || !positive(start))
-            continue;
-        seen[start] = true;
-        stack.assign(1, start);
-        part.clear();
-        CellBox bounds = kNoCells;
-        while (!stack.empty()) {
-            const size_t cell = stack.back();
-            stack.pop_back();
-            part.push_back(cell);
-            const int column = static_cast<int>(cell % side);
-            const int row = static_cast<int>(cell / side);
-            bounds.add(column, row);
-            auto visit = [&](bool exists, size_t neighbour) {
-                if (exists && !seen[neighbour] && positive(neighbour)) {
-                    seen[neighbour] = true;
-                    stack.push_back(neighbour);
-                }
-            };
-            visit(column > 0, cell - 1);
-            visit(column + 1 < side, cell + 1);
-            visit(row > 0, cell - side);
-            visit(row + 1 < side, cell + side);
-        }
-        if (!overlaps(bounds.normalised(side), grown)) {
+    forEachConnectedPart(
+        static_cast<size_t>(side), [&](size_t cell) { return original[cell] > 0; },
+        [&](const std::vector<size_t>& part) {
+            CellBox bounds = kNoCells;
             for (size_t cell : part)
-                scores[cell] = -20.0f;
-        }
-    }
+                bounds.add(static_cast<int>(cell % side), static_cast<int>(cell / side));
+            if (!overlaps(bounds.normalised(side), grown)) {
+                for (size_t cell : part)
+                    scores[cell] = -20.0f;
+            }
+        });
     return scores;
 }
 
