@@ -81,11 +81,19 @@ public:
         const size_t take = reserve(count);
         uint8_t* to = out_.data() + position_;
         const uint8_t* from = to - distance;
-        if (distance >= take)
-            std::memcpy(to, from, take);
-        else
-            for (size_t i = 0; i < take; ++i)  // overlapping: repeats the last `distance` bytes
-                to[i] = from[i];
+        if (distance == 1) {
+            std::memset(to, *from, take);
+        } else {
+            // An overlapping match repeats the last `distance` bytes: copy whole periods, each
+            // copy doubling what the next one may take.
+            size_t period = distance;
+            for (size_t done = 0; done < take;) {
+                const size_t chunk = std::min(period, take - done);
+                std::memcpy(to + done, to + done - period, chunk);
+                done += chunk;
+                period = (done / distance + 1) * distance;
+            }
+        }
         position_ += take;
     }
 
