@@ -98,7 +98,7 @@ void decodeBlocks(const std::vector<Block>& blocks, std::vector<uint8_t>& out, s
             lzvnDecode(payload, block.rawBytes, out, stopAt);
             break;
         default:
-            decodeEntropyBlock(block.whole, block.magic == kPackedMagic, block.rawBytes, out);
+            decodeEntropyBlock(block.whole, block.magic == kPackedMagic, block.rawBytes, out, stopAt);
         }
     }
 }
@@ -106,16 +106,25 @@ void decodeBlocks(const std::vector<Block>& blocks, std::vector<uint8_t>& out, s
 }  // namespace
 
 std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data) {
-    std::vector<uint8_t> out;
+    // Entropy coding wins on anything sizeable; LZVN's small blocks win on short inputs,
+    // and raw blocks on data that does not compress.
+    std::vector<uint8_t> entropy;
+    encodeEntropyBlocks(data, entropy);
+    std::vector<uint8_t> lzvn;
     for (size_t at = 0; at < data.size(); at += kEncodedBlockSize) {
         const auto chunk = data.subspan(at, std::min(kEncodedBlockSize, data.size() - at));
         const auto payload = lzvnEncode(chunk);
-        if (payload.size() + 12 < chunk.size() + 8) {
-            putLe32(out, kLzvnMagic);
-            putLe32(out, static_cast<uint32_t>(chunk.size()));
-            putLe32(out, static_cast<uint32_t>(payload.size()));
-            out.insert(out.end(), payload.begin(), payload.end());
-        } else {
+        putLe32(lzvn, kLzvnMagic);
+        putLe32(lzvn, static_cast<uint32_t>(chunk.size()));
+        putLe32(lzvn, static_cast<uint32_t>(payload.size()));
+        lzvn.insert(lzvn.end(), payload.begin(), payload.end());
+    }
+    std::vector<uint8_t> out = entropy.size() <= lzvn.size() ? std::move(entropy) : std::move(lzvn);
+    const size_t rawSize = data.size() + 8 * ((data.size() + kEncodedBlockSize - 1) / kEncodedBlockSize);
+    if (out.size() >= rawSize) {
+        out.clear();
+        for (size_t at = 0; at < data.size(); at += kEncodedBlockSize) {
+            const auto chunk = data.subspan(at, std::min(kEncodedBlockSize, data.size() - at));
             putLe32(out, kRawMagic);
             putLe32(out, static_cast<uint32_t>(chunk.size()));
             out.insert(out.end(), chunk.begin(), chunk.end());

@@ -16,7 +16,8 @@ struct LzfseError : std::runtime_error {
 };
 
 // Whole-buffer LZFSE streams: blocks of raw, LZVN or LZFSE (v1 and v2) data ending with an
-// end-of-stream block. The writer emits LZVN blocks, or raw ones where those are smaller.
+// end-of-stream block. The writer emits entropy-coded (v2) blocks, LZVN blocks or raw
+// blocks, whichever make the smallest stream.
 std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data);
 
 // The decoded stream, or none when it would be longer than `limit` bytes; that is judged

@@ -4,9 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/Lzfse.h"
+#include "platform/core/LzfseBlockWriter.h"
+#include "platform/core/LzMatches.h"
 
 namespace mirovan {
 
@@ -259,6 +262,221 @@ int32_t decodeValue(const std::vector<Entry>& table, uint16_t& state, BackwardBi
     return e.value + static_cast<int32_t>(bits & ((1u << e.valueBits) - 1));
 }
 
+
+// ---- Writing ----
+
+constexpr uint32_t kPackedMagic = 0x32787662;  // "bvx2"
+constexpr size_t kLongestLiteralRun = 315;
+constexpr size_t kLongestMatch = 2359;
+constexpr size_t kFarthestMatch = 262139;
+constexpr uint32_t kLiteralsPerBlock = kMaxLiterals - 4;  // room to pad to a multiple of four
+
+// Bits written from the least significant end up; the reader takes them from the top.
+class ForwardBits {
+public:
+    void put(uint64_t value, int width) {
+        for (int i = 0; i < width; ++i, ++position_) {
+            if (position_ % 8 == 0)
+                bytes_.push_back(0);
+            bytes_.back() |= static_cast<uint8_t>((value >> i & 1) << (position_ % 8));
+        }
+    }
+    void skip(size_t bits) { put(0, static_cast<int>(bits)); }
+    std::vector<uint8_t> take() { return std::move(bytes_); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
+};
+
+struct BitGroup {
+    uint32_t value;
+    int width;
+};
+
+// The payload a reader pulls `groups` from in order: the first group at the top of the last
+// byte, no unused bits above it, and at least eight bytes so the first word can be loaded.
+std::vector<uint8_t> backwardPayload(const std::vector<BitGroup>& groups) {
+    size_t total = 0;
+    for (const BitGroup& g : groups)
+        total += static_cast<size_t>(g.width);
+    const size_t bytes = std::max<size_t>((total + 7) / 8, 8);
+    ForwardBits bits;
+    bits.skip(bytes * 8 - total);
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        bits.put(g->value, g->width);
+    return bits.take();
+}
+
+int symbolOf(int32_t value, std::span<const int32_t> bases) {
+    int symbol = 0;
+    for (int s = 0; s < static_cast<int>(bases.size()); ++s) {
+        if (bases[s] <= value)
+            symbol = s;
+    }
+    return symbol;
+}
+
+// Power-of-two frequencies summing to at most `states`: each symbol then costs a whole
+// number of bits, and the state walk can be built backwards exactly. States go, a doubling
+// at a time, where they save the most bits per state.
+std::vector<uint16_t> powerOfTwoFrequencies(const std::vector<uint32_t>& counts, int states) {
+    std::vector<uint16_t> frequencies(counts.size(), 0);
+    int used = 0;
+    for (size_t s = 0; s < counts.size(); ++s) {
+        if (counts[s] > 0) {
+            frequencies[s] = 1;
+            ++used;
+        }
+    }
+    while (true) {
+        std::optional<size_t> best;
+        for (size_t s = 0; s < counts.size(); ++s) {
+            if (counts[s] == 0 || used + frequencies[s] > states)
+                continue;
+            if (!best || static_cast<uint64_t>(counts[s]) * frequencies[*best] >
+                             static_cast<uint64_t>(counts[*best]) * frequencies[s])
+                best = s;
+        }
+        if (!best)
+            return frequencies;
+        used += frequencies[*best];
+        frequencies[*best] *= 2;
+    }
+}
+
+// One coded stream of symbols: their frequencies and the state walk that decodes them.
+struct StreamCode {
+    std::vector<uint16_t> frequencies;
+    std::vector<int> offsets;
+    std::vector<int> stateBits;
+    int states;
+
+    StreamCode(const std::vector<uint32_t>& counts, int stateCount) : states(stateCount) {
+        frequencies = powerOfTwoFrequencies(counts, states);
+        int next = 0;
+        for (uint16_t f : frequencies) {
+            offsets.push_back(next);
+            stateBits.push_back(f == 0 ? 0 : std::countr_zero(static_cast<unsigned>(states / f)));
+            next += f;
+        }
+    }
+
+    // Walks the symbols backwards; returns the first state and, per symbol, the bits its
+    // decoding reads to reach the next state.
+    uint16_t walk(std::span<const int> symbols, std::vector<uint32_t>& bits) const {
+        bits.assign(symbols.size(), 0);
+        int state = 0;
+        for (size_t i = symbols.size(); i-- > 0;) {
+            const int s = symbols[i];
+            bits[i] = static_cast<uint32_t>(state & ((1 << stateBits[s]) - 1));
+            state = offsets[s] + (state >> stateBits[s]);
+        }
+        return static_cast<uint16_t>(state);
+    }
+};
+
+struct Triple {
+    uint32_t l;
+    uint32_t m;
+    uint32_t d;
+};
+
+void putFrequency(ForwardBits& bits, uint16_t v) {
+    static constexpr uint32_t kFiveBitCodes[4] = {3, 11, 19, 27};
+    if (v == 0)
+        bits.put(0, 2);
+    else if (v == 1)
+        bits.put(2, 2);
+    else if (v == 2)
+        bits.put(1, 3);
+    else if (v == 3)
+        bits.put(5, 3);
+    else if (v < 8)
+        bits.put(kFiveBitCodes[v - 4], 5);
+    else if (v < 24)
+        bits.put(7u | (v - 8u) << 4, 8);
+    else
+        bits.put(15u | (v - 24u) << 4, 14);
+}
+
+void putLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void writeBlock(std::span<const uint8_t> literalBytes, const std::vector<Triple>& triples, std::vector<uint8_t>& out) {
+    std::vector<int> literals(literalBytes.begin(), literalBytes.end());
+    while (literals.size() % 4 != 0)
+        literals.push_back(0);
+    std::vector<int> ls, ms, ds;
+    std::vector<uint32_t> literalCounts(kLiteralSymbols), lCounts(kLSymbols), mCounts(kMSymbols), dCounts(kDSymbols);
+    for (int literal : literals)
+        ++literalCounts[literal];
+    uint64_t rawBytes = 0;
+    for (const Triple& t : triples) {
+        ls.push_back(symbolOf(static_cast<int32_t>(t.l), kLBase));
+        ms.push_back(symbolOf(static_cast<int32_t>(t.m), kMBase));
+        ds.push_back(symbolOf(static_cast<int32_t>(t.d), kDBase));
+        ++lCounts[ls.back()];
+        ++mCounts[ms.back()];
+        ++dCounts[ds.back()];
+        rawBytes += t.l + t.m;
+    }
+    const StreamCode literalCode(literalCounts, kLiteralStates), lCode(lCounts, kLStates), mCode(mCounts, kMStates),
+        dCode(dCounts, kDStates);
+
+    // Four interleaved literal streams, read one literal from each in turn.
+    std::array<uint16_t, 4> literalStates{};
+    std::array<std::vector<uint32_t>, 4> literalBits;
+    for (size_t q = 0; q < 4; ++q) {
+        std::vector<int> stream;
+        for (size_t i = q; i < literals.size(); i += 4)
+            stream.push_back(literals[i]);
+        literalStates[q] = literalCode.walk(stream, literalBits[q]);
+    }
+    std::vector<BitGroup> literalGroups;
+    for (size_t i = 0; i < literals.size(); ++i)
+        literalGroups.push_back({literalBits[i % 4][i / 4], literalCode.stateBits[literals[i]]});
+
+    std::vector<uint32_t> lBits, mBits, dBits;
+    const uint16_t lState = lCode.walk(ls, lBits);
+    const uint16_t mState = mCode.walk(ms, mBits);
+    const uint16_t dState = dCode.walk(ds, dBits);
+    std::vector<BitGroup> lmdGroups;
+    auto valueGroup = [](const StreamCode& code, int symbol, uint32_t stateBits, uint32_t value,
+                         std::span<const uint8_t> extraBits, std::span<const int32_t> bases) {
+        const int extra = extraBits[symbol];
+        return BitGroup{stateBits << extra | (value - static_cast<uint32_t>(bases[symbol])),
+                        code.stateBits[symbol] + extra};
+    };
+    for (size_t i = 0; i < triples.size(); ++i) {
+        lmdGroups.push_back(valueGroup(lCode, ls[i], lBits[i], triples[i].l, kLExtraBits, kLBase));
+        lmdGroups.push_back(valueGroup(mCode, ms[i], mBits[i], triples[i].m, kMExtraBits, kMBase));
+        lmdGroups.push_back(valueGroup(dCode, ds[i], dBits[i], triples[i].d, kDExtraBits, kDBase));
+    }
+    const auto literalPayload = backwardPayload(literalGroups);
+    const auto lmdPayload = backwardPayload(lmdGroups);
+
+    ForwardBits tables;
+    for (const auto* code : {&lCode, &mCode, &dCode, &literalCode}) {
+        for (uint16_t f : code->frequencies)
+            putFrequency(tables, f);
+    }
+    const auto tableBytes = tables.take();
+    const uint64_t headerSize = kPackedFixedSize + tableBytes.size();
+    putLe(out, kPackedMagic, 4);
+    putLe(out, rawBytes, 4);
+    putLe(out, literals.size() | uint64_t{literalPayload.size()} << 20 | uint64_t{triples.size()} << 40 | uint64_t{7} << 60, 8);
+    putLe(out, literalStates[0] | uint64_t{literalStates[1]} << 10 | uint64_t{literalStates[2]} << 20 |
+                   uint64_t{literalStates[3]} << 30 | uint64_t{lmdPayload.size()} << 40 | uint64_t{7} << 60,
+          8);
+    putLe(out, headerSize | uint64_t{lState} << 32 | uint64_t{mState} << 42 | uint64_t{dState} << 52, 8);
+    out.insert(out.end(), tableBytes.begin(), tableBytes.end());
+    out.insert(out.end(), literalPayload.begin(), literalPayload.end());
+    out.insert(out.end(), lmdPayload.begin(), lmdPayload.end());
+}
+
 }  // namespace
 
 EntropyBlockExtent entropyBlockExtent(std::span<const uint8_t> block, bool packed) {
@@ -266,7 +484,8 @@ EntropyBlockExtent entropyBlockExtent(std::span<const uint8_t> block, bool packe
     return {h.headerSize, size_t{h.literalPayload} + h.lmdPayload};
 }
 
-void decodeEntropyBlock(std::span<const uint8_t> block, bool packed, size_t rawBytes, std::vector<uint8_t>& out) {
+void decodeEntropyBlock(std::span<const uint8_t> block, bool packed, size_t rawBytes, std::vector<uint8_t>& out,
+                        size_t stopAt) {
     const Header h = packed ? packedHeader(block) : plainHeader(block);
     if (h.literalCount > kMaxLiterals || h.matchCount > kMaxMatches)
         fail("holds more literals or matches than a block may");
@@ -302,10 +521,10 @@ void decodeEntropyBlock(std::span<const uint8_t> block, bool packed, size_t rawB
     uint16_t lState = h.lState;
     uint16_t mState = h.mState;
     uint16_t dState = h.dState;
-    const size_t blockEnd = out.size() + rawBytes;
+    BlockWriter writer(out, rawBytes, stopAt);
     size_t literalAt = 0;
     int64_t distance = -1;  // no previous distance yet
-    for (uint32_t i = 0; i < h.matchCount; ++i) {
+    for (uint32_t i = 0; i < h.matchCount && !writer.stopped(); ++i) {
         in.refill();
         const size_t l = static_cast<size_t>(decodeValue(lTable, lState, in));
         const size_t m = static_cast<size_t>(decodeValue(mTable, mState, in));
@@ -313,20 +532,51 @@ void decodeEntropyBlock(std::span<const uint8_t> block, bool packed, size_t rawB
         distance = d != 0 ? d : distance;
         if (l > h.literalCount - literalAt)
             fail("uses more literals than it holds");
-        if (l + m > blockEnd - out.size())
-            fail("decodes past its declared size");
-        if (distance < 1 || static_cast<size_t>(distance) > out.size() + l)
-            fail("has a match reaching before the start of the output");
-        out.insert(out.end(), literals.begin() + literalAt, literals.begin() + literalAt + l);
+        if (distance < 1)
+            fail("has a match before any distance");
+        writer.literal(literals.data() + literalAt, l);
         literalAt += l;
-        const size_t from = out.size() - static_cast<size_t>(distance);
-        for (size_t j = 0; j < m; ++j) {
-            const uint8_t repeated = out[from + j];
-            out.push_back(repeated);
-        }
+        writer.match(static_cast<size_t>(distance), m);
     }
-    if (out.size() != blockEnd)
+    if (writer.stopped())
+        writer.finishEarly();
+    else if (!writer.complete())
         fail("decodes to less than its declared size");
+}
+
+void encodeEntropyBlocks(std::span<const uint8_t> data, std::vector<uint8_t>& out) {
+    std::vector<Triple> triples;
+    std::vector<uint8_t> literals;
+    // A triple without a match still names a distance the reader accepts: the last one used.
+    uint32_t previous = 1;
+    auto flush = [&] {
+        if (!triples.empty())
+            writeBlock(literals, triples, out);
+        triples.clear();
+        literals.clear();
+    };
+    auto add = [&](std::span<const uint8_t> run, size_t length, uint32_t distance) {
+        // Literal runs and matches longer than a triple holds take several triples.
+        do {
+            const size_t l = std::min(run.size(), kLongestLiteralRun);
+            const size_t m = run.size() > l ? 0 : std::min(length, kLongestMatch);
+            if (triples.size() == kMaxMatches || literals.size() + l > kLiteralsPerBlock)
+                flush();
+            literals.insert(literals.end(), run.begin(), run.begin() + static_cast<std::ptrdiff_t>(l));
+            triples.push_back({static_cast<uint32_t>(l), static_cast<uint32_t>(m), m > 0 ? distance : previous});
+            run = run.subspan(l);
+            length -= m;
+        } while (!run.empty() || length > 0);
+    };
+    size_t literalStart = 0;
+    for (const LzMatch& match : findMatches(data, kFarthestMatch)) {
+        add(data.subspan(literalStart, match.at - literalStart), match.length, static_cast<uint32_t>(match.distance));
+        previous = static_cast<uint32_t>(match.distance);
+        literalStart = match.at + match.length;
+    }
+    if (literalStart < data.size())
+        add(data.subspan(literalStart), 0, previous);
+    flush();
 }
 
 }  // namespace mirovan

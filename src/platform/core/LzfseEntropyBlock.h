@@ -17,9 +17,13 @@ struct EntropyBlockExtent {
 };
 EntropyBlockExtent entropyBlockExtent(std::span<const uint8_t> block, bool packedHeader);
 
-// Appends the decoded block to `out`; matches may reach into earlier blocks. Throws
-// LzfseError.
+// Appends the decoded block to `out`; matches may reach into earlier blocks. With
+// `stopAt`, decoding may stop once `out` holds that many bytes. Throws LzfseError.
 void decodeEntropyBlock(std::span<const uint8_t> block, bool packedHeader, size_t rawBytes,
-                        std::vector<uint8_t>& out);
+                        std::vector<uint8_t>& out, size_t stopAt = SIZE_MAX);
+
+// Appends `data` as packed-header blocks, their symbols coded with power-of-two
+// frequencies.
+void encodeEntropyBlocks(std::span<const uint8_t> data, std::vector<uint8_t>& out);
 
 }  // namespace mirovan

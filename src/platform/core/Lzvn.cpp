@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/core/Lzfse.h"
+#include "platform/core/LzfseBlockWriter.h"
+#include "platform/core/LzMatches.h"
 
 namespace mirovan {
 
@@ -52,79 +54,6 @@ constexpr std::array<Op, 256> kOps = [] {
 }();
 
 constexpr uint8_t kEndOfStream[8] = {0x06, 0, 0, 0, 0, 0, 0, 0};
-
-// Writes decoded bytes into `out` between its size on entry and the block's declared end,
-// stopping early at `stopAt`.
-class BlockWriter {
-public:
-    BlockWriter(std::vector<uint8_t>& out, size_t rawBytes, size_t stopAt)
-        : out_(out), position_(out.size()), end_(out.size() + rawBytes), limit_(std::min(end_, std::max(stopAt, position_))) {
-        out_.resize(limit_);
-    }
-
-    bool stopped() const { return position_ == limit_ && limit_ < end_; }
-    bool complete() const { return position_ == end_; }
-
-    void literal(const uint8_t* bytes, size_t count) {
-        if (stopped())
-            return;
-        const size_t take = reserve(count);
-        std::memcpy(out_.data() + position_, bytes, take);
-        position_ += take;
-    }
-
-    void match(size_t distance, size_t count) {
-        if (stopped())
-            return;
-        if (distance == 0 || distance > position_)
-            throw LzfseError("an LZVN match reaches before the start of the output");
-        const size_t take = reserve(count);
-        uint8_t* to = out_.data() + position_;
-        const uint8_t* from = to - distance;
-        if (distance == 1) {
-            std::memset(to, *from, take);
-        } else {
-            // An overlapping match repeats the last `distance` bytes: copy whole periods, each
-            // copy doubling what the next one may take.
-            size_t period = distance;
-            for (size_t done = 0; done < take;) {
-                const size_t chunk = std::min(period, take - done);
-                std::memcpy(to + done, to + done - period, chunk);
-                done += chunk;
-                period = (done / distance + 1) * distance;
-            }
-        }
-        position_ += take;
-    }
-
-    void finishEarly() { out_.resize(position_); }
-
-private:
-    size_t reserve(size_t count) {
-        if (count > end_ - position_)
-            throw LzfseError("an LZVN block decodes past its declared size");
-        return std::min(count, limit_ - position_);
-    }
-
-    std::vector<uint8_t>& out_;
-    size_t position_;
-    size_t end_;
-    size_t limit_;
-};
-
-size_t matchLength(std::span<const uint8_t> data, size_t at, size_t from) {
-    size_t length = 0;
-    const size_t most = data.size() - at;
-    while (length < most && data[at + length] == data[from + length])
-        ++length;
-    return length;
-}
-
-uint32_t hashAt(std::span<const uint8_t> data, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, data.data() + at, 4);
-    return (word * 2654435761u) >> (32 - 15);
-}
 
 class Encoder {
 public:
@@ -194,8 +123,6 @@ public:
         out_.insert(out_.end(), std::begin(kEndOfStream), std::end(kEndOfStream));
     }
 
-    size_t previousDistance() const { return previous_; }
-
 private:
     std::vector<uint8_t>& out_;
     std::span<const uint8_t> pending_;
@@ -206,43 +133,14 @@ private:
 }  // namespace
 
 std::vector<uint8_t> lzvnEncode(std::span<const uint8_t> data) {
-    constexpr size_t kFarthest = 65535;
     std::vector<uint8_t> out;
     out.reserve(data.size() / 8 + 16);
     Encoder encoder(out);
-    std::vector<int64_t> latest(size_t{1} << 15, -1);
     size_t literalStart = 0;
-    size_t at = 0;
-    while (at + 4 <= data.size()) {
-        size_t bestLength = 0;
-        size_t bestDistance = 0;
-        // Repeating the previous distance is cheapest, and masks repeat rows at one stride.
-        const size_t previous = encoder.previousDistance();
-        if (previous > 0 && previous <= at) {
-            bestLength = matchLength(data, at, at - previous);
-            bestDistance = previous;
-        }
-        const uint32_t hash = hashAt(data, at);
-        const int64_t candidate = latest[hash];
-        latest[hash] = static_cast<int64_t>(at);
-        if (candidate >= 0 && at - candidate <= kFarthest) {
-            const size_t length = matchLength(data, at, static_cast<size_t>(candidate));
-            if (length > bestLength + 1) {
-                bestLength = length;
-                bestDistance = at - static_cast<size_t>(candidate);
-            }
-        }
-        if (bestLength < 3 || (bestDistance != previous && bestLength < 4)) {
-            ++at;
-            continue;
-        }
-        encoder.literals(data.subspan(literalStart, at - literalStart));
-        encoder.match(bestDistance, bestLength);
-        const size_t end = at + bestLength;
-        for (++at; at < end && at + 4 <= data.size(); ++at)
-            latest[hashAt(data, at)] = static_cast<int64_t>(at);
-        at = end;
-        literalStart = end;
+    for (const LzMatch& match : findMatches(data, 65535)) {
+        encoder.literals(data.subspan(literalStart, match.at - literalStart));
+        encoder.match(match.distance, match.length);
+        literalStart = match.at + match.length;
     }
     encoder.finish(data.subspan(literalStart));
     return out;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 
 #include "platform/core/Lzfse.h"
+#include "platform/core/LzfseEntropyBlock.h"
+#include "platform/core/Lzvn.h"
 
 namespace mirovan {
 namespace {
@@ -28,6 +31,7 @@ void put64(Bytes& out, uint64_t value) {
 void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
 const Bytes kEnd = bytesOf("bvx$");
+const Bytes kPackedMagic = bytesOf("bvx2");
 
 Bytes rawBlock(std::string_view text) {
     Bytes block = bytesOf("bvx-");
@@ -285,14 +289,48 @@ TEST(Lzfse, EncodedStreamsDecodeToTheirInput) {
         ASSERT_TRUE(back) << input.size();
         EXPECT_TRUE(*back == input) << input.size();
         if (input.size() > 1000 && &input != &inputs[3]) {
-            EXPECT_EQ(std::string(encoded.begin(), encoded.begin() + 4), "bvxn");
+            EXPECT_EQ(std::string(encoded.begin(), encoded.begin() + 4), "bvx2");
             EXPECT_LT(encoded.size(), input.size() / 4) << input.size();
         }
+
+        // The LZVN writer on its own, which short inputs use.
+        Bytes lzvnBack;
+        lzvnDecode(lzvnEncode(input), input.size(), lzvnBack);
+        EXPECT_TRUE(lzvnBack == input) << input.size();
     }
+    Bytes shortRepeats;
+    for (int i = 0; i < 60; ++i)
+        append(shortRepeats, bytesOf("abc"));
+    const Bytes shortStream = lzfseEncode(shortRepeats);
+    EXPECT_EQ(lzfseDecode(shortStream, 180), shortRepeats);
+    EXPECT_EQ(std::string(shortStream.begin(), shortStream.begin() + 4), "bvxn");
     // Incompressible data is stored raw rather than grown.
     const Bytes encodedNoise = lzfseEncode(noise);
     EXPECT_EQ(std::string(encodedNoise.begin(), encodedNoise.begin() + 4), "bvx-");
     EXPECT_EQ(encodedNoise.size(), noise.size() + 12);
+}
+
+TEST(Lzfse, EntropyWriterSplitsLongRunsAndFullBlocks) {
+    // Literal runs longer than a triple holds, matches longer than one, and more literals
+    // than one block takes.
+    std::mt19937 random(11);
+    Bytes mixed;
+    for (int i = 0; i < 1000; ++i)
+        mixed.push_back(static_cast<uint8_t>(random()));
+    for (int i = 0; i < 6000; ++i) {
+        for (int j = 0; j < 20; ++j)
+            mixed.push_back(static_cast<uint8_t>(random()));
+        mixed.insert(mixed.end(), 100, 0);
+    }
+    mixed.insert(mixed.end(), 10000, 0);
+    Bytes stream;
+    encodeEntropyBlocks(mixed, stream);
+    append(stream, kEnd);
+    size_t blocks = 0;
+    for (size_t at = 0; at + 4 <= stream.size(); ++at)
+        blocks += std::equal(stream.begin() + at, stream.begin() + at + 4, kPackedMagic.begin());
+    EXPECT_GE(blocks, 3u);
+    EXPECT_EQ(lzfseDecode(stream, mixed.size()), mixed);
 }
 
 TEST(Lzfse, NeverDecodesMoreThanTheLimit) {
