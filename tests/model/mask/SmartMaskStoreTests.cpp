@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "model/mask/SmartMaskStore.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/core/Lzfse.h"
+
+namespace mirovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+SmartMaskFrames oneFrame() {
+    SmartMaskFrames frames;
+    frames.times = {1.5};
+    frames.side = 2;
+    frames.pixels = {0, 255, 255, 0};
+    return frames;
+}
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Bundle {
+    testing::TemporaryFolder folder;
+    fs::path url = folder / "Demo.mirovan";
+    Bundle() { fs::create_directories(url / "masks"); }
+    fs::path mask(const char* name) const { return url / "masks" / name; }
+};
+
+TEST(SmartMaskStore, DecodesEachFileOnceAndRemembersUnreadableOnes) {
+    Bundle bundle;
+    writeFile(bundle.mask("a.smartmask"), oneFrame().encodedData());
+    SmartMaskStore store;
+    const auto first = store.frames("a.smartmask", bundle.url);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, oneFrame());
+    fs::remove(bundle.mask("a.smartmask"));
+    EXPECT_EQ(store.frames("a.smartmask", bundle.url), first);  // from the cache
+
+    EXPECT_FALSE(store.frames("late.smartmask", bundle.url));
+    writeFile(bundle.mask("late.smartmask"), oneFrame().encodedData());
+    EXPECT_FALSE(store.frames("late.smartmask", bundle.url));  // still marked unreadable
+
+    // Forgetting the bundle, named another way, reads again; other bundles stay cached.
+    Bundle other;
+    writeFile(other.mask("b.smartmask"), oneFrame().encodedData());
+    ASSERT_TRUE(store.frames("b.smartmask", other.url));
+    store.forget(bundle.folder / "x" / ".." / "Demo.mirovan" / "");
+    EXPECT_TRUE(store.frames("late.smartmask", bundle.url));
+    EXPECT_FALSE(store.frames("a.smartmask", bundle.url));
+    fs::remove(other.mask("b.smartmask"));
+    EXPECT_TRUE(store.frames("b.smartmask", other.url));
+}
+
+TEST(SmartMaskStore, ReadsOnlyPlainNamesOfRegularFilesInsideTheBundle) {
+    Bundle bundle;
+    writeFile(bundle.folder / "outside.smartmask", oneFrame().encodedData());
+    fs::create_symlink(bundle.folder / "outside.smartmask", bundle.mask("link.smartmask"));
+    fs::create_symlink("/dev/zero", bundle.mask("zero.smartmask"));
+    ASSERT_EQ(::mkfifo(bundle.mask("fifo.smartmask").c_str(), 0600), 0);
+    std::vector<uint8_t> damaged = oneFrame().encodedData();
+    damaged.pop_back();
+    writeFile(bundle.mask("cut.smartmask"), damaged);
+
+    for (const char* name : {"../outside.smartmask", "/dev/zero", "", "..", "link.smartmask", "zero.smartmask",
+                             "fifo.smartmask", "cut.smartmask", "missing.smartmask"}) {
+        EXPECT_FALSE(SmartMaskStore().frames(name, bundle.url)) << name;
+        EXPECT_ANY_THROW(SmartMaskStore::read(name, bundle.url)) << name;
+    }
+    EXPECT_EQ(SmartMaskStore::fileURL("abc.smartmask", "/p/a.mirovan"), fs::path("/p/a.mirovan/masks/abc.smartmask"));
+}
+
+TEST(SmartMaskStore, RefusesFilesLargerThanAnyFramesFile) {
+    Bundle bundle;
+    writeFile(bundle.mask("huge.smartmask"), {});
+    fs::resize_file(bundle.mask("huge.smartmask"), SmartMaskStore::kLargestFile + 1);  // sparse: nothing written
+    EXPECT_THROW(SmartMaskStore::read("huge.smartmask", bundle.url), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace mirovan
