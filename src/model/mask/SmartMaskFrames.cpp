@@ -136,9 +136,10 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
     cursor.take(kHeaderBytes);
     SmartMaskFrames result;
     result.side = static_cast<int64_t>(side);
-    result.times.reserve(frames);
-    for (uint64_t i = 0; i < frames; ++i)
-        result.times.push_back(cursor.read<double>());
+    // Taken whole first: nothing is allocated for frames the payload does not hold.
+    const auto times = cursor.take(static_cast<size_t>(frames * sizeof(double)));
+    result.times.resize(frames);
+    std::memcpy(result.times.data(), times.data(), times.size());
     const auto cells = cursor.take(static_cast<size_t>(frames * side * side));
     result.pixels.assign(cells.begin(), cells.end());
 

@@ -166,6 +166,8 @@ TEST(SmartMaskFrames, RefusesHugeHeadersAndBombsBeforeDecompressing) {
     // Headers whose payload could not exist, or is far longer than the stream holds.
     EXPECT_THROW(decodePayload(header(0x544D5332, 0xFFFFFFFF, 0xFFFFFFFF)), SmartMaskFileCorrupt);
     EXPECT_THROW(decodePayload(header(0x544D5332, 100000, 65535)), SmartMaskFileCorrupt);
+    // Frames of no cells at all still cost their times: none are allocated before they are read.
+    EXPECT_THROW(decodePayload(header(0x544D5332, 0xFFFFFFFF, 0)), SmartMaskFileCorrupt);
 
     // A valid header followed by a block that would expand to four gigabytes.
     Bytes bomb = {'b', 'v', 'x', '-'};
