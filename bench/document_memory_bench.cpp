@@ -3,16 +3,23 @@
 // is not hidden by an earlier one's. Run pinned: taskset -c 0,1 build/test/bench/document_memory_bench
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
+
 #include <cmath>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "EditDocuments.h"
 #include "StageSamples.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonDocument.h"
+#include "platform/core/JsonNode.h"
+#include "platform/core/WholeFile.h"
 #include "platform/core/Uuid.h"
 
 namespace {
@@ -30,6 +37,8 @@ double childPeakGrowth(const std::function<void()>& work) {
     int channel[2];
     if (::pipe(channel) != 0)
         return NAN;
+    // Memory the parent freed but kept would be reused by the child unseen.
+    ::malloc_trim(0);
     const pid_t child = ::fork();
     if (child == 0) {
         const long before = peakKilobytes();
@@ -55,14 +64,26 @@ std::filesystem::path freshBundle() {
     return folder;
 }
 
+// The whole read's peak against the file's size; and the peak of reading and parsing the
+// file alone against that of simdjson's DOM parser, which parsed documents before.
 void report(benchmark::State& state, const std::filesystem::path& file, const std::function<void()>& read) {
-    double growth = 0;
-    for (auto _ : state)
+    double growth = 0, parsing = 0, simdjsonParsing = 0;
+    for (auto _ : state) {
         growth = childPeakGrowth(read);
+        parsing = childPeakGrowth([&] { ParsedJson parsed(*readWholeFile(file)); });
+        simdjsonParsing = childPeakGrowth([&] {
+            const std::string text = *readWholeFile(file);
+            simdjson::dom::parser parser;
+            simdjson::dom::element root;
+            if (parser.parse(text).get(root))
+                return;
+        });
+    }
     const auto size = static_cast<double>(std::filesystem::file_size(file));
     state.counters["fileMB"] = size / 1e6;
     state.counters["peakGrowthMB"] = growth / 1e6;
     state.counters["peakOverFileSize"] = growth / size;
+    state.counters["parseOverSimdjson"] = parsing / simdjsonParsing;
 }
 
 // Reading a 15 MB project.json whose slices are `piece` over and over, then `last`.
@@ -77,14 +98,40 @@ void reportProjectOfRepeatedSlices(benchmark::State& state, std::string_view pie
     std::filesystem::remove_all(bundle);
 }
 
-// Five million empty arrays, and 7.5 million zeros: the worst trees per byte, since every
-// value costs 8 (an array's ends) or 16 bytes (a number) once parsed, however short its
-// text. Our own writer can write the second from a valid document, so neither is refused
-// for its density; the size limit of each document bounds them.
+// The densest texts: every value costs a word (4 bytes) of the parser's record however
+// short its text, a fraction three. Our own writer can write some of them from a valid
+// document (a followed mask's zero rectangles), so none is refused for its density; the
+// size limit of each document bounds them.
 void BM_ProjectOfEmptyArrays(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "[],", "[]"); }
 BENCHMARK(BM_ProjectOfEmptyArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ProjectOfEmptyObjects(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "{},", "{}"); }
+BENCHMARK(BM_ProjectOfEmptyObjects)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ProjectOfZeros(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "0,", "0"); }
 BENCHMARK(BM_ProjectOfZeros)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ProjectOfEmptyStrings(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "\"\",", "\"\""); }
+BENCHMARK(BM_ProjectOfEmptyStrings)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ProjectOfEmptyKeys(benchmark::State& state) {
+    reportProjectOfRepeatedSlices(state, "{\"\":0},", "{\"\":0}");
+}
+BENCHMARK(BM_ProjectOfEmptyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_ProjectOfShortFractions(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "0.5,", "0.5"); }
+BENCHMARK(BM_ProjectOfShortFractions)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arrays nested as deep as allowed (the slices are two levels down already), over and over.
+void BM_ProjectOfDeepNesting(benchmark::State& state) {
+    const std::string nested = std::string(kMaxJsonDepth - 2, '[') + std::string(kMaxJsonDepth - 2, ']');
+    reportProjectOfRepeatedSlices(state, nested + ",", nested);
+}
+BENCHMARK(BM_ProjectOfDeepNesting)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An honest project.json, the peer of the ones above: a ten-minute project with five
+// followed masks.
+void BM_TenMinuteProject(benchmark::State& state) {
+    const auto bundle = freshBundle();
+    ProjectBundle::writeEdits(tenMinuteProject(), ProjectBundle(bundle).editsFile());
+    report(state, bundle / "project.json", [&] { ProjectBundle::readEdits(ProjectBundle(bundle).editsFile()); });
+    std::filesystem::remove_all(bundle);
+}
+BENCHMARK(BM_TenMinuteProject)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The events.json of a three-hour recording: a stage sample every sixtieth of a second.
 void BM_ThreeHourRecordingLog(benchmark::State& state) {

@@ -207,5 +207,10 @@ int main(int argc, char** argv) {
     SmartMaskFrames empty;
     empty.side = 256;
     seed("smart_mask_frames", "empty", bytesText(empty.encodedData()));
+    seed("json_parser", "project", writeJson(encodeJson(edits())));
+    seed("json_parser", "values",
+         R"({"a":[-0,0.5,-1.5e-7,1E+300,9223372036854775807,-9223372036854775808,18446744073709551615,)"
+         R"(18446744073709551616,0.2222222222200000756381],"b":"\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00é",)"
+         R"("c":{"":[],"d":{}},"e":[true,false,null]})");
     return 0;
 }

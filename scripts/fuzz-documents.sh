@@ -13,7 +13,7 @@ parallel=${2:-2}
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
 if (( ${#targets[@]} == 0 )); then
-  targets=(project_edits recording_log recording_documents look mask cue skin_layout smart_mask_frames)
+  targets=(project_edits recording_log recording_documents look mask cue skin_layout smart_mask_frames json_parser)
 fi
 out=${FUZZ_OUT:-build/fuzz}
 
