@@ -139,7 +139,8 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
     // Taken whole first: nothing is allocated for frames the payload does not hold.
     const auto times = cursor.take(static_cast<size_t>(frames * sizeof(double)));
     result.times.resize(frames);
-    std::memcpy(result.times.data(), times.data(), times.size());
+    if (frames > 0)
+        std::memcpy(result.times.data(), times.data(), times.size());
     const auto cells = cursor.take(static_cast<size_t>(frames * side * side));
     result.pixels.assign(cells.begin(), cells.end());
 

@@ -25,6 +25,8 @@ public:
         if (stopped())
             return;
         const size_t take = reserve(count);
+        if (take == 0)
+            return;
         std::memcpy(out_.data() + position_, bytes, take);
         position_ += take;
     }
