@@ -68,6 +68,7 @@ void report(benchmark::State& state, size_t compressed) {
 }
 
 void BM_EncodeLzfse(benchmark::State& state) {
+    payload();  // made before the clock starts
     size_t size = 0;
     for (auto _ : state)
         size = lzfseEncode(payload()).size();
@@ -75,6 +76,7 @@ void BM_EncodeLzfse(benchmark::State& state) {
 }
 
 void BM_EncodeLz4(benchmark::State& state) {
+    payload();  // made before the clock starts
     size_t size = 0;
     for (auto _ : state)
         size = lz4Compressed().size();
@@ -82,6 +84,7 @@ void BM_EncodeLz4(benchmark::State& state) {
 }
 
 void BM_EncodeZlib(benchmark::State& state) {
+    payload();  // made before the clock starts
     size_t size = 0;
     for (auto _ : state)
         size = zlibCompressed().size();
