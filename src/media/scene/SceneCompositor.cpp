@@ -9,6 +9,7 @@
 #include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/CaptionPainter.h"
+#include "media/scene/paint/CastShadow.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/MotionBlur.h"
 #include "media/scene/paint/ShrinkPicture.h"
@@ -142,30 +143,11 @@ SceneCompositor::CachedShadow SceneCompositor::phoneShadow(const SceneLayers& la
     int padding = 0;
     for (const PhoneShadowPass& pass : passes)
         padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * scale)));
-    const QSize padded = layers.phoneChrome.size() + QSize(2 * padding, 2 * padding);
-    QImage caster = blankLike(padded);
-    QPainter(&caster).drawImage(padding, padding, layers.phoneChrome);
-    QImage shadows = blankLike(padded);
-    for (const PhoneShadowPass& pass : passes) {
-        // The caster's silhouette in black at the pass's opacity, blurred and moved down.
-        QImage silhouette = caster;
-        {
-            QPainter tint(&silhouette);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(silhouette.rect(), QColor::fromRgbF(0, 0, 0, float(std::clamp(pass.opacity, 0.0, 1.0))));
-        }
-        gaussianBlur(silhouette, pass.radius * scale * 0.95);
-        const QPointF drop(0, pass.offsetY * scale);
-        QPainter(&shadows).drawImage(drop, silhouette);
-        QImage nextCaster = blankLike(padded);
-        {
-            QPainter combine(&nextCaster);
-            combine.drawImage(drop, silhouette);
-            combine.drawImage(0, 0, caster);
-        }
-        caster = nextCaster;
-    }
-    m_shadow = {layers.phoneChrome.cacheKey(), layers.shadow, scale, passes.empty() ? QImage() : shadows, padding};
+    std::vector<ShadowCast> casts;
+    for (const PhoneShadowPass& pass : passes)
+        casts.push_back({pass.opacity, pass.radius * scale * 0.95, pass.offsetY * scale});
+    const QImage shadows = passes.empty() ? QImage() : castShadows(layers.phoneChrome, padding, casts);
+    m_shadow = {layers.phoneChrome.cacheKey(), layers.shadow, scale, shadows, padding};
     return m_shadow;
 }
 

@@ -70,4 +70,30 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
     return result;
 }
 
+QImage bilinearScaledCoverage(const QImage& coverage, QSize size) {
+    if (coverage.isNull() || size.isEmpty())
+        return {};
+    const Taps across = tapsFor(0, size.width(), size.width(), coverage.width());
+    const Taps down = tapsFor(0, size.height(), size.height(), coverage.height());
+    QImage wide(size.width(), coverage.height(), QImage::Format_Alpha8);
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uint8_t* in = coverage.constScanLine(y);
+        uint8_t* out = wide.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t w = across.weight[x];
+            out[x] = uint8_t((in[across.first[x]] * (256 - w) + in[across.second[x]] * w) >> 8);
+        }
+    }
+    QImage result(size, QImage::Format_Alpha8);
+    for (int y = 0; y < size.height(); ++y) {
+        const uint8_t* upper = wide.constScanLine(down.first[y]);
+        const uint8_t* lower = wide.constScanLine(down.second[y]);
+        uint8_t* out = result.scanLine(y);
+        const uint32_t w = down.weight[y];
+        for (int x = 0; x < size.width(); ++x)
+            out[x] = uint8_t((upper[x] * (256 - w) + lower[x] * w) >> 8);
+    }
+    return result;
+}
+
 }  // namespace mirovan

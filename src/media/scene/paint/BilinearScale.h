@@ -9,4 +9,7 @@ namespace mirovan {
 // shrinking to no less than half; much faster than the general smooth transform.
 QImage bilinearScaled(const QImage& image, QSize size, const QRect& part);
 
+// A coverage (Format_Alpha8) enlarged to `size` the same way.
+QImage bilinearScaledCoverage(const QImage& coverage, QSize size);
+
 }  // namespace mirovan

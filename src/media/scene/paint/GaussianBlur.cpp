@@ -101,7 +101,78 @@ void boxBlurDirect(QImage& image, double sigma) {
     }
 }
 
+// The byte-a-pixel forms of the two passes above, for a coverage.
+void boxLineBytes(uint8_t* line, int count, int radius, std::vector<uint8_t>& scratch) {
+    scratch.assign(line, line + count);
+    const auto at = [&](int i) { return uint32_t(scratch[std::clamp(i, 0, count - 1)]); };
+    const uint32_t width = 2 * radius + 1;
+    uint32_t sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += at(i);
+    for (int i = 0; i < count; ++i) {
+        line[i] = uint8_t((sum + width / 2) / width);
+        sum += at(i + radius + 1) - at(i - radius);
+    }
+}
+
+void boxColumnsBytes(QImage& image, int radius, std::vector<uint32_t>& sums) {
+    const QImage source = image.copy();
+    const int width = image.width();
+    const int height = image.height();
+    const auto row = [&](int y) { return source.constScanLine(std::clamp(y, 0, height - 1)); };
+    const uint32_t span = 2 * radius + 1;
+    sums.assign(std::size_t(width), 0);
+    for (int y = -radius; y <= radius; ++y) {
+        const uint8_t* in = row(y);
+        for (int x = 0; x < width; ++x)
+            sums[x] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = image.scanLine(y);
+        const uint8_t* leaving = row(y - radius);
+        const uint8_t* entering = row(y + radius + 1);
+        for (int x = 0; x < width; ++x) {
+            out[x] = uint8_t((sums[x] + span / 2) / span);
+            sums[x] += uint32_t(entering[x]) - leaving[x];
+        }
+    }
+}
+
+void boxBlurCoverageDirect(QImage& image, double sigma) {
+    std::vector<uint8_t> line;
+    std::vector<uint32_t> sums;
+    for (int radius : boxRadii(sigma)) {
+        if (radius <= 0)
+            continue;
+        for (int y = 0; y < image.height(); ++y)
+            boxLineBytes(image.scanLine(y), image.width(), radius, line);
+        boxColumnsBytes(image, radius, sums);
+    }
+}
+
+// A coverage shrunk to `size` as the 32-bit path shrinks: Qt's smooth scale, which
+// averages exact areas, on a black copy.
+QImage shrunkCoverage(const QImage& coverage, QSize size) {
+    return coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Alpha8);
+}
+
 }  // namespace
+
+void gaussianBlurCoverage(QImage& coverage, double sigma) {
+    if (!(sigma > 0.3) || coverage.isNull())
+        return;
+    if (sigma <= kLargestDirectSigma) {
+        boxBlurCoverageDirect(coverage, sigma);
+        return;
+    }
+    const double factor = kLargestDirectSigma / sigma;
+    QImage small = shrunkCoverage(coverage, QSize(std::max(1, int(std::lround(coverage.width() * factor))),
+                                                  std::max(1, int(std::lround(coverage.height() * factor)))));
+    boxBlurCoverageDirect(small, std::sqrt(kLargestDirectSigma * kLargestDirectSigma - kResamplingVariance));
+    coverage = bilinearScaledCoverage(small, coverage.size());
+}
 
 QImage gaussianBlurred(const QImage& image, double sigma, const QRect& area) {
     if (image.isNull() || area.isEmpty())

@@ -12,4 +12,7 @@ void gaussianBlur(QImage& image, double sigma);
 // The part `area` of `image` blurred as above, without blurring or enlarging the rest.
 QImage gaussianBlurred(const QImage& image, double sigma, const QRect& area);
 
+// The same blur of a coverage (Format_Alpha8) in place.
+void gaussianBlurCoverage(QImage& coverage, double sigma);
+
 }  // namespace mirovan

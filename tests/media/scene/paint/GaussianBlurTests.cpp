@@ -38,6 +38,24 @@ TEST(GaussianBlurTest, AStepBecomesTheGaussianCurve) {
     }
 }
 
+// A coverage blurs along the same curve, at one byte a pixel.
+TEST(GaussianBlurTest, ACoverageStepBecomesTheSameCurve) {
+    for (const double sigma : {1.5, 10.0, 30.0}) {
+        SCOPED_TRACE(sigma);
+        QImage coverage(400, 40, QImage::Format_Alpha8);
+        for (int y = 0; y < coverage.height(); ++y)
+            for (int x = 0; x < coverage.width(); ++x)
+                coverage.scanLine(y)[x] = x < 200 ? 0 : 255;
+        gaussianBlurCoverage(coverage, sigma);
+        ASSERT_EQ(coverage.size(), QSize(400, 40));
+        for (const double at : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
+            const int x = int(std::lround(199.5 + at * sigma));
+            EXPECT_NEAR(coverage.constScanLine(20)[x], 255 * normalCdf((x + 0.5 - 200) / sigma), 4) << at;
+            EXPECT_EQ(coverage.constScanLine(0)[x], coverage.constScanLine(39)[x]);
+        }
+    }
+}
+
 TEST(GaussianBlurTest, APartIsTheSameAsThatPartOfTheWhole) {
     QImage whole = step();
     gaussianBlur(whole, 12);

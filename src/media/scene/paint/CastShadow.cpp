@@ -1,0 +1,93 @@
+#include "media/scene/paint/CastShadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <QColor>
+
+#include "media/scene/paint/GaussianBlur.h"
+
+namespace mirovan {
+
+namespace {
+
+// x·a / 255 as the raster engine rounds it for premultiplied pixels.
+uint8_t byteMul(uint32_t x, uint32_t a) {
+    const uint32_t t = x * a + 0x80;
+    return uint8_t((t + (t >> 8)) >> 8);
+}
+
+// `source` drawn over `below`, both coverages.
+uint8_t over(uint8_t source, uint8_t below) { return uint8_t(source + byteMul(below, 255 - source)); }
+
+QImage coverageOf(const QImage& caster, int padding) {
+    QImage alpha(caster.width() + 2 * padding, caster.height() + 2 * padding, QImage::Format_Alpha8);
+    alpha.fill(0);
+    const QImage source = caster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(y));
+        uint8_t* out = alpha.scanLine(y + padding) + padding;
+        for (int x = 0; x < source.width(); ++x)
+            out[x] = uint8_t(in[x] >> 24);
+    }
+    return alpha;
+}
+
+// Lays `silhouette`, moved down by `drop` rows, over `target` (same sizes).
+void layOver(QImage& target, const QImage& silhouette, int drop) {
+    for (int y = 0; y < target.height(); ++y) {
+        const int from = y - drop;
+        if (from < 0 || from >= silhouette.height())
+            continue;
+        const uint8_t* in = silhouette.constScanLine(from);
+        uint8_t* out = target.scanLine(y);
+        for (int x = 0; x < target.width(); ++x)
+            out[x] = over(in[x], out[x]);
+    }
+}
+
+// `below` laid under `target`, moved down by `drop` rows.
+void layUnder(QImage& target, const QImage& below, int drop) {
+    for (int y = 0; y < target.height(); ++y) {
+        const int from = y - drop;
+        if (from < 0 || from >= below.height())
+            continue;
+        const uint8_t* in = below.constScanLine(from);
+        uint8_t* out = target.scanLine(y);
+        for (int x = 0; x < target.width(); ++x)
+            out[x] = over(out[x], in[x]);
+    }
+}
+
+}  // namespace
+
+QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCast>& casts) {
+    QImage coverage = coverageOf(caster, padding);
+    QImage shadows(coverage.size(), QImage::Format_Alpha8);
+    shadows.fill(0);
+    for (const ShadowCast& cast : casts) {
+        const auto opacity = uint32_t(QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))).alpha());
+        QImage silhouette(coverage.size(), QImage::Format_Alpha8);
+        for (int y = 0; y < coverage.height(); ++y) {
+            const uint8_t* in = coverage.constScanLine(y);
+            uint8_t* out = silhouette.scanLine(y);
+            for (int x = 0; x < coverage.width(); ++x)
+                out[x] = byteMul(in[x], opacity);
+        }
+        gaussianBlurCoverage(silhouette, cast.sigma);
+        const int drop = int(std::lround(cast.drop));
+        layOver(shadows, silhouette, drop);
+        layUnder(coverage, silhouette, drop);
+    }
+    QImage black(shadows.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < shadows.height(); ++y) {
+        const uint8_t* in = shadows.constScanLine(y);
+        auto* out = reinterpret_cast<uint32_t*>(black.scanLine(y));
+        for (int x = 0; x < shadows.width(); ++x)
+            out[x] = uint32_t(in[x]) << 24;
+    }
+    return black;
+}
+
+}  // namespace mirovan
