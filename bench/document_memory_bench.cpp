@@ -99,7 +99,7 @@ void reportProjectOfRepeatedSlices(benchmark::State& state, std::string_view pie
 }
 
 // The densest texts: every value costs a word (4 bytes) of the parser's record however
-// short its text, a fraction three. Our own writer can write some of them from a valid
+// short its text, a number of many digits or a large power three. Our own writer can write some of them from a valid
 // document (a followed mask's zero rectangles), so none is refused for its density; the
 // size limit of each document bounds them.
 void BM_ProjectOfEmptyArrays(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "[],", "[]"); }
@@ -116,6 +116,9 @@ void BM_ProjectOfEmptyKeys(benchmark::State& state) {
 BENCHMARK(BM_ProjectOfEmptyKeys)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ProjectOfShortFractions(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "0.5,", "0.5"); }
 BENCHMARK(BM_ProjectOfShortFractions)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The shortest numbers that need 64 bits of record: powers beyond what a word holds.
+void BM_ProjectOfLargePowers(benchmark::State& state) { reportProjectOfRepeatedSlices(state, "1e99,", "1e99"); }
+BENCHMARK(BM_ProjectOfLargePowers)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Arrays nested as deep as allowed (the slices are two levels down already), over and over.
 void BM_ProjectOfDeepNesting(benchmark::State& state) {
     const std::string nested = std::string(kMaxJsonDepth - 2, '[') + std::string(kMaxJsonDepth - 2, ']');

@@ -1,5 +1,6 @@
 #include "platform/core/JsonTape.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -31,10 +32,11 @@ static_assert(1 + kCountBits + kReachBits <= 32 - kTagBits);
 // A whole number in this range is held in its word.
 constexpr int64_t kSmallIntegerLimit = int64_t(1) << (32 - kTagBits - 1);
 
-// A fraction of few digits is held in its word as its digits and their count after the
-// point (bit 0 set, then the sign, the count, the digits), read back as one division.
-constexpr unsigned kFractionDigitCountBits = 4;
-constexpr unsigned kFractionDigitBits = 32 - kTagBits - 2 - kFractionDigitCountBits;
+// A number of few digits times a small power of ten is held in its word (bit 0 set, then
+// the sign, the power, the digits), read back as one division or multiplication.
+constexpr unsigned kShortPowerBits = 5;
+constexpr int kShortPowerLimit = 15;
+constexpr unsigned kShortDigitBits = 32 - kTagBits - 2 - kShortPowerBits;
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -443,9 +445,14 @@ private:
         const char* exponent = nullptr;
         if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
             exponent = ++m_at;
+            const bool negativeExponent = m_at != m_end && *m_at == '-';
             if (m_at != m_end && (*m_at == '+' || *m_at == '-'))
                 ++m_at;
-            requireDigits();
+            if (m_at == m_end || !isDigit(*m_at))
+                fail(kBadNumber);
+            for (; m_at != m_end && isDigit(*m_at); ++m_at)
+                decimal.exponent = std::min(decimal.exponent * 10 + (*m_at - '0'), 100'000);
+            decimal.exponent = negativeExponent ? -decimal.exponent : decimal.exponent;
             whole = false;
         }
         if (m_at != m_end && !endsValue(*m_at))
@@ -453,14 +460,15 @@ private:
         if (whole && wholeNumber(negative, digits, digitsEnd))
             return;
         // Integers beyond 64 bits read as the nearest double, like fractions.
+        if (decimal.fitsWord()) {
+            const auto power = static_cast<uint32_t>(decimal.power() + kShortPowerLimit);
+            const auto bits = static_cast<uint32_t>(decimal.digits) << (kShortPowerBits + 2) | power << 2 |
+                              uint32_t(negative) << 1 | 1;
+            m_words[m_size++] = word(Tag::Double, bits);
+            return;
+        }
         double value = 0;
         if (exponent == nullptr && decimal.exact(value)) {
-            if (decimal.digits < (1u << kFractionDigitBits) && decimal.fractionDigits < (1 << kFractionDigitCountBits)) {
-                const auto bits = static_cast<uint32_t>(decimal.digits) << (kFractionDigitCountBits + 2) |
-                                  static_cast<uint32_t>(decimal.fractionDigits) << 2 | uint32_t(negative) << 1 | 1;
-                m_words[m_size++] = word(Tag::Double, bits);
-                return;
-            }
             value = negative ? -value : value;
         } else if (std::from_chars(first, m_at, value).ec != std::errc()) {
             // Out of range: too small reads as zero, too large is refused.
@@ -471,11 +479,18 @@ private:
         writeWide(Tag::Double, value);
     }
 
-    // The digits of a number without an exponent, as long as they fit a double exactly.
+    // A number as its digits (as long as they fit a double exactly) times a power of ten.
     struct Decimal {
         uint64_t digits = 0;
         int count = 0;
         int fractionDigits = 0;
+        int exponent = 0;  // as written, saturating
+
+        int power() const { return exponent - fractionDigits; }
+
+        bool fitsWord() const {
+            return digits < (1u << kShortDigitBits) && power() >= -kShortPowerLimit && power() <= kShortPowerLimit;
+        }
 
         // The correctly rounded value when both the digits and the power of ten are exact
         // doubles, so that one division rounds once.
@@ -499,12 +514,6 @@ private:
     void skipDigits() {
         while (m_at != m_end && isDigit(*m_at))
             ++m_at;
-    }
-
-    void requireDigits() {
-        if (m_at == m_end || !isDigit(*m_at))
-            fail(kBadNumber);
-        skipDigits();
     }
 
     // Writes a whole number that fits 64 bits; false for one that does not.
@@ -629,8 +638,9 @@ double JsonTape::number(std::size_t index) const {
     const uint32_t bits = payload(index);
     if (!(bits & 1))
         return wide<double>(index);
-    const double value = static_cast<double>(bits >> (kFractionDigitCountBits + 2)) /
-                         kPowersOfTen[bits >> 2 & ((1u << kFractionDigitCountBits) - 1)];
+    const auto digits = static_cast<double>(bits >> (kShortPowerBits + 2));
+    const int power = static_cast<int>(bits >> 2 & ((1u << kShortPowerBits) - 1)) - kShortPowerLimit;
+    const double value = power < 0 ? digits / kPowersOfTen[-power] : digits * kPowersOfTen[power];
     return bits & 2 ? -value : value;
 }
 

@@ -139,6 +139,12 @@ TEST(ParsedJson, NumbersReadAsTheKindThatHoldsThemExactly) {
         {"0e99999", Kind::Double, 0.0},
         {"0.2222222222200000756381", Kind::Double, 0.2222222222200000756381},
         {"2.5E+2", Kind::Double, 250},
+        {"1e5", Kind::Double, 1e5},
+        {"-3e-5", Kind::Double, -3e-5},
+        {"4194303e15", Kind::Double, 4194303e15},
+        {"4194304e15", Kind::Double, 4194304e15},
+        {"7e16", Kind::Double, 7e16},
+        {"0.7e-14", Kind::Double, 0.7e-14},
         {"-1.5e-7", Kind::Double, -1.5e-7},
     };
     for (const auto& c : cases) {
