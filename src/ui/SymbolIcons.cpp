@@ -10,8 +10,9 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 49> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kSymbols{{
     {"checkmark", "object-select-symbolic"},
+    {"doc.on.doc", "edit-copy-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
     {"tv", "video-display-symbolic"},
     {"desktopcomputer", "computer-symbolic"},

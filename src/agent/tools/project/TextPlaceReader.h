@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/core/Geometry.h"
+
+namespace mirovan {
+
+// One line of text read from a picture; `bounds` in the unit square of the picture,
+// origin top left.
+struct ReadTextLine {
+    std::string text;
+    Rect bounds;
+};
+
+// Reads the lines of text in a picture. Blocking; called on a worker, one picture at a
+// time.
+class TextPlaceReader {
+public:
+    virtual ~TextPlaceReader() = default;
+    virtual std::vector<ReadTextLine> readLines(const QImage& picture) = 0;
+};
+
+}  // namespace mirovan

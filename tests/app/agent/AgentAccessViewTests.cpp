@@ -1,0 +1,125 @@
+#include "app/agent/AgentAccessView.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "agent/server/MCPController.h"
+#include "app/AppTestSupport.h"
+#include "app/agent/AgentPromptRow.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/InMemorySettingsStore.h"
+
+namespace mirovan {
+namespace {
+
+// A loopback port held the way another program holds it.
+struct HeldPort {
+    HeldPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~HeldPort() { ::close(fd); }
+    int fd = -1;
+    uint16_t port = 0;
+};
+
+struct AgentAccessViewTest : ::testing::Test {
+    AgentAccessViewTest() { apptest::ensureApplication(); }
+
+    std::unique_ptr<MCPController> controller(uint16_t port) {
+        return std::make_unique<MCPController>(MCPController::Environment{
+            main, settings, secrets, nullptr, [this](const std::string& text) { copied.push_back(text); }, "2.0",
+            port});
+    }
+    static QString status(AgentAccessView& view) {
+        return view.findChild<QLabel*>(QStringLiteral("agentStatus"))->text();
+    }
+    static QToolButton* copyButton(AgentAccessView& view) {
+        return view.findChild<QToolButton*>(QStringLiteral("agentCopySetup"));
+    }
+    static QString setupText(AgentAccessView& view) {
+        return view.findChild<QLabel*>(QStringLiteral("agentSetupText"))->text();
+    }
+
+    ManualExecutor main;
+    InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
+    std::vector<std::string> copied;
+};
+
+TEST_F(AgentAccessViewTest, ReadyForAgentsCopiesTheSetupTextOfTheChosenClient) {
+    auto mcp = controller(0);
+    mcp->setEnabled(true);
+    ASSERT_TRUE(main.runUntil([&] { return mcp->boundPort().has_value(); }));
+    AgentAccessView view(*mcp);
+    view.show();
+    EXPECT_EQ(status(view), "Ready for agents");
+    EXPECT_FALSE(view.isConnectionShown()) << "folded away once agents can connect";
+    EXPECT_EQ(setupText(view).toStdString(), mcp->setupCommand());
+
+    copyButton(view)->click();
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0], mcp->setupCommand());
+    EXPECT_TRUE(view.isSetupCopied());
+    EXPECT_EQ(copyButton(view)->toolTip(), "Copied");
+
+    view.setClient(AgentClient::other);
+    EXPECT_FALSE(view.isSetupCopied()) << "a new text reads Copy at once";
+    EXPECT_EQ(copyButton(view)->toolTip(), "Copy");
+    EXPECT_EQ(setupText(view).toStdString(), mcp->clientConfiguration());
+    mcp->stop();
+}
+
+TEST_F(AgentAccessViewTest, OffDimsTheSetupAndATakenPortShowsItsSentence) {
+    HeldPort held;
+    auto mcp = controller(held.port);
+    AgentAccessView view(*mcp);
+    view.show();
+    EXPECT_EQ(status(view), "Off. Turn it on to connect an agent.");
+    EXPECT_TRUE(view.isConnectionShown());
+    EXPECT_FALSE(copyButton(view)->isEnabled());
+    auto* opacity = static_cast<QGraphicsOpacityEffect*>(view.findChild<QWidget*>("agentSetupBox")->graphicsEffect());
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 0.45);
+
+    mcp->setEnabled(true);
+    ASSERT_TRUE(main.runUntil([&] { return mcp->failure.get().has_value(); }));
+    EXPECT_EQ(status(view).toStdString(), *mcp->failure.get());
+    EXPECT_TRUE(status(view).startsWith("Port " + QString::number(held.port) + " is taken by another app"));
+    EXPECT_TRUE(copyButton(view)->isEnabled());
+    EXPECT_DOUBLE_EQ(opacity->opacity(), 1.0);
+    mcp->setEnabled(false);
+    EXPECT_EQ(status(view), "Off. Turn it on to connect an agent.");
+}
+
+TEST_F(AgentAccessViewTest, AnExampleRowCopiesTheBareRequestAndKeepsItsIconShownAwhile) {
+    auto mcp = controller(0);
+    AgentAccessView view(*mcp);
+    const auto rows = view.findChildren<AgentPromptRow*>();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_FALSE(rows[1]->showsCopyIcon());
+    rows[1]->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Polish my last recording with zooms and music");
+    EXPECT_TRUE(rows[1]->showsCopyIcon());
+    EXPECT_TRUE(rows[1]->isCopied());
+}
+
+}  // namespace
+}  // namespace mirovan
