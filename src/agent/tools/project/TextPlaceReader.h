@@ -11,7 +11,7 @@ namespace mirovan {
 
 // One line of text read from a picture; `bounds` in the unit square of the picture,
 // origin top left.
-struct ReadTextLine {
+struct PictureTextLine {
     std::string text;
     Rect bounds;
 };
@@ -21,7 +21,7 @@ struct ReadTextLine {
 class TextPlaceReader {
 public:
     virtual ~TextPlaceReader() = default;
-    virtual std::vector<ReadTextLine> readLines(const QImage& picture) = 0;
+    virtual std::vector<PictureTextLine> readLines(const QImage& picture) = 0;
 };
 
 }  // namespace mirovan

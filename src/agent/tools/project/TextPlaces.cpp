@@ -122,8 +122,8 @@ Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent con
     std::vector<TextSighting> sightings;
     for (const auto& [time, frame] : frames) {
         auto read = [&reader, image = frame.image] { return reader.readLines(image); };
-        const std::vector<ReadTextLine> lines = co_await runBlocking(workers, read);
-        for (const ReadTextLine& line : lines)
+        const std::vector<PictureTextLine> lines = co_await runBlocking(workers, read);
+        for (const PictureTextLine& line : lines)
             if (lowerCased(line.text).find(query) != std::string::npos)
                 sightings.push_back({time, line.bounds});
     }

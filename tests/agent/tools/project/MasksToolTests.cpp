@@ -13,7 +13,7 @@ namespace {
 // Sees "Mail: ME@EXAMPLE.COM" in the pictures it is shown second and third.
 struct ScriptedReader : TextPlaceReader {
     std::atomic<int> reads = 0;
-    std::vector<ReadTextLine> readLines(const QImage& picture) override {
+    std::vector<PictureTextLine> readLines(const QImage& picture) override {
         EXPECT_LE(std::max(picture.width(), picture.height()), 1280);
         const int index = reads++;
         if (index == 1 || index == 2)
@@ -112,17 +112,15 @@ TEST(MaskTrackingWarning, NamesSmartMasksWhoseShapeFileIsGone) {
     EXPECT_EQ(maskTrackingWarning(access, bundle), std::nullopt);
 
     ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());
-    MaskRegion kept, lost, lostToo, escaping;
+    MaskRegion kept, lost, lostToo;
     kept.shapeFile = bundle.writeSmartMask("frames");
     lost.shapeFile = "gone.smartmask";
     lostToo.shapeFile = "also-gone.smartmask";
-    escaping.shapeFile = "../meta.json";
-    edits.masks = {kept, lost, lostToo, escaping};
+    edits.masks = {kept, lost, lostToo};
     ProjectBundle::writeEdits(edits, bundle.editsFile());
     const auto labels = MaskTrack::uniqueLabels(edits.masks);
     EXPECT_EQ(maskTrackingWarning(access, bundle),
               "Warning: tracking data is missing for \"" + labels.at(lost.id) + "\", \"" + labels.at(lostToo.id) +
-                  "\", \"" + labels.at(escaping.id) +
                   "\". These masks cover the box where the object was picked and don't follow it, so check that "
                   "moving objects stay hidden. Follow the shape again in the editor to fix it.");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "agent/tools/project/ProjectAccess.h"
 #include "agent/tools/project/ProjectToolsTestSupport.h"
+#include "media/project/ProjectContent.h"
 
 namespace mirovan {
 namespace {
