@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "agent/server/ToolArguments.h"
+#include "agent/tools/project/GivenPath.h"
 #include "media/project/VideoCompressor.h"
 #include "platform/core/NumberFormat.h"
 
@@ -78,21 +79,19 @@ std::string fileSizeText(uint64_t bytes) {
 }
 
 Task<MCPToolResult> compressVideo(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
-    const auto given = stringArgument(arguments, "video_path");
-    std::error_code missing;
-    if (!given || given->empty() || !std::filesystem::exists(*given, missing))
+    const auto source = existingAbsolutePath(arguments, "video_path");
+    if (!source)
         co_return MCPToolResult::error("No video at video_path.");
     auto target = compressionTarget(stringArgument(arguments, "target"));
     if (const auto* refusal = std::get_if<std::string>(&target))
         co_return MCPToolResult::error(*refusal);
 
-    const std::filesystem::path source(*given);
     const CompressionTarget chosen = std::get<CompressionTarget>(target);
     std::filesystem::path written;
     std::string failure;
     try {
         const std::stop_token stop = co_await currentStopToken();
-        auto work = [source, chosen, stop] { return VideoCompressor::compress(source, chosen, stop); };
+        auto work = [source = *source, chosen, stop] { return VideoCompressor::compress(source, chosen, stop); };
         written = co_await runBlocking(access->host().workers(), work);
     } catch (const std::exception& error) {
         failure = error.what();

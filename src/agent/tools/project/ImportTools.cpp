@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "agent/server/ToolArguments.h"
+#include "agent/tools/project/GivenPath.h"
 #include "media/import/ImportedVideo.h"
 #include "media/import/VideoImporter.h"
 #include "platform/core/NumberFormat.h"
@@ -10,11 +11,10 @@
 namespace mirovan {
 
 Task<MCPToolResult> importVideo(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
-    const auto given = stringArgument(arguments, "video_path");
-    std::error_code missing;
-    if (!given || given->empty() || !std::filesystem::exists(*given, missing))
+    const auto given = existingAbsolutePath(arguments, "video_path");
+    if (!given)
         co_return MCPToolResult::error("No video at video_path.");
-    const std::filesystem::path source(*given);
+    const std::filesystem::path source = *given;
     ProjectToolsHost& host = access->host();
 
     std::optional<ImportedVideo> video;

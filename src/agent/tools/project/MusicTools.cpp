@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "agent/server/ToolArguments.h"
+#include "agent/tools/project/GivenPath.h"
 #include "agent/tools/project/MusicGrid.h"
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/NumberFormat.h"
@@ -80,11 +81,12 @@ Task<MCPToolResult> addMusic(std::shared_ptr<ProjectAccess> access, JSONValue ar
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
         co_return MCPToolResult::error(std::string(kNoProjectText));
-    const auto given = stringArgument(arguments, "file_path");
-    std::error_code error;
-    if (!given || given->empty() || !std::filesystem::exists(*given, error))
+    // A pipe or a device is no audio file; the copy would wait on it or read it forever.
+    const auto given = existingAbsolutePath(arguments, "file_path");
+    std::error_code unreadable;
+    if (!given || !std::filesystem::is_regular_file(*given, unreadable))
         co_return MCPToolResult::error("file_path must point to an existing audio file.");
-    const std::filesystem::path source(*given);
+    const std::filesystem::path source = *given;
     if (!isMusicFileExtension(source))
         co_return MCPToolResult::error("Use .m4a, .mp3, .wav or .aiff.");
 

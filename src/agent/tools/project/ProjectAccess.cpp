@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "agent/server/ToolArguments.h"
+#include "agent/tools/project/GivenPath.h"
 #include "media/scene/ProjectRenderer.h"
 
 namespace mirovan {
@@ -15,7 +16,7 @@ double wholePixels(double side) { return std::max(1.0, std::trunc(side)); }
 }  // namespace
 
 bool ProjectAccess::isProjectFolder(const std::filesystem::path& path) {
-    if (path.empty() || !path.is_absolute())
+    if (!isPlainAbsolutePath(path))
         return false;
     std::error_code error;
     if (!std::filesystem::is_directory(path, error))

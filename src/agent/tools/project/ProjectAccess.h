@@ -27,9 +27,10 @@ public:
     ProjectToolsHost& host() { return m_host; }
 
     // `project_path` when given as a string, else the last recording. Either must be an
-    // absolute path naming a folder that holds the project's meta.json; anything else
-    // (a relative path, a file, a folder of something else, a vanished recording) gives
-    // none, so no tool ever reads or writes relative to the program's working folder.
+    // absolute path without ".." naming a folder that holds the project's meta.json;
+    // anything else (a relative path, a file, a folder of something else, a vanished
+    // recording) gives none, so no tool ever reads or writes relative to the program's
+    // working folder.
     std::optional<ProjectBundle> resolveProject(const JSONValue& arguments);
 
     // The open editor's live edits, else the bundle's project.json (its errors thrown).
@@ -42,7 +43,7 @@ public:
 
     // The whole-pixel output size for a stage of `stage` points in `aspect`.
     static Size renderSize(Size stage, CanvasAspect aspect);
-    // True for an absolute path naming a folder with a meta.json file in it.
+    // True for a plain absolute path naming a folder with a meta.json file in it.
     static bool isProjectFolder(const std::filesystem::path& path);
 
 private:
