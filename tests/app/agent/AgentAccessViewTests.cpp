@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -23,10 +25,10 @@
 namespace mirovan {
 namespace {
 
-// A loopback port held the way another program holds it.
+// A loopback port listened on by another process, as when a second program holds it.
 struct HeldPort {
     HeldPort() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -35,9 +37,18 @@ struct HeldPort {
         socklen_t length = sizeof address;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
+        holder = ::fork();
+        if (holder == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(fd);  // from here on only the other process holds it
     }
-    ~HeldPort() { ::close(fd); }
-    int fd = -1;
+    ~HeldPort() {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    pid_t holder = -1;
     uint16_t port = 0;
 };
 
