@@ -50,6 +50,10 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
 
     for (QMenu* menu : {file, edit, m_timeline})
         connect(menu, &QMenu::aboutToShow, this, &EditorCommands::refresh);
+    // A disabled action takes no shortcut: its state must follow changes made elsewhere
+    // (the toolbar, the timeline, an agent's tools) without waiting for a menu to open.
+    if (auto editor = m_editor())
+        m_historyWatch = editor->historyChanged().connect([this] { refresh(); });
     refresh();
 }
 

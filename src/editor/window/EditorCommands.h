@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Signal.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -16,7 +18,8 @@ class EditorModel;
 
 // The editor's menu commands: Undo and Redo, "Export…" and the "Timeline" menu. They act
 // on the editor the window shows (none while it failed to open); titles and enabled
-// states are read each time a menu opens and again when an item is chosen.
+// states are read each time a menu opens, when an item is chosen and when the editor's
+// history changes, so that Ctrl+Z works right after a change the menu never saw.
 class EditorCommands : public QObject {
 public:
     using FocusedEditor = std::function<std::shared_ptr<EditorModel>()>;
@@ -45,6 +48,7 @@ private:
     QAction* m_export = nullptr;
     QAction* m_play = nullptr;
     QMenu* m_timeline = nullptr;
+    Connection m_historyWatch;
 };
 
 }  // namespace mirovan

@@ -123,8 +123,12 @@ TEST_F(AgentAccessViewTest, OffDimsTheSetupAndATakenPortShowsItsSentence) {
 TEST_F(AgentAccessViewTest, AnExampleRowCopiesTheBareRequestAndKeepsItsIconShownAwhile) {
     auto mcp = controller(0);
     AgentAccessView view(*mcp);
-    const auto rows = view.findChildren<AgentPromptRow*>();
-    ASSERT_EQ(rows.size(), 5);
+    // The widgets carry no meta-object of their own, so the rows are told apart by type.
+    std::vector<AgentPromptRow*> rows;
+    for (QAbstractButton* button : view.findChildren<QAbstractButton*>())
+        if (auto* row = dynamic_cast<AgentPromptRow*>(button))
+            rows.push_back(row);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_FALSE(rows[1]->showsCopyIcon());
     rows[1]->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "Polish my last recording with zooms and music");
