@@ -14,8 +14,8 @@
 #include <string>
 
 #include "editor/model/EditorModel.h"
+#include "media/project/MedialessBundle.h"
 #include "media/project/ProjectBundle.h"
-#include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/UniqueFd.h"
 #include "platform/core/Uuid.h"
@@ -50,18 +50,7 @@ inline void writeText(const std::filesystem::path& file, const std::string& text
 // A bundle with a recording of `duration` seconds on a 1000 × 600 stage and no media.
 inline ProjectBundle makeBundle(const std::filesystem::path& folder, double duration = 30,
                                 const RecordingLog& log = {}) {
-    ProjectBundle bundle(folder / "Demo.mirovan");
-    bundle.createRecordingDirectory();
-    ProjectMeta meta;
-    meta.videoSize = {320, 640};
-    meta.duration = duration;
-    meta.placement.stage = {1000, 600};
-    meta.placement.phone = {{400, 50}, {200, 500}};
-    ProjectBundle::writeMeta(meta, bundle.metaFile());
-    bundle.writeSegments({});
-    if (!(log == RecordingLog{}))
-        bundle.writeLog(log);
-    return bundle;
+    return test::makeMedialessBundle(folder, duration, log);
 }
 
 // Makes a folder unwritable for as long as this lives, also for root (which ignores

@@ -13,10 +13,10 @@
 #include "agent/server/ProjectToolsHost.h"
 #include "agent/tools/project/ProjectTools.h"
 #include "media/MediaTestSupport.h"
+#include "media/project/MedialessBundle.h"
 #include "media/project/ProjectExporter.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
-#include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
 
@@ -106,16 +106,7 @@ struct ProjectToolsFixture {
 // keeps it whole.
 inline ProjectBundle makeProject(const std::filesystem::path& folder, double duration, const RecordingLog& log = {},
                                  const std::string& name = "Demo") {
-    ProjectBundle bundle(folder / (name + ".mirovan"));
-    bundle.createRecordingDirectory();
-    ProjectMeta meta;
-    meta.videoSize = {320, 640};
-    meta.duration = duration;
-    meta.placement.stage = {1000, 600};
-    meta.placement.phone = {{400, 50}, {200, 500}};
-    ProjectBundle::writeMeta(meta, bundle.metaFile());
-    bundle.writeSegments({});
-    bundle.writeLog(log);
+    ProjectBundle bundle = makeMedialessBundle(folder, duration, log, name);
     ProjectEdits edits;
     ClipSlice whole;
     whole.end = duration;
