@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -56,6 +57,7 @@ constexpr std::string_view kBadWord = "not valid JSON: a word other than true, f
 constexpr std::string_view kBadNumber = "not valid JSON: a malformed number, or one too large for a double";
 constexpr std::string_view kNotUtf8 = "not valid JSON: the text is not UTF-8";
 constexpr std::string_view kTooLarge = "not valid JSON: the text is too large";
+constexpr std::string_view kOutOfMemory = "not enough memory to read the JSON text";
 constexpr std::string_view kPunctuation =
     "not valid JSON: a comma, colon, bracket or brace is missing or out of place";
 
@@ -592,8 +594,12 @@ JsonTape::JsonTape(std::string_view text) {
     // Every value takes at least as many bytes of text as it takes words, and a string's
     // bytes never grow unescaped; only long strings' lengths take 3 bytes more than their
     // quotes.
-    m_words.reset(new uint32_t[text.size() + 1]);
-    m_strings.reset(new char[text.size() + text.size() / 64 + 8]);
+    try {
+        m_words.reset(new uint32_t[text.size() + 1]);
+        m_strings.reset(new char[text.size() + text.size() / 64 + 8]);
+    } catch (const std::bad_alloc&) {
+        fail(kOutOfMemory);
+    }
     try {
         Writer(text, *this).write();
     } catch (const JsonParseError&) {
