@@ -10,6 +10,7 @@ packages=(
   libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg
+  libtesseract-dev tesseract-ocr-eng
   nlohmann-json3-dev libsimdjson-dev libfmt-dev libasio-dev libsecret-1-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev zlib1g-dev
   clang libclang-rt-14-dev

@@ -4,7 +4,9 @@
 #include <QUrl>
 
 #include "agent/server/MCPController.h"
+#include "agent/tools/phone/PhoneTools.h"
 #include "agent/tools/project/ProjectTools.h"
+#include "app/agent/PhoneToolsAppHost.h"
 #include "app/agent/ProjectToolsAppHost.h"
 #include "app/AnalyticsService.h"
 #include "app/ApplicationEvents.h"
@@ -91,6 +93,8 @@ ProjectExporter::Services AppModel::exporting() {
 
 MCPController& AppModel::mcp() {
     if (!m_mcp) {
+        m_phoneToolsHost = std::make_unique<PhoneToolsAppHost>(*m_device, *m_presentation);
+        PhoneToolsAppHost* phoneHost = m_phoneToolsHost.get();
         AnalyticsService& analytics = m_platform.analytics;
         m_mcp = std::make_unique<MCPController>(MCPController::Environment{
             m_platform.executor,
@@ -102,9 +106,12 @@ MCPController& AppModel::mcp() {
             m_platform.copyToClipboard,
             m_platform.version,
             m_platform.agentPort,
+            {},
+            [phoneHost] { phoneHost->warmUpTextReading(); },
         });
         m_projectToolsHost = std::make_unique<ProjectToolsAppHost>(*this);
         installProjectTools(m_mcp->tools(), *m_projectToolsHost);
+        PhoneTools::install(m_mcp->tools(), *m_phoneToolsHost, m_platform.executor);
     }
     return *m_mcp;
 }

@@ -33,6 +33,7 @@ namespace mirovan {
 class AnalyticsService;
 class OtherCopies;
 class ProjectToolsHost;
+class PhoneToolsAppHost;
 class SecretStore;
 class SettingsStore;
 class VideoImportFlow;
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<DeviceFrameService> m_frames;
     std::unique_ptr<OpenEditors> m_openEditors;
     std::unique_ptr<ProjectToolsHost> m_projectToolsHost;
+    // The agent's phone tools reach the phone and the stage through it; it outlives them.
+    std::unique_ptr<PhoneToolsAppHost> m_phoneToolsHost;
     std::unique_ptr<MCPController> m_mcp;
     std::unique_ptr<SpeakerNotesController> m_speakerNotes;
     std::unique_ptr<LogcatModel> m_logcat;

@@ -110,6 +110,8 @@ void MCPController::start() {
         return;
     }
     m_server = std::move(server);
+    if (m_env.onServerStarted)
+        m_env.onServerStarted();
 }
 
 void MCPController::stop() {

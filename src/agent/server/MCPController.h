@@ -37,6 +37,8 @@ public:
         std::string version;  // the application's short version; "1.0" when empty
         uint16_t port = defaultPort;
         MCPHTTPServer::Limits limits = {};
+        // After each successful start (the text reader warms up); must return at once.
+        std::function<void()> onServerStarted;
     };
 
     explicit MCPController(Environment environment);

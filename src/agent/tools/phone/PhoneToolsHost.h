@@ -11,6 +11,7 @@
 #include "model/phone/AppLanguage.h"
 #include "model/phone/InputCapabilities.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/MainExecutor.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
@@ -62,6 +63,9 @@ struct OpenedPhoneApp {
 class PhoneToolsHost {
 public:
     virtual ~PhoneToolsHost() = default;
+
+    // Where the tools parse what they read off the main thread.
+    virtual Executor& workers() = 0;
 
     // The phone on the stage.
     virtual PhoneConnectionState connectionState() const = 0;

@@ -1,0 +1,106 @@
+// The phone tools' picture and layout work, each against its peer in the same run:
+// the screenshot pipeline against the bare JPEG encode of the same scaled image, a text
+// reading of a 1280-pixel frame, a 400-node layout parse and a settle signature.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "agent/tools/phone/FrameSignature.h"
+#include "agent/tools/phone/LayoutHierarchy.h"
+#include "analysis/ScreenTextReader.h"
+#include "app/agent/PhoneFramePictures.h"
+
+namespace mirovan {
+namespace {
+
+// A 1080 × 2400 BGRA phone frame with a list of rows and a tab bar.
+VideoFrameRef phoneScreenFrame() {
+    QImage picture(1080, 2400, QImage::Format_RGB32);
+    picture.fill(QColor(250, 250, 250));
+    {
+        QPainter painter(&picture);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(44);
+        painter.setFont(font);
+        for (int row = 0; row < 14; ++row) {
+            painter.fillRect(QRect(0, 200 + row * 140, 1080, 2), QColor(220, 220, 220));
+            painter.drawText(QRect(60, 200 + row * 140, 900, 140), Qt::AlignVCenter, QString("Item number %1").arg(row));
+        }
+        const QStringList tabs = {"Home", "Stats", "Added", "Profile"};
+        for (int i = 0; i < tabs.size(); ++i)
+            painter.drawText(QRect(i * 270, 2250, 270, 80), Qt::AlignCenter, tabs[i]);
+    }
+    std::vector<uint8_t> bytes(picture.constBits(), picture.constBits() + picture.sizeInBytes());
+    return std::make_shared<VideoFrame>(1080, 2400, static_cast<int>(picture.bytesPerLine()), std::move(bytes));
+}
+
+const VideoFrameRef& sharedFrame() {
+    static const VideoFrameRef frame = phoneScreenFrame();
+    return frame;
+}
+
+constexpr double kScreenshotScale = 1280.0 / 2400.0;
+
+void BM_BareJPEGEncode(benchmark::State& state) {
+    const QImage scaled = wrappedImage(phoneFrameOf(sharedFrame()))
+                              .scaled(576, 1280, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeJPEG(scaled, 1.0));
+}
+BENCHMARK(BM_BareJPEGEncode)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenshotPipeline(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeJPEG(wrappedImage(phoneFrameOf(sharedFrame())), kScreenshotScale));
+}
+BENCHMARK(BM_ScreenshotPipeline)->Unit(benchmark::kMillisecond);
+
+void BM_TextReadingOfAFrame(benchmark::State& state) {
+    const QImage picture = wrappedImage(phoneFrameOf(sharedFrame()));
+    readScreenText(picture, {1080, 2400});  // the engine is warm before timing
+    size_t lines = 0;
+    for (auto _ : state)
+        lines = readScreenText(picture, {1080, 2400}).size();
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_TextReadingOfAFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::string layoutOf400Nodes() {
+    std::string xml = "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?><hierarchy rotation=\"0\">";
+    for (int i = 0; i < 400; ++i)
+        xml += fmt::format(
+            "<node index=\"{0}\" text=\"Row {0}\" resource-id=\"com.example:id/row\" class=\"android.widget.TextView\""
+            " package=\"com.example\" content-desc=\"\" checkable=\"false\" checked=\"false\" clickable=\"true\""
+            " enabled=\"true\" focusable=\"true\" focused=\"false\" scrollable=\"false\" long-clickable=\"false\""
+            " password=\"false\" selected=\"false\" bounds=\"[0,{1}][1080,{2}]\" />",
+            i, i * 6, i * 6 + 5);
+    return xml + "</hierarchy>";
+}
+
+void BM_LayoutParse400Nodes(benchmark::State& state) {
+    const std::string output = "WARNING: x\n" + layoutOf400Nodes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseHierarchy(*layoutDocument(output)));
+}
+BENCHMARK(BM_LayoutParse400Nodes)->Unit(benchmark::kMillisecond);
+
+void BM_SettleSignature(benchmark::State& state) {
+    const PhoneFrame frame = phoneFrameOf(sharedFrame());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FrameSignature::make(frame.pixels));
+}
+BENCHMARK(BM_SettleSignature)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirovan
+
+int main(int argc, char** argv) {
+    // Drawing the sample frame's text needs a GUI application's fonts.
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
