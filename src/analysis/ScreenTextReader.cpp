@@ -28,9 +28,10 @@ tesseract::TessBaseAPI* threadEngine() {
     thread_local bool tried = false;
     if (!tried) {
         tried = true;
-        // Debian's build uses OpenMP; its default team of one thread per core makes each
-        // reading several times slower on a busy machine.
-        omp_set_num_threads(1);
+        // Debian's build uses OpenMP and asks for teams of four, which spin and make each
+        // reading many times slower on a busy machine. No active levels: every parallel
+        // region of this thread runs on this thread alone.
+        omp_set_max_active_levels(0);
         auto made = std::make_unique<tesseract::TessBaseAPI>();
         if (made->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) == 0) {
             made->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
