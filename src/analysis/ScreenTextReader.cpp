@@ -1,5 +1,6 @@
 #include "analysis/ScreenTextReader.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <leptonica/allheaders.h>
@@ -94,7 +95,9 @@ std::vector<ReadTextLine> readScreenText(const QImage& picture, Size screen) {
 void warmUpTextReader() {
     QImage sample(600, 200, QImage::Format_Grayscale8);
     sample.fill(Qt::white);
-    {
+    // Fonts need the GUI application; without one (a command-line host) the blank
+    // sample still loads the engine.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QPainter painter(&sample);
         QFont font("Helvetica");
         font.setPixelSize(40);

@@ -49,12 +49,14 @@ struct ControllerFixture : ::testing::Test {
     InMemorySecretStore secrets;
     std::vector<std::pair<std::string, AgentUsageProperties>> usage;
     std::vector<std::string> clipboard;
+    int serverStarts = 0;
 
     std::unique_ptr<MCPController> make(uint16_t port, std::string version = "2.1") {
         return std::make_unique<MCPController>(MCPController::Environment{
             main, settings, secrets,
             [this](std::string_view event, const AgentUsageProperties& p) { usage.emplace_back(event, p); },
-            [this](const std::string& text) { clipboard.push_back(text); }, std::move(version), port});
+            [this](const std::string& text) { clipboard.push_back(text); }, std::move(version), port, {},
+            [this] { ++serverStarts; }});
     }
 };
 
@@ -118,6 +120,9 @@ TEST_F(ControllerFixture, SwitchingOnStartsOneServerThatAnswers) {
 
     controller->setEnabled(false);
     EXPECT_FALSE(controller->isServerRunning());
+    EXPECT_EQ(serverStarts, 1) << "the text reader warms up once per start";
+    controller->setEnabled(true);
+    EXPECT_EQ(serverStarts, 2);
 }
 
 TEST_F(ControllerFixture, APortHeldByAnotherProgramIsRetriedUntilFree) {

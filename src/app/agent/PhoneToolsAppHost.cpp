@@ -74,7 +74,11 @@ PointerEvent::Kind pointerKind(TouchPhase phase) {
 PhoneToolsAppHost::PhoneToolsAppHost(DeviceViewerModel& device, PresentationController& presentation)
     : m_device(device), m_presentation(presentation) {}
 
-void PhoneToolsAppHost::warmUpTextReading() { m_textReaders.post([] { warmUpTextReader(); }); }
+void PhoneToolsAppHost::warmUpTextReading() {
+    // One sample each: idle readers take one apiece, so every reader's engine is loaded.
+    for (int i = 0; i < kTextReaders; ++i)
+        m_textReaders.post([] { warmUpTextReader(); });
+}
 
 PhoneConnectionState PhoneToolsAppHost::connectionState() const {
     const auto& state = m_device.state.get();

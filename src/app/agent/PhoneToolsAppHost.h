@@ -16,7 +16,7 @@ class PhoneToolsAppHost final : public PhoneToolsHost {
 public:
     PhoneToolsAppHost(DeviceViewerModel& device, PresentationController& presentation);
 
-    // Loads a reading engine on one of the text workers; returns at once.
+    // Loads the reading engines of the text workers; returns at once.
     void warmUpTextReading();
 
     Executor& workers() override { return m_workers; }
@@ -57,7 +57,8 @@ private:
     DeviceViewerModel& m_device;
     PresentationController& m_presentation;
     ThreadPool m_workers{2, "Mirovan.Agent"};
-    ThreadPool m_textReaders{2, "Mirovan.Text"};
+    static constexpr int kTextReaders = 2;
+    ThreadPool m_textReaders{kTextReaders, "Mirovan.Text"};
 };
 
 }  // namespace mirovan
