@@ -124,7 +124,20 @@ void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
             pts += 16666;
         }
     };
-    sendStream(m_script.stream);
+    const size_t held = std::min(m_script.heldBackFrames, m_script.stream.frames.size());
+    H264TestStream first = m_script.stream;
+    first.frames.resize(first.frames.size() - held);
+    sendStream(first);
+    if (held > 0) {
+        {
+            std::unique_lock lock(m_lock);
+            m_changed.wait(lock, [&] { return m_heldBackReleased || m_ended; });
+        }
+        for (size_t i = first.frames.size(); i < m_script.stream.frames.size(); ++i) {
+            stream.write(packet(false, pts, m_script.stream.frames[i]));
+            pts += 16666;
+        }
+    }
     for (const auto& turned : {m_script.resizedStream, m_script.secondResizedStream}) {
         if (!turned)
             break;
@@ -169,6 +182,7 @@ void FakeScrcpyServer::serveControl(FakeADBStream& stream) {
             return;
         std::lock_guard lock(m_lock);
         m_control.insert(m_control.end(), bytes.begin(), bytes.end());
+        m_controlReads.emplace_back(m_control.size(), std::chrono::steady_clock::now());
         m_changed.notify_all();
     }
 }
@@ -186,6 +200,21 @@ std::vector<uint8_t> FakeScrcpyServer::waitForControlBytesEndingWith(const std::
         return m_control.size() >= ending.size() && std::equal(ending.rbegin(), ending.rend(), m_control.rbegin());
     });
     return m_control;
+}
+
+std::optional<std::chrono::steady_clock::time_point> FakeScrcpyServer::controlByteArrival(size_t index) {
+    std::lock_guard lock(m_lock);
+    const auto read = std::find_if(m_controlReads.begin(), m_controlReads.end(),
+                                   [index](const auto& r) { return r.first > index; });
+    if (read == m_controlReads.end())
+        return std::nullopt;
+    return read->second;
+}
+
+void FakeScrcpyServer::sendHeldBackFrames() {
+    std::lock_guard lock(m_lock);
+    m_heldBackReleased = true;
+    m_changed.notify_all();
 }
 
 std::string FakeScrcpyServer::serverCommandLine() {

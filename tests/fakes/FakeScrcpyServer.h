@@ -33,6 +33,9 @@ public:
         bool refuseConnections = false;
         uint32_t oversizedPacket = 0;  // when non-zero, announce a packet of this size after the frames
         bool configWithoutParameterSets = false;  // the configuration packet carries neither SPS nor PPS
+        // The last this many frames of `stream` wait for sendHeldBackFrames(), so a test
+        // decides when the picture changes; until then the phone shows a still picture.
+        size_t heldBackFrames = 0;
     };
 
     FakeScrcpyServer(FakeADBDevice& device, Script script);
@@ -43,6 +46,10 @@ public:
     // The same, waiting until they end with `ending`.
     std::vector<uint8_t> waitForControlBytesEndingWith(const std::vector<uint8_t>& ending,
                                                        std::chrono::milliseconds timeout);
+    // When the control byte at `index` arrived; nothing when it has not (yet).
+    std::optional<std::chrono::steady_clock::time_point> controlByteArrival(size_t index);
+    // Sends the held-back frames of the script's stream.
+    void sendHeldBackFrames();
     std::string serverCommandLine();
     bool serverRunning();
     // Waits until the server's shell has ended; false when `timeout` passed first.
@@ -67,12 +74,15 @@ private:
     bool m_running = false;
     bool m_audio = false;
     bool m_ended = false;
+    bool m_heldBackReleased = false;
     int m_connected = 0;
     std::chrono::steady_clock::time_point m_controlResumes;
     std::vector<FakeADBStream*> m_streams;  // the streams being served
     FakeADBStream* m_shellStream = nullptr;
     int m_serving = 0;  // the shell and streams being served, or about to be
     std::vector<uint8_t> m_control;
+    // The end offset in m_control of each read and when it arrived.
+    std::vector<std::pair<size_t, std::chrono::steady_clock::time_point>> m_controlReads;
 };
 
 }  // namespace mirovan::testing
