@@ -1,16 +1,23 @@
 // The phone tools' picture and layout work, each against its peer in the same run:
 // the screenshot pipeline against the bare JPEG encode of the same scaled image, a text
-// reading of a 1280-pixel frame, a 400-node layout parse and a settle signature.
+// reading of a 1280-pixel frame, a 400-node layout parse, a settle signature, and a
+// 400 ms swipe while ui_elements reads the screen against the same swipe alone.
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "agent/server/MirovanMCPTools.h"
+#include "agent/tools/phone/FakePhoneToolsHost.h"
 #include "agent/tools/phone/FrameSignature.h"
 #include "agent/tools/phone/LayoutHierarchy.h"
+#include "agent/tools/phone/PhoneTools.h"
 #include "analysis/ScreenTextReader.h"
 #include "app/agent/PhoneFramePictures.h"
+#include "platform/core/ThreadPool.h"
+#include "platform/qt/QtMainExecutor.h"
 
 namespace mirovan {
 namespace {
@@ -92,6 +99,55 @@ void BM_SettleSignature(benchmark::State& state) {
         benchmark::DoNotOptimize(FrameSignature::make(frame.pixels));
 }
 BENCHMARK(BM_SettleSignature)->Unit(benchmark::kMillisecond);
+
+// The fake phone whose screen text is read for real, on readers of its own, as the
+// application reads it.
+class ReadingPhoneHost final : public test::FakePhoneToolsHost {
+public:
+    using FakePhoneToolsHost::FakePhoneToolsHost;
+    Task<std::vector<UIElement>> readText(PhoneFrame, Size screen) override {
+        const QImage picture = wrappedImage(phoneFrameOf(sharedFrame()));
+        const auto lines = co_await runBlocking(m_readers, [&] { return readScreenText(picture, screen); });
+        std::vector<UIElement> elements;
+        for (const ReadTextLine& line : lines)
+            elements.push_back({.text = line.text, .bounds = line.bounds});
+        co_return elements;
+    }
+
+private:
+    ThreadPool m_readers{1, "Bench.Text"};
+};
+
+// A 400 ms swipe through the phone tools on the application's event loop, timed from its
+// first touch to its last; with `reading`, ui_elements reads the screen meanwhile.
+void swipeTimed(benchmark::State& state, bool reading) {
+    QtMainExecutor main;
+    ReadingPhoneHost host(main);
+    host.streamAndroid();
+    host.layoutOutput.reset();  // no layout: ui_elements reads the picture's text
+    const auto tools = std::make_shared<MirovanMCPTools>(main, nullptr);
+    PhoneTools::install(*tools, host, main);
+    const JSONValue swipe = JSONValue::Object{{"from_x", 540.0}, {"from_y", 2000.0}, {"to_x", 540.0},
+                                              {"to_y", 400.0}, {"duration_ms", 400.0}};
+    for (auto _ : state) {
+        host.touches.clear();
+        int answered = 0;
+        const int expected = reading ? 2 : 1;
+        const auto count = [&answered](MCPToolResult) { ++answered; };
+        if (reading)
+            tools->call("ui_elements", JSONValue::Object{}, count);
+        tools->call("swipe", swipe, count);
+        while (answered < expected)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(host.touches.back().at - host.touches.front().at);
+    }
+}
+
+void BM_SwipeAlone(benchmark::State& state) { swipeTimed(state, false); }
+BENCHMARK(BM_SwipeAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SwipeWhileUiElementsReads(benchmark::State& state) { swipeTimed(state, true); }
+BENCHMARK(BM_SwipeWhileUiElementsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace mirovan

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "agent/tools/phone/PhoneToolsHost.h"
-#include "platform/core/ManualExecutor.h"
+#include "platform/core/MainExecutor.h"
 
 namespace mirovan::test {
 
-// A phone, stage and recorder in memory, on the test's virtual clock. Each field is what
-// the tools read; the logs are what they did.
-class FakePhoneToolsHost final : public PhoneToolsHost {
+// A phone, stage and recorder in memory, on the main executor's clock (a test's virtual
+// one). Each field is what the tools read; the logs are what they did.
+class FakePhoneToolsHost : public PhoneToolsHost {
 public:
-    explicit FakePhoneToolsHost(ManualExecutor& main) : m_main(main) {}
+    explicit FakePhoneToolsHost(MainExecutor& main) : m_main(main) {}
 
     struct Touch {
         TouchPhase phase;
@@ -124,7 +124,7 @@ public:
     double secondsNow() const { return std::chrono::duration<double>(m_main.now() - m_start).count(); }
 
 private:
-    ManualExecutor& m_main;
+    MainExecutor& m_main;
     SteadyTime m_start = m_main.now();
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/tools/phone/FakePhoneToolsHost.h"
+#include "platform/core/ManualExecutor.h"
 
 namespace mirovan {
 namespace {
