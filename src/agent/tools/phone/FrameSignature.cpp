@@ -1,9 +1,12 @@
 #include "agent/tools/phone/FrameSignature.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace mirovan {
 namespace {
+
+constexpr int kSamplesPerCellSide = 8;
 
 // Rec. 601 luma in fixed point (weights sum to 256).
 inline uint32_t grey(const uint8_t* pixel, PixelView::Format format) {
@@ -22,14 +25,17 @@ std::optional<FrameSignature> FrameSignature::make(const PixelView& image) {
     if (!image.data || image.width <= 0 || image.height <= 0 || image.bytesPerRow < image.width * bytesPerPixel)
         return std::nullopt;
 
-    // Sum each source pixel into the cell that covers it; cells of a frame smaller than
-    // the thumbnail take the pixel nearest their centre.
+    // Sum the source pixels into the cell that covers them, about eight a side per cell
+    // (every pixel of a small frame), so a phone frame costs well under a millisecond;
+    // cells of a frame smaller than the thumbnail take the pixel nearest their centre.
+    const int stepX = std::max(1, image.width / (width * kSamplesPerCellSide));
+    const int stepY = std::max(1, image.height / (height * kSamplesPerCellSide));
     std::vector<uint64_t> sums(width * height, 0);
     std::vector<uint32_t> counts(width * height, 0);
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = 0; y < image.height; y += stepY) {
         const int cellY = static_cast<int>(static_cast<int64_t>(y) * height / image.height);
         const uint8_t* row = image.data + static_cast<size_t>(y) * image.bytesPerRow;
-        for (int x = 0; x < image.width; ++x) {
+        for (int x = 0; x < image.width; x += stepX) {
             const int cellX = static_cast<int>(static_cast<int64_t>(x) * width / image.width);
             sums[cellY * width + cellX] += grey(row + x * bytesPerPixel, image.format);
             ++counts[cellY * width + cellX];
