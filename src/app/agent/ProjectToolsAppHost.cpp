@@ -43,6 +43,6 @@ std::filesystem::path ProjectToolsAppHost::projectsFolder() { return m_app.proje
 
 void ProjectToolsAppHost::reloadLibrary() { m_app.library().reload(); }
 
-TextPlaceReader* ProjectToolsAppHost::textReader() { return nullptr; }
+TextPlaceReader* ProjectToolsAppHost::textReader() { return &m_textPlaces; }
 
 }  // namespace mirovan

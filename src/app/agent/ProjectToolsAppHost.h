@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/server/ProjectToolsHost.h"
+#include "app/agent/ScreenTextPlaces.h"
 
 namespace mirovan {
 
@@ -27,6 +28,7 @@ public:
 
 private:
     AppModel& m_app;
+    ScreenTextPlaces m_textPlaces;
 };
 
 }  // namespace mirovan

@@ -149,6 +149,16 @@ TEST_F(ProjectToolsAppHostTest, AnAgentFinishesARecordingFromPolishToACompressed
     EXPECT_TRUE(std::filesystem::is_regular_file(demo.musicFolder() / edits.audio.music->file));
     EXPECT_EQ(edits.captions.size(), 1u);
 
+    // A mask by its text: the recorded pictures are read with the English text reader.
+    answers = callThroughClient(app.mcp(), executor,
+                                nlohmann::json::array({toolCall("set_masks", with({{"masks", {{{"text", "1200"}, {"style", "blur"}}}}}))}));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0]["isError"].get<bool>()) << answers[0].dump();
+    const ProjectEdits masked = ProjectBundle::readEdits(demo.editsFile());
+    ASSERT_FALSE(masked.masks.empty());
+    EXPECT_EQ(masked.masks.back().style, MaskStyle::blur);
+    EXPECT_NEAR(masked.masks.back().rect.midY(), 174.0 / 640, 0.04) << "on the line drawn at y = 160";
+
     answers = callThroughClient(app.mcp(), executor,
                                 nlohmann::json::array({toolCall("compress", {{"video_path", movie.string()}, {"target", "25mb"}})}));
     ASSERT_EQ(answers.size(), 1u);
