@@ -51,6 +51,26 @@ public:
         return out;
     }
 
+    // What the server sends until `needle` has appeared `count` times (or it closes, or
+    // the 10 s receive time-out passes).
+    std::string readUntil(std::string_view needle, int count) {
+        std::string out;
+        char buffer[4096];
+        const auto occurrences = [&] {
+            int found = 0;
+            for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1))
+                ++found;
+            return found;
+        };
+        while (occurrences() < count) {
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            out.append(buffer, static_cast<size_t>(got));
+        }
+        return out;
+    }
+
 private:
     int m_fd = -1;
     bool m_connected = false;

@@ -82,6 +82,60 @@ TEST_F(ServerFixture, AnswersARequestWithTheCoresReply) {
                             "\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n" + body);
 }
 
+// The events of a chunked event-stream body, each event's data as JSON.
+std::vector<JSONValue> streamedEvents(const std::string& response) {
+    std::vector<JSONValue> events;
+    size_t at = response.find("\r\n\r\n") + 4;
+    std::string body;
+    for (;;) {
+        const size_t lineEnd = response.find("\r\n", at);
+        const size_t size = std::stoul(response.substr(at, lineEnd - at), nullptr, 16);
+        if (size == 0)
+            break;
+        body += response.substr(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+    for (size_t data = body.find("data: "); data != std::string::npos; data = body.find("data: ", data + 1))
+        events.push_back(JSONValue::parse(body.substr(data + 6, body.find('\n', data) - data - 6)));
+    return events;
+}
+
+TEST_F(ServerFixture, ALongCallThatAsksForProgressStreamsNotificationsThenItsReply) {
+    MCPHTTPServer::Limits limits;
+    limits.progressInterval = std::chrono::milliseconds(20);
+    startServer(limits);
+    LoopbackClient asking(port), silent(port);
+    ASSERT_TRUE(asking.send(post(
+        R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"slow","_meta":{"progressToken":"job-7"}}})")));
+    ASSERT_TRUE(silent.send(post(R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"slow"}})")));
+    ASSERT_TRUE(waitForHeldCalls(2));
+
+    std::string streamed = asking.readUntil("notifications/progress", 3);
+    EXPECT_EQ(streamed.rfind("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n", 0), 0u) << streamed;
+    {
+        std::lock_guard lock(heldLock);
+        for (auto& reply : heldReplies)
+            reply(MCPToolResult::text("done"));
+    }
+    streamed += asking.readAll();
+    ASSERT_TRUE(streamed.ends_with("\r\n0\r\n\r\n")) << streamed;
+    const std::vector<JSONValue> events = streamedEvents(streamed);
+    ASSERT_GE(events.size(), 4u);
+    for (size_t i = 0; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(*events[i]["method"], JSONValue("notifications/progress"));
+        EXPECT_EQ(*(*events[i]["params"])["progressToken"], JSONValue("job-7"));
+        EXPECT_EQ(*(*events[i]["params"])["progress"], JSONValue(static_cast<int>(i + 1))) << "progress only grows";
+    }
+    EXPECT_EQ(*events.back()["id"], JSONValue(7));
+    EXPECT_EQ(*(*(*events.back()["result"])["content"]).asArray()->front()["text"], JSONValue("done"));
+
+    // A call that did not ask for progress gets its plain reply however long it took.
+    const std::string plain = silent.readAll();
+    EXPECT_EQ(statusLine(plain), "HTTP/1.1 200 OK");
+    EXPECT_NE(plain.find("Content-Type: application/json"), std::string::npos);
+    EXPECT_EQ(plain.find("notifications/progress"), std::string::npos);
+}
+
 TEST_F(ServerFixture, StatusForEachKindOfRequest) {
     const std::pair<std::string, std::string> cases[] = {
         {post(R"({"method":"notifications/initialized"})"), "HTTP/1.1 202 Accepted"},

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "agent/protocol/ProgressStream.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 
@@ -185,6 +187,10 @@ private:
         }
         m_buffer.clear();
         m_buffer.shrink_to_fit();
+        if (auto token = progressTokenOf(message)) {
+            m_progressToken = std::move(*token);
+            scheduleProgress();
+        }
         // The reply may come from any thread (tool calls finish on the main thread).
         m_state->core.handle(message, [self = shared_from_this()](std::optional<JSONValue> reply) {
             std::optional<std::string> body;
@@ -197,8 +203,64 @@ private:
                     body.reset();
                 }
             }
-            self->m_state->postReply([self, status, body = std::move(body)] { self->respond(status, body); });
+            self->m_state->postReply([self, status, body = std::move(body)] { self->answer(status, body); });
         });
+    }
+
+    void scheduleProgress() {
+        m_timer.expires_after(m_state->limits.progressInterval);
+        m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (error || self->m_answered || !self->m_socket.is_open())
+                return;
+            if (!self->m_streaming) {
+                self->m_streaming = true;
+                self->send(progressStreamHead());
+            }
+            ++self->m_progressSent;
+            self->send(progressStreamChunk(
+                progressNotification(*self->m_progressToken, self->m_progressSent).serialized()));
+            self->scheduleProgress();
+        });
+    }
+
+    // The reply goes out as a plain response, or as the last event of a stream that has
+    // begun.
+    void answer(std::string_view status, const std::optional<std::string>& body) {
+        m_answered = true;
+        if (!m_streaming) {
+            respond(status, body);
+            return;
+        }
+        m_timer.cancel();
+        if (body)
+            send(progressStreamChunk(*body));
+        send(std::string(progressStreamEnd), true);
+    }
+
+    // Stream writes, one at a time in order; the last one ends the response.
+    void send(std::string bytes, bool last = false) {
+        m_outgoing.push_back({std::move(bytes), last});
+        if (m_outgoing.size() == 1)
+            writeNext();
+    }
+
+    void writeNext() {
+        asio::async_write(m_socket, asio::buffer(m_outgoing.front().bytes),
+                          [self = shared_from_this()](asio::error_code error, size_t) {
+                              if (error) {
+                                  self->closeNow();
+                                  return;
+                              }
+                              const bool last = self->m_outgoing.front().last;
+                              self->m_outgoing.pop_front();
+                              if (last) {
+                                  asio::error_code ignored;
+                                  self->m_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+                                  self->linger();
+                              } else if (!self->m_outgoing.empty()) {
+                                  self->writeNext();
+                              }
+                          });
     }
 
     // Writes the response, then half-closes and reads until the client closes, so that
@@ -257,6 +319,17 @@ private:
     std::string m_response;
     std::chrono::steady_clock::time_point m_acceptedAt;
     bool m_requestTaken = false;
+    // A tool call that asked for progress: its token, whether its stream has begun, how
+    // many notifications went out, and whether the reply has come.
+    std::optional<JSONValue> m_progressToken;
+    bool m_streaming = false;
+    int m_progressSent = 0;
+    bool m_answered = false;
+    struct Outgoing {
+        std::string bytes;
+        bool last = false;
+    };
+    std::deque<Outgoing> m_outgoing;
 };
 
 }  // namespace

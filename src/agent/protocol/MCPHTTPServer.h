@@ -20,6 +20,11 @@ namespace mirovan {
 // reply as the body. Its listener and connections run on a thread of its own; tool
 // calls go wherever the core's call function sends them.
 //
+// A tool call that asks for progress (a progress token in its "_meta") and is still
+// running after `progressInterval` turns its response into an event stream: a progress
+// notification every interval, then the reply, so that a client waiting with a time
+// limit knows the work goes on.
+//
 // Stopping closes the listener and every connection and waits for the thread to end; a
 // tool call still out then finishes unanswered.
 class MCPHTTPServer {
@@ -35,6 +40,9 @@ public:
         std::chrono::milliseconds readTimeout{15000};
         // After a response, time for the client to read it and close before we do.
         std::chrono::milliseconds lingerTimeout{2000};
+        // Between progress notifications of a long tool call that asked for them; well
+        // inside the official client's default 60 s limit.
+        std::chrono::milliseconds progressInterval{10000};
     };
 
     static constexpr size_t receiveChunkSize = 64 * 1024;
