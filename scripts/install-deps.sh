@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg
   libtesseract-dev tesseract-ocr-eng
+  libopencv-dev libopencv-contrib-dev python3-onnx
   nlohmann-json3-dev libsimdjson-dev libfmt-dev libasio-dev libsecret-1-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev zlib1g-dev
   clang libclang-rt-14-dev
@@ -40,3 +41,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# ONNX Runtime comes from the npm registry (Debian has none); npm is there by now.
+bash "$(dirname "$0")/install-onnxruntime.sh"
