@@ -107,20 +107,36 @@ def decoder_tail(mask_name, nodes, mask_side):
 
 
 def prompter(folder, file_name="Prompter.onnx", mask_side=256):
+    """The bright object under the first click, cut to a disc around it; for a box (first
+    label 2) the disc sits at the box's centre and reaches its corners."""
     bright, bright_inits = brightness_nodes("vision_feat", "bright")
     nodes = bright + [
-        helper.make_node("Slice", ["points", "p_starts", "p_ends", "p_axes"], ["first_point"]),
-        helper.make_node("Mul", ["first_point", "to_cells"], ["cell_point"]),
-        helper.make_node("Slice", ["cell_point", "x_start", "x_end", "last_axis"], ["px"]),
-        helper.make_node("Slice", ["cell_point", "y_start", "y_end", "last_axis"], ["py"]),
+        helper.make_node("Mul", ["points", "to_cells"], ["cell_points"]),
+        helper.make_node("Slice", ["cell_points", "first_start", "first_end", "point_axis"], ["first"]),
+        helper.make_node("Slice", ["cell_points", "second_start", "second_end", "point_axis"], ["second"]),
+        helper.make_node("Add", ["first", "second"], ["corner_sum"]),
+        helper.make_node("Mul", ["corner_sum", "half"], ["box_centre"]),
+        helper.make_node("Sub", ["second", "first"], ["diagonal"]),
+        helper.make_node("Mul", ["diagonal", "half"], ["half_diagonal"]),
+        helper.make_node("Mul", ["half_diagonal", "half_diagonal"], ["half_diagonal2"]),
+        helper.make_node("ReduceSum", ["half_diagonal2", "last_axis"], ["reach2"], keepdims=1),
+        helper.make_node("Slice", ["labels", "first_start", "first_end", "point_axis"], ["first_label"]),
+        helper.make_node("Equal", ["first_label", "box_label"], ["is_box_flat"]),
+        helper.make_node("Reshape", ["is_box_flat", "flag_shape"], ["is_box"]),
+        helper.make_node("Where", ["is_box", "box_centre", "first"], ["centre"]),
+        helper.make_node("Max", ["reach2", "radius2"], ["box_radius2"]),
+        helper.make_node("Where", ["is_box", "box_radius2", "radius2_3d"], ["disc_radius2"]),
+        helper.make_node("Slice", ["centre", "x_start", "x_end", "last_axis"], ["px"]),
+        helper.make_node("Slice", ["centre", "y_start", "y_end", "last_axis"], ["py"]),
         helper.make_node("Reshape", ["px", "scalar4"], ["px4"]),
         helper.make_node("Reshape", ["py", "scalar4"], ["py4"]),
+        helper.make_node("Reshape", ["disc_radius2", "scalar4"], ["r4"]),
         helper.make_node("Sub", ["columns", "px4"], ["dx"]),
         helper.make_node("Sub", ["rows", "py4"], ["dy"]),
         helper.make_node("Mul", ["dx", "dx"], ["dx2"]),
         helper.make_node("Mul", ["dy", "dy"], ["dy2"]),
         helper.make_node("Add", ["dx2", "dy2"], ["d2"]),
-        helper.make_node("Sub", ["radius2", "d2"], ["inside"]),
+        helper.make_node("Sub", ["r4", "d2"], ["inside"]),
         helper.make_node("Div", ["inside", "radius"], ["disc"]),
         helper.make_node("Mul", ["bright", "gain"], ["bright_logits"]),
         helper.make_node("Min", ["disc", "bright_logits"], ["full_mask"]),
@@ -135,10 +151,13 @@ def prompter(folder, file_name="Prompter.onnx", mask_side=256):
     inits, outputs = decoder_tail("mask", nodes, mask_side)
     cells = np.arange(256, dtype=np.float32) + 0.5
     inits += bright_inits + [
-        const("p_starts", [0, 0], np.int64), const("p_ends", [1, 1], np.int64), const("p_axes", [0, 1], np.int64),
-        const("to_cells", 256.0 / 1024.0),
+        const("to_cells", 256.0 / 1024.0), const("half", 0.5),
+        const("first_start", [0], np.int64), const("first_end", [1], np.int64),
+        const("second_start", [1], np.int64), const("second_end", [2], np.int64), const("point_axis", [1], np.int64),
         const("x_start", [0], np.int64), const("x_end", [1], np.int64),
         const("y_start", [1], np.int64), const("y_end", [2], np.int64), const("last_axis", [2], np.int64),
+        const("box_label", 2.0), const("flag_shape", [1, 1, 1], np.int64),
+        const("radius2_3d", np.full((1, 1, 1), DISC_RADIUS * DISC_RADIUS)),
         const("scalar4", [1, 1, 1, 1], np.int64),
         const("columns", cells.reshape(1, 1, 1, 256)), const("rows", cells.reshape(1, 1, 256, 1)),
         const("radius2", DISC_RADIUS * DISC_RADIUS), const("radius", DISC_RADIUS), const("gain", 4.0),

@@ -1,0 +1,247 @@
+#include "analysis/smartmask/SmartMaskTracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "analysis/smartmask/AnalysisError.h"
+#include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/smartmask/SmartMaskFeatures.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "analysis/smartmask/SmartMaskPrompting.h"
+#include "analysis/smartmask/SmartMaskTrackerSteps.h"
+#include "model/mask/SmartMaskFrameEdits.h"
+#include "model/mask/SmartMaskMemory.h"
+#include "model/mask/SmartMaskScores.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr int kSide = 256;
+constexpr size_t kCells = size_t(kSide) * kSide;
+constexpr int64_t kConditioningIndex = 1'000'000;
+constexpr int64_t kIndexLimit = 2'000'000;
+constexpr double kMovingStep = 0.005;
+constexpr double kStillStep = 0.034;
+constexpr double kStillAfter = 0.05;
+constexpr double kStillWithin = 0.002;
+constexpr double kProgressShare = 0.85;
+
+const Rect kWholeFrame{{0, 0}, {1, 1}};
+
+double edgeDisplacement(const Rect& a, const Rect& b) {
+    return std::max({std::abs(a.minX() - b.minX()), std::abs(a.minY() - b.minY()), std::abs(a.maxX() - b.maxX()),
+                     std::abs(a.maxY() - b.maxY())});
+}
+
+struct TrackedFrame {
+    double time = 0;
+    std::vector<uint8_t> pixels;
+    Rect region;
+};
+
+struct Direction {
+    double lastProcessed = 0;
+    double step = kMovingStep;
+    int64_t processed = 0;
+    double lastSeen = 0;
+    std::optional<Rect> lastGood;
+    std::optional<std::pair<Rect, double>> anchor;
+};
+
+class TrackingRun {
+public:
+    TrackingRun(const SmartMaskPrompt& prompt, double start, double end, const ProjectContent& content,
+                const SmartMaskModels& models, std::optional<double> giveUpAfter,
+                const std::function<void(double)>& progress, std::stop_token stop)
+        : m_prompt(prompt), m_start(start), m_end(end), m_content(content), m_models(models),
+          m_giveUpAfter(giveUpAfter), m_progress(progress), m_stop(stop),
+          m_boxOnly(prompt.box && prompt.clicks.empty()) {}
+
+    SmartMaskFrames run() {
+        condition();
+        forward();
+        backward();
+        return assemble();
+    }
+
+private:
+    void report(double fraction) {
+        if (m_progress)
+            m_progress(fraction);
+    }
+    double spanShare(double covered) const {
+        return kProgressShare * std::min(1.0, covered / std::max(m_end - m_start, 0.001));
+    }
+    Direction freshDirection() const {
+        Direction direction;
+        direction.lastProcessed = m_t0;
+        direction.lastSeen = m_t0;
+        direction.lastGood = m_conditioningBounds;
+        if (m_conditioningBounds)
+            direction.anchor = std::pair(*m_conditioningBounds, m_t0);
+        return direction;
+    }
+
+    void condition() {
+        double t = std::min(m_end, std::max(m_start, m_prompt.time));
+        std::optional<AnalysisFrame> frame = readFrameNear(m_content, t, {}, m_stop);
+        if (!frame)
+            throw AnalysisError(AnalysisError::Code::unreadableFrame);
+        m_t0 = frame->time;
+        SmartMaskFeatures features = SmartMaskFeatures::encode(frame->image, m_models, m_stop);
+        NamedTensors decoded = runPrompter(m_prompt, features, m_models, m_stop);
+        std::vector<float> remembered;
+        if (m_boxOnly) {
+            remembered = m_prompt.boxLogits(kSide, 10, -10);
+            m_frames.push_back({m_t0, m_prompt.boxMask(kSide, 255, 0), kWholeFrame});
+        } else {
+            if (auto mask = decoded.find("mask"); mask != decoded.end())
+                remembered.assign(mask->second.values().begin(), mask->second.values().end());
+            RefinedMask refined = refineInCrop(remembered, frame->image, m_models, m_stop);
+            m_frames.push_back({m_t0, std::move(refined.pixels), refined.region});
+        }
+        m_conditioning = encodeMemory(decoded, remembered, features.vision, true, m_models, m_stop);
+        m_conditioningBounds = maskBounds(remembered, kSide);
+        report(0);
+    }
+
+    void forward() {
+        Direction direction = freshDirection();
+        SmartMaskFrameStream stream(m_content, m_t0 + 0.0005, m_end, {});
+        while (auto frame = stream.next(m_stop)) {
+            if (frame->time - direction.lastProcessed < direction.step) {
+                m_skipped.push_back(frame->time);
+                continue;
+            }
+            if (!process(*frame, kConditioningIndex + 1 + direction.processed, false, direction))
+                break;
+        }
+        m_forwardSpan = std::max(0.0, m_end - m_t0);
+        report(spanShare(m_forwardSpan));
+    }
+
+    void backward() {
+        double hi = m_t0 - 0.0005;
+        if (hi < m_start)
+            return;
+        Direction direction = freshDirection();
+        std::vector<double> syncTimes = readSyncFrameTimes(m_content, m_start, m_t0, m_stop);
+        while (hi >= m_start) {
+            double k = m_start;
+            for (auto it = syncTimes.rbegin(); it != syncTimes.rend(); ++it)
+                if (*it < hi - 0.25) {
+                    k = *it;
+                    break;
+                }
+            double lo = std::max({m_start, k, hi - 2.5});
+            std::vector<AnalysisFrame> chunk = readAnalysisFrames(m_content, false, {}, lo, hi, m_stop);
+            for (auto frame = chunk.rbegin(); frame != chunk.rend(); ++frame) {
+                if (m_stop.stop_requested())
+                    throw CancelledError();
+                if (direction.lastProcessed - frame->time < direction.step) {
+                    m_skipped.push_back(frame->time);
+                    continue;
+                }
+                if (!process(*frame, kConditioningIndex - (direction.processed + 1), true, direction))
+                    return;
+            }
+            if (!chunk.empty())
+                hi = chunk.front().time - 0.0005;
+            else if (lo <= m_start)
+                return;
+            else
+                hi = lo - 0.0005;
+        }
+    }
+
+    // Follows the object into one frame; false when this direction gives up.
+    bool process(const AnalysisFrame& frame, int64_t index, bool reversed, Direction& direction) {
+        const double t = frame.time;
+        SmartMaskFeatures features = SmartMaskFeatures::encode(frame.image, m_models, m_stop);
+        NamedTensors decoded = propagateMask(
+            features, assembleMemory(index, reversed, m_conditioning, m_bank.steps(), kIndexLimit, m_models.timeEncoding),
+            m_models, m_stop);
+        auto mask = decoded.find("mask");
+        if (mask == decoded.end() || mask->second.size() != kCells)
+            throw AnalysisError(AnalysisError::Code::missingValue);
+        std::vector<float> cleaned = clipMaskToBox({mask->second.values().begin(), mask->second.values().end()},
+                                                   kSide, direction.lastGood);
+        std::optional<Rect> bounds = maskBounds(cleaned, kSide);
+        bool lost = !bounds || m_prompt.isOversized(*bounds);
+        if (lost) {
+            if (m_giveUpAfter && std::abs(t - direction.lastSeen) > *m_giveUpAfter)
+                return false;
+            bounds = direction.lastGood;
+        } else {
+            direction.lastSeen = t;
+            if (!direction.anchor) {
+                direction.anchor = std::pair(*bounds, t);
+                direction.step = kMovingStep;
+            } else if (edgeDisplacement(direction.anchor->first, *bounds) < kStillWithin) {
+                direction.step = std::abs(t - direction.anchor->second) >= kStillAfter ? kStillStep : kMovingStep;
+            } else {
+                direction.anchor = std::pair(*bounds, t);
+                direction.step = kMovingStep;
+            }
+        }
+        m_bank.store(index, reversed, encodeMemory(decoded, cleaned, features.vision, false, m_models, m_stop));
+        if (lost && m_boxOnly) {
+            m_frames.push_back({t, std::vector<uint8_t>(kCells, 0), kWholeFrame});
+        } else {
+            RefinedMask refined = refineInCrop(cleaned, frame.image, m_models, m_stop);
+            m_frames.push_back({t, std::move(refined.pixels), refined.region});
+        }
+        report(reversed ? spanShare(m_t0 - t + m_forwardSpan) : spanShare(t - m_t0));
+        direction.lastProcessed = t;
+        ++direction.processed;
+        direction.lastGood = bounds;
+        return true;
+    }
+
+    SmartMaskFrames assemble() {
+        report(spanShare(std::max(0.0, m_t0 - m_start) + m_forwardSpan));
+        std::stable_sort(m_frames.begin(), m_frames.end(),
+                         [](const TrackedFrame& a, const TrackedFrame& b) { return a.time < b.time; });
+        SmartMaskFrames frames;
+        frames.side = kSide;
+        for (TrackedFrame& frame : m_frames) {
+            frames.times.push_back(frame.time);
+            frames.pixels.insert(frames.pixels.end(), frame.pixels.begin(), frame.pixels.end());
+            frames.regions.push_back(frame.region);
+        }
+        return interpolatingFrames(frames, m_skipped);
+    }
+
+    const SmartMaskPrompt& m_prompt;
+    const double m_start;
+    const double m_end;
+    const ProjectContent& m_content;
+    const SmartMaskModels& m_models;
+    const std::optional<double> m_giveUpAfter;
+    const std::function<void(double)>& m_progress;
+    const std::stop_token m_stop;
+    const bool m_boxOnly;
+
+    double m_t0 = 0;
+    double m_forwardSpan = 0;
+    SmartMaskStep m_conditioning;
+    std::optional<Rect> m_conditioningBounds;
+    SmartMaskMemoryBank m_bank{kConditioningIndex};
+    std::vector<TrackedFrame> m_frames;
+    std::vector<double> m_skipped;
+};
+
+}  // namespace
+
+SmartMaskFrames SmartMaskTracker::track(const SmartMaskPrompt& prompt, double start, double end,
+                                        const ProjectContent& content, const SmartMaskModels& models,
+                                        std::optional<double> giveUpAfter, const std::function<void(double)>& progress,
+                                        std::stop_token stop) {
+    TrackingRun run(prompt, start, end, content, models, giveUpAfter, progress, stop);
+    return run.run();
+}
+
+}  // namespace mirovan

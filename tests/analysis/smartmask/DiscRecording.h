@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include "media/project/ProjectContent.h"
+#include "platform/core/Geometry.h"
+
+namespace mirovan::testing {
+
+// A recording of a white disc (radius 30 px) swinging left and right on black over a
+// 320 x 640 phone video at 30 fps, made with ffmpeg in segments of `segmentSeconds`,
+// key frames every second.
+ProjectContent makeDiscRecording(const std::filesystem::path& folder, double seconds, double segmentSeconds);
+
+// Where the disc's centre is at a recording time, normalised to the video.
+Point discCentre(double time);
+
+}  // namespace mirovan::testing

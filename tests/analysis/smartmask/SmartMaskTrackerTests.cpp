@@ -1,0 +1,120 @@
+#include "analysis/smartmask/SmartMaskTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "analysis/smartmask/ContractModels.h"
+#include "analysis/smartmask/DiscRecording.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "analysis/smartmask/SmartMaskSelector.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+namespace {
+
+using testing::TemporaryFolder;
+
+class SmartMaskFollowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TemporaryFolder;
+        s_content = new ProjectContent(testing::makeDiscRecording(s_folder->path(), 4, 4));
+        testing::installContractModels(s_folder->path() / "models");
+    }
+    static void TearDownTestSuite() {
+        delete s_content;
+        delete s_folder;
+    }
+    std::shared_ptr<const SmartMaskModels> models() const {
+        return SmartMaskModelFolder(s_folder->path() / "models").load();
+    }
+    static SmartMaskPrompt clickOnDisc(double time) {
+        return SmartMaskPrompt{time, std::nullopt, {{testing::discCentre(time), true}}, std::nullopt};
+    }
+    static TemporaryFolder* s_folder;
+    static ProjectContent* s_content;
+};
+TemporaryFolder* SmartMaskFollowTest::s_folder = nullptr;
+ProjectContent* SmartMaskFollowTest::s_content = nullptr;
+
+TEST_F(SmartMaskFollowTest, TheMaskFollowsTheDiscForwardAndBackwardFromThePromptedFrame) {
+    std::vector<double> reports;
+    SmartMaskFrames frames = SmartMaskTracker::track(clickOnDisc(2.0), 0, 4, *s_content, *models(), std::nullopt,
+                                                     [&](double fraction) { reports.push_back(fraction); });
+    ASSERT_GE(frames.frameCount(), 100u) << "the disc keeps moving, so hardly a frame is skipped";
+    EXPECT_EQ(frames.side, 256);
+    EXPECT_TRUE(frames.outlines.empty());
+    EXPECT_LT(frames.times.front(), 0.05);
+    EXPECT_GT(frames.times.back(), 3.9);
+    for (size_t i = 0; i < frames.frameCount(); ++i) {
+        auto bounds = frames.boundsAt(frames.times[i]);
+        ASSERT_TRUE(bounds) << frames.times[i];
+        Point expected = testing::discCentre(frames.times[i]);
+        EXPECT_NEAR(bounds->midX(), expected.x, 1.5 / 256) << "time " << frames.times[i];
+        EXPECT_NEAR(bounds->midY(), expected.y, 1.5 / 256) << "time " << frames.times[i];
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), 0);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_NEAR(reports.back(), 0.85, 1e-9);
+}
+
+TEST_F(SmartMaskFollowTest, ABoxOnlyPromptKeepsItsBoxOnTheConditioningFrameAndRangesClampThePrompt) {
+    Point centre = testing::discCentre(3.0);
+    SmartMaskPrompt box{9.0, Rect{{centre.x - 0.1, 0.45}, {0.2, 0.1}}, {}, std::nullopt};
+    SmartMaskFrames frames = SmartMaskTracker::track(box, 2.9, 3.0, *s_content, *models(), std::nullopt, {});
+    ASSERT_FALSE(frames.times.empty());
+    EXPECT_NEAR(frames.times.back(), 3.0, 0.002) << "a prompt after the end is taken at the end";
+    auto last = frames.cellsOf(frames.frameCount() - 1);
+    EXPECT_EQ(last[size_t(0.5 * 256) * 256 + size_t(centre.x * 256)], 255);
+    EXPECT_EQ(last[0], 0);
+    EXPECT_EQ(frames.regionOf(frames.frameCount() - 1), (Rect{{0, 0}, {1, 1}}));
+}
+
+TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkAndGivesNothing) {
+    TemporaryFolder slow;
+    testing::installContractModels(slow.path(), {{"FrameEncoder.onnx", "FrameEncoder-slow.onnx"}});
+    auto slowModels = SmartMaskModelFolder(slow.path()).load();
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(SmartMaskTracker::track(clickOnDisc(1.0), 0, 4, *s_content, *slowModels, std::nullopt, {},
+                                         stop.get_token()),
+                 CancelledError);
+    auto stoppedAfter = std::chrono::steady_clock::now() - started;
+    stopper.join();
+    // One slow encoder run alone takes seconds.
+    EXPECT_LT(stoppedAfter, std::chrono::milliseconds(1500));
+}
+
+TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheFrame) {
+    SmartMaskModelFolder folder(s_folder->path() / "models");
+    SmartMaskSelector selector(folder);
+    SmartMaskSelection first = selector.select(clickOnDisc(1.0), *s_content);
+    ASSERT_EQ(first.pixels.size(), 65536u);
+    EXPECT_LT(first.region.width(), 0.8) << "a small object is refined in a crop";
+    EXPECT_FALSE(first.image.isNull());
+    SmartMaskPrompt again = clickOnDisc(1.0);
+    again.clicks.push_back({{0.9, 0.9}, false});
+    selector.select(again, *s_content);
+    EXPECT_EQ(selector.encodings(), 1);
+    selector.select(clickOnDisc(1.001), *s_content);
+    EXPECT_EQ(selector.encodings(), 2) << "times are compared exactly";
+
+    auto coverage = selector.levelCoverage(clickOnDisc(1.001), *s_content);
+    for (double share : coverage) {
+        EXPECT_GT(share, 0.0);
+        EXPECT_LT(share, 0.1);
+    }
+    EXPECT_EQ(selector.encodings(), 2);
+    EXPECT_ANY_THROW(selector.select(clickOnDisc(5.0), *s_content)) << "no frame near the time";
+}
+
+}  // namespace
+}  // namespace mirovan
