@@ -44,7 +44,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
                                                     m_platform.skinRoots, SkinMaskStore(m_platform.skinMaskCache));
     m_openEditors = std::make_unique<OpenEditors>();
     m_speakerNotes = std::make_unique<SpeakerNotesController>();
-    m_logcat = std::make_unique<LogcatModel>();
+    m_logcat = std::make_unique<LogcatModel>(m_platform.executor);
     m_library = std::make_unique<LibraryModel>();
     m_updater = std::make_unique<UpdaterService>();
     m_hotKeys = std::make_unique<GlobalHotKeys>();

@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"doc.on.doc", "edit-copy-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
@@ -61,6 +61,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 50> kSymbols
     {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
     {"checkmark.circle.fill", "emblem-ok-symbolic"},
     {"arrow.down.right.and.arrow.up.left", "zoom-fit-best-symbolic"},
+    {"trash", "user-trash-symbolic"},
+    {"text.alignleft", "format-justify-left-symbolic"},
+    {"minus.magnifyingglass", "zoom-out-symbolic"},
 }};
 
 void useInstalledThemeWhenNoneIsSet() {

@@ -37,6 +37,7 @@ void putLE32(std::vector<uint8_t>& out, uint32_t v) {
 // Shell protocol v2 packet ids.
 constexpr uint8_t kShellStdin = 0;
 constexpr uint8_t kShellStdout = 1;
+constexpr uint8_t kShellStderr = 2;
 constexpr uint8_t kShellExit = 3;
 constexpr uint8_t kShellCloseStdin = 4;
 
@@ -314,6 +315,12 @@ std::vector<std::string> FakeADBDevice::shellCommands() const {
 std::map<std::string, std::vector<uint8_t>> FakeADBDevice::pushedFiles() const {
     std::lock_guard lock(m_lock);
     return m_pushedFiles;
+}
+
+bool FakeADBDevice::writeShellOutput(FakeADBStream& stream, std::string_view text, bool standardError) const {
+    if (!shellProtocolV2)
+        return stream.write(std::string(text));
+    return stream.write(shellPacket(standardError ? kShellStderr : kShellStdout, text));
 }
 
 void FakeADBDevice::serveShell(const std::string& commandLine, bool v2, FakeADBStream& stream) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
     // standard input and its exit status; `shellOutput` is then not asked. When the host
     // goes away, the command's input ends, as on a phone.
     FakePhoneShell* phone = nullptr;
+
+    // Writes output of a long-running shell command as the host reads it (in shell
+    // protocol v2 packets when the phone speaks it, where standard error is apart).
+    bool writeShellOutput(FakeADBStream& stream, std::string_view text, bool standardError = false) const;
 
     std::vector<std::string> shellCommands() const;
     std::map<std::string, std::vector<uint8_t>> pushedFiles() const;

@@ -298,6 +298,7 @@ struct RunningProcess::State {
     std::mutex lock;
     std::condition_variable endedChanged;
     std::function<void(const std::string&)> onOutput;
+    std::function<void(RunningProcess::Stream, const std::string&)> onStreamOutput;
     std::function<void(int32_t)> onTermination;
     bool delivering = true;
     bool reaped = false;  // the pid is no longer ours to signal
@@ -307,20 +308,25 @@ struct RunningProcess::State {
     Descriptor wake;  // an eventfd: the owner has gone and the child must be ended
 
     void pump(Child& child);
-    void deliver(const std::string& text);
+    void deliver(Stream stream, const std::string& text);
 };
 
-void RunningProcess::State::deliver(const std::string& text) {
+void RunningProcess::State::deliver(Stream stream, const std::string& text) {
     if (text.empty())
         return;
     std::function<void(const std::string&)> handler;
+    std::function<void(Stream, const std::string&)> streamHandler;
     {
         std::lock_guard guard(lock);
-        if (delivering)
+        if (delivering) {
             handler = onOutput;
+            streamHandler = onStreamOutput;
+        }
     }
     if (handler)
         handler(text);
+    if (streamHandler)
+        streamHandler(stream, text);
 }
 
 // Delivers output until the child has ended, then what it left in the pipes, then its
@@ -329,12 +335,13 @@ void RunningProcess::State::deliver(const std::string& text) {
 void RunningProcess::State::pump(Child& child) {
     UTF8PieceDecoder outText, errText;
     const auto readPipe = [&](Pipe& pipe) {
-        UTF8PieceDecoder& decoder = &pipe == &child.out ? outText : errText;
+        const Stream stream = &pipe == &child.out ? Stream::standardOutput : Stream::standardError;
+        UTF8PieceDecoder& decoder = stream == Stream::standardOutput ? outText : errText;
         std::string bytes;
         const bool open = readAvailable(pipe.read, bytes);
-        deliver(decoder.decode(bytes));
+        deliver(stream, decoder.decode(bytes));
         if (!open) {
-            deliver(decoder.finish());
+            deliver(stream, decoder.finish());
             pipe.closeRead();
         }
         return open && !bytes.empty();
@@ -386,8 +393,8 @@ void RunningProcess::State::pump(Child& child) {
     for (Pipe* pipe : {&child.out, &child.err})
         for (int read = 0; read < 8 && pipe->read >= 0 && readPipe(*pipe); ++read) {
         }
-    deliver(outText.finish());
-    deliver(errText.finish());
+    deliver(Stream::standardOutput, outText.finish());
+    deliver(Stream::standardError, errText.finish());
 
     std::function<void(int32_t)> handler;
     {
@@ -416,6 +423,7 @@ RunningProcess::~RunningProcess() {
         m_state->ownerGone = true;
         m_state->delivering = false;
         m_state->onOutput = nullptr;
+        m_state->onStreamOutput = nullptr;
         m_state->onTermination = nullptr;
     }
     if (!m_reader.joinable())
@@ -433,6 +441,11 @@ RunningProcess::~RunningProcess() {
 void RunningProcess::setOnOutput(std::function<void(const std::string&)> handler) {
     std::lock_guard lock(m_state->lock);
     m_state->onOutput = std::move(handler);
+}
+
+void RunningProcess::setOnStreamOutput(std::function<void(Stream, const std::string&)> handler) {
+    std::lock_guard lock(m_state->lock);
+    m_state->onStreamOutput = std::move(handler);
 }
 
 void RunningProcess::setOnTermination(std::function<void(int32_t)> handler) {

@@ -103,6 +103,9 @@ public:
     // Set before or after start(); called on the reader thread, which may release the
     // object from inside them.
     void setOnOutput(std::function<void(const std::string&)> handler);
+    // The same pieces, with the stream each came from (each stream is decoded apart).
+    enum class Stream { standardOutput, standardError };
+    void setOnStreamOutput(std::function<void(Stream, const std::string&)> handler);
     void setOnTermination(std::function<void(int32_t)> handler);
 
     struct State;

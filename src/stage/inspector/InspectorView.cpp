@@ -1,0 +1,89 @@
+#include "stage/inspector/InspectorView.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "editor/inspector/InspectorForm.h"
+#include "editor/inspector/SegmentedPicker.h"
+#include "stage/inspector/ShortcutsSection.h"
+#include "stage/inspector/StageCameraSection.h"
+#include "stage/inspector/TouchesSection.h"
+#include "stage/inspector/ZoomSection.h"
+
+namespace mirovan {
+namespace {
+
+constexpr int kLeastWidth = 300;
+constexpr int kMostWidth = 340;
+
+std::vector<std::string> tabTitles() {
+    std::vector<std::string> titles;
+    for (InspectorTab tab : kInspectorTabs)
+        titles.emplace_back(title(tab));
+    return titles;
+}
+
+}  // namespace
+
+InspectorView::InspectorView(Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)), m_tab(storedInspectorTab(m_services.settings)) {
+    setMinimumWidth(kLeastWidth);
+    setMaximumWidth(kMostWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_picker = new SegmentedPicker("Inspector", tabTitles(), this);
+    m_picker->setAccessibleName(QStringLiteral("Inspector"));
+    m_picker->setContentsMargins(16, 8, 16, 8);
+    m_picker->onChoose = [this](int index) {
+        const InspectorTab chosen = kInspectorTabs.at(static_cast<std::size_t>(index));
+        storeInspectorTab(m_services.settings, chosen);
+        // After the click has returned: the form that holds nothing of the picker is replaced.
+        QMetaObject::invokeMethod(this, [this, chosen] { setTab(chosen); }, Qt::QueuedConnection);
+    };
+    layout->addWidget(m_picker);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_scroll, 1);
+    m_picker->setChosen(static_cast<int>(m_tab));
+    buildForm();
+}
+
+void InspectorView::setTab(InspectorTab tab) {
+    m_picker->setChosen(static_cast<int>(tab));
+    if (tab == m_tab && m_form)
+        return;
+    m_tab = tab;
+    buildForm();
+}
+
+void InspectorView::buildForm() {
+    // A new form for each tab: its scroll position starts at the top.
+    auto* form = new InspectorFormColumn;
+    AppearanceSettings& look = m_services.appearance;
+    switch (m_tab) {
+    case InspectorTab::look: {
+        auto* camera = new StageCameraSection(look, m_services.openCameraSettings, form);
+        camera->cameraSettings()->setEnabled(static_cast<bool>(m_services.openCameraSettings));
+        form->addSection(camera);
+        form->addSection(new TouchesSection(look, form));
+        break;
+    }
+    case InspectorTab::live:
+        form->addSection(new ZoomSection(look, form));
+        form->addSection(new ShortcutsSection(form));
+        break;
+    case InspectorTab::device:
+        break;
+    }
+    form->layout()->addStretch(1);
+    m_form = form;
+    m_scroll->setWidget(form);  // deletes the old form
+}
+
+}  // namespace mirovan

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "stage/inspector/InspectorTab.h"
+
+class QScrollArea;
+
+namespace mirovan {
+
+class AppearanceSettings;
+class InspectorFormColumn;
+class SegmentedPicker;
+class SettingsStore;
+
+// The stage window's inspector column: the tab picker on top and, below it, one
+// scrolling form of the chosen tab's sections. A tab's sections are built when the tab
+// is chosen and then only set from the look in place, so a slider being dragged or a
+// field being typed in is never rebuilt under the pointer. The tab is kept under
+// "inspector.tab".
+class InspectorView : public QWidget {
+public:
+    struct Services {
+        AppearanceSettings& appearance;
+        SettingsStore& settings;
+        // What "Camera Settings…" opens; nothing hides the button.
+        std::function<void()> openCameraSettings;
+    };
+
+    explicit InspectorView(Services services, QWidget* parent = nullptr);
+
+    InspectorTab tab() const { return m_tab; }
+    void setTab(InspectorTab tab);
+    SegmentedPicker& picker() { return *m_picker; }
+    // The sections of the tab on show.
+    InspectorFormColumn* form() const { return m_form; }
+
+private:
+    void buildForm();
+
+    Services m_services;
+    InspectorTab m_tab;
+    SegmentedPicker* m_picker;
+    QScrollArea* m_scroll;
+    InspectorFormColumn* m_form = nullptr;
+};
+
+}  // namespace mirovan

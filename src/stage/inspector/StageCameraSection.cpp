@@ -1,0 +1,43 @@
+#include "stage/inspector/StageCameraSection.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace mirovan {
+
+StageCameraSection::StageCameraSection(AppearanceSettings& settings, std::function<void()> onOpenSettings,
+                                       QWidget* parent)
+    : LookSectionPart(settings, parent), m_onOpenSettings(std::move(onOpenSettings)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_section = new InspectorSection("Camera", this);
+    m_showCamera = new QCheckBox(QStringLiteral("Show Camera"), m_section);
+    connect(m_showCamera, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](Appearance& a) { a.recordsWebcam = on; }); });
+    m_section->addRow(m_showCamera);
+    m_cameraSettings = new QPushButton(QStringLiteral("Camera Settings…"), m_section);
+    connect(m_cameraSettings, &QPushButton::clicked, this, [this] {
+        if (m_onOpenSettings)
+            m_onOpenSettings();
+    });
+    m_section->addRow(m_cameraSettings);
+    layout->addWidget(m_section);
+    followLook();
+}
+
+QString StageCameraSection::footerText() const { return m_section->footer()->text(); }
+
+void StageCameraSection::refresh() {
+    const bool on = look().recordsWebcam;
+    const QSignalBlocker blocker(m_showCamera);
+    m_showCamera->setChecked(on);
+    m_cameraSettings->setVisible(on);
+    m_section->setFooter(on ? "Drag your camera on the stage to place it, click it to change the shape, style and "
+                              "size. It shows when you present and is recorded with this look."
+                            : "Puts your face camera on the stage, for presenting and recording.");
+}
+
+}  // namespace mirovan
