@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "app/InstalledSmartMaskModels.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
@@ -39,6 +40,7 @@ EditorWindow::Services editorServices(AppModel& app) {
         [&devices = app.captureDevices()](const ProjectBundle& bundle) {
             return std::make_unique<CameraTakeRecorder>(bundle, devices);
         },
+        installedSmartMaskSetup(app.executor(), &app.settings()),
     };
 }
 

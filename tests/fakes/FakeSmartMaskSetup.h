@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/model/SmartMaskSetup.h"
+#include "analysis/install/SmartMaskSetup.h"
 
 namespace mirovan {
 
@@ -23,6 +23,12 @@ public:
         co_return;
     }
     std::int64_t expectedBytes() const override { return bytes; }
+    Task<void> loadModels() override {
+        ++loads;
+        if (!m_isInstalled.get())
+            throw SmartMaskLoadError();
+        co_return;
+    }
 
     void setPhase(SmartMaskSetupPhase phase) { m_phase.set(phase); }
     void setInstalled(bool installed) { m_isInstalled.set(installed); }
@@ -33,6 +39,7 @@ public:
     std::vector<bool> installs;  // the re-download flag of each request
     int cancels = 0;
     int updateChecks = 0;
+    int loads = 0;
     std::int64_t bytes = kDefaultDownloadBytes;
 };
 

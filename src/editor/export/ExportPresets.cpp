@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editor/model/ClockText.h"
-#include "editor/model/SmartMaskSetup.h"
+#include "analysis/install/SmartMaskSetup.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {

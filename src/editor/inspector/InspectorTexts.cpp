@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "editor/model/ClockText.h"
-#include "editor/model/SmartMaskSetup.h"
+#include "analysis/install/SmartMaskSetup.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Numeric.h"
 

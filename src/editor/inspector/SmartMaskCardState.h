@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/SmartMaskSetup.h"
+#include "analysis/install/SmartMaskSetup.h"
 
 namespace mirovan {
 

@@ -14,7 +14,7 @@
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskTracking.h"
-#include "editor/model/SmartMaskSetup.h"
+#include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
 #include "editor/model/TakeState.h"
 #include "editor/model/Transcriber.h"

@@ -42,10 +42,9 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->refreshRate() : 0.0;
     });
-    // Until speech recognition and the smart-mask models run here, both say so.
+    // Until speech recognition runs here, it says so.
     editor.transcriber = std::make_shared<UnavailableTranscriber>();
-    static const auto smartMasks = std::make_shared<UnavailableSmartMaskSetup>();
-    editor.smartMaskSetup = smartMasks;
+    editor.smartMaskSetup = services.smartMaskSetup;
     editor.makeTakeRecorder = services.makeTakeRecorder;
     editor.setClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -24,6 +24,7 @@ class EditorView;
 class MainExecutor;
 class OpenEditors;
 class SettingsStore;
+class SmartMaskSetup;
 class TimelineMedia;
 class ProjectBundle;
 class TakeRecorder;
@@ -52,6 +53,8 @@ public:
         SettingsStore* settings = nullptr;
         // Camera takes into the project's bundle (none: the editor records no takes).
         std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder = nullptr;
+        // The program's smart-mask installer (none: smart masks are not offered).
+        std::shared_ptr<SmartMaskSetup> smartMaskSetup = nullptr;
     };
 
     static constexpr int kMinimumWidth = 900;

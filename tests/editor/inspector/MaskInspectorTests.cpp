@@ -1,3 +1,5 @@
+#include "analysis/install/InstallingSmartMaskSetup.h"
+#include "platform/core/ThreadPool.h"
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -119,8 +121,21 @@ TEST_F(MaskInspectorTest, AStillMaskOffersTheWaysOfFollowingAndSaysFollowingIsNo
     EXPECT_FALSE(showsText(motion, "Following stopped with an error. Try again."));
 }
 
+// Models that were never installed, and no model server set.
+class AbsentModels final : public SmartMaskModelLoading {
+public:
+    std::filesystem::path folder() const override { return "/nonexistent/Models/EdgeTAM"; }
+    std::vector<std::string> requiredFiles() const override { return {"FrameEncoder.onnx"}; }
+    bool isInstalled() const override { return false; }
+    bool hasLoaded() const override { return false; }
+    void load() override {}
+    void removeCompiled() override {}
+    void replaceFiles(const std::function<void()>&) override {}
+};
+
 TEST_F(MaskInspectorTest, WithoutModelsFollowShapeOffersTheDownloadWhichSaysItIsNotOfferedHere) {
-    open(std::make_shared<UnavailableSmartMaskSetup>());
+    ThreadPool workers(1);
+    open(InstallingSmartMaskSetup::make(main, workers, {}, std::make_shared<AbsentModels>()));
     show(plainMask());
     auto* motion = pane().motion();
     motion->choose(MaskMotionMode::shape);
@@ -133,6 +148,7 @@ TEST_F(MaskInspectorTest, WithoutModelsFollowShapeOffersTheDownloadWhichSaysItIs
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->state().title, "Download smart masks");
     button(card, "Download")->click();
+    ASSERT_TRUE(main.runUntil([&] { return model->smartMaskSetup()->phase().get().failure.has_value(); }));
     settle();
     card = part<SmartMaskDownloadCard>(pane().motion());
     EXPECT_EQ(card->state().title, "Download didn't finish");

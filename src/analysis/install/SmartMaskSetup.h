@@ -2,23 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "analysis/install/SmartMaskDownloadFailure.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
 
-// Why the smart-mask models could not be downloaded; `sentence` is shown word for word.
-struct SmartMaskDownloadFailure {
-    enum class Kind { noRoom, offline, unreachable, missingOnServer, badManifest, damaged, failed };
-    Kind kind = Kind::failed;
-    std::int64_t needed = 0;  // bytes, for noRoom; 0 when not known
-
-    std::string sentence() const;
-    friend bool operator==(const SmartMaskDownloadFailure& a, const SmartMaskDownloadFailure& b) {
-        return a.kind == b.kind && (a.kind != Kind::noRoom || a.needed == b.needed);
-    }
+// The models could not be loaded (the editor says so in its own words).
+struct SmartMaskLoadError : std::runtime_error {
+    SmartMaskLoadError() : std::runtime_error("The smart-mask models could not be loaded.") {}
 };
 
 // Where the download of the models stands.
@@ -37,9 +32,6 @@ struct SmartMaskUpdate {
     std::int64_t bytes = 0;
     friend bool operator==(const SmartMaskUpdate&, const SmartMaskUpdate&) = default;
 };
-
-// "52.1 MB": a file size in decimal units, as file managers write it.
-std::string formatFileSize(std::int64_t bytes);
 
 // The one installer and loader of the smart-mask models, observed by the editor and its
 // inspector. Main thread only.
@@ -70,6 +62,9 @@ public:
     virtual Task<void> checkForUpdate() = 0;
     // Bytes a download will take.
     virtual std::int64_t expectedBytes() const = 0;
+    // Makes sure the models are loaded for picking and following; several callers during
+    // one load share it. Fails with SmartMaskLoadError whatever went wrong.
+    virtual Task<void> loadModels() = 0;
 
 protected:
     Observed<SmartMaskSetupPhase> m_phase;
@@ -77,16 +72,6 @@ protected:
     Observed<bool> m_isPreparing{false};
     Observed<bool> m_loadFailed{false};
     Observed<std::optional<SmartMaskUpdate>> m_update;
-};
-
-// The setup until the models can run here: never installed, and a download is not on
-// offer, so asking for one fails with the sentence that says so.
-class UnavailableSmartMaskSetup final : public SmartMaskSetup {
-public:
-    void install(bool redownload) override;
-    void cancel() override;
-    Task<void> checkForUpdate() override;
-    std::int64_t expectedBytes() const override { return kDefaultDownloadBytes; }
 };
 
 }  // namespace mirovan
