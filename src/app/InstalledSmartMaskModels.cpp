@@ -1,35 +1,30 @@
 #include "app/InstalledSmartMaskModels.h"
 
 #include "analysis/install/InstallingSmartMaskSetup.h"
+#include "analysis/smartmask/SmartMaskModels.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/ThreadPool.h"
-#include "platform/qt/StandardFolders.h"
 
 namespace mirovan {
 
 namespace {
 
-// Stand-in until the networks load here: the installed files are real, a load fails.
-class ModelFilesAwaitingNetworks final : public SmartMaskModelLoading {
+// The installer's view of the program's models folder and its loaded networks.
+class InstalledModelFolder final : public SmartMaskModelLoading {
 public:
-    std::filesystem::path folder() const override { return StandardFolders::applicationSupport() / "Models" / "EdgeTAM"; }
+    std::filesystem::path folder() const override { return m_models.folder(); }
     std::vector<std::string> requiredFiles() const override {
-        return {"FrameEncoder.onnx", "Prompter.onnx", "Propagator.onnx", "MemoryEncoder.onnx"};
+        const auto& files = SmartMaskModels::requiredFiles();
+        return {files.begin(), files.end()};
     }
-    bool isInstalled() const override {
-        std::error_code error;
-        for (const std::string& file : requiredFiles())
-            if (!std::filesystem::exists(folder() / file, error))
-                return false;
-        return true;
-    }
-    bool hasLoaded() const override { return false; }
-    void load() override { throw std::runtime_error("the smart-mask networks cannot run in this build"); }
-    void removeCompiled() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder() / "Compiled", ignored);
-    }
-    void replaceFiles(const std::function<void()>& swap) override { swap(); }
+    bool isInstalled() const override { return m_models.isInstalled(); }
+    bool hasLoaded() const override { return m_models.loaded() != nullptr; }
+    void load() override { m_models.load(); }
+    void removeCompiled() override { m_models.removeCompiled(); }
+    void replaceFiles(const std::function<void()>& swap) override { m_models.replaceFiles(swap); }
+
+private:
+    SmartMaskModelFolder& m_models = SmartMaskModelFolder::installed();
 };
 
 }  // namespace
@@ -39,7 +34,7 @@ std::shared_ptr<SmartMaskSetup> installedSmartMaskSetup(MainExecutor& main, cons
     static ThreadPool workers(2, "Mirovan.SmartMaskSetup");
     static const std::shared_ptr<InstallingSmartMaskSetup> setup = InstallingSmartMaskSetup::make(
         main, workers, SmartMaskServer{settings ? settings->stringValue(kSmartMaskServerSetting) : std::string()},
-        std::make_shared<ModelFilesAwaitingNetworks>());
+        std::make_shared<InstalledModelFolder>());
     return setup;
 }
 
