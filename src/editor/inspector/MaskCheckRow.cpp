@@ -8,7 +8,7 @@
 
 #include "editor/inspector/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
-#include "editor/inspector/MaskUpdate.h"
+#include "editor/model/MaskUpdate.h"
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "model/mask/MaskTrack.h"

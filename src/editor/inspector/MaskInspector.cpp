@@ -9,7 +9,7 @@
 #include "editor/inspector/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/MaskMotionSection.h"
-#include "editor/inspector/MaskUpdate.h"
+#include "editor/model/MaskUpdate.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/inspector/ValueSlider.h"

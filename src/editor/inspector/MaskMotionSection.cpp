@@ -14,7 +14,7 @@
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/MaskCheckRow.h"
 #include "editor/inspector/MaskMotionModeRow.h"
-#include "editor/inspector/MaskUpdate.h"
+#include "editor/model/MaskUpdate.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/model/EditorModel.h"
 #include "model/mask/MaskTrack.h"

@@ -105,6 +105,13 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     m_detailCall.cancel();
     m_transcription = TaskHandle();
     m_zoomSuggestion = TaskHandle();
+    m_maskPickingTask = TaskHandle();
+    m_maskFollowQueue.set({});
+    m_maskTrackingTask = TaskHandle();
+    m_outlineTask = TaskHandle();
+    m_maskTracking.set(std::nullopt);
+    if (m_services.maskAnalysis)
+        m_services.maskAnalysis->forget(m_bundle.url());
     stop();
     cancelPreview();
     if (m_audio)

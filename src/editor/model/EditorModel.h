@@ -13,6 +13,8 @@
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
+#include "editor/model/MaskAnalysis.h"
+#include "editor/model/MaskPicking.h"
 #include "editor/model/MaskTracking.h"
 #include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
@@ -66,6 +68,8 @@ struct EditorServices {
     std::shared_ptr<Transcriber> transcriber;
     // The smart-mask models' installer, shared by every editor (none: not offered).
     std::shared_ptr<SmartMaskSetup> smartMaskSetup;
+    // The video analysis that picks and follows masks (none: neither is offered).
+    std::shared_ptr<MaskAnalysis> maskAnalysis;
     // What each tap did to the screen, for zoom suggestions.
     using GrabEventFrames =
         std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
@@ -367,10 +371,13 @@ public:
 
     // --- Masks ------------------------------------------------------------------------------
 
-    // Adds a plain 3 s mask at the playhead and selects it.
+    // Opens a pick of a new mask at the playhead, or adds a plain mask when the smart-mask
+    // models are not installed (and offers their setup for it).
     void addMaskAtPlayhead(MaskStyle style);
+    // Adds a plain 3 s mask at the playhead (moved back to fit the recording) and selects it.
+    void insertPlainMask(MaskStyle style);
     std::optional<MaskRegion> selectedMask() const;
-    // The masks, in order, naming a smart-mask frames file the bundle no longer holds.
+    // The masks, in order, naming a smart-mask frames file that cannot be read.
     std::vector<MaskRegion> masksMissingTrackingData() const;
     // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
     // is not shown there.
@@ -378,19 +385,82 @@ public:
     // Sets the mask's frame at the playhead to `rect` (normalised stage coordinates), as
     // one undo step per drag; a tracked mask moves as a whole when `movesWholeTrack`, else
     // only its keys near the playhead follow. Nothing without a renderer.
-    void frameMask(const Uuid& id, const Rect& rect, bool movesWholeTrack);
+    void dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
+    // Confirms the guessed run at `time`, then goes on to the next moment to check.
+    void confirmMaskMoment(const Uuid& id, double time);
+    // Moves the playhead to the previous or next moment where a follow guessed.
+    void stepToMaskMoment(const MaskRegion& mask, bool forward);
     // A rectangle of the recording (0…1 across its picture) where the preview at the
     // playhead shows it (0…1 across the preview); none without a renderer.
     std::optional<Rect> previewRectFromRecording(const Rect& rect) const;
     // Selects the topmost mask under a point of the shown preview (0…1 across it), or
     // nothing when no mask is there.
     void selectMaskAt(double x, double y);
+    // The video analysis behind picking and following; none: neither is offered.
+    MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
+    bool smartMasksInstalled() const;
+
+    // Picking a mask in the preview.
+    const Observed<std::optional<MaskPicking>>& maskPicking() const { return m_maskPicking; }
+    const Observed<std::optional<QImage>>& maskHighlight() const { return m_maskHighlight; }
+    void repickMask(const Uuid& id);
+    void editMaskSelection(const Uuid& id);
+    void fixMaskFrame(const Uuid& id);
+    void setPickingBrush(MaskPickingBrush brush);
+    void setPickingMode(MaskPickingMode mode);
+    void retryMaskPick();
+    void resetMaskPick(double time);
+    // Called on every playhead change: a pick starts over on the new frame.
+    void pickPlayheadMoved();
+    void cancelMaskPicking();
+    void endMaskPicking();
+    SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const;
+    // A click (preview-normalised) and a finished band; the modifiers change the prompt.
+    void pickAtPoint(Point point, bool shift, bool option);
+    void pickInBox(const Rect& band, bool shift, bool option);
+    std::optional<Point> videoPointForPreview(Point point) const;
+    void runMaskSelector();
+    void cycleMaskLevel();
+    void findTextInPickedBox(const Rect& box);
+    using TextMatcher = std::function<std::optional<std::vector<TextLine>>(const std::vector<TextLine>&)>;
+    void runTextPick(TextMatcher matcher, bool adds);
+    void takeTextLine(const std::string& text, const Rect& rect);
+    // Return, "Done" and "Apply Fix"; "Hide to Start"/"Hide to End"; "Plain Frame".
+    void finishMaskPicking();
+    void hideMaskFromFrame();
+    void keepPlainFrame();
+    Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime);
+    // The video-normalised rectangle of the current pick, and its shape while a run works.
+    std::optional<Rect> pickedRect() const;
+    std::optional<MaskWorkingShape> pickingWorkingShape() const;
+    bool workingShapeIsOffFrame() const;
+
+    // Following masks through the recording, one at a time.
     const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_maskTracking; }
+    const Observed<std::vector<MaskFollowRequest>>& maskFollowQueue() const { return m_maskFollowQueue; }
     // Stores the run; a run that starts, ends or changes mask refreshes the preview, and
     // an ended one clears the working shape.
     void setMaskTracking(std::optional<MaskTracking> tracking);
-    void cancelMaskTracking() { setMaskTracking(std::nullopt); }
     Observed<std::optional<MaskWorkingShape>> maskWorkingShape;
+    Observed<std::optional<Uuid>> maskFollowFailed;
+    Observed<std::optional<Uuid>> maskTextMissing;
+    Observed<std::optional<Uuid>> smartMaskOffer;
+    void enqueueMaskFollow(const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape);
+    void startMaskFollow(const MaskFollowRequest& request);
+    void startNextMaskFollow();
+    void removeMaskFollowRequest(const Uuid& id);
+    void cancelMaskTracking();
+    std::uint64_t beginMaskTracking(const Uuid& id, MaskMotionMode mode);
+    bool isCurrentMaskRun(std::uint64_t run) const;
+    void updateMaskTracking(std::uint64_t run, double progress);
+    void failMaskFollow(std::uint64_t run);
+    void followShape(const Uuid& id, bool wholeRecording, std::optional<std::vector<SmartMaskPrompt>> fixes);
+    void followText(const Uuid& id);
+    void findTextToFollow(const Uuid& id);
+    void runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape);
+    void followContent(const Uuid& id);
+    // Shows `shape` for the mask at `time` unless a shape is shown, and outlines it.
+    void updateWorkingShape(const MaskRegion& mask, double time);
 
     // --- Multi-selection and clipboard -------------------------------------------------
 
@@ -436,6 +506,48 @@ private:
     void performSave();
     void pruneSelection(const ProjectEdits& old);
     void maskTrackingDidChange(const std::optional<MaskTracking>& old);
+    // Ends the current run so that the next queued follow starts; false for a stale run.
+    bool finishMaskRun(std::uint64_t run);
+    std::optional<MaskRegion> storedMask(const Uuid& id) const;
+    double playheadSourceTime() const;
+    double maskTime(const MaskRegion& mask) const;
+    double videoAspect() const;
+    void setPick(std::optional<MaskPicking> pick);
+    void changePick(const std::function<void(MaskPicking&)>& change);
+    void startPickTask(Task<void> task);
+    MaskAnalysis::Progress progressReporter(std::uint64_t run);
+    static Task<void> runSelection(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                   SmartMaskPrompt prompt, ProjectContent content);
+    static Task<void> runLevelCycle(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                    SmartMaskPrompt prompt, ProjectContent content, double area);
+    static Task<void> runBoxTextCheck(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                      SmartMaskPrompt prompt, ProjectContent content, Rect box);
+    static Task<void> runTextPickTask(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                      double time, ProjectContent content, TextMatcher matcher, bool adds);
+    void applyPickFailure(const SmartMaskPrompt& prompt, bool loadFailed);
+    static Task<void> runShapeFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                     std::vector<PromptSegment> segments, ProjectContent content,
+                                     std::optional<double> giveUpAfter, std::uint64_t run, MaskRegion workingCopy,
+                                     std::pair<double, double> range, std::filesystem::path bundle,
+                                     SmartMaskPrompt prompt, bool wholeRecording, bool needsShapeTracking,
+                                     MaskRegion before);
+    static Task<void> runFixFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                   std::shared_ptr<const SmartMaskFrames> stored, SmartMaskPrompt fix,
+                                   std::pair<double, double> fixRange, ProjectContent content, std::uint64_t run,
+                                   std::filesystem::path bundle, MaskRegion withFix, std::pair<double, double> maskRange,
+                                   std::string shapeFile, MaskRegion before);
+    static Task<void> runContentFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                       double time, Rect rect, MaskRegion mask, ProjectContent content,
+                                       std::uint64_t run);
+    static Task<void> runTextFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                    std::string target, Rect textRect, double time, ProjectContent content,
+                                    std::uint64_t run, std::optional<TextMargins> margins, Uuid id);
+    static Task<void> runTextFind(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                  double time, ProjectContent content, std::uint64_t run, Rect maskRect, Uuid id);
+    static Task<void> runWorkingShapeOutline(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
+                                             std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
+                                             ProjectContent content, Uuid id, double time);
+    void applyTextSegments(const std::vector<TextSegment>& segments, const Uuid& id);
     void replaceLookHolder();
     double now() const;
     std::string projectName() const;
@@ -479,6 +591,13 @@ private:
     double m_previewDetail = 1;
     DelayedCall m_detailCall;
     Observed<std::optional<MaskTracking>> m_maskTracking;
+    Observed<std::vector<MaskFollowRequest>> m_maskFollowQueue;
+    TaskHandle m_maskTrackingTask;
+    TaskHandle m_outlineTask;
+    std::uint64_t m_maskRuns = 0;
+    Observed<std::optional<MaskPicking>> m_maskPicking;
+    Observed<std::optional<QImage>> m_maskHighlight;
+    TaskHandle m_maskPickingTask;
 
     Observed<bool> m_isTranscribing{false};
     Observed<std::optional<std::string>> m_transcriptionError;

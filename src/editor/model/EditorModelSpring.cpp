@@ -61,6 +61,9 @@ void EditorModel::stepPhoneMotion() {
 
 ProjectEdits EditorModel::renderedEdits() const {
     ProjectEdits edits = m_edits;
+    // A pick sees the recording unmasked.
+    if (m_maskPicking.get())
+        edits.masks.clear();
     if (m_phoneSpring) {
         edits.look.stagePhoneOffset = {m_phoneSpring->position[0], m_phoneSpring->position[1]};
         edits.look.stagePhoneScale = m_phoneSpring->position[2];

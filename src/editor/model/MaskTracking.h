@@ -11,17 +11,24 @@ namespace mirovan {
 // How a mask moves over time.
 enum class MaskMotionMode { stay, content, shape, text };
 
+// A mask waiting in the editor's queue to be followed.
+struct MaskFollowRequest {
+    Uuid id;
+    MaskMotionMode mode = MaskMotionMode::shape;
+    friend bool operator==(const MaskFollowRequest&, const MaskFollowRequest&) = default;
+};
+
 // One running run that follows a mask through the recording.
 struct MaskTracking {
     Uuid id;  // the mask being followed
     double progress = 0;  // 0…1
     MaskMotionMode mode = MaskMotionMode::content;
     double started = 0;  // steady seconds
-    std::uint64_t run = 0;
+    std::uint64_t run = 0;  // fresh for each run; results of any other run are dropped
     friend bool operator==(const MaskTracking&, const MaskTracking&) = default;
 };
 
-// The shape of the mask being worked on, drawn over the preview.
+// The shape of the mask being worked on, drawn over the preview; an empty contour is none.
 struct MaskWorkingShape {
     Rect rect;
     double time = 0;  // recording time a follow run has reached

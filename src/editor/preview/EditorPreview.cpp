@@ -274,7 +274,7 @@ void EditorPreview::refreshFramingBox() {
                         // Desktops keep Alt-drags for moving windows: Shift moves the whole
                         // track as well.
                         const auto keys = QGuiApplication::queryKeyboardModifiers();
-                        editor.frameMask(id, rect,
+                        editor.dragMaskFrame(id, rect,
                                          keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
                     },
                 };

@@ -45,7 +45,7 @@ EditorKeyAction arrowAction(const EditorKeyPress& press, int direction) {
 
 }  // namespace
 
-std::string keyLetter(std::uint32_t nativeScanCode, const QString& text) {
+std::string shortcutCharacter(std::uint32_t nativeScanCode, const QString& text) {
     for (const auto& [code, letter] : kKeyPositions)
         if (code == nativeScanCode)
             return letter;

@@ -12,7 +12,7 @@ class EditorModel;
 // The letter a key stands for in the editor's map: the US-layout character at the key's
 // position (from its X11 key code) when the position is one the map uses, else the typed
 // text in lower case. So the map stays on the same physical keys whatever the layout.
-std::string keyLetter(std::uint32_t nativeScanCode, const QString& text);
+std::string shortcutCharacter(std::uint32_t nativeScanCode, const QString& text);
 
 // One key press as the map reads it. Control stands for the Mac's Command, Alt for Option.
 struct EditorKeyPress {
@@ -20,7 +20,7 @@ struct EditorKeyPress {
     bool shift = false;
     bool alt = false;
     bool control = false;
-    std::string letter;  // keyLetter of the press
+    std::string letter;  // shortcutCharacter of the press
 };
 
 // What a key does; `none` leaves the key to the rest of the window (menus, fields).

@@ -228,7 +228,7 @@ bool EditorView::handleKey(const QKeyEvent& event) {
     press.shift = event.modifiers().testFlag(Qt::ShiftModifier);
     press.alt = event.modifiers().testFlag(Qt::AltModifier);
     press.control = event.modifiers().testFlag(Qt::ControlModifier);
-    press.letter = keyLetter(event.nativeScanCode(), event.text());
+    press.letter = shortcutCharacter(event.nativeScanCode(), event.text());
     if (!press.control && (press.key == Qt::Key_Delete || press.key == Qt::Key_Backspace)) {
         m_editor.deleteSelection();
         return true;

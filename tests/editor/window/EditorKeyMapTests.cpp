@@ -26,7 +26,7 @@ TEST(EditorKeyMapTests, KeyPositionsWinOverTheTypedText) {
         {10, "1", "1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keyLetter(c.code, QString::fromUtf8(c.typed)), c.letter) << c.code << " " << c.typed;
+        EXPECT_EQ(shortcutCharacter(c.code, QString::fromUtf8(c.typed)), c.letter) << c.code << " " << c.typed;
 }
 
 TEST(EditorKeyMapTests, KeysMapToTheirActions) {

@@ -1,4 +1,4 @@
-#include "editor/inspector/MaskUpdate.h"
+#include "editor/model/MaskUpdate.h"
 
 #include <algorithm>
 
@@ -16,6 +16,18 @@ void updateMask(ProjectEdits& edits, const Uuid& id, const std::function<void(Ma
         r.origin.y = std::clamp(r.origin.y, 0.0, 1 - r.size.height);
         return;
     }
+}
+
+void moveMask(ProjectEdits& edits, const Uuid& id, int offset) {
+    auto& masks = edits.masks;
+    const auto found = std::find_if(masks.begin(), masks.end(), [&](const MaskRegion& m) { return m.id == id; });
+    if (found == masks.end())
+        return;
+    const auto i = static_cast<std::ptrdiff_t>(found - masks.begin());
+    const std::ptrdiff_t j = i + offset;
+    if (j < 0 || j >= static_cast<std::ptrdiff_t>(masks.size()))
+        return;
+    std::swap(masks[static_cast<size_t>(i)], masks[static_cast<size_t>(j)]);
 }
 
 }  // namespace mirovan

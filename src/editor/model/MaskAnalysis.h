@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "media/project/ProjectContent.h"
+#include "model/mask/MaskFollowing.h"
+#include "model/mask/SmartMaskFrames.h"
+#include "platform/core/Task.h"
+
+namespace mirovan {
+
+// The smart-mask models could not be loaded.
+struct SmartMaskLoadError : std::runtime_error {
+    SmartMaskLoadError() : std::runtime_error("the smart-mask models could not be loaded") {}
+};
+
+// The selector's answer for a prompt: kSide² bytes (inside at 128 or more) over `region`.
+struct SmartMaskSelection {
+    std::vector<std::uint8_t> pixels;
+    Rect region{{0, 0}, {1, 1}};
+    double time = 0;  // the recording time of the frame it was found on
+};
+
+// How a selection is shown: a highlight over the preview and the outline of the object.
+struct SelectionDrawing {
+    std::optional<QImage> highlight;
+    std::vector<Point> contour;
+};
+
+// What the editor's mask editing needs of the video analysis, behind one seam so that
+// tests run it on virtual time. Calls may be awaited from the main thread; the heavy work
+// runs elsewhere. Progress callbacks may come from any thread.
+class MaskAnalysis {
+public:
+    using Progress = std::function<void(double)>;
+
+    virtual ~MaskAnalysis() = default;
+
+    // Setup: loads the installed models once; throws SmartMaskLoadError.
+    virtual Task<void> loadModels() = 0;
+
+    // Selector.
+    virtual Task<SmartMaskSelection> select(const SmartMaskPrompt& prompt, const ProjectContent& content) = 0;
+    // The share of the frame each candidate level (0, 1, 2) covers.
+    virtual Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt& prompt,
+                                                      const ProjectContent& content) = 0;
+    // The text lines of the frame at `time`; failures answer no lines.
+    virtual Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) = 0;
+    // Highlight and outline of a selection on its frame; `refined` snaps it to the picture.
+    virtual Task<SelectionDrawing> drawSelection(const SmartMaskSelection& selection, const ProjectContent& content,
+                                                 bool refined) = 0;
+
+    // Tracker: one prompt followed over lower…upper and cleaned by the kind of prompt.
+    virtual Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
+                                              const ProjectContent& content, std::optional<double> giveUpAfter,
+                                              Progress progress) = 0;
+
+    // Template search: the keys found at each sample time; progress counts over `total`
+    // samples, the backward search starting after `offset` of them.
+    virtual Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
+                                                      const ProjectContent& content, std::size_t offset,
+                                                      std::size_t total, Progress progress) = 0;
+
+    // Text following: where `target` is seen on the recording's frames, starting near `hint`.
+    virtual Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
+                                                      const ProjectContent& content, Progress progress) = 0;
+
+    // Store: the decoded frames file `name` of the bundle folder, or null when unreadable.
+    virtual std::shared_ptr<const SmartMaskFrames> frames(const std::string& name,
+                                                          const std::filesystem::path& bundle) = 0;
+    // Drops what the store holds of the bundle's files, when its editor closes.
+    virtual void forget(const std::filesystem::path& bundle) = 0;
+    // Frames-file writer: encodes and writes a new "<UUID>.smartmask" off the main thread.
+    virtual Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) = 0;
+    // Outline: the object's contour on frame `index`, from the recording picture near it.
+    virtual Task<std::vector<Point>> outline(std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
+                                             const ProjectContent& content) = 0;
+};
+
+}  // namespace mirovan
