@@ -12,17 +12,13 @@
 
 #include <QImage>
 
+#include "analysis/install/SmartMaskSetup.h"
 #include "media/project/ProjectContent.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
-
-// The smart-mask models could not be loaded.
-struct SmartMaskLoadError : std::runtime_error {
-    SmartMaskLoadError() : std::runtime_error("the smart-mask models could not be loaded") {}
-};
 
 // The selector's answer for a prompt: kSide² bytes (inside at 128 or more) over `region`.
 struct SmartMaskSelection {
