@@ -1,0 +1,202 @@
+// Picking a mask in the preview: opening, clicks and bands, the runs that answer them and
+// committing the pick.
+#include <gtest/gtest.h>
+
+#include "editor/model/MaskEditingSupport.h"
+
+namespace mirovan {
+namespace {
+
+using namespace editortest;
+
+void expectNear(const Rect& a, const Rect& b) {
+    EXPECT_NEAR(a.minX(), b.minX(), 1e-9);
+    EXPECT_NEAR(a.minY(), b.minY(), 1e-9);
+    EXPECT_NEAR(a.width(), b.width(), 1e-9);
+    EXPECT_NEAR(a.height(), b.height(), 1e-9);
+}
+
+class EditorMaskPickingTest : public ::testing::Test, protected MaskEditing {
+protected:
+    // A selection of the whole 256 square with the object over `rect`.
+    static SmartMaskSelection selectionOver(const Rect& rect) {
+        return {SmartMaskPrompt{0, rect, {}, {}}.boxMask(256, 255, 0), {{0, 0}, {1, 1}}, 0};
+    }
+    std::shared_ptr<EditorModel> openAt(double playhead) {
+        auto model = open();
+        model->setPlayhead(playhead);
+        main.runUntilIdle();
+        return model;
+    }
+};
+
+TEST_F(EditorMaskPickingTest, WithoutModelsAddingAMaskInsertsAPlainOneAndOffersTheSetup) {
+    auto model = openAt(39);
+    setup->setInstalled(false);
+    model->addMaskAtPlayhead(MaskStyle::pixelate);
+    ASSERT_EQ(model->edits().masks.size(), 1u);
+    const MaskRegion& mask = model->edits().masks[0];
+    EXPECT_EQ(mask.start, 37);  // moved back to fit the 40 s recording
+    EXPECT_EQ(mask.end, 40);
+    EXPECT_EQ(mask.style, MaskStyle::pixelate);
+    EXPECT_FALSE(model->maskPicking().get());
+    EXPECT_EQ(model->smartMaskOffer.get(), mask.id);
+}
+
+TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedForAShapeFollow) {
+    auto model = openAt(12);
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    ASSERT_TRUE(model->maskPicking().get());
+    EXPECT_EQ(model->maskPicking().get()->prompt.time, 12);
+    model->pickAtPoint({0.5, 0.5}, false, false);
+    main.runUntilIdle();
+    ASSERT_EQ(analysis->selects.size(), 1u);
+    EXPECT_TRUE(model->maskPicking().get()->isWorking);
+    // Return while the run works does nothing.
+    model->finishMaskPicking();
+    EXPECT_TRUE(model->maskPicking().get());
+    // A second click supersedes the first: the first answer arrives late and is dropped.
+    model->pickAtPoint({0.3, 0.3}, false, false);
+    main.runUntilIdle();
+    const Rect late{{0.0, 0.0}, {0.5, 0.5}}, object{{0.25, 0.25}, {0.125, 0.25}};
+    analysis->selects[0].answer.setValue(selectionOver(late));
+    main.runUntilIdle();
+    EXPECT_FALSE(model->maskPicking().get()->selection);
+    analysis->selects[1].answer.setValue(selectionOver(object));
+    main.runUntilIdle();
+    EXPECT_FALSE(model->maskPicking().get()->isWorking);
+    EXPECT_EQ(model->pickedRect(), object);
+
+    model->finishMaskPicking();
+    EXPECT_FALSE(model->maskPicking().get());
+    ASSERT_EQ(model->edits().masks.size(), 1u);
+    const MaskRegion mask = model->edits().masks[0];
+    EXPECT_EQ(mask.start, 12);
+    EXPECT_EQ(mask.end, 15);
+    EXPECT_EQ(mask.rect, object);
+    EXPECT_EQ(mask.roundness, 0);
+    EXPECT_EQ(mask.shapePrompt->clicks.size(), 1u);
+    EXPECT_EQ(model->selection().get(), EditorSelection::mask(mask.id));
+    ASSERT_TRUE(model->maskTracking().get());
+    EXPECT_EQ(model->maskTracking().get()->mode, MaskMotionMode::shape);
+    EXPECT_EQ(model->maskWorkingShape.get()->roundness, 0.6);  // a click prompt
+}
+
+TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) {
+    auto model = openAt(5);
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    auto prompt = [&] { return model->maskPicking().get()->prompt; };
+    model->pickAtPoint({0.5, 0.5}, false, true);  // Option on an empty prompt: nothing
+    EXPECT_TRUE(prompt().clicks.empty());
+    model->pickAtPoint({-0.02, 0.5}, true, false);  // Shift on an empty prompt starts it, held at the edge
+    ASSERT_EQ(prompt().clicks.size(), 1u);
+    EXPECT_EQ(prompt().clicks[0].point, (Point{0, 0.5}));
+    model->pickAtPoint({1.05, 0.5}, false, false);  // beyond the video: nothing
+    EXPECT_EQ(prompt().clicks.size(), 1u);
+    model->pickAtPoint({0.6, 0.6}, false, true);  // Option adds a negative click
+    ASSERT_EQ(prompt().clicks.size(), 2u);
+    EXPECT_FALSE(prompt().clicks[1].keeps);
+    model->setPickingBrush(MaskPickingBrush::add);
+    model->pickInBox({{0.2, 0.2}, {0.4, 0.4}}, false, false);  // five positive points
+    EXPECT_EQ(prompt().clicks.size(), 7u);
+    model->setPickingBrush(MaskPickingBrush::add);  // the same brush again: back to pick
+    EXPECT_EQ(model->maskPicking().get()->brush, MaskPickingBrush::pick);
+    for (int i = 0; i < 12; ++i)
+        model->pickAtPoint({0.1, 0.1 + i * 0.01}, true, false);
+    EXPECT_EQ(prompt().pointCount(), SmartMaskPrompt::kMaxPoints);
+    model->pickAtPoint({0.2, 0.5}, false, false);  // a plain click replaces everything
+    EXPECT_EQ(prompt().clicks.size(), 1u);
+    model->pickInBox({{0.2, 0.2}, {0.005, 0.4}}, false, false);  // too narrow
+    EXPECT_FALSE(prompt().box);
+    // A plain band becomes a box prompt that shows at once, without the models.
+    const int selectsBefore = int(analysis->selects.size());
+    model->pickInBox({{0.2, 0.2}, {0.4, 0.2}}, false, false);
+    ASSERT_TRUE(prompt().box);
+    expectNear(*prompt().box, {{0.2, 0.2}, {0.4, 0.2}});
+    EXPECT_EQ(int(analysis->selects.size()), selectsBefore);
+    ASSERT_TRUE(model->maskPicking().get()->selection);
+    EXPECT_TRUE(model->maskHighlight().get());
+    main.runUntilIdle();  // the box's text check finds no text
+    EXPECT_EQ(model->maskPicking().get()->mode, MaskPickingMode::object);
+    EXPECT_FALSE(model->maskPicking().get()->isWorking);
+
+    // "Plain Frame" keeps the box as it is drawn, with nothing to follow.
+    model->keepPlainFrame();
+    ASSERT_EQ(model->edits().masks.size(), 1u);
+    expectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
+    EXPECT_FALSE(model->edits().masks[0].shapePrompt);
+    EXPECT_FALSE(model->maskTracking().get());
+}
+
+TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowedByText) {
+    auto model = openAt(3);
+    const Rect line{{0.3, 0.5}, {0.3, 0.05}};
+    analysis->textLines = {{"Ada Lovelace", line}};
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->pickAtPoint({0.4, 0.52}, false, false);
+    main.runUntilIdle();
+    analysis->selects[0].answer.setValue(selectionOver({{0.3, 0.49}, {0.3, 0.07}}));
+    main.runUntilIdle();
+    const MaskPicking pick = *model->maskPicking().get();
+    EXPECT_EQ(pick.mode, MaskPickingMode::text);
+    EXPECT_EQ(pick.textTarget, "Ada Lovelace");
+    EXPECT_FALSE(pick.selection);
+    model->finishMaskPicking();
+    ASSERT_EQ(model->edits().masks.size(), 1u);
+    const MaskRegion mask = model->edits().masks[0];
+    EXPECT_EQ(mask.textTarget, "Ada Lovelace");
+    EXPECT_FALSE(mask.textMargins);
+    EXPECT_NEAR(mask.rect.height(), 0.05 * 1.7, 1e-12);  // 0.35 of the text height a side
+    EXPECT_EQ(model->maskTracking().get()->mode, MaskMotionMode::text);
+    main.runUntilIdle();
+    ASSERT_EQ(analysis->textFollows.size(), 1u);
+}
+
+TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsTheRunInFlight) {
+    auto model = openAt(3);
+    analysis->loadFails = true;
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->pickAtPoint({0.5, 0.5}, false, false);
+    main.runUntilIdle();
+    EXPECT_EQ(model->maskPicking().get()->failure, "Smart masks couldn't load. See the inspector.");
+    analysis->loadFails = false;
+    model->retryMaskPick();
+    main.runUntilIdle();
+    EXPECT_FALSE(model->maskPicking().get()->failure);
+    ASSERT_EQ(analysis->selects.size(), 1u);
+    analysis->selects[0].answer.setException(std::make_exception_ptr(std::runtime_error("network failed")));
+    main.runUntilIdle();
+    EXPECT_EQ(model->maskPicking().get()->failure, "Something went wrong. Try again.");
+
+    // A run in flight, then the pick is replaced by an entry for an existing mask: the
+    // old run's answer never reaches the new pick.
+    model->pickAtPoint({0.5, 0.5}, false, false);
+    main.runUntilIdle();
+    model->insertPlainMask(MaskStyle::blur);
+    const Uuid plain = model->edits().masks.back().id;
+    model->repickMask(plain);
+    analysis->selects.back().answer.setValue(selectionOver({{0.1, 0.1}, {0.2, 0.2}}));
+    main.runUntilIdle();
+    EXPECT_EQ(model->maskPicking().get()->maskID, plain);
+    EXPECT_FALSE(model->maskPicking().get()->selection);
+    EXPECT_FALSE(model->maskPicking().get()->isWorking);
+    // Cancel selects the mask picked again; the renderer draws masks again.
+    model->cancelMaskPicking();
+    EXPECT_EQ(model->selection().get(), EditorSelection::mask(plain));
+}
+
+TEST_F(EditorMaskPickingTest, ThePreviewRendersNoMaskWhileAPickIsOpen) {
+    auto model = openAt(3);
+    model->insertPlainMask(MaskStyle::blur);
+    const MaskRegion mask = model->edits().masks[0];
+    model->repickMask(mask.id);
+    EXPECT_TRUE(model->renderedEdits().masks.empty());
+    model->setPlayhead(4);  // a new frame: the pick starts over there
+    model->pickPlayheadMoved();
+    EXPECT_EQ(model->maskPicking().get()->prompt.time, 4);
+    model->endMaskPicking();
+    EXPECT_EQ(model->renderedEdits().masks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mirovan

@@ -1,0 +1,103 @@
+#include "model/mask/MaskFollowing.h"
+
+#include <gtest/gtest.h>
+
+namespace mirovan {
+namespace {
+
+using namespace MaskFollowing;
+
+SmartMaskPrompt boxAt(double t) { return {t, Rect{{0.1, 0.1}, {0.2, 0.2}}, {}, {}}; }
+SmartMaskPrompt emptyAt(double t) { return {t, std::nullopt, {}, {}}; }
+
+TEST(MaskFollowingTests, PromptsGovernRangesSplitAtTheirMidpointsAndEmptyFixesHideTowardsTheirSide) {
+    MaskRegion mask;
+    mask.shapePrompt = boxAt(4);
+    mask.shapeFixes = {boxAt(8), emptyAt(2), emptyAt(9)};
+    const std::vector<PromptSegment> expected{
+        {boxAt(4), 0, 6},
+        {boxAt(8), 6, 10},
+        {emptyAt(2), 0, 2 + 1.0 / 60},  // before the pick: back to the start
+        {emptyAt(9), 9, 10},            // after it: on to the end
+    };
+    EXPECT_EQ(promptSegments(mask, 0, 10), expected);
+    // A range that starts after the only prompt still covers the prompt's own time.
+    mask.shapeFixes.clear();
+    EXPECT_EQ(promptSegments(mask, 5, 10), (std::vector<PromptSegment>{{boxAt(4), 4, 10}}));
+}
+
+TEST(MaskFollowingTests, AFixReplacesFixesNearItsTimeAndANonEmptyOneReplacesANearbyPick) {
+    MaskRegion mask;
+    mask.shapePrompt = boxAt(4);
+    mask.shapeFixes = {boxAt(6), boxAt(8)};
+    const MaskRegion moved = addingFix(mask, boxAt(6.04));
+    EXPECT_EQ(moved.shapeFixes, (std::vector{boxAt(8), boxAt(6.04)}));
+    const MaskRegion repicked = addingFix(mask, boxAt(4.02));
+    EXPECT_EQ(repicked.shapePrompt, boxAt(4.02));
+    EXPECT_EQ(repicked.shapeFixes, mask.shapeFixes);
+    const MaskRegion hidden = addingFix(mask, emptyAt(4.02));  // an absence never replaces the pick
+    EXPECT_EQ(hidden.shapePrompt, boxAt(4));
+    EXPECT_EQ(hidden.shapeFixes.back(), emptyAt(4.02));
+}
+
+TEST(MaskFollowingTests, HidingCutsTheMaskOnTheSideTheFixGoverns) {
+    MaskRegion mask;
+    mask.start = 2;
+    mask.end = 8;
+    MaskRegion head = mask, tail = mask, inner = mask;
+    applyFixResult(tail, "a.smartmask", mask, emptyAt(6), {6, 8}, {2, 8});
+    EXPECT_EQ(std::pair(tail.start, tail.end), std::pair(2.0, 6.0));
+    applyFixResult(head, "a.smartmask", mask, emptyAt(3), {2, 3 + 1.0 / 60}, {2, 8});
+    EXPECT_EQ(std::pair(head.start, head.end), std::pair(3.0, 8.0));
+    applyFixResult(inner, "a.smartmask", mask, boxAt(5), {2, 8}, {2, 8});  // a box fix cuts nothing
+    EXPECT_EQ(std::pair(inner.start, inner.end), std::pair(2.0, 8.0));
+    EXPECT_EQ(inner.shapeFile, "a.smartmask");
+}
+
+TEST(MaskFollowingTests, TextFramesAndMargins) {
+    const Rect text{{0.3, 0.5}, {0.2, 0.05}};
+    const Rect box{{0.295, 0.495}, {0.21, 0.06}};
+    const TextMargins margins = textMarginsBetween(box, text);
+    EXPECT_NEAR(margins.left, 0.1, 1e-9);
+    EXPECT_NEAR(margins.bottom, 0.1, 1e-9);
+    const Rect frame = textFrame(text, margins);
+    EXPECT_NEAR(frame.width(), 0.21, 1e-9);
+    EXPECT_NEAR(frame.minY(), 0.495, 1e-9);
+    // Text inside a frame is the inverse, also with the default margins.
+    const Rect back = textInFrame(textFrame(text, std::nullopt), std::nullopt);
+    EXPECT_NEAR(back.height(), 0.05, 1e-12);
+    EXPECT_NEAR(back.minX(), 0.3, 1e-12);
+    // A box far inside the text still gives margins of at least 0.05.
+    EXPECT_EQ(textMarginsBetween(text, text).top, 0.05);
+}
+
+TEST(MaskFollowingTests, ClickedLinesAndTextBlocks) {
+    const std::vector<Rect> lines{{{0.1, 0.1}, {0.3, 0.05}}, {{0.1, 0.16}, {0.3, 0.05}}, {{0.6, 0.8}, {0.2, 0.05}}};
+    EXPECT_EQ(clickedTextLine(std::nullopt, lines, {0.2, 0.12}), 0u);
+    EXPECT_EQ(clickedTextLine(Rect{{0.1, 0.1}, {0.3, 0.06}}, lines, {0.2, 0.18}), 1u);
+    // An object far larger than the line's frame is the object, not the text.
+    EXPECT_EQ(clickedTextLine(Rect{{0, 0}, {1, 1}}, lines, {0.2, 0.18}), std::nullopt);
+    EXPECT_EQ(clickedTextLine(std::nullopt, lines, {0.5, 0.5}), std::nullopt);
+
+    const auto block = textBlockInBox(lines, {{0.08, 0.08}, {0.34, 0.15}});
+    ASSERT_TRUE(block);
+    EXPECT_NEAR(block->height(), 0.11, 1e-12);
+    EXPECT_FALSE(textBlockInBox(lines, {{0, 0}, {1, 1}}));  // a block is 1 to 3 lines covering the box
+}
+
+TEST(MaskFollowingTests, TextSegmentsSplitWhereTheTextIsUnseenLongerThanTheGap) {
+    std::vector<TextSighting> sightings;
+    for (double t = 0; t <= 13; t += 0.5)
+        sightings.push_back(
+            {t, (t >= 2 && t <= 5) || (t >= 9 && t <= 12) ? std::optional(Rect{{0.3, 0.5}, {0.2, 0.05}}) : std::nullopt});
+    const auto segments = textSegments(sightings, 11.8, 0.5, std::nullopt);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].start, 2);
+    EXPECT_EQ(segments[0].keys.size(), 7u);
+    EXPECT_EQ(segments[1].start, 9);
+    EXPECT_EQ(segments[1].end, 11.8);  // kept within the recording
+    EXPECT_NEAR(segments[0].keys[0].rect.height(), 0.05 * 1.7, 1e-12);
+}
+
+}  // namespace
+}  // namespace mirovan
