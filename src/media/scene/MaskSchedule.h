@@ -3,6 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include <optional>
+
+#include <QImage>
+
 #include "model/mask/MaskRegion.h"
 
 namespace mirovan {
@@ -12,6 +16,9 @@ struct ScheduledMask {
     MaskRegion region;
     Rect rect;  // normalised to the video, top-left origin, grown or shrunk
     double presence = 1;  // 0…1: how far the region has faded in
+    // A followed shape in place of the rounded rectangle: 8-bit grey at the picture's
+    // size, 255 inside.
+    std::optional<QImage> shape{};
 };
 
 // The regions of `masks` drawn at recording time t, in drawing order (highlights last,

@@ -10,6 +10,7 @@
 #include "media/scene/WebcamPoseAt.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/Dither.h"
+#include "media/scene/SmartMaskShape.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "model/project/edit/EditOperations.h"
 #include "model/project/recording/LiveSamples.h"
@@ -232,9 +233,11 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
             frame.motion = SceneMotion::between(*m_previousCamera, camera, m_scene.stageSize, m_size.width);
     }
     m_previousCamera = camera;
-    if (request.video)
-        frame.video =
-            paintMasks(*request.video, scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask));
+    if (request.video) {
+        auto masks = scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask);
+        shapeFollowedMasks(masks, *request.video, request.videoTime, m_content.bundle.url());
+        frame.video = paintMasks(*request.video, masks);
+    }
     const EntranceFrame entrance = entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize,
                                               camera, pose.showsPhone, rt);
     frame.showsPhone = entrance.showsPhone;
@@ -273,8 +276,11 @@ QImage ProjectRenderer::phoneImage(const std::optional<QImage>& video, double t)
     const double rt = m_timeline.sourceTime(t);
     SceneFrame frame;
     frame.phoneRect = m_scene.phoneRect;
-    if (video)
-        frame.video = paintMasks(*video, scheduledMasks(m_edits.masks, rt, rt, std::nullopt));
+    if (video) {
+        auto masks = scheduledMasks(m_edits.masks, rt, rt, std::nullopt);
+        shapeFollowedMasks(masks, *video, rt, m_content.bundle.url());
+        frame.video = paintMasks(*video, masks);
+    }
     QImage picture(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);
     m_compositor->compose(frame, m_layers, m_scene, true, picture);
     const double margin = m_layers.phoneMargin;

@@ -12,6 +12,7 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
+#include "model/mask/SmartMaskFrames.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
 
@@ -72,6 +73,20 @@ protected:
         const auto result = test::runProgram({"ffmpeg", "-y", "-v", "error", "-i", movie.string(), "-frames:v", "1", "-vf",
                       "crop=2:2:" + std::to_string(x & ~1) + ":" + std::to_string(y & ~1), "-f", "rawvideo", "-pix_fmt", "rgb24",
                       raw.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(raw);
+        return bytes.size() >= 3 ? QColor(bytes[0], bytes[1], bytes[2]) : QColor();
+    }
+
+    // The colour of one pixel of frame `frame` of the movie.
+    static QColor pixelOfFrame(const std::filesystem::path& movie, int frame, int x, int y) {
+        const auto raw = movie.parent_path() / "pixel.rgb";
+        const auto result = test::runProgram({"ffmpeg", "-y", "-v", "error", "-i", movie.string(), "-vf",
+                      "select=eq(n\\," + std::to_string(frame) + "),crop=2:2:" + std::to_string(x & ~1) + ":" +
+                          std::to_string(y & ~1),
+                      "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", raw.string()});
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         std::ifstream in(raw, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -289,6 +304,55 @@ TEST_F(ProjectExporterTest, ARotatedRecordingImportsAndExportsUpright) {
     EXPECT_LT(low.blue(), 80) << low.name().toStdString();
     EXPECT_LT(high.red(), 80) << high.name().toStdString();
     EXPECT_GT(high.blue(), 180) << high.name().toStdString();
+}
+
+TEST_F(ProjectExporterTest, AFollowedMaskIsRedactedWhereItsFrameShowsItInEveryExportedFrame) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Followed", 1, false);
+    // A square 0.1 of the video wide moving from the left to the right in 30 frames, a
+    // quarter down the video, clear of the resting pointer.
+    auto squareX = [](int frame) { return 0.2 + 0.02 * frame; };
+    SmartMaskFrames followed;
+    followed.side = 256;
+    for (int k = 0; k < 30; ++k) {
+        followed.times.push_back(k / 30.0);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                double cx = (x + 0.5) / 256, cy = (y + 0.5) / 256;
+                followed.pixels.push_back(std::abs(cx - squareX(k)) < 0.05 && std::abs(cy - 0.25) < 0.05 ? 255 : 0);
+            }
+    }
+    std::vector<uint8_t> encoded = followed.encodedData();
+    MaskRegion mask;
+    mask.end = 1;
+    mask.style = MaskStyle::redact;
+    mask.strength = 1;
+    mask.roundness = 0;
+    mask.rect = {{0, 0}, {1, 1}};
+    mask.shapeFile = bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
+    ProjectEdits edits = portraitEdits(1);
+    edits.masks = {mask};
+
+    exporter.exportProject(bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
+                           frames, {});
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    const auto movie = exporter.state().url;
+    auto renderer = ProjectRenderer::make(ProjectContent::load(bundle), edits,
+                                          {ResolvedFrame::Generic{GenericFrameStyle{}, {}}}, {}, nullptr, false,
+                                          {1080, 1920});
+    const double scale = 1080 / renderer->scene().stageSize.width;
+    const Rect& video = renderer->videoRect();
+    const auto at = [&](int frame, double x) {
+        return pixelOfFrame(movie, frame, int((video.minX() + x * video.width()) * scale),
+                            int((video.minY() + 0.25 * video.height()) * scale));
+    };
+    for (int frame : {0, 9, 18, 28}) {
+        SCOPED_TRACE(frame);
+        const QColor under = at(frame, squareX(frame));
+        const QColor beside = at(frame, squareX(frame) > 0.5 ? squareX(frame) - 0.25 : squareX(frame) + 0.25);
+        EXPECT_LT(under.red(), 40) << under.name().toStdString();
+        EXPECT_NEAR(beside.red(), test::kRecordedColour.red(), 12) << beside.name().toStdString();
+    }
 }
 
 TEST_F(ProjectExporterTest, CompressesAFinishedMovieBelowItsLimit) {

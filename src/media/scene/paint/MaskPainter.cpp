@@ -122,6 +122,25 @@ void blendThroughMask(QImage& result, const QRect& area, const QImage& effect, c
     }
 }
 
+// The smallest rectangle holding every covered pixel of a shape; empty when none is.
+QRect shapeBounds(const QImage& shape) {
+    int top = shape.height(), bottom = -1, left = shape.width(), right = -1;
+    for (int y = 0; y < shape.height(); ++y) {
+        const uchar* row = shape.constScanLine(y);
+        int first = 0;
+        while (first < shape.width() && row[first] == 0)
+            ++first;
+        if (first == shape.width())
+            continue;
+        int last = shape.width() - 1;
+        while (row[last] == 0)
+            --last;
+        top = std::min(top, y), bottom = y;
+        left = std::min(left, first), right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 }  // namespace
 
 double maskBlurSigma(double strength, double width) { return (0.05 * std::clamp(strength, 0.0, 1.0) + 0.01) * width; }
@@ -141,10 +160,11 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks) 
         const double feather = region.style == MaskStyle::blur && region.softEdge ? 0.3 * sigma : 0;
         const bool highlight = region.style == MaskStyle::highlight;
         // A highlight changes everything outside its region, the others only their own.
-        const QRect area = highlight ? result.rect() : reach(rect, feather, size);
+        const bool shaped = scheduled.shape && scheduled.shape->size() == size;
+        const QRect area = highlight ? result.rect() : shaped ? shapeBounds(*scheduled.shape) : reach(rect, feather, size);
         if (area.isEmpty())
             continue;
-        const QImage mask = regionMask(area, rect, region.roundness, feather);
+        const QImage mask = shaped ? scheduled.shape->copy(area) : regionMask(area, rect, region.roundness, feather);
         QImage effect;
         switch (region.style) {
         case MaskStyle::blur: effect = blurred(result, area, sigma); break;

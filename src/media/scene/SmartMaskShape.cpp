@@ -1,0 +1,146 @@
+#include "media/scene/SmartMaskShape.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/ximgproc/edge_filter.hpp>
+
+#include "model/mask/SmartMaskStore.h"
+
+namespace mirovan {
+
+namespace {
+
+// A usable region: a zero, negative or NaN one is the whole frame, never divided by.
+Rect usableRegion(const Rect& region) {
+    bool finite = std::isfinite(region.minX()) && std::isfinite(region.minY()) && std::isfinite(region.width()) &&
+                  std::isfinite(region.height());
+    return finite && region.width() > 0 && region.height() > 0 ? region : Rect{{0, 0}, {1, 1}};
+}
+
+cv::Mat grayOf(const QImage& frame, const cv::Rect& area) {
+    QImage rgb = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32 ||
+                         frame.format() == QImage::Format_ARGB32
+                     ? frame
+                     : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cv::Mat whole(rgb.height(), rgb.width(), CV_8UC4, const_cast<uchar*>(rgb.constBits()), size_t(rgb.bytesPerLine()));
+    cv::Mat gray;
+    cv::cvtColor(whole(area), gray, cv::COLOR_BGRA2GRAY);
+    return gray;
+}
+
+}  // namespace
+
+QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& givenRegion) {
+    const int width = frame.width(), height = frame.height();
+    QImage result(width, height, QImage::Format_Grayscale8);
+    result.fill(0);
+    if (width <= 0 || height <= 0 || side <= 0 || cells.size() < size_t(side) * size_t(side))
+        return result;
+    const Rect region = usableRegion(givenRegion);
+    const double cell = std::max(0.5, std::min(region.height() * height, region.width() * width) / side);
+
+    // The grid's hard mask, shrunk and grown by one cell where it is cheap: on the grid.
+    cv::Mat grid(side, side, CV_8U, const_cast<uint8_t*>(cells.data()));
+    cv::Mat hard, inner, outer;
+    cv::threshold(grid, hard, 127, 255, cv::THRESH_BINARY);
+    if (cv::countNonZero(hard) == 0)
+        return result;
+    cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, {3, 3});
+    cv::erode(hard, inner, cross, {-1, -1}, 1, cv::BORDER_CONSTANT, 0);
+    cv::dilate(hard, outer, cross);
+
+    // The region in frame pixels, and the part of it the grown mask can reach.
+    const double rx = region.minX() * width, ry = region.minY() * height;
+    const double rw = region.width() * width, rh = region.height() * height;
+    cv::Rect grown = cv::boundingRect(outer);
+    const double margin = 3 * 0.9 * cell + 2;
+    int x0 = std::max(0, int(std::floor(rx + grown.x * rw / side - margin)));
+    int y0 = std::max(0, int(std::floor(ry + grown.y * rh / side - margin)));
+    int x1 = std::min(width, int(std::ceil(rx + (grown.x + grown.width) * rw / side + margin)));
+    int y1 = std::min(height, int(std::ceil(ry + (grown.y + grown.height) * rh / side + margin)));
+    if (x1 <= x0 || y1 <= y0)
+        return result;
+    const cv::Rect area(x0, y0, x1 - x0, y1 - y0);
+
+    // Grid to area pixels: each pixel centre samples the grid linearly.
+    cv::Mat toArea = (cv::Mat_<double>(2, 3) << rw / side, 0, rx - x0 + 0.5 * rw / side - 0.5, 0, rh / side,
+                      ry - y0 + 0.5 * rh / side - 0.5);
+    cv::Mat coarse, innerArea, outerArea;
+    cv::warpAffine(grid, coarse, toArea, area.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+    cv::warpAffine(inner, innerArea, toArea, area.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, 0);
+    cv::warpAffine(outer, outerArea, toArea, area.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, 0);
+
+    // The guided filter at quarter scale, the picture as its guide.
+    cv::Size quarter(std::max(1, area.width / 4), std::max(1, area.height / 4));
+    cv::Mat smallMask, smallGuide, guided;
+    cv::resize(coarse, smallMask, quarter, 0, 0, cv::INTER_AREA);
+    cv::resize(grayOf(frame, area), smallGuide, quarter, 0, 0, cv::INTER_AREA);
+    const int radius = std::max(1, int(std::lround(3.2 * cell / 4)));
+    cv::ximgproc::guidedFilter(smallGuide, smallMask, guided, radius, 0.001 * 255 * 255);
+    cv::Mat guidedArea;
+    cv::resize(guided, guidedArea, area.size(), 0, 0, cv::INTER_LINEAR);
+    cv::threshold(guidedArea, guidedArea, 127, 255, cv::THRESH_BINARY);
+
+    // Inside the shrunk mask stays inside, outside the grown one stays outside.
+    cv::Mat shaped = (guidedArea & outerArea) | innerArea;
+    cv::GaussianBlur(shaped, shaped, {0, 0}, 0.9 * cell);
+    cv::Mat out(height, width, CV_8U, result.bits(), size_t(result.bytesPerLine()));
+    cv::threshold(shaped, out(area), 127, 255, cv::THRESH_BINARY);
+    return result;
+}
+
+QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double radius) {
+    QImage mask(std::max(width, 0), std::max(height, 0), QImage::Format_Grayscale8);
+    mask.fill(0);
+    if (mask.isNull())
+        return mask;
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    painter.drawRoundedRect(rect, r, r);
+    return mask;
+}
+
+SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time) {
+    const int width = frame.width(), height = frame.height();
+    if (auto shown = frames.frameIndex(time)) {
+        if (auto outline = frames.outlineOf(*shown)) {
+            const Rect& r = outline->rect;
+            QRectF pixels(r.minX() * width, r.minY() * height, r.width() * width, r.height() * height);
+            return {roundedRectMaskImage(width, height, pixels, width * outline->radius), true};
+        }
+    }
+    if (index >= frames.frameCount()) {
+        QImage empty(width, height, QImage::Format_Grayscale8);
+        empty.fill(0);
+        return {empty, false};
+    }
+    return {refineSmartMask(frames.cellsOf(index), int(frames.side), frame, frames.regionOf(index)), false};
+}
+
+void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
+                        const std::filesystem::path& bundle) {
+    for (ScheduledMask& scheduled : masks) {
+        if (!scheduled.region.shapeFile)
+            continue;
+        auto frames = SmartMaskStore::shared().frames(*scheduled.region.shapeFile, bundle);
+        if (!frames)
+            continue;
+        if (auto index = frames->frameIndex(videoTime)) {
+            scheduled.shape = smartMaskShape(*frames, *index, video, videoTime).mask;
+        } else {
+            QImage absent(video.size(), QImage::Format_Grayscale8);
+            absent.fill(0);
+            scheduled.shape = absent;
+        }
+    }
+}
+
+}  // namespace mirovan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <QImage>
+
+#include <filesystem>
+#include <vector>
+
+#include "media/scene/MaskSchedule.h"
+#include "model/mask/SmartMaskFrames.h"
+#include "platform/core/Geometry.h"
+
+namespace mirovan {
+
+// A followed mask drawn over its frame: 8-bit grey at the frame's size, 255 inside.
+struct SmartMaskShape {
+    QImage mask;            // Format_Grayscale8
+    bool isOutline = false; // a fitted rounded rectangle rather than the refined cells
+};
+
+// The mask cells (side × side, 128 or more inside) over `region` of the frame, refined to
+// the frame's own edges: the cells' edge band (between the mask shrunk and grown by one
+// cell) follows the picture through a guided filter at quarter scale, everything inside
+// the band stays inside and everything outside it outside, and a blur of 0.9 cell
+// smooths the result. Only the band is filtered.
+QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& region);
+
+// Frame `index` of a followed mask over its picture: the frame's fitted outline when the
+// frame shown at `time` has one, else its refined cells. A degenerate region counts as
+// the whole frame.
+SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time);
+
+// A white rounded rectangle (pixels) on black, `width` × `height`.
+QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double radius);
+
+// Gives each scheduled mask that follows a shape the shape of its frames file at the
+// picture's time (`videoTime`): nothing is drawn where no followed frame is shown. A mask
+// whose frames file cannot be read keeps its rectangle.
+void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
+                        const std::filesystem::path& bundle);
+
+}  // namespace mirovan
