@@ -35,7 +35,7 @@ SmartMaskFeatures SmartMaskSelector::features(const ProjectContent& content, con
     return features;
 }
 
-SmartMaskSelection SmartMaskSelector::select(const SmartMaskPrompt& prompt, const ProjectContent& content,
+PickedMask SmartMaskSelector::select(const SmartMaskPrompt& prompt, const ProjectContent& content,
                                              std::stop_token stop) {
     auto models = m_models.load();
     SmartMaskFeatures frameFeatures = features(content, *models, prompt.time, stop);

@@ -21,7 +21,7 @@ struct SmartMaskModels;
 
 // A picked mask: 256 × 256 bytes (128 or more is the object) over `region` of the frame
 // picture it was picked on.
-struct SmartMaskSelection {
+struct PickedMask {
     std::vector<uint8_t> pixels;
     Rect region{{0, 0}, {1, 1}};
     QImage image;
@@ -39,7 +39,7 @@ public:
     // refined in a crop when it is small. Throws ModelError or std::runtime_error when the
     // networks cannot load, AnalysisError (unreadableFrame) when no frame lies within half
     // a second of the time, CancelledError on a stop.
-    SmartMaskSelection select(const SmartMaskPrompt& prompt, const ProjectContent& content, std::stop_token stop = {});
+    PickedMask select(const SmartMaskPrompt& prompt, const ProjectContent& content, std::stop_token stop = {});
 
     // The share of the frame the prompter's mask covers at levels 0, 1 and 2.
     std::array<double, 3> levelCoverage(const SmartMaskPrompt& prompt, const ProjectContent& content,

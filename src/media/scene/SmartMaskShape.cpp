@@ -94,6 +94,21 @@ QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& f
     return result;
 }
 
+FrameBitmap renderSmartMaskAtFrameSize(const SmartMaskFrames& frames, size_t index, const QImage& frame) {
+    QImage scaled = frame.height() > 1 && frame.height() > 1000
+                        ? frame.scaled(std::max(1, int(std::ceil(frame.width() * 1000.0 / frame.height() - 1e-9))), 1000,
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        : frame;
+    FrameBitmap bitmap{{}, scaled.width(), scaled.height()};
+    if (index >= frames.frameCount() || scaled.isNull())
+        return bitmap;
+    QImage mask = refineSmartMask(frames.cellsOf(index), int(frames.side), scaled, frames.regionOf(index));
+    bitmap.bytes.resize(size_t(bitmap.width) * size_t(bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y)
+        std::copy_n(mask.constScanLine(y), bitmap.width, bitmap.bytes.data() + size_t(y) * size_t(bitmap.width));
+    return bitmap;
+}
+
 QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double radius) {
     QImage mask(std::max(width, 0), std::max(height, 0), QImage::Format_Grayscale8);
     mask.fill(0);

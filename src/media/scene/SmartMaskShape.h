@@ -32,6 +32,15 @@ QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& f
 // the whole frame.
 SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time);
 
+// A stored mask frame refined over its picture scaled down to at most 1000 px high: one
+// byte a pixel, row 0 at the top, 255 inside.
+struct FrameBitmap {
+    std::vector<uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+};
+FrameBitmap renderSmartMaskAtFrameSize(const SmartMaskFrames& frames, size_t index, const QImage& frame);
+
 // A white rounded rectangle (pixels) on black, `width` × `height`.
 QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double radius);
 

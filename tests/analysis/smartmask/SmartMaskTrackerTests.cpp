@@ -96,7 +96,7 @@ TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkAndGivesNothing) 
 TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheFrame) {
     SmartMaskModelFolder folder(s_folder->path() / "models");
     SmartMaskSelector selector(folder);
-    SmartMaskSelection first = selector.select(clickOnDisc(1.0), *s_content);
+    PickedMask first = selector.select(clickOnDisc(1.0), *s_content);
     ASSERT_EQ(first.pixels.size(), 65536u);
     EXPECT_LT(first.region.width(), 0.8) << "a small object is refined in a crop";
     EXPECT_FALSE(first.image.isNull());
