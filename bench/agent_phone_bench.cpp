@@ -1,8 +1,14 @@
 // The phone tools' picture and layout work, each against its peer in the same run:
 // the screenshot pipeline against the bare JPEG encode of the same scaled image, a text
 // reading of a 1280-pixel frame, a 400-node layout parse, a settle signature, and a
-// 400 ms swipe while ui_elements reads the screen against the same swipe alone.
+// 400 ms swipe while ui_elements reads the screen against the same swipe alone, and the
+// text places of a scrolling recording read by one job against the same on two.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,8 +20,11 @@
 #include "agent/tools/phone/FrameSignature.h"
 #include "agent/tools/phone/LayoutHierarchy.h"
 #include "agent/tools/phone/PhoneTools.h"
+#include "agent/tools/project/TextPlaces.h"
 #include "analysis/ScreenTextReader.h"
 #include "app/agent/PhoneFramePictures.h"
+#include "app/agent/ScreenTextPlaces.h"
+#include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
 
@@ -148,6 +157,60 @@ BENCHMARK(BM_SwipeAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_SwipeWhileUiElementsReads(benchmark::State& state) { swipeTimed(state, true); }
 BENCHMARK(BM_SwipeWhileUiElementsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A 5 s recording of a 576 × 1280 screen whose list of 40 rows scrolls up 120 pixels a
+// second; every fourth row says "Invoice".
+ProjectBundle scrollingListRecording(const std::filesystem::path& folder) {
+    ProjectBundle bundle(folder / "List.mirovan");
+    bundle.createRecordingDirectory();
+    const std::filesystem::path rows = folder / "rows.txt";
+    {
+        std::ofstream out(rows);
+        for (int row = 0; row < 40; ++row)
+            out << (row % 4 == 0 ? "Invoice " : "Row item ") << row << "\n";
+    }
+    const std::string command = fmt::format(
+        "ffmpeg -v error -y -f lavfi -i color=c=white:size=576x1280:rate=30:duration=5 -vf "
+        "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:fontsize=36:fontcolor=black:"
+        "line_spacing=48:x=40:y=160-120*t:textfile={} -c:v libx264 -pix_fmt yuv420p -g 60 {}",
+        rows.string(), (bundle.recordingFolder() / "video-0.mov").string());
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("ffmpeg could not make the scrolling list");
+    bundle.writeSegments({VideoSegment{"video-0.mov", 0, 5, 576, 1280}});
+    ProjectMeta meta;
+    meta.videoSize = {576, 1280};
+    meta.duration = 5;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    return bundle;
+}
+
+Task<void> countTextPlaces(const ProjectContent& content, TextPlaceReader& reader, Executor& workers,
+                           std::size_t readers, std::optional<std::size_t>& found) {
+    found = (co_await findTextPlaces("invoice", content, reader, workers, readers)).size();
+}
+
+// Every "Invoice" row followed through the scrolling list; the argument is the number of
+// jobs reading at once (run pinned to as many cores). An untimed first run warms the
+// readers' engines.
+void BM_TextPlacesOfAScrollingList(benchmark::State& state) {
+    QTemporaryDir folder;
+    const ProjectContent content = ProjectContent::load(scrollingListRecording(folder.path().toStdString()));
+    ThreadPool workers(2, "Bench.Places");
+    ScreenTextPlaces reader;
+    ManualExecutor main;
+    const auto readers = static_cast<std::size_t>(state.range(0));
+    std::optional<std::size_t> found;
+    auto run = [&] {
+        found.reset();
+        const TaskHandle task = spawn(main, countTextPlaces(content, reader, workers, readers, found));
+        main.runUntil([&] { return found.has_value(); }, std::chrono::minutes(5));
+    };
+    run();
+    for (auto _ : state)
+        run();
+    state.counters["places"] = static_cast<double>(found.value_or(0));
+}
+BENCHMARK(BM_TextPlacesOfAScrollingList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace mirovan

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <pthread.h>
+#include <sched.h>
 
 #include "platform/core/Log.h"
 
@@ -47,6 +48,14 @@ bool ThreadPool::isWorkerThread() const {
 
 std::size_t ThreadPool::defaultThreadCount() {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+std::size_t ThreadPool::usableCoreCount() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void ThreadPool::workLoop() {

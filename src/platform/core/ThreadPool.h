@@ -30,6 +30,9 @@ public:
     bool isWorkerThread() const;
 
     static std::size_t defaultThreadCount();
+    // The cores this process may run on (its CPU affinity, so a pinned run sees its pin);
+    // at least 1.
+    static std::size_t usableCoreCount();
 
 private:
     void workLoop();

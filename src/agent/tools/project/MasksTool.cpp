@@ -12,6 +12,7 @@
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/ConfinedPath.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/ThreadPool.h"
 
 namespace mirovan {
 namespace {
@@ -155,7 +156,8 @@ Task<MCPToolResult> setProjectMasks(std::shared_ptr<ProjectAccess> access, JSONV
             co_return MCPToolResult::error("Text masks need the on-screen text reader, which is not available. "
                                            "Give the box in device pixels instead.");
         const std::vector<TextPlace> places =
-            co_await findTextPlaces(request.text, *content, *reader, access->host().workers());
+            co_await findTextPlaces(request.text, *content, *reader, access->host().workers(),
+                                    ThreadPool::usableCoreCount());
         for (const TextPlace& place : places) {
             MaskRegion mask = styledMask(request);
             mask.start = place.start;

@@ -16,8 +16,8 @@ struct PictureTextLine {
     Rect bounds;
 };
 
-// Reads the lines of text in a picture. Blocking; called on a worker, one picture at a
-// time.
+// Reads the lines of text in a picture. Blocking; called on workers, several pictures at
+// once.
 class TextPlaceReader {
 public:
     virtual ~TextPlaceReader() = default;

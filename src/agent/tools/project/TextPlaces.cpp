@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stop_token>
 
 #include <QString>
 
 #include "media/project/ProjectFrameGrabber.h"
+#include "platform/core/ParallelEach.h"
 
 namespace mirovan {
 namespace {
@@ -109,24 +111,36 @@ std::vector<TextPlace> followSightings(std::vector<TextSighting> sightings, doub
 }
 
 Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent content, TextPlaceReader& reader,
-                                            Executor& workers) {
+                                            Executor& workers, std::size_t readers) {
     std::vector<double> times;
     for (std::size_t i = 0; static_cast<double>(i) * kTextSampleStep < content.meta.duration; ++i)
         times.push_back(static_cast<double>(i) * kTextSampleStep);
-    auto grab = [times, segments = content.segments, bundle = content.bundle] {
-        return grabFrames(times, segments, bundle, kLargestPicture);
-    };
-    const std::map<double, GrabbedFrame> frames = co_await runBlocking(workers, grab);
+    if (times.empty())
+        co_return std::vector<TextPlace>{};
 
-    const std::string query = lowerCased(text);
-    std::vector<TextSighting> sightings;
-    for (const auto& [time, frame] : frames) {
-        auto read = [&reader, image = frame.image] { return reader.readLines(image); };
-        const std::vector<PictureTextLine> lines = co_await runBlocking(workers, read);
-        for (const PictureTextLine& line : lines)
-            if (lowerCased(line.text).find(query) != std::string::npos)
-                sightings.push_back({time, line.bounds});
-    }
+    // Each job decodes one stretch of the recording and reads its pictures, so seeking
+    // happens once per stretch and decoding runs in parallel with the reading.
+    const std::size_t stretches = std::min(times.size(), std::max<std::size_t>(readers, 1));
+    auto readAll = [&, query = lowerCased(text)](std::stop_token stop) {
+        std::vector<std::vector<TextSighting>> found(stretches);
+        parallelEach(workers, stretches - 1, stretches, [&](std::size_t stretch) {
+            const std::size_t first = times.size() * stretch / stretches;
+            const std::size_t last = times.size() * (stretch + 1) / stretches;
+            const std::vector<double> stretchTimes(times.begin() + first, times.begin() + last);
+            for (const auto& [time, frame] : grabFrames(stretchTimes, content.segments, content.bundle, kLargestPicture)) {
+                if (stop.stop_requested())
+                    return;
+                for (const PictureTextLine& line : reader.readLines(frame.image))
+                    if (lowerCased(line.text).find(query) != std::string::npos)
+                        found[stretch].push_back({time, line.bounds});
+            }
+        });
+        std::vector<TextSighting> sightings;
+        for (std::vector<TextSighting>& part : found)
+            sightings.insert(sightings.end(), part.begin(), part.end());
+        return sightings;
+    };
+    std::vector<TextSighting> sightings = co_await runBlocking(workers, readAll);
     co_return followSightings(std::move(sightings), kTextSampleStep, content.meta.duration);
 }
 

@@ -31,9 +31,10 @@ inline constexpr double kTextSampleStep = 0.25;
 // box; sorted by start. Pure.
 std::vector<TextPlace> followSightings(std::vector<TextSighting> sightings, double step, double duration);
 
-// Reads the recording four times a second (pictures at most 1280 pixels a side, read on
-// `workers` one after another) and follows every line containing `text`, in any case.
+// Reads the recording four times a second (pictures at most 1280 pixels a side) and
+// follows every line containing `text`, in any case. The recording is cut into
+// `readers` stretches, each decoded and read by its own job on `workers` at once.
 Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent content, TextPlaceReader& reader,
-                                            Executor& workers);
+                                            Executor& workers, std::size_t readers);
 
 }  // namespace mirovan

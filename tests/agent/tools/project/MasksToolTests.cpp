@@ -5,22 +5,33 @@
 #include "agent/tools/project/ProjectToolsTestSupport.h"
 #include "agent/tools/project/TextPlaceReader.h"
 #include "model/mask/MaskTrack.h"
+#include "media/MediaTestSupport.h"
 #include "media/project/RecordedProject.h"
 
 namespace mirovan {
 namespace {
 
-// Sees "Mail: ME@EXAMPLE.COM" in the pictures it is shown second and third.
+// Sees "Mail: ME@EXAMPLE.COM" in middling grey pictures: those of 0.25 s and 0.5 s in a
+// recording that brightens over time. It decides by the picture, not by the order of
+// reading, since pictures are read several at once.
 struct ScriptedReader : TextPlaceReader {
     std::atomic<int> reads = 0;
     std::vector<PictureTextLine> readLines(const QImage& picture) override {
         EXPECT_LE(std::max(picture.width(), picture.height()), 1280);
-        const int index = reads++;
-        if (index == 1 || index == 2)
+        ++reads;
+        const int grey = qGray(picture.pixel(picture.width() / 2, picture.height() / 2));
+        if (grey >= 20 && grey <= 125)
             return {{"Mail: ME@EXAMPLE.COM", {{0.1, 0.2}, {0.4, 0.04}}}, {"Other", {{0.1, 0.5}, {0.2, 0.04}}}};
         return {};
     }
 };
+
+// Replaces the recording's video with one whose brightness grows by 200 levels a second.
+void brightenOverTime(const ProjectBundle& bundle, double seconds) {
+    test::ffmpeg({"-y", "-f", "lavfi", "-i", "color=c=black:size=320x640:rate=30:duration=" + std::to_string(seconds),
+                  "-vf", "geq=lum='200*T':cb=128:cr=128", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "30",
+                  (bundle.recordingFolder() / "video-0.mov").string()});
+}
 
 struct MasksToolTest : ::testing::Test {
     test::TemporaryFolder folder;
@@ -89,6 +100,7 @@ TEST(MasksTextTool, FollowsATextThroughTheRecordingInAnyCase) {
     test::TemporaryFolder folder;
     test::ProjectToolsFixture tools(folder.path());
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, false);
+    brightenOverTime(bundle, 1.0);
     ScriptedReader reader;
     tools.host.reader = &reader;
     const MCPToolResult result = tools.call(
