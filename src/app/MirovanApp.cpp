@@ -18,6 +18,9 @@
 #include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
 #include "presenting/SettingsView.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "app/InstalledMaskAnalysis.h"
+#include "platform/core/ThreadPool.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
 #include "stage/window/StageView.h"
@@ -41,6 +44,12 @@ EditorWindow::Services editorServices(AppModel& app) {
             return std::make_unique<CameraTakeRecorder>(bundle, devices);
         },
         installedSmartMaskSetup(app.executor(), &app.settings()),
+        [&app] {
+            // Declared once for the process: every editor's picks and follows share it.
+            static ThreadPool workers(2, "Mirovan.SmartMasks");
+            return std::make_shared<InstalledMaskAnalysis>(installedSmartMaskSetup(app.executor(), &app.settings()),
+                                                           workers, SmartMaskModelFolder::installed());
+        },
     };
 }
 

@@ -41,6 +41,7 @@ public:
         double time = 0;
     };
 
+    bool follows(MaskMotionMode) const override { return true; }
     Task<void> loadModels() override {
         ++loads;
         if (loadFails)

@@ -195,7 +195,7 @@ void EditorModel::runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::opt
 }
 
 void EditorModel::followText(const Uuid& id) {
-    if (m_maskTracking.get() || !m_services.maskAnalysis)
+    if (m_maskTracking.get() || !m_services.maskAnalysis || !m_services.maskAnalysis->follows(MaskMotionMode::text))
         return;
     const auto mask = storedMask(id);
     if (!mask || !mask->textTarget)
@@ -210,7 +210,7 @@ void EditorModel::followText(const Uuid& id) {
 }
 
 void EditorModel::findTextToFollow(const Uuid& id) {
-    if (m_maskTracking.get() || !m_services.maskAnalysis)
+    if (m_maskTracking.get() || !m_services.maskAnalysis || !m_services.maskAnalysis->follows(MaskMotionMode::text))
         return;
     const auto mask = storedMask(id);
     if (!mask)
@@ -224,7 +224,7 @@ void EditorModel::findTextToFollow(const Uuid& id) {
 }
 
 void EditorModel::followContent(const Uuid& id) {
-    if (m_maskTracking.get() || !m_services.maskAnalysis)
+    if (m_maskTracking.get() || !m_services.maskAnalysis || !m_services.maskAnalysis->follows(MaskMotionMode::content))
         return;
     const auto mask = storedMask(id);
     if (!mask)

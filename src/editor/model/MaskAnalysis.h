@@ -13,19 +13,14 @@
 #include <QImage>
 
 #include "analysis/install/SmartMaskSetup.h"
+#include "analysis/smartmask/SmartMaskSelector.h"
+#include "editor/model/MaskTracking.h"
 #include "media/project/ProjectContent.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
-
-// The selector's answer for a prompt: kSide² bytes (inside at 128 or more) over `region`.
-struct SmartMaskSelection {
-    std::vector<std::uint8_t> pixels;
-    Rect region{{0, 0}, {1, 1}};
-    double time = 0;  // the recording time of the frame it was found on
-};
 
 // How a selection is shown: a highlight over the preview and the outline of the object.
 struct SelectionDrawing {
@@ -41,6 +36,9 @@ public:
     using Progress = std::function<void(double)>;
 
     virtual ~MaskAnalysis() = default;
+
+    // Whether this analysis can follow masks that way at all.
+    virtual bool follows(MaskMotionMode mode) const = 0;
 
     // Setup: loads the installed models once; throws SmartMaskLoadError.
     virtual Task<void> loadModels() = 0;

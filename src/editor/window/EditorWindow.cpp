@@ -45,6 +45,8 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
     // Until speech recognition runs here, it says so.
     editor.transcriber = std::make_shared<UnavailableTranscriber>();
     editor.smartMaskSetup = services.smartMaskSetup;
+    if (services.makeMaskAnalysis)
+        editor.maskAnalysis = services.makeMaskAnalysis();
     editor.makeTakeRecorder = services.makeTakeRecorder;
     editor.setClipboardText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -25,6 +25,7 @@ class MainExecutor;
 class OpenEditors;
 class SettingsStore;
 class SmartMaskSetup;
+class MaskAnalysis;
 class TimelineMedia;
 class ProjectBundle;
 class TakeRecorder;
@@ -55,6 +56,8 @@ public:
         std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder = nullptr;
         // The program's smart-mask installer (none: smart masks are not offered).
         std::shared_ptr<SmartMaskSetup> smartMaskSetup = nullptr;
+        // The video analysis of one editor's masks (none: masks are neither picked nor followed).
+        std::function<std::shared_ptr<MaskAnalysis>()> makeMaskAnalysis = nullptr;
     };
 
     static constexpr int kMinimumWidth = 900;

@@ -20,7 +20,7 @@ class EditorMaskPickingTest : public ::testing::Test, protected MaskEditing {
 protected:
     // A selection of the whole 256 square with the object over `rect`.
     static SmartMaskSelection selectionOver(const Rect& rect) {
-        return {SmartMaskPrompt{0, rect, {}, {}}.boxMask(256, 255, 0), {{0, 0}, {1, 1}}, 0};
+        return {SmartMaskPrompt{0, rect, {}, {}}.boxMask(256, 255, 0), {{0, 0}, {1, 1}}, QImage()};
     }
     std::shared_ptr<EditorModel> openAt(double playhead) {
         auto model = open();

@@ -1,0 +1,149 @@
+#include "app/InstalledMaskAnalysis.h"
+
+#include <QPainter>
+
+#include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "analysis/smartmask/SmartMaskTracker.h"
+#include "app/InferenceGate.h"
+#include "app/agent/ScreenTextPlaces.h"
+#include "media/project/ProjectBundle.h"
+#include "model/mask/SmartMaskStore.h"
+
+namespace mirovan {
+
+InstalledMaskAnalysis::InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers,
+                                             SmartMaskModelFolder& models)
+    : m_setup(std::move(setup)),
+      m_workers(&workers),
+      m_models(&models),
+      m_selector(std::make_shared<SmartMaskSelector>(models)) {}
+
+bool InstalledMaskAnalysis::follows(MaskMotionMode mode) const { return mode == MaskMotionMode::shape; }
+
+Task<void> InstalledMaskAnalysis::loadModels() {
+    if (!m_setup)
+        throw SmartMaskLoadError();
+    co_await m_setup->loadModels();
+}
+
+Task<SmartMaskSelection> InstalledMaskAnalysis::select(const SmartMaskPrompt& prompt, const ProjectContent& content) {
+    auto work = [selector = m_selector, prompt, content](std::stop_token stop) {
+        InferenceGate::PickTurn turn(InferenceGate::shared());
+        return selector->select(prompt, content, stop);
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+Task<std::array<double, 3>> InstalledMaskAnalysis::levelCoverage(const SmartMaskPrompt& prompt,
+                                                                  const ProjectContent& content) {
+    auto work = [selector = m_selector, prompt, content](std::stop_token stop) {
+        InferenceGate::PickTurn turn(InferenceGate::shared());
+        return selector->levelCoverage(prompt, content, stop);
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+Task<std::vector<TextLine>> InstalledMaskAnalysis::recognizeText(const ProjectContent& content, double time) {
+    auto work = [content, time](std::stop_token stop) {
+        std::vector<TextLine> lines;
+        try {
+            const auto frame = readFrameNear(content, time, AnalysisFrameSize{}, stop);
+            if (!frame)
+                return lines;
+            ScreenTextPlaces reader;
+            for (PictureTextLine& line : reader.readLines(frame->image))
+                lines.push_back({std::move(line.text), line.bounds});
+        } catch (const CancelledError&) {
+            throw;
+        } catch (const std::exception&) {
+            lines.clear();  // text that cannot be read counts as none
+        }
+        return lines;
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+QImage InstalledMaskAnalysis::highlightImage(const SmartMaskSelection& selection, QSize size) {
+    constexpr int kSide = 256;
+    QImage cells(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    cells.fill(Qt::transparent);
+    if (selection.pixels.size() == std::size_t(kSide * kSide))
+        for (int y = 0; y < kSide; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(cells.scanLine(y));
+            for (int x = 0; x < kSide; ++x)
+                if (selection.pixels[std::size_t(y * kSide + x)] >= 128)
+                    row[x] = qPremultiply(qRgba(255, 255, 255, 110));
+        }
+    QImage image(size.isValid() ? size : QSize(512, 512), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const Rect& r = selection.region;
+    painter.drawImage(QRectF(r.minX() * image.width(), r.minY() * image.height(), r.width() * image.width(),
+                             r.height() * image.height()),
+                      cells);
+    return image;
+}
+
+Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const SmartMaskSelection& selection, const ProjectContent&,
+                                                            bool) {
+    auto work = [selection] {
+        const QSize size = selection.image.isNull() ? QSize(512, 512) : selection.image.size().scaled(
+                                                                            1024, 1024, Qt::KeepAspectRatio);
+        return SelectionDrawing{highlightImage(selection, size), {}};
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
+                                                         const ProjectContent& content,
+                                                         std::optional<double> giveUpAfter, Progress progress) {
+    auto work = [models = m_models, prompt, lower, upper, content, giveUpAfter, progress](std::stop_token stop) {
+        const std::shared_ptr<const SmartMaskModels> loaded = models->load();
+        // Each followed frame reports here: a pick waiting anywhere goes first.
+        auto step = [&progress, stop](double fraction) {
+            if (progress)
+                progress(fraction);
+            InferenceGate::shared().yieldToPicks(stop);
+        };
+        return SmartMaskTracker::track(prompt, lower, upper, content, *loaded, giveUpAfter, step, stop);
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>&, const Rect&,
+                                                                 const ProjectContent&, std::size_t, std::size_t,
+                                                                 Progress) {
+    throw std::runtime_error("content following is not available");
+    co_return std::vector<MaskKey>{};
+}
+
+Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::string&, const Rect&, double,
+                                                                 const ProjectContent&, Progress) {
+    throw std::runtime_error("text following is not available");
+    co_return std::vector<TextSighting>{};
+}
+
+std::shared_ptr<const SmartMaskFrames> InstalledMaskAnalysis::frames(const std::string& name,
+                                                                     const std::filesystem::path& bundle) {
+    return SmartMaskStore::shared().frames(name, bundle);
+}
+
+void InstalledMaskAnalysis::forget(const std::filesystem::path& bundle) { SmartMaskStore::shared().forget(bundle); }
+
+Task<std::string> InstalledMaskAnalysis::writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) {
+    auto work = [frames = std::move(frames), bundle] {
+        const std::vector<uint8_t> data = frames.encodedData();
+        return ProjectBundle(bundle).writeSmartMask(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    };
+    co_return co_await runBlocking(*m_workers, work);
+}
+
+Task<std::vector<Point>> InstalledMaskAnalysis::outline(std::shared_ptr<const SmartMaskFrames>, std::size_t,
+                                                        const ProjectContent&) {
+    co_return std::vector<Point>{};  // the shape stays its rectangle until outlines are traced here
+}
+
+}  // namespace mirovan

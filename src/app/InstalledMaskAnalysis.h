@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "editor/model/MaskAnalysis.h"
+
+namespace mirovan {
+
+class Executor;
+class SmartMaskModelFolder;
+
+// The editor's mask analysis on the installed smart-mask networks: one selector per open
+// editor, the tracker, the store of frames files and the English text reader. Network
+// work runs on `workers`; picks take priority over follows through the process's
+// inference gate. Content and text following are not offered until their searches exist.
+class InstalledMaskAnalysis final : public MaskAnalysis {
+public:
+    InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers, SmartMaskModelFolder& models);
+
+    bool follows(MaskMotionMode mode) const override;
+    Task<void> loadModels() override;
+    Task<SmartMaskSelection> select(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
+    Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
+    Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) override;
+    Task<SelectionDrawing> drawSelection(const SmartMaskSelection& selection, const ProjectContent& content,
+                                         bool refined) override;
+    Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
+                                      const ProjectContent& content, std::optional<double> giveUpAfter,
+                                      Progress progress) override;
+    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
+                                              const ProjectContent& content, std::size_t offset, std::size_t total,
+                                              Progress progress) override;
+    Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
+                                              const ProjectContent& content, Progress progress) override;
+    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) override;
+    void forget(const std::filesystem::path& bundle) override;
+    Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) override;
+    Task<std::vector<Point>> outline(std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
+                                     const ProjectContent& content) override;
+
+    // A highlight of the selection's inside over a picture of `size`.
+    static QImage highlightImage(const SmartMaskSelection& selection, QSize size);
+
+private:
+    std::shared_ptr<SmartMaskSetup> m_setup;
+    Executor* m_workers;
+    SmartMaskModelFolder* m_models;
+    std::shared_ptr<SmartMaskSelector> m_selector;
+};
+
+}  // namespace mirovan
