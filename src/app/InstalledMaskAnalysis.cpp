@@ -27,7 +27,7 @@ Task<void> InstalledMaskAnalysis::loadModels() {
     co_await m_setup->loadModels();
 }
 
-Task<SmartMaskSelection> InstalledMaskAnalysis::select(const SmartMaskPrompt& prompt, const ProjectContent& content) {
+Task<PickedMask> InstalledMaskAnalysis::select(const SmartMaskPrompt& prompt, const ProjectContent& content) {
     auto work = [selector = m_selector, prompt, content](std::stop_token stop) {
         InferenceGate::PickTurn turn(InferenceGate::shared());
         return selector->select(prompt, content, stop);
@@ -64,7 +64,7 @@ Task<std::vector<TextLine>> InstalledMaskAnalysis::recognizeText(const ProjectCo
     co_return co_await runBlocking(*m_workers, work);
 }
 
-QImage InstalledMaskAnalysis::highlightImage(const SmartMaskSelection& selection, QSize size) {
+QImage InstalledMaskAnalysis::highlightImage(const PickedMask& selection, QSize size) {
     constexpr int kSide = 256;
     QImage cells(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     cells.fill(Qt::transparent);
@@ -86,7 +86,7 @@ QImage InstalledMaskAnalysis::highlightImage(const SmartMaskSelection& selection
     return image;
 }
 
-Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const SmartMaskSelection& selection, const ProjectContent&,
+Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const PickedMask& selection, const ProjectContent&,
                                                             bool) {
     auto work = [selection] {
         const QSize size = selection.image.isNull() ? QSize(512, 512) : selection.image.size().scaled(

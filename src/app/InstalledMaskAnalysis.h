@@ -19,10 +19,10 @@ public:
 
     bool follows(MaskMotionMode mode) const override;
     Task<void> loadModels() override;
-    Task<SmartMaskSelection> select(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
+    Task<PickedMask> select(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
     Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
     Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) override;
-    Task<SelectionDrawing> drawSelection(const SmartMaskSelection& selection, const ProjectContent& content,
+    Task<SelectionDrawing> drawSelection(const PickedMask& selection, const ProjectContent& content,
                                          bool refined) override;
     Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
                                       const ProjectContent& content, std::optional<double> giveUpAfter,
@@ -39,7 +39,7 @@ public:
                                      const ProjectContent& content) override;
 
     // A highlight of the selection's inside over a picture of `size`.
-    static QImage highlightImage(const SmartMaskSelection& selection, QSize size);
+    static QImage highlightImage(const PickedMask& selection, QSize size);
 
 private:
     std::shared_ptr<SmartMaskSetup> m_setup;

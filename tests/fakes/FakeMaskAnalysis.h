@@ -48,9 +48,9 @@ public:
             throw SmartMaskLoadError();
         co_return;
     }
-    Task<SmartMaskSelection> select(const SmartMaskPrompt& prompt, const ProjectContent&) override {
+    Task<PickedMask> select(const SmartMaskPrompt& prompt, const ProjectContent&) override {
         selects.push_back({prompt, {}, {}});
-        Completion<SmartMaskSelection> answer = selects.back().answer;
+        Completion<PickedMask> answer = selects.back().answer;
         co_return co_await answer.wait();
     }
     Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt&, const ProjectContent&) override {
@@ -62,7 +62,7 @@ public:
             throw std::runtime_error("no text reader");
         co_return textLines;
     }
-    Task<SelectionDrawing> drawSelection(const SmartMaskSelection&, const ProjectContent&, bool refined) override {
+    Task<SelectionDrawing> drawSelection(const PickedMask&, const ProjectContent&, bool refined) override {
         refinedDrawings += refined ? 1 : 0;
         co_return SelectionDrawing{};
     }
@@ -110,7 +110,7 @@ public:
     std::array<double, 3> coverage{};
     std::vector<TextLine> textLines;
     std::vector<double> textReads;
-    std::deque<Call<SmartMaskSelection, SmartMaskPrompt>> selects;
+    std::deque<Call<PickedMask, SmartMaskPrompt>> selects;
     std::deque<Call<SmartMaskFrames, TrackRequest>> tracks;
     std::deque<Call<std::vector<MaskKey>, SearchRequest>> searches;
     std::deque<Call<std::vector<TextSighting>, TextRequest>> textFollows;

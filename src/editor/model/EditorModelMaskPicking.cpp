@@ -384,7 +384,7 @@ void EditorModel::applyPickFailure(const SmartMaskPrompt& prompt, bool loadFaile
 
 Task<void> EditorModel::runSelection(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
                                      SmartMaskPrompt prompt, ProjectContent content) {
-    SmartMaskSelection selection;
+    PickedMask selection;
     std::vector<TextLine> lines;
     const bool singleClick = !prompt.box && prompt.clicks.size() == 1 && prompt.clicks.front().keeps;
     try {

@@ -44,14 +44,14 @@ public:
     virtual Task<void> loadModels() = 0;
 
     // Selector.
-    virtual Task<SmartMaskSelection> select(const SmartMaskPrompt& prompt, const ProjectContent& content) = 0;
+    virtual Task<PickedMask> select(const SmartMaskPrompt& prompt, const ProjectContent& content) = 0;
     // The share of the frame each candidate level (0, 1, 2) covers.
     virtual Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt& prompt,
                                                       const ProjectContent& content) = 0;
     // The text lines of the frame at `time`; failures answer no lines.
     virtual Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) = 0;
     // Highlight and outline of a selection on its frame; `refined` snaps it to the picture.
-    virtual Task<SelectionDrawing> drawSelection(const SmartMaskSelection& selection, const ProjectContent& content,
+    virtual Task<SelectionDrawing> drawSelection(const PickedMask& selection, const ProjectContent& content,
                                                  bool refined) = 0;
 
     // Tracker: one prompt followed over lower…upper and cleaned by the kind of prompt.

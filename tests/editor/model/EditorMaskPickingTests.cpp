@@ -19,7 +19,7 @@ void expectNear(const Rect& a, const Rect& b) {
 class EditorMaskPickingTest : public ::testing::Test, protected MaskEditing {
 protected:
     // A selection of the whole 256 square with the object over `rect`.
-    static SmartMaskSelection selectionOver(const Rect& rect) {
+    static PickedMask selectionOver(const Rect& rect) {
         return {SmartMaskPrompt{0, rect, {}, {}}.boxMask(256, 255, 0), {{0, 0}, {1, 1}}, QImage()};
     }
     std::shared_ptr<EditorModel> openAt(double playhead) {
