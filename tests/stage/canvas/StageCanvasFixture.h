@@ -7,8 +7,10 @@
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/recording/QtCaptureDevices.h"
+#include "media/MediaTestSupport.h"
 #include "media/scene/AmbientBackground.h"
 #include "media/scene/DeviceFrameService.h"
+#include "media/scene/GeneratedSkin.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/InMemorySettingsStore.h"
@@ -33,6 +35,15 @@ inline VideoFrameRef quadrantFrame(int width = 1080, int height = 2400) {
         }
     }
     return std::make_shared<VideoFrame>(width, height, width * 4, std::move(pixels));
+}
+
+// A folder of skins holding one drawn emulator skin, "pixel_test", whose display has the
+// shape of the fixture's 1080 × 2400 phone; shared by the process's tests.
+inline const std::filesystem::path& testSkinRoot() {
+    static const TemporaryFolder folder;
+    static const bool written = (GeneratedSkin::write(folder / "pixel_test", true, 27, 60), true);
+    (void)written;
+    return folder.path();
 }
 
 // A stage canvas over a streaming phone whose touches are recorded, with a plain colour
@@ -69,7 +80,7 @@ struct StageCanvasFixture {
     DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
     WallpaperProvider wallpaper;
-    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
+    DeviceFrameService frames{executor, executor, {testSkinRoot()}, SkinMaskStore({})};
     VideoFrameHub hub{[] { return 0.0; }};
     AmbientBackground ambient{hub, executor};
     LivePhoneFeed phoneFeed{false, [] { return PhoneFacts{}; }};

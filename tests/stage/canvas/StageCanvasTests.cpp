@@ -304,6 +304,30 @@ QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize 
     return target;
 }
 
+// The canvas's picture and the offline painter's for the same look and frame differ by
+// at most a level on average and eight at any pixel.
+void expectSamePictureAsOffline(StageCanvas& canvas, const Appearance& look, const ResolvedFrame& frame,
+                                const std::vector<AmbientOverlay>& light, const std::string& label) {
+    const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage offline =
+        offlinePicture(look, frame, {400, 300}, test::quadrantFrame(), light).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), offline.size());
+    double total = 0;
+    int largest = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = offline.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                total += std::abs(d);
+                largest = std::max(largest, std::abs(d));
+            }
+        }
+    }
+    const double mean = total / (3.0 * shown.width() * shown.height());
+    EXPECT_LE(mean, 1.0) << label;
+    EXPECT_LE(largest, 8) << label;
+}
+
 TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackgroundAndBezel) {
     for (BackgroundKind kind : {BackgroundKind::color, BackgroundKind::gradient, BackgroundKind::ambient,
                                 BackgroundKind::wallpaper, BackgroundKind::motion}) {
@@ -325,27 +349,30 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackground
                                  canvas->layout().glowRect(look.ambientIntensity), false,
                                  ambient.roleOpacity(AmbientStyle::glow, ambient.now())});
             }
-            const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage offline = offlinePicture(look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}},
-                                                  {400, 300}, test::quadrantFrame(), light)
-                                       .convertToFormat(QImage::Format_ARGB32);
-            ASSERT_EQ(shown.size(), offline.size());
-            double total = 0;
-            int largest = 0;
-            for (int y = 0; y < shown.height(); ++y) {
-                for (int x = 0; x < shown.width(); ++x) {
-                    const QRgb a = shown.pixel(x, y), b = offline.pixel(x, y);
-                    for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                        total += std::abs(d);
-                        largest = std::max(largest, std::abs(d));
-                    }
-                }
-            }
-            const double mean = total / (3.0 * shown.width() * shown.height());
-            EXPECT_LE(mean, 1.0) << static_cast<int>(kind) << " bezel " << bezel;
-            EXPECT_LE(largest, 8) << static_cast<int>(kind) << " bezel " << bezel;
+            expectSamePictureAsOffline(*canvas, look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, light,
+                                       std::to_string(static_cast<int>(kind)) + " bezel " + std::to_string(bezel));
         }
     }
+}
+
+TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterInAnEmulatorSkin) {
+    Appearance look = appearance.value();
+    look.frameSelection = FrameSelection::skin("pixel_test");
+    look.shadowIntensity = 0.6;
+    appearance.setValue(look);
+    makeCanvas({400, 300});
+    // The skin's picture and masks are read in the background; the canvas lays out again
+    // when they arrive.
+    FrameViewerState viewer;
+    viewer.videoSize = video;
+    ResolvedFrame frame;
+    ASSERT_TRUE(executor.runUntil([&] {
+        frame = frames.resolvedFrame(viewer, look);
+        const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame);
+        return skin && skin->images.masks;
+    }));
+    executor.runUntilIdle();
+    expectSamePictureAsOffline(*canvas, look, frame, {}, "skin");
 }
 
 }  // namespace
