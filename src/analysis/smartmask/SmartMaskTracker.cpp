@@ -207,11 +207,16 @@ private:
                          [](const TrackedFrame& a, const TrackedFrame& b) { return a.time < b.time; });
         SmartMaskFrames frames;
         frames.side = kSide;
+        // Each frame's cells are let go once copied, so the cells are held about once.
+        frames.pixels.reserve(m_frames.size() * kCells);
         for (TrackedFrame& frame : m_frames) {
             frames.times.push_back(frame.time);
             frames.pixels.insert(frames.pixels.end(), frame.pixels.begin(), frame.pixels.end());
             frames.regions.push_back(frame.region);
+            std::vector<uint8_t>().swap(frame.pixels);
         }
+        if (m_skipped.empty())
+            return frames;
         return interpolatingFrames(frames, m_skipped);
     }
 
