@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 60> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"doc.on.doc", "edit-copy-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
@@ -64,6 +64,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 53> kSymbols
     {"trash", "user-trash-symbolic"},
     {"text.alignleft", "format-justify-left-symbolic"},
     {"minus.magnifyingglass", "zoom-out-symbolic"},
+    {"lock", "system-lock-screen-symbolic"},
+    {"house", "go-home-symbolic"},
+    {"chevron.backward", "go-previous-symbolic"},
+    {"speaker.wave.1", "audio-volume-low-symbolic"},
+    {"speaker.wave.3", "audio-volume-high-symbolic"},
+    {"arrow.clockwise", "view-refresh-symbolic"},
+    {"hand.raised", "action-unavailable-symbolic"},
 }};
 
 void useInstalledThemeWhenNoneIsSet() {

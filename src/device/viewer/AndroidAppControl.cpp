@@ -73,9 +73,9 @@ Task<void> AndroidAppControl::restartApp(std::optional<std::string> package) {
         co_await runShellCommands(restartAppCommands(*target));
 }
 
-Task<void> AndroidAppControl::resetPermissions() {
+Task<void> AndroidAppControl::resetPermissions(std::optional<std::string> app) {
     const auto phone = m_activeConnection();
-    const auto package = targetPackage(std::nullopt);
+    const auto package = targetPackage(app);
     if (!phone || !package)
         co_return;
     const ShellCommand dump{"dumpsys", "package", shellQuoted(*package)};
@@ -84,8 +84,8 @@ Task<void> AndroidAppControl::resetPermissions() {
     co_await runShellCommands(restartAppCommands(*package));
 }
 
-Task<void> AndroidAppControl::clearAppData() {
-    const auto package = targetPackage(std::nullopt);
+Task<void> AndroidAppControl::clearAppData(std::optional<std::string> app) {
+    const auto package = targetPackage(app);
     if (!package)
         co_return;
     const ShellCommandList clear{{"pm", "clear", shellQuoted(*package)}};

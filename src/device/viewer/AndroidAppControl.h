@@ -37,8 +37,9 @@ public:
     // The app is `package`, else the one on screen; the system language has an empty tag.
     Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package);
     Task<void> restartApp(std::optional<std::string> package);
-    Task<void> resetPermissions();
-    Task<void> clearAppData();
+    // The app is `package`, else the one on screen.
+    Task<void> resetPermissions(std::optional<std::string> package = std::nullopt);
+    Task<void> clearAppData(std::optional<std::string> package = std::nullopt);
     // The message to show.
     Task<std::string> installApp(std::filesystem::path file);
     // A started "logcat" of the phone, of one app's process when `package` is given;

@@ -111,6 +111,15 @@ void DeviceViewerModel::sendKeyCode(int32_t keyCode) {
         m_session->pressKey(keyCode);
 }
 
+bool DeviceViewerModel::canSendKeys() const {
+    return m_session && state.get().isStreaming() && !isMirroringIPhone.get();
+}
+
+void DeviceViewerModel::sendKey(int32_t keyCode, bool down) {
+    if (canSendKeys())
+        m_session->sendKey(keyCode, down);
+}
+
 void DeviceViewerModel::typeText(const std::string& text) {
     if (m_session && state.get().isStreaming())
         m_session->typeText(text);

@@ -153,6 +153,10 @@ public:
     void sendTouch(AndroidTouchAction action, double x, double y);
     void sendPinchFinger(AndroidTouchAction action, double x, double y);
     void sendKeyCode(int32_t keyCode);
+    // One half of a press (a held hardware button), while the phone streams and no
+    // iPhone is mirrored.
+    void sendKey(int32_t keyCode, bool down);
+    bool canSendKeys() const;
     void typeText(const std::string& text);
     void performCue(const CueAction& action);
 
@@ -195,6 +199,8 @@ public:
     }
     Task<void> resetPermissions() { return m_apps.resetPermissions(); }
     Task<void> clearAppData() { return m_apps.clearAppData(); }
+    // The app on screen and the operations on one app, for the inspector's app section.
+    AndroidAppControl& appControl() { return m_apps; }
     // The message to show.
     Task<std::string> installApp(std::filesystem::path file) { return m_apps.installApp(std::move(file)); }
     std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const {

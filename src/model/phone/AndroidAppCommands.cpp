@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/phone/AndroidPackageName.h"
 #include "model/phone/ShellQuote.h"
 #include "model/phone/SplitLines.h"
 #include "platform/core/TextScanning.h"
@@ -49,7 +50,9 @@ std::vector<std::string> parseRuntimePermissions(std::string_view dump) {
                 const size_t colon = line.find(':', start);
                 const auto piece = line.substr(start, colon == std::string_view::npos ? line.npos : colon - start);
                 if (!piece.empty()) {
-                    granted.emplace_back(piece);
+                    // What the phone printed goes into commands only when it is a name.
+                    if (isAndroidPermissionName(piece))
+                        granted.emplace_back(piece);
                     break;
                 }
                 if (colon == std::string_view::npos)

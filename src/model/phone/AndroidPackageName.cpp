@@ -27,4 +27,20 @@ bool isAndroidPackageName(std::string_view text) {
     return !atSegmentStart && segments >= 2;
 }
 
+bool isAndroidPermissionName(std::string_view text) {
+    bool atSegmentStart = true;
+    for (char c : text) {
+        if (atSegmentStart) {
+            if (!isLetter(c) && c != '_')
+                return false;
+            atSegmentStart = false;
+        } else if (c == '.') {
+            atSegmentStart = true;
+        } else if (!isLetter(c) && !isDigit(c) && c != '_') {
+            return false;
+        }
+    }
+    return !atSegmentStart;
+}
+
 }  // namespace mirovan

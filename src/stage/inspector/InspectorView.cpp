@@ -4,8 +4,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
+#include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CurrentAppSection.h"
+#include "stage/inspector/DemoStatesSection.h"
+#include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/ShortcutsSection.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
@@ -78,8 +83,19 @@ void InspectorView::buildForm() {
         form->addSection(new ZoomSection(look, form));
         form->addSection(new ShortcutsSection(form));
         break;
-    case InspectorTab::device:
+    case InspectorTab::device: {
+        // Only Android phones reach the stage on this system.
+        DeviceViewerModel& device = m_services.device;
+        form->addSection(new AndroidSection(device, look, form));
+        form->addSection(new StatusBarSection(look, device, true, form));
+        form->addSection(new DemoStatesSection(device, form));
+        form->addSection(new CurrentAppSection(device.appControl(), device.mainExecutor(), form));
+        form->addSection(new DeveloperSection(
+            DeveloperSection::Services{device, look, m_services.installApp, m_services.openLogs,
+                                       m_services.chooseAppFile},
+            form));
         break;
+    }
     }
     form->layout()->addStretch(1);
     m_form = form;

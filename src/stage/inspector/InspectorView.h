@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/InspectorTab.h"
 
 class QScrollArea;
@@ -11,6 +12,7 @@ class QScrollArea;
 namespace mirovan {
 
 class AppearanceSettings;
+class DeviceViewerModel;
 class InspectorFormColumn;
 class SegmentedPicker;
 class SettingsStore;
@@ -25,8 +27,13 @@ public:
     struct Services {
         AppearanceSettings& appearance;
         SettingsStore& settings;
-        // What "Camera Settings…" opens; nothing hides the button.
+        DeviceViewerModel& device;
+        // What "Camera Settings…" opens; nothing disables the button.
         std::function<void()> openCameraSettings;
+        // Installs an app file on the phone on the stage; the message to show.
+        std::function<Task<std::string>(std::filesystem::path)> installApp;
+        std::function<void()> openLogs;
+        DeveloperSection::ChooseFile chooseAppFile = DeveloperSection::chooseAppFile;
     };
 
     explicit InspectorView(Services services, QWidget* parent = nullptr);

@@ -22,6 +22,7 @@
 #include "platform/core/SettingsStore.h"
 #include "presenting/PresentationController.h"
 #include "stage/canvas/StageCanvas.h"
+#include "stage/inspector/InspectorView.h"
 #include "stage/window/CanvasAspectMenu.h"
 #include "stage/window/DeviceStatusView.h"
 #include "stage/window/FrameRateLabel.h"
@@ -36,7 +37,8 @@
 namespace mirovan {
 namespace {
 
-constexpr int kMinimumStageWidth = 1080;
+// The stage beside the inspector column (1080 without it).
+constexpr int kMinimumStageWidth = 980;
 constexpr int kMinimumHeight = 480;
 
 StagePhone stagePhone(DeviceViewerModel& device) {
@@ -129,7 +131,17 @@ StageView::StageView(Services services, QWidget* parent)
     // The notices at the top sit 16 points below the edge.
     m_installStatus->setContentsMargins(0, 16, 0, 0);
     m_importProgress->setContentsMargins(0, 16, 0, 0);
-    layout->addWidget(stage, 1);
+    // The inspector column beside the stage.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(stage, 1);
+    m_inspector = new InspectorView(
+        InspectorView::Services{m_services.appearance, m_services.settings, m_services.device, nullptr,
+                                m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); }},
+        this);
+    body->addWidget(m_inspector);
+    layout->addLayout(body, 1);
 
     QAction* undo = m_undo.createUndoAction(this);
     undo->setShortcut(QKeySequence::Undo);

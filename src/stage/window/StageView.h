@@ -26,6 +26,7 @@ namespace mirovan {
 
 class AppearanceSettings;
 class CameraCapture;
+class InspectorView;
 class StageWebcamBubble;
 class CanvasAspectMenu;
 class DeviceStatusView;
@@ -85,6 +86,7 @@ public:
     QMessageBox* importAlert() const { return m_importAlert; }
     RecordingDoneCard* doneCard() const { return m_doneCard; }
     StageWebcamBubble& webcamBubble() { return *m_webcamBubble; }
+    InspectorView& inspector() { return *m_inspector; }
 
     // The outcome of an install, shown for 4 s from when the notice first appears.
     void showInstallStatus(const std::string& message);
@@ -127,6 +129,7 @@ private:
     QWidget* m_doneCardHolder = nullptr;
     RecordingDoneCard* m_doneCard = nullptr;
     StageWebcamBubble* m_webcamBubble = nullptr;
+    InspectorView* m_inspector = nullptr;
     DelayedCall m_installStatusEnd;
     std::vector<TaskHandle> m_installs;
     std::vector<Connection> m_watches;

@@ -36,6 +36,14 @@ TEST(AndroidAppCommands, RuntimePermissionsOnlyFromRuntimeSections) {
                                                  "    runtime permissions:\r\n"
                                                  "      android.permission.CAMERA: granted=true\r\n");
     EXPECT_EQ(granted, (std::vector<std::string>{"android.permission.CAMERA", "android.permission.RECORD_AUDIO"}));
+
+    // A dump that names no permission in a line of its own adds nothing to the commands.
+    EXPECT_EQ(parseRuntimePermissions("    runtime permissions:\n"
+                                      "      x;reboot: granted=true\n"
+                                      "      $(rm -rf /): granted=true\n"
+                                      "      com.example.permission._PUSH: granted=true\n"
+                                      "      .CAMERA: granted=true\n"),
+              std::vector<std::string>{"com.example.permission._PUSH"});
 }
 
 TEST(AndroidAppCommands, ForegroundAppFromTheFirstMarkedLine) {

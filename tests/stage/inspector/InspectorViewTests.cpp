@@ -11,7 +11,11 @@
 #include "editor/inspector/SegmentedPicker.h"
 #include "editor/inspector/ValueSlider.h"
 #include "model/look/AppearanceSettings.h"
+#include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ManualExecutor.h"
+#include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/ShortcutsSection.h"
 #include "stage/inspector/StageCameraSection.h"
@@ -31,13 +35,22 @@ struct InspectorViewTest : testing::Test {
                 return found;
         return nullptr;
     }
-    void open() { view = std::make_unique<InspectorView>(InspectorView::Services{look, settings, [this] { ++cameraRequests; }}); }
+    void open() {
+        view = std::make_unique<InspectorView>(
+            InspectorView::Services{look, settings, device, [this] { ++cameraRequests; }, install, [] {}});
+    }
 
     bool applicationReady = (apptest::ensureApplication(), true);
     InMemorySettingsStore settings;
+    ManualExecutor executor;
+    AnalyticsService analytics{settings, nullptr};
+    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     int saves = 0;
     AppearanceSettings look{Appearance{}, [this](const Appearance&) { ++saves; }};
     int cameraRequests = 0;
+    std::function<Task<std::string>(std::filesystem::path)> install = [](std::filesystem::path) -> Task<std::string> {
+        co_return "";
+    };
     std::unique_ptr<InspectorView> view;
 };
 
@@ -82,8 +95,13 @@ TEST_F(InspectorViewTest, ChoosingATabStoresItAndShowsItsSections) {
     EXPECT_NE(section<ZoomSection>(), nullptr);
     EXPECT_NE(section<ShortcutsSection>(), nullptr);
     EXPECT_EQ(section<TouchesSection>(), nullptr);
+    view->picker().segment(2)->click();
+    ASSERT_TRUE(x11test::pumpUntil([&] { return view->tab() == InspectorTab::device; }));
+    EXPECT_NE(section<AndroidSection>(), nullptr);
+    EXPECT_NE(section<CurrentAppSection>(), nullptr);
+    EXPECT_EQ(settings.stringValue(kInspectorTabKey), "device");
     open();
-    EXPECT_EQ(view->tab(), InspectorTab::live);
+    EXPECT_EQ(view->tab(), InspectorTab::device);
 }
 
 TEST_F(InspectorViewTest, LookChangesSetTheSameControlsInPlace) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QToolButton>
 
 #include <fstream>
@@ -24,7 +25,12 @@
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/qt/FileSettingsStore.h"
+#include "editor/inspector/SegmentedPicker.h"
 #include "stage/canvas/StageCanvas.h"
+#include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/DeviceButtonTile.h"
+#include "stage/inspector/InspectorView.h"
+#include "stage/inspector/StatusBarSection.h"
 #include "stage/window/CanvasAspectMenu.h"
 #include "stage/window/DeviceOptionRow.h"
 #include "stage/window/DevicePickerPopover.h"
@@ -33,6 +39,7 @@
 #include "stage/window/StageToast.h"
 #include "stage/window/StageView.h"
 #include "ui/SymbolIcons.h"
+#include "ui/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -81,6 +88,10 @@ protected:
         apptest::ensureApplication();
         settings.setString(ScrcpySession::serverPathSetting, (folder / "scrcpy-server").string());
         EXPECT_TRUE(adb.connect(phone.device.serial()));
+        launchApp();
+    }
+    // The program as it starts, on this test's settings and phone.
+    void launchApp() {
         const ADBClient client = adb.client();
         AppModel::Platform platform = apptest::testPlatform(executor, settings, secrets, analytics);
         platform.resolveADB = [client] { return client; };
@@ -102,6 +113,15 @@ protected:
         return done();
     }
     bool streaming() { return device().state.get().isStreaming(); }
+    // A section of the inspector's device tab, which is opened first.
+    template <class Section>
+    Section* deviceSection() {
+        view->inspector().setTab(InspectorTab::device);
+        for (QWidget* child : view->inspector().form()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<Section*>(child))
+                return found;
+        return nullptr;
+    }
     void drop(const QList<QUrl>& urls, bool expectAccepted) {
         QMimeData data;
         data.setUrls(urls);
@@ -314,6 +334,72 @@ TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningE
     recorder.lastClip = RecordedClip{bundle, 3};
     view->doneCard()->findChild<QToolButton*>("close")->click();
     EXPECT_EQ(exporter.state(), ProjectExporter::State::idle());
+}
+
+// Real X input on the program's inspector: the tab is kept for the next start, and a held
+// hardware button reaches the phone as one key down and one key up.
+TEST_F(StageViewTest, TheInspectorTabClickedIsKeptForTheNextStart) {
+    ASSERT_NE(view, nullptr);
+    QWidget* live = view->inspector().picker().segment(1);
+    ASSERT_TRUE(pump([&] { return live->isVisible(); }));
+    const QPoint at = live->mapToGlobal(live->rect().center());
+    x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(pump([&] { return view->inspector().tab() == InspectorTab::live; }));
+    EXPECT_EQ(FileSettingsStore(settingsFile).stringValue("inspector.tab"), "motion");
+
+    app.reset();
+    launchApp();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->inspector().tab(), InspectorTab::live);
+}
+
+TEST_F(StageViewTest, HoldingVolumeUpSendsOneKeyDownAndOneKeyUp) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    AndroidSection* section = deviceSection<AndroidSection>();
+    ASSERT_NE(section, nullptr);
+    DeviceButtonTile* volumeUp = section->tiles().at(5);
+    ASSERT_TRUE(pump([&] { return volumeUp->isVisible() && volumeUp->isEnabled(); }));
+    const size_t before = phone.scrcpy.waitForControlBytes(0, 0ms).size();
+
+    const QPoint at = volumeUp->mapToGlobal(volumeUp->rect().center());
+    x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
+    pump([] { return false; }, 2s);
+    x11test::xdotool({"mouseup", "1"});
+    // Inject keycode: type 0, action (0 down, 1 up), key 24, repeat 0, meta state 0.
+    const std::vector<uint8_t> up{0, 1, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> down{0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> bytes;
+    const auto count = [&](const std::vector<uint8_t>& message) {
+        bytes = phone.scrcpy.waitForControlBytes(0, 0ms);
+        int found = 0;
+        for (size_t i = before; i + message.size() <= bytes.size(); ++i)
+            if (std::equal(message.begin(), message.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+                ++found;
+        return found;
+    };
+    ASSERT_TRUE(pump([&] { return count(up) > 0; }, 5s));
+    pump([] { return false; }, 1s);  // nothing more may follow
+    EXPECT_EQ(count(down), 1);
+    EXPECT_EQ(count(up), 1);
+}
+
+TEST_F(StageViewTest, ACleanStatusBarAtNineFortyOneReachesThePhone) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    StatusBarSection* section = deviceSection<StatusBarSection>();
+    ASSERT_NE(section, nullptr);
+    const auto sentWith = [&](const std::string& words) {
+        const auto lines = phone.device.shellCommands();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    section->cleanStatusBar()->click();
+    ASSERT_TRUE(pump([&] { return sentWith("hhmm 1200") > 0; }));
+    section->time()->segment(1)->click();
+    ASSERT_TRUE(pump([&] { return sentWith("hhmm 0941") > 0; }));
+    EXPECT_GT(sentWith("-e command battery -e level 100"), 1);  // all six again, not the clock alone
+    EXPECT_EQ(app->model().appearance().value().statusBarClock, StatusBarClock::nineFortyOne);
 }
 
 }  // namespace

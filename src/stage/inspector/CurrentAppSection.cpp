@@ -1,0 +1,145 @@
+#include "stage/inspector/CurrentAppSection.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "device/viewer/AndroidAppControl.h"
+#include "platform/core/Sleep.h"
+#include "stage/inspector/DeviceButtonTile.h"
+
+namespace mirovan {
+namespace {
+
+constexpr Seconds kRefreshInterval{2.0};
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main, QWidget* parent)
+    : InspectorPart(parent), m_apps(apps), m_main(main) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* section = new InspectorSection("Current App", this);
+
+    m_app = new QLabel(section);
+    m_app->setTextFormat(Qt::PlainText);  // the name comes from the phone
+    m_app->setMinimumWidth(10);
+    section->addRow("App", m_app);
+
+    m_language = new QComboBox(section);
+    m_language->setToolTip(QStringLiteral(
+        "Switches just this app to another language, the rest of the phone stays as it is. Needs Android 13"));
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        const QStringList chosen = m_language->itemData(index).toStringList();
+        if (chosen.size() != 2)
+            return;
+        run(m_apps.setAppLanguage(AppLanguage{chosen[0].toStdString(), chosen[1].toStdString()}, std::nullopt));
+    });
+    section->addRow("Language", m_language);
+
+    m_tileGrid = new QWidget(section);
+    auto* grid = new QGridLayout(m_tileGrid);
+    grid->setContentsMargins(0, 2, 0, 2);
+    grid->setSpacing(6);
+    // Each acts when the tile is released, on the app shown at that moment.
+    const auto onRelease = [this](auto action) {
+        return [this, action](bool down) {
+            if (const auto& package = m_apps.foregroundPackage().get(); !down && package)
+                action(*package);
+        };
+    };
+    m_tiles.push_back(new DeviceButtonTile(
+        "Restart", "arrow.clockwise",
+        onRelease([this](const std::string& package) { run(m_apps.restartApp(package)); }), m_tileGrid));
+    m_tiles.push_back(new DeviceButtonTile(
+        "Permissions", "hand.raised",
+        onRelease([this](const std::string& package) { run(m_apps.resetPermissions(package)); }), m_tileGrid));
+    m_tiles[1]->setToolTip(QStringLiteral("Revokes what the app was allowed, so it asks again"));
+    m_tiles.push_back(new DeviceButtonTile(
+        "Clear Data", "trash", onRelease([this](const std::string& package) { confirmClear(package); }), m_tileGrid));
+    m_tiles[2]->setToolTip(QStringLiteral("Brings the app back to its first launch"));
+    for (int column = 0; column < 3; ++column) {
+        grid->addWidget(m_tiles[static_cast<std::size_t>(column)], 0, column);
+        grid->setColumnStretch(column, 1);
+    }
+    section->addRow(m_tileGrid);
+    layout->addWidget(section);
+
+    m_connections.push_back(apps.foregroundPackage().observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(apps.appLanguage().observe([this](const auto&) { refresh(); }));
+    refresh();
+}
+
+void CurrentAppSection::run(Task<void> action) {
+    std::erase_if(m_actions, [](const TaskHandle& task) { return task.isDone(); });
+    m_actions.push_back(spawn(m_main, std::move(action)));
+}
+
+void CurrentAppSection::confirmClear(const std::string& package) {
+    if (m_confirmation)
+        return;
+    const QString title = QStringLiteral("Clear all data of %1?").arg(fromUtf8(package));
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Cancel, window());
+    box->setTextFormat(Qt::PlainText);  // the package comes from the phone
+    box->setInformativeText(QStringLiteral("The app loses its accounts, settings and files on the phone. "
+                                           "This can't be undone."));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* clear = box->addButton(QStringLiteral("Clear Data"), QMessageBox::DestructiveRole);
+    connect(clear, &QPushButton::clicked, this, [this, package] { run(m_apps.clearAppData(package)); });
+    connect(box, &QObject::destroyed, this, [this] { m_confirmation = nullptr; });
+    m_confirmation = box;
+    box->open();
+}
+
+void CurrentAppSection::refresh() {
+    const auto& package = m_apps.foregroundPackage().get();
+    const QString name = package ? fromUtf8(*package) : QStringLiteral("\u2014");
+    m_app->setText(m_app->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(60, m_app->width())));
+    m_app->setToolTip(package ? name : QString());
+
+    const QSignalBlocker blocker(m_language);
+    m_language->clear();
+    const auto addLanguage = [this](const AppLanguage& language) {
+        m_language->addItem(fromUtf8(language.name), QStringList{fromUtf8(language.tag), fromUtf8(language.name)});
+    };
+    const AppLanguage system = AppLanguage::lookup("");
+    addLanguage(system);
+    m_language->insertSeparator(1);
+    for (const AppLanguage& language : AppLanguage::all())
+        addLanguage(language);
+    const AppLanguage current = m_apps.appLanguage().get().value_or(system);
+    const auto& offered = AppLanguage::all();
+    if (current != system && std::find(offered.begin(), offered.end(), current) == offered.end())
+        addLanguage(current);
+    m_language->setCurrentIndex(
+        m_language->findData(QStringList{fromUtf8(current.tag), fromUtf8(current.name)}));
+    m_language->setEnabled(package.has_value());
+    m_tileGrid->setEnabled(package.has_value());
+}
+
+Task<void> CurrentAppSection::refreshWhileShown(AndroidAppControl& apps, MainExecutor& main) {
+    for (;;) {
+        co_await apps.refreshForegroundApp();
+        co_await sleepFor(main, kRefreshInterval);
+    }
+}
+
+void CurrentAppSection::showEvent(QShowEvent* event) {
+    InspectorPart::showEvent(event);
+    if (!m_refreshing)
+        m_refreshing = spawn(m_main, refreshWhileShown(m_apps, m_main));
+}
+
+void CurrentAppSection::hideEvent(QHideEvent* event) {
+    InspectorPart::hideEvent(event);
+    m_refreshing.reset();
+}
+
+}  // namespace mirovan

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/AppTestSupport.h"
+#include "device/viewer/AndroidAppControl.h"
+#include "fakes/ConnectedFakePhone.h"
+#include "stage/inspector/CurrentAppSection.h"
+#include "stage/inspector/DeviceButtonTile.h"
+#include "ui/X11TestInput.h"
+
+namespace mirovan {
+namespace {
+
+using testing::ConnectedFakePhone;
+
+std::string resumed(const std::string& package) {
+    return "  topResumedActivity=ActivityRecord{8a1 u0 " + package + "/.MainActivity t12}\n";
+}
+
+struct CurrentAppSectionTest : ::testing::Test {
+    CurrentAppSectionTest() { fake.await(demo.prepare(phone())); }
+    ~CurrentAppSectionTest() override { fake.await(demo.restore()); }
+    AndroidTarget phone() { return {fake.adb.client(), fake.device.serial()}; }
+
+    bool applicationReady = (apptest::ensureApplication(), true);
+    ConnectedFakePhone fake;
+    PhoneDemoPreparation demo{fake.main, fake.workers, fake.settings};
+    std::optional<AndroidTarget> active;
+    AndroidAppControl control{fake.workers, demo, [this] { return active; }};
+    CurrentAppSection section{control, fake.main};
+};
+
+TEST_F(CurrentAppSectionTest, WithoutAnAppNothingCanBeAskedFor) {
+    EXPECT_EQ(section.appName()->text(), "\u2014");
+    EXPECT_FALSE(section.language()->isEnabled());
+    EXPECT_FALSE(section.tiles()[0]->isEnabled());
+    EXPECT_EQ(section.language()->currentText(), "System");
+}
+
+TEST_F(CurrentAppSectionTest, ClearDataClearsTheAppTheConfirmationNamed) {
+    fake.phone.setState("apps/activities", resumed("com.example.first"));
+    fake.phone.setState("locales/com.example.first", "eo");
+    active = phone();
+    section.show();  // the refresh every 2 s starts
+    ASSERT_TRUE(fake.main.runUntil([&] { return section.appName()->text() == "com.example.first"; }));
+    EXPECT_TRUE(section.tiles()[2]->isEnabled());
+    // A language the menu does not offer is added and chosen.
+    EXPECT_TRUE(fake.main.runUntil([&] { return section.language()->currentText() == "eo"; }));
+
+    section.tiles()[2]->click();
+    ASSERT_NE(section.confirmation(), nullptr);
+    EXPECT_EQ(section.confirmation()->text(), "Clear all data of com.example.first?");
+
+    // Another app comes to the front while the question is open.
+    fake.phone.setState("apps/activities", resumed("com.example.second"));
+    const auto showsSecond = [&] { return section.appName()->text() == "com.example.second"; };
+    for (int turn = 0; turn < 10 && !showsSecond(); ++turn) {
+        fake.main.advance(Seconds(2.5));  // the next look at the phone
+        fake.main.runUntil(showsSecond, std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(showsSecond());
+    QPushButton* clear = nullptr;
+    for (auto* button : section.confirmation()->findChildren<QPushButton*>())
+        if (button->text() == "Clear Data")
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    clear->click();
+    ASSERT_TRUE(fake.main.runUntil([&] { return fake.phone.state().contains("apps/launched"); }));
+    EXPECT_EQ(fake.phone.state().at("apps/cleared"), "com.example.first");
+    EXPECT_EQ(fake.phone.state().at("apps/launched"), "com.example.first");
+    section.hide();
+}
+
+}  // namespace
+}  // namespace mirovan
