@@ -8,6 +8,7 @@
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CuesSection.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/StatusBarSection.h"
@@ -79,10 +80,20 @@ void InspectorView::buildForm() {
         form->addSection(new TouchesSection(look, form));
         break;
     }
-    case InspectorTab::live:
+    case InspectorTab::live: {
         form->addSection(new ZoomSection(look, form));
+        DeviceViewerModel& device = m_services.device;
+        // A cue plays on the phone through the device viewer, by its number in the list.
+        auto play = [&device, &look](int slot) {
+            const auto& cues = look.value().cues;
+            if (slot >= 1 && static_cast<std::size_t>(slot) <= cues.size())
+                device.performCue(cues[static_cast<std::size_t>(slot) - 1].action);
+        };
+        auto installedApps = [&device] { return device.listUserPackages(); };
+        form->addSection(new CuesSection(look, play, installedApps, device.mainExecutor(), form));
         form->addSection(new ShortcutsSection(form));
         break;
+    }
     case InspectorTab::device: {
         // Only Android phones reach the stage on this system.
         DeviceViewerModel& device = m_services.device;

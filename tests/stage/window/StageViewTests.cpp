@@ -339,6 +339,8 @@ TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningE
 // Real X input on the program's inspector: the tab is kept for the next start, and a held
 // hardware button reaches the phone as one key down and one key up.
 TEST_F(StageViewTest, TheInspectorTabClickedIsKeptForTheNextStart) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in StageWindowX11)";
     ASSERT_NE(view, nullptr);
     QWidget* live = view->inspector().picker().segment(1);
     ASSERT_TRUE(pump([&] { return live->isVisible(); }));
@@ -354,6 +356,8 @@ TEST_F(StageViewTest, TheInspectorTabClickedIsKeptForTheNextStart) {
 }
 
 TEST_F(StageViewTest, HoldingVolumeUpSendsOneKeyDownAndOneKeyUp) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in StageWindowX11)";
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(pump([&] { return streaming(); }));
     AndroidSection* section = deviceSection<AndroidSection>();

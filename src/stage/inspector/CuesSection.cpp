@@ -1,0 +1,177 @@
+#include "stage/inspector/CuesSection.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/inspector/InspectorStyle.h"
+#include "stage/inspector/CuePresentation.h"
+#include "stage/inspector/ZoomHint.h"
+#include "ui/Popover.h"
+#include "ui/SymbolIcons.h"
+
+namespace mirovan {
+namespace {
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+CuesSection::CuesSection(AppearanceSettings& settings, std::function<void(int)> playCue,
+                         CueEditor::InstalledApps installedApps, MainExecutor& main, QWidget* parent)
+    : LookSectionPart(settings, parent),
+      m_playCue(std::move(playCue)),
+      m_installedApps(std::move(installedApps)),
+      m_main(main) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* section = new InspectorSection("Cues", this);
+    m_list = new QWidget(section);
+    auto* list = new QVBoxLayout(m_list);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(2);
+    section->addRow(m_list);
+
+    m_add = new QToolButton(section);
+    m_add->setText(QStringLiteral("Add Cue"));
+    m_add->setIcon(symbolIcon("plus"));
+    m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_add->setAutoRaise(true);
+    m_add->setPopupMode(QToolButton::InstantPopup);
+    m_add->setFocusPolicy(Qt::TabFocus);
+    auto* menu = new QMenu(m_add);
+    for (const CueAction& action : cueTemplates()) {
+        QAction* item = menu->addAction(symbolIcon(cueSymbol(action)), fromUtf8(cueTitle(action)));
+        connect(item, &QAction::triggered, this, [this, action] { addCue(action); });
+    }
+    m_add->setMenu(menu);
+    section->addRow(m_add);
+
+    // Super joins Ctrl+Alt here: Ctrl+Alt with a digit already goes to the shots.
+    section->footerArea()->setSpacing(4);
+    section->footerArea()->addWidget(new ZoomHint("Ctrl+Alt+Super+1\u20139", "Play a cue on the phone", section));
+    section->setFooter("Type a login, open an app or a screen, go offline or press Back right when you need it.");
+    layout->addWidget(section);
+    followLook();
+}
+
+void CuesSection::addCue(const CueAction& action) {
+    change([&action](Appearance& look) { look.cues.push_back(Cue{Uuid::random(), action, {}}); });
+}
+
+void CuesSection::deleteCue(const Uuid& cue) {
+    change([&cue](Appearance& look) {
+        std::erase_if(look.cues, [&cue](const Cue& each) { return each.id == cue; });
+    });
+}
+
+QWidget* CuesSection::makeRow(std::size_t index, const Cue& cue) {
+    auto* row = new QWidget(m_list);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
+    auto* number = secondaryLabel(std::to_string(index + 1), row);
+    QFont numberFont = number->font();
+    numberFont.setPointSizeF(std::max(7.0, numberFont.pointSizeF() * 11.0 / 13.0));
+    numberFont.setWeight(QFont::DemiBold);
+    number->setFont(numberFont);
+    number->setFixedWidth(14);
+    number->setObjectName(QStringLiteral("slot"));
+    layout->addWidget(number);
+    auto* symbol = new QLabel(row);
+    symbol->setPixmap(symbolPixmap(cueSymbol(cue.action), 14, palette().color(QPalette::PlaceholderText),
+                                   devicePixelRatioF()));
+    symbol->setFixedWidth(18);
+    layout->addWidget(symbol);
+
+    auto* summary = new QToolButton(row);
+    summary->setObjectName(QStringLiteral("summary"));
+    summary->setAutoRaise(true);
+    summary->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    summary->setText(fromUtf8(cueSummary(cue.action)) + QLatin1Char('\n') + fromUtf8(cueTitle(cue.action)));
+    summary->setStyleSheet(QStringLiteral("text-align: left;"));
+    summary->setFocusPolicy(Qt::TabFocus);
+    const Uuid id = cue.id;
+    connect(summary, &QToolButton::clicked, this, [this, id] { edit(id); });
+    layout->addWidget(summary, 1);
+
+    auto* play = new QToolButton(row);
+    play->setIcon(symbolIcon("play.fill"));
+    play->setAutoRaise(true);
+    play->setToolTip(QStringLiteral("Play on the device"));
+    play->setFocusPolicy(Qt::TabFocus);
+    connect(play, &QToolButton::clicked, this, [this, id] {
+        // The slot the cue holds now, not when the row was made.
+        const auto& cues = look().cues;
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            if (cues[i].id == id && m_playCue)
+                m_playCue(static_cast<int>(i + 1));
+    });
+    layout->addWidget(play);
+
+    row->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* editItem = new QAction(QStringLiteral("Edit…"), row);
+    connect(editItem, &QAction::triggered, this, [this, id] { edit(id); });
+    auto* deleteItem = new QAction(QStringLiteral("Delete"), row);
+    connect(deleteItem, &QAction::triggered, this, [this, id] { deleteCue(id); });
+    row->addAction(editItem);
+    row->addAction(deleteItem);
+    return row;
+}
+
+void CuesSection::edit(const Uuid& cue) {
+    if (m_popover)
+        m_popover->close();
+    auto* popover = new Popover(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(popover);
+    auto* editor = new CueEditor(m_settings, cue, m_installedApps, m_main, popover);
+    editor->onGone = [popover] { QMetaObject::invokeMethod(popover, &QWidget::close, Qt::QueuedConnection); };
+    layout->addWidget(editor);
+    connect(popover, &QObject::destroyed, this, [this, popover] {
+        if (m_popover == popover) {
+            m_popover = nullptr;
+            m_editor = nullptr;
+        }
+    });
+    m_popover = popover;
+    m_editor = editor;
+    QWidget* anchor = this;
+    const auto& cues = look().cues;
+    for (std::size_t i = 0; i < cues.size() && i < m_rows.size(); ++i)
+        if (cues[i].id == cue)
+            anchor = m_rows[i];
+    popover->showBelow(anchor);
+}
+
+void CuesSection::refresh() {
+    const auto& cues = look().cues;
+    std::vector<Uuid> ids;
+    for (const Cue& cue : cues)
+        ids.push_back(cue.id);
+    if (ids != m_shownIDs) {
+        // Later: a row may be asking for its own deletion from its menu.
+        for (QWidget* row : m_rows) {
+            m_list->layout()->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+        m_rows.clear();
+        for (std::size_t i = 0; i < cues.size(); ++i) {
+            m_rows.push_back(makeRow(i, cues[i]));
+            m_list->layout()->addWidget(m_rows.back());
+        }
+        m_shownIDs = std::move(ids);
+    } else {
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            m_rows[i]->findChild<QToolButton*>(QStringLiteral("summary"))
+                ->setText(fromUtf8(cueSummary(cues[i].action)) + QLatin1Char('\n') + fromUtf8(cueTitle(cues[i].action)));
+    }
+    m_add->setVisible(cues.size() < kMaxAddable);
+}
+
+}  // namespace mirovan
