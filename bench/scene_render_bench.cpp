@@ -163,7 +163,9 @@ void motionBackground(benchmark::State& state) {
     }
     const double iterations = double(state.iterations());
     state.counters["ms_per_frame"] = std::accumulate(spent.begin(), spent.end(), 0.0) / iterations / double(spent.size());
-    state.counters["slowest_ms"] = *std::max_element(spent.begin(), spent.end()) / iterations;
+    const auto slowest = std::max_element(spent.begin(), spent.end());
+    state.counters["slowest_ms"] = *slowest / iterations;
+    state.SetLabel("slowest: " + presets[std::size_t(slowest - spent.begin())].name);
 }
 
 BENCHMARK(composeFrame)->Args({1080, 1920, 0})->Args({2160, 3840, 0})->Args({2160, 3840, 1})->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,17 +78,10 @@ public:
             const double v = wave(10 * y + 3 * std::sin(4 * x + m_t * 0.6) + m_t * 0.4);
             return palette(v * v * v);
         }
-        case MotionStyle::dither: {
-            const double v = std::clamp(y + 0.15 * std::sin(5 * x + m_t * 0.5), 0.0, 1.0);
-            const double levels = double(m_colours.size());
-            return palette(std::floor(v * levels) / std::max(1.0, levels - 1));
-        }
+        case MotionStyle::dither: return steps(ditherAcross(x), y);
         case MotionStyle::halftone: {
-            constexpr double cell = 0.04;
-            const double cx = (std::floor(x / cell) + 0.5) * cell, cy = (std::floor(y / cell) + 0.5) * cell;
-            const double v = wave(3 * cx + 2 * cy + m_t * 0.5);
-            const double inside = smoothstep(0.5 * cell * v + 0.002, 0.5 * cell * v, std::hypot(x - cx, y - cy));
-            return mix(m_base, palette(v), inside);
+            const double cx = dotCentre(x), cy = dotCentre(y);
+            return dot(x, y, cx, cy, dotSize(cx, cy));
         }
         case MotionStyle::rays: {
             const double dx = x - 0.5 * m_aspect, dy = y - 1.1;
@@ -114,13 +108,7 @@ public:
             }
             return c;
         }
-        case MotionStyle::contours: {
-            const double h =
-                0.5 + 0.25 * std::sin(3 * x * m_scale + m_t * 0.3) + 0.25 * std::cos(4 * y * m_scale - m_t * 0.2);
-            const double level = h * 8 - std::floor(h * 8);
-            const double line = smoothstep(0.42, 0.5, std::abs(level - 0.5));
-            return mix(palette(h), m_colours.back(), line);
-        }
+        case MotionStyle::contours: return contours(contourAcross(x), contourDown(y));
         case MotionStyle::metaballs: {
             double field = 0;
             for (const auto& [cx, cy] : m_centres)
@@ -136,7 +124,79 @@ public:
         return m_base;
     }
 
+    // The field on a grid of `columns` × `rows` samples at the centres of their cells; the
+    // same colours as `at`, with what depends on one axis only worked out once per line.
+    template <class Store>
+    void sampleGrid(int columns, int rows, Store store) const {
+        const auto across = [&](int i) { return (i + 0.5) / columns * m_aspect; };
+        const auto down = [&](int j) { return (j + 0.5) / rows; };
+        // A field that adds a wave across to one down works each wave out once per line.
+        const auto separable = [&](auto acrossTerm, auto downTerm, auto colour) {
+            std::vector<double> columnTerms(std::size_t(columns), 0.0);
+            for (int i = 0; i < columns; ++i)
+                columnTerms[std::size_t(i)] = acrossTerm(across(i));
+            for (int j = 0; j < rows; ++j) {
+                const double rowTerm = downTerm(down(j));
+                for (int i = 0; i < columns; ++i)
+                    store(i, j, colour(columnTerms[std::size_t(i)], rowTerm));
+            }
+        };
+        if (m_preset.style == MotionStyle::contours) {
+            separable([&](double x) { return contourAcross(x); }, [&](double y) { return contourDown(y); },
+                      [&](double a, double b) { return contours(a, b); });
+        } else if (m_preset.style == MotionStyle::dither) {
+            separable([&](double x) { return ditherAcross(x); }, [](double y) { return y; },
+                      [&](double a, double y) { return steps(a, y); });
+        } else if (m_preset.style == MotionStyle::halftone) {
+            // Neighbouring samples share a dot, whose size is worked out once.
+            for (int j = 0; j < rows; ++j) {
+                const double y = down(j), cy = dotCentre(y);
+                double cx = std::numeric_limits<double>::quiet_NaN(), size = 0;
+                for (int i = 0; i < columns; ++i) {
+                    const double x = across(i);
+                    if (const double centre = dotCentre(x); centre != cx) {
+                        cx = centre;
+                        size = dotSize(cx, cy);
+                    }
+                    store(i, j, dot(x, y, cx, cy, size));
+                }
+            }
+        } else {
+            for (int j = 0; j < rows; ++j)
+                for (int i = 0; i < columns; ++i)
+                    store(i, j, at(across(i), down(j)));
+        }
+    }
+
 private:
+    // Halftone dots on a square grid, each as large as a wave through the grid says.
+    static constexpr double kDotCell = 0.04;
+    static double dotCentre(double at) { return (std::floor(at / kDotCell) + 0.5) * kDotCell; }
+    double dotSize(double cx, double cy) const { return wave(3 * cx + 2 * cy + m_t * 0.5); }
+    Colour dot(double x, double y, double cx, double cy, double size) const {
+        const double dx = x - cx, dy = y - cy;  // within a cell, so no overflow for hypot to guard
+        const double inside = smoothstep(0.5 * kDotCell * size + 0.002, 0.5 * kDotCell * size, std::sqrt(dx * dx + dy * dy));
+        return mix(m_base, palette(size), inside);
+    }
+
+    // Colour steps down the picture along a wavy line.
+    double ditherAcross(double x) const { return 0.15 * std::sin(5 * x + m_t * 0.5); }
+    Colour steps(double across, double y) const {
+        const double v = std::clamp(y + across, 0.0, 1.0);
+        const double levels = double(m_colours.size());
+        return palette(std::floor(v * levels) / std::max(1.0, levels - 1));
+    }
+
+    // Contour lines of a height field that is a sum of a wave across and a wave down.
+    double contourAcross(double x) const { return 0.25 * std::sin(3 * x * m_scale + m_t * 0.3); }
+    double contourDown(double y) const { return 0.25 * std::cos(4 * y * m_scale - m_t * 0.2); }
+    Colour contours(double across, double down) const {
+        const double h = 0.5 + across + down;
+        const double level = h * 8 - std::floor(h * 8);
+        const double line = smoothstep(0.42, 0.5, std::abs(level - 0.5));
+        return mix(palette(h), m_colours.back(), line);
+    }
+
     // The colours spread evenly over 0…1.
     Colour palette(double v) const {
         if (m_colours.size() == 1)
@@ -247,14 +307,11 @@ QImage motionBackgroundImage(const MotionPreset& preset, QSize size, double time
     const Field field(preset, aspect, time);
     QImage small(samples, QImage::Format_ARGB32_Premultiplied);
     const auto byte = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    for (int y = 0; y < samples.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(small.scanLine(y));
-        const double v = (y + 0.5) / samples.height();
-        for (int x = 0; x < samples.width(); ++x) {
-            const Colour c = field.at((x + 0.5) / samples.width() * aspect, v);
-            line[x] = qRgb(byte(c.r), byte(c.g), byte(c.b));
-        }
-    }
+    uchar* const bits = small.bits();
+    const qsizetype stride = small.bytesPerLine();
+    field.sampleGrid(samples.width(), samples.height(), [&](int x, int y, const Colour& c) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = qRgb(byte(c.r), byte(c.g), byte(c.b));
+    });
     QImage image = small.size() == size ? small : bilinearScaled(small, size, QRect(QPoint(0, 0), size));
     addGrain(image, preset.grain * 0.25, time);
     return image;
