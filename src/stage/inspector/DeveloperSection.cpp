@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
+#include "stage/inspector/FilePanel.h"
 
 namespace mirovan {
 
@@ -69,14 +70,7 @@ Task<void> DeveloperSection::runInstall(std::function<Task<std::string>(std::fil
 void DeveloperSection::chooseAppFile(QWidget* parent, std::function<void(std::filesystem::path)> chosen) {
     auto* panel = new QFileDialog(parent);
     panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(QStringLiteral("Android apps (*.apk)"));
-    panel->setWindowModality(Qt::WindowModal);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(panel, &QFileDialog::fileSelected, panel, [chosen](const QString& file) {
-        if (!file.isEmpty())
-            chosen(std::filesystem::path(file.toStdString()));
-    });
-    panel->open();
+    openFilePanel(panel, QStringLiteral("Android apps (*.apk)"), std::move(chosen));
 }
 
 QString DeveloperSection::footerText() const { return m_section->footer()->isVisibleTo(m_section) ? m_section->footer()->text() : QString(); }

@@ -8,11 +8,15 @@
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/CuesSection.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/StatusBarSection.h"
+#include "stage/inspector/LookPresetSection.h"
+#include "stage/inspector/PhoneDisplaySection.h"
 #include "stage/inspector/ShortcutsSection.h"
+#include "stage/inspector/ShotsSection.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/inspector/ZoomSection.h"
@@ -74,15 +78,25 @@ void InspectorView::buildForm() {
     AppearanceSettings& look = m_services.appearance;
     switch (m_tab) {
     case InspectorTab::look: {
+        form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
         auto* camera = new StageCameraSection(look, m_services.openCameraSettings, form);
         camera->cameraSettings()->setEnabled(static_cast<bool>(m_services.openCameraSettings));
         form->addSection(camera);
         form->addSection(new TouchesSection(look, form));
+        form->addSection(new LookPresetSection(look, LookPresetSection::chooseLookToSave,
+                                               LookPresetSection::chooseLookToApply, form));
         break;
     }
     case InspectorTab::live: {
-        form->addSection(new ZoomSection(look, form));
         DeviceViewerModel& device = m_services.device;
+        // Width over height of the phone's picture; a usual phone before the first frame.
+        auto phoneAspect = [&device] {
+            const Size size = device.videoSize.get();
+            return size.width > 0 && size.height > 0 ? size.width / size.height : 6.0 / 13.0;
+        };
+        form->addSection(new ShotsSection(
+            ShotsSection::Services{look, m_services.perform, m_services.stagePhoneFrame, phoneAspect}, form));
+        form->addSection(new ZoomSection(look, form));
         // A cue plays on the phone through the device viewer, by its number in the list.
         auto play = [&device, &look](int slot) {
             const auto& cues = look.value().cues;
@@ -99,6 +113,7 @@ void InspectorView::buildForm() {
         DeviceViewerModel& device = m_services.device;
         form->addSection(new AndroidSection(device, look, form));
         form->addSection(new StatusBarSection(look, device, true, form));
+        form->addSection(new PhoneDisplaySection(look, device, form));
         form->addSection(new DemoStatesSection(device, form));
         form->addSection(new CurrentAppSection(device.appControl(), device.mainExecutor(), form));
         form->addSection(new DeveloperSection(

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "stage/inspector/DeveloperSection.h"
+#include "model/phone/StageCommand.h"
+#include "platform/core/Geometry.h"
 #include "stage/inspector/InspectorTab.h"
 
 class QScrollArea;
@@ -34,6 +36,10 @@ public:
         std::function<Task<std::string>(std::filesystem::path)> installApp;
         std::function<void()> openLogs;
         DeveloperSection::ChooseFile chooseAppFile = DeveloperSection::chooseAppFile;
+        // The presentation controller's stage commands (shots).
+        std::function<void(const StageCommand&)> perform;
+        // The phone's frame on the stage, normalised.
+        std::function<Rect()> stagePhoneFrame;
     };
 
     explicit InspectorView(Services services, QWidget* parent = nullptr);

@@ -3,32 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/ColorPickerPopover.h"
+#include "stage/inspector/ColorSwatchRow.h"
 
 namespace mirovan {
-namespace {
-
-QColor qColorOf(const RGBAColor& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
-
-QIcon swatchIcon(const RGBAColor& color, bool chosen) {
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(chosen ? QColor(10, 132, 255) : QColor(128, 128, 128), chosen ? 2 : 1));
-    painter.setBrush(qColorOf(color));
-    painter.drawEllipse(QRectF(1.5, 1.5, 15, 15));
-    return QIcon(pixmap);
-}
-
-}  // namespace
-
 const std::array<RGBAColor, 5> TouchesSection::kPresets{{
     {1, 1, 1, 1},
     {0, 0, 0, 1},
@@ -61,31 +42,10 @@ TouchesSection::TouchesSection(AppearanceSettings& settings, QWidget* parent) : 
     });
     rows->addRow(QStringLiteral("Style"), m_style);
 
-    auto* colors = new QHBoxLayout;
-    colors->setSpacing(4);
-    for (std::size_t i = 0; i < kPresets.size(); ++i) {
-        auto* swatch = new QToolButton(m_touchRows);
-        swatch->setAutoRaise(true);
-        swatch->setFocusPolicy(Qt::TabFocus);
-        const RGBAColor color = kPresets[i];
-        connect(swatch, &QToolButton::clicked, this, [this, color] { change([color](Appearance& a) { a.touchColor = color; }); });
-        colors->addWidget(swatch);
-        m_presets[i] = swatch;
-    }
-    m_customColor = new QToolButton(m_touchRows);
-    m_customColor->setAutoRaise(true);
-    m_customColor->setFocusPolicy(Qt::TabFocus);
-    m_customColor->setToolTip(QStringLiteral("Custom Color"));
-    connect(m_customColor, &QToolButton::clicked, this, [this] {
-        auto* popover = new ColorPickerPopover([this] { return look().touchColor; },
-                                               [this](const RGBAColor& c) { change([c](Appearance& a) { a.touchColor = c; }); },
-                                               this);
-        popover->setAttribute(Qt::WA_DeleteOnClose);
-        popover->showBelow(m_customColor);
-    });
-    colors->addWidget(m_customColor);
-    colors->addStretch(1);
-    rows->addRow(QStringLiteral("Color"), colors);
+    m_color = new ColorSwatchRow(
+        std::vector<RGBAColor>(kPresets.begin(), kPresets.end()), [this] { return look().touchColor; },
+        [this](const RGBAColor& c) { change([c](Appearance& a) { a.touchColor = c; }); }, m_touchRows);
+    rows->addRow(QStringLiteral("Color"), m_color);
 
     m_adaptsColor = new QCheckBox(QStringLiteral("Adapt to Background"), m_touchRows);
     m_adaptsColor->setToolTip(QStringLiteral("Keeps touches visible by switching to black or white when they blend in"));
@@ -103,19 +63,15 @@ TouchesSection::TouchesSection(AppearanceSettings& settings, QWidget* parent) : 
     followLook();
 }
 
+QToolButton* TouchesSection::preset(std::size_t index) const { return m_color->preset(index); }
+
 void TouchesSection::refresh() {
     const Appearance& a = look();
     const QSignalBlocker b1(m_showTouches), b2(m_style), b3(m_adaptsColor), b4(m_smoothMotion);
     m_showTouches->setChecked(a.showsTouches);
     m_touchRows->setVisible(a.showsTouches);
     m_style->setCurrentIndex(m_style->findData(int(a.touchStyle)));
-    bool presetChosen = false;
-    for (std::size_t i = 0; i < kPresets.size(); ++i) {
-        const bool chosen = a.touchColor == kPresets[i];
-        presetChosen = presetChosen || chosen;
-        m_presets[i]->setIcon(swatchIcon(kPresets[i], chosen));
-    }
-    m_customColor->setIcon(swatchIcon(a.touchColor, !presetChosen));
+    m_color->refresh();
     m_adaptsColor->setChecked(a.adaptsTouchColor);
     m_smoothMotion->setChecked(a.smoothsPointer);
 }

@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace mirovan {
 
+class ColorSwatchRow;
+
 // "Pointer & Touches": whether touches are drawn, their style and colour, whether the
 // colour adapts to what lies under it, and whether the stage pointer glides.
 class TouchesSection : public LookSectionPart {
@@ -23,7 +25,7 @@ public:
     QCheckBox* showTouches() const { return m_showTouches; }
     QWidget* touchRows() const { return m_touchRows; }
     QComboBox* style() const { return m_style; }
-    QToolButton* preset(std::size_t index) const { return m_presets.at(index); }
+    QToolButton* preset(std::size_t index) const;
     QCheckBox* adaptsColor() const { return m_adaptsColor; }
     QCheckBox* smoothMotion() const { return m_smoothMotion; }
 
@@ -31,8 +33,7 @@ private:
     QCheckBox* m_showTouches;
     QWidget* m_touchRows;  // shown only while touches are drawn
     QComboBox* m_style;
-    std::array<QToolButton*, 5> m_presets{};
-    QToolButton* m_customColor;
+    ColorSwatchRow* m_color;
     QCheckBox* m_adaptsColor;
     QCheckBox* m_smoothMotion;
 };

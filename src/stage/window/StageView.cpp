@@ -138,7 +138,12 @@ StageView::StageView(Services services, QWidget* parent)
     body->addWidget(stage, 1);
     m_inspector = new InspectorView(
         InspectorView::Services{m_services.appearance, m_services.settings, m_services.device, nullptr,
-                                m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); }},
+                                m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
+                                DeveloperSection::chooseAppFile,
+                                [&presentation = m_services.presentation](const StageCommand& command) {
+                                    presentation.perform(command);
+                                },
+                                [this] { return m_canvas->layout().normalizedPhoneRect(); }},
         this);
     body->addWidget(m_inspector);
     layout->addLayout(body, 1);

@@ -13,6 +13,7 @@
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/DemoStatesSection.h"
+#include "stage/inspector/PhoneDisplaySection.h"
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
@@ -151,6 +152,19 @@ TEST_F(AndroidSectionTest, DemoStatesWaitForAPhoneAndShowWhatItHolds) {
     EXPECT_EQ(states.battery()->currentText(), "Low, 15%");
     EXPECT_TRUE(states.batterySaver()->isChecked());
     EXPECT_FALSE(states.mobileData()->isChecked());
+}
+
+TEST_F(AndroidSectionTest, DisplayChoicesChangeOneTweakEach) {
+    PhoneDisplaySection display(look, device);
+    look.update([](Appearance& a) { a.phoneTweaks.showsLayoutBounds = true; });
+    display.navigation()->activated(display.navigation()->findText("Three Buttons"));
+    display.accent()->activated(display.accent()->findText("Orange"));
+    EXPECT_EQ(look.value().phoneTweaks.navigation, PhoneNavigation::buttons);
+    EXPECT_EQ(look.value().phoneTweaks.accent, PhoneAccent::orange);
+    EXPECT_TRUE(look.value().phoneTweaks.showsLayoutBounds);  // the others pass through
+    EXPECT_EQ(device.wantsTweaks(), look.value().phoneTweaks);
+    look.update([](Appearance& a) { a.phoneTweaks.textSize = PhoneTextSize::largest; });
+    EXPECT_EQ(display.textSize()->currentText(), "Largest");
 }
 
 }  // namespace

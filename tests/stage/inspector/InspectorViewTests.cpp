@@ -16,7 +16,14 @@
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CurrentAppSection.h"
+#include "stage/inspector/BackgroundSection.h"
+#include "stage/inspector/BackgroundTile.h"
+#include "stage/inspector/GradientTiles.h"
 #include "stage/inspector/InspectorView.h"
+#include "stage/inspector/LookPresetSection.h"
+#include "platform/core/JsonDocument.h"
+#include <fstream>
+#include <unistd.h>
 #include "stage/inspector/ShortcutsSection.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
@@ -170,6 +177,96 @@ TEST_F(InspectorViewTest, TheCameraSectionOffersSettingsOnlyWhileShown) {
     camera->cameraSettings()->click();
     camera->cameraSettings()->click();
     EXPECT_EQ(cameraRequests, 2);
+}
+
+TEST_F(InspectorViewTest, ALookFileKeepsCuesAndShotsAndIsClampedWhenApplied) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mirovan-look-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::path chosen;
+    const auto choose = [&chosen](QWidget*, std::function<void(std::filesystem::path)> done) { done(chosen); };
+    LookPresetSection presets(look, choose, choose);
+
+    look.update([](Appearance& a) {
+        a.gradientIndex = 3;
+        a.cues.push_back(Cue{Uuid::random(), {CueAction::PressKey{SystemKey::home}}, {}});
+        a.shots[0] = Shot{2, {0.5, 0.5}, {0, 0}, 1};
+    });
+    const Appearance before = look.value();
+    chosen = folder / "Mine.mirovanlook";
+    presets.saveButton()->click();
+    ASSERT_TRUE(std::filesystem::exists(chosen));
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value(), before);  // the same look, applied again, changes nothing
+
+    // A file from elsewhere with values out of range: clamped; cues and shots stay.
+    Json file = readJsonFile(chosen);
+    file["gradientIndex"] = 40;
+    file["stagePhoneScale"] = 1.2;
+    file.erase("motionIndex");
+    chosen = folder / "Theirs.mirovanlook";
+    writeJsonFile(chosen, file);
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value().gradientIndex, 16);
+    EXPECT_EQ(look.value().stagePhoneScale, 0.95);
+    EXPECT_EQ(look.value().motionIndex, 0);
+    EXPECT_EQ(look.value().cues, before.cues);
+    EXPECT_EQ(look.value().shots, before.shots);
+
+    // A file that is no look changes nothing.
+    const Appearance applied = look.value();
+    chosen = folder / "Broken.mirovanlook";
+    std::ofstream(chosen) << "{\"gradientIndex\": ";
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value(), applied);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(InspectorViewTest, GradientTilesShowSixUntilExpandedAndChooseTheGradient) {
+    std::vector<std::filesystem::path> offered{"/pictures/beach.png"};
+    int asked = 0;
+    BackgroundSection background(look, [&](QWidget*, std::function<void(std::filesystem::path)> chosen) {
+        ++asked;
+        chosen(offered.front());
+    });
+    background.show();
+    GradientTiles& tiles = *background.gradients();
+    look.update([](Appearance& a) {
+        a.backgroundKind = BackgroundKind::motion;
+        a.gradientIndex = 0;
+    });
+    const auto shown = [&] {
+        std::vector<QString> names;
+        for (BackgroundTile* tile : tiles.tiles())
+            if (tile->isVisibleTo(&tiles))
+                names.push_back(tile->toolTip());
+        return names;
+    };
+    EXPECT_EQ(shown(), (std::vector<QString>{"Peach Haze", "Midnight", "Ember", "Lilac Dusk", "Rose Quartz", "Aurora"}));
+    EXPECT_EQ(tiles.toggle()->text(), "Show All 17 Gradients");
+    EXPECT_FALSE(tiles.tiles()[0]->isSelected());  // the kind is not gradient
+    tiles.tiles()[0]->click();
+    EXPECT_EQ(look.value().backgroundKind, BackgroundKind::gradient);
+    EXPECT_EQ(look.value().gradientIndex, 0);
+    EXPECT_TRUE(tiles.tiles()[0]->isSelected());
+    EXPECT_TRUE(background.kindTile(BackgroundKind::gradient)->isChecked());
+    EXPECT_TRUE(background.controls(BackgroundKind::gradient)->isVisibleTo(&background));
+    EXPECT_FALSE(background.controls(BackgroundKind::color)->isVisibleTo(&background));
+
+    look.update([](Appearance& a) { a.gradientIndex = 12; });
+    tiles.toggle()->click();
+    EXPECT_EQ(shown().size(), 17u);
+    EXPECT_EQ(tiles.toggle()->text(), "Show Less");
+    EXPECT_TRUE(tiles.tiles()[12]->isSelected());
+    EXPECT_EQ(tiles.tiles()[12]->toolTip(), "Pearl");
+
+    // A picture: asked for at once when there is none, then kept.
+    background.kindTile(BackgroundKind::image)->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(look.value().imagePath, "/pictures/beach.png");
+    EXPECT_EQ(look.value().backgroundKind, BackgroundKind::image);
+    background.kindTile(BackgroundKind::color)->click();
+    background.kindTile(BackgroundKind::image)->click();
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

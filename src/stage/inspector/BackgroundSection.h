@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "model/look/LookEnums.h"
+#include "stage/inspector/LookSectionPart.h"
+
+class QLabel;
+class QToolButton;
+
+namespace mirovan {
+
+class ColorSwatchRow;
+class GradientTiles;
+class SegmentedPicker;
+class ValueSlider;
+
+// "Background": what is drawn behind the phone (wallpaper, gradient, ambient, colour or a
+// picture), as a row of kind tiles and, under it, the controls of the look's kind. Every
+// kind's controls are built once and shown while that kind is chosen.
+class BackgroundSection : public LookSectionPart {
+public:
+    // Asks for a picture file (window-modal); calls back only when one was chosen.
+    using ChooseFile = std::function<void(QWidget* parent, std::function<void(std::filesystem::path)> chosen)>;
+    static constexpr std::array<BackgroundKind, 5> kOfferedKinds{
+        BackgroundKind::wallpaper, BackgroundKind::gradient, BackgroundKind::ambient, BackgroundKind::color,
+        BackgroundKind::image};
+
+    explicit BackgroundSection(AppearanceSettings& settings, ChooseFile chooseImage = chooseImageFile,
+                               QWidget* parent = nullptr);
+    void refresh() override;
+
+    void selectKind(BackgroundKind kind);
+    static void chooseImageFile(QWidget* parent, std::function<void(std::filesystem::path)> chosen);
+
+    QToolButton* kindTile(BackgroundKind kind) const { return m_kindTiles.at(kind); }
+    // The controls shown for a kind.
+    QWidget* controls(BackgroundKind kind) const { return m_controls.at(kind); }
+    GradientTiles* gradients() const { return m_gradients; }
+
+private:
+    void chooseImage();
+
+    ChooseFile m_chooseImage;
+    std::map<BackgroundKind, QToolButton*> m_kindTiles;
+    std::map<BackgroundKind, QWidget*> m_controls;
+    std::vector<ValueSlider*> m_blurSliders;
+    GradientTiles* m_gradients;
+    ColorSwatchRow* m_color;
+    SegmentedPicker* m_ambientStyle;
+    ValueSlider* m_glow;
+    ColorSwatchRow* m_ambientBase;
+    QLabel* m_ambientNote;
+};
+
+}  // namespace mirovan

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "model/look/AppearanceSettings.h"
+
+class QGridLayout;
+class QPushButton;
+
+namespace mirovan {
+
+class BackgroundTile;
+
+// The gradient presets as tiles, three a row: the first six, or all after "Show All";
+// a click makes the stage background that gradient.
+class GradientTiles : public QWidget {
+public:
+    static constexpr int kCollapsedCount = 6;
+
+    explicit GradientTiles(AppearanceSettings& settings, QWidget* parent = nullptr);
+    // Marks the tile of the look's gradient.
+    void refresh();
+    void setExpanded(bool expanded);
+    bool isExpanded() const { return m_expanded; }
+
+    const std::vector<BackgroundTile*>& tiles() const { return m_tiles; }
+    QPushButton* toggle() const { return m_toggle; }
+
+private:
+    AppearanceSettings& m_settings;
+    std::vector<BackgroundTile*> m_tiles;
+    QPushButton* m_toggle;
+    bool m_expanded = false;
+};
+
+}  // namespace mirovan
