@@ -8,6 +8,7 @@
 #include "app/InferenceGate.h"
 #include "app/agent/ScreenTextPlaces.h"
 #include "media/project/ProjectBundle.h"
+#include "media/scene/SmartMaskHighlight.h"
 #include "model/mask/SmartMaskStore.h"
 
 namespace mirovan {
@@ -86,13 +87,46 @@ QImage InstalledMaskAnalysis::highlightImage(const PickedMask& selection, QSize 
     return image;
 }
 
-Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const PickedMask& selection, const ProjectContent&,
-                                                            bool) {
-    auto work = [selection] {
+namespace {
+
+// The points of a path's first polygon, without the point that closes it.
+std::vector<Point> firstPolygon(const std::optional<QPainterPath>& path) {
+    std::vector<Point> points;
+    if (!path)
+        return points;
+    const QList<QPolygonF> polygons = path->toSubpathPolygons();
+    if (polygons.isEmpty())
+        return points;
+    for (const QPointF& p : polygons.front())
+        points.push_back({p.x(), p.y()});
+    if (points.size() > 1 && points.front() == points.back())
+        points.pop_back();
+    return points;
+}
+
+}  // namespace
+
+SelectionDrawing InstalledMaskAnalysis::drawingOf(const PickedMask& selection, bool refined) {
+    constexpr int kSide = 256;
+    if (!refined || selection.image.isNull() || selection.pixels.size() != std::size_t(kSide * kSide)) {
         const QSize size = selection.image.isNull() ? QSize(512, 512) : selection.image.size().scaled(
                                                                             1024, 1024, Qt::KeepAspectRatio);
         return SelectionDrawing{highlightImage(selection, size), {}};
-    };
+    }
+    return SelectionDrawing{smartMaskHighlight(selection.pixels, kSide, selection.image, selection.region),
+                            firstPolygon(smartMaskOutline(selection.pixels, kSide, selection.image, selection.region))};
+}
+
+std::vector<Point> InstalledMaskAnalysis::outlineOn(const SmartMaskFrames& frames, std::size_t index,
+                                                    const QImage& picture) {
+    if (index >= frames.frameCount() || picture.isNull())
+        return {};
+    return firstPolygon(smartMaskOutline(frames.cellsOf(index), int(frames.side), picture, frames.regionOf(index)));
+}
+
+Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const PickedMask& selection, const ProjectContent&,
+                                                            bool refined) {
+    auto work = [selection, refined] { return drawingOf(selection, refined); };
     co_return co_await runBlocking(*m_workers, work);
 }
 
@@ -141,9 +175,15 @@ Task<std::string> InstalledMaskAnalysis::writeFrames(SmartMaskFrames frames, std
     co_return co_await runBlocking(*m_workers, work);
 }
 
-Task<std::vector<Point>> InstalledMaskAnalysis::outline(std::shared_ptr<const SmartMaskFrames>, std::size_t,
-                                                        const ProjectContent&) {
-    co_return std::vector<Point>{};  // the shape stays its rectangle until outlines are traced here
+Task<std::vector<Point>> InstalledMaskAnalysis::outline(std::shared_ptr<const SmartMaskFrames> frames,
+                                                        std::size_t index, const ProjectContent& content) {
+    if (!frames || index >= frames->frameCount())
+        co_return std::vector<Point>{};
+    auto work = [frames, index, content](std::stop_token stop) {
+        std::optional<AnalysisFrame> picture = readFrameNear(content, frames->times[index], {}, stop);
+        return picture ? outlineOn(*frames, index, picture->image) : std::vector<Point>{};
+    };
+    co_return co_await runBlocking(*m_workers, work);
 }
 
 }  // namespace mirovan

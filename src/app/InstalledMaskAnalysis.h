@@ -40,6 +40,12 @@ public:
 
     // A highlight of the selection's inside over a picture of `size`.
     static QImage highlightImage(const PickedMask& selection, QSize size);
+    // The selection's highlight and outline: refined on its picture (when it has one and
+    // `refined`), else its cells as they are.
+    static SelectionDrawing drawingOf(const PickedMask& selection, bool refined);
+    // The outline of frame `index` of followed frames over the picture shown then, as the
+    // points of its first polygon, normalised to the picture.
+    static std::vector<Point> outlineOn(const SmartMaskFrames& frames, std::size_t index, const QImage& picture);
 
 private:
     std::shared_ptr<SmartMaskSetup> m_setup;
