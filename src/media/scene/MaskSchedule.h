@@ -19,6 +19,7 @@ struct ScheduledMask {
     // A followed shape in place of the rounded rectangle: 8-bit grey at the picture's
     // size, 255 inside.
     std::optional<QImage> shape{};
+    bool isOutline = false;  // the shape is a fitted outline rather than refined cells
 };
 
 // The regions of `masks` drawn at recording time t, in drawing order (highlights last,

@@ -236,7 +236,7 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     if (request.video) {
         auto masks = scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask);
         shapeFollowedMasks(masks, *request.video, request.videoTime, m_content.bundle.url());
-        frame.video = paintMasks(*request.video, masks);
+        frame.video = paintMasks(*request.video, masks, request.selectedMask);
     }
     const EntranceFrame entrance = entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize,
                                               camera, pose.showsPhone, rt);

@@ -149,7 +149,9 @@ void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, 
         if (!frames)
             continue;
         if (auto index = frames->frameIndex(videoTime)) {
-            scheduled.shape = smartMaskShape(*frames, *index, video, videoTime).mask;
+            SmartMaskShape shape = smartMaskShape(*frames, *index, video, videoTime);
+            scheduled.shape = std::move(shape.mask);
+            scheduled.isOutline = shape.isOutline;
         } else {
             QImage absent(video.size(), QImage::Format_Grayscale8);
             absent.fill(0);

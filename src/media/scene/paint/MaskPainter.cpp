@@ -12,6 +12,8 @@
 #include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/PixelMix.h"
+#include "media/scene/paint/SelectionRing.h"
+#include "media/scene/paint/ShapeBounds.h"
 
 namespace mirovan {
 
@@ -122,24 +124,6 @@ void blendThroughMask(QImage& result, const QRect& area, const QImage& effect, c
     }
 }
 
-// The smallest rectangle holding every covered pixel of a shape; empty when none is.
-QRect shapeBounds(const QImage& shape) {
-    int top = shape.height(), bottom = -1, left = shape.width(), right = -1;
-    for (int y = 0; y < shape.height(); ++y) {
-        const uchar* row = shape.constScanLine(y);
-        int first = 0;
-        while (first < shape.width() && row[first] == 0)
-            ++first;
-        if (first == shape.width())
-            continue;
-        int last = shape.width() - 1;
-        while (row[last] == 0)
-            --last;
-        top = std::min(top, y), bottom = y;
-        left = std::min(left, first), right = std::max(right, last);
-    }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 }  // namespace
 
@@ -147,7 +131,7 @@ double maskBlurSigma(double strength, double width) { return (0.05 * std::clamp(
 
 double maskPixelCell(double strength, double width) { return (0.07 * std::clamp(strength, 0.0, 1.0) + 0.02) * width; }
 
-QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks) {
+QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, const std::optional<Uuid>& selected) {
     QImage result = video.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (masks.empty() || result.isNull())
         return result;
@@ -176,6 +160,8 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks) 
         case MaskStyle::highlight: effect = colorControls(result, -0.45 * s - 0.12, 1 - 0.5 * s); break;
         }
         blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
+        if (shaped && selected == region.id)
+            drawSelectionRing(result, *scheduled.shape, scheduled.isOutline);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -10,8 +11,10 @@ namespace mirovan {
 
 // Burns the scheduled mask regions into a copy of the premultiplied video picture, one
 // after another, each over the result of the one before; each region's effect stays
-// inside its rounded rectangle (and its feathered edge).
-QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks);
+// inside its rounded rectangle (and its feathered edge). The `selected` region, when
+// drawn in a followed shape, gets the selection ring.
+QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks,
+                  const std::optional<Uuid>& selected = std::nullopt);
 
 // The strength-dependent sizes of the effects on a picture `width` pixels wide.
 double maskBlurSigma(double strength, double width);

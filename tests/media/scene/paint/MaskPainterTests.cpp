@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "media/scene/paint/MaskPainter.h"
 
 namespace mirovan {
@@ -93,6 +95,33 @@ TEST(MaskPainterTest, HighlightDimsABlurDrawnBeforeIt) {
     // Blurred to grey (0.5), then dimmed by 0.57.
     EXPECT_LT(grey(out.pixel(100, 50)), 5);
     EXPECT_EQ(out.pixel(300, 50), video.pixel(300, 50));
+}
+
+TEST(MaskPainterTest, TheSelectedFollowedShapeGetsARingJustOutsideIt) {
+    // 720 pixels wide: the ring is max(2, 720 / 360) = 2 pixels wide.
+    QImage video(720, 400, QImage::Format_ARGB32_Premultiplied);
+    video.fill(qRgb(40, 40, 40));
+    QImage shape(video.size(), QImage::Format_Grayscale8);
+    shape.fill(0);
+    for (int y = 100; y < 200; ++y)
+        std::fill_n(shape.scanLine(y) + 300, 100, uint8_t(255));
+    const MaskRegion followed = region(MaskStyle::redact, {{300.0 / 720, 0.25}, {100.0 / 720, 0.25}});
+    const auto drawn = [&](std::optional<Uuid> selected, bool isOutline, bool shaped = true) {
+        ScheduledMask scheduled{followed, followed.rect, 1};
+        if (shaped)
+            scheduled.shape = shape;
+        scheduled.isOutline = isOutline;
+        return paintMasks(video, {scheduled}, selected);
+    };
+    const QImage cells = drawn(followed.id, false);
+    EXPECT_EQ(cells.pixel(401, 150), qRgb(255, 140, 0)) << "orange beside refined cells";
+    EXPECT_EQ(cells.pixel(350, 98), qRgb(255, 140, 0)) << "above";
+    EXPECT_EQ(cells.pixel(402, 150), video.pixel(402, 150)) << "no wider than two pixels";
+    EXPECT_NEAR(qRed(cells.pixel(350, 150)), 15, 2) << "the shape keeps its effect";
+    EXPECT_EQ(drawn(followed.id, true).pixel(401, 150), qRgb(255, 26, 217)) << "magenta beside an outline";
+    EXPECT_EQ(drawn(Uuid::random(), false).pixel(401, 150), video.pixel(401, 150)) << "another region is selected";
+    EXPECT_EQ(drawn(std::nullopt, false).pixel(401, 150), video.pixel(401, 150)) << "nothing is selected";
+    EXPECT_EQ(drawn(followed.id, false, false).pixel(401, 150), video.pixel(401, 150)) << "a rectangle gets no ring";
 }
 
 }  // namespace
