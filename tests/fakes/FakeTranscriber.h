@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/model/Transcriber.h"
+#include "analysis/speech/Transcriber.h"
 #include "platform/core/Completion.h"
 
 namespace mirovan {

@@ -19,7 +19,7 @@
 #include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
 #include "editor/model/TakeState.h"
-#include "editor/model/Transcriber.h"
+#include "analysis/speech/Transcriber.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"

@@ -1,5 +1,7 @@
 #include "editor/window/EditorWindow.h"
 
+#include "analysis/speech/SpeechTranscriber.h"
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -42,8 +44,7 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->refreshRate() : 0.0;
     });
-    // Until speech recognition runs here, it says so.
-    editor.transcriber = std::make_shared<UnavailableTranscriber>();
+    editor.transcriber = std::make_shared<SpeechTranscriber>(workers);
     editor.smartMaskSetup = services.smartMaskSetup;
     if (services.makeMaskAnalysis)
         editor.maskAnalysis = services.makeMaskAnalysis();

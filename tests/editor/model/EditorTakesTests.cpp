@@ -211,19 +211,6 @@ TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
     EXPECT_EQ(model->edits().captions[0].text, "");
 }
 
-TEST_F(EditorTakesTest, WithoutSpeechRecognitionTranscriptionSaysItIsUnavailable) {
-    EditorServices services(main);
-    services.transcriber = std::make_shared<UnavailableTranscriber>();
-    auto model = EditorModel::open(bundle, services);
-    model->transcribeCaptions();
-    main.runUntilIdle();
-    EXPECT_FALSE(model->isTranscribing().get());
-    EXPECT_EQ(model->transcriptionError().get(),
-              "Speech recognition isn't available. Allow it in the desktop's settings › Privacy & Security › Speech "
-              "Recognition.");
-    EXPECT_TRUE(model->history().undoStack.empty());
-}
-
 TEST_F(EditorTakesTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {
     auto model = open();
     const std::vector<std::pair<std::string, bool>> files{

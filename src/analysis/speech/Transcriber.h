@@ -32,10 +32,7 @@ public:
     virtual Task<std::vector<CaptionLine>> captions(const ProjectContent& content) = 0;
 };
 
-// The transcriber until speech recognition is built: every request fails as unavailable.
-class UnavailableTranscriber final : public Transcriber {
-public:
-    Task<std::vector<CaptionLine>> captions(const ProjectContent& content) override;
-};
+// Lines of at most 7 words; a pause of more than 0.8 s between two words starts a new line.
+std::vector<CaptionLine> captionLinesFromWords(const std::vector<CaptionWord>& words);
 
 }  // namespace mirovan

@@ -1,0 +1,90 @@
+#include "analysis/speech/SpeechTranscriber.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include "media/project/ProjectAudioMixer.h"
+
+namespace mirovan {
+
+namespace {
+
+struct ResamplerDeleter {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+
+// Float mono at `rate` to 16-bit mono at the recogniser's rate, a second at a time, each
+// piece handed on as it is made.
+template <class Sink>
+void resampleForSpeech(std::span<const float> mono, int rate, const std::stop_token& stop, Sink&& sink) {
+    AVChannelLayout layout = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_S16, PocketSphinxRecognizer::kSampleRate, &layout,
+                            AV_SAMPLE_FMT_FLT, rate, 0, nullptr) < 0)
+        throw std::runtime_error("The microphone track couldn't be read.");
+    const std::unique_ptr<SwrContext, ResamplerDeleter> resampler(raw);
+    if (swr_init(resampler.get()) < 0)
+        throw std::runtime_error("The microphone track couldn't be read.");
+    const std::size_t block = static_cast<std::size_t>(rate);
+    std::vector<std::int16_t> out;
+    const auto convert = [&](const float* in, int count) {
+        out.resize(static_cast<std::size_t>(swr_get_out_samples(resampler.get(), count)) + 16);
+        auto* outData = reinterpret_cast<uint8_t*>(out.data());
+        const auto* inData = reinterpret_cast<const uint8_t*>(in);
+        const int made = swr_convert(resampler.get(), &outData, static_cast<int>(out.size()),
+                                     in ? &inData : nullptr, count);
+        if (made > 0)
+            sink(std::span<const std::int16_t>(out.data(), static_cast<std::size_t>(made)));
+    };
+    for (std::size_t at = 0; at < mono.size() && !stop.stop_requested(); at += block)
+        convert(mono.data() + at, static_cast<int>(std::min(block, mono.size() - at)));
+    convert(nullptr, 0);  // what the filter still holds
+}
+
+}  // namespace
+
+SpeechTranscriber::SpeechTranscriber(Executor& workers, SpeechModel model)
+    : m_workers(workers), m_model(std::move(model)) {}
+
+std::vector<CaptionWord> SpeechTranscriber::recogniseVoice(const ProjectContent& content, const SpeechModel& model,
+                                                          const std::stop_token& stop) {
+    const AudioTrackInfo& voice = *content.voice;
+    // Rates FFmpeg's resampler takes; a track claiming another is not one we can read.
+    if (!(voice.sampleRate >= 1000 && voice.sampleRate <= 768000))
+        throw std::runtime_error("The microphone track couldn't be read.");
+    const std::optional<std::vector<float>> mono = ProjectAudioMixer::readTakeVoice(voice, content);
+    if (!mono)
+        throw std::runtime_error("The microphone track couldn't be read.");
+    PocketSphinxRecognizer recognizer(model);
+    recognizer.begin();
+    resampleForSpeech(*mono, static_cast<int>(std::lround(voice.sampleRate)), stop,
+                      [&](std::span<const std::int16_t> samples) { recognizer.feed(samples, stop); });
+    if (stop.stop_requested())
+        throw CancelledError();
+    std::vector<CaptionWord> words = recognizer.finish();
+    for (CaptionWord& word : words)
+        word.start += voice.start;
+    return words;
+}
+
+Task<std::vector<CaptionLine>> SpeechTranscriber::captions(const ProjectContent& content) {
+    if (!content.voice)
+        throw TranscriberError(TranscriberError::Kind::noVoice);
+    if (!m_model.isInstalled())
+        throw TranscriberError(TranscriberError::Kind::unavailable);
+    auto recognise = [content, model = m_model](std::stop_token stop) { return recogniseVoice(content, model, stop); };
+    const std::vector<CaptionWord> words = co_await runBlocking(m_workers, recognise);
+    std::vector<CaptionLine> lines = captionLinesFromWords(words);
+    if (lines.empty())
+        throw TranscriberError(TranscriberError::Kind::noSpeech);
+    co_return lines;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,31 @@
+#include "analysis/speech/Transcriber.h"
+
+namespace mirovan {
+
+std::string TranscriberError::sentence(Kind kind) {
+    switch (kind) {
+    case Kind::unavailable:
+        return "Speech recognition isn't available. Allow it in the desktop's settings › Privacy & Security › "
+               "Speech Recognition.";
+    case Kind::noVoice: return "This recording has no microphone track. Record with the microphone on to get captions.";
+    case Kind::noSpeech: return "No speech was found in the microphone track.";
+    }
+    return {};
+}
+
+std::vector<CaptionLine> captionLinesFromWords(const std::vector<CaptionWord>& words) {
+    constexpr std::size_t kMaxWords = 7;
+    constexpr double kMaxPause = 0.8;
+    std::vector<CaptionLine> lines;
+    std::vector<CaptionWord> pending;
+    for (const CaptionWord& word : words) {
+        if (pending.size() >= kMaxWords ||
+            (!pending.empty() && word.start - (pending.back().start + pending.back().duration) > kMaxPause))
+            CaptionLine::fromWords(pending, lines);
+        pending.push_back(word);
+    }
+    CaptionLine::fromWords(pending, lines);
+    return lines;
+}
+
+}  // namespace mirovan
