@@ -1,6 +1,7 @@
 #include "editor/window/EditorWindow.h"
 
 #include "analysis/speech/SpeechTranscriber.h"
+#include "analysis/taps/TapEffects.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -45,6 +46,9 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
         return screen ? screen->refreshRate() : 0.0;
     });
     editor.transcriber = std::make_shared<SpeechTranscriber>(workers);
+    editor.grabEventFrames = [&workers](const std::vector<TouchGesture>& gestures, const ProjectContent& content) {
+        return classifyTapEffectsOn(workers, gestures, content);
+    };
     editor.smartMaskSetup = services.smartMaskSetup;
     if (services.makeMaskAnalysis)
         editor.maskAnalysis = services.makeMaskAnalysis();
