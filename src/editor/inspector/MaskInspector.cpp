@@ -124,7 +124,7 @@ void MaskInspector::refresh() {
     m_transition->setChosen(int(mask->transition));
     m_help->setText(mask->track.empty()
                         ? QStringLiteral("Drag the frame in the preview to move it. Pull a corner to resize.")
-                        : QStringLiteral("Drag the frame in the preview to fix this moment. Hold \u2325 to move the "
+                        : QStringLiteral("Drag the frame in the preview to fix this moment. Hold Shift or Alt to move the "
                                          "whole path."));
 }
 

@@ -116,7 +116,30 @@ void MaskMotionSection::startFollowing() {
         return;
     if (m_choice == MaskMotionMode::shape && !modelsInstalled())
         return;
-    showUnavailable();
+    const MaskAnalysis* analysis = m_editor.maskAnalysis();
+    if (!analysis || !analysis->follows(m_choice)) {
+        showUnavailable();
+        return;
+    }
+    const auto& masks = m_editor.edits().masks;
+    const auto mask = std::find_if(masks.begin(), masks.end(), [&](const MaskRegion& m) { return m.id == m_mask; });
+    if (mask == masks.end())
+        return;
+    switch (m_choice) {
+    case MaskMotionMode::content: m_editor.followContent(m_mask); break;
+    case MaskMotionMode::shape:
+        if (m_editor.smartMaskOffer.get() == m_mask)
+            m_editor.smartMaskOffer.set(std::nullopt);
+        m_editor.followShape(m_mask, false, std::nullopt);
+        break;
+    case MaskMotionMode::text:
+        if (mask->textTarget)
+            m_editor.followText(m_mask);
+        else
+            m_editor.findTextToFollow(m_mask);
+        break;
+    case MaskMotionMode::stay: break;
+    }
 }
 
 bool MaskMotionSection::modelsInstalled() const {
@@ -290,9 +313,9 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         secondary("You can keep editing. The glow in the preview shows what's being followed.");
     } else if (mask.textTarget) {
         secondary(guessed ? "Check lists moments where the mask was guessed. Jump to one with \u2039 \u203A, then drag "
-                            "the frame in the preview onto the text. Nearby frames follow. Hold \u2325 to move the "
+                            "the frame in the preview onto the text. Nearby frames follow. Hold Shift or Alt to move the "
                             "whole path."
-                          : "To adjust a moment, drag the frame in the preview. Hold \u2325 to move the whole path.");
+                          : "To adjust a moment, drag the frame in the preview. Hold Shift or Alt to move the whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
         connect(again, &QPushButton::clicked, this, [this] { showUnavailable(); });
         footer->addWidget(row(m_footer, {nullptr, again, nullptr}));
@@ -339,7 +362,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                 warningLabel("The mask is longer than its followed path. Follow Again to cover the new part.", m_footer));
         else if (guessed)
             secondary("Check lists moments where the mask was guessed. Jump to one with \u2039 \u203A, then drag the "
-                      "frame in the preview onto what it should hide. Nearby frames follow. Hold \u2325 to move the "
+                      "frame in the preview onto what it should hide. Nearby frames follow. Hold Shift or Alt to move the "
                       "whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
         connect(again, &QPushButton::clicked, this, [this] { showUnavailable(); });

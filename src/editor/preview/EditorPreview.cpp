@@ -97,6 +97,10 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_observers.push_back(observeModel(editor.maskWorkingShape, [this](const auto&) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
+    // An open pick starts over on each new frame; its highlight is drawn over the picture.
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
+    m_observers.push_back(observeModel(editor.maskHighlight(), [this](const auto&) { update(); }));
+    m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) { update(); }));
     refreshFramingBox();
     refreshFollowing();
 }
@@ -134,6 +138,26 @@ void EditorPreview::paintEvent(QPaintEvent*) {
     const double scale = std::max(frame.width() / source.width(), frame.height() / source.height());
     const QSizeF drawn = source * scale;
     painter.drawImage(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *picture);
+    paintPick(painter, frame);
+}
+
+void EditorPreview::paintPick(QPainter& painter, const QRectF& frame) {
+    if (!m_editor.maskPicking().get())
+        return;
+    const auto video = m_editor.previewRectFromRecording({{0, 0}, {1, 1}});
+    if (!video)
+        return;
+    const QRectF onVideo(frame.left() + video->minX() * frame.width(), frame.top() + video->minY() * frame.height(),
+                         video->width() * frame.width(), video->height() * frame.height());
+    if (const auto& highlight = m_editor.maskHighlight().get())
+        painter.drawImage(onVideo, *highlight);
+    if (const auto shape = m_editor.pickingWorkingShape())
+        if (const auto rect = m_editor.previewRectFromRecording(shape->rect)) {
+            painter.setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(frame.left() + rect->minX() * frame.width(), frame.top() + rect->minY() * frame.height(),
+                                    rect->width() * frame.width(), rect->height() * frame.height()));
+        }
 }
 
 void EditorPreview::resizeEvent(QResizeEvent* event) {
@@ -345,7 +369,24 @@ void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const QRectF frame = frameRect();
     const QPointF at = event->position() - frame.topLeft();
-    m_editor.selectMaskAt(at.x() / frame.width(), at.y() / frame.height());
+    const Point point{at.x() / frame.width(), at.y() / frame.height()};
+    if (m_editor.maskPicking().get()) {
+        // Alt is often taken by the window manager; Control takes away as Option would.
+        const Qt::KeyboardModifiers keys = event->modifiers();
+        const bool adds = keys.testFlag(Qt::ShiftModifier);
+        const bool removes = keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ControlModifier);
+        const QPointF start = *press - frame.topLeft();
+        if ((event->position() - *press).manhattanLength() <= 4) {
+            m_editor.pickAtPoint(point, adds, removes);
+            return;
+        }
+        const QRectF band = QRectF(start, at).normalized();
+        m_editor.pickInBox({{band.left() / frame.width(), band.top() / frame.height()},
+                            {band.width() / frame.width(), band.height() / frame.height()}},
+                           adds, removes);
+        return;
+    }
+    m_editor.selectMaskAt(point.x, point.y);
 }
 
 }  // namespace mirovan

@@ -13,6 +13,8 @@
 class QToolButton;
 class QVariantAnimation;
 
+class QPainter;
+
 namespace mirovan {
 
 class CaptionOverlay;
@@ -82,6 +84,7 @@ private:
     double m_canvasAspect = 1;
     bool m_isHovering = false;
     std::optional<QPointF> m_press;
+    void paintPick(QPainter& painter, const QRectF& frame);
     PreviewScrollMonitor m_scroll;
     QVariantAnimation* m_morph = nullptr;
     QWidget* m_overlays = nullptr;

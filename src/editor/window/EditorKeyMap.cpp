@@ -64,6 +64,8 @@ EditorKeyAction EditorKeyMap::action(const EditorKeyPress& press) {
     case Qt::Key_Home: return {Kind::goToStart};
     case Qt::Key_End: return {Kind::goToEnd};
     case Qt::Key_Escape: return {Kind::escape};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return press.picking ? EditorKeyAction{Kind::finishPick} : EditorKeyAction{};
     default: break;
     }
     const std::string& letter = press.letter;
@@ -114,7 +116,12 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         editor.stop();
         editor.setPlayhead(std::max(editor.outputDuration(), 0.0));
         return;
+    case Kind::finishPick: editor.finishMaskPicking(); return;
     case Kind::escape:
+        if (editor.maskPicking().get()) {
+            editor.cancelMaskPicking();
+            return;
+        }
         // A countdown is cancelled by the take control; anything else clears the selection
         // (a take that records goes on).
         if (editor.takeState().get().phase == TakeState::Phase::countingDown)

@@ -21,6 +21,7 @@ struct EditorKeyPress {
     bool alt = false;
     bool control = false;
     std::string letter;  // shortcutCharacter of the press
+    bool picking = false;  // a mask pick is open: Return commits it
 };
 
 // What a key does; `none` leaves the key to the rest of the window (menus, fields).
@@ -34,6 +35,7 @@ struct EditorKeyAction {
         goToStart,
         goToEnd,
         escape,
+        finishPick,  // commits the open pick
         split,
         fitTimeline,
         addZoom,

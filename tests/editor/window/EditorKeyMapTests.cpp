@@ -40,6 +40,8 @@ TEST(EditorKeyMapTests, KeysMapToTheirActions) {
     auto key = [](int code, bool shift = false, bool alt = false) { return EditorKeyPress{code, shift, alt, false, ""}; };
     const Case cases[] = {
         {key(Qt::Key_Space), {Kind::togglePlayback}},
+        {EditorKeyPress{Qt::Key_Return, false, false, false, "", true}, {Kind::finishPick}},
+        {EditorKeyPress{Qt::Key_Enter, false, false, false, "", true}, {Kind::finishPick}},
         {key(Qt::Key_Left), {Kind::stepFrames, -1}},
         {key(Qt::Key_Left, true), {Kind::stepFrames, -60}},
         {key(Qt::Key_Right, true, true), {Kind::jumpToTap, 1}},  // Alt wins over Shift
