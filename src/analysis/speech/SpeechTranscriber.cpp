@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <stdexcept>
 
 extern "C" {
@@ -62,13 +63,16 @@ std::vector<CaptionWord> SpeechTranscriber::recogniseVoice(const ProjectContent&
     const std::optional<std::vector<float>> mono = ProjectAudioMixer::readTakeVoice(voice, content);
     if (!mono)
         throw std::runtime_error("The microphone track couldn't be read.");
-    PocketSphinxRecognizer recognizer(model);
-    recognizer.begin();
+    auto recognizer = std::make_unique<PocketSphinxRecognizer>(model);
+    recognizer->begin();
     resampleForSpeech(*mono, static_cast<int>(std::lround(voice.sampleRate)), stop,
-                      [&](std::span<const std::int16_t> samples) { recognizer.feed(samples, stop); });
-    if (stop.stop_requested())
+                      [&](std::span<const std::int16_t> samples) { recognizer->feed(samples, stop); });
+    if (stop.stop_requested()) {
+        // Freeing the model takes a good part of a second; a stop should not wait for it.
+        std::thread([finished = std::move(recognizer)] {}).detach();
         throw CancelledError();
-    std::vector<CaptionWord> words = recognizer.finish();
+    }
+    std::vector<CaptionWord> words = recognizer->finish();
     for (CaptionWord& word : words)
         word.start += voice.start;
     return words;
