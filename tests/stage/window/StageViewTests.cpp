@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CuesSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/StatusBarSection.h"
@@ -113,10 +115,10 @@ protected:
         return done();
     }
     bool streaming() { return device().state.get().isStreaming(); }
-    // A section of the inspector's device tab, which is opened first.
+    // A section of an inspector tab, which is opened first.
     template <class Section>
-    Section* deviceSection() {
-        view->inspector().setTab(InspectorTab::device);
+    Section* deviceSection(InspectorTab tab = InspectorTab::device) {
+        view->inspector().setTab(tab);
         for (QWidget* child : view->inspector().form()->findChildren<QWidget*>())
             if (auto* found = dynamic_cast<Section*>(child))
                 return found;
@@ -404,6 +406,36 @@ TEST_F(StageViewTest, ACleanStatusBarAtNineFortyOneReachesThePhone) {
     ASSERT_TRUE(pump([&] { return sentWith("hhmm 0941") > 0; }));
     EXPECT_GT(sentWith("-e command battery -e level 100"), 1);  // all six again, not the clock alone
     EXPECT_EQ(app->model().appearance().value().statusBarClock, StatusBarClock::nineFortyOne);
+}
+
+TEST_F(StageViewTest, ATypeTextCuePlaysAsOneQuotedWordAndKeepsItsEditsWhenAnotherGoes) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    CuesSection* cues = deviceSection<CuesSection>(InspectorTab::live);
+    ASSERT_NE(cues, nullptr);
+    cues->addCue({CueAction::PressKey{SystemKey::home}});
+    cues->addCue({CueAction::TypeText{""}});
+    const auto& look = app->model().appearance();
+    cues->edit(look.value().cues.at(1).id);
+    ASSERT_NE(cues->openEditor(), nullptr);
+    QLineEdit* text = cues->openEditor()->field("Text");
+    ASSERT_NE(text, nullptr);
+    cues->deleteCue(look.value().cues.at(0).id);
+    text->setText("it's $(reboot)");
+    emit text->textEdited(text->text());
+    ASSERT_EQ(look.value().cues.size(), 1u);
+    EXPECT_EQ(look.value().cues[0].action, (CueAction{CueAction::TypeText{"it's $(reboot)"}}));
+
+    cues->rows().at(0)->findChildren<QToolButton*>().back()->click();  // play
+    const std::string sent = "input text 'it'\\''s%s$(reboot)'";
+    EXPECT_TRUE(pump([&] {
+        const auto lines = phone.device.shellCommands();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(sent) != std::string::npos; });
+    }));
+    // The saved look holds the cue.
+    executor.advance(Seconds(1));
+    EXPECT_NE(settings.stringValue("appearance.v1").find("it's $(reboot)"), std::string::npos);
 }
 
 }  // namespace
