@@ -10,7 +10,7 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 65> kSymbols{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 67> kSymbols{{
     {"checkmark", "object-select-symbolic"},
     {"doc.on.doc", "edit-copy-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
@@ -72,6 +72,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 65> kSymbols
     {"arrow.clockwise", "view-refresh-symbolic"},
     {"hand.raised", "action-unavailable-symbolic"},
     {"plus", "list-add-symbolic"},
+    {"arrow.counterclockwise", "edit-undo-symbolic"},
+    {"chevron.down", "pan-down-symbolic"},
     {"link", "insert-link-symbolic"},
     {"keyboard", "input-keyboard-symbolic"},
     {"airplane", "airplane-mode-symbolic"},

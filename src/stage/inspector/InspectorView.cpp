@@ -10,6 +10,7 @@
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/CuesSection.h"
+#include "stage/inspector/FrameStyleSection.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/StatusBarSection.h"
@@ -79,6 +80,8 @@ void InspectorView::buildForm() {
     switch (m_tab) {
     case InspectorTab::look: {
         form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
+        // No iPhone reaches the stage here, so the corners are always offered.
+        form->addSection(new FrameStyleSection(look, true, form));
         auto* camera = new StageCameraSection(look, m_services.openCameraSettings, form);
         camera->cameraSettings()->setEnabled(static_cast<bool>(m_services.openCameraSettings));
         form->addSection(camera);

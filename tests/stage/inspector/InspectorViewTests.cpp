@@ -19,6 +19,7 @@
 #include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/BackgroundTile.h"
 #include "stage/inspector/GradientTiles.h"
+#include "stage/inspector/FrameStyleSection.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/LookPresetSection.h"
 #include "platform/core/JsonDocument.h"
@@ -267,6 +268,29 @@ TEST_F(InspectorViewTest, GradientTilesShowSixUntilExpandedAndChooseTheGradient)
     background.kindTile(BackgroundKind::color)->click();
     background.kindTile(BackgroundKind::image)->click();
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
+    FrameStyleSection frame(look, true);
+    FrameStyleSection withoutCorners(look, false);
+    EXPECT_EQ(withoutCorners.corners(), nullptr);
+    EXPECT_FALSE(frame.resetButton()->isEnabled());
+    frame.bezel()->moveTo(16);
+    EXPECT_EQ(look.value().genericFrame.bezel, 16);
+    EXPECT_TRUE(frame.resetButton()->isEnabled());
+    frame.resetButton()->click();
+    EXPECT_FALSE(frame.resetButton()->isEnabled());
+
+    look.update([](Appearance& a) {
+        a.zoomDepth = 2.5;
+        a.genericFrame.cornerFraction = 0.2;
+    });
+    withoutCorners.finish(FrameFinish::sand)->click();
+    EXPECT_EQ(look.value().genericFrame.finish, FrameFinish::sand);
+    EXPECT_EQ(look.value().genericFrame.cornerFraction, 0.2);  // not shown, not changed
+    withoutCorners.resetButton()->click();
+    EXPECT_EQ(look.value().genericFrame, GenericFrameStyle{});
+    EXPECT_EQ(look.value().zoomDepth, 2.5);
 }
 
 }  // namespace
