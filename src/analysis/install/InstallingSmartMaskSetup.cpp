@@ -187,8 +187,19 @@ Task<void> InstallingSmartMaskSetup::checkForUpdate() {
     if (!installed)
         co_return;
     m_hasCheckedForUpdate = true;
-    const SmartMaskServer server = m_server;
-    const std::shared_ptr<SmartMaskModelLoading> models = m_models;
+    // The one check of the process runs on its own, whatever becomes of the caller.
+    spawn(m_main, fetchUpdate(weak_from_this(), installed->version)).detach();
+}
+
+Task<void> InstallingSmartMaskSetup::fetchUpdate(std::weak_ptr<InstallingSmartMaskSetup> weak,
+                                                 std::int64_t installedVersion) {
+    std::shared_ptr<InstallingSmartMaskSetup> self = weak.lock();
+    if (!self)
+        co_return;
+    Executor& workers = self->m_workers;
+    const SmartMaskServer server = self->m_server;
+    const std::shared_ptr<SmartMaskModelLoading> models = self->m_models;
+    self.reset();
     auto fetch = [server, models](std::stop_token stop) -> std::optional<SmartMaskManifest> {
         try {
             return fetchSmartMaskManifest(server, models->requiredFiles(), std::move(stop));
@@ -196,9 +207,10 @@ Task<void> InstallingSmartMaskSetup::checkForUpdate() {
             return std::nullopt;  // no retry in this run of the program
         }
     };
-    const std::optional<SmartMaskManifest> manifest = co_await runBlocking(m_workers, fetch);
-    if (manifest && installed->version < manifest->version)
-        m_update.set(SmartMaskUpdate{manifest->version, manifest->totalBytes().value_or(0)});
+    const std::optional<SmartMaskManifest> manifest = co_await runBlocking(workers, fetch);
+    self = weak.lock();
+    if (self && manifest && installedVersion < manifest->version)
+        self->m_update.set(SmartMaskUpdate{manifest->version, manifest->totalBytes().value_or(0)});
 }
 
 Task<void> InstallingSmartMaskSetup::loadModels() {

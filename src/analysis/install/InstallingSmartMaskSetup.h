@@ -47,6 +47,7 @@ private:
 
     static Task<void> runInstall(std::weak_ptr<InstallingSmartMaskSetup> weak, std::optional<Completion<void>> previous,
                                  Run run, bool fresh);
+    static Task<void> fetchUpdate(std::weak_ptr<InstallingSmartMaskSetup> weak, std::int64_t installedVersion);
     static Task<void> runLoad(std::weak_ptr<InstallingSmartMaskSetup> weak, std::shared_ptr<SharedLoad> load);
     void reportProgress(std::uint64_t runId, std::int64_t received, std::int64_t total);
     void finishInstall(std::uint64_t runId);

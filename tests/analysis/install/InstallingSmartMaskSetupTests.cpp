@@ -203,7 +203,9 @@ TEST_F(InstallingSmartMaskSetupTest, TheUpdateCheckRunsOnceAndOffersOnlyANewerVe
     installByHand(4);
     const std::size_t asked = s_server->requests().size();
     const auto older = makeSetup(s_server->server());
-    spawn(main, older->checkForUpdate()).detach();
+    TaskHandle caller = spawn(main, older->checkForUpdate());
+    main.runUntilIdle();
+    caller.cancel();  // the check outlives its caller
     ASSERT_TRUE(main.runUntil([&] { return older->update().get().has_value(); }));
     EXPECT_EQ(*older->update().get(), (SmartMaskUpdate{5, 1234}));
     EXPECT_EQ(older->expectedBytes(), 1234);
