@@ -74,7 +74,7 @@ std::vector<uint8_t> maskBytes(const NamedTensors& output) {
 }
 
 RefinedMask refineInCrop(std::span<const float> logits, const QImage& picture, const SmartMaskModels& models,
-                         std::stop_token stop) {
+                         std::stop_token stop, const CropEncoder& encodeCrop) {
     RefinedMask whole{maskBytes(logits), Rect{{0, 0}, {1, 1}}};
     if (logits.size() != kCells)
         return whole;
@@ -98,7 +98,9 @@ RefinedMask refineInCrop(std::span<const float> logits, const QImage& picture, c
     if (cut.isNull())
         return whole;
 
-    SmartMaskFeatures features = SmartMaskFeatures::encode(cut, models, stop);
+    const QRect pixels(x0, y0, x1 - x0, y1 - y0);
+    SmartMaskFeatures features =
+        encodeCrop ? encodeCrop(cut, pixels) : SmartMaskFeatures::encode(cut, models, stop);
     Rect crop{{double(x0) / width, double(y0) / height}, {double(x1 - x0) / width, double(y1 - y0) / height}};
     Rect box{{(bounds->minX() - crop.minX()) / crop.width(), (bounds->minY() - crop.minY()) / crop.height()},
              {bounds->width() / crop.width(), bounds->height() / crop.height()}};

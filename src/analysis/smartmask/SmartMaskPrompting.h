@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/Geometry.h"
 
 class QImage;
+class QRect;
 
 namespace mirovan {
 
@@ -33,11 +35,16 @@ std::vector<uint8_t> maskBytes(std::span<const float> logits);
 // The bytes of an output's "mask"; empty without one.
 std::vector<uint8_t> maskBytes(const NamedTensors& output);
 
+// Encodes the cut-out crop at `pixels` of the picture; a caller may answer from its own
+// memory of an earlier crop.
+using CropEncoder = std::function<SmartMaskFeatures(const QImage& crop, const QRect& pixels)>;
+
 // The mask of a frame as bytes. An object smaller than 0.8 of the frame on some side is
 // predicted again in a crop around it (its bounds grown by a fifth on every side), at
-// least 16 px a side, whose bytes then cover only the crop.
+// least 16 px a side, whose bytes then cover only the crop. Without `encodeCrop` the crop
+// is encoded with the models' encoder.
 RefinedMask refineInCrop(std::span<const float> logits, const QImage& picture, const SmartMaskModels& models,
-                         std::stop_token stop = {});
+                         std::stop_token stop = {}, const CropEncoder& encodeCrop = {});
 
 // One prompter run on a crop's features with its box as the prompt and a mask prompt.
 NamedTensors promptInCrop(const SmartMaskFeatures& features, std::span<const float> maskPrompt, const Rect& box,

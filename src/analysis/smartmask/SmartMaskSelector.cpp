@@ -21,6 +21,20 @@ int SmartMaskSelector::encodings() const {
     return m_encodings;
 }
 
+SmartMaskFeatures SmartMaskSelector::cropFeatures(double time, const QImage& crop, const QRect& pixels,
+                                                  const SmartMaskModels& models, std::stop_token stop) {
+    {
+        std::lock_guard lock(m_lock);
+        if (m_cachedCrop && m_cachedCrop->time == time && m_cachedCrop->pixels == pixels)
+            return m_cachedCrop->features;
+    }
+    SmartMaskFeatures features = SmartMaskFeatures::encode(crop, models, stop);
+    std::lock_guard lock(m_lock);
+    m_cachedCrop = CachedCrop{time, pixels, features};
+    ++m_encodings;
+    return features;
+}
+
 SmartMaskFeatures SmartMaskSelector::features(const ProjectContent& content, const SmartMaskModels& models,
                                               double time, std::stop_token stop) {
     if (auto entry = cached(); entry && entry->time == time)
@@ -46,7 +60,10 @@ PickedMask SmartMaskSelector::select(const SmartMaskPrompt& prompt, const Projec
     std::vector<float> logits;
     if (auto mask = output.find("mask"); mask != output.end())
         logits.assign(mask->second.values().begin(), mask->second.values().end());
-    RefinedMask refined = refineInCrop(logits, image, *models, stop);
+    auto encodeCrop = [&](const QImage& crop, const QRect& pixels) {
+        return cropFeatures(prompt.time, crop, pixels, *models, stop);
+    };
+    RefinedMask refined = refineInCrop(logits, image, *models, stop, encodeCrop);
     return {std::move(refined.pixels), refined.region, image};
 }
 

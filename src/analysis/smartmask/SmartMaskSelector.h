@@ -28,7 +28,8 @@ struct PickedMask {
 };
 
 // Answers the picks of one open editor. It keeps the features of the last frame it
-// encoded, so further clicks on that frame cost one prompter run each. Calls block (run
+// encoded and of the last crop a small object was refined in, so further clicks on that
+// frame cost prompter runs only, and an encoder run for the crop when the object moved. Calls block (run
 // them on a worker) and may come from several threads; the cache always holds the most
 // recently finished read.
 class SmartMaskSelector {
@@ -50,7 +51,7 @@ public:
     SmartMaskFeatures features(const ProjectContent& content, const SmartMaskModels& models, double time,
                                std::stop_token stop = {});
 
-    // Encoder runs so far (each uncached frame costs one).
+    // Encoder runs so far (each uncached frame or crop costs one).
     int encodings() const;
 
 private:
@@ -60,11 +61,21 @@ private:
         QImage image;
     };
 
+    struct CachedCrop {
+        double time = 0;
+        QRect pixels;
+        SmartMaskFeatures features;
+    };
+
     std::optional<Cached> cached() const;
+    // The crop's features, from memory when the last crop encoded was this one of this time.
+    SmartMaskFeatures cropFeatures(double time, const QImage& crop, const QRect& pixels,
+                                   const SmartMaskModels& models, std::stop_token stop);
 
     SmartMaskModelFolder& m_models;
     mutable std::mutex m_lock;
     std::optional<Cached> m_cached;
+    std::optional<CachedCrop> m_cachedCrop;
     int m_encodings = 0;
 };
 

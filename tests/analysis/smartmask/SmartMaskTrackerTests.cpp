@@ -100,19 +100,23 @@ TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheF
     ASSERT_EQ(first.pixels.size(), 65536u);
     EXPECT_LT(first.region.width(), 0.8) << "a small object is refined in a crop";
     EXPECT_FALSE(first.image.isNull());
+    EXPECT_EQ(selector.encodings(), 2) << "the frame, then the crop around the disc";
+    // A further click that leaves the object where it was costs no encoder run at all.
     SmartMaskPrompt again = clickOnDisc(1.0);
     again.clicks.push_back({{0.9, 0.9}, false});
-    selector.select(again, *s_content);
-    EXPECT_EQ(selector.encodings(), 1);
+    PickedMask second = selector.select(again, *s_content);
+    EXPECT_EQ(selector.encodings(), 2);
+    EXPECT_EQ(second.region, first.region);
+    EXPECT_EQ(second.pixels, first.pixels);
     selector.select(clickOnDisc(1.001), *s_content);
-    EXPECT_EQ(selector.encodings(), 2) << "times are compared exactly";
+    EXPECT_EQ(selector.encodings(), 4) << "times are compared exactly";
 
     auto coverage = selector.levelCoverage(clickOnDisc(1.001), *s_content);
     for (double share : coverage) {
         EXPECT_GT(share, 0.0);
         EXPECT_LT(share, 0.1);
     }
-    EXPECT_EQ(selector.encodings(), 2);
+    EXPECT_EQ(selector.encodings(), 4);
     EXPECT_ANY_THROW(selector.select(clickOnDisc(5.0), *s_content)) << "no frame near the time";
 }
 
