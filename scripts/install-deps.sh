@@ -19,6 +19,7 @@ packages=(
   clang libclang-rt-14-dev
   adb mksh
   xvfb xauth xdotool
+  libxcb1-dev libxcb-xkb-dev
   dbus-daemon
   desktop-file-utils
 )

@@ -8,13 +8,15 @@
 #include "app/CrashReporter.h"
 #include "app/OtherCopies.h"
 #include "model/phone/StageCommand.h"
+#include "platform/core/Sleep.h"
 
 namespace mirovan {
 
 AppDelegate::AppDelegate(Services services, ApplicationHost& host)
     : m_services(std::move(services)),
       m_host(host),
-      m_model(std::make_unique<AppModel>(m_services.model)) {}
+      m_model(std::make_unique<AppModel>(m_services.model)),
+      m_linkGate(m_services.model.executor, m_services.model.settings) {}
 
 AppDelegate::~AppDelegate() {
     *m_alive = false;
@@ -41,6 +43,7 @@ void AppDelegate::finishLaunching() {
                                                   return;
                                               m_services.otherCopies.becomeTheRunningCopy();
                                               m_model->start();
+                                              modelStarted();
                                           });
     });
     reopenIfNoWindow();
@@ -54,8 +57,26 @@ void AppDelegate::reopenIfNoWindow() {
 }
 
 void AppDelegate::handleURL(std::string_view url) {
-    if (const auto command = StageCommand::parse(url))
-        m_model->presentation().perform(*command);
+    if (!m_modelStarted) {
+        m_waitingLinks.emplace_back(url);
+        return;
+    }
+    runLink(url);
+}
+
+void AppDelegate::modelStarted() {
+    m_modelStarted = true;
+    for (const auto& link : std::exchange(m_waitingLinks, {}))
+        runLink(link);
+}
+
+void AppDelegate::runLink(std::string_view url) {
+    const auto command = StageCommand::parse(url);
+    if (!command)
+        return;
+    PresentationController& presentation = m_model->presentation();
+    if (m_linkGate.admits(*command, presentation.recorder().state().kind != StageRecorder::State::Kind::idle))
+        presentation.perform(*command);
 }
 
 void AppDelegate::openProjects(const std::vector<std::filesystem::path>& files) {
@@ -77,7 +98,7 @@ void AppDelegate::windowWillClose(bool canBecomeMain) {
 
 void AppDelegate::terminateIfLastWindowClosed() {
     auto& presentation = m_model->presentation();
-    if (presentation.mode() == PresentationMode::floating || presentation.isPresentingInWindow())
+    if (presentation.mode.get() == PresentationMode::floating || presentation.isPresentingInWindow.get())
         return;
     if (m_host.hasVisibleMainWindow())
         return;
@@ -91,12 +112,29 @@ void AppDelegate::requestTerminate() {
 }
 
 void AppDelegate::replyShouldTerminate() {
+    const bool isRecording = m_model->presentation().recorder().state().kind != StageRecorder::State::Kind::idle;
     m_terminateReply = std::make_unique<TerminateReply>(
-        m_services.model.executor, m_model->device().restoreDevice(), kQuitAnswerLimit,
+        m_services.model.executor, finishRecordingThenRestore(m_model.get()),
+        isRecording ? kRecordingFinishLimit + kQuitAnswerLimit : kQuitAnswerLimit,
         [this, alive = std::weak_ptr<bool>(m_alive)] {
             if (!alive.expired())
                 willTerminate();
         });
+}
+
+Task<void> AppDelegate::finishRecordingThenRestore(AppModel* model) {
+    // A recording cut off by the quit keeps what it has: stopping writes its indexes,
+    // metadata and edit document.
+    StageRecorder& recorder = model->presentation().recorder();
+    if (recorder.state().kind != StageRecorder::State::Kind::idle) {
+        recorder.stop(true);
+        MainExecutor& executor = model->executor();
+        const SteadyTime deadline =
+            executor.now() + std::chrono::duration_cast<SteadyTime::duration>(kRecordingFinishLimit);
+        while (recorder.state().kind != StageRecorder::State::Kind::idle && executor.now() < deadline)
+            co_await sleepFor(executor, Seconds(0.05));
+    }
+    co_await model->device().restoreDevice();
 }
 
 void AppDelegate::willTerminate() {

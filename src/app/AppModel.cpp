@@ -43,7 +43,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_frames = std::make_unique<DeviceFrameService>(m_platform.executor, m_platform.background,
                                                     m_platform.skinRoots, SkinMaskStore(m_platform.skinMaskCache));
     m_openEditors = std::make_unique<OpenEditors>();
-    m_speakerNotes = std::make_unique<SpeakerNotesController>();
+    m_speakerNotes = std::make_unique<SpeakerNotesController>(m_platform.settings, m_platform.executor);
     m_logcat = std::make_unique<LogcatModel>(m_platform.executor);
     m_library = std::make_unique<LibraryModel>();
     m_updater = std::make_unique<UpdaterService>();
@@ -196,8 +196,37 @@ void AppModel::recordFirstExport() {
 }
 
 void AppModel::registerHotKeys() {
-    // The global hot-key table comes with the hot-key service; until then there is
-    // nothing to register.
+    using Keys = GlobalHotKeys;
+    PresentationController& presentation = *m_presentation;
+    const auto onPress = [](std::function<void()> action) {
+        return [action = std::move(action)](bool pressed) {
+            if (pressed)
+                action();
+        };
+    };
+    const auto command = [&](StageCommand stageCommand) {
+        return onPress([&presentation, stageCommand] { presentation.perform(stageCommand); });
+    };
+    constexpr uint16_t ctrlAlt = Keys::kControl | Keys::kAlt;
+    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt, [&presentation](bool pressed) {
+        presentation.zoomKey(pressed, false);
+    });
+    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt | Keys::kShift, [&presentation](bool pressed) {
+        presentation.zoomKey(pressed, true);
+    });
+    m_hotKeys->registerHotKey(Keys::kKeyH, ctrlAlt, command(StageCommand::simple(StageCommand::Kind::togglePhone)));
+    m_hotKeys->registerHotKey(Keys::kKeyS, ctrlAlt, onPress([&presentation] { presentation.saveShot(); }));
+    m_hotKeys->registerHotKey(Keys::kKeyR, ctrlAlt,
+                              command(StageCommand::simple(StageCommand::Kind::toggleRecording)));
+    m_hotKeys->registerHotKey(Keys::kKeyF, ctrlAlt, command(StageCommand::simple(StageCommand::Kind::flagRecording)));
+    for (int digit = 1; digit <= 9; ++digit) {
+        const uint8_t key = Keys::digitKeyCode(digit);
+        m_hotKeys->registerHotKey(key, ctrlAlt, command(StageCommand::shot(digit)));
+        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kShift, command(StageCommand::updateShot(digit)));
+        // Super rather than the command key's Ctrl, which the shot keys already use.
+        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kSuper,
+                                  onPress([&presentation, digit] { presentation.playCue(digit); }));
+    }
 }
 
 void AppModel::terminateOtherInstances(MainExecutor& executor, OtherCopies& copies,

@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 #include "app/InstalledSmartMaskModels.h"
+#include "app/MirovanCommands.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
@@ -124,7 +127,10 @@ void MirovanApp::declareScenes() {
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
     m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(),
-                                       [&app] { return new SettingsView(app.mcp()); }});
+                                       [this, &app] {
+                                           return new SettingsView(app.mcp(), app.analytics(),
+                                                                   m_delegate->crashReporter(), app.hotKeys());
+                                       }});
 }
 
 QWidget* MirovanApp::makeWindow(const Scene& scene) {
@@ -162,6 +168,11 @@ void MirovanApp::openWindow(std::string_view id) {
         if (scene == m_scenes.end())
             return;
         window = makeWindow(scene->second);
+        if (id == "stage") {
+            auto* bar = new QMenuBar(window);
+            window->layout()->setMenuBar(bar);
+            new MirovanCommands(*bar, model(), *this);
+        }
         m_windows[std::string(id)] = window;
     }
     window->show();
@@ -222,17 +233,34 @@ bool MirovanApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MirovanApp::showMenuBarItem() {
-    // Desktops without a notification area have no place for it.
-    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (m_tray)
         return;
+    // A tray item made before the panel's item watcher is up never appears: until the
+    // watcher is there, look again every second.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!m_trayWait.isActive()) {
+            m_trayWait.setInterval(kTrayWaitIntervalMs);
+            connect(&m_trayWait, &QTimer::timeout, this, [this] { showMenuBarItem(); });
+            m_trayWait.start();
+        }
+        return;
+    }
+    m_trayWait.stop();
     QIcon icon = QIcon::fromTheme(QStringLiteral("smartphone"),
                                   QIcon::fromTheme(QStringLiteral("phone")));
     if (icon.isNull())
         icon = qApp->style()->standardIcon(QStyle::SP_ComputerIcon);
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(QStringLiteral("Mirovan"));
-    m_trayMenu = std::make_unique<MenuBarMenu>(model().presentation(), model().device());
+    m_trayMenu = std::make_unique<MenuBarMenu>(
+        model().presentation(), model().device(),
+        MenuBarMenu::Actions{[this] { openWindow("library"); }, [this] { m_delegate->requestTerminate(); }});
     m_tray->setContextMenu(m_trayMenu.get());
+    // A click on the item shows the menu too, as a menu-bar item does.
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            m_trayMenu->popup(QCursor::pos());
+    });
     m_tray->show();
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
         QSize defaultSize;  // empty: the content decides
         std::function<QWidget*()> makeContent;
     };
+
+    static constexpr int kTrayWaitIntervalMs = 1000;
 
     explicit MirovanApp(AppDelegate::Services services);
     ~MirovanApp() override;
@@ -78,6 +81,7 @@ private:
     QAction* m_openLibrary = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_tray = nullptr;
+    QTimer m_trayWait;
 };
 
 }  // namespace mirovan

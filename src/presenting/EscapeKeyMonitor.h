@@ -2,13 +2,21 @@
 
 #include <functional>
 
+#include "presenting/ApplicationEventMonitor.h"
+
 namespace mirovan {
 
-// Stand-in until presenting is built: holds the Escape handler the root model gives it.
-class EscapeKeyMonitor {
+// Escape anywhere in the application: the handler answers whether it used the key, and
+// a used key reaches no window.
+class EscapeKeyMonitor : public ApplicationEventMonitor {
 public:
-    explicit EscapeKeyMonitor(std::function<bool()> handler) : handler(std::move(handler)) {}
-    std::function<bool()> handler;  // answers whether the key was handled
+    explicit EscapeKeyMonitor(std::function<bool()> handler) : m_handler(std::move(handler)) {}
+
+protected:
+    bool handle(QWindow& window, QEvent& event) override;
+
+private:
+    std::function<bool()> m_handler;
 };
 
 }  // namespace mirovan

@@ -2,18 +2,39 @@
 
 #include <QMenu>
 
+#include <functional>
+
+#include "platform/core/Signal.h"
+
 namespace mirovan {
 
 class DeviceViewerModel;
 class PresentationController;
 
-// Stand-in for the menu-bar item's menu until presenting is built: no entries yet.
+// The menu of the program's tray item: the phone's connection state, Retry Connection
+// after a failure, the ways to present, Record / Stop Recording, Pause / Resume, the
+// projects window and Quit. Rebuilt from the current state each time it opens and
+// whenever the device's state changes.
 class MenuBarMenu : public QMenu {
 public:
-    MenuBarMenu(PresentationController& presentation, DeviceViewerModel& device, QWidget* parent = nullptr)
-        : QMenu(parent), presentation(presentation), device(device) {}
-    PresentationController& presentation;
-    DeviceViewerModel& device;
+    struct Actions {
+        std::function<void()> openProjects;
+        std::function<void()> quit;
+    };
+
+    MenuBarMenu(PresentationController& presentation, DeviceViewerModel& device, Actions actions,
+                QWidget* parent = nullptr);
+
+    // The state line: what the phone is doing, in a few words.
+    static QString stateLine(const DeviceViewerModel& device);
+
+private:
+    void rebuild();
+
+    PresentationController& m_presentation;
+    DeviceViewerModel& m_device;
+    Actions m_actions;
+    Connection m_stateWatch;
 };
 
 }  // namespace mirovan

@@ -5,13 +5,24 @@
 namespace mirovan {
 
 class PresentationController;
+class StageCanvas;
 
-// Stand-in for the presentation window's content until presenting is built.
+// What the presentation window shows: the stage canvas drawn for output, with a clear
+// 28-pixel strip along the top by which the frameless window is dragged.
 class PresentationCanvasView : public QWidget {
 public:
-    explicit PresentationCanvasView(PresentationController& presentation, QWidget* parent = nullptr)
-        : QWidget(parent), presentation(presentation) {}
-    PresentationController& presentation;
+    static constexpr int kDragStripHeight = 28;
+
+    explicit PresentationCanvasView(PresentationController& presentation, QWidget* parent = nullptr);
+
+    StageCanvas& canvas() const { return *m_canvas; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    StageCanvas* m_canvas;
+    QWidget* m_dragStrip;
 };
 
 }  // namespace mirovan

@@ -1,38 +1,32 @@
 #include "presenting/PresentationController.h"
 
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/DeviceFrameService.h"
+#include "model/look/AppearanceSettings.h"
 #include "platform/qt/ShowInFiles.h"
 #include "platform/qt/StandardFolders.h"
 #include "platform/qt/Trash.h"
-#include "video/VideoFrameHub.h"
-#include "model/look/AppearanceSettings.h"
-#include "platform/core/Log.h"
+#include "presenting/PhoneTypingMonitor.h"
 #include "presenting/PresentationCanvasView.h"
+#include "presenting/PresentationWindow.h"
+#include "presenting/ScrollZoomMonitor.h"
+#include "presenting/StageInputMonitor.h"
+#include "video/VideoFrameHub.h"
 
 namespace mirovan {
-namespace {
 
-const LogCategory kLog("PresentationController");
-
-// The step and range of the stage phone-size commands on the look's stagePhoneScale.
-constexpr double kPhoneSizeStep = 0.05;
-constexpr double kSmallestPhone = 0.5;
-constexpr double kLargestPhone = 0.95;
-
-const char* commandName(StageCommand::Kind kind) {
-    static constexpr const char* names[] = {
-        "shot",        "updateShot",      "cue",            "toggleZoom",    "zoomIn",
-        "zoomOut",     "togglePhone",     "showPhone",      "hidePhone",     "toggleRecording",
-        "pauseRecording", "flagRecording", "saveStill",
-    };
-    return names[static_cast<int>(kind)];
-}
-
-}  // namespace
+struct PresentationController::WindowMonitors {
+    PhoneTypingMonitor typing;
+    StageInputMonitor camera;
+    ScrollZoomMonitor scroll;
+};
 
 PresentationController::PresentationController(Services services) : m_services(std::move(services)) {
     if (!m_services.onExportFinished)
@@ -59,13 +53,12 @@ PresentationController::PresentationController(Services services) : m_services(s
         [this](bool active) { recordingActiveChanged(active); },
     });
     m_exporter = std::make_unique<ProjectExporter>(m_services.exporting, m_services.onExportFinished);
-    m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance, kPhoneSizeStep, kSmallestPhone,
-                                                     kLargestPhone);
+    m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance);
     DeviceViewerModel& device = m_services.device;
     AppearanceSettings& appearance = m_services.appearance;
     m_recordingSource = std::make_unique<StageRecordingSource>(LiveStage{
         [camera = m_stageCamera.get()] { return camera->displayed.get(); },
-        [this] { return isPhonePresent(); },
+        [this] { return isPhonePresent.get(); },
         [&device] { return device.state.get().isStreaming(); },
         [&appearance] { return appearance.value(); },
         [&device]() -> std::optional<VideoFrameRef> {
@@ -83,10 +76,38 @@ PresentationController::PresentationController(Services services) : m_services(s
     m_escapeMonitor = std::make_unique<EscapeKeyMonitor>([this] { return handleEscape(); });
 }
 
-PresentationController::~PresentationController() = default;
+PresentationController::~PresentationController() {
+    // The window's close handler calls back into this controller.
+    if (m_presentationWindow)
+        delete m_presentationWindow.data();
+    delete m_presenterPill.data();
+}
+
+std::optional<PresentationTarget> PresentationController::activeTarget() const {
+    if (isPresentingInWindow.get())
+        return PresentationTarget::shareOnCall;
+    if (isFullScreen.get())
+        return PresentationTarget::fullScreen;
+    if (mode.get() == PresentationMode::floating)
+        return PresentationTarget::floatPhone;
+    return std::nullopt;
+}
+
+bool PresentationController::isAvailable(PresentationTarget target) const {
+    if (const auto active = activeTarget())
+        return *active == target;
+    if (target == PresentationTarget::floatPhone)
+        return m_recorder->state().kind == StageRecorder::State::Kind::idle;
+    return true;
+}
 
 bool PresentationController::isBusy() const {
-    return isFullScreen() || isPresentingInWindow() || m_recorder->state().kind != StageRecorder::State::Kind::idle;
+    return isFullScreen.get() || isPresentingInWindow.get() ||
+           m_recorder->state().kind != StageRecorder::State::Kind::idle;
+}
+
+double PresentationController::backingScale() const {
+    return m_stageWindow ? m_stageWindow->devicePixelRatioF() : 2.0;
 }
 
 void PresentationController::toggleRecording() {
@@ -94,32 +115,305 @@ void PresentationController::toggleRecording() {
         m_recorder->stop(true);
         return;
     }
+    if (!isOnStage())
+        return;
     const Appearance& look = m_services.appearance.value();
-    // No stage window hands its backing scale in yet.
     m_recorder->start(*m_recordingSource, look.recordingCountdown, look.recordsVoice, look.recordsWebcam,
-                      look.webcamDeviceID, 2);
+                      look.webcamDeviceID, backingScale());
+}
+
+void PresentationController::sendPresentationStarted(const char* kind) {
+    m_services.sendEvent("presentation_started", {{"mode", std::string(kind)}});
+}
+
+void PresentationController::presentInWindow() {
+    if (m_presentationWindow) {
+        m_presentationWindow->close();
+        return;
+    }
+    if (isFullScreen.get() || !isOnStage())
+        return;
+    auto* window = new PresentationWindow(
+        makePresentationContent(),
+        [this]() -> std::optional<Size> {
+            const auto scene = m_recordingSource->scene();
+            return scene ? std::optional(scene->stageSize) : std::nullopt;
+        },
+        [this] { presentationWindowClosed(); });
+    m_presentationWindow = window;
+    m_presentationMonitors = makeWindowMonitors(window);
+    m_presenterPill = new PresenterPill(*this, m_services.appearance, [this] {
+        if (m_presentationWindow)
+            m_presentationWindow->close();
+    });
+    isPresentingInWindow = true;
+    QWindow* stageHandle = m_stageWindow ? m_stageWindow->windowHandle() : nullptr;
+    QScreen* stageScreen = stageHandle ? stageHandle->screen() : nullptr;
+    window->present(stageScreen);
+    m_presenterPill->showOn(stageScreen);
+    sendPresentationStarted("window");
+}
+
+void PresentationController::presentationWindowClosed() {
+    m_presentationMonitors.reset();
+    m_presentationWindow = nullptr;
+    // Later: the pill's own stop button may be what closed the window.
+    if (m_presenterPill) {
+        m_presenterPill->hide();
+        m_presenterPill->deleteLater();
+        m_presenterPill = nullptr;
+    }
+    isPresentingInWindow = false;
+    if (m_stageWindow && m_stageWindow->isVisible()) {
+        m_stageWindow->raise();
+        m_stageWindow->activateWindow();
+    }
+}
+
+void PresentationController::toggleFullScreen() {
+    if (isPresentingInWindow.get())
+        presentInWindow();
+    if (!m_stageWindow)
+        return;
+    m_stageWindow->setWindowState(m_stageWindow->windowState() ^ Qt::WindowFullScreen);
+}
+
+void PresentationController::stageWindowWillEnterFullScreen() {
+    isFullScreen = true;
+    sendPresentationStarted("fullscreen");
+    m_inspectorBeforeFullScreen = isInspectorPresented.get();
+    isInspectorPresented = false;
+}
+
+void PresentationController::stageWindowDidExitFullScreen() {
+    isFullScreen = false;
+    isInspectorPresented = m_inspectorBeforeFullScreen;
+}
+
+void PresentationController::stageWindowWillClose() {
+    // Whether the program quits is the application's last-window rule; typing into a
+    // window that is going away ends here.
+    isTypingOnPhone = false;
+}
+
+bool PresentationController::handleEscape() {
+    if (isTypingActive()) {
+        isTypingOnPhone = false;
+        return true;
+    }
+    if (isFullScreen.get() && m_stageWindow && m_stageWindow->isActiveWindow()) {
+        toggleFullScreen();
+        return true;
+    }
+    return false;
+}
+
+void PresentationController::togglePhone() {
+    if (isOnStage())
+        isPhonePresent.setNotifying(!isPhonePresent.get());
+}
+
+void PresentationController::toggleFloatingControls() {
+    areFloatingControlsVisible = !areFloatingControlsVisible.get();
+}
+
+void PresentationController::setAlwaysOnTop(bool onTop) {
+    m_services.appearance.update([onTop](Appearance& look) { look.alwaysOnTop = onTop; });
+}
+
+bool PresentationController::canTypeOnPhone() const {
+    const DeviceViewerModel& device = m_services.device;
+    return !device.isMirroringIPhone.get() && device.hasSession() && device.state.get().isStreaming();
+}
+
+void PresentationController::toggleTyping() {
+    isTypingOnPhone = !isTypingOnPhone.get() && canTypeOnPhone();
+}
+
+bool PresentationController::isTypingActive() {
+    if (!isTypingOnPhone.get())
+        return false;
+    if (canTypeOnPhone())
+        return true;
+    isTypingOnPhone = false;
+    return false;
+}
+
+void PresentationController::sendTypedKey(const PhoneKeyInput& key) {
+    if (std::holds_alternative<PhoneKeyInput::Stop>(key.value)) {
+        isTypingOnPhone = false;
+        return;
+    }
+    if (!canTypeOnPhone())
+        return;
+    if (const auto* code = std::get_if<PhoneKeyInput::Key>(&key.value))
+        m_services.device.sendKeyCode(code->code);
+    else if (const auto* text = std::get_if<PhoneKeyInput::Text>(&key.value))
+        m_services.device.typeText(text->characters);
+}
+
+void PresentationController::pasteToPhone(const std::string& text) {
+    if (canTypeOnPhone())
+        m_services.device.pasteText(text);
+}
+
+void PresentationController::attachStageWindow(QWidget* window) {
+    if (!window || window == m_stageWindow)
+        return;
+    m_stageWindow = window;
+    m_stageObserver = std::make_unique<StageWindowObserver>(*window, static_cast<StageWindowObserverDelegate&>(*this));
+    m_stageMonitors.reset();
+    m_stageMonitors = makeWindowMonitors(window);
+}
+
+std::unique_ptr<PresentationController::WindowMonitors> PresentationController::makeWindowMonitors(QWidget* window) {
+    return std::unique_ptr<WindowMonitors>(new WindowMonitors{
+        PhoneTypingMonitor(window, {[this] { return isTypingActive(); },
+                                    [this](const PhoneKeyInput& key) { sendTypedKey(key); },
+                                    [this](const std::string& text) { pasteToPhone(text); }}),
+        StageInputMonitor(window, {[this] { return isTypingActive(); },
+                                   [this] { saveShot(); },
+                                   [this] { togglePhone(); },
+                                   [this] { zoomKey(true, true); },
+                                   [this] { zoomKey(true, false); },
+                                   [this] { m_stageCamera->zoomKeyUp(); }}),
+        ScrollZoomMonitor(window, [this](double factor) { scalePhone(factor); }),
+    });
 }
 
 void PresentationController::perform(const StageCommand& command) {
+    using Kind = StageCommand::Kind;
+    if (command.kind == Kind::cue) {
+        playCue(command.number);
+        return;
+    }
+    if (!isOnStage())
+        return;
+    const double depth = m_services.appearance.value().zoomDepth;
+    const double target = m_stageCamera->camera.get().zoom;
     switch (command.kind) {
-    case StageCommand::Kind::toggleRecording: toggleRecording(); return;
-    case StageCommand::Kind::pauseRecording: m_recorder->togglePause(); return;
-    case StageCommand::Kind::flagRecording:
+    case Kind::shot: goToShot(command.number); return;
+    case Kind::updateShot: updateShot(command.number); return;
+    case Kind::toggleZoom: zoomTo(target > 1 ? 1 : depth); return;
+    case Kind::zoomIn:
+        if (target <= 1)
+            zoomTo(depth);
+        return;
+    case Kind::zoomOut:
+        if (target > 1)
+            zoomTo(1);
+        return;
+    case Kind::togglePhone: togglePhone(); return;
+    case Kind::showPhone: isPhonePresent = true; return;
+    case Kind::hidePhone: isPhonePresent = false; return;
+    case Kind::toggleRecording: toggleRecording(); return;
+    case Kind::pauseRecording: m_recorder->togglePause(); return;
+    case Kind::flagRecording:
         if (ProjectSession* session = m_recorder->session())
             session->addFlag();
         return;
-    case StageCommand::Kind::saveStill:
-        m_recorder->saveScreenshot(*m_recordingSource, m_services.appearance.value().exportResolution, 2);
-        return;
-    default: break;
+    case Kind::saveStill: saveScreenshot(); return;
+    case Kind::cue: return;
     }
-    kLog.info("stage command {} {} received; the stage cannot run it yet", commandName(command.kind),
-             command.number);
+}
+
+void PresentationController::zoomTo(double zoom) { m_stageCamera->zoomTo(true, zoom); }
+
+void PresentationController::playCue(int number) {
+    const auto& cues = m_services.appearance.value().cues;
+    if (number >= 1 && number <= static_cast<int>(cues.size()))
+        m_services.device.performCue(cues[static_cast<size_t>(number - 1)].action);
+}
+
+Shot PresentationController::currentShot() const {
+    const StageCamera& target = m_stageCamera->camera.get();
+    const Appearance& look = m_services.appearance.value();
+    return Shot{target.zoom, target.focus, look.stagePhoneOffset, look.stagePhoneScale};
+}
+
+void PresentationController::goToShot(int number) {
+    const auto& shots = m_services.appearance.value().shots;
+    if (number < 1 || number > Appearance::kShotSlots || number > static_cast<int>(shots.size()) ||
+        !shots[static_cast<size_t>(number - 1)])
+        return;
+    const Shot shot = *shots[static_cast<size_t>(number - 1)];
+    m_services.appearance.update([&shot](Appearance& look) {
+        look.stagePhoneOffset = shot.phoneOffset;
+        look.stagePhoneScale = shot.phoneScale;
+    });
+    isPhonePresent = true;
+    const double zoom = shot.zoom > 1 ? shot.zoom : 1;
+    Point focus{0.5, 0.5};
+    if (shot.zoom > 1) {
+        const double margin = 1 / (2 * zoom);
+        focus = Point{std::clamp(shot.focus.x, margin, 1 - margin), std::clamp(shot.focus.y, margin, 1 - margin)};
+    }
+    m_stageCamera->anchor.reset();
+    m_stageCamera->isLocked = shot.zoom > 1;
+    m_stageCamera->setTarget(focus.x, focus.y, zoom);
+    activeShot = number;
+}
+
+void PresentationController::updateShot(int number) {
+    const Shot shot = currentShot();
+    if (number < 1 || number > Appearance::kShotSlots ||
+        number > static_cast<int>(m_services.appearance.value().shots.size()))
+        return;
+    m_services.appearance.update([&](Appearance& look) { look.shots[static_cast<size_t>(number - 1)] = shot; });
+    activeShot = number;
+}
+
+void PresentationController::saveShot() {
+    const Shot shot = currentShot();
+    const Appearance& look = m_services.appearance.value();
+    if (std::any_of(look.shots.begin(), look.shots.end(), [&](const auto& slot) { return slot && *slot == shot; }))
+        return;
+    const auto slot = look.firstEmptyShotSlot();
+    if (!slot)
+        return;
+    m_services.appearance.update([&](Appearance& changed) { changed.shots[static_cast<size_t>(*slot - 1)] = shot; });
+    activeShot = *slot;
+}
+
+void PresentationController::useStandardShots() {
+    const Appearance& look = m_services.appearance.value();
+    const auto standard =
+        Shot::defaultShots(stagePhoneFrame, look.zoomDepth, look.stagePhoneOffset, look.stagePhoneScale);
+    m_services.appearance.update([&](Appearance& changed) {
+        for (size_t i = 0; i < standard.size() && i < changed.shots.size(); ++i)
+            changed.shots[i] = standard[i];
+    });
+    activeShot = std::nullopt;
+}
+
+void PresentationController::moveShot(int from, int to) {
+    m_services.appearance.update([&](Appearance& look) { look.moveShot(from, to); });
+    activeShot = std::nullopt;
+}
+
+void PresentationController::zoomKey(bool pressed, bool lock) {
+    if (!isOnStage())
+        return;
+    if (pressed)
+        m_stageCamera->zoomKeyDown(lock, m_services.appearance.value().zoomDepth);
+    else
+        m_stageCamera->zoomKeyUp();
+}
+
+void PresentationController::toggleZoom() { perform(StageCommand::simple(StageCommand::Kind::toggleZoom)); }
+
+void PresentationController::scalePhone(double factor) {
+    m_stageSizer->setScale(factor * m_services.appearance.value().stagePhoneScale);
+}
+
+void PresentationController::saveScreenshot() {
+    if (isOnStage())
+        m_recorder->saveScreenshot(*m_recordingSource, m_services.appearance.value().exportResolution, backingScale());
 }
 
 void PresentationController::livePress(std::optional<Point> at) {
     const Appearance& look = m_services.appearance.value();
-    if (!look.liveAutoZoom || mode() != PresentationMode::stage)
+    if (!look.liveAutoZoom || !isOnStage())
         return;
     if (!m_liveAutoZoom)
         m_liveAutoZoom = std::make_unique<LiveAutoZoom>(m_services.executor, *m_stageCamera);
@@ -127,18 +421,13 @@ void PresentationController::livePress(std::optional<Point> at) {
 }
 
 void PresentationController::liveMove(Point to) {
-    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && mode() == PresentationMode::stage)
+    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && isOnStage())
         m_liveAutoZoom->move(to);
 }
 
 void PresentationController::liveRelease() {
-    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && mode() == PresentationMode::stage)
+    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && isOnStage())
         m_liveAutoZoom->release();
-}
-
-bool PresentationController::handleEscape() {
-    // Not typing on the phone, not floating and not full screen: nothing to leave.
-    return false;
 }
 
 void PresentationController::recordingActiveChanged(bool active) {

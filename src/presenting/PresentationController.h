@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "media/project/ExportSummary.h"
 #include "media/project/ProjectExporter.h"
@@ -9,12 +12,18 @@
 #include "media/recording/PhoneFeed.h"
 #include "media/recording/StageRecorder.h"
 #include "media/recording/StageRecordingSource.h"
+#include "model/look/Shot.h"
 #include "model/phone/StageCommand.h"
-#include "presenting/EscapeKeyMonitor.h"
-#include "presenting/PresentationMode.h"
-#include "presenting/StagePhoneSizer.h"
 #include "model/stage/LiveAutoZoom.h"
 #include "model/stage/StageCameraController.h"
+#include "presenting/AlwaysNotified.h"
+#include "presenting/EscapeKeyMonitor.h"
+#include "presenting/PresentationMode.h"
+#include "presenting/PresentationTarget.h"
+#include "presenting/PresentationWindow.h"
+#include "presenting/PresenterPill.h"
+#include "presenting/StagePhoneSizer.h"
+#include "presenting/StageWindowObserver.h"
 
 class QWidget;
 
@@ -24,13 +33,17 @@ class AmbientBackground;
 class AppearanceSettings;
 class DeviceFrameService;
 class DeviceViewerModel;
+class PhoneTypingMonitor;
+class ScrollZoomMonitor;
+class StageInputMonitor;
 class WallpaperProvider;
+struct PhoneKeyInput;
 
-// Stand-in until presenting is built. It makes and owns its parts, wired to itself and
-// to the services it is handed, stays in its starting state (stage mode, not
-// presenting, phone present), and only notes the stage commands it is handed instead of
-// running them.
-class PresentationController {
+// Decides how the stage is presented (the stage window, a presentation window to share,
+// or the stage window in full screen) and is the one entry for what acts on the live
+// stage from outside the stage window: recording toggles, stage commands, shots, cues,
+// the zoom key, typing on the phone. One per process, main thread only.
+class PresentationController : private StageWindowObserverDelegate {
 public:
     struct Services {
         DeviceViewerModel& device;
@@ -52,7 +65,7 @@ public:
 
     // Throws std::invalid_argument when a procedure of `services` is missing.
     explicit PresentationController(Services services);
-    ~PresentationController();
+    ~PresentationController() override;
     PresentationController(const PresentationController&) = delete;
     PresentationController& operator=(const PresentationController&) = delete;
 
@@ -67,28 +80,93 @@ public:
     WallpaperProvider& wallpaper() { return m_services.wallpaper; }
     DeviceFrameService& frames() { return m_services.frames; }
     AmbientBackground& ambientBackground() { return m_services.ambient; }
+    MainExecutor& executor() { return m_services.executor; }
+    Executor& background() { return m_services.exporting.background; }
 
-    PresentationMode mode() const { return PresentationMode::stage; }
-    bool isPresentingInWindow() const { return false; }
-    bool isFullScreen() const { return false; }
-    bool isPhonePresent() const { return true; }
+    // Bound two-way by the stage window.
+    Observed<bool> isPointerOverOverlay{false};
+    Observed<bool> isCameraSettingsRequested{false};
+    Observed<bool> isInspectorPresented{true};
+    // The presenting state; each changes only through the operations below.
+    Observed<PresentationMode> mode{PresentationMode::stage};
+    Observed<bool> isFullScreen{false};
+    Observed<bool> isPresentingInWindow{false};
+    Observed<bool> areFloatingControlsVisible{true};
+    AlwaysNotified<bool> isPhonePresent{true};
+    Observed<bool> isTypingOnPhone{false};
+    // The number (1…9) of the shot last applied or saved.
+    Observed<std::optional<int>> activeShot;
+    // The phone's rectangle on the stage, normalised; written by the stage canvas.
+    Rect stagePhoneFrame{{0.35, 0.07}, {0.3, 0.86}};
+
+    std::optional<PresentationTarget> activeTarget() const;
+    bool isAvailable(PresentationTarget target) const;
     bool isBusy() const;
 
+    // Stops a recording that runs (keeping it), else starts one with the look's choices,
+    // on the stage only.
+    void toggleRecording();
+    // Opens the presentation window, or closes it when open.
+    void presentInWindow();
+    // Closes a presentation window first, then toggles the stage window's full screen.
+    void toggleFullScreen();
+    // Answers whether Escape was used: it ends typing on the phone, else full screen.
+    bool handleEscape();
+    void togglePhone();
+    void toggleFloatingControls();
+    void setAlwaysOnTop(bool onTop);
+    void toggleTyping();
+    // Whether keys go to the phone; typing turns itself off once the phone cannot take them.
+    bool isTypingActive();
+    void sendTypedKey(const PhoneKeyInput& key);
+    void pasteToPhone(const std::string& text);
+    // The stage window, once it has one; monitors and the observer follow it.
+    void attachStageWindow(QWidget* window);
+    QWidget* stageWindow() const { return m_stageWindow.data(); }
+    PresentationWindow* presentationWindow() const { return m_presentationWindow.data(); }
+    PresenterPill* presenterPill() const { return m_presenterPill.data(); }
+
+    // Stage commands: cues in any mode, everything else on the stage only.
     void perform(const StageCommand& command);
+    void playCue(int number);
+    void goToShot(int number);
+    void updateShot(int number);
+    void saveShot();
+    void useStandardShots();
+    void moveShot(int from, int to);
+    Shot currentShot() const;
+    void zoomKey(bool pressed, bool lock);
+    void toggleZoom();
+    void scalePhone(double factor);
+    void saveScreenshot();
     // Presses, moves and releases on the phone picture (normalised to it), which zoom the
     // live camera while the look's live auto zoom is on in stage mode.
     void livePress(std::optional<Point> at);
     void liveMove(Point to);
     void liveRelease();
-    bool handleEscape();
     void recordingActiveChanged(bool active);
-    // Stops a recording that runs (keeping it), else starts one with the look's choices.
-    void toggleRecording();
 
-    // The content of the presentation window.
+    // The content of the presentation window: the stage drawn for output.
     std::unique_ptr<QWidget> makePresentationContent();
 
 private:
+    struct WindowMonitors;
+
+    // StageWindowObserverDelegate
+    void stageWindowWillClose() override;
+    void stageWindowWillEnterFullScreen() override;
+    void stageWindowDidExitFullScreen() override;
+    void stageWindowDidChangeScreen() override {}
+    void stageWindowDidBecomeKey() override {}
+
+    std::unique_ptr<WindowMonitors> makeWindowMonitors(QWidget* window);
+    void presentationWindowClosed();
+    void zoomTo(double zoom);
+    double backingScale() const;
+    bool canTypeOnPhone() const;
+    bool isOnStage() const { return mode.get() == PresentationMode::stage; }
+    void sendPresentationStarted(const char* kind);
+
     Services m_services;
     // Made in this order; the later parts call back into this controller, which outlives them.
     std::unique_ptr<StageCameraController> m_stageCamera;
@@ -98,6 +176,14 @@ private:
     std::unique_ptr<StageRecordingSource> m_recordingSource;
     std::unique_ptr<EscapeKeyMonitor> m_escapeMonitor;
     std::unique_ptr<LiveAutoZoom> m_liveAutoZoom;  // made on first use
+
+    QPointer<QWidget> m_stageWindow;
+    std::unique_ptr<StageWindowObserver> m_stageObserver;
+    std::unique_ptr<WindowMonitors> m_stageMonitors;
+    QPointer<PresentationWindow> m_presentationWindow;
+    std::unique_ptr<WindowMonitors> m_presentationMonitors;
+    QPointer<PresenterPill> m_presenterPill;
+    bool m_inspectorBeforeFullScreen = true;
 };
 
 }  // namespace mirovan

@@ -2,15 +2,28 @@
 
 #include <QWidget>
 
+class QCheckBox;
+
 namespace mirovan {
 
+class AnalyticsService;
+class CrashReporter;
+class GlobalHotKeys;
 class MCPController;
 
-// Stand-in for the settings window's content until presenting is built.
+// The settings window's content: agent access, the privacy switches (usage statistics,
+// crash reports), and the system-wide hot keys, each marked when the display refused it.
 class SettingsView : public QWidget {
 public:
-    explicit SettingsView(MCPController& mcp, QWidget* parent = nullptr) : QWidget(parent), mcp(mcp) {}
-    MCPController& mcp;
+    SettingsView(MCPController& mcp, AnalyticsService& analytics, CrashReporter& crashes, const GlobalHotKeys& hotKeys,
+                 QWidget* parent = nullptr);
+
+    QCheckBox& usageSwitch() const { return *m_usage; }
+    QCheckBox& crashSwitch() const { return *m_crashes; }
+
+private:
+    QCheckBox* m_usage;
+    QCheckBox* m_crashes;
 };
 
 }  // namespace mirovan

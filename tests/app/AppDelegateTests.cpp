@@ -7,6 +7,11 @@
 #include "app/AppTestSupport.h"
 #include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
+#include "app/LivePhoneFeed.h"
+#include "app/TemporaryHome.h"
+#include "media/project/ProjectContent.h"
+#include "stage/canvas/StageCanvas.h"
+#include "stage/canvas/StageCanvasFixture.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/Log.h"
@@ -17,14 +22,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using namespace mirovan::apptest;
-
-struct CommandLog : LogSink {
-    std::vector<std::string> lines;
-    void write(std::string_view category, LogLevel, std::string_view message) override {
-        if (category == "mirovan.PresentationController")
-            lines.emplace_back(message);
-    }
-};
 
 class AppDelegateTests : public ::testing::Test {
 protected:
@@ -49,14 +46,46 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
 };
 
-TEST_F(AppDelegateTests, RunsOnlyCommandLinksThatParse) {
-    CommandLog log;
-    setLogSink(&log);
-    for (const char* url : {"mirovan://zoom/in", "mirovan://shot/3/save", "mirovan://zoom", "https://zoom/in",
-                            "MIROVAN://zoom/in", "not a link", ""})
+TEST_F(AppDelegateTests, LinksWaitForTheModelAndRunOnlyWhenTheyParse) {
+    PresentationController& presentation = delegate->model().presentation();
+    delegate->handleURL("mirovan://phone/hide");
+    EXPECT_TRUE(presentation.isPhonePresent.get());
+
+    delegate->finishLaunching();
+    executor.advance(Seconds(0.1));
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+
+    for (const char* url : {"mirovan://phone", "https://phone/show", "MIROVAN://phone/show", "not a link", ""}) {
         delegate->handleURL(url);
-    setLogSink(nullptr);
-    EXPECT_EQ(log.lines.size(), 2u);
+        executor.advance(Seconds(1));
+    }
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+}
+
+TEST_F(AppDelegateTests, LinksThatRecordOrActOnThePhoneNeedTheSettingAndRepeatsAreThrottled) {
+    delegate->finishLaunching();
+    executor.advance(Seconds(0.1));
+    PresentationController& presentation = delegate->model().presentation();
+
+    delegate->handleURL("mirovan://record/toggle");
+    executor.advance(Seconds(1));
+    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
+    delegate->handleURL("mirovan://shot/3/save");
+    executor.advance(Seconds(1));
+    EXPECT_FALSE(delegate->model().appearance().value().shots[2]);
+
+    settings.setBool(LinkCommandGate::kAllowAllKey, true);
+    delegate->handleURL("mirovan://shot/3/save");
+    EXPECT_TRUE(delegate->model().appearance().value().shots[2]);
+
+    executor.advance(Seconds(1));
+    delegate->handleURL("mirovan://phone/toggle");
+    executor.advance(Seconds(0.2));
+    delegate->handleURL("mirovan://phone/toggle");  // a repeat within half a second
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+    executor.advance(Seconds(0.4));
+    delegate->handleURL("mirovan://phone/toggle");
+    EXPECT_TRUE(presentation.isPhonePresent.get());
 }
 
 TEST_F(AppDelegateTests, OpensOnlyProjectBundlesAndKeepsTheirOrderUntilAnOpenerExists) {
@@ -102,6 +131,43 @@ TEST_F(AppDelegateTests, ClosingTheLastMainWindowQuitsOnceAfterRestoringAndStops
     EXPECT_EQ(host.exits, 1);
     EXPECT_EQ(adbServerStops, 1);
     EXPECT_EQ(willTerminateCalls, 1);
+}
+
+TEST_F(AppDelegateTests, QuittingMidRecordingFinishesTheRecordingBeforeTheProgramEnds) {
+    ensureApplication();
+    TemporaryHome home;
+    PresentationController& presentation = delegate->model().presentation();
+    delegate->model().appearance().update([](Appearance& look) { look.recordingCountdown = false; });
+    VideoFrameHub hub{[] { return 0.0; }};
+    hub.publish(test::quadrantFrame(), 0);
+    StageCanvas canvas(presentation, executor, executor,
+                       StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; },
+                                  [] { return true; }, [](AndroidTouchAction, Point) {}, {}},
+                       false);
+    canvas.resize(1000, 700);
+    canvas.show();
+    executor.advance(Seconds(3));
+    presentation.toggleRecording();
+    ASSERT_TRUE(executor.runUntil([&] { return !presentation.recorder().isBusy(); }));
+    ASSERT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::recording);
+    for (int i = 0; i < 30; ++i) {
+        executor.advance(Seconds(1.0 / 30));
+        delegate->model().device().phoneFeed().deliverFrame(test::quadrantFrame(), i * 33333);
+    }
+    presentation.perform(StageCommand::simple(StageCommand::Kind::flagRecording));
+
+    delegate->requestTerminate();
+    // The writers finish on threads of their own; the quit's wait steps on virtual time.
+    for (int step = 0; step < 300 && host.exits == 0; ++step) {
+        executor.runUntil([&] { return host.exits == 1; }, std::chrono::milliseconds(20));
+        executor.advance(Seconds(0.05));
+    }
+    EXPECT_EQ(host.exits, 1);
+    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
+    ASSERT_TRUE(presentation.recorder().lastClip.get());
+    const ProjectBundle bundle(presentation.recorder().lastClip.get()->url);
+    EXPECT_EQ(ProjectContent::load(bundle).log.flags.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(bundle.url() / "project.json"));
 }
 
 TEST_F(AppDelegateTests, LaunchSendsAppLaunchedAndStartsTheModelOnceOtherCopiesAreGone) {

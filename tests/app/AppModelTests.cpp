@@ -54,7 +54,8 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
     EXPECT_EQ(&presentation.appearance(), &app.appearance());
     EXPECT_EQ(&presentation.wallpaper(), &app.wallpaper());
     EXPECT_EQ(&presentation.frames(), &app.frames());
-    EXPECT_EQ(&presentation.stageSizer().appearance, &app.appearance());
+    presentation.stageSizer().makeSmaller();
+    EXPECT_EQ(app.appearance().value().stagePhoneScale, look.stagePhoneScale - StagePhoneSizer::kStep);
     EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
 
     presentation.recordingActiveChanged(true);

@@ -184,5 +184,39 @@ TEST_F(MirovanAppPhoneX11Test, WaitsThenStreamsTheFakePhonePreparedAndPutsItBack
     EXPECT_FALSE(originalsSaved());
 }
 
+// Whether `bytes` holds `part` anywhere.
+bool holds(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUntilEscape) {
+    launch();
+    DeviceViewerModel& viewer = app->model().device();
+    ASSERT_TRUE(adb.connect(device.serial()));
+    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get().isStreaming(); }, 90s));
+    QWidget* stage = app->window("stage");
+    ASSERT_NE(stage, nullptr);
+    stage->activateWindow();
+    ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }, 5s));
+
+    PresentationController& presentation = app->model().presentation();
+    x11test::xdotool({"key", "ctrl+alt+k"});
+    ASSERT_TRUE(pumpUntil([&] { return presentation.isTypingOnPhone.get(); }, 5s));
+    x11test::xdotool({"type", "hi"});
+    x11test::xdotool({"key", "Return"});
+    // Text messages (type 1, a 4-byte length, the text), then the key down and up of 66.
+    const std::vector<uint8_t> h{1, 0, 0, 0, 1, 'h'}, i{1, 0, 0, 0, 1, 'i'}, enter{0, 0, 0, 0, 0, 66};
+    std::vector<uint8_t> received;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            received = scrcpy->waitForControlBytes(0, 0ms);
+            return holds(received, h) && holds(received, i) && holds(received, enter);
+        },
+        10s));
+
+    x11test::xdotool({"key", "Escape"});
+    EXPECT_TRUE(pumpUntil([&] { return !presentation.isTypingOnPhone.get(); }, 5s));
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -108,9 +108,11 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     ASSERT_NE(logcat, nullptr);
     EXPECT_EQ(&logcat->logcat, &model.logcat());
     EXPECT_EQ(&logcat->device, &model.device());
-    const auto* settingsView = app->window("settings")->findChild<SettingsView*>();
+    auto* settingsView = app->window("settings")->findChild<SettingsView*>();
     ASSERT_NE(settingsView, nullptr);
-    EXPECT_EQ(&settingsView->mcp, &model.mcp());
+    const bool sharing = analytics.isEnabled();
+    settingsView->usageSwitch().click();
+    EXPECT_EQ(analytics.isEnabled(), !sharing);
 
     const auto* editor = dynamic_cast<const EditorWindow*>(app->editorWindow("/p/from-library.mirovan"));
     ASSERT_NE(editor, nullptr);

@@ -3,46 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <vector>
 
-#include "app/AppTestSupport.h"
-#include "app/LivePhoneFeed.h"
-#include "app/WallpaperProvider.h"
-#include "app/AnalyticsService.h"
-#include "media/recording/QtCaptureDevices.h"
-#include "device/viewer/DeviceViewerModel.h"
-#include "platform/core/InMemorySettingsStore.h"
-#include "media/scene/DeviceFrameService.h"
-#include "media/scene/SkinMaskStore.h"
-#include "model/look/AppearanceSettings.h"
-#include "platform/core/ManualExecutor.h"
+#include "device/android/PhoneKeyInput.h"
 #include "presenting/PresentationCanvasView.h"
-#include "media/scene/AmbientBackground.h"
+#include "presenting/PresentationFixture.h"
+#include "stage/canvas/StageCanvas.h"
 
 namespace mirovan {
 namespace {
 
-class PresentationControllerTests : public ::testing::Test {
-protected:
-    PresentationController::Services services() {
-        return {device, appearance, wallpaper, frames, ambient, executor,
-                TimedDisplayLink::factory(executor, [] { return 60.0; }), phone, captureDevices,
-                [](std::string_view, const RecordingEventProperties&) {},
-                [this](const ExportSummary& summary) { exports.push_back(summary); },
-                {executor, executor, {}, {}, {}, {}}};
-    }
+using Kind = StageCommand::Kind;
 
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
-    AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
-    WallpaperProvider wallpaper;
-    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
-    AmbientBackground ambient{device.frameHub(), executor};
-    LivePhoneFeed phone{false, [] { return PhoneFacts{}; }};
-    QtCaptureDevices captureDevices;
-    std::vector<ExportSummary> exports;
+class PresentationControllerTests : public presentingtest::PresentationFixture {
+protected:
+    void setLook(const std::function<void(Appearance&)>& change) { appearance.update(change); }
+    double targetZoom() { return presentation.stageCamera().camera.get().zoom; }
+
+    PresentationController presentation{services()};
 };
 
 TEST_F(PresentationControllerTests, IsRefusedWithoutAnExportFinishedHandlerOrDisplayLinks) {
@@ -54,33 +31,9 @@ TEST_F(PresentationControllerTests, IsRefusedWithoutAnExportFinishedHandlerOrDis
     EXPECT_THROW(PresentationController{noLinks}, std::invalid_argument);
 }
 
-TEST_F(PresentationControllerTests, MakesItsPartsOnTheServicesItIsHanded) {
-    PresentationController presentation(services());
-
-    EXPECT_EQ(&presentation.device(), &device);
-    EXPECT_EQ(&presentation.appearance(), &appearance);
-    EXPECT_EQ(&presentation.wallpaper(), &wallpaper);
-    EXPECT_EQ(&presentation.frames(), &frames);
-
-    const StagePhoneSizer& sizer = presentation.stageSizer();
-    EXPECT_EQ(&sizer.appearance, &appearance);
-    EXPECT_EQ(sizer.step, 0.05);
-    EXPECT_EQ(sizer.minimum, 0.5);
-    EXPECT_EQ(sizer.maximum, 0.95);
-
-    // Until the canvas lays the phone out there is nothing to sample.
-    const StageRecordingSource& source = presentation.recordingSource();
-    EXPECT_FALSE(source.sample(0, PhonePlacement{}));
-    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
-    EXPECT_EQ(presentation.escapeMonitor().handler(), presentation.handleEscape());
-}
-
 TEST_F(PresentationControllerTests, ARecordingSilencesThePhoneOnlyWhenTheLookSaysSo) {
-    PresentationController presentation(services());
     for (const bool silences : {true, false}) {
-        Appearance look;
-        look.silencesNotificationsWhileRecording = silences;
-        appearance.setValue(look);
+        setLook([silences](Appearance& look) { look.silencesNotificationsWhileRecording = silences; });
         presentation.recordingActiveChanged(true);
         EXPECT_EQ(device.isQuiet(), silences) << silences;
         presentation.recordingActiveChanged(false);
@@ -89,18 +42,197 @@ TEST_F(PresentationControllerTests, ARecordingSilencesThePhoneOnlyWhenTheLookSay
 }
 
 TEST_F(PresentationControllerTests, ExportsEndInTheHandlerItWasHanded) {
-    PresentationController presentation(services());
     presentation.exporter().onFinish(ExportSummary{2160, true, false});
     EXPECT_EQ(exports, (std::vector<ExportSummary>{{2160, true, false}}));
 }
 
-TEST_F(PresentationControllerTests, ThePresentationWindowShowsThisController) {
+TEST_F(PresentationControllerTests, ZoomCommandsCompareTheTargetZoomWithOne) {
+    setLook([](Appearance& look) { look.zoomDepth = 2.5; });
+    presentation.perform(StageCommand::simple(Kind::zoomOut));
+    EXPECT_EQ(targetZoom(), 1);
+    presentation.perform(StageCommand::simple(Kind::toggleZoom));  // exactly 1 zooms in
+    EXPECT_EQ(targetZoom(), 2.5);
+    setLook([](Appearance& look) { look.zoomDepth = 3; });
+    presentation.perform(StageCommand::simple(Kind::zoomIn));  // already zoomed
+    EXPECT_EQ(targetZoom(), 2.5);
+    presentation.perform(StageCommand::simple(Kind::zoomOut));
+    EXPECT_EQ(targetZoom(), 1);
+}
+
+TEST_F(PresentationControllerTests, PhoneCommandsNotifyOnEveryToggleButShowAndHideOnlyOnChange) {
+    int heard = 0;
+    const Connection watch = presentation.isPhonePresent.observe([&](bool) { ++heard; });
+    presentation.perform(StageCommand::simple(Kind::showPhone));
+    EXPECT_EQ(heard, 0);
+    presentation.perform(StageCommand::simple(Kind::hidePhone));
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+    presentation.perform(StageCommand::simple(Kind::togglePhone));
+    presentation.perform(StageCommand::simple(Kind::togglePhone));
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_EQ(heard, 3);
+}
+
+TEST_F(PresentationControllerTests, WhileFloatingOnlyCuesAndSavedShotsAct) {
+    setLook([](Appearance& look) { look.shots[0] = Shot{2, {0.5, 0.5}, {}, 0.8}; });
+    presentation.mode = PresentationMode::floating;
+    for (const StageCommand command : {StageCommand::simple(Kind::toggleZoom), StageCommand::shot(1),
+                                       StageCommand::simple(Kind::hidePhone),
+                                       StageCommand::simple(Kind::toggleRecording)})
+        presentation.perform(command);
+    presentation.zoomKey(true, false);
+    EXPECT_EQ(targetZoom(), 1);
+    EXPECT_TRUE(presentation.isPhonePresent.get());
+    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
+
+    presentation.saveShot();
+    EXPECT_EQ(presentation.activeShot.get(), 2);
+}
+
+TEST_F(PresentationControllerTests, AShotSpringsTheCameraInsideTheStageAndMovesThePhone) {
+    setLook([](Appearance& look) {
+        look.shots[0] = Shot{2, {0.1, 0.9}, {0.1, -0.2}, 0.7};
+        look.shots[1] = Shot{0.8, {0.1, 0.9}, {0, 0}, 0.9};
+    });
+    presentation.isPhonePresent = false;
+    presentation.goToShot(1);
+    EXPECT_EQ(presentation.stageCamera().camera.get().focus, (Point{0.25, 0.75}));
+    EXPECT_EQ(targetZoom(), 2);
+    EXPECT_TRUE(presentation.stageCamera().isLocked);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.1, -0.2}));
+    EXPECT_EQ(appearance.value().stagePhoneScale, 0.7);
+    EXPECT_TRUE(presentation.isPhonePresent.get());
+    EXPECT_EQ(presentation.activeShot.get(), 1);
+
+    presentation.goToShot(2);
+    EXPECT_EQ(presentation.stageCamera().camera.get().focus, (Point{0.5, 0.5}));
+    EXPECT_EQ(targetZoom(), 1);
+    EXPECT_FALSE(presentation.stageCamera().isLocked);
+
+    for (const int empty : {0, 3, 10})
+        presentation.goToShot(empty);
+    EXPECT_EQ(presentation.activeShot.get(), 2);
+}
+
+TEST_F(PresentationControllerTests, SavingShotsFillsTheFirstEmptySlotOnceAndStopsWhenAllAreFull) {
+    presentation.saveShot();
+    presentation.saveShot();  // the same view again
+    EXPECT_TRUE(appearance.value().shots[0]);
+    EXPECT_FALSE(appearance.value().shots[1]);
+
+    presentation.updateShot(5);  // an empty slot
+    EXPECT_EQ(appearance.value().shots[4], presentation.currentShot());
+    EXPECT_EQ(presentation.activeShot.get(), 5);
+
+    setLook([](Appearance& look) {
+        for (int i = 0; i < Appearance::kShotSlots; ++i)
+            look.shots[static_cast<size_t>(i)] = Shot{1.5 + i, {0.5, 0.5}, {}, 0.8};
+    });
+    const auto full = appearance.value().shots;
+    presentation.saveShot();
+    EXPECT_EQ(appearance.value().shots, full);
+}
+
+TEST_F(PresentationControllerTests, StandardShotsKeepTheSlotsAfterThemAndClearTheActiveShot) {
+    const Shot kept{3, {0.4, 0.4}, {}, 0.6};
+    setLook([&](Appearance& look) { look.shots[8] = kept; });
+    presentation.activeShot = 9;
+    presentation.useStandardShots();
+    EXPECT_TRUE(appearance.value().shots[0]);
+    EXPECT_EQ(appearance.value().shots[8], kept);
+    EXPECT_FALSE(presentation.activeShot.get());
+}
+
+TEST_F(PresentationControllerTests, PhoneSizeStaysInItsRange) {
+    struct Case {
+        double from;
+        std::function<void(PresentationController&)> act;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {0.93, [](auto& p) { p.stageSizer().makeBigger(); }, 0.95},
+        {0.95, [](auto& p) { p.stageSizer().makeBigger(); }, 0.95},
+        {0.52, [](auto& p) { p.stageSizer().makeSmaller(); }, 0.5},
+        {0.9, [](auto& p) { p.scalePhone(1.1); }, 0.95},
+        {0.6, [](auto& p) { p.scalePhone(0.5); }, 0.5},
+        {0.6, [](auto& p) { p.stageSizer().setScale(std::nan("")); }, 0.86},
+    };
+    for (const Case& c : cases) {
+        setLook([&](Appearance& look) { look.stagePhoneScale = c.from; });
+        c.act(presentation);
+        EXPECT_NEAR(appearance.value().stagePhoneScale, c.expected, 1e-9) << c.from;
+    }
+    setLook([](Appearance& look) { look.stagePhoneOffset = {0.2, 0.1}; });
+    presentation.stageSizer().restoreDefaultSize();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    EXPECT_EQ(appearance.value().stagePhoneScale, 0.86);
+}
+
+TEST_F(PresentationControllerTests, TypingNeedsAStreamingPhoneAndEndsItselfWhenThePhoneGoes) {
+    presentation.toggleTyping();
+    EXPECT_FALSE(presentation.isTypingOnPhone.get());
+
+    presentation.isTypingOnPhone = true;  // on while the phone was still streaming
+    EXPECT_FALSE(presentation.isTypingActive());
+    EXPECT_FALSE(presentation.isTypingOnPhone.get());
+    EXPECT_FALSE(presentation.handleEscape());
+
+    presentation.isTypingOnPhone = true;
+    presentation.sendTypedKey(PhoneKeyInput{PhoneKeyInput::Stop{}});
+    EXPECT_FALSE(presentation.isTypingOnPhone.get());
+}
+
+TEST_F(PresentationControllerTests, OnlyTheActiveWayToPresentIsAvailableAndFloatingWaitsForAnIdleRecorder) {
+    EXPECT_FALSE(presentation.activeTarget());
+    for (const PresentationTarget target :
+         {PresentationTarget::shareOnCall, PresentationTarget::fullScreen, PresentationTarget::floatPhone})
+        EXPECT_TRUE(presentation.isAvailable(target));
+    EXPECT_FALSE(presentation.isBusy());
+
+    presentation.isPresentingInWindow = true;
+    presentation.isFullScreen = true;  // entered by the window's own button meanwhile
+    EXPECT_EQ(presentation.activeTarget(), PresentationTarget::shareOnCall);
+    EXPECT_TRUE(presentation.isAvailable(PresentationTarget::shareOnCall));
+    EXPECT_FALSE(presentation.isAvailable(PresentationTarget::fullScreen));
+    EXPECT_TRUE(presentation.isBusy());
+}
+
+TEST_F(PresentationControllerTests, ThePresentationWindowShowsTheStageForOutputAndReturnsToTheStageWhenClosed) {
     apptest::ensureApplication();
-    PresentationController presentation(services());
-    const auto content = presentation.makePresentationContent();
-    const auto* canvas = dynamic_cast<const PresentationCanvasView*>(content.get());
+    presentation.presentInWindow();
+    ASSERT_NE(presentation.presentationWindow(), nullptr);
+    EXPECT_TRUE(presentation.isPresentingInWindow.get());
+    EXPECT_EQ(events, (std::vector<std::string>{"presentation_started mode=window"}));
+    const auto* canvas = presentation.presentationWindow()->findChild<PresentationCanvasView*>();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(&canvas->presentation, &presentation);
+    EXPECT_EQ(presentation.presentationWindow()->windowTitle(), "Mirovan Presentation");
+
+    presentation.presentInWindow();  // closes it
+    EXPECT_EQ(presentation.presentationWindow(), nullptr);
+    EXPECT_FALSE(presentation.isPresentingInWindow.get());
+
+    presentation.isFullScreen = true;
+    presentation.presentInWindow();
+    EXPECT_EQ(presentation.presentationWindow(), nullptr);
+}
+
+TEST_F(PresentationControllerTests, FullScreenClosesThePresentationWindowAndRestoresTheInspectorAsItWas) {
+    apptest::ensureApplication();
+    QWidget stage;
+    stage.show();
+    presentation.attachStageWindow(&stage);
+    presentation.presentInWindow();
+    presentation.isInspectorPresented = false;
+
+    presentation.toggleFullScreen();
+    EXPECT_FALSE(presentation.isPresentingInWindow.get());
+    EXPECT_TRUE(presentation.isFullScreen.get());
+    EXPECT_FALSE(presentation.isInspectorPresented.get());
+    EXPECT_EQ(events.back(), "presentation_started mode=fullscreen");
+
+    presentation.isInspectorPresented = true;
+    presentation.toggleFullScreen();
+    EXPECT_FALSE(presentation.isFullScreen.get());
+    EXPECT_FALSE(presentation.isInspectorPresented.get());
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void PhoneToolsAppHost::connectAndroid(const AndroidDevice& device) { m_device.c
 
 void PhoneToolsAppHost::connectIPhone() { m_device.connectIPhone(); }
 
-bool PhoneToolsAppHost::isStageVisible() const { return m_presentation.mode() == PresentationMode::stage; }
+bool PhoneToolsAppHost::isStageVisible() const { return m_presentation.mode.get() == PresentationMode::stage; }
 
 bool PhoneToolsAppHost::isScreenLocked() const { return isDesktopScreenLocked(); }
 

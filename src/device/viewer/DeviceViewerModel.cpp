@@ -125,6 +125,11 @@ void DeviceViewerModel::typeText(const std::string& text) {
         m_session->typeText(text);
 }
 
+void DeviceViewerModel::pasteText(const std::string& text) {
+    if (m_session && state.get().isStreaming())
+        m_session->paste(text);
+}
+
 void DeviceViewerModel::performCue(const CueAction& action) {
     if (const auto phone = activeTarget())
         keep(spawn(m_services.main, m_shell.runCue(action, *phone)));

@@ -158,6 +158,8 @@ public:
     void sendKey(int32_t keyCode, bool down);
     bool canSendKeys() const;
     void typeText(const std::string& text);
+    // Through the phone's clipboard, so that any text arrives whole.
+    void pasteText(const std::string& text);
     void performCue(const CueAction& action);
 
     // A still of the phone in `rotation`, from the recent frames; null when none fits.

@@ -114,6 +114,7 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     }));
     m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
+    m_connections.push_back(m_presentation.isPhonePresent.observe([this](bool) { update(); }));
     m_connections.push_back(m_presentation.frames().imagesChanged().connect([this] { relayout(); }));
     m_connections.push_back(m_backgroundImage.changed.connect([this] {
         m_layers.reset();  // the background layer is keyed by the path, not the picture
@@ -149,7 +150,7 @@ StageCanvas::~StageCanvas() {
     }
 }
 
-bool StageCanvas::isStageMode() const { return m_presentation.mode() == PresentationMode::stage; }
+bool StageCanvas::isStageMode() const { return m_presentation.mode.get() == PresentationMode::stage; }
 
 StageCamera StageCanvas::shownCamera() const {
     return isStageMode() ? m_presentation.stageCamera().displayed.get() : StageCamera{};
@@ -455,7 +456,7 @@ void StageCanvas::pressAt(QPointF local, QPointF global) {
     m_lastLocal = local;
     if (m_isOutput || m_press != Press::none)
         return;
-    const bool phoneShown = m_presentation.isPhonePresent() && isStageMode();
+    const bool phoneShown = m_presentation.isPhonePresent.get() && isStageMode();
     const auto q = picturePointAt(local);
     if (phoneShown && q && insideUnit(*q)) {
         m_press = Press::picture;
@@ -621,7 +622,7 @@ SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
     const StageCamera camera = shownCamera();
     frame.camera = camera;
     frame.phoneRect = recordingScene().phoneRect;
-    frame.showsPhone = m_presentation.isPhonePresent();
+    frame.showsPhone = m_presentation.isPhonePresent.get();
     frame.video = video;
     const auto contrastOf = [this](const RGBAColor& colour) -> std::optional<RGBAColor> {
         if (colour == m_look.touchColor)
@@ -680,7 +681,7 @@ SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
             Rect rect = m_layout.glowRect(m_look.ambientIntensity);
             rect.origin = {rect.minX() + backdrop.x, rect.minY() + backdrop.y};
             overlay(*glow, rect, false,
-                    ambient.roleOpacity(AmbientStyle::glow, now) * (m_presentation.isPhonePresent() ? 1 : 0));
+                    ambient.roleOpacity(AmbientStyle::glow, now) * (m_presentation.isPhonePresent.get() ? 1 : 0));
         }
     }
     return frame;

@@ -21,6 +21,7 @@
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/SettingsStore.h"
 #include "presenting/PresentationController.h"
+#include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/window/CanvasAspectMenu.h"
@@ -40,16 +41,6 @@ namespace {
 // The stage beside the inspector column (1080 without it).
 constexpr int kMinimumStageWidth = 980;
 constexpr int kMinimumHeight = 480;
-
-StagePhone stagePhone(DeviceViewerModel& device) {
-    return StagePhone{
-        device.frameHub(),
-        [&device] { return device.videoSize.get(); },
-        [&device] { return device.displayRotation.get(); },
-        [&device] { return device.state.get().isStreaming(); },
-        [&device](AndroidTouchAction action, Point at) { device.sendTouch(action, at.x, at.y); },
-    };
-}
 
 Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)> install, std::filesystem::path file,
                           QPointer<StageView> view) {
@@ -113,7 +104,7 @@ StageView::StageView(Services services, QWidget* parent)
     auto* stageLayout = m_stageLayout = new QGridLayout(stage);
     stageLayout->setContentsMargins(0, 0, 0, 0);
     m_canvas = new StageCanvas(m_services.presentation, m_services.executor, m_services.background,
-                               stagePhone(m_services.device), false, stage);
+                               stagePhoneOf(m_services.device), false, stage);
     stageLayout->addWidget(m_canvas, 0, 0);
     m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
     m_canvas->installEventFilter(this);
@@ -320,6 +311,11 @@ void StageView::setDropTargeted(bool targeted) {
     updateOverlays();
 }
 
+void StageView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_services.presentation.attachStageWindow(window());
+}
+
 void StageView::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls())
         return;
@@ -358,7 +354,7 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
         m_doneCardHolder = nullptr;
         m_doneCard = nullptr;
     }
-    if (clip && !m_services.presentation.isFullScreen()) {
+    if (clip && !m_services.presentation.isFullScreen.get()) {
         StageRecorder& recorder = m_services.presentation.recorder();
         SceneRequests& requests = m_services.requests;
         SceneOpener& scenes = m_services.scenes;

@@ -92,6 +92,8 @@ public:
     void showInstallStatus(const std::string& message);
 
 protected:
+    // The stage window attaches itself to the presentation controller once it is shown.
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

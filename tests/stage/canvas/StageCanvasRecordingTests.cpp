@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "StageCanvasFixture.h"
+#include "app/TemporaryHome.h"
 #include "media/project/ProjectContent.h"
-#include "platform/core/Uuid.h"
 
 namespace mirovan {
 namespace {
@@ -13,34 +10,6 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = StageRecorder::State::Kind;
 using test::StageCanvasFixture;
-
-// The user's folders in a fresh home, so recordings and the trash stay in the test.
-class TemporaryHome {
-public:
-    TemporaryHome() : m_path(std::filesystem::temp_directory_path() / ("mirovan-home-" + Uuid::random().text())) {
-        std::filesystem::create_directories(m_path);
-        for (const char* name : kVariables)
-            if (const char* value = std::getenv(name))
-                m_saved.emplace_back(name, value);
-        ::setenv("HOME", m_path.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_path / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_path / "data").c_str(), 1);
-    }
-    ~TemporaryHome() {
-        for (const char* name : kVariables)
-            ::unsetenv(name);
-        for (const auto& [name, value] : m_saved)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::filesystem::path recordings() const { return m_path / "Videos" / "Mirovan"; }
-
-private:
-    static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    std::filesystem::path m_path;
-    std::vector<std::pair<std::string, std::string>> m_saved;
-};
 
 struct StageCanvasRecordingTest : ::testing::Test, StageCanvasFixture {
     StageCanvasRecordingTest() {
@@ -55,7 +24,7 @@ struct StageCanvasRecordingTest : ::testing::Test, StageCanvasFixture {
         ASSERT_TRUE(executor.runUntil([&] { return !recorder().isBusy(); }));
     }
 
-    TemporaryHome home;
+    apptest::TemporaryHome home;
 };
 
 TEST_F(StageCanvasRecordingTest, OnlyALaidOutCanvasGivesTheRecordingSomethingToRecord) {

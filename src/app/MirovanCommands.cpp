@@ -1,0 +1,112 @@
+#include "app/MirovanCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/AppModel.h"
+#include "app/SceneOpener.h"
+#include "presenting/PresentTargetActions.h"
+
+namespace mirovan {
+
+MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes)
+    : QObject(&bar), m_model(model) {
+    PresentationController& presentation = model.presentation();
+    const auto add = [this](QMenu* menu, const QString& title, QKeySequence keys, std::function<void()> run) {
+        QAction* action = menu->addAction(title);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        m_all.push_back(action);
+        return action;
+    };
+
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
+    m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
+
+    QMenu* view = bar.addMenu(QStringLiteral("&View"));
+    m_inspector = add(view, QStringLiteral("Show Inspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+                      [&presentation] { presentation.isInspectorPresented = !presentation.isInspectorPresented.get(); });
+    view->addSeparator();
+    add(view, QStringLiteral("Bigger"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+        [&presentation] { presentation.stageSizer().makeBigger(); });
+    add(view, QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+        [&presentation] { presentation.stageSizer().makeSmaller(); });
+    add(view, QStringLiteral("Default Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
+        [&presentation] { presentation.stageSizer().restoreDefaultSize(); });
+    view->addSeparator();
+    m_phone = add(view, QStringLiteral("Hide Phone"), {}, [&presentation] { presentation.togglePhone(); });
+    view->addSeparator();
+    m_controls = add(view, QStringLiteral("Hide Controls"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+                     [&presentation] { presentation.toggleFloatingControls(); });
+
+    QMenu* present = bar.addMenu(QStringLiteral("&Present"));
+    connect(present, &QMenu::aboutToShow, present, [present, &presentation] {
+        present->clear();
+        addPresentTargetActions(*present, presentation, {PresentationTarget::shareOnCall}, true);
+    });
+    // The shortcut works with the menu closed too.
+    QAction* presentShortcut = new QAction(&bar);
+    presentShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    connect(presentShortcut, &QAction::triggered, this,
+            [&presentation] { togglePresentTarget(presentation, PresentationTarget::shareOnCall); });
+    bar.parentWidget()->addAction(presentShortcut);
+
+    QMenu* window = bar.addMenu(QStringLiteral("&Window"));
+    add(window, QStringLiteral("Speaker Notes"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+        [&model] { model.speakerNotes().toggle(); });
+
+    QMenu* device = bar.addMenu(QStringLiteral("&Device"));
+    m_typing = add(device, QStringLiteral("Type on Phone"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+                   [&presentation] { presentation.toggleTyping(); });
+    add(device, QStringLiteral("Retry Connection"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [&model] { model.device().retryConnection(); });
+    add(device, QStringLiteral("Restore Device"), {}, [&model] { model.restoreDevice(); });
+    device->addSeparator();
+    add(device, QStringLiteral("Set Up Phone…"), {}, [&scenes] { scenes.openWindow("phone-setup"); });
+
+    for (QMenu* menu : {file, view, window, device})
+        connect(menu, &QMenu::aboutToShow, this, [this] { refresh(); });
+    const auto later = [this](const auto&) { refresh(); };
+    m_watches.push_back(presentation.mode.observe(later));
+    m_watches.push_back(presentation.isFullScreen.observe(later));
+    m_watches.push_back(presentation.isPhonePresent.observe(later));
+    m_watches.push_back(presentation.isTypingOnPhone.observe(later));
+    m_watches.push_back(presentation.isInspectorPresented.observe(later));
+    m_watches.push_back(presentation.areFloatingControlsVisible.observe(later));
+    m_watches.push_back(presentation.recorder().stateChanges().observe(later));
+    refresh();
+}
+
+QAction* MirovanCommands::action(const QString& title) const {
+    for (QAction* action : m_all)
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+void MirovanCommands::refresh() {
+    PresentationController& presentation = m_model.presentation();
+    using Kind = StageRecorder::State::Kind;
+    StageRecorder& recorder = presentation.recorder();
+    const Kind kind = recorder.state().kind;
+    const bool running = kind == Kind::recording || kind == Kind::paused;
+    const bool floating = presentation.mode.get() == PresentationMode::floating;
+    m_record->setText(running ? QStringLiteral("Stop Recording") : QStringLiteral("Record"));
+    m_record->setEnabled(!recorder.isBusy());
+    m_pause->setText(kind == Kind::paused ? QStringLiteral("Resume Recording") : QStringLiteral("Pause Recording"));
+    m_pause->setEnabled(running);
+    m_inspector->setText(presentation.isInspectorPresented.get() ? QStringLiteral("Hide Inspector")
+                                                                 : QStringLiteral("Show Inspector"));
+    m_inspector->setEnabled(!floating && !presentation.isFullScreen.get());
+    m_phone->setText(presentation.isPhonePresent.get() ? QStringLiteral("Hide Phone") : QStringLiteral("Show Phone"));
+    m_phone->setEnabled(!floating);
+    m_controls->setText(presentation.areFloatingControlsVisible.get() ? QStringLiteral("Hide Controls")
+                                                                      : QStringLiteral("Show Controls"));
+    m_controls->setEnabled(floating);
+    m_typing->setText(presentation.isTypingOnPhone.get() ? QStringLiteral("Stop Typing on Phone")
+                                                         : QStringLiteral("Type on Phone"));
+}
+
+}  // namespace mirovan

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+#include "presenting/PresentationTarget.h"
+
+class QMenu;
+
+namespace mirovan {
+
+class PresentationController;
+
+// The buttons that start and stop each way of presenting, added to a menu as it is built:
+// the active way reads "Stop Presenting", and a way is enabled only while the controller
+// makes it available.
+struct PresentTargetTexts {
+    std::string_view symbol;
+    QString title;
+    QString description;
+};
+PresentTargetTexts presentTargetTexts(PresentationTarget target);
+
+void addPresentTargetActions(QMenu& menu, PresentationController& presentation,
+                             const std::vector<PresentationTarget>& targets, bool showsShortcuts);
+
+// What a present button does: nothing unless the target is available.
+void togglePresentTarget(PresentationController& presentation, PresentationTarget target);
+
+}  // namespace mirovan

@@ -1,0 +1,24 @@
+#include "presenting/PresentationCanvasView.h"
+
+#include "presenting/PresentationController.h"
+#include "stage/canvas/DeviceStagePhone.h"
+#include "stage/canvas/StageCanvas.h"
+#include "ui/WindowDragStrip.h"
+
+namespace mirovan {
+
+PresentationCanvasView::PresentationCanvasView(PresentationController& presentation, QWidget* parent)
+    : QWidget(parent),
+      m_canvas(new StageCanvas(presentation, presentation.executor(), presentation.background(),
+                               stagePhoneOf(presentation.device()), true, this)),
+      m_dragStrip(new WindowDragStrip(this)) {
+    m_dragStrip->setAttribute(Qt::WA_NoSystemBackground);
+    m_dragStrip->raise();
+}
+
+void PresentationCanvasView::resizeEvent(QResizeEvent*) {
+    m_canvas->setGeometry(rect());
+    m_dragStrip->setGeometry(0, 0, width(), kDragStripHeight);
+}
+
+}  // namespace mirovan

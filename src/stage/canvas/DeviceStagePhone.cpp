@@ -1,0 +1,17 @@
+#include "stage/canvas/DeviceStagePhone.h"
+
+#include "device/viewer/DeviceViewerModel.h"
+
+namespace mirovan {
+
+StagePhone stagePhoneOf(DeviceViewerModel& device) {
+    return StagePhone{
+        device.frameHub(),
+        [&device] { return device.videoSize.get(); },
+        [&device] { return device.displayRotation.get(); },
+        [&device] { return device.state.get().isStreaming(); },
+        [&device](AndroidTouchAction action, Point at) { device.sendTouch(action, at.x, at.y); },
+    };
+}
+
+}  // namespace mirovan

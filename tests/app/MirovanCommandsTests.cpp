@@ -1,0 +1,71 @@
+#include "app/MirovanCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+
+#include "app/AppTestSupport.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/InMemorySettingsStore.h"
+
+namespace mirovan {
+namespace {
+
+class MirovanCommandsTests : public ::testing::Test {
+protected:
+    MirovanCommandsTests() { apptest::ensureApplication(); }
+
+    // Widgets need the application before any member is made.
+    bool applicationMade = (apptest::ensureApplication(), true);
+    ManualExecutor executor;
+    InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
+    AnalyticsService analytics{settings, nullptr};
+    AppModel model{apptest::testPlatform(executor, settings, secrets, analytics)};
+    apptest::RecordingSceneOpener scenes;
+    QWidget window;
+    QMenuBar* bar = new QMenuBar(&window);
+    MirovanCommands commands{*bar, model, scenes};
+};
+
+TEST_F(MirovanCommandsTests, TitlesAndEnablingFollowThePresentingState) {
+    PresentationController& presentation = model.presentation();
+    EXPECT_NE(commands.action("Hide Phone"), nullptr);
+    EXPECT_FALSE(commands.action("Pause Recording")->isEnabled());
+    EXPECT_FALSE(commands.action("Hide Controls")->isEnabled());
+
+    commands.action("Hide Phone")->trigger();
+    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_NE(commands.action("Show Phone"), nullptr);
+
+    presentation.mode = PresentationMode::floating;
+    EXPECT_FALSE(commands.action("Show Phone")->isEnabled());
+    EXPECT_FALSE(commands.action("Hide Inspector")->isEnabled());
+    EXPECT_TRUE(commands.action("Hide Controls")->isEnabled());
+    commands.action("Hide Controls")->trigger();
+    EXPECT_NE(commands.action("Show Controls"), nullptr);
+}
+
+TEST_F(MirovanCommandsTests, PhoneSizeSpeakerNotesAndPhoneSetupGoWhereTheyBelong) {
+    const double before = model.appearance().value().stagePhoneScale;
+    commands.action("Smaller")->trigger();
+    EXPECT_LT(model.appearance().value().stagePhoneScale, before);
+    commands.action("Default Size")->trigger();
+    EXPECT_EQ(model.appearance().value().stagePhoneScale, 0.86);
+
+    EXPECT_EQ(commands.action("Speaker Notes")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    commands.action("Speaker Notes")->trigger();
+    ASSERT_NE(model.speakerNotes().panel(), nullptr);
+    EXPECT_TRUE(model.speakerNotes().panel()->isVisible());
+    model.speakerNotes().panel()->hide();
+
+    commands.action("Set Up Phone…")->trigger();
+    EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
+    // No phone streams, so typing stays off.
+    commands.action("Type on Phone")->trigger();
+    EXPECT_FALSE(model.presentation().isTypingOnPhone.get());
+}
+
+}  // namespace
+}  // namespace mirovan
