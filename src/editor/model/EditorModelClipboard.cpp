@@ -1,6 +1,8 @@
 // The editor's own block clipboard: copy, cut, paste and duplicate.
 #include "editor/model/EditorModel.h"
 
+#include <map>
+
 namespace mirovan {
 
 namespace {
@@ -34,11 +36,18 @@ std::vector<Block> fitPastedBlocks(const std::vector<Block>& board, const std::v
 }
 
 // Masks may overlap: each copy is only kept within the recording.
+// Pasted masks of one follow group share a fresh group: following the original again
+// replaces its own group and leaves the copies alone.
 std::vector<MaskRegion> fitPastedMasks(const std::vector<MaskRegion>& board, double offset, double limit) {
     std::vector<MaskRegion> placed;
+    std::map<Uuid, Uuid> groups;
     for (const MaskRegion& original : board) {
         MaskRegion copy = original;
         copy.id = Uuid::random();
+        if (original.followGroup) {
+            const auto [group, added] = groups.try_emplace(*original.followGroup, Uuid::random());
+            copy.followGroup = group->second;
+        }
         copy.start = std::clamp(original.start + offset, 0.0, limit);
         copy.end = std::min(original.end + offset, limit);
         if (copy.end - copy.start >= kShortestTimelineBlock)

@@ -149,7 +149,10 @@ Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins) {
     const TextMargins m = margins.value_or(
         TextMargins{kDefaultTextMargin, kDefaultTextMargin, kDefaultTextMargin, kDefaultTextMargin});
     const double h = frame.height() / (1 + m.top + m.bottom);
-    return {{frame.minX() + m.left * h, frame.minY() + m.top * h}, {frame.width() - (m.left + m.right) * h, h}};
+    const double width = frame.width() - (m.left + m.right) * h;
+    if (width < kNarrowestText)  // margins wider than the frame: a sliver in its middle
+        return {{frame.midX() - kNarrowestText / 2, frame.minY() + m.top * h}, {kNarrowestText, h}};
+    return {{frame.minX() + m.left * h, frame.minY() + m.top * h}, {width, h}};
 }
 
 std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,

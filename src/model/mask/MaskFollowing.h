@@ -44,6 +44,7 @@ struct PromptSegment {
 namespace MaskFollowing {
 
 inline constexpr double kDefaultTextMargin = 0.35;
+inline constexpr double kNarrowestText = 0.01;
 
 Rect unionOf(const Rect& a, const Rect& b);
 // A prompt with neither box nor clicks: the object is absent at its time.
@@ -70,7 +71,8 @@ std::optional<Rect> selectionBounds(const std::vector<uint8_t>& selection, const
 TextMargins textMarginsBetween(const Rect& box, const Rect& text);
 // The text rectangle grown by the margins (0.35 on each side when none) times its height.
 Rect textFrame(const Rect& text, const std::optional<TextMargins>& margins);
-// The text rectangle inside a text mask's frame: the inverse of textFrame.
+// The text rectangle inside a text mask's frame: the inverse of textFrame, at least
+// kNarrowestText wide (centred in the frame when the margins leave less).
 Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins);
 // The line under a click: the first line (grown by 0.004) holding the point, rejected when
 // the found object's bounds miss its text frame or are more than 3 times its area.

@@ -305,6 +305,38 @@ TEST_F(EditorMaskFollowTest, TextFollowSplitsTheMaskIntoAGroupAndUndoesInOneStep
     EXPECT_EQ(model->edits().masks[0], mask);
 }
 
+TEST_F(EditorMaskFollowTest, PastedCopiesOfAFollowedGroupSurviveFollowingTheOriginalAgain) {
+    auto model = open();
+    const Uuid group = Uuid::random();
+    MaskRegion first = pickedMask(2), second = pickedMask(9);
+    for (MaskRegion* mask : {&first, &second}) {
+        mask->shapePrompt.reset();
+        mask->textTarget = "Ada";
+        mask->followGroup = group;
+    }
+    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {first, second}; });
+    model->selectBlock(EditorSelection::mask(first.id), false);
+    model->selectBlock(EditorSelection::mask(second.id), true);
+    model->copySelection();
+    model->setPlayhead(20);
+    model->paste();
+    ASSERT_EQ(model->edits().masks.size(), 4u);
+    const std::optional<Uuid> pastedGroup = model->edits().masks[2].followGroup;
+    EXPECT_TRUE(pastedGroup && pastedGroup != group && model->edits().masks[3].followGroup == pastedGroup);
+
+    model->followText(first.id);
+    main.runUntilIdle();
+    ASSERT_EQ(analysis->textFollows.size(), 1u);
+    analysis->textFollows[0].answer.setValue(std::vector<TextSighting>{
+        {3, Rect{{0.3, 0.5}, {0.2, 0.05}}, false}, {3.5, Rect{{0.3, 0.5}, {0.2, 0.05}}, false}});
+    main.runUntilIdle();
+    // The original group is now one mask; both pasted copies are still there.
+    ASSERT_EQ(model->edits().masks.size(), 3u);
+    EXPECT_EQ(model->edits().masks[0].id, first.id);
+    EXPECT_EQ(model->edits().masks[1].followGroup, pastedGroup);
+    EXPECT_EQ(model->edits().masks[2].followGroup, pastedGroup);
+}
+
 TEST_F(EditorMaskFollowTest, FindingTextTurnsTheMaskIntoATextMaskAndQueuesItsFollow) {
     auto model = open();
     MaskRegion mask = pickedMask(3);

@@ -67,6 +67,11 @@ TEST(MaskFollowingTests, TextFramesAndMargins) {
     const Rect back = textInFrame(textFrame(text, std::nullopt), std::nullopt);
     EXPECT_NEAR(back.height(), 0.05, 1e-12);
     EXPECT_NEAR(back.minX(), 0.3, 1e-12);
+    // Margins wider than a narrow frame leave a sliver of text centred in it, never a
+    // negative width.
+    const Rect narrow = textInFrame({{0.5, 0.5}, {0.05, 0.17}}, std::nullopt);
+    EXPECT_EQ(narrow.width(), kNarrowestText);
+    EXPECT_NEAR(narrow.midX(), 0.525, 1e-12);
     // A box far inside the text still gives margins of at least 0.05.
     EXPECT_EQ(textMarginsBetween(text, text).top, 0.05);
 }
