@@ -139,14 +139,7 @@ TEST_F(AppDelegateTests, QuittingMidRecordingFinishesTheRecordingBeforeTheProgra
     PresentationController& presentation = delegate->model().presentation();
     delegate->model().appearance().update([](Appearance& look) { look.recordingCountdown = false; });
     VideoFrameHub hub{[] { return 0.0; }};
-    hub.publish(test::quadrantFrame(), 0);
-    StageCanvas canvas(presentation, executor, executor,
-                       StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; },
-                                  [] { return true; }, [](AndroidTouchAction, Point) {}, {}},
-                       false);
-    canvas.resize(1000, 700);
-    canvas.show();
-    executor.advance(Seconds(3));
+    const auto stage = test::recordableStage(presentation, executor, hub);
     presentation.toggleRecording();
     ASSERT_TRUE(executor.runUntil([&] { return !presentation.recorder().isBusy(); }));
     ASSERT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::recording);

@@ -20,6 +20,7 @@
 #include "library/VideoImportFlow.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/SettingsStore.h"
+#include "presenting/CaptureControls.h"
 #include "presenting/PresentationController.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
@@ -228,6 +229,7 @@ QWidget* StageView::makeToolbar() {
     screenshot->setEnabled(m_services.presentation.recorder().state().kind == StageRecorder::State::Kind::idle);
     m_screenshotButton = screenshot;
     row->addWidget(screenshot);
+    row->addWidget(new CaptureControls(m_services.presentation, m_services.settings, toolbar));
     return toolbar;
 }
 

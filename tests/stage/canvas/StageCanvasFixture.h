@@ -46,6 +46,22 @@ inline const std::filesystem::path& testSkinRoot() {
     return folder.path();
 }
 
+// A laid-out stage for `presentation` over a still phone picture in `hub`, shown and past
+// the reveal of its picture, so that a recording has something to record.
+inline std::unique_ptr<StageCanvas> recordableStage(PresentationController& presentation, ManualExecutor& executor,
+                                                    VideoFrameHub& hub) {
+    hub.publish(quadrantFrame(), 0);
+    auto canvas = std::make_unique<StageCanvas>(
+        presentation, executor, executor,
+        StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; }, [] { return true; },
+                   [](AndroidTouchAction, Point) {}, {}},
+        false);
+    canvas->resize(1000, 700);
+    canvas->show();
+    executor.advance(std::chrono::seconds(3));
+    return canvas;
+}
+
 // A stage canvas over a streaming phone whose touches are recorded, with a plain colour
 // background and a 12-point generic bezel.
 struct StageCanvasFixture {
