@@ -89,6 +89,9 @@ TEST(LivePhoneFeedTests, ARecordingOfTheFakePhoneHoldsEveryPacketItSent) {
         std::unique_lock guard(lock);
         ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return packets == 1 + 12 + 1 + 6; }));
     }
+    // The recorder keeps only recordings of half a second or more, on the host's clock;
+    // the fake phone sends its packets in a burst.
+    main.runUntil([] { return false; }, std::chrono::milliseconds(600));
     recorder.stop(true);
     ASSERT_TRUE(main.runUntil([&] { return recorder.state().kind == StageRecorder::State::Kind::idle; }));
     session->stop();
