@@ -6,6 +6,7 @@
 
 #include "app/AppModel.h"
 #include "app/SceneOpener.h"
+#include "library/OpenProjectPanel.h"
 #include "presenting/PresentTargetActions.h"
 
 namespace mirovan {
@@ -24,6 +25,12 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
     m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
     m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
+    file->addSeparator();
+    add(file, QStringLiteral("Open Project…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&model, &scenes, &bar] {
+        openProjectPanel(
+            model.projectsFolder(), [&scenes](const std::filesystem::path& project) { scenes.openEditor(project); },
+            bar.window());
+    });
 
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
     m_inspector = add(view, QStringLiteral("Show Inspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),

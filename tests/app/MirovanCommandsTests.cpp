@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QMenuBar>
 
 #include "app/AppTestSupport.h"
+#include "library/OpenProjectPanel.h"
+#include "media/MediaTestSupport.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 
@@ -65,6 +69,22 @@ TEST_F(MirovanCommandsTests, PhoneSizeSpeakerNotesAndPhoneSetupGoWhereTheyBelong
     // No phone streams, so typing stays off.
     commands.action("Type on Phone")->trigger();
     EXPECT_FALSE(model.presentation().isTypingOnPhone.get());
+}
+
+TEST_F(MirovanCommandsTests, OpenProjectOpensTheChosenBundleInAnEditor) {
+    const test::TemporaryFolder folder;
+    const std::filesystem::path bundle = folder / "Demo.mirovan";
+    std::filesystem::create_directories(bundle);
+    EXPECT_EQ(commands.action("Open Project…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The panel is modal: it is answered from the event loop it runs.
+    QTimer::singleShot(0, [&] {
+        auto* panel = dynamic_cast<OpenProjectPanel*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        panel->selectFile(QString::fromStdString(bundle.string()));
+        panel->accept();
+    });
+    commands.action("Open Project…")->trigger();
+    EXPECT_EQ(scenes.editors, (std::vector<std::filesystem::path>{bundle}));
 }
 
 }  // namespace
