@@ -15,6 +15,7 @@
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/qt/ShowInFiles.h"
+#include "platform/qt/Trash.h"
 #include "stage/window/ScreenDisplayLink.h"
 
 namespace mirovan {
@@ -45,8 +46,12 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_openEditors = std::make_unique<OpenEditors>();
     m_speakerNotes = std::make_unique<SpeakerNotesController>(m_platform.settings, m_platform.executor);
     m_logcat = std::make_unique<LogcatModel>(m_platform.executor);
-    m_library = std::make_unique<LibraryModel>();
-    m_updater = std::make_unique<UpdaterService>();
+    m_library = std::make_unique<LibraryModel>(LibraryModel::Services{
+        m_platform.executor, m_platform.background, m_platform.projectsFolder,
+        [](const std::filesystem::path& bundle) { moveToTrash(bundle); },
+        [](const std::filesystem::path& folder) { openFolder(folder); }});
+    // No update framework ships: Debian's package manager updates the program.
+    m_updater = std::make_unique<UpdaterService>(m_platform.executor, nullptr, std::string());
     m_hotKeys = std::make_unique<GlobalHotKeys>();
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
     m_captureDevices = std::make_unique<QtCaptureDevices>();

@@ -17,6 +17,7 @@
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
+#include "media/project/RecordingThumbnail.h"
 #include "media/project/OpenEditors.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
@@ -110,8 +111,12 @@ void MirovanApp::declareScenes() {
                                                           const std::filesystem::path& project) {
                                               requests.openEditor(project);
                                           };
+                                          auto record = [&presentation = app.presentation()] {
+                                              presentation.toggleRecording();
+                                          };
                                           return new LibraryView(app.library(), app.presentation().recorder(),
-                                                                 app.videoImport(), open);
+                                                                 app.videoImport(), open, record, app.executor(),
+                                                                 recordingThumbnail);
                                       }});
     m_scenes.emplace("welcome", Scene{QStringLiteral("Welcome to Mirovan"), QSize(760, 520), [this, &app] {
                                           return new WelcomeView(app.analytics(), app.settings(),

@@ -19,6 +19,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 67> kSymbols
     {"wifi", "network-wireless-symbolic"},
     {"cable.connector", "media-removable-symbolic"},
     {"smartphone", "phone-symbolic"},
+    {"iphone", "phone-symbolic"},
+    {"square.and.arrow.down", "document-open-symbolic"},
     {"film", "folder-videos-symbolic"},
     {"film.stack", "folder-videos-symbolic"},
     {"shippingbox", "package-x-generic-symbolic"},

@@ -4,9 +4,8 @@
 
 namespace mirovan {
 
-// Moves a file or folder to the desktop's trash. Throws std::runtime_error when it cannot:
-// also when the trash would not be an absolute folder (no data folder to hold it), where
-// a bare move would put the file under the current folder instead.
+// Moves a file or folder (a link itself, not its target) to the desktop's trash. Throws
+// std::runtime_error when it cannot; nothing is ever deleted instead.
 void moveToTrash(const std::filesystem::path& path);
 
 }  // namespace mirovan

@@ -1,0 +1,68 @@
+#include "app/Acknowledgements.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "platform/TemporaryFolder.h"
+
+namespace mirovan {
+namespace {
+
+QString joined(const std::vector<CreditPiece>& pieces, CreditPiece::Style style) {
+    QString text;
+    for (const CreditPiece& piece : pieces)
+        if (piece.style == style)
+            text += piece.text;
+    return text;
+}
+
+// The libraries the program itself names, as the dynamic loader reads them.
+QStringList neededLibraries(const QString& program) {
+    QProcess readelf;
+    readelf.start("readelf", {"-d", program});
+    EXPECT_TRUE(readelf.waitForFinished(30000));
+    QStringList needed;
+    const QRegularExpression entry(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+    for (const QString& line : QString::fromUtf8(readelf.readAllStandardOutput()).split('\n'))
+        if (const auto match = entry.match(line); match.hasMatch())
+            needed << match.captured(1);
+    return needed;
+}
+
+TEST(AcknowledgementsTest, EveryLibraryTheProgramLinksIsCreditedWithDebiansLicenceText) {
+    const QStringList needed = neededLibraries(MIROVAN_PROGRAM);
+    ASSERT_GT(needed.size(), 10);
+    // This test program links what the program links.
+    const std::vector<CreditPiece> credits = makeAcknowledgements(loadedLibraries());
+    const QString headings = joined(credits, CreditPiece::Style::heading);
+    for (const QString& library : needed) {
+        const CreditedWork* credit = nullptr;
+        for (const CreditedWork& work : creditedWorks())
+            for (const std::string& prefix : work.libraries)
+                if (library.toStdString().starts_with(prefix))
+                    credit = &work;
+        ASSERT_NE(credit, nullptr) << library.toStdString() << " is linked but credited nowhere";
+        EXPECT_TRUE(headings.contains(credit->heading)) << credit->heading.toStdString();
+    }
+    const QString licences = joined(credits, CreditPiece::Style::licence);
+    EXPECT_TRUE(licences.contains("GNU LESSER GENERAL PUBLIC LICENSE") || licences.contains("LGPL-3"));
+    EXPECT_TRUE(licences.contains("Apache License"));
+    // Works that are not loaded are not credited.
+    EXPECT_FALSE(headings.contains("PocketSphinx"));
+}
+
+TEST(AcknowledgementsTest, MissingLicenceFilesLeaveTheirWebAddresses) {
+    testing::TemporaryFolder empty;
+    const std::vector<CreditPiece> credits = makeAcknowledgements({"libavcodec.so.59"}, empty / "doc", empty / "licences");
+    const QString licences = joined(credits, CreditPiece::Style::licence);
+    EXPECT_TRUE(licences.contains("https://packages.debian.org/bookworm/libavcodec59"));
+    EXPECT_TRUE(licences.endsWith("https://www.apache.org/licenses/LICENSE-2.0"));
+    EXPECT_EQ(credits.front().text, QStringLiteral("Acknowledgements\n\n"));
+    EXPECT_TRUE(joined(credits, CreditPiece::Style::heading).contains("FFmpeg"));
+    EXPECT_FALSE(joined(credits, CreditPiece::Style::heading).contains("Qt 6"));
+}
+
+}  // namespace
+}  // namespace mirovan
