@@ -40,7 +40,8 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         Appearance::load(settings),
         [save = m_lookSave.get()](const Appearance& look) { save->schedule(look); });
 
-    m_wallpaper = std::make_unique<WallpaperProvider>();
+    m_wallpaper = std::make_unique<WallpaperProvider>(
+        WallpaperProvider::Services{m_platform.executor, m_platform.background});
     m_frames = std::make_unique<DeviceFrameService>(m_platform.executor, m_platform.background,
                                                     m_platform.skinRoots, SkinMaskStore(m_platform.skinMaskCache));
     m_openEditors = std::make_unique<OpenEditors>();
@@ -135,6 +136,7 @@ VideoImportFlow& AppModel::videoImport() {
 }
 
 void AppModel::start() {
+    m_wallpaper->reload();
     const Appearance& look = m_presentation->appearance().value();
     m_device->setWantsStatusBarClock(look.statusBarClock);
     m_device->setWantsTweaks(look.phoneTweaks);

@@ -93,6 +93,7 @@ public:
     Executor& background() { return m_platform.background; }
     const std::filesystem::path& projectsFolder() const { return m_platform.projectsFolder; }
     SettingsStore& settings() { return m_platform.settings; }
+    const std::string& version() const { return m_platform.version; }
     AnalyticsService& analytics() { return m_platform.analytics; }
     // Requests to open a project's editor; they wait until the stage window attaches.
     SceneRequests& sceneRequests() { return m_sceneRequests; }

@@ -16,6 +16,8 @@
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
+#include "app/HelpCommands.h"
+#include "platform/qt/ShowInFiles.h"
 #include "library/LibraryView.h"
 #include "media/project/RecordingThumbnail.h"
 #include "media/project/OpenEditors.h"
@@ -90,7 +92,15 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
     m_openLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     m_openLibrary->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_openLibrary, &QAction::triggered, this, [this] { openWindow("library"); });
+    m_help = new HelpCommands({model().version(), model().device(), model().updater(),
+                               [](const std::string& address) { openWithDesktop(address); }},
+                              this);
     qApp->installEventFilter(this);
+    // The wallpaper may have changed while another program was in front.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            model().wallpaper().reload();
+    });
 }
 
 MirovanApp::~MirovanApp() {
@@ -120,7 +130,7 @@ void MirovanApp::declareScenes() {
                                       }});
     m_scenes.emplace("welcome", Scene{QStringLiteral("Welcome to Mirovan"), QSize(760, 520), [this, &app] {
                                           return new WelcomeView(app.analytics(), app.settings(),
-                                                                 app.videoImport(), *this);
+                                                                 app.videoImport(), *this, app.executor());
                                       }});
     m_scenes.emplace("phone-setup", Scene{QStringLiteral("Connect a Phone"), QSize(),
                                           [this, &app] {
@@ -179,6 +189,11 @@ void MirovanApp::openWindow(std::string_view id) {
             new MirovanCommands(*bar, model(), *this);
         }
         m_windows[std::string(id)] = window;
+        if (id == "stage") {
+            auto* menus = new QMenuBar(window);
+            menus->addMenu(m_help->makeMenu(window));
+            window->layout()->setMenuBar(menus);
+        }
     }
     window->show();
     window->raise();

@@ -22,6 +22,8 @@ class QSystemTrayIcon;
 
 namespace mirovan {
 
+class HelpCommands;
+
 // The application: its scenes (the stage window, opened at launch; the projects,
 // welcome, phone-setup, log and settings windows, opened on demand and once each; one
 // editor window per project), the menu-bar item, and the bridge between Qt's windows and
@@ -79,6 +81,7 @@ private:
     // Keyed by the bundle's resolved path: two spellings of one project share a window.
     std::map<std::string, QPointer<QWidget>, std::less<>> m_editors;
     QAction* m_openLibrary = nullptr;
+    HelpCommands* m_help = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_tray = nullptr;
     QTimer m_trayWait;

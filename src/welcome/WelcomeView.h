@@ -2,23 +2,78 @@
 
 #include <QWidget>
 
+#include <memory>
+
+#include "platform/core/Signal.h"
+#include "welcome/WelcomeKeyboardPlayground.h"
+#include "welcome/WelcomePage.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
 namespace mirovan {
 
 class AnalyticsService;
+class Clock;
 class SceneOpener;
 class SettingsStore;
 class VideoImportFlow;
+struct WelcomeTheme;
 
-// Stand-in for the welcome window's content until the welcome pages are built.
+// The first-run guide: five pages one at a time, forward only (Return continues, Escape
+// skips to the last page and there ends the guide), a demo of the Z and H shortcuts on
+// the keys page, and on the last page the usage-statistics switch and the two ways to
+// start. Ending the guide stores "welcome.seen" and closes the window; closing the
+// window any other way stores nothing. The guide opens no network connection.
 class WelcomeView : public QWidget {
 public:
-    WelcomeView(AnalyticsService& analytics, SettingsStore& settings, VideoImportFlow& importFlow,
-                SceneOpener& scenes, QWidget* parent = nullptr)
-        : QWidget(parent), analytics(analytics), settings(settings), importFlow(importFlow), scenes(scenes) {}
+    static constexpr std::string_view kSeenKey = "welcome.seen";
+    static constexpr QSize kSize{760, 520};
+    static constexpr QRect kCard{6, 6, 748, 312};
+    static constexpr QRect kFooter{28, 466, 708, 32};
+
+    WelcomeView(AnalyticsService& analytics, SettingsStore& settings, VideoImportFlow& importFlow, SceneOpener& scenes,
+                const Clock& clock, QWidget* parent = nullptr);
+    ~WelcomeView() override;
+
     AnalyticsService& analytics;
     SettingsStore& settings;
     VideoImportFlow& importFlow;
     SceneOpener& scenes;
+
+    WelcomePage page() const { return m_page; }
+    WelcomeKeyboardPlayground& keyboard() { return m_keyboard; }
+
+    void advance();
+    void skip();
+    void finish(bool skipped);
+    void chooseImport();
+    void chooseConnect();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPage(WelcomePage page);
+    const WelcomeTheme& theme() const;
+    // Z and H on the keys page; true when the key was the demo's.
+    bool feedKeyboard(QKeyEvent* event, bool down);
+
+    WelcomePage m_page = WelcomePage::hello;
+    WelcomeKeyboardPlayground m_keyboard;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QCheckBox* m_sharesUsage;
+    QLabel* m_terms;
+    QPushButton* m_skip;
+    QPushButton* m_footerButton;
+    QWidget* m_choices;
+    Connection m_pressedWatch;
 };
 
 }  // namespace mirovan

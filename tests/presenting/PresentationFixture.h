@@ -45,7 +45,7 @@ protected:
     AnalyticsService analytics{settings, nullptr};
     DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
-    WallpaperProvider wallpaper;
+    WallpaperProvider wallpaper{{executor, executor}};
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
     AmbientBackground ambient{device.frameHub(), executor};
     LivePhoneFeed phone{false, [] { return PhoneFacts{}; }};

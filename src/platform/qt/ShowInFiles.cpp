@@ -21,8 +21,12 @@ QString qtPath(const std::filesystem::path& path) { return QString::fromStdStrin
 
 }  // namespace
 
+bool openWithDesktop(const std::string& address) {
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
+}
+
 void openFolder(const std::filesystem::path& folder) {
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(qtPath(folder)).toString()}))
+    if (!openWithDesktop(QUrl::fromLocalFile(qtPath(folder)).toString().toStdString()))
         kLog.warning("cannot open the folder {}", folder.string());
 }
 

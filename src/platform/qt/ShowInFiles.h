@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class QDBusConnection;
 
@@ -16,6 +17,11 @@ void showInFiles(const std::filesystem::path& file);
 // The same on `bus`, with `openFolder` called when the file manager does not answer.
 void showInFiles(const std::filesystem::path& file, const QDBusConnection& bus,
                  std::function<void(const std::filesystem::path& folder)> openFolder);
+
+// Opens an address (a mail link, a web page, a file's URL) with the desktop's default
+// application: xdg-open, given the address as its one argument, never through a shell.
+// False when xdg-open cannot be started.
+bool openWithDesktop(const std::string& address);
 
 // Opens a folder with the desktop's default application (xdg-open, given the folder as
 // its one argument; no shell).

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+// GLib's headers use "signals" as a name, which Qt defines as a macro.
+#undef signals
 #include <gio/gio.h>
 
 namespace mirovan {

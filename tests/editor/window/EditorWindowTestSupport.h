@@ -42,7 +42,7 @@ struct WindowFixture {
     AnalyticsService analytics{settings, &analyticsClient};
     OpenEditors openEditors;
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
-    WallpaperProvider wallpaper;
+    WallpaperProvider wallpaper{{executor, executor}};
     std::vector<Appearance> savedLooks;
     AppearanceSettings appearance{Appearance{}, [this](const Appearance& look) { savedLooks.push_back(look); }};
     int exportsFinished = 0;

@@ -95,7 +95,7 @@ struct StageCanvasFixture {
     AnalyticsService analytics{settings, nullptr};
     DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
     AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
-    WallpaperProvider wallpaper;
+    WallpaperProvider wallpaper{{executor, executor}};
     DeviceFrameService frames{executor, executor, {testSkinRoot()}, SkinMaskStore({})};
     VideoFrameHub hub{[] { return 0.0; }};
     AmbientBackground ambient{hub, executor};

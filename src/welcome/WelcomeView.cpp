@@ -1,0 +1,275 @@
+#include "welcome/WelcomeView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/AnalyticsService.h"
+#include "app/SceneOpener.h"
+#include "library/VideoImportFlow.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/qt/ShowInFiles.h"
+#include "ui/PlainLabel.h"
+#include "welcome/WelcomeTheme.h"
+
+namespace mirovan {
+namespace {
+
+constexpr char kTermsAddress[] = "https://mirovan.app/terms/";
+
+QPushButton* flatButton(const QString& title, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    // The view keeps the focus, so Return and Escape always reach the guide.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QString capsuleStyle(const QColor& fill, const QColor& text, const QColor& edge, int padding) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
+                          "padding: 0 %4px; font-weight: 600; }")
+        .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+        .arg(padding);
+}
+
+// A key cap of the keys page's demo, lit in the accent colour while pressed.
+void paintKeyCap(QPainter& painter, const QRectF& cap, const QString& label, bool lit, const WelcomeTheme& theme) {
+    QPainterPath face;
+    face.addRoundedRect(cap, 8, 8);
+    painter.fillPath(face.translated(0, 2), theme.keyEdge);
+    painter.fillPath(face, lit ? WelcomeTheme::accent() : theme.key);
+    painter.setPen(QPen(theme.hair, 0.5));
+    painter.drawPath(face);
+    QFont font = painter.font();
+    font.setPointSizeF(16);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(lit ? QColor(Qt::white) : theme.text);
+    painter.drawText(cap, Qt::AlignCenter, label);
+}
+
+}  // namespace
+
+WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, VideoImportFlow& importFlow,
+                         SceneOpener& scenes, const Clock& clock, QWidget* parent)
+    : QWidget(parent), analytics(analytics), settings(settings), importFlow(importFlow), scenes(scenes), m_keyboard(clock) {
+    setObjectName(QStringLiteral("welcomeView"));
+    setFixedSize(kSize);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_skip = flatButton(QStringLiteral("Skip"), this);
+    m_skip->setObjectName(QStringLiteral("welcomeSkip"));
+    connect(m_skip, &QPushButton::clicked, this, [this] { skip(); });
+
+    auto* column = new QWidget(this);
+    column->setGeometry(60, 344, 640, 120);
+    auto* texts = new QVBoxLayout(column);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(8);
+    m_title = plainLabel(QString(), column);
+    m_title->setObjectName(QStringLiteral("welcomeTitle"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    restyleFont(m_title, 26.0 / m_title->font().pointSizeF(), QFont::Bold);
+    m_subtitle = plainLabel(QString(), column);
+    m_subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignHCenter);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setMaximumWidth(500);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle, 0, Qt::AlignHCenter);
+    m_sharesUsage = new QCheckBox(QStringLiteral("Share anonymous usage statistics"), column);
+    m_sharesUsage->setObjectName(QStringLiteral("welcomeSharesUsage"));
+    m_sharesUsage->setFocusPolicy(Qt::NoFocus);
+    m_sharesUsage->setChecked(analytics.isEnabled());
+    connect(m_sharesUsage, &QCheckBox::toggled, this, [this](bool on) { this->analytics.setEnabled(on); });
+    texts->addWidget(m_sharesUsage, 0, Qt::AlignHCenter);
+    m_terms = new QLabel(
+        QStringLiteral("By using Mirovan you agree to the <a href=\"%1\">Terms</a>.").arg(QLatin1String(kTermsAddress)),
+        column);
+    m_terms->setObjectName(QStringLiteral("welcomeTerms"));
+    m_terms->setTextFormat(Qt::RichText);
+    connect(m_terms, &QLabel::linkActivated, this, [](const QString& link) { openWithDesktop(link.toStdString()); });
+    texts->addWidget(m_terms, 0, Qt::AlignHCenter);
+    texts->addStretch();
+
+    m_choices = new QWidget(this);
+    m_choices->setGeometry(kCard.adjusted(120, 90, -120, -90));
+    auto* choiceRow = new QHBoxLayout(m_choices);
+    choiceRow->setSpacing(20);
+    auto* importChoice = flatButton(QStringLiteral("Import a screen recording"), m_choices);
+    importChoice->setObjectName(QStringLiteral("welcomeChooseImport"));
+    importChoice->setMinimumHeight(90);
+    connect(importChoice, &QPushButton::clicked, this, [this] { chooseImport(); });
+    auto* connectChoice = flatButton(QStringLiteral("Connect a phone"), m_choices);
+    connectChoice->setObjectName(QStringLiteral("welcomeChooseConnect"));
+    connectChoice->setMinimumHeight(90);
+    connect(connectChoice, &QPushButton::clicked, this, [this] { chooseConnect(); });
+    choiceRow->addWidget(importChoice);
+    choiceRow->addWidget(connectChoice);
+
+    m_footerButton = flatButton(QString(), this);
+    m_footerButton->setObjectName(QStringLiteral("welcomeFooterButton"));
+    connect(m_footerButton, &QPushButton::clicked, this, [this] {
+        if (m_page == WelcomePage::connect)
+            finish(true);
+        else
+            advance();
+    });
+
+    m_pressedWatch = m_keyboard.pressed.observe([this](const auto&) { update(kCard); });
+    showPage(WelcomePage::hello);
+}
+
+WelcomeView::~WelcomeView() = default;
+
+const WelcomeTheme& WelcomeView::theme() const {
+    return WelcomeTheme::forDarkness(palette().color(QPalette::Window).lightness() < 128);
+}
+
+void WelcomeView::showPage(WelcomePage page) {
+    m_page = page;
+    const WelcomeTheme& colours = theme();
+    const bool last = page == WelcomePage::connect;
+    m_title->setText(QString::fromUtf8(welcomeTitle(page).data(), static_cast<qsizetype>(welcomeTitle(page).size())));
+    m_subtitle->setText(
+        QString::fromUtf8(welcomeSubtitle(page).data(), static_cast<qsizetype>(welcomeSubtitle(page).size())));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colours.text.name()));
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colours.secondary.name()));
+    m_sharesUsage->setVisible(last);
+    m_terms->setVisible(last);
+    m_choices->setVisible(last);
+    m_skip->setVisible(!last);
+    m_skip->setStyleSheet(capsuleStyle(colours.glass, colours.text, colours.glassEdge, 12));
+    m_skip->adjustSize();
+    m_skip->setFixedHeight(26);
+    m_skip->move(kCard.right() + 1 - 14 - m_skip->width(), kCard.top() + 12);
+    m_footerButton->setText(last ? QStringLiteral("Done") : QStringLiteral("Continue"));
+    m_footerButton->setStyleSheet(last ? capsuleStyle(colours.glass, colours.text, colours.glassEdge, 18)
+                                       : capsuleStyle(colours.blue, Qt::white, colours.blue, 18));
+    m_footerButton->adjustSize();
+    m_footerButton->setFixedHeight(32);
+    m_footerButton->move(kFooter.right() + 1 - m_footerButton->width(), kFooter.top());
+    update();
+}
+
+void WelcomeView::advance() {
+    const int next = static_cast<int>(m_page) + 1;
+    if (const auto page = welcomePage(next))
+        showPage(*page);
+}
+
+void WelcomeView::skip() { showPage(WelcomePage::connect); }
+
+void WelcomeView::finish(bool skipped) {
+    analytics.capture("onboarding_finished", {{"skipped", skipped}});
+    settings.setBool(kSeenKey, true);
+    window()->close();
+}
+
+void WelcomeView::chooseImport() {
+    analytics.capture("onboarding_path_chosen", {{"path", std::string("import")}});
+    finish(false);
+    scenes.openWindow("library");
+    importFlow.chooseVideo(nullptr);
+}
+
+void WelcomeView::chooseConnect() {
+    analytics.capture("onboarding_path_chosen", {{"path", std::string("connect")}});
+    finish(false);
+    scenes.openWindow("phone-setup");
+}
+
+void WelcomeView::paintEvent(QPaintEvent*) {
+    const WelcomeTheme& colours = theme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), colours.window);
+
+    const QRectF card(kCard);
+    QPainterPath rounded;
+    rounded.addRoundedRect(card, 10, 10);
+    painter.fillPath(rounded, colours.stage(m_page, card));
+    painter.setPen(QPen(colours.hair, 0.5));
+    painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+
+    if (m_page == WelcomePage::keys) {
+        const std::set<std::string>& lit = m_keyboard.pressed.get();
+        const double top = card.center().y() - 28;
+        paintKeyCap(painter, {card.center().x() - 118, top, 72, 56}, QStringLiteral("\u21E7"), lit.contains("\u21E7"), colours);
+        paintKeyCap(painter, {card.center().x() - 36, top, 72, 56}, QStringLiteral("Z"), lit.contains("Z"), colours);
+        paintKeyCap(painter, {card.center().x() + 46, top, 72, 56}, QStringLiteral("H"), lit.contains("H"), colours);
+    }
+
+    // Page dots: the current one a 20-point capsule in the text colour.
+    double x = kFooter.left();
+    for (const WelcomePage page : kWelcomePages) {
+        const double width = page == m_page ? 20 : 7;
+        const QRectF dot(x, kFooter.center().y() + 0.5 - 3.5, width, 7);
+        QPainterPath capsule;
+        capsule.addRoundedRect(dot, 3.5, 3.5);
+        painter.fillPath(capsule, page == m_page ? colours.text : colours.dotOff);
+        x += width + 6;
+    }
+}
+
+bool WelcomeView::feedKeyboard(QKeyEvent* event, bool down) {
+    if (m_page != WelcomePage::keys || (event->modifiers() & Qt::ControlModifier))
+        return false;
+    const QString key = event->text().toLower();
+    const std::string name = event->key() == Qt::Key_Z ? "z" : event->key() == Qt::Key_H ? "h" : key.toStdString();
+    if (name != "z" && name != "h")
+        return false;
+    // X11 sends a held key as release and press pairs marked as repeats: they change
+    // nothing, or the key cap would flicker.
+    if (event->isAutoRepeat())
+        return true;
+    if (down)
+        m_keyboard.keyDown(name, event->modifiers() & Qt::ShiftModifier);
+    else
+        m_keyboard.keyUp(name);
+    return true;
+}
+
+void WelcomeView::keyPressEvent(QKeyEvent* event) {
+    if (feedKeyboard(event, true))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_page != WelcomePage::connect)
+            advance();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (m_page == WelcomePage::connect)
+            finish(true);
+        else
+            skip();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WelcomeView::keyReleaseEvent(QKeyEvent* event) {
+    if (!feedKeyboard(event, false))
+        QWidget::keyReleaseEvent(event);
+}
+
+void WelcomeView::mousePressEvent(QMouseEvent* event) {
+    // The window moves when its background is dragged.
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void WelcomeView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace mirovan

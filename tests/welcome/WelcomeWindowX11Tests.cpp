@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+#include "app/AppTestSupport.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/InMemorySettingsStore.h"
+#include "ui/X11TestInput.h"
+#include "welcome/WelcomeView.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+using x11test::pumpUntil;
+using x11test::xdotool;
+
+// The inodes of this process's sockets.
+std::set<std::string> socketInodes() {
+    std::set<std::string> inodes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with("socket:["))
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    return inodes;
+}
+
+// The inodes of the internet sockets of this process's network namespace.
+std::set<std::string> internetSocketInodes() {
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6", "/proc/self/net/udp", "/proc/self/net/udp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string field;
+            for (int index = 0; index < 10 && fields >> field; ++index) {
+            }
+            inodes.insert(field);
+        }
+    }
+    return inodes;
+}
+
+// Counts the key presses X repeats for a held key.
+struct RepeatCounter : QObject {
+    int repeats = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            ++repeats;
+        return false;
+    }
+};
+
+// The guide in a window of its own on a real X display, with real keys.
+class WelcomeWindowX11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::ensureApplication();
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        app = std::make_unique<AppModel>(apptest::testPlatform(main, settings, secrets, analytics));
+        analytics.start();
+        window = std::make_unique<QWidget>(nullptr, Qt::Window);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new WelcomeView(analytics, settings, app->videoImport(), scenes, main);
+        layout->addWidget(view);
+        window->show();
+        ASSERT_TRUE(pumpUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        xdotool({"windowfocus", "--sync", QString::number(window->winId())});
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == view; }));
+    }
+
+    void key(const QString& name, const std::function<bool()>& effect) {
+        xdotool({"key", name});
+        EXPECT_TRUE(pumpUntil(effect)) << name.toStdString();
+    }
+
+    ManualExecutor main;
+    InMemorySettingsStore settings;
+    InMemorySecretStore secrets;
+    apptest::RecordingAnalyticsClient client;
+    AnalyticsService analytics{settings, &client};
+    apptest::RecordingSceneOpener scenes;
+    std::unique_ptr<AppModel> app;
+    std::unique_ptr<QWidget> window;
+    WelcomeView* view = nullptr;
+};
+
+TEST_F(WelcomeWindowX11Test, TheGuideRunsOnRealKeysWithoutFlickerOrNetwork) {
+    const std::set<std::string> socketsBefore = socketInodes();
+    EXPECT_EQ(view->size(), QSize(760, 520));
+    key("Return", [&] { return view->page() == WelcomePage::present; });
+    key("Return", [&] { return view->page() == WelcomePage::keys; });
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("welcomeTitle"))->text(),
+              QStringLiteral("Drive it from the keyboard"));
+
+    // A held Z: the server repeats it, but the lit cap and the zoom change once each way.
+    std::vector<std::set<std::string>> lit;
+    const Connection watch = view->keyboard().pressed.observe([&](const auto& keys) { lit.push_back(keys); });
+    RepeatCounter counter;
+    view->installEventFilter(&counter);
+    xdotool({"keydown", "z"});
+    pumpUntil([] { return false; }, 900ms);
+    EXPECT_GT(counter.repeats, 0) << "the server repeats a held key";
+    main.advance(Seconds(0.9));  // the playground's clock is the test's
+    EXPECT_TRUE(view->keyboard().isZoomed);
+    xdotool({"keyup", "z"});
+    ASSERT_TRUE(pumpUntil([&] { return !view->keyboard().isZoomed; }));
+    pumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(lit, (std::vector<std::set<std::string>>{{"Z"}, {}}));
+    key("shift+z", [&] { return view->keyboard().isStill.get(); });
+    key("ctrl+h", [] { return true; });
+    EXPECT_FALSE(view->keyboard().isPhoneHidden);
+
+    key("Escape", [&] { return view->page() == WelcomePage::connect; });
+    EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("welcomeSharesUsage"))->isVisible());
+    EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("welcomeSkip"))->isVisible());
+    EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("welcomeFooterButton"))->text(), QStringLiteral("Done"));
+    key("Return", [] { return true; });
+    EXPECT_EQ(view->page(), WelcomePage::connect) << "Return is no footer action on the last page";
+    EXPECT_FALSE(settings.boolValue(WelcomeView::kSeenKey, false));
+    key("Escape", [&] { return !window->isVisible(); });
+    EXPECT_TRUE(settings.boolValue(WelcomeView::kSeenKey, false));
+    EXPECT_EQ(client.events, (std::vector<std::string>{"onboarding_finished"}));
+
+    const std::set<std::string> internet = internetSocketInodes();
+    for (const std::string& inode : socketInodes())
+        if (!socketsBefore.contains(inode))
+            EXPECT_FALSE(internet.contains(inode)) << "a network socket was opened: " << inode;
+}
+
+TEST_F(WelcomeWindowX11Test, ConnectingEndsTheGuideBeforeThePhoneSetupOpens) {
+    key("Escape", [&] { return view->page() == WelcomePage::connect; });
+    auto* usage = view->findChild<QCheckBox*>(QStringLiteral("welcomeSharesUsage"));
+    EXPECT_TRUE(usage->isChecked());
+    usage->click();
+    EXPECT_FALSE(settings.boolValue(AnalyticsService::kEnabledKey, true));
+    usage->click();
+    view->findChild<QPushButton*>(QStringLiteral("welcomeChooseConnect"))->click();
+    EXPECT_TRUE(settings.boolValue(WelcomeView::kSeenKey, false));
+    EXPECT_EQ(client.events, (std::vector<std::string>{"onboarding_path_chosen", "onboarding_finished"}));
+    EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
+    EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace mirovan
