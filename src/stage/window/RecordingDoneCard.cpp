@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "library/MediaTimeText.h"
 #include "media/project/RecordingThumbnail.h"
 
 namespace mirovan {
@@ -27,11 +28,6 @@ Task<void> loadThumbnail(Executor& background, std::filesystem::path bundle, QPo
 }
 
 }  // namespace
-
-QString RecordingDoneCard::durationText(double seconds) {
-    const long long whole = std::llround(std::nearbyint(std::max(0.0, seconds)));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
 
 RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExecutor& main, Executor& background,
                                      QWidget* parent)
@@ -98,7 +94,7 @@ RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExe
 RecordingDoneCard::~RecordingDoneCard() = default;
 
 QString RecordingDoneCard::subtitle() const {
-    return durationText(m_clip.duration) + QStringLiteral(" \u00B7 ") +
+    return minutesSecondsText(m_clip.duration) + QStringLiteral(" \u00B7 ") +
            QString::fromStdString(m_clip.url.filename().string());
 }
 

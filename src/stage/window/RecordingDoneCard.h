@@ -38,8 +38,6 @@ public:
 
     static constexpr int cardWidth = 260;
 
-    // Minutes unpadded, seconds two digits ("1:05").
-    static QString durationText(double seconds);
 
 private:
     void showThumbnail(std::optional<QImage> image);
