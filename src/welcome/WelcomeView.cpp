@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -22,6 +23,8 @@ namespace mirovan {
 namespace {
 
 constexpr char kTermsAddress[] = "https://mirovan.app/terms/";
+// Long enough for X to send the press of a repeat pair, short beside a tap's 0.3 s.
+constexpr int kReleaseWaitMs = 40;
 
 QPushButton* flatButton(const QString& title, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -121,6 +124,11 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
         else
             advance();
     });
+
+    m_releaseTimer = new QTimer(this);
+    m_releaseTimer->setSingleShot(true);
+    m_releaseTimer->setInterval(kReleaseWaitMs);
+    connect(m_releaseTimer, &QTimer::timeout, this, [this] { flushRelease(); });
 
     m_pressedWatch = m_keyboard.pressed.observe([this](const auto&) { update(kCard); });
     showPage(WelcomePage::hello);
@@ -226,15 +234,30 @@ bool WelcomeView::feedKeyboard(QKeyEvent* event, bool down) {
     const std::string name = event->key() == Qt::Key_Z ? "z" : event->key() == Qt::Key_H ? "h" : key.toStdString();
     if (name != "z" && name != "h")
         return false;
-    // X11 sends a held key as release and press pairs marked as repeats: they change
-    // nothing, or the key cap would flicker.
+    // X11 sends a held key as release and press pairs: they change nothing, or the key
+    // cap would flicker.
     if (event->isAutoRepeat())
         return true;
-    if (down)
+    if (down) {
+        if (m_heldRelease && m_heldRelease->key == name && event->timestamp() - m_heldRelease->timestamp <= 1) {
+            m_heldRelease.reset();
+            m_releaseTimer->stop();
+            return true;
+        }
+        flushRelease();
         m_keyboard.keyDown(name, event->modifiers() & Qt::ShiftModifier);
-    else
-        m_keyboard.keyUp(name);
+    } else {
+        flushRelease();
+        m_heldRelease = HeldRelease{name, event->timestamp()};
+        m_releaseTimer->start();
+    }
     return true;
+}
+
+void WelcomeView::flushRelease() {
+    m_releaseTimer->stop();
+    if (const auto held = std::exchange(m_heldRelease, std::nullopt))
+        m_keyboard.keyUp(held->key);
 }
 
 void WelcomeView::keyPressEvent(QKeyEvent* event) {

@@ -3,12 +3,15 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/core/Signal.h"
 #include "welcome/WelcomeKeyboardPlayground.h"
 #include "welcome/WelcomePage.h"
 
 class QCheckBox;
+class QTimer;
 class QLabel;
 class QPushButton;
 
@@ -63,6 +66,13 @@ private:
     const WelcomeTheme& theme() const;
     // Z and H on the keys page; true when the key was the demo's.
     bool feedKeyboard(QKeyEvent* event, bool down);
+    // Hands a release held back to the playground.
+    void flushRelease();
+
+    struct HeldRelease {
+        std::string key;
+        unsigned long timestamp;
+    };
 
     WelcomePage m_page = WelcomePage::hello;
     WelcomeKeyboardPlayground m_keyboard;
@@ -74,6 +84,10 @@ private:
     QPushButton* m_footerButton;
     QWidget* m_choices;
     Connection m_pressedWatch;
+    // A release waits a moment: X repeats a held key as a release and a press with one
+    // timestamp, which Qt marks as repeats only when both are already queued.
+    std::optional<HeldRelease> m_heldRelease;
+    QTimer* m_releaseTimer;
 };
 
 }  // namespace mirovan

@@ -55,12 +55,13 @@ std::set<std::string> internetSocketInodes() {
     return inodes;
 }
 
-// Counts the key presses X repeats for a held key.
-struct RepeatCounter : QObject {
-    int repeats = 0;
+// Counts the presses of Z that arrive, X's repeats of a held key included (which Qt
+// marks as repeats only when the pair is already queued).
+struct PressCounter : QObject {
+    int presses = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            ++repeats;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Z)
+            ++presses;
         return false;
     }
 };
@@ -112,11 +113,11 @@ TEST_F(WelcomeWindowX11Test, TheGuideRunsOnRealKeysWithoutFlickerOrNetwork) {
     // A held Z: the server repeats it, but the lit cap and the zoom change once each way.
     std::vector<std::set<std::string>> lit;
     const Connection watch = view->keyboard().pressed.observe([&](const auto& keys) { lit.push_back(keys); });
-    RepeatCounter counter;
+    PressCounter counter;
     view->installEventFilter(&counter);
     xdotool({"keydown", "z"});
     pumpUntil([] { return false; }, 900ms);
-    EXPECT_GT(counter.repeats, 0) << "the server repeats a held key";
+    EXPECT_GT(counter.presses, 1) << "the server repeats a held key";
     main.advance(Seconds(0.9));  // the playground's clock is the test's
     EXPECT_TRUE(view->keyboard().isZoomed);
     xdotool({"keyup", "z"});
