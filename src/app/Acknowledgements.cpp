@@ -120,10 +120,10 @@ const std::vector<CreditedWork>& creditedWorks() {
          {"libopencv-core406"},
          {"libopencv_"}},
         {QStringLiteral("PocketSphinx"),
-         QStringLiteral("Captions are transcribed with PocketSphinx.\nhttps://github.com/cmusphinx/pocketsphinx\n\n"
+         QStringLiteral("Captions are transcribed with PocketSphinx and SphinxBase.\nhttps://github.com/cmusphinx/pocketsphinx\n\n"
                         "Used under a BSD-style licence."),
-         {"libpocketsphinx3"},
-         {"libpocketsphinx.so"}},
+         {"libpocketsphinx3", "libsphinxbase3"},
+         {"libpocketsphinx.so", "libsphinxbase.so"}},
         {QStringLiteral("libcurl"),
          QStringLiteral("Downloads go through libcurl.\nhttps://curl.se\n\nUsed under the curl licence."),
          {"libcurl4"},

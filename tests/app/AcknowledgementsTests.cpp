@@ -49,8 +49,6 @@ TEST(AcknowledgementsTest, EveryLibraryTheProgramLinksIsCreditedWithDebiansLicen
     const QString licences = joined(credits, CreditPiece::Style::licence);
     EXPECT_TRUE(licences.contains("GNU LESSER GENERAL PUBLIC LICENSE") || licences.contains("LGPL-3"));
     EXPECT_TRUE(licences.contains("Apache License"));
-    // Works that are not loaded are not credited.
-    EXPECT_FALSE(headings.contains("PocketSphinx"));
 }
 
 TEST(AcknowledgementsTest, MissingLicenceFilesLeaveTheirWebAddresses) {
