@@ -10,7 +10,8 @@ namespace {
 
 // Symbol → freedesktop icon name (the symbolic variants of the Adwaita theme, which the
 // program installs with its dependencies).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 67> kSymbols{{
+// Sized by its entries, so an added symbol changes one line.
+constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"checkmark", "object-select-symbolic"},
     {"doc.on.doc", "edit-copy-symbolic"},
     {"chevron.up.chevron.down", "pan-down-symbolic"},
@@ -80,7 +81,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 67> kSymbols
     {"keyboard", "input-keyboard-symbolic"},
     {"airplane", "airplane-mode-symbolic"},
     {"bell.badge", "preferences-system-notifications-symbolic"},
-}};
+};
 
 void useInstalledThemeWhenNoneIsSet() {
     static const bool once = [] {
