@@ -187,13 +187,9 @@ void MirovanApp::openWindow(std::string_view id) {
             auto* bar = new QMenuBar(window);
             window->layout()->setMenuBar(bar);
             new MirovanCommands(*bar, model(), *this);
+            bar->addMenu(m_help->makeMenu(window));
         }
         m_windows[std::string(id)] = window;
-        if (id == "stage") {
-            auto* menus = new QMenuBar(window);
-            menus->addMenu(m_help->makeMenu(window));
-            window->layout()->setMenuBar(menus);
-        }
     }
     window->show();
     window->raise();
