@@ -98,6 +98,11 @@ const std::vector<CreditedWork>& creditedWorks() {
                         "License, version 2.1 or later."),
          {"libsecret-1-0", "libglib2.0-0"},
          {"libsecret-1.so", "libglib-2.0.so", "libgio-2.0.so", "libgobject-2.0.so"}},
+        {QStringLiteral("XCB"),
+         QStringLiteral("Global hot keys are grabbed on X11 through the X C Binding.\nhttps://xcb.freedesktop.org\n\n"
+                        "Used under the MIT/X11 licence."),
+         {"libxcb1"},
+         {"libxcb.so", "libxcb-"}},
         {QStringLiteral("Tesseract and Leptonica"),
          QStringLiteral("English text on phone pictures is read with Tesseract.\n"
                         "https://github.com/tesseract-ocr/tesseract\n\nUsed under the Apache License, Version 2.0 "
