@@ -13,6 +13,7 @@
 
 #include "app/InstalledSmartMaskModels.h"
 #include "app/MirovanCommands.h"
+#include "app/agent/AgentsToolbarButton.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
@@ -79,6 +80,7 @@ StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
                 phone = AndroidTarget{connection->adb, connection->device.serial};
             return installAppFile(device.workers(), std::move(phone), std::move(file));
         },
+        [&app](QWidget* toolbar) { return new AgentsToolbarButton(app.mcp(), toolbar); },
     };
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "presenting/SettingsView.h"
+#include "app/agent/AgentsToolbarButton.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
 #include "welcome/WelcomeView.h"
@@ -124,6 +125,12 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     EXPECT_EQ(&editor->services.analytics, &analytics);
     editor->services.onExportFinished(ExportSummary{1080, false, false});
     EXPECT_TRUE(settings.boolValue(AppModel::kFirstExportKey, false));
+
+    // The stage toolbar's agents button opens the access panel on the model's controller.
+    auto* agents = app->window("stage")->findChild<AgentsToolbarButton*>();
+    ASSERT_NE(agents, nullptr);
+    agents->click();
+    EXPECT_TRUE(agents->isPresented());
 }
 
 TEST_F(MirovanAppTests, ProjectsOpenedBeforeTheStageOpenInOrderWithIt) {

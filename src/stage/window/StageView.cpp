@@ -207,6 +207,8 @@ QWidget* StageView::makeToolbar() {
     row->addWidget(m_aspectMenu);
     row->addStretch(1);
 
+    if (m_services.makeAgentsButton)
+        row->addWidget(m_services.makeAgentsButton(toolbar));
     auto* projects = new QToolButton(toolbar);
     projects->setObjectName(QStringLiteral("projects"));
     projects->setText(QStringLiteral("Projects"));

@@ -63,6 +63,8 @@ public:
         std::function<std::unique_ptr<CameraCapture>(const std::string& cameraID)> makeCamera;
         // Installs an app file on the phone on the stage; the message to show.
         std::function<Task<std::string>(std::filesystem::path)> installApp;
+        // Optional: the toolbar's button for agent access, made on the toolbar.
+        std::function<QWidget*(QWidget* toolbar)> makeAgentsButton = {};
     };
 
     static constexpr std::string_view showsFrameRateKey = "showsFrameRate";
