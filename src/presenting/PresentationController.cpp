@@ -411,6 +411,30 @@ void PresentationController::saveScreenshot() {
         m_recorder->saveScreenshot(*m_recordingSource, m_services.appearance.value().exportResolution, backingScale());
 }
 
+ExportSettings PresentationController::exportSettings() const {
+    const Appearance& look = m_services.appearance.value();
+    return ExportSettings{look.exportFrameRate, look.exportResolution, look.exportFormat};
+}
+
+void PresentationController::exportClip(std::optional<ExportPreset> preset) {
+    const std::optional<RecordedClip> clip = m_recorder->lastClip.get();
+    if (!clip)
+        return;
+    ExportSettings settings = exportSettings();
+    if (preset) {
+        settings = applied(*preset, settings);
+        m_services.appearance.update([&settings](Appearance& look) {
+            look.exportFrameRate = settings.frameRate;
+            look.exportResolution = settings.resolution;
+            look.exportFormat = settings.format;
+        });
+    }
+    BackgroundPictures pictures;
+    if (const auto& wallpaper = m_services.wallpaper.image.get())
+        pictures.wallpaper = *wallpaper;
+    m_exporter->exportProject(ProjectBundle(clip->url), std::nullopt, settings, m_services.frames, pictures);
+}
+
 void PresentationController::livePress(std::optional<Point> at) {
     const Appearance& look = m_services.appearance.value();
     if (!look.liveAutoZoom || !isOnStage())

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "editor/export/ExportPresets.h"
+#include "media/project/ExportSettings.h"
 #include "media/project/ExportSummary.h"
 #include "media/project/ProjectExporter.h"
 #include "media/recording/CaptureDevices.h"
@@ -139,6 +141,11 @@ public:
     void toggleZoom();
     void scalePhone(double factor);
     void saveScreenshot();
+    // The look's export choices, which the recording-done card describes.
+    ExportSettings exportSettings() const;
+    // Exports the last recording with the look's choices, or with a preset's, which the
+    // look then keeps. Nothing without a last recording.
+    void exportClip(std::optional<ExportPreset> preset = std::nullopt);
     // Presses, moves and releases on the phone picture (normalised to it), which zoom the
     // live camera while the look's live auto zoom is on in stage mode.
     void livePress(std::optional<Point> at);

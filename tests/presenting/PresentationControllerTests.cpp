@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "device/android/PhoneKeyInput.h"
+#include "media/project/MedialessBundle.h"
+#include "platform/TemporaryFolder.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationFixture.h"
 #include "stage/canvas/StageCanvas.h"
@@ -44,6 +46,42 @@ TEST_F(PresentationControllerTests, ARecordingSilencesThePhoneOnlyWhenTheLookSay
 TEST_F(PresentationControllerTests, ExportsEndInTheHandlerItWasHanded) {
     presentation.exporter().onFinish(ExportSummary{2160, true, false});
     EXPECT_EQ(exports, (std::vector<ExportSummary>{{2160, true, false}}));
+}
+
+TEST_F(PresentationControllerTests, ExportingTheLastClipUsesTheLookOrAPresetThatTheLookThenKeeps) {
+    using ExportKind = ProjectExporter::State::Kind;
+    testing::TemporaryFolder folder;
+    PresentationController::Services exporting = services();
+    exporting.exporting.exportFolder = folder / "Exports";
+    PresentationController controller{exporting};
+    const ExportSettings chosen{RecordingFrameRate::thirty, RecordingResolution::p1440, RecordingFormat::h264};
+    setLook([&chosen](Appearance& look) {
+        look.exportFrameRate = chosen.frameRate;
+        look.exportResolution = chosen.resolution;
+        look.exportFormat = chosen.format;
+    });
+    EXPECT_EQ(controller.exportSettings(), chosen);
+
+    // Without a last recording even a preset changes nothing.
+    controller.exportClip(ExportPreset::master);
+    EXPECT_EQ(controller.exporter().state().kind, ExportKind::idle);
+    EXPECT_EQ(controller.exportSettings(), chosen);
+
+    const ProjectBundle bundle = test::makeMedialessBundle(folder.path(), 2);
+    controller.recorder().lastClip = RecordedClip{bundle.url(), 2};
+    // A bundle without media fails, but only once the exporter has taken it up.
+    controller.exportClip(std::nullopt);
+    EXPECT_NE(controller.exporter().state().kind, ExportKind::idle);
+    EXPECT_EQ(controller.exportSettings(), chosen);
+    executor.runUntilIdle();
+    EXPECT_FALSE(controller.exporter().state().isBusy());
+
+    controller.exporter().setState(ProjectExporter::State::idle());
+    controller.exportClip(ExportPreset::master);
+    EXPECT_NE(controller.exporter().state().kind, ExportKind::idle);
+    EXPECT_EQ(controller.exportSettings(),
+              (ExportSettings{RecordingFrameRate::sixty, RecordingResolution::p2160, RecordingFormat::hevc}));
+    executor.runUntilIdle();
 }
 
 TEST_F(PresentationControllerTests, ZoomCommandsCompareTheTargetZoomWithOne) {
