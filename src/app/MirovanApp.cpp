@@ -81,6 +81,8 @@ StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
             return installAppFile(device.workers(), std::move(phone), std::move(file));
         },
         [&app](QWidget* toolbar) { return new AgentsToolbarButton(app.mcp(), toolbar); },
+        [] { return QtCaptureDevices().cameras(); },
+        [&app] { app.speakerNotes().toggle(); },
     };
 }
 

@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "library/MediaTimeText.h"
+#include "editor/export/ExportStatusView.h"
+#include "media/project/ProjectExporter.h"
 #include "media/project/RecordingThumbnail.h"
 
 namespace mirovan {
@@ -29,8 +31,8 @@ Task<void> loadThumbnail(Executor& background, std::filesystem::path bundle, QPo
 
 }  // namespace
 
-RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExecutor& main, Executor& background,
-                                     QWidget* parent)
+RecordingDoneCard::RecordingDoneCard(RecordedClip clip, ProjectExporter& exporter, ExportSettings exportSettings,
+                                     Actions actions, MainExecutor& main, Executor& background, QWidget* parent)
     : QFrame(parent), m_clip(std::move(clip)), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("recordingDoneCard"));
     setFrameShape(QFrame::StyledPanel);
@@ -73,6 +75,20 @@ RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExe
     edit->setToolTip(QStringLiteral("Open the recording in the editor: zooms, cuts, speed and aspect"));
     connect(edit, &QPushButton::clicked, this, [this] { m_actions.edit(); });
     row->addWidget(edit);
+    m_export = new QToolButton(this);
+    m_export->setObjectName(QStringLiteral("export"));
+    m_export->setText(QStringLiteral("Export"));
+    m_export->setPopupMode(QToolButton::MenuButtonPopup);
+    m_export->setToolTip(
+        QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
+        QString::fromStdString(summary(exportSettings)));
+    connect(m_export, &QToolButton::clicked, this, [this] { m_actions.exportClip(std::nullopt); });
+    auto* presets = new QMenu(m_export);
+    for (const ExportPreset preset : exportMenuPresets)
+        presets->addAction(QString::fromStdString(mirovan::title(preset)), this,
+                           [this, preset] { m_actions.exportClip(preset); });
+    m_export->setMenu(presets);
+    row->addWidget(m_export);
     row->addStretch(1);
     auto* more = new QToolButton(this);
     more->setObjectName(QStringLiteral("more"));
@@ -86,12 +102,20 @@ RecordingDoneCard::RecordingDoneCard(RecordedClip clip, Actions actions, MainExe
     more->setMenu(menu);
     row->addWidget(more);
     column->addLayout(row);
+    column->addWidget(new ExportStatusView(exporter, main, background, this));
+    m_exporterWatch = exporter.observeState([this](const ProjectExporter::State& state) { followExporter(state); });
+    followExporter(exporter.state());
 
     m_loading = spawn(main, loadThumbnail(background, m_clip.url, QPointer<RecordingDoneCard>(this),
                                           [this](std::optional<QImage> image) { showThumbnail(std::move(image)); }));
 }
 
 RecordingDoneCard::~RecordingDoneCard() = default;
+
+void RecordingDoneCard::followExporter(const ProjectExporter::State& state) {
+    using Kind = ProjectExporter::State::Kind;
+    m_export->setEnabled(state.kind != Kind::exporting && state.kind != Kind::compressing);
+}
 
 QString RecordingDoneCard::subtitle() const {
     return minutesSecondsText(m_clip.duration) + QStringLiteral(" \u00B7 ") +

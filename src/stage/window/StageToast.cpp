@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/PanelBackground.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -44,13 +45,11 @@ QSize StageToast::sizeHint() const {
 void StageToast::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(0.9);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(material);
     const QRect area = contentsRect();
     const QRectF capsule(area);
-    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    paintPanelBackground(painter, shape, palette());
     const QColor ink = palette().color(m_subdued ? QPalette::PlaceholderText : QPalette::WindowText);
     painter.drawPixmap(QPoint(area.left() + kHorizontalPadding, area.center().y() - kIconSide / 2),
                        symbolPixmap(m_symbol, kIconSide, ink, devicePixelRatioF()));

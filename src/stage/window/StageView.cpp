@@ -1,11 +1,13 @@
 #include "stage/window/StageView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QToolButton>
@@ -31,6 +33,8 @@
 #include "stage/window/RecordingDoneCard.h"
 #include "stage/window/StageDrop.h"
 #include "stage/window/StageToast.h"
+#include "stage/window/RecordingCountdown.h"
+#include "stage/window/StageContextMenu.h"
 #include "stage/window/StageWebcamBubble.h"
 #include "ui/PlainAlert.h"
 #include "ui/SymbolIcons.h"
@@ -42,6 +46,8 @@ namespace {
 // The stage beside the inspector column (1080 without it).
 constexpr int kMinimumStageWidth = 980;
 constexpr int kMinimumHeight = 480;
+// A settings request waits for whatever asked (a menu, a popover) to get out of the way.
+constexpr Seconds kCameraSettingsDelay{0.25};
 
 Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)> install, std::filesystem::path file,
                           QPointer<StageView> view) {
@@ -108,6 +114,7 @@ StageView::StageView(Services services, QWidget* parent)
                                stagePhoneOf(m_services.device), false, stage);
     stageLayout->addWidget(m_canvas, 0, 0);
     m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
+    m_webcamBubble->cameras = m_services.cameras;
     m_canvas->installEventFilter(this);
     // Later overlays lie above earlier ones; all let clicks and drops through.
     m_dropHint = toast("film", QStringLiteral("Drop a screen recording here"), stage);
@@ -120,16 +127,21 @@ StageView::StageView(Services services, QWidget* parent)
     stageLayout->addWidget(m_installStatus, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     m_importProgress = toast("film", QStringLiteral("Importing recording\u2026"), stage);
     stageLayout->addWidget(m_importProgress, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_countdown = new RecordingCountdown(m_services.presentation.recorder(), stage);
+    stageLayout->addWidget(m_countdown, 0, 0, Qt::AlignCenter);
+    m_wifiTip = toast("wifi", QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."), stage);
+    stageLayout->addWidget(m_wifiTip, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     // The notices at the top sit 16 points below the edge.
-    m_installStatus->setContentsMargins(0, 16, 0, 0);
-    m_importProgress->setContentsMargins(0, 16, 0, 0);
+    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip})
+        notice->setContentsMargins(0, 16, 0, 0);
     // The inspector column beside the stage.
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(stage, 1);
     m_inspector = new InspectorView(
-        InspectorView::Services{m_services.appearance, m_services.settings, m_services.device, nullptr,
+        InspectorView::Services{m_services.appearance, m_services.settings, m_services.device,
+                                [this] { openCameraSettings(); },
                                 m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
                                 DeveloperSection::chooseAppFile,
                                 [&presentation = m_services.presentation](const StageCommand& command) {
@@ -138,6 +150,7 @@ StageView::StageView(Services services, QWidget* parent)
                                 [this] { return m_canvas->layout().normalizedPhoneRect(); }},
         this);
     body->addWidget(m_inspector);
+    m_inspector->setVisible(m_services.presentation.isInspectorPresented.get());
     layout->addLayout(body, 1);
 
     QAction* undo = m_undo.createUndoAction(this);
@@ -154,8 +167,19 @@ StageView::StageView(Services services, QWidget* parent)
         m_services.presentation.stageCamera().displayed.observe([this](const auto&) { placeWebcamBubble(); }));
     m_watches.push_back(m_services.device.state.subscribe([this](const auto&) {
         offerPhoneSetup();
+        showWifiTipIfNeeded();
         updateOverlays();
     }));
+    m_watches.push_back(m_services.presentation.isCameraSettingsRequested.observe([this](bool requested) {
+        if (!requested)
+            return;
+        m_services.presentation.isCameraSettingsRequested = false;
+        m_cameraSettingsOpening.cancel();
+        m_cameraSettingsOpening =
+            m_services.executor.postAfter(kCameraSettingsDelay, [this] { m_webcamBubble->showSettings(); });
+    }));
+    m_watches.push_back(m_services.presentation.isInspectorPresented.observe(
+        [this](bool presented) { m_inspector->setVisible(presented); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
     // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
     m_watches.push_back(m_services.device.physicalTouches.connect(
@@ -182,6 +206,12 @@ StageView::StageView(Services services, QWidget* parent)
 
 StageView::~StageView() {
     m_installStatusEnd.cancel();
+    m_wifiTipEnd.cancel();
+    m_cameraSettingsOpening.cancel();
+}
+
+void StageView::openCameraSettings() {
+    m_services.presentation.isCameraSettingsRequested = true;
 }
 
 QWidget* StageView::makeToolbar() {
@@ -253,6 +283,17 @@ void StageView::placeWebcamBubble() {
                           m_services.presentation.stageCamera().displayed.get().zoom);
 }
 
+void StageView::contextMenuEvent(QContextMenuEvent* event) {
+    delete m_contextMenu.data();
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
+    StageContextMenu{m_services.presentation, m_services.device,
+                     [&scenes = m_services.scenes] { scenes.openWindow("library"); }, m_services.toggleSpeakerNotes}
+        .fill(*m_contextMenu);
+    m_contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
 bool StageView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_canvas && event->type() == QEvent::Resize) {
         m_canvas->relayout();  // before the canvas's own handler, which comes next
@@ -271,6 +312,19 @@ void StageView::offerPhoneSetup() {
         return;
     m_hasOfferedSetup = true;
     m_services.scenes.openWindow("phone-setup");
+}
+
+void StageView::showWifiTipIfNeeded() {
+    DeviceViewerModel& device = m_services.device;
+    if (!device.state.get().isStreaming() || !device.activeConnection())
+        return;
+    PresentationController& presentation = m_services.presentation;
+    if (!m_wifiHint.shouldShow(device.activeConnection()->device, presentation.isBusy(), presentation.mode.get() == PresentationMode::floating,
+                               m_services.executor.now()))
+        return;
+    m_wifiTip->show();
+    m_wifiTipEnd.cancel();
+    m_wifiTipEnd = m_services.executor.postAfter(wifiTipDuration, [this] { m_wifiTip->hide(); });
 }
 
 void StageView::updateOverlays() {
@@ -363,9 +417,13 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
         SceneRequests& requests = m_services.requests;
         SceneOpener& scenes = m_services.scenes;
         const std::filesystem::path project = clip->url;
-        m_doneCard = new RecordingDoneCard(*clip,
+        PresentationController& presentation = m_services.presentation;
+        m_doneCard = new RecordingDoneCard(*clip, presentation.exporter(), presentation.exportSettings(),
                                            RecordingDoneCard::Actions{
                                                [&requests, project] { requests.openEditor(project); },
+                                               [&presentation](std::optional<ExportPreset> preset) {
+                                                   presentation.exportClip(preset);
+                                               },
                                                [&recorder] { recorder.revealLastClip(); },
                                                [&scenes] { scenes.openWindow("library"); },
                                                [&recorder] { recorder.trashLastClip(); },

@@ -11,21 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "media/recording/CaptureDevices.h"
 #include "media/recording/RecordingSettings.h"
 #include "model/look/Appearance.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "stage/window/AppearanceHistory.h"
+#include "stage/window/WifiHint.h"
 
 class QAbstractButton;
 class QGridLayout;
+class QMenu;
 class QMessageBox;
 
 namespace mirovan {
 
 class AppearanceSettings;
-class CameraCapture;
 class InspectorView;
 class StageWebcamBubble;
 class CanvasAspectMenu;
@@ -33,6 +35,7 @@ class DeviceStatusView;
 class DeviceViewerModel;
 class FrameRateLabel;
 class PresentationController;
+class RecordingCountdown;
 class RecordingDoneCard;
 class SceneOpener;
 class SceneRequests;
@@ -65,11 +68,16 @@ public:
         std::function<Task<std::string>(std::filesystem::path)> installApp;
         // Optional: the toolbar's button for agent access, made on the toolbar.
         std::function<QWidget*(QWidget* toolbar)> makeAgentsButton = {};
+        // The cameras the webcam settings offer besides the default one.
+        std::function<std::vector<CameraDevice>()> cameras = {};
+        // Shows or hides the speaker notes (the context menu's "Speaker Notes").
+        std::function<void()> toggleSpeakerNotes = {};
     };
 
     static constexpr std::string_view showsFrameRateKey = "showsFrameRate";
     static constexpr std::string_view welcomeSeenKey = "welcome.seen";
     static constexpr Seconds installStatusDuration{4.0};
+    static constexpr Seconds wifiTipDuration{4.0};
 
     // Throws std::invalid_argument without `installApp` or `makeCamera`.
     explicit StageView(Services services, QWidget* parent = nullptr);
@@ -84,11 +92,19 @@ public:
     StageToast& dropHint() { return *m_dropHint; }
     StageToast& installStatus() { return *m_installStatus; }
     StageToast& importProgress() { return *m_importProgress; }
+    StageToast& wifiTip() { return *m_wifiTip; }
+    RecordingCountdown& countdown() { return *m_countdown; }
     QWidget& dropTarget() { return *m_dropTarget; }
     QMessageBox* importAlert() const { return m_importAlert; }
     RecordingDoneCard* doneCard() const { return m_doneCard; }
     StageWebcamBubble& webcamBubble() { return *m_webcamBubble; }
     InspectorView& inspector() { return *m_inspector; }
+    // The stage's right-click menu while it is open.
+    QMenu* contextMenu() const { return m_contextMenu; }
+
+    // Opens the webcam bubble's settings, as the presentation's camera settings request
+    // does: a quarter second later, when the bubble shows.
+    void openCameraSettings();
 
     // The outcome of an install, shown for 4 s from when the notice first appears.
     void showInstallStatus(const std::string& message);
@@ -99,12 +115,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeToolbar();
     void lookChanged(const Appearance& look);
     void offerPhoneSetup();
+    void showWifiTipIfNeeded();
     void updateOverlays();
     void setDropTargeted(bool targeted);
     void placeWebcamBubble();
@@ -128,13 +146,19 @@ private:
     QWidget* m_dropTarget = nullptr;
     StageToast* m_installStatus = nullptr;
     StageToast* m_importProgress = nullptr;
+    StageToast* m_wifiTip = nullptr;
+    RecordingCountdown* m_countdown = nullptr;
+    WifiHint m_wifiHint;
+    DelayedCall m_wifiTipEnd;
     QPointer<QMessageBox> m_importAlert;
+    QPointer<QMenu> m_contextMenu;
     QGridLayout* m_stageLayout = nullptr;
     QWidget* m_doneCardHolder = nullptr;
     RecordingDoneCard* m_doneCard = nullptr;
     StageWebcamBubble* m_webcamBubble = nullptr;
     InspectorView* m_inspector = nullptr;
     DelayedCall m_installStatusEnd;
+    DelayedCall m_cameraSettingsOpening;
     std::vector<TaskHandle> m_installs;
     std::vector<Connection> m_watches;
 };

@@ -11,6 +11,7 @@
 #include "media/scene/paint/WebcamBubblePainter.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/Log.h"
+#include "stage/window/StageCameraPopover.h"
 
 namespace mirovan {
 namespace {
@@ -36,7 +37,7 @@ StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera ma
     : QWidget(parent), m_settings(settings), m_makeCamera(std::move(makeCamera)), m_main(main) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
-    setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize."));
+    setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize, click for settings."));
     m_clock.start();
     m_lookWatch = m_settings.observe([this](const Appearance&) { lookChanged(); });
     lookChanged();
@@ -76,7 +77,24 @@ void StageWebcamBubble::relayout() {
         setGeometry(m_frame.adjusted(-margin, -margin, margin, margin).toAlignedRect());
     }
     setVisible(shows);
+    // The settings belong to the bubble: they go with it.
+    if (!shows && m_settingsPopover)
+        m_settingsPopover->close();
     update();
+}
+
+StageCameraPopover* StageWebcamBubble::settingsPopover() const {
+    return m_settingsPopover.data();
+}
+
+void StageWebcamBubble::showSettings() {
+    if (!isVisible())
+        return;
+    if (!m_settingsPopover) {
+        m_settingsPopover = new StageCameraPopover(m_settings, cameras ? cameras() : std::vector<CameraDevice>{}, this);
+        m_settingsPopover->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_settingsPopover->showBelow(this);
 }
 
 bool StageWebcamBubble::hasPicture() const {
@@ -231,7 +249,9 @@ void StageWebcamBubble::mouseReleaseEvent(QMouseEvent* event) {
     // A pointer that rested before letting go throws nothing.
     if (event->timestamp() / 1000.0 - m_lastTime > 0.1)
         m_velocity = {};
-    if (gesture == Gesture::moving) {
+    if (gesture == Gesture::pressed) {
+        showSettings();
+    } else if (gesture == Gesture::moving) {
         const WebcamBubble& bubble = m_settings.value().webcam;
         const Point target =
             WebcamBubbleGestures::releasedCenter(bubble, toPoint(m_velocity * kThrowSeconds), stageSize());

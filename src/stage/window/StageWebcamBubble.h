@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,11 +20,13 @@
 namespace mirovan {
 
 class AppearanceSettings;
+class StageCameraPopover;
 
 // The presenter's camera over the stage, in the bubble the look describes. Dragging it
 // moves it (a throw sends it to a corner, a slow release snaps it to a guide), pulling
 // its dot resizes it, and it shrinks while the stage camera zooms in when the look asks
-// for it. Every change is written into the look at once. The widget covers only the
+// for it; a click opens the camera settings under it. Every change is written into the
+// look at once. The widget covers only the
 // bubble and its dot, so clicks elsewhere reach the stage. The camera runs while the
 // bubble shows; until its first picture the bubble is dark. Main thread only.
 class StageWebcamBubble : public QWidget {
@@ -43,6 +46,13 @@ public:
     bool isActive() const;
     // The resize dot's centre in the parent's coordinates.
     QPointF dotCentre() const;
+
+    // Opens the camera settings under the bubble (nothing while the bubble is hidden).
+    void showSettings();
+    // The open settings, or null.
+    StageCameraPopover* settingsPopover() const;
+    // The cameras the settings offer besides the default one.
+    std::function<std::vector<CameraDevice>()> cameras;
 
     static constexpr int dotArea = 28;
     static constexpr int ringGap = 4;
@@ -97,6 +107,7 @@ private:
     VideoFrameRef m_shown;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     Connection m_lookWatch;
+    QPointer<StageCameraPopover> m_settingsPopover;
 };
 
 }  // namespace mirovan

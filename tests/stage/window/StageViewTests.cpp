@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -26,19 +28,27 @@
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/qt/FileSettingsStore.h"
+#include "presenting/PresentTargetActions.h"
+#include "presenting/PresentationController.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/InspectorView.h"
+#include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/window/CanvasAspectMenu.h"
 #include "stage/window/DeviceOptionRow.h"
 #include "stage/window/DevicePickerPopover.h"
 #include "stage/window/DeviceStatusView.h"
+#include "stage/window/RecordingCountdown.h"
 #include "stage/window/RecordingDoneCard.h"
+#include "stage/window/RecordingIndicator.h"
+#include "stage/window/RecordingTimer.h"
+#include "stage/window/StageCameraPopover.h"
 #include "stage/window/StageToast.h"
+#include "stage/window/StageWebcamBubble.h"
 #include "stage/window/StageView.h"
 #include "ui/SymbolIcons.h"
 #include "ui/X11TestInput.h"
@@ -315,6 +325,156 @@ TEST_F(StageViewTest, DraggingThePhoneToTheCentreStoresItAndCtrlZPutsItBack) {
 namespace mirovan {
 namespace {
 
+TEST_F(StageViewTest, TheCountdownShowsOnlyWhileCountingAndTheTimerTicksFromTheStart) {
+    StageRecorder& recorder = app->model().presentation().recorder();
+    using Kind = StageRecorder::State::Kind;
+    RecordingCountdown& countdown = view->countdown();
+    EXPECT_FALSE(countdown.isVisibleTo(view));
+    recorder.stateChanges() = StageRecorder::State{Kind::countingDown, 3};
+    EXPECT_TRUE(countdown.isVisibleTo(view));
+    EXPECT_EQ(countdown.number(), 3);
+    EXPECT_TRUE(countdown.testAttribute(Qt::WA_TransparentForMouseEvents));
+    recorder.stateChanges() = StageRecorder::State{Kind::countingDown, 2};
+    EXPECT_EQ(countdown.number(), 2);
+
+    Date now{1000};
+    RecordingTimer timer(recorder, Qt::Horizontal, executor, [&] { return now; });
+    EXPECT_EQ(timer.text(), QString());
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::record);
+    StageRecorder::State recording{Kind::recording};
+    recording.since = Date{1000 - 64.6};
+    recorder.stateChanges() = recording;
+    EXPECT_FALSE(countdown.isVisibleTo(view));
+    EXPECT_EQ(timer.text(), QStringLiteral("01:04"));
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::recording);
+    // The next tick comes when a whole second has passed since the start.
+    now.secondsSinceReferenceDate += 0.3;
+    executor.advance(300ms);
+    EXPECT_EQ(timer.text(), QStringLiteral("01:04"));
+    now.secondsSinceReferenceDate += 0.2;
+    executor.advance(200ms);
+    EXPECT_EQ(timer.text(), QStringLiteral("01:05"));
+    // A clock that went back shows no negative time.
+    now = Date{900};
+    executor.advance(1s);
+    EXPECT_EQ(timer.text(), QStringLiteral("00:00"));
+
+    StageRecorder::State paused{Kind::paused};
+    paused.elapsed = 65.4;
+    recorder.stateChanges() = paused;
+    EXPECT_EQ(timer.text(), QStringLiteral("01:05"));
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::paused);
+    recorder.stateChanges() = StageRecorder::State{Kind::stopping};
+    EXPECT_EQ(timer.text(), QString());
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::record);
+    // The time's place is kept from the first frame.
+    EXPECT_GE(timer.sizeHint().width(), timer.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    recorder.stateChanges() = StageRecorder::State{};
+}
+
+// The fake phone is reached by host and port, as over wireless debugging.
+TEST_F(StageViewTest, AWirelessPhoneGetsTheWifiTipForFourSeconds) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    EXPECT_TRUE(view->wifiTip().isVisibleTo(view));
+    EXPECT_EQ(view->wifiTip().message(),
+              QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."));
+    executor.advance(3900ms);
+    EXPECT_TRUE(view->wifiTip().isVisibleTo(view));
+    executor.advance(200ms);
+    EXPECT_FALSE(view->wifiTip().isVisibleTo(view));
+}
+
+// The inspector's "Camera Settings…" asks through the presentation controller; the
+// bubble opens its settings a quarter second later.
+TEST_F(StageViewTest, CameraSettingsFromTheInspectorOpenUnderTheBubbleAQuarterSecondLater) {
+    app->model().appearance().update([](Appearance& look) { look.recordsWebcam = true; });
+    auto* camera = deviceSection<StageCameraSection>(InspectorTab::look);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->cameraSettings()->isEnabled());
+    ASSERT_TRUE(pump([&] { return view->webcamBubble().isVisible(); }));
+    camera->cameraSettings()->click();
+    EXPECT_FALSE(app->model().presentation().isCameraSettingsRequested.get());
+    executor.advance(200ms);
+    EXPECT_EQ(view->webcamBubble().settingsPopover(), nullptr);
+    executor.advance(60ms);
+    ASSERT_NE(view->webcamBubble().settingsPopover(), nullptr);
+    EXPECT_TRUE(view->webcamBubble().settingsPopover()->isVisible());
+    view->webcamBubble().settingsPopover()->close();
+}
+
+// The texts of the stage's right-click menu, opened anew; separators read "-".
+QStringList contextMenuTexts(StageView& view) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 200), view.canvas().mapToGlobal(QPoint(40, 200)));
+    QApplication::sendEvent(&view.canvas(), &event);
+    QStringList texts;
+    if (!view.contextMenu())
+        return texts;
+    for (QAction* action : view.contextMenu()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction* contextAction(StageView& view, const QString& text) {
+    for (QAction* action : view.contextMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_F(StageViewTest, TheContextMenuFollowsTheInspectorAndTheRecorder) {
+    PresentationController& presentation = app->model().presentation();
+    const QStringList idle = contextMenuTexts(*view);
+    ASSERT_EQ(idle.size(), 13) << idle.join('|').toStdString();
+    EXPECT_EQ(idle[0], QStringLiteral("Hide Inspector"));
+    for (int i = 0; i < 3; ++i) {
+        const auto target = std::array{PresentationTarget::shareOnCall, PresentationTarget::fullScreen,
+                                       PresentationTarget::floatPhone}[size_t(i)];
+        EXPECT_EQ(idle[2 + i], presentTargetTexts(target).title);
+        EXPECT_TRUE(view->contextMenu()->actions()[2 + i]->shortcut().isEmpty());
+    }
+    EXPECT_EQ(idle.mid(6), (QStringList{"Record", "-", "Projects\u2026", "Speaker Notes", "-",
+                                        "Reset Position & Size", "Retry Connection"}));
+
+    contextAction(*view, "Hide Inspector")->trigger();
+    EXPECT_FALSE(presentation.isInspectorPresented.get());
+    EXPECT_FALSE(view->inspector().isVisible());
+    EXPECT_EQ(contextMenuTexts(*view)[0], QStringLiteral("Show Inspector"));
+
+    using Kind = StageRecorder::State::Kind;
+    StageRecorder& recorder = presentation.recorder();
+    struct Case {
+        Kind kind;
+        QString record;
+        bool enabled;
+        QString pause;
+    };
+    for (const Case& c : {Case{Kind::recording, "Stop Recording", true, "Pause Recording"},
+                          Case{Kind::paused, "Stop Recording", true, "Resume Recording"},
+                          Case{Kind::countingDown, "Record", true, {}}, Case{Kind::starting, "Record", false, {}},
+                          Case{Kind::stopping, "Record", false, {}}}) {
+        recorder.stateChanges() = StageRecorder::State{c.kind};
+        const QStringList texts = contextMenuTexts(*view);
+        SCOPED_TRACE(texts.join('|').toStdString());
+        EXPECT_EQ(texts[6], c.record);
+        EXPECT_EQ(contextAction(*view, c.record)->isEnabled(), c.enabled);
+        EXPECT_EQ(texts[7], c.pause.isEmpty() ? QStringLiteral("-") : c.pause);
+    }
+    recorder.stateChanges() = StageRecorder::State{};
+
+    AppearanceSettings& appearance = app->model().appearance();
+    appearance.update([](Appearance& look) {
+        look.stagePhoneOffset = {0.2, -0.1};
+        look.stagePhoneScale = 0.7;
+    });
+    contextMenuTexts(*view);
+    contextAction(*view, "Reset Position & Size")->trigger();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    EXPECT_NE(appearance.value().stagePhoneScale, 0.7);
+    contextMenuTexts(*view);
+    contextAction(*view, QStringLiteral("Projects\u2026"))->trigger();
+    EXPECT_TRUE(pump([&] { return app->window("library") != nullptr; }));
+}
+
 TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningExportAlone) {
     StageRecorder& recorder = app->model().presentation().recorder();
     ProjectExporter& exporter = app->model().presentation().exporter();
@@ -326,6 +486,10 @@ TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningE
     executor.runUntilIdle();
     EXPECT_FALSE(view->doneCard()->thumbnail());  // no such bundle: the placeholder stays
 
+    // Its Export goes to the presentation: a bundle that does not exist fails to export.
+    view->doneCard()->exportButton().click();
+    EXPECT_TRUE(pump([&] { return exporter.state().kind == ProjectExporter::State::Kind::failed; }));
+
     exporter.setState(ProjectExporter::State::exporting(0.5));
     view->doneCard()->findChild<QToolButton*>("close")->click();
     EXPECT_FALSE(recorder.lastClip.get());
@@ -336,6 +500,37 @@ TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningE
     recorder.lastClip = RecordedClip{bundle, 3};
     view->doneCard()->findChild<QToolButton*>("close")->click();
     EXPECT_EQ(exporter.state(), ProjectExporter::State::idle());
+}
+
+// The card's Export: the look's settings from the button, a preset from its menu, and
+// nothing while an export or its compression runs.
+TEST_F(StageViewTest, TheDoneCardExportsWithTheLooksSettingsOrAPresetAndWaitsForABusyExporter) {
+    ProjectExporter& exporter = app->model().presentation().exporter();
+    std::vector<std::optional<ExportPreset>> exports;
+    RecordingDoneCard::Actions actions{[] {}, [&](std::optional<ExportPreset> preset) { exports.push_back(preset); },
+                                       [] {}, [] {}, [] {}, [] {}};
+    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1440, RecordingFormat::h264};
+    RecordingDoneCard card(RecordedClip{folder / "Recording 2.mirovan", 3}, exporter, settings, actions, executor,
+                           executor);
+    QToolButton& button = card.exportButton();
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
+                                    QString::fromStdString(summary(settings)));
+    ASSERT_TRUE(button.isEnabled());
+    button.click();
+    const QList<QAction*> presets = button.menu()->actions();
+    ASSERT_EQ(presets.size(), 2);
+    EXPECT_EQ(presets[0]->text(), QStringLiteral("1080p \u00B7 60 fps"));
+    EXPECT_EQ(presets[1]->text(), QStringLiteral("4K \u00B7 60 fps"));
+    presets[1]->trigger();
+    EXPECT_EQ(exports, (std::vector<std::optional<ExportPreset>>{std::nullopt, ExportPreset::master}));
+
+    exporter.setState(ProjectExporter::State::exporting(0.2));
+    EXPECT_FALSE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::compressing(folder / "out.mp4"));
+    EXPECT_FALSE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::failed("Disk full."));
+    EXPECT_TRUE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::idle());
 }
 
 // Real X input on the program's inspector: the tab is kept for the next start, and a held

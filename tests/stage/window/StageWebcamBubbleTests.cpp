@@ -8,7 +8,10 @@
 #include "app/AppTestSupport.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/ManualExecutor.h"
+#include "stage/window/StageCameraControls.h"
+#include "stage/window/StageCameraPopover.h"
 #include "stage/window/StageWebcamBubble.h"
+#include <QComboBox>
 
 namespace mirovan {
 namespace {
@@ -124,6 +127,30 @@ TEST_F(StageWebcamBubbleTest, PullingTheDotResizesAndZoomShrinks) {
     EXPECT_NEAR(bubble.frame().height(), 0.65 * height, 0.5);
     bubble.place(QRectF(0, 0, 800, 600), 1.5);
     EXPECT_NEAR(bubble.frame().height(), 0.825 * height, 0.5);
+}
+
+// A click opens the settings under the bubble; a drag does not. Hiding the camera
+// there takes the bubble and its settings away.
+TEST_F(StageWebcamBubbleTest, AClickOpensTheSettingsAndHideCameraClosesThem) {
+    bubble.cameras = [] { return std::vector<CameraDevice>{{"fake", "Fake Camera"}}; };
+    drag({400, 300}, {300, 250}, 200);
+    EXPECT_EQ(bubble.settingsPopover(), nullptr);
+    const QPointF middle = bubble.frame().center();
+    mouse(QEvent::MouseButtonPress, middle, 5000);
+    mouse(QEvent::MouseButtonRelease, middle, 5100, Qt::NoButton);
+    StageCameraPopover* popover = bubble.settingsPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->controls().source().count(), 2);
+    // It hangs below the bubble.
+    EXPECT_GE(popover->y(), bubble.mapToGlobal(QPoint(0, bubble.height())).y() - 1);
+
+    popover->hideCameraButton().click();
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_FALSE(popover->isVisible());
+    // Nothing opens while the bubble is away.
+    bubble.showSettings();
+    EXPECT_TRUE(bubble.settingsPopover() == nullptr || !bubble.settingsPopover()->isVisible());
 }
 
 }  // namespace
