@@ -244,6 +244,10 @@ void MirovanApp::exit() {
 }
 
 bool MirovanApp::eventFilter(QObject* watched, QEvent* event) {
+    // The guide comes up each time the stage window does, until it has been seen.
+    if (event->type() == QEvent::Show && watched == window("stage") &&
+        !model().settings().boolValue(WelcomeView::kSeenKey, false))
+        QMetaObject::invokeMethod(this, [this] { openWindow("welcome"); }, Qt::QueuedConnection);
     if (event->type() == QEvent::Close && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow())

@@ -76,6 +76,8 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"speaker.wave.1", "audio-volume-low-symbolic"},
     {"speaker.wave.3", "audio-volume-high-symbolic"},
     {"arrow.clockwise", "view-refresh-symbolic"},
+    {"arrow.right", "go-next-symbolic"},
+    {"sparkle.magnifyingglass", "system-search-symbolic"},
     {"hand.raised", "action-unavailable-symbolic"},
     {"plus", "list-add-symbolic"},
     {"arrow.counterclockwise", "edit-undo-symbolic"},

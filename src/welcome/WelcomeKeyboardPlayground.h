@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 
@@ -23,6 +24,9 @@ public:
     Observed<bool> isPhoneHidden{false};
     // The lit key caps: "Z", "⇧", "H".
     Observed<std::set<std::string>> pressed;
+    // The pointer over the keys page's miniature, in fractions of its width and height;
+    // none while the pointer is elsewhere. Written by the keys illustration.
+    Observed<std::optional<Point>> hover;
 
     // `key` is the lowercased text of the key.
     void keyDown(const std::string& key, bool shift);

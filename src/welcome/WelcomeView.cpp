@@ -17,6 +17,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/qt/ShowInFiles.h"
 #include "ui/PlainLabel.h"
+#include "welcome/WelcomeArtView.h"
 #include "welcome/WelcomeTheme.h"
 
 namespace mirovan {
@@ -41,22 +42,6 @@ QString capsuleStyle(const QColor& fill, const QColor& text, const QColor& edge,
         .arg(padding);
 }
 
-// A key cap of the keys page's demo, lit in the accent colour while pressed.
-void paintKeyCap(QPainter& painter, const QRectF& cap, const QString& label, bool lit, const WelcomeTheme& theme) {
-    QPainterPath face;
-    face.addRoundedRect(cap, 8, 8);
-    painter.fillPath(face.translated(0, 2), theme.keyEdge);
-    painter.fillPath(face, lit ? WelcomeTheme::accent() : theme.key);
-    painter.setPen(QPen(theme.hair, 0.5));
-    painter.drawPath(face);
-    QFont font = painter.font();
-    font.setPointSizeF(16);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(lit ? QColor(Qt::white) : theme.text);
-    painter.drawText(cap, Qt::AlignCenter, label);
-}
-
 }  // namespace
 
 WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, VideoImportFlow& importFlow,
@@ -65,6 +50,10 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
     setObjectName(QStringLiteral("welcomeView"));
     setFixedSize(kSize);
     setFocusPolicy(Qt::StrongFocus);
+
+    m_art = new WelcomeArtView([this]() -> const WelcomeTheme& { return theme(); }, m_keyboard,
+                               [this] { chooseImport(); }, [this] { chooseConnect(); }, this);
+    m_art->move(kCard.topLeft() + QPoint(2, 2));
 
     m_skip = flatButton(QStringLiteral("Skip"), this);
     m_skip->setObjectName(QStringLiteral("welcomeSkip"));
@@ -101,21 +90,6 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
     texts->addWidget(m_terms, 0, Qt::AlignHCenter);
     texts->addStretch();
 
-    m_choices = new QWidget(this);
-    m_choices->setGeometry(kCard.adjusted(120, 90, -120, -90));
-    auto* choiceRow = new QHBoxLayout(m_choices);
-    choiceRow->setSpacing(20);
-    auto* importChoice = flatButton(QStringLiteral("Import a screen recording"), m_choices);
-    importChoice->setObjectName(QStringLiteral("welcomeChooseImport"));
-    importChoice->setMinimumHeight(90);
-    connect(importChoice, &QPushButton::clicked, this, [this] { chooseImport(); });
-    auto* connectChoice = flatButton(QStringLiteral("Connect a phone"), m_choices);
-    connectChoice->setObjectName(QStringLiteral("welcomeChooseConnect"));
-    connectChoice->setMinimumHeight(90);
-    connect(connectChoice, &QPushButton::clicked, this, [this] { chooseConnect(); });
-    choiceRow->addWidget(importChoice);
-    choiceRow->addWidget(connectChoice);
-
     m_footerButton = flatButton(QString(), this);
     m_footerButton->setObjectName(QStringLiteral("welcomeFooterButton"));
     connect(m_footerButton, &QPushButton::clicked, this, [this] {
@@ -130,7 +104,6 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
     m_releaseTimer->setInterval(kReleaseWaitMs);
     connect(m_releaseTimer, &QTimer::timeout, this, [this] { flushRelease(); });
 
-    m_pressedWatch = m_keyboard.pressed.observe([this](const auto&) { update(kCard); });
     showPage(WelcomePage::hello);
 }
 
@@ -149,9 +122,11 @@ void WelcomeView::showPage(WelcomePage page) {
         QString::fromUtf8(welcomeSubtitle(page).data(), static_cast<qsizetype>(welcomeSubtitle(page).size())));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colours.text.name()));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colours.secondary.name()));
+    // A wrapped label in a box layout is given the height of its first lines only.
+    m_subtitle->setFixedHeight(m_subtitle->heightForWidth(m_subtitle->maximumWidth()));
     m_sharesUsage->setVisible(last);
     m_terms->setVisible(last);
-    m_choices->setVisible(last);
+    m_art->setPage(page);
     m_skip->setVisible(!last);
     m_skip->setStyleSheet(capsuleStyle(colours.glass, colours.text, colours.glassEdge, 12));
     m_skip->adjustSize();
@@ -206,14 +181,6 @@ void WelcomeView::paintEvent(QPaintEvent*) {
     painter.fillPath(rounded, colours.stage(m_page, card));
     painter.setPen(QPen(colours.hair, 0.5));
     painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
-
-    if (m_page == WelcomePage::keys) {
-        const std::set<std::string>& lit = m_keyboard.pressed.get();
-        const double top = card.center().y() - 28;
-        paintKeyCap(painter, {card.center().x() - 118, top, 72, 56}, QStringLiteral("\u21E7"), lit.contains("\u21E7"), colours);
-        paintKeyCap(painter, {card.center().x() - 36, top, 72, 56}, QStringLiteral("Z"), lit.contains("Z"), colours);
-        paintKeyCap(painter, {card.center().x() + 46, top, 72, 56}, QStringLiteral("H"), lit.contains("H"), colours);
-    }
 
     // Page dots: the current one a 20-point capsule in the text colour.
     double x = kFooter.left();

@@ -22,6 +22,7 @@ class Clock;
 class SceneOpener;
 class SettingsStore;
 class VideoImportFlow;
+class WelcomeArtView;
 struct WelcomeTheme;
 
 // The first-run guide: five pages one at a time, forward only (Return continues, Escape
@@ -47,6 +48,7 @@ public:
 
     WelcomePage page() const { return m_page; }
     WelcomeKeyboardPlayground& keyboard() { return m_keyboard; }
+    WelcomeArtView* art() const { return m_art; }
 
     void advance();
     void skip();
@@ -82,8 +84,7 @@ private:
     QLabel* m_terms;
     QPushButton* m_skip;
     QPushButton* m_footerButton;
-    QWidget* m_choices;
-    Connection m_pressedWatch;
+    WelcomeArtView* m_art;
     // A release waits a moment: X repeats a held key as a release and a press with one
     // timestamp, which Qt marks as repeats only when both are already queued.
     std::optional<HeldRelease> m_heldRelease;

@@ -81,6 +81,26 @@ TEST_F(MirovanAppTests, WindowsOpenOnceAndEditorsOncePerProject) {
     EXPECT_EQ(visibleMainWindows(), 4);
 }
 
+TEST_F(MirovanAppTests, TheStageWindowOpensTheGuideUntilItHasBeenSeen) {
+    const auto guideShown = [this] {
+        QApplication::processEvents();
+        return app->window("welcome") && app->window("welcome")->isVisible();
+    };
+    app->launch({});
+    ASSERT_TRUE(guideShown()) << "a first start shows the guide";
+    // The view's class has no meta-object of its own, so it is found by name.
+    auto* welcome = static_cast<WelcomeView*>(app->window("welcome")->findChild<QWidget*>(QStringLiteral("welcomeView")));
+    ASSERT_NE(welcome, nullptr);
+    welcome->skip();
+    welcome->finish(true);
+    EXPECT_TRUE(settings.boolValue(WelcomeView::kSeenKey, false));
+    EXPECT_FALSE(guideShown());
+
+    app->window("stage")->hide();
+    app->openWindow("stage");
+    EXPECT_FALSE(guideShown()) << "a guide once seen stays away";
+}
+
 TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     app->launch({});
     AppModel& model = app->model();

@@ -16,7 +16,12 @@
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "ui/X11TestInput.h"
+#include "welcome/WelcomeArtView.h"
+#include "welcome/WelcomeChoiceCard.h"
+#include "welcome/WelcomeTheme.h"
 #include "welcome/WelcomeView.h"
+#include "welcome/art/WelcomeKeysArt.h"
+#include "welcome/art/WelcomeStartArt.h"
 
 namespace mirovan {
 namespace {
@@ -86,6 +91,17 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == view; }));
     }
 
+    // Moves the real pointer to `point` of `widget`.
+    static void pointTo(const QWidget* widget, QPointF point) {
+        const QPoint global = widget->mapToGlobal(point.toPoint());
+        xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+    }
+
+    // The view's pixel at `point` as the screen would show it.
+    QColor shown(QPointF point) const {
+        return view->grab().toImage().pixelColor(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    }
+
     void key(const QString& name, const std::function<bool()>& effect) {
         xdotool({"key", name});
         EXPECT_TRUE(pumpUntil(effect)) << name.toStdString();
@@ -124,6 +140,23 @@ TEST_F(WelcomeWindowX11Test, TheGuideRunsOnRealKeysWithoutFlickerOrNetwork) {
     ASSERT_TRUE(pumpUntil([&] { return !view->keyboard().isZoomed; }));
     pumpUntil([] { return false; }, 200ms);
     EXPECT_EQ(lit, (std::vector<std::set<std::string>>{{"Z"}, {}}));
+    // The pointer over the miniature drives the zoom's focus; leaving it lets the dot drift.
+    const QWidget* art = view->art();
+    pointTo(art, WelcomeKeysArt::kMiniStage.topLeft() + QPointF(90, 127));
+    ASSERT_TRUE(pumpUntil([&] { return view->keyboard().hover.get().has_value(); }));
+    EXPECT_NEAR(view->keyboard().hover.get()->x, 0.25, 0.01);
+    EXPECT_NEAR(view->keyboard().hover.get()->y, 0.5, 0.01);
+    pointTo(art, QPointF(600, 290));
+    ASSERT_TRUE(pumpUntil([&] { return !view->keyboard().hover.get(); }));
+    // Held, Z lights its legend cap in the accent colour.
+    xdotool({"keydown", "z"});
+    const QPointF zCapBorder = QPointF(art->pos()) + WelcomeKeysArt::kLegend + QPointF(0.7, 14 + 1.5);
+    EXPECT_TRUE(pumpUntil([&] {
+        const QColor border = shown(zCapBorder);
+        return std::abs(border.red() - 242) < 12 && std::abs(border.green() - 107) < 12;
+    })) << "the lit Z cap, shown as " << shown(zCapBorder).name().toStdString();
+    xdotool({"keyup", "z"});
+    ASSERT_TRUE(pumpUntil([&] { return view->keyboard().pressed.get().empty(); }));
     key("shift+z", [&] { return view->keyboard().isStill.get(); });
     key("ctrl+h", [] { return true; });
     EXPECT_FALSE(view->keyboard().isPhoneHidden);
@@ -152,11 +185,58 @@ TEST_F(WelcomeWindowX11Test, ConnectingEndsTheGuideBeforeThePhoneSetupOpens) {
     usage->click();
     EXPECT_FALSE(settings.boolValue(AnalyticsService::kEnabledKey, true));
     usage->click();
-    view->findChild<QPushButton*>(QStringLiteral("welcomeChooseConnect"))->click();
+    auto* connectCard = view->art()->startArt()->connectCard();
+    pointTo(connectCard, WelcomeChoiceCard::panelRect().center());
+    xdotool({"click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return !client.events.empty(); }));
     EXPECT_TRUE(settings.boolValue(WelcomeView::kSeenKey, false));
     EXPECT_EQ(client.events, (std::vector<std::string>{"onboarding_path_chosen", "onboarding_finished"}));
     EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
     EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace mirovan
+
+namespace mirovan {
+namespace {
+
+TEST_F(WelcomeWindowX11Test, AChoiceCardLiftsUnderThePointerAndActsOnAClickInsideOrSpaceOnly) {
+    key("Escape", [&] { return view->page() == WelcomePage::connect; });
+    WelcomeChoiceCard* card = view->art()->startArt()->connectCard();
+    ASSERT_TRUE(pumpUntil([&] { return card->isVisible(); }));
+    const QRectF panel = WelcomeChoiceCard::panelRect();
+    const QPointF above = QPointF(card->mapTo(view, panel.topLeft().toPoint())) + QPointF(panel.width() / 2, -1.2);
+    const QColor restingAbove = shown(above);
+
+    // A click in the rounded corner is outside the card.
+    pointTo(card, panel.topLeft() + QPointF(1.5, 1.5));
+    xdotool({"click", "1"});
+    pumpUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(client.events.empty());
+
+    pointTo(card, panel.center());
+    ASSERT_TRUE(pumpUntil([&] { return card->isHovered(); }));
+    ASSERT_TRUE(pumpUntil([&] { return card->hoverAmount(welcomeClockSeconds()) > 0.999; }));
+    EXPECT_NE(shown(above), restingAbove) << "the hovered card is lifted 2 points";
+    EXPECT_FALSE(view->art()->startArt()->importCard()->isHovered()) << "each card lifts alone";
+    pointTo(view, QPointF(700, 500));
+    ASSERT_TRUE(pumpUntil([&] { return !card->isHovered(); }));
+
+    // Tab brings the focus ring; only Space acts.
+    for (int tab = 0; tab < 3 && !card->hasFocus(); ++tab) {
+        xdotool({"key", "Tab"});
+        pumpUntil([&] { return card->hasFocus(); }, 500ms);
+    }
+    ASSERT_TRUE(card->hasFocus());
+    const QPointF ring = QPointF(card->mapTo(view, panel.topLeft().toPoint())) + QPointF(-0.5, panel.height() / 2);
+    const QColor blue = WelcomeTheme::light().blue;
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(shown(ring).blue() - blue.blue()) < 30 && shown(ring).red() < 80; }))
+        << "the focus ring runs 1 point outside the card";
+    EXPECT_TRUE(client.events.empty()) << "hovering and focusing never act";
+    key("space", [&] { return !client.events.empty(); });
+    EXPECT_EQ(client.events, (std::vector<std::string>{"onboarding_path_chosen", "onboarding_finished"}));
+    EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
 }
 
 }  // namespace

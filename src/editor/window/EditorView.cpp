@@ -22,6 +22,7 @@
 #include "editor/window/EditorLayout.h"
 #include "editor/window/TimelineResizeHandle.h"
 #include "editor/window/TransportControl.h"
+#include "library/ImportedVideoNotice.h"
 #include "media/project/OpenEditors.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SettingsStore.h"
@@ -61,6 +62,14 @@ EditorView::EditorView(Services services, QWidget* parent)
     auto* main = new QVBoxLayout;
     main->setSpacing(0);
     body->addLayout(main, 1);
+
+    if (m_editor.content().meta.isImported()) {
+        auto* notice = new ImportedVideoNotice(m_editor, this);
+        auto* noticeRow = new QVBoxLayout;
+        noticeRow->setContentsMargins(16, 16, 16, 0);
+        noticeRow->addWidget(notice);
+        main->addLayout(noticeRow);
+    }
 
     m_previewArea = new QWidget(this);
     m_previewArea->setObjectName(QStringLiteral("preview-area"));

@@ -1,0 +1,122 @@
+#include "welcome/WelcomeArtView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "welcome/WelcomeChoiceCard.h"
+#include "welcome/WelcomeTheme.h"
+#include "welcome/art/SoftLayers.h"
+#include "welcome/art/WelcomeHelloArt.h"
+#include "welcome/art/WelcomePresentArt.h"
+#include "welcome/art/WelcomeRecordArt.h"
+#include "welcome/art/WelcomeStartArt.h"
+
+namespace mirovan {
+
+WelcomeArtView::WelcomeArtView(std::function<const WelcomeTheme&()> theme, WelcomeKeyboardPlayground& playground,
+                               std::function<void()> importRecording, std::function<void()> connectPhone,
+                               QWidget* parent)
+    : QWidget(parent), m_theme(std::move(theme)), m_keysArt(playground) {
+    setObjectName(QStringLiteral("welcomeArt"));
+    setFixedSize(kSize);
+    setMouseTracking(true);
+    m_startArt = new WelcomeStartArt(m_theme, std::move(importRecording), std::move(connectPhone), this);
+    m_startArt->hide();
+    m_ticker = new QTimer(this);
+    m_ticker->setTimerType(Qt::PreciseTimer);
+    m_ticker->setInterval(kFrameMs);
+    connect(m_ticker, &QTimer::timeout, this, [this] {
+        update();
+        if (m_startArt->isVisible()) {
+            m_startArt->importCard()->update();
+            m_startArt->connectCard()->update();
+        }
+    });
+}
+
+bool WelcomeArtView::isTicking() const { return m_ticker->isActive(); }
+
+void WelcomeArtView::setPage(WelcomePage page) {
+    if (page == m_page)
+        return;
+    m_leaving = m_page;
+    m_page = page;
+    const double now = welcomeClockSeconds();
+    m_change = SpringValue(0, 0.45, 1.0);
+    m_change.setTarget(1, now);
+    m_startArt->setVisible(page == WelcomePage::connect);
+    if (page != WelcomePage::keys)
+        m_keysArt.pointerMoved(std::nullopt);
+    update();
+}
+
+void WelcomeArtView::paintPage(QPainter& painter, WelcomePage page, const WelcomeTheme& theme, double t,
+                               WelcomeKeysArt& keysArt) {
+    switch (page) {
+        case WelcomePage::hello:
+            WelcomeHelloArt::paint(painter, theme, t);
+            break;
+        case WelcomePage::present:
+            WelcomePresentArt::paint(painter, theme, t);
+            break;
+        case WelcomePage::keys:
+            keysArt.paint(painter, theme, t);
+            break;
+        case WelcomePage::record:
+            WelcomeRecordArt::paint(painter, theme, t);
+            break;
+        case WelcomePage::connect:
+            break;
+    }
+}
+
+void WelcomeArtView::paintEvent(QPaintEvent*) {
+    const WelcomeTheme& theme = m_theme();
+    const double t = welcomeClockSeconds();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The page card's rounded corners, 2 points outside this view.
+    painter.setClipPath(roundedRect(QRectF(-2, -2, kSize.width() + 4, kSize.height() + 4), 10));
+    const double progress = m_change.at(t);
+    const QPointF centre = QRectF(rect()).center();
+    const auto paintScaled = [&](WelcomePage page, double opacity, double scale) {
+        if (opacity <= 0)
+            return;
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        paintPage(painter, page, theme, t, m_keysArt);
+        painter.restore();
+    };
+    if (m_leaving && progress < 1)
+        paintScaled(*m_leaving, 1 - progress, 1 - 0.02 * progress);
+    else
+        m_leaving.reset();
+    paintScaled(m_page, progress, 0.98 + 0.02 * progress);
+}
+
+void WelcomeArtView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_page == WelcomePage::keys)
+        m_keysArt.pointerMoved(event->position());
+    QWidget::mouseMoveEvent(event);
+}
+
+void WelcomeArtView::leaveEvent(QEvent* event) {
+    m_keysArt.pointerMoved(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void WelcomeArtView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_ticker->start();
+}
+
+void WelcomeArtView::hideEvent(QHideEvent* event) {
+    m_ticker->stop();
+    QWidget::hideEvent(event);
+}
+
+}  // namespace mirovan

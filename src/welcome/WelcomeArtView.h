@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "welcome/WelcomePage.h"
+#include "welcome/art/WelcomeKeysArt.h"
+#include "welcome/art/WelcomeMotion.h"
+
+class QTimer;
+
+namespace mirovan {
+
+class WelcomeKeyboardPlayground;
+class WelcomeStartArt;
+struct WelcomeTheme;
+
+// The page card's illustration, 746 × 310 points: the current page's art redrawn on
+// every frame while the window is shown (and never while it is not), swapped on a page
+// change with a short scale-and-fade. On the last page it holds the two choice cards.
+class WelcomeArtView : public QWidget {
+public:
+    static constexpr QSize kSize{746, 310};
+    static constexpr int kFrameMs = 16;
+
+    WelcomeArtView(std::function<const WelcomeTheme&()> theme, WelcomeKeyboardPlayground& playground,
+                   std::function<void()> importRecording, std::function<void()> connectPhone, QWidget* parent);
+
+    void setPage(WelcomePage page);
+    WelcomeStartArt* startArt() const { return m_startArt; }
+    bool isTicking() const;
+
+    // Draws the art of `page` at `t`; the connect page's cards are widgets and draw
+    // themselves.
+    static void paintPage(QPainter& painter, WelcomePage page, const WelcomeTheme& theme, double t,
+                          WelcomeKeysArt& keysArt);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<const WelcomeTheme&()> m_theme;
+    WelcomeKeysArt m_keysArt;
+    WelcomeStartArt* m_startArt;
+    QTimer* m_ticker;
+    WelcomePage m_page = WelcomePage::hello;
+    std::optional<WelcomePage> m_leaving;
+    // 0 when a page change begins, 1 once the new page has fully come in.
+    SpringValue m_change{1, 0.45, 1.0};
+};
+
+}  // namespace mirovan

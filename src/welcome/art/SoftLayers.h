@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace mirovan {
+
+// Blurs and shadows of the welcome art. A blur radius is taken as twice the Gaussian's
+// sigma, and every blur runs on a copy small enough that sigma is about two pixels, so
+// a soft layer costs little however large it is drawn.
+
+// Draws what `draw` paints inside `area`, blurred by `radius` points, with transparent
+// surroundings so its edges fade; `clip` keeps the result inside `area`. With a
+// `cacheKey` the blurred picture is made once per key and scale and reused, for layers
+// that only move, scale or fade.
+void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw,
+                  bool clip, const QString& cacheKey = {});
+
+// The soft shadow of `shape` in `colour`, blurred by `radius` and moved by `offset`.
+// Shadows are cached by shape, colour and radius.
+void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius,
+                     QPointF offset);
+
+// A rounded rectangle standing in for the continuous corners the art is drawn with.
+QPainterPath roundedRect(const QRectF& rect, double radius);
+// A capsule filling `rect`.
+QPainterPath capsule(const QRectF& rect);
+// Strokes `shape`'s outline `width` wide entirely inside it.
+void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double width);
+
+}  // namespace mirovan

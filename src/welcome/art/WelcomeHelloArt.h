@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPointF>
+
+class QPainter;
+
+namespace mirovan {
+
+struct WelcomeTheme;
+
+// The hello page's picture: the drawn icon floating over a breathing glow and its own
+// floor shadow, rings rippling out of its dot. Everything follows from `t`, the art
+// clock's seconds; positions are points of a 744-point-wide area.
+struct WelcomeHelloArt {
+    // The icon's dot, where the rings start.
+    static QPointF dotCentre();
+    static void paint(QPainter& painter, const WelcomeTheme& theme, double t);
+};
+
+}  // namespace mirovan

@@ -1,0 +1,153 @@
+#include "welcome/art/WelcomeRecordArt.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <array>
+#include <functional>
+
+#include "welcome/WelcomeTheme.h"
+#include "welcome/art/ArtText.h"
+#include "welcome/art/CameraAvatar.h"
+#include "welcome/art/DriftingScreen.h"
+#include "welcome/art/PhoneShell.h"
+#include "welcome/art/SoftLayers.h"
+#include "welcome/art/WelcomeMotion.h"
+
+namespace mirovan {
+namespace {
+
+constexpr std::array<double, 6> kTapMarkers{0.2, 0.27, 0.33, 0.45, 0.68, 0.79};
+constexpr double kLane = 680;
+
+QBrush smallPhoneScreen(const QRectF& screen) {
+    QLinearGradient fill(screen.topLeft(), screen.bottomLeft());
+    fill.setColorAt(0, QColor(255, 148, 102));
+    fill.setColorAt(0.55, QColor(195, 140, 240));
+    fill.setColorAt(1, QColor(255, 127, 166));
+    return fill;
+}
+
+void paintSmallPhone(QPainter& painter, QPointF at, double width, double height, double radius) {
+    PhoneShell{width, height, radius, 2, QColor(11, 11, 12), 18}.paint(
+        painter, at, [](QPainter& inner, const QRectF& screen) { inner.fillRect(screen, smallPhoneScreen(screen)); });
+}
+
+void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
+               const std::function<void()>& picture) {
+    const QPainterPath shape = roundedRect(card, 10);
+    paintSoftShadow(painter, shape, QColor(0, 0, 0, 41), 11, {0, 8});
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillRect(card, theme.miniBackdrop(card));
+    picture();
+    const QFont font = artFont(10.5, QFont::DemiBold);
+    const QSizeF text = artTextSize(font, label);
+    const QRectF tag(card.left() + 8, card.bottom() - 8 - text.height() - 6, text.width() + 16, text.height() + 6);
+    painter.fillPath(capsule(tag), QColor(20, 20, 22, 140));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(tag, Qt::AlignCenter, label);
+    painter.restore();
+    strokeInside(painter, card, 10, theme.hair, 0.5);
+}
+
+void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, double zoom, double tap) {
+    const QRectF card(at, QSizeF(284, 160));
+    paintCard(painter, theme, card, QStringLiteral("16:9 · Zoom 1.8×"), [&] {
+        painter.save();
+        const QPointF pivot = card.topLeft() + QPointF(0.62 * 284, 0.45 * 160);
+        painter.translate(pivot);
+        painter.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
+        painter.translate(-pivot);
+        PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
+            painter, card.topLeft() + QPointF(30, -200), [](QPainter& inner, const QRectF& screen) {
+                DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0, 32}.paint(inner,
+                                                                                                                  screen);
+                inner.setPen(Qt::NoPen);
+                inner.setBrush(QColor(255, 255, 255, 140));
+                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
+                inner.setBrush(QColor(255, 255, 255, 115));
+                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(117.66, 172.04), QSizeF(84.36, 86.02)));
+            });
+        painter.restore();
+        const QRectF ring(card.topLeft() + QPointF(176, 56), QSizeF(30, 30));
+        painter.save();
+        painter.setOpacity(painter.opacity() * 0.95 * (1 - tap));
+        painter.translate(ring.center());
+        painter.scale(0.4 + 1.4 * tap, 0.4 + 1.4 * tap);
+        painter.translate(-ring.center());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 140));
+        painter.drawEllipse(ring);
+        strokeInside(painter, ring, 15, QColor(255, 255, 255, 230), 1.5);
+        painter.restore();
+    });
+}
+
+void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const QRectF panel = WelcomeRecordArt::kPanel;
+    painter.fillPath(roundedRect(panel, 12), theme.glass);
+    strokeInside(painter, panel, 12, theme.glassEdge, 0.5);
+    const double left = panel.left() + 14;
+    double y = panel.top() + 10;
+    for (double x = 0; x < kLane; x += 13.6)
+        painter.fillRect(QRectF(left + x, y, 1, 8), theme.tick);
+    y += 8 + 7;
+
+    const QRectF clip(left, y, kLane, 26);
+    QLinearGradient clipFill(clip.topLeft(), clip.topRight());
+    clipFill.setColorAt(0, QColor(255, 154, 107));
+    clipFill.setColorAt(0.4, QColor(199, 139, 217));
+    clipFill.setColorAt(0.7, QColor(143, 125, 255));
+    clipFill.setColorAt(1, QColor(255, 127, 166));
+    painter.save();
+    painter.setClipPath(roundedRect(clip, 6), Qt::IntersectClip);
+    painter.fillRect(clip, clipFill);
+    for (double x = 0; x < kLane; x += 34)
+        painter.fillRect(QRectF(left + x, y, 1, 26), QColor(255, 255, 255, 89));
+    painter.restore();
+    strokeInside(painter, clip, 6, QColor(255, 255, 255, 128), 1.5);
+    y += 26 + 7;
+
+    const QFont font = artFont(10.5, QFont::DemiBold);
+    painter.setFont(font);
+    for (const auto& [label, from, width] : {std::tuple{QStringLiteral("Zoom 1.8×"), 0.16, 0.36},
+                                             std::tuple{QStringLiteral("Zoom 2.0×"), 0.64, 0.22}}) {
+        const QRectF block(left + from * kLane, y, width * kLane, 20);
+        painter.fillPath(roundedRect(block, 6), theme.zoomSegment);
+        strokeInside(painter, block, 6, theme.zoomEdge, 1);
+        painter.setPen(theme.zoomText);
+        painter.drawText(block.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+    }
+    y += 20 + 7;
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.blue);
+    for (const double fraction : kTapMarkers)
+        painter.drawEllipse(QRectF(left + kLane * fraction, y + 1, 6, 6));
+
+    const double head = panel.left() + WelcomeRecordArt::playheadX(t);
+    painter.fillPath(roundedRect(QRectF(head + 4, panel.top() + 6, 2, 92), 1), theme.blue);
+    painter.fillPath(roundedRect(QRectF(head, panel.top() + 6, 10, 10), 3), theme.blue);
+}
+
+}  // namespace
+
+double WelcomeRecordArt::playheadX(double t) { return kPanel.width() * (0.02 + 0.96 * loopPhase(t, 7)) - 1; }
+
+void WelcomeRecordArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const double zoom = smoothPulse(t, 6);
+    const double f = loopPhase(t, 1.6);
+    const double tap = 1 - (1 - f) * (1 - f);
+    paintWideCard(painter, theme, {93, 18}, zoom, tap);
+    paintCard(painter, theme, QRectF(389, 18, 90, 160), QStringLiteral("9:16"),
+              [&] { paintSmallPhone(painter, QPointF(389 + 18, 18 + 14), 54, 118, 10); });
+    paintCard(painter, theme, QRectF(491, 18, 160, 160), QStringLiteral("1:1"), [&] {
+        paintSmallPhone(painter, QPointF(491 + 55, 18 + 20), 50, 110, 9);
+        paintCameraAvatar(painter, QPointF(491 + 110, 18 + 98), 28, 1.5);
+    });
+    paintTimeline(painter, theme, t);
+}
+
+}  // namespace mirovan
