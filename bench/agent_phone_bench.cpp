@@ -5,7 +5,6 @@
 // text places of a scrolling recording read by one job against the same on two.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "analysis/ScreenTextReader.h"
 #include "app/agent/PhoneFramePictures.h"
 #include "app/agent/ScreenTextPlaces.h"
+#include "media/project/ScrollingListRecording.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
@@ -158,32 +158,6 @@ BENCHMARK(BM_SwipeAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 void BM_SwipeWhileUiElementsReads(benchmark::State& state) { swipeTimed(state, true); }
 BENCHMARK(BM_SwipeWhileUiElementsReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A 5 s recording of a 576 × 1280 screen whose list of 40 rows scrolls up 120 pixels a
-// second; every fourth row says "Invoice".
-ProjectBundle scrollingListRecording(const std::filesystem::path& folder) {
-    ProjectBundle bundle(folder / "List.mirovan");
-    bundle.createRecordingDirectory();
-    const std::filesystem::path rows = folder / "rows.txt";
-    {
-        std::ofstream out(rows);
-        for (int row = 0; row < 40; ++row)
-            out << (row % 4 == 0 ? "Invoice " : "Row item ") << row << "\n";
-    }
-    const std::string command = fmt::format(
-        "ffmpeg -v error -y -f lavfi -i color=c=white:size=576x1280:rate=30:duration=5 -vf "
-        "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:fontsize=36:fontcolor=black:"
-        "line_spacing=48:x=40:y=160-120*t:textfile={} -c:v libx264 -pix_fmt yuv420p -g 60 {}",
-        rows.string(), (bundle.recordingFolder() / "video-0.mov").string());
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("ffmpeg could not make the scrolling list");
-    bundle.writeSegments({VideoSegment{"video-0.mov", 0, 5, 576, 1280}});
-    ProjectMeta meta;
-    meta.videoSize = {576, 1280};
-    meta.duration = 5;
-    ProjectBundle::writeMeta(meta, bundle.metaFile());
-    return bundle;
-}
-
 Task<void> countTextPlaces(const ProjectContent& content, TextPlaceReader& reader, Executor& workers,
                            std::size_t readers, std::optional<std::size_t>& found) {
     found = (co_await findTextPlaces("invoice", content, reader, workers, readers)).size();
@@ -194,7 +168,7 @@ Task<void> countTextPlaces(const ProjectContent& content, TextPlaceReader& reade
 // readers' engines.
 void BM_TextPlacesOfAScrollingList(benchmark::State& state) {
     QTemporaryDir folder;
-    const ProjectContent content = ProjectContent::load(scrollingListRecording(folder.path().toStdString()));
+    const ProjectContent content = ProjectContent::load(test::scrollingListRecording(folder.path().toStdString()));
     ThreadPool workers(2, "Bench.Places");
     ScreenTextPlaces reader;
     ManualExecutor main;

@@ -10,7 +10,7 @@ packages=(
   libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   ffmpeg
-  libtesseract-dev tesseract-ocr-eng
+  libtesseract-dev tesseract-ocr-eng libicu-dev
   libopencv-dev libopencv-contrib-dev python3-onnx
   libcurl4-openssl-dev openssl python3
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng

@@ -5,17 +5,12 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "media/scene/GuiApplication.h"
+
 namespace mirovan {
 namespace {
 
-void ensureGuiApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "analysis_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-}
+using test::ensureGuiApplication;
 
 struct DrawnLabel {
     QString text;

@@ -11,6 +11,7 @@
 #include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/MaskTrack.h"
+#include "model/mask/TextSegments.h"
 
 namespace mirovan {
 
@@ -453,7 +454,7 @@ Task<void> EditorModel::runTextFollow(std::weak_ptr<EditorModel> weak, std::shar
     if (!model)
         co_return;
     model->finishMaskRun(run);
-    model->applyTextSegments(MaskFollowing::textSegments(sightings, content.meta.duration, 0.5, margins), id);
+    model->applyTextSegments(textSegments(sightings, content.meta.duration, 0.5, margins), id);
 }
 
 void EditorModel::applyTextSegments(const std::vector<TextSegment>& segments, const Uuid& id) {

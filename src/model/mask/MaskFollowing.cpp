@@ -4,42 +4,12 @@
 #include <cmath>
 
 #include "model/mask/MaskTrack.h"
+#include "model/mask/RectMath.h"
 #include "model/mask/SmartMaskFrameEdits.h"
 
 namespace mirovan::MaskFollowing {
 
-namespace {
-
-double area(const Rect& r) { return std::max(0.0, r.width()) * std::max(0.0, r.height()); }
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const double x0 = std::max(a.minX(), b.minX());
-    const double y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX());
-    const double y1 = std::min(a.maxY(), b.maxY());
-    return {{x0, y0}, {std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)}};
-}
-
-bool intersects(const Rect& a, const Rect& b) {
-    const Rect both = intersection(a, b);
-    return both.width() > 0 && both.height() > 0;
-}
-
-bool containsPoint(const Rect& r, Point p) {
-    return r.minX() <= p.x && p.x <= r.maxX() && r.minY() <= p.y && p.y <= r.maxY();
-}
-
-Rect grown(const Rect& r, double by) {
-    return {{r.minX() - by, r.minY() - by}, {r.width() + 2 * by, r.height() + 2 * by}};
-}
-
-}  // namespace
-
-Rect unionOf(const Rect& a, const Rect& b) {
-    const double x0 = std::min(a.minX(), b.minX());
-    const double y0 = std::min(a.minY(), b.minY());
-    return {{x0, y0}, {std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0}};
-}
+Rect unionOf(const Rect& a, const Rect& b) { return rectUnion(a, b); }
 
 bool isEmptyPrompt(const SmartMaskPrompt& prompt) { return !prompt.box && prompt.clicks.empty(); }
 
@@ -131,7 +101,7 @@ std::optional<Rect> selectionBounds(const std::vector<uint8_t>& selection, const
 }
 
 TextMargins textMarginsBetween(const Rect& box, const Rect& text) {
-    const double h = text.height() > 0 ? text.height() : 1;
+    const double h = std::max(text.height(), 0.0001);
     auto side = [h](double reach) { return std::max(0.05, reach / h); };
     return {side(text.minX() - box.minX()), side(text.minY() - box.minY()), side(box.maxX() - text.maxX()),
             side(box.maxY() - text.maxY())};
@@ -158,12 +128,12 @@ Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins) {
 std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
                                       Point click) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!containsPoint(grown(lines[i], 0.004), click))
+        if (!rectContains(rectGrown(lines[i], 0.004), click))
             continue;
         if (!objectBounds)
             return i;
         const Rect frame = textFrame(lines[i], std::nullopt);
-        if (intersects(frame, *objectBounds) && area(*objectBounds) <= 3 * area(frame))
+        if (rectsOverlap(frame, *objectBounds) && rectArea(*objectBounds) <= 3 * rectArea(frame))
             return i;
         return std::nullopt;
     }
@@ -175,41 +145,17 @@ std::optional<Rect> textBlockInBox(const std::vector<Rect>& lines, const Rect& b
     double tallest = 0;
     int count = 0;
     for (const Rect& line : lines) {
-        if (!containsPoint(box, {line.midX(), line.midY()}))
+        if (!rectContains(box, {line.midX(), line.midY()}))
             continue;
         block = block ? unionOf(*block, line) : line;
         tallest = std::max(tallest, line.height());
         ++count;
     }
-    if (!block || count > 3 || block->height() > 4 * tallest || area(box) <= 0)
+    if (!block || count > 3 || block->height() > 4 * tallest || rectArea(box) <= 0)
         return std::nullopt;
-    if (area(intersection(textFrame(*block, std::nullopt), box)) < 0.4 * area(box))
+    if (rectArea(rectIntersection(textFrame(*block, std::nullopt), box)) < 0.4 * rectArea(box))
         return std::nullopt;
     return block;
-}
-
-std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings, double duration, double gap,
-                                      const std::optional<TextMargins>& margins) {
-    std::vector<TextSegment> segments;
-    std::optional<double> lastSeen;
-    for (const TextSighting& sighting : sightings) {
-        if (!sighting.rect)
-            continue;
-        if (!lastSeen || sighting.time - *lastSeen > gap)
-            segments.push_back({sighting.time, sighting.time, {}});
-        TextSegment& segment = segments.back();
-        segment.end = sighting.time;
-        segment.keys.push_back({sighting.time, textFrame(*sighting.rect, margins), sighting.isGuess});
-        lastSeen = sighting.time;
-    }
-    // A segment lasts to the sample after its last sighting: the frame step of its keys.
-    for (TextSegment& segment : segments) {
-        const size_t n = segment.keys.size();
-        const double step = n > 1 ? (segment.keys.back().time - segment.keys.front().time) / double(n - 1) : 0;
-        segment.start = std::clamp(segment.start, 0.0, duration);
-        segment.end = std::clamp(segment.end + step, segment.start, duration);
-    }
-    return segments;
 }
 
 void takePick(MaskRegion& mask, const MaskRegion& picked) {

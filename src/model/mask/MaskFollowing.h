@@ -81,10 +81,6 @@ std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, c
 // The union of the 1 to 3 lines centred in the box, when they form one block whose text
 // frame covers at least 0.4 of the box.
 std::optional<Rect> textBlockInBox(const std::vector<Rect>& lines, const Rect& box);
-// The spans in which the text is seen, split where it is unseen longer than `gap`; keys
-// are the mask frames around the text.
-std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings, double duration, double gap,
-                                      const std::optional<TextMargins>& margins);
 
 // Changes of one mask.
 // A fresh pick replaces the mask's look, rectangle and smart data; span and id stay.

@@ -90,19 +90,5 @@ TEST(MaskFollowingTests, ClickedLinesAndTextBlocks) {
     EXPECT_FALSE(textBlockInBox(lines, {{0, 0}, {1, 1}}));  // a block is 1 to 3 lines covering the box
 }
 
-TEST(MaskFollowingTests, TextSegmentsSplitWhereTheTextIsUnseenLongerThanTheGap) {
-    std::vector<TextSighting> sightings;
-    for (double t = 0; t <= 13; t += 0.5)
-        sightings.push_back(
-            {t, (t >= 2 && t <= 5) || (t >= 9 && t <= 12) ? std::optional(Rect{{0.3, 0.5}, {0.2, 0.05}}) : std::nullopt});
-    const auto segments = textSegments(sightings, 11.8, 0.5, std::nullopt);
-    ASSERT_EQ(segments.size(), 2u);
-    EXPECT_EQ(segments[0].start, 2);
-    EXPECT_EQ(segments[0].keys.size(), 7u);
-    EXPECT_EQ(segments[1].start, 9);
-    EXPECT_EQ(segments[1].end, 11.8);  // kept within the recording
-    EXPECT_NEAR(segments[0].keys[0].rect.height(), 0.05 * 1.7, 1e-12);
-}
-
 }  // namespace
 }  // namespace mirovan

@@ -53,14 +53,14 @@ std::string lowerCased(const std::string& text) { return QString::fromStdString(
 
 }  // namespace
 
-std::vector<TextPlace> followSightings(std::vector<TextSighting> sightings, double step, double duration) {
+std::vector<TextPlace> followSightings(std::vector<SampledTextSighting> sightings, double step, double duration) {
     std::stable_sort(sightings.begin(), sightings.end(),
-                     [](const TextSighting& a, const TextSighting& b) { return a.time < b.time; });
+                     [](const SampledTextSighting& a, const SampledTextSighting& b) { return a.time < b.time; });
     const double gap = 1.5 * step;
     using Track = std::vector<MaskKey>;
     std::vector<Track> active;
     std::vector<Track> closed;
-    for (const TextSighting& sighting : sightings) {
+    for (const SampledTextSighting& sighting : sightings) {
         const double t = sighting.time;
         for (auto track = active.begin(); track != active.end();) {
             if (t - track->back().time > gap) {
@@ -122,7 +122,7 @@ Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent con
     // happens once per stretch and decoding runs in parallel with the reading.
     const std::size_t stretches = std::min(times.size(), std::max<std::size_t>(readers, 1));
     auto readAll = [&, query = lowerCased(text)](std::stop_token stop) {
-        std::vector<std::vector<TextSighting>> found(stretches);
+        std::vector<std::vector<SampledTextSighting>> found(stretches);
         parallelEach(workers, stretches - 1, stretches, [&](std::size_t stretch) {
             const std::size_t first = times.size() * stretch / stretches;
             const std::size_t last = times.size() * (stretch + 1) / stretches;
@@ -135,12 +135,12 @@ Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent con
                         found[stretch].push_back({time, line.bounds});
             }
         });
-        std::vector<TextSighting> sightings;
-        for (std::vector<TextSighting>& part : found)
+        std::vector<SampledTextSighting> sightings;
+        for (std::vector<SampledTextSighting>& part : found)
             sightings.insert(sightings.end(), part.begin(), part.end());
         return sightings;
     };
-    std::vector<TextSighting> sightings = co_await runBlocking(workers, readAll);
+    std::vector<SampledTextSighting> sightings = co_await runBlocking(workers, readAll);
     co_return followSightings(std::move(sightings), kTextSampleStep, content.meta.duration);
 }
 

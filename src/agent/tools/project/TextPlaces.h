@@ -20,7 +20,7 @@ struct TextPlace {
 };
 
 // A line containing the text, seen in the picture sampled at `time`.
-struct TextSighting {
+struct SampledTextSighting {
     double time = 0;
     Rect rect;
 };
@@ -29,7 +29,7 @@ inline constexpr double kTextSampleStep = 0.25;
 
 // Links sightings of neighbouring pictures into places by predicting each track's next
 // box; sorted by start. Pure.
-std::vector<TextPlace> followSightings(std::vector<TextSighting> sightings, double step, double duration);
+std::vector<TextPlace> followSightings(std::vector<SampledTextSighting> sightings, double step, double duration);
 
 // Reads the recording four times a second (pictures at most 1280 pixels a side) and
 // follows every line containing `text`, in any case. The recording is cut into

@@ -39,7 +39,7 @@ TEST(FollowSightings, LinksNeighbouringPicturesAndSplitsAtGapsJumpsAndSizeChange
 
 TEST(FollowSightings, PredictsSteadyMotionAndClipsToThePicture) {
     // Each step moves 0.24: only the prediction keeps it within reach after the first step.
-    std::vector<TextSighting> sightings;
+    std::vector<SampledTextSighting> sightings;
     for (int i = 0; i < 4; ++i)
         sightings.push_back({i * 0.25, box(0.0, 0.02 + 0.24 * i, 0.5, 0.04)});
     const auto places = followSightings(sightings, 0.25, 0.9);

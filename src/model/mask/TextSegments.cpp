@@ -1,0 +1,176 @@
+#include "model/mask/TextSegments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/mask/RectMath.h"
+
+namespace mirovan {
+
+namespace {
+
+Point centreOf(const Rect& r) { return {r.midX(), r.midY()}; }
+
+// Whether any part of the rectangle, edges included, lies on the frame.
+bool touchesFrame(const Rect& r) { return r.maxX() >= 0 && r.minX() <= 1 && r.maxY() >= 0 && r.minY() <= 1; }
+
+std::vector<TextSighting> sortedByTime(std::vector<TextSighting> sightings) {
+    std::stable_sort(sightings.begin(), sightings.end(),
+                     [](const TextSighting& a, const TextSighting& b) { return a.time < b.time; });
+    return sightings;
+}
+
+// The overlap of a key's rectangle and its copy moved by `v` over `dt`, when it has an area.
+std::optional<Rect> guessedOverlap(const Rect& rect, Point v, double dt) {
+    const Rect overlap = rectIntersection(rect, rectMoved(rect, v.x * dt, v.y * dt));
+    if (overlap.width() <= 0 || overlap.height() <= 0)
+        return std::nullopt;
+    return overlap;
+}
+
+}  // namespace
+
+Point textVelocity(const std::vector<MaskKey>& keys) {
+    if (keys.size() < 2)
+        return {0, 0};
+    const MaskKey& last = keys.back();
+    const MaskKey& before = keys[keys.size() - 2];
+    const double dt = last.time - before.time;
+    if (dt <= 0)
+        return {0, 0};
+    return {(last.rect.midX() - before.rect.midX()) / dt, (last.rect.midY() - before.rect.midY()) / dt};
+}
+
+bool isTextJump(const std::vector<MaskKey>& keys, const Rect& rect, double time) {
+    if (keys.empty())
+        return false;
+    const MaskKey& last = keys.back();
+    const MaskKey* reference = &keys.front();
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        if (it->time <= last.time - 0.1) {
+            reference = &*it;
+            break;
+        }
+    const double dt = last.time - reference->time;
+    Point expected = centreOf(last.rect);
+    if (dt > 0) {
+        expected.x += (time - last.time) * (last.rect.midX() - reference->rect.midX()) / dt;
+        expected.y += (time - last.time) * (last.rect.midY() - reference->rect.midY()) / dt;
+    }
+    const double d = std::hypot(rect.midX() - expected.x, rect.midY() - expected.y);
+    return d > 2 * std::max(rect.height(), last.rect.height());
+}
+
+std::vector<TextSighting> backfillEnteringText(std::vector<TextSighting> sightings) {
+    std::vector<TextSighting> s = sortedByTime(std::move(sightings));
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (!s[i].rect || s[i - 1].rect)
+            continue;
+        const double ti = s[i].time;
+        size_t j = i;
+        while (j + 1 < s.size() && s[j + 1].rect && s[j + 1].time <= ti + 0.08)
+            ++j;
+        if (j == i || s[j].time <= ti)
+            continue;
+        const Rect first = *s[i].rect;
+        const Point v{(s[j].rect->midX() - first.midX()) / (s[j].time - ti),
+                      (s[j].rect->midY() - first.midY()) / (s[j].time - ti)};
+        // Only text moving in from outside the frame: half a second earlier it was off it.
+        if (std::hypot(v.x, v.y) < 0.02 || touchesFrame(rectMoved(first, -0.5 * v.x, -0.5 * v.y)))
+            continue;
+        for (size_t k = i; k-- > 0;) {
+            if (s[k].rect || ti - s[k].time > 0.5)
+                break;
+            const double dt = s[k].time - ti;
+            const Rect predicted = rectMoved(first, v.x * dt, v.y * dt);
+            if (!touchesFrame(predicted))
+                break;
+            s[k].rect = predicted;
+            s[k].isGuess = true;
+        }
+    }
+    return s;
+}
+
+TextSegment extendMovingSegment(TextSegment segment, const std::vector<TextSighting>& sorted, double runEnd) {
+    if (segment.keys.empty() || sorted.empty())
+        return segment;
+    const MaskKey first = segment.keys.front();
+    const MaskKey last = segment.keys.back();
+    auto firstAt = std::find_if(sorted.begin(), sorted.end(), [&](const TextSighting& s) { return s.time == first.time; });
+    auto lastAt = std::find_if(sorted.rbegin(), sorted.rend(), [&](const TextSighting& s) { return s.time == last.time; });
+    if (firstAt == sorted.end() || lastAt == sorted.rend())
+        return segment;
+    const Point v = textVelocity(segment.keys);
+    if (std::hypot(v.x, v.y) < 0.05)
+        return segment;
+
+    std::vector<MaskKey> appended;
+    double stoppedAt = runEnd;
+    for (size_t k = size_t(sorted.rend() - lastAt); k < sorted.size(); ++k) {
+        const TextSighting& s = sorted[k];
+        const std::optional<Rect> guess =
+            s.rect || s.time > last.time + 0.1 ? std::nullopt : guessedOverlap(last.rect, v, s.time - last.time);
+        if (!guess) {
+            stoppedAt = s.time;
+            break;
+        }
+        appended.push_back({s.time, *guess, true});
+    }
+    if (!appended.empty())
+        segment.end = stoppedAt;
+
+    std::vector<MaskKey> inserted;
+    for (size_t k = size_t(firstAt - sorted.begin()); k-- > 0;) {
+        const TextSighting& s = sorted[k];
+        const std::optional<Rect> guess =
+            s.rect || s.time < first.time - 0.1 ? std::nullopt : guessedOverlap(first.rect, v, s.time - first.time);
+        if (!guess)
+            break;
+        inserted.push_back({s.time, *guess, true});
+    }
+    if (!inserted.empty()) {
+        std::reverse(inserted.begin(), inserted.end());
+        segment.start = inserted.front().time;
+    }
+    inserted.insert(inserted.end(), segment.keys.begin(), segment.keys.end());
+    inserted.insert(inserted.end(), appended.begin(), appended.end());
+    segment.keys = std::move(inserted);
+    return segment;
+}
+
+std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings, double runEnd, double maxGap,
+                                      const std::optional<TextMargins>& margins) {
+    std::vector<TextSegment> segments;
+    std::optional<TextSegment> open;
+    std::optional<double> gapStart;  // the first absent sighting since the open segment's last key
+    for (const TextSighting& sighting : backfillEnteringText(sightings)) {
+        if (!sighting.rect) {
+            if (open && !gapStart)
+                gapStart = sighting.time;
+            continue;
+        }
+        const MaskKey key{sighting.time, MaskFollowing::textFrame(*sighting.rect, margins), sighting.isGuess};
+        if (!open) {
+            open = TextSegment{sighting.time, 0, {}};
+        } else if (gapStart && !open->keys.empty() &&
+                   (sighting.time - open->keys.back().time > maxGap ||
+                    isTextJump(open->keys, key.rect, sighting.time))) {
+            open->end = *gapStart;
+            segments.push_back(std::move(*open));
+            open = TextSegment{sighting.time, 0, {}};
+        }
+        open->keys.push_back(key);
+        gapStart.reset();
+    }
+    if (open) {
+        open->end = gapStart.value_or(runEnd);
+        segments.push_back(std::move(*open));
+    }
+    const std::vector<TextSighting> sorted = sortedByTime(sightings);
+    for (TextSegment& segment : segments)
+        segment = extendMovingSegment(std::move(segment), sorted, runEnd);
+    return segments;
+}
+
+}  // namespace mirovan
