@@ -15,6 +15,8 @@ public:
     static constexpr double coverDelay = 0.15;
     static constexpr double coverDuration = 0.9;
     static constexpr double revealDuration = 1.4;
+    // The connected caption shows until the cover starts to go.
+    static constexpr double captionDuration = coverDelay + coverDuration;
 
     void setStreaming(bool streaming, double now);
 

@@ -216,6 +216,8 @@ void StageCanvas::relayout() {
         setCursor(hidesCursor() ? Qt::BlankCursor : Qt::ArrowCursor);
     m_isRelayingOut = false;
     update();
+    if (onLaidOut)
+        onLaidOut();
 }
 
 void StageCanvas::wireCamera() {
@@ -259,14 +261,21 @@ void StageCanvas::wireCamera() {
     };
 }
 
-QRect StageCanvas::shownPictureRect() const {
+QRectF StageCanvas::shownFrameRect(const Rect& inFrame) const {
     const Point topLeft = m_layout.phoneTopLeft();
-    const Rect& picture = m_layout.videoRect;
     const StageCamera camera = shownCamera();
-    const Point a = cameraViewPoint(camera, m_layout.stage, {topLeft.x + picture.minX(), topLeft.y + picture.minY()});
-    const Point b = cameraViewPoint(camera, m_layout.stage, {topLeft.x + picture.maxX(), topLeft.y + picture.maxY()});
+    const Point a = cameraViewPoint(camera, m_layout.stage, {topLeft.x + inFrame.minX(), topLeft.y + inFrame.minY()});
+    const Point b = cameraViewPoint(camera, m_layout.stage, {topLeft.x + inFrame.maxX(), topLeft.y + inFrame.maxY()});
+    return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y));
+}
+
+QRectF StageCanvas::shownScreenRect() const {
+    return shownFrameRect(m_layout.screenRect);
+}
+
+QRect StageCanvas::shownPictureRect() const {
     // A pixel more on every side takes in the edge pixels the resampling touches.
-    return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return shownFrameRect(m_layout.videoRect).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 double StageCanvas::now() const { return Seconds(m_executor.now().time_since_epoch()).count(); }

@@ -44,6 +44,10 @@ public:
     const std::optional<PhoneDrag>& drag() const { return m_drag; }
     // Lays the stage out again from the look, the phone and the target camera.
     void relayout();
+    // Told after each layout, when the phone may have moved on the canvas.
+    std::function<void()> onLaidOut;
+    // Where the phone's screen shows under the displayed camera, in canvas points.
+    QRectF shownScreenRect() const;
 
     // The canvas's pointer handler for one event on the phone picture.
     void handlePointer(const PointerEvent& event);
@@ -102,6 +106,8 @@ private:
     std::optional<QImage> livePicture(double scale);
     // Where the phone's picture shows under the displayed camera, in canvas points.
     QRect shownPictureRect() const;
+    // A rectangle of the phone frame (at zoom 1) under the displayed camera.
+    QRectF shownFrameRect(const Rect& inFrame) const;
     double now() const;
     // The screen rotated: the phone starts turned like the old outline with a still
     // picture of the old screen, and turns upright.

@@ -33,6 +33,8 @@
 #include "stage/window/RecordingDoneCard.h"
 #include "stage/window/StageDrop.h"
 #include "stage/window/StageToast.h"
+#include "model/stage/ScreenReveal.h"
+#include "stage/canvas/ScreenStatusView.h"
 #include "stage/window/RecordingCountdown.h"
 #include "stage/window/StageContextMenu.h"
 #include "stage/window/StageWebcamBubble.h"
@@ -113,6 +115,13 @@ StageView::StageView(Services services, QWidget* parent)
     m_canvas = new StageCanvas(m_services.presentation, m_services.executor, m_services.background,
                                stagePhoneOf(m_services.device), false, stage);
     stageLayout->addWidget(m_canvas, 0, 0);
+    // Over the phone's screen, under everything else that lies on the stage.
+    DeviceViewerModel& device = m_services.device;
+    m_screenStatus = new ScreenStatusView([&device] { device.retryConnection(); },
+                                          [&scenes = m_services.scenes] { scenes.openWindow("phone-setup"); }, stage);
+    m_connectedCaption = new ConnectedCaption(stage);
+    m_connectedCaption->hide();
+    m_canvas->onLaidOut = [this] { placeScreenStatus(); };
     m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
     m_webcamBubble->cameras = m_services.cameras;
     m_canvas->installEventFilter(this);
@@ -164,12 +173,18 @@ StageView::StageView(Services services, QWidget* parent)
 
     m_watches.push_back(m_services.appearance.observe([this](const Appearance& look) { lookChanged(look); }));
     m_watches.push_back(
-        m_services.presentation.stageCamera().displayed.observe([this](const auto&) { placeWebcamBubble(); }));
+        m_services.presentation.stageCamera().displayed.observe([this](const auto&) {
+            placeWebcamBubble();
+            placeScreenStatus();
+        }));
     m_watches.push_back(m_services.device.state.subscribe([this](const auto&) {
         offerPhoneSetup();
         showWifiTipIfNeeded();
+        updateScreenStatus();
         updateOverlays();
     }));
+    m_watches.push_back(m_services.device.devices.subscribe([this](const auto&) { updateScreenStatus(); }));
+    m_watches.push_back(m_services.device.pluggedBrand.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.presentation.isCameraSettingsRequested.observe([this](bool requested) {
         if (!requested)
             return;
@@ -206,6 +221,7 @@ StageView::StageView(Services services, QWidget* parent)
 
 StageView::~StageView() {
     m_installStatusEnd.cancel();
+    m_captionEnd.cancel();
     m_wifiTipEnd.cancel();
     m_cameraSettingsOpening.cancel();
 }
@@ -275,6 +291,33 @@ void StageView::lookChanged(const Appearance& look) {
     placeWebcamBubble();
     if (old.recordsPhoneSound != look.recordsPhoneSound && m_services.device.wantsPhoneSound() != look.recordsPhoneSound)
         m_services.device.setWantsPhoneSound(look.recordsPhoneSound);
+}
+
+void StageView::updateScreenStatus() {
+    DeviceViewerModel& device = m_services.device;
+    const DeviceViewerModel::State& state = device.state.get();
+    const bool streaming = state.isStreaming();
+    m_screenStatus->setStatus(state,
+                              currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get()));
+    m_screenStatus->setVisible(!streaming);
+    if (streaming && !m_wasStreaming) {
+        m_connectedCaption->setDeviceName(QString::fromStdString(state.text()));
+        m_connectedCaption->show();
+        m_captionEnd.cancel();
+        m_captionEnd = m_services.executor.postAfter(Seconds(ScreenReveal::captionDuration),
+                                                     [this] { m_connectedCaption->hide(); });
+    } else if (!streaming) {
+        m_captionEnd.cancel();
+        m_connectedCaption->hide();
+    }
+    m_wasStreaming = streaming;
+    placeScreenStatus();
+}
+
+void StageView::placeScreenStatus() {
+    const QRect screen = m_canvas->shownScreenRect().toAlignedRect().translated(m_canvas->pos());
+    m_screenStatus->setGeometry(screen);
+    m_connectedCaption->setGeometry(screen);
 }
 
 void StageView::placeWebcamBubble() {

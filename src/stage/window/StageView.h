@@ -31,6 +31,8 @@ class AppearanceSettings;
 class InspectorView;
 class StageWebcamBubble;
 class CanvasAspectMenu;
+class ConnectedCaption;
+class ScreenStatusView;
 class DeviceStatusView;
 class DeviceViewerModel;
 class FrameRateLabel;
@@ -94,6 +96,8 @@ public:
     StageToast& importProgress() { return *m_importProgress; }
     StageToast& wifiTip() { return *m_wifiTip; }
     RecordingCountdown& countdown() { return *m_countdown; }
+    ScreenStatusView& screenStatus() { return *m_screenStatus; }
+    ConnectedCaption& connectedCaption() { return *m_connectedCaption; }
     QWidget& dropTarget() { return *m_dropTarget; }
     QMessageBox* importAlert() const { return m_importAlert; }
     RecordingDoneCard* doneCard() const { return m_doneCard; }
@@ -126,6 +130,10 @@ private:
     void updateOverlays();
     void setDropTargeted(bool targeted);
     void placeWebcamBubble();
+    // The connection's status over the phone's screen, or its name for a moment once it
+    // streams.
+    void updateScreenStatus();
+    void placeScreenStatus();
     void showDoneCard(const std::optional<RecordedClip>& clip);
     void dismissDoneCard();
     void showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning);
@@ -148,6 +156,10 @@ private:
     StageToast* m_importProgress = nullptr;
     StageToast* m_wifiTip = nullptr;
     RecordingCountdown* m_countdown = nullptr;
+    ScreenStatusView* m_screenStatus = nullptr;
+    ConnectedCaption* m_connectedCaption = nullptr;
+    bool m_wasStreaming = false;
+    DelayedCall m_captionEnd;
     WifiHint m_wifiHint;
     DelayedCall m_wifiTipEnd;
     QPointer<QMessageBox> m_importAlert;

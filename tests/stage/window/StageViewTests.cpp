@@ -31,6 +31,7 @@
 #include "presenting/PresentTargetActions.h"
 #include "presenting/PresentationController.h"
 #include "editor/inspector/SegmentedPicker.h"
+#include "stage/canvas/ScreenStatusView.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
@@ -370,6 +371,30 @@ TEST_F(StageViewTest, TheCountdownShowsOnlyWhileCountingAndTheTimerTicksFromTheS
     // The time's place is kept from the first frame.
     EXPECT_GE(timer.sizeHint().width(), timer.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
     recorder.stateChanges() = StageRecorder::State{};
+}
+
+TEST_F(StageViewTest, TheScreenShowsTheConnectionUntilThePhoneStreamsAndThenItsNameForAMoment) {
+    ScreenStatusView& status = view->screenStatus();
+    if (!streaming()) {
+        EXPECT_TRUE(status.isVisibleTo(view));
+        EXPECT_EQ(status.text().title, ScreenStatusText::of(device().state.get()).title);
+    }
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    EXPECT_FALSE(status.isVisibleTo(view));
+    ConnectedCaption& caption = view->connectedCaption();
+    EXPECT_TRUE(caption.isVisibleTo(view));
+    EXPECT_EQ(caption.deviceName(), QString::fromStdString(device().state.get().text()));
+    // It covers the phone's screen: centred on the phone, inside its frame.
+    const StageLayout& layout = view->canvas().layout();
+    const QRectF shown = caption.geometry();
+    EXPECT_NEAR(shown.center().x(), layout.phonePosition.x, 1.5);
+    EXPECT_NEAR(shown.center().y(), layout.phonePosition.y, 1.5);
+    EXPECT_LT(shown.height(), layout.zoomedPhoneSize.height);
+    EXPECT_NEAR(shown.width(), layout.zoomedScreenSize.width, 1.5);
+    executor.advance(1000ms);
+    EXPECT_TRUE(caption.isVisibleTo(view));
+    executor.advance(100ms);
+    EXPECT_FALSE(caption.isVisibleTo(view));
 }
 
 // The fake phone is reached by host and port, as over wireless debugging.
