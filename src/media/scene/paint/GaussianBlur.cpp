@@ -35,22 +35,43 @@ std::array<int, 3> boxRadii(double sigma) {
     return radii;
 }
 
+// Rounded division of box sums by the box's width without a divide instruction: with
+// m = ⌊2³²/d⌋ + 1, (n·m) >> 32 equals ⌊n/d⌋ for every n below 2³²/d, and box sums stay
+// far below that (at most 255 times the width, plus half of it).
+class BoxDivider {
+public:
+    explicit BoxDivider(uint32_t width) : m_half(width / 2), m_multiplier((uint64_t(1) << 32) / width + 1) {}
+    uint32_t operator()(uint32_t sum) const { return uint32_t((uint64_t(sum + m_half) * m_multiplier) >> 32); }
+
+private:
+    uint32_t m_half;
+    uint64_t m_multiplier;
+};
+
 // One box pass along a row of `count` pixels, edges repeated.
 void boxLine(uint32_t* line, int count, int radius, std::vector<uint32_t>& scratch) {
-    scratch.assign(line, line + count);
-    const auto at = [&](int i) { return scratch[std::clamp(i, 0, count - 1)]; };
-    const uint32_t width = 2 * radius + 1;
-    std::array<uint32_t, 4> sum{};
+    if (count <= 0)
+        return;
+    // The row with its edge pixels repeated `radius` + 1 times either side, so the
+    // running sum reads without bounds checks.
+    const int pad = radius + 1;
+    scratch.resize(std::size_t(count + 2 * pad));
+    std::fill_n(scratch.begin(), pad, line[0]);
+    std::copy(line, line + count, scratch.begin() + pad);
+    std::fill_n(scratch.begin() + pad + count, pad, line[count - 1]);
+    const uint32_t* padded = scratch.data() + pad;
+    const BoxDivider divide(2 * radius + 1);
+    uint32_t sum[4] = {};
     for (int i = -radius; i <= radius; ++i)
         for (int c = 0; c < 4; ++c)
-            sum[c] += (at(i) >> (8 * c)) & 0xff;
+            sum[c] += (padded[i] >> (8 * c)) & 0xff;
     for (int i = 0; i < count; ++i) {
         uint32_t out = 0;
         for (int c = 0; c < 4; ++c)
-            out |= ((sum[c] + width / 2) / width) << (8 * c);
+            out |= divide(sum[c]) << (8 * c);
         line[i] = out;
-        const uint32_t leaving = at(i - radius);
-        const uint32_t entering = at(i + radius + 1);
+        const uint32_t leaving = padded[i - radius];
+        const uint32_t entering = padded[i + radius + 1];
         for (int c = 0; c < 4; ++c)
             sum[c] += ((entering >> (8 * c)) & 0xff) - ((leaving >> (8 * c)) & 0xff);
     }
@@ -64,7 +85,7 @@ void boxColumns(QImage& image, int radius, std::vector<uint32_t>& sums) {
     const auto row = [&](int y) {
         return reinterpret_cast<const uint32_t*>(source.constScanLine(std::clamp(y, 0, height - 1)));
     };
-    const uint32_t span = 2 * radius + 1;
+    const BoxDivider divide(2 * radius + 1);
     sums.assign(std::size_t(width) * 4, 0);
     for (int y = -radius; y <= radius; ++y) {
         const uint32_t* in = row(y);
@@ -80,7 +101,7 @@ void boxColumns(QImage& image, int radius, std::vector<uint32_t>& sums) {
             uint32_t pixel = 0;
             for (int c = 0; c < 4; ++c) {
                 uint32_t& sum = sums[4 * x + c];
-                pixel |= ((sum + span / 2) / span) << (8 * c);
+                pixel |= divide(sum) << (8 * c);
                 sum += ((entering[x] >> (8 * c)) & 0xff) - ((leaving[x] >> (8 * c)) & 0xff);
             }
             out[x] = pixel;
@@ -105,12 +126,12 @@ void boxBlurDirect(QImage& image, double sigma) {
 void boxLineBytes(uint8_t* line, int count, int radius, std::vector<uint8_t>& scratch) {
     scratch.assign(line, line + count);
     const auto at = [&](int i) { return uint32_t(scratch[std::clamp(i, 0, count - 1)]); };
-    const uint32_t width = 2 * radius + 1;
+    const BoxDivider divide(2 * radius + 1);
     uint32_t sum = 0;
     for (int i = -radius; i <= radius; ++i)
         sum += at(i);
     for (int i = 0; i < count; ++i) {
-        line[i] = uint8_t((sum + width / 2) / width);
+        line[i] = uint8_t(divide(sum));
         sum += at(i + radius + 1) - at(i - radius);
     }
 }
@@ -120,7 +141,7 @@ void boxColumnsBytes(QImage& image, int radius, std::vector<uint32_t>& sums) {
     const int width = image.width();
     const int height = image.height();
     const auto row = [&](int y) { return source.constScanLine(std::clamp(y, 0, height - 1)); };
-    const uint32_t span = 2 * radius + 1;
+    const BoxDivider divide(2 * radius + 1);
     sums.assign(std::size_t(width), 0);
     for (int y = -radius; y <= radius; ++y) {
         const uint8_t* in = row(y);
@@ -132,7 +153,7 @@ void boxColumnsBytes(QImage& image, int radius, std::vector<uint32_t>& sums) {
         const uint8_t* leaving = row(y - radius);
         const uint8_t* entering = row(y + radius + 1);
         for (int x = 0; x < width; ++x) {
-            out[x] = uint8_t((sums[x] + span / 2) / span);
+            out[x] = uint8_t(divide(sums[x]));
             sums[x] += uint32_t(entering[x]) - leaving[x];
         }
     }

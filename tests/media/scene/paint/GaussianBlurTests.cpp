@@ -38,6 +38,20 @@ TEST(GaussianBlurTest, AStepBecomesTheGaussianCurve) {
     }
 }
 
+// An even picture stays exactly as it is for every level and every box width: the boxes'
+// rounded averages never drift by a step.
+TEST(GaussianBlurTest, AnEvenPictureKeepsEveryLevelExactly) {
+    for (const double sigma : {0.8, 1.5, 2.2, 3.0}) {
+        for (int level = 0; level < 256; ++level) {
+            QImage image(9, 7, QImage::Format_ARGB32_Premultiplied);
+            image.fill(qRgba(level, 255 - level, level / 2, 255));
+            const QImage even = image.copy();
+            gaussianBlur(image, sigma);
+            ASSERT_EQ(image, even) << "level " << level << ", sigma " << sigma;
+        }
+    }
+}
+
 // A coverage blurs along the same curve, at one byte a pixel.
 TEST(GaussianBlurTest, ACoverageStepBecomesTheSameCurve) {
     for (const double sigma : {1.5, 10.0, 30.0}) {
