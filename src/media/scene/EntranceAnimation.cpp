@@ -7,8 +7,6 @@ namespace mirovan {
 
 namespace {
 
-constexpr double kLongest = 3;
-
 struct EntranceStyle {
     EntranceState start;
     double responseBase = 1.5;
@@ -26,21 +24,29 @@ EntranceStyle entranceStyle(PhoneEntrance kind, const Rect& seen, Size stage) {
 
 }  // namespace
 
-EntranceFrame entranceAt(const std::vector<LiveSample>& samples, const Appearance& look, const Rect& phoneRect,
-                         Size stage, const StageCamera& camera, bool showsPhone, double rt) {
-    const auto change = LiveSamples::lastVisibilityChange(samples, rt);
-    if (!change || rt - change->time >= kLongest)
-        return {showsPhone, std::nullopt};
+std::optional<EntranceState> entranceAfter(const Appearance& look, const Rect& phoneRect, Size stage,
+                                           const StageCamera& camera, bool entering, double elapsed) {
+    if (!(elapsed >= 0) || elapsed >= entranceDuration)
+        return std::nullopt;
     const double z = camera.zoom;
     const Rect seen{{z * (phoneRect.minX() - camera.focus.x * stage.width) + 0.5 * stage.width,
                      z * (phoneRect.minY() - camera.focus.y * stage.height) + 0.5 * stage.height},
                     {z * phoneRect.width(), z * phoneRect.height()}};
     const EntranceStyle style = entranceStyle(look.phoneEntrance, seen, stage);
-    const double p =
-        springProgress(rt - change->time, style.responseBase * cameraFeelResponse(look.cameraFeel), style.damping);
+    const double p = springProgress(elapsed, style.responseBase * cameraFeelResponse(look.cameraFeel), style.damping);
     const EntranceState rest;
-    return {true, change->showsPhone ? EntranceState::interpolated(style.start, rest, p)
-                                     : EntranceState::interpolated(rest, style.start, p)};
+    return entering ? EntranceState::interpolated(style.start, rest, p) : EntranceState::interpolated(rest, style.start, p);
+}
+
+EntranceFrame entranceAt(const std::vector<LiveSample>& samples, const Appearance& look, const Rect& phoneRect,
+                         Size stage, const StageCamera& camera, bool showsPhone, double rt) {
+    const auto change = LiveSamples::lastVisibilityChange(samples, rt);
+    if (!change)
+        return {showsPhone, std::nullopt};
+    const auto pose = entranceAfter(look, phoneRect, stage, camera, change->showsPhone, rt - change->time);
+    if (!pose)
+        return {showsPhone, std::nullopt};
+    return {true, pose};
 }
 
 }  // namespace mirovan

@@ -13,6 +13,7 @@
 
 #include "media/scene/AmbientBackground.h"
 #include "media/scene/DeviceFrameService.h"
+#include "media/scene/EntranceAnimation.h"
 #include "media/scene/PointerFollower.h"
 #include "media/scene/paint/StageTransform.h"
 #include "media/scene/paint/VeiledPicture.h"
@@ -114,7 +115,10 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     }));
     m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
-    m_connections.push_back(m_presentation.isPhonePresent.observe([this](bool) { update(); }));
+    m_connections.push_back(m_presentation.isPhonePresent.observe([this](bool present) {
+        m_presenceChange = PresenceChange{present, now()};
+        update();
+    }));
     m_connections.push_back(m_presentation.frames().imagesChanged().connect([this] { relayout(); }));
     m_connections.push_back(m_backgroundImage.changed.connect([this] {
         m_layers.reset();  // the background layer is keyed by the path, not the picture
@@ -276,6 +280,10 @@ QRectF StageCanvas::shownScreenRect() const {
 QRect StageCanvas::shownPictureRect() const {
     // A pixel more on every side takes in the edge pixels the resampling touches.
     return shownFrameRect(m_layout.videoRect).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+bool StageCanvas::isPlayingEntrance() const {
+    return m_presenceChange && now() - m_presenceChange->since < entranceDuration;
 }
 
 double StageCanvas::now() const { return Seconds(m_executor.now().time_since_epoch()).count(); }
@@ -632,6 +640,14 @@ SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
     frame.camera = camera;
     frame.phoneRect = recordingScene().phoneRect;
     frame.showsPhone = m_presentation.isPhonePresent.get();
+    if (m_presenceChange) {
+        // The leaving phone stays on the stage until its exit has played.
+        if (auto pose = entranceAfter(m_look, frame.phoneRect, stage.size, camera, m_presenceChange->entering,
+                                      now() - m_presenceChange->since)) {
+            frame.showsPhone = true;
+            frame.entrance = pose;
+        }
+    }
     frame.video = video;
     const auto contrastOf = [this](const RGBAColor& colour) -> std::optional<RGBAColor> {
         if (colour == m_look.touchColor)
@@ -783,7 +799,7 @@ void StageCanvas::paintEvent(QPaintEvent* event) {
     }
     const bool fading = std::any_of(frame.ambient.begin(), frame.ambient.end(),
                                     [](const AmbientOverlay& layer) { return layer.progress < 1; });
-    if (fading || turning || m_reveal.isAnimating(now()) || m_pointerMotion.isAnimating(now()))
+    if (fading || turning || m_reveal.isAnimating(now()) || m_pointerMotion.isAnimating(now()) || isPlayingEntrance())
         m_fadeTimer.start();
 }
 

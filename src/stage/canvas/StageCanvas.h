@@ -151,6 +151,13 @@ private:
     std::optional<double> m_pinch;  // the magnification since the pinch began
     QTimer m_wheelPinchEnd;
     bool m_isRelayingOut = false;
+    // The phone was last shown or hidden: its entrance or exit plays from then.
+    struct PresenceChange {
+        bool entering = true;
+        double since = 0;
+    };
+    std::optional<PresenceChange> m_presenceChange;
+    bool isPlayingEntrance() const;
 
     StageBackgroundImage m_backgroundImage;
     std::optional<SceneLayers> m_layers;

@@ -11,6 +11,8 @@
 
 #include "StageCanvasFixture.h"
 #include "media/scene/paint/GradientPainter.h"
+#include "model/look/CameraSettings.h"
+#include "model/look/CameraSpring.h"
 
 namespace mirovan {
 namespace {
@@ -185,6 +187,52 @@ TEST_F(StageCanvasTest, DrawsTheQuadrantsInsideTheScreenOverTheBackground) {
     EXPECT_NEAR(background.redF(), 0.2, 1.0 / 255);
     EXPECT_NEAR(background.greenF(), 0.4, 1.0 / 255);
     EXPECT_NEAR(background.blueF(), 0.6, 1.0 / 255);
+}
+
+// The phone flies out below the stage when it is hidden and back up when shown, on the
+// entrance spring: 1.6 times the camera feel's response, damping 0.8, starting with its
+// top 24 points below the stage's bottom.
+TEST_F(StageCanvasTest, AHiddenPhoneFliesOutAndAShownOneFliesBackOnTheEntranceSpring) {
+    Appearance look = appearance.value();
+    look.phoneEntrance = PhoneEntrance::fly;
+    appearance.setValue(look);
+    makeCanvas({1000, 700});
+    const QPointF red = onScreen(0.25, 0.25);
+    const QColor background = canvas->grab().toImage().pixelColor(40, 40);
+    const auto colourAt = [&](QPointF p) { return canvas->grab().toImage().pixelColor(p.toPoint()); };
+    // The first row from the top where the screen's red shows in the red quadrant's column.
+    const auto redTop = [&]() -> int {
+        const QImage shot = canvas->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixelColor(int(red.x()), y) == QColor(255, 0, 0))
+                return y;
+        return -1;
+    };
+    const double phoneTop = canvas->layout().phoneTopLeft().y;
+    const double travel = canvas->layout().stage.height() - phoneTop + 24;
+    const int restingTop = redTop();
+    ASSERT_NEAR(restingTop, kScreenTop, 3);
+
+    presentation.isPhonePresent = false;
+    EXPECT_EQ(colourAt(red), QColor(255, 0, 0));  // it leaves from where it was
+    executor.advance(3s);
+    EXPECT_EQ(colourAt(red), background);
+
+    presentation.isPhonePresent = true;
+    EXPECT_EQ(redTop(), -1);  // below the stage
+    const double response = 1.6 * cameraFeelResponse(look.cameraFeel);
+    double elapsed = 0;
+    for (const double t : {0.2, 0.35}) {
+        executor.advance(std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(t - elapsed)));
+        elapsed = t;
+        const double offset = (1 - springProgress(t, response, 0.8)) * travel;
+        SCOPED_TRACE(t);
+        if (restingTop + offset < 700)
+            EXPECT_NEAR(redTop(), restingTop + offset, 1.5);
+    }
+    executor.advance(3s);
+    EXPECT_EQ(redTop(), restingTop);
+    EXPECT_EQ(colourAt(red), QColor(255, 0, 0));
 }
 
 TEST_F(StageCanvasTest, APinchEndingAlmostAtTheWholeStageSnapsBackToIt) {
