@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "media/scene/paint/GaussianBlur.h"
+#include "welcome/WelcomeTheme.h"
 
 namespace mirovan {
 namespace {
@@ -89,6 +90,15 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
     if (!pictureCache().contains(key))
         pictureCache().insert(key, new BlurredPicture(renderBlurred(area, radius, step, draw)));
     drawPicture(painter, *pictureCache().object(key), area, clip);
+}
+
+void paintCached(QPainter& painter, const QRectF& area, const QString& cacheKey,
+                 const std::function<void(QPainter&)>& draw) {
+    paintBlurred(painter, area, 0, draw, false, cacheKey);
+}
+
+QString themed(const QString& key, const WelcomeTheme& theme) {
+    return key + (theme.dark ? QStringLiteral(":dark") : QStringLiteral(":light"));
 }
 
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, double radius,

@@ -11,6 +11,8 @@ class QPainter;
 
 namespace mirovan {
 
+struct WelcomeTheme;
+
 // Blurs and shadows of the welcome art. A blur radius is taken as twice the Gaussian's
 // sigma, and every blur runs on a copy small enough that sigma is about two pixels, so
 // a soft layer costs little however large it is drawn.
@@ -21,6 +23,14 @@ namespace mirovan {
 // that only move, scale or fade.
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw,
                   bool clip, const QString& cacheKey = {});
+
+// Draws what `draw` paints inside `area` from a picture made once per key and scale:
+// for the parts of an illustration that never change, however they are moved.
+void paintCached(QPainter& painter, const QRectF& area, const QString& cacheKey,
+                 const std::function<void(QPainter&)>& draw);
+
+// `key` for the light or the dark set of `theme`.
+QString themed(const QString& key, const WelcomeTheme& theme);
 
 // The soft shadow of `shape` in `colour`, blurred by `radius` and moved by `offset`.
 // Shadows are cached by shape, colour and radius.

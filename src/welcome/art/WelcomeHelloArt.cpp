@@ -90,13 +90,15 @@ void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double
         });
     }
     const QRectF icon(kIconOrigin, QSizeF(kIconSide, kIconSide));
-    const QPainterPath iconShape = roundedRect(icon, 34);
-    paintSoftShadow(painter, iconShape, QColor(20, 10, 5, 71), 22, {0, 22});
-    painter.save();
-    painter.setClipPath(iconShape, Qt::IntersectClip);
-    paintMirovanAppIcon(painter, icon);
-    painter.restore();
-    strokeInside(painter, icon, 34, theme.iconEdge, 0.5);
+    paintCached(painter, icon.adjusted(-40, -40, 40, 80), themed(QStringLiteral("hello-icon"), theme), [&](QPainter& layer) {
+        const QPainterPath iconShape = roundedRect(icon, 34);
+        paintSoftShadow(layer, iconShape, QColor(20, 10, 5, 71), 22, {0, 22});
+        layer.save();
+        layer.setClipPath(iconShape, Qt::IntersectClip);
+        paintMirovanAppIcon(layer, icon);
+        layer.restore();
+        strokeInside(layer, icon, 34, theme.iconEdge, 0.5);
+    });
     scaledAbout(painter, dot, keyframeValue(kDotTrack, tapPhase), 1, [&] {
         painter.setPen(Qt::NoPen);
         painter.setBrush(WelcomeTheme::accent());

@@ -148,27 +148,43 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
     painter.restore();
     strokeInside(painter, stage, 14, theme.hair, 0.5);
 
-    // The legend.
-    const std::set<std::string>& pressed = m_playground.pressed.get();
+    // The legend stands still between presses: then it comes from a picture.
     const double descriptionLeft = kLegend.x() + 104 + 12;
     const double descriptionWidth = kArea.width() - descriptionLeft - 8;
-    double y = kLegend.y();
+    std::optional<std::size_t> litRow;
+    bool settling = false;
     for (std::size_t index = 0; index < legendRows().size(); ++index) {
         const LegendRow& row = legendRows()[index];
-        const bool lit = !row.litBy.empty() && pressed == row.litBy;
-        m_rows[index].setTarget(lit ? 1 : 0, t);
-        const double depth = m_rows[index].at(t);
-        double x = kLegend.x();
-        for (const QString& cap : row.caps) {
-            WelcomeKeyCap::paint(painter, {x, y}, cap, lit, depth, theme, theme.text);
-            x += WelcomeKeyCap::size(cap).width() + 4;
-        }
-        painter.setFont(fittingFont(row.description, descriptionWidth));
-        painter.setPen(lit ? theme.text : theme.secondary);
-        painter.drawText(QRectF(descriptionLeft, y, descriptionWidth, WelcomeKeyCap::kMinimumSide),
-                         Qt::AlignVCenter | Qt::AlignLeft, row.description);
-        y += WelcomeKeyCap::kMinimumSide + 16;
+        if (!row.litBy.empty() && m_playground.pressed.get() == row.litBy)
+            litRow = index;
+        m_rows[index].setTarget(litRow == index ? 1 : 0, t);
+        settling = settling || m_rows[index].isMoving(t);
     }
+    const QRectF legendArea(kLegend.x() - 4, kLegend.y() - 4, kArea.width() - kLegend.x() + 4, 4 * 44 + 8);
+    const auto drawLegend = [&](QPainter& target) {
+        double y = kLegend.y();
+        for (std::size_t index = 0; index < legendRows().size(); ++index) {
+            const LegendRow& row = legendRows()[index];
+            const bool lit = litRow == index;
+            const double depth = m_rows[index].at(t);
+            double x = kLegend.x();
+            for (const QString& cap : row.caps) {
+                WelcomeKeyCap::paint(target, {x, y}, cap, lit, depth, theme, theme.text);
+                x += WelcomeKeyCap::size(cap).width() + 4;
+            }
+            target.setFont(fittingFont(row.description, descriptionWidth));
+            target.setPen(lit ? theme.text : theme.secondary);
+            target.drawText(QRectF(descriptionLeft, y, descriptionWidth, WelcomeKeyCap::kMinimumSide),
+                            Qt::AlignVCenter | Qt::AlignLeft, row.description);
+            y += WelcomeKeyCap::kMinimumSide + 16;
+        }
+    };
+    if (settling)
+        drawLegend(painter);
+    else
+        paintCached(painter, legendArea,
+                    themed(QStringLiteral("keys-legend:%1").arg(litRow ? static_cast<int>(*litRow) : -1), theme),
+                    drawLegend);
 }
 
 }  // namespace mirovan

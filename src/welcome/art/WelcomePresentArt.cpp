@@ -139,12 +139,16 @@ void WelcomePresentArt::paint(QPainter& painter, const WelcomeTheme& theme, doub
     const double phase = loopPhase(t, kLoopSeconds);
     const double zoom = keyframeValue(kZoomTrack, phase);
     const double press = keyframeValue(kPressTrack, phase);
-    paintDesktopWindow(painter, theme);
-    paintModeSwitch(painter, theme);
+    // The desktop window and the mode switch never move.
+    paintCached(painter, QRectF(0, 20, 360, 280), themed(QStringLiteral("present-desktop"), theme), [&](QPainter& layer) {
+        paintDesktopWindow(layer, theme);
+        paintModeSwitch(layer, theme);
+    });
     paintPhone(painter, t);
     paintLens(painter, zoom);
     paintHint(painter, theme, press);
-    paintCameraAvatar(painter, {566, 216}, 60, 2);
+    paintCached(painter, QRectF(546, 200, 100, 110), QStringLiteral("present-camera"),
+                [](QPainter& layer) { paintCameraAvatar(layer, {566, 216}, 60, 2); });
 }
 
 }  // namespace mirovan

@@ -60,16 +60,22 @@ void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, dou
         painter.translate(pivot);
         painter.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
         painter.translate(-pivot);
-        PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
-            painter, card.topLeft() + QPointF(30, -200), [](QPainter& inner, const QRectF& screen) {
-                DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0, 32}.paint(inner,
-                                                                                                                  screen);
-                inner.setPen(Qt::NoPen);
-                inner.setBrush(QColor(255, 255, 255, 140));
-                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
-                inner.setBrush(QColor(255, 255, 255, 115));
-                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(117.66, 172.04), QSizeF(84.36, 86.02)));
-            });
+        // The phone's picture stands still (its screen's time is 0): only its zoom moves.
+        const QPointF phoneAt = card.topLeft() + QPointF(30, -200);
+        paintCached(painter, QRectF(phoneAt, QSizeF(230, 514)).adjusted(-30, -30, 30, 60), QStringLiteral("record-phone"),
+                    [&](QPainter& layer) {
+                        PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
+                            layer, phoneAt, [](QPainter& inner, const QRectF& screen) {
+                                DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0,
+                                               32}
+                                    .paint(inner, screen);
+                                inner.setPen(Qt::NoPen);
+                                inner.setBrush(QColor(255, 255, 255, 140));
+                                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
+                                inner.setBrush(QColor(255, 255, 255, 115));
+                                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(117.66, 172.04), QSizeF(84.36, 86.02)));
+                            });
+                    });
         painter.restore();
         const QRectF ring(card.topLeft() + QPointF(176, 56), QSizeF(30, 30));
         painter.save();
@@ -85,7 +91,8 @@ void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, dou
     });
 }
 
-void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
+// The timeline strip without its playhead.
+void paintTimelineStrip(QPainter& painter, const WelcomeTheme& theme) {
     const QRectF panel = WelcomeRecordArt::kPanel;
     painter.fillPath(roundedRect(panel, 12), theme.glass);
     strokeInside(painter, panel, 12, theme.glassEdge, 0.5);
@@ -126,7 +133,12 @@ void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
     painter.setBrush(theme.blue);
     for (const double fraction : kTapMarkers)
         painter.drawEllipse(QRectF(left + kLane * fraction, y + 1, 6, 6));
+}
 
+void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const QRectF panel = WelcomeRecordArt::kPanel;
+    paintCached(painter, panel, themed(QStringLiteral("record-timeline"), theme),
+                [&](QPainter& layer) { paintTimelineStrip(layer, theme); });
     const double head = panel.left() + WelcomeRecordArt::playheadX(t);
     painter.fillPath(roundedRect(QRectF(head + 4, panel.top() + 6, 2, 92), 1), theme.blue);
     painter.fillPath(roundedRect(QRectF(head, panel.top() + 6, 10, 10), 3), theme.blue);
@@ -141,12 +153,16 @@ void WelcomeRecordArt::paint(QPainter& painter, const WelcomeTheme& theme, doubl
     const double f = loopPhase(t, 1.6);
     const double tap = 1 - (1 - f) * (1 - f);
     paintWideCard(painter, theme, {93, 18}, zoom, tap);
-    paintCard(painter, theme, QRectF(389, 18, 90, 160), QStringLiteral("9:16"),
-              [&] { paintSmallPhone(painter, QPointF(389 + 18, 18 + 14), 54, 118, 10); });
-    paintCard(painter, theme, QRectF(491, 18, 160, 160), QStringLiteral("1:1"), [&] {
-        paintSmallPhone(painter, QPointF(491 + 55, 18 + 20), 50, 110, 9);
-        paintCameraAvatar(painter, QPointF(491 + 110, 18 + 98), 28, 1.5);
-    });
+    // The 9:16 and 1:1 cards never move.
+    paintCached(painter, QRectF(369, 0, 302, 210), themed(QStringLiteral("record-still-cards"), theme),
+                [&](QPainter& layer) {
+                    paintCard(layer, theme, QRectF(389, 18, 90, 160), QStringLiteral("9:16"),
+                              [&] { paintSmallPhone(layer, QPointF(389 + 18, 18 + 14), 54, 118, 10); });
+                    paintCard(layer, theme, QRectF(491, 18, 160, 160), QStringLiteral("1:1"), [&] {
+                        paintSmallPhone(layer, QPointF(491 + 55, 18 + 20), 50, 110, 9);
+                        paintCameraAvatar(layer, QPointF(491 + 110, 18 + 98), 28, 1.5);
+                    });
+                });
     paintTimeline(painter, theme, t);
 }
 

@@ -18,7 +18,7 @@ constexpr double kArrowSide = 17;
 constexpr double kRowSpacing = 14;
 
 void paintSymbol(QPainter& painter, std::string_view symbol, const QRectF& box, const QColor& colour) {
-    const QPixmap picture = symbolPixmap(symbol, static_cast<int>(box.width()), colour, painter.device()->devicePixelRatioF());
+    const QPixmap picture = symbolPixmap(symbol, static_cast<int>(box.width()), colour, painter.deviceTransform().m11());
     painter.drawPixmap(box, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
 }
 
@@ -28,6 +28,25 @@ void paintPhoneColumn(QPainter& painter, QPointF top, const PhoneShell& shell, c
     const double centre = top.x() + shell.width / 2;
     painter.fillPath(roundedRect(QRectF(centre - 4.5, top.y() + shell.height, 9, 8), 2), theme.plug);
     painter.fillRect(QRectF(centre - 2, top.y() + shell.height + 8, 4, 14), theme.cable);
+}
+
+// The video file tile and the arrow pointing from it to the phone.
+void paintFileAndArrow(QPainter& painter, const QRectF& tile, const WelcomeTheme& theme) {
+    const QPainterPath tileShape = roundedRect(tile, 8);
+    paintSoftShadow(painter, tileShape, QColor(0, 0, 0, 31), 4, {0, 2});
+    painter.fillPath(tileShape, theme.key);
+    strokeInside(painter, tile, 8, theme.iconEdge, 0.5);
+    const QFont caption = artFont(8.5, QFont::Medium);
+    const double captionHeight = artTextSize(caption, QStringLiteral(".mp4")).height();
+    const double stackTop = tile.center().y() - (20 + 6 + captionHeight) / 2;
+    paintSymbol(painter, "play.rectangle", QRectF(tile.center().x() - 10, stackTop, 20, 20), theme.secondary);
+    painter.setFont(caption);
+    painter.setPen(theme.secondary);
+    painter.drawText(QRectF(tile.left(), stackTop + 26, tile.width(), captionHeight), Qt::AlignHCenter,
+                     QStringLiteral(".mp4"));
+
+    paintSymbol(painter, "arrow.right",
+                QRectF(tile.right() + kRowSpacing, tile.center().y() - kArrowSide / 2, kArrowSide, kArrowSide), theme.blue);
 }
 
 }  // namespace
@@ -57,21 +76,9 @@ void WelcomeStartArt::paintImportChoice(QPainter& painter, const QRectF& area, c
     const double middle = area.center().y();
 
     const QRectF tile(left, middle - kFileTile.height() / 2, kFileTile.width(), kFileTile.height());
-    const QPainterPath tileShape = roundedRect(tile, 8);
-    paintSoftShadow(painter, tileShape, QColor(0, 0, 0, 31), 4, {0, 2});
-    painter.fillPath(tileShape, theme.key);
-    strokeInside(painter, tile, 8, theme.iconEdge, 0.5);
-    const QFont caption = artFont(8.5, QFont::Medium);
-    const double captionHeight = artTextSize(caption, QStringLiteral(".mp4")).height();
-    const double stackTop = tile.center().y() - (20 + 6 + captionHeight) / 2;
-    paintSymbol(painter, "play.rectangle", QRectF(tile.center().x() - 10, stackTop, 20, 20), theme.secondary);
-    painter.setFont(caption);
-    painter.setPen(theme.secondary);
-    painter.drawText(QRectF(tile.left(), stackTop + 26, tile.width(), captionHeight), Qt::AlignHCenter,
-                     QStringLiteral(".mp4"));
-
-    paintSymbol(painter, "arrow.right",
-                QRectF(tile.right() + kRowSpacing, middle - kArrowSide / 2, kArrowSide, kArrowSide), theme.blue);
+    // The file tile and the arrow never move.
+    paintCached(painter, tile.adjusted(-8, -8, kRowSpacing + kArrowSide + 8, 12), themed(QStringLiteral("import-file"), theme),
+                [&](QPainter& layer) { paintFileAndArrow(layer, tile, theme); });
 
     const QPointF phoneTop(tile.right() + kRowSpacing + kArrowSide + kRowSpacing, middle - phone.height / 2);
     phone.paint(painter, phoneTop, [t](QPainter& inner, const QRectF& screen) {
