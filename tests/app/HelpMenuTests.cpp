@@ -9,13 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppTestSupport.h"
-#include "app/CrashReporter.h"
-#include "app/MirovanApp.h"
+#include "app/AppFixtures.h"
 #include "app/SupportMail.h"
 #include "platform/TemporaryFolder.h"
-#include "platform/core/InMemorySecretStore.h"
-#include "platform/core/InMemorySettingsStore.h"
 #include "ui/X11TestInput.h"
 
 namespace mirovan {
@@ -25,10 +21,9 @@ using namespace mirovan::apptest;
 
 // The program's Help menu, with a stand-in for the desktop's opener first on the path
 // that writes down the address it is given.
-class HelpMenuTest : public ::testing::Test {
+class HelpMenuTest : public ::testing::Test, protected ProgramFixture {
 protected:
     HelpMenuTest() {
-        ensureApplication();
         const std::filesystem::path opener = folder / "bin" / "xdg-open";
         std::filesystem::create_directories(opener.parent_path());
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "opened").string() << ".tmp'\nmv '"
@@ -36,9 +31,9 @@ protected:
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         oldPath = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString((folder / "bin").string()) + ":" + oldPath);
-        AppModel::Platform platform = testPlatform(executor, settings, secrets, analytics);
-        platform.version = "2.1";
-        app = std::make_unique<MirovanApp>(AppDelegate::Services{platform, crashReporter, otherCopies, {}});
+        AppModel::Platform withVersion = platform();
+        withVersion.version = "2.1";
+        start(withVersion);
         app->launch({});
     }
     ~HelpMenuTest() override {
@@ -59,13 +54,6 @@ protected:
 
     testing::TemporaryFolder folder;
     QByteArray oldPath;
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    InMemorySecretStore secrets;
-    AnalyticsService analytics{settings, nullptr};
-    CrashReporter crashReporter{settings};
-    FakeOtherCopies otherCopies{executor};
-    std::unique_ptr<MirovanApp> app;
 };
 
 TEST_F(HelpMenuTest, ReportABugHandsTheDesktopAMailWhoseBodyIsExactlyTheForm) {

@@ -5,13 +5,11 @@
 #include <QApplication>
 
 #include "app/AnalyticsService.h"
-#include "app/AppTestSupport.h"
+#include "app/AppFixtures.h"
 #include "app/ApplicationEvents.h"
 #include "app/CrashReporter.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
-#include "platform/core/InMemorySecretStore.h"
-#include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "presenting/SettingsView.h"
 #include "app/agent/AgentsToolbarButton.h"
@@ -24,14 +22,9 @@ namespace {
 
 using namespace mirovan::apptest;
 
-class MirovanAppTests : public ::testing::Test {
+class MirovanAppTests : public ::testing::Test, protected ProgramFixture {
 protected:
-    MirovanAppTests() {
-        ensureApplication();
-        app = std::make_unique<MirovanApp>(AppDelegate::Services{
-            testPlatform(executor, settings, secrets, analytics), crashReporter, otherCopies, {}});
-    }
-    ~MirovanAppTests() override { app.reset(); }
+    MirovanAppTests() { start(platform()); }
 
     static int visibleMainWindows() {
         int count = 0;
@@ -39,14 +32,6 @@ protected:
             count += MirovanApp::canBecomeMain(window) && window->isVisible();
         return count;
     }
-
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    InMemorySecretStore secrets;
-    AnalyticsService analytics{settings, nullptr};
-    CrashReporter crashReporter{settings};
-    FakeOtherCopies otherCopies{executor};
-    std::unique_ptr<MirovanApp> app;
 };
 
 TEST_F(MirovanAppTests, LaunchShowsOnlyTheStageWindow) {

@@ -7,31 +7,14 @@
 #include <QTimer>
 #include <QMenuBar>
 
-#include "app/AppTestSupport.h"
+#include "app/AppFixtures.h"
 #include "library/OpenProjectPanel.h"
 #include "media/MediaTestSupport.h"
-#include "platform/core/InMemorySecretStore.h"
-#include "platform/core/InMemorySettingsStore.h"
 
 namespace mirovan {
 namespace {
 
-class MirovanCommandsTests : public ::testing::Test {
-protected:
-    MirovanCommandsTests() { apptest::ensureApplication(); }
-
-    // Widgets need the application before any member is made.
-    bool applicationMade = (apptest::ensureApplication(), true);
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    InMemorySecretStore secrets;
-    AnalyticsService analytics{settings, nullptr};
-    AppModel model{apptest::testPlatform(executor, settings, secrets, analytics)};
-    apptest::RecordingSceneOpener scenes;
-    QWidget window;
-    QMenuBar* bar = new QMenuBar(&window);
-    MirovanCommands commands{*bar, model, scenes};
-};
+class MirovanCommandsTests : public ::testing::Test, protected apptest::CommandsFixture {};
 
 TEST_F(MirovanCommandsTests, TitlesAndEnablingFollowThePresentingState) {
     PresentationController& presentation = model.presentation();

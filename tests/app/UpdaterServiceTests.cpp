@@ -18,42 +18,48 @@ struct FakeUpdateController : UpdateController {
     Signal<bool>& canCheckChanged() override { return canCheck; }
 };
 
-TEST(UpdaterServiceTest, WithoutASigningKeyNothingStartsAndTheLookupFailsOnce) {
+TEST(UpdaterServiceTest, OnlyASigningKeyStartsTheFrameworkAndChecksWaitUntilItCan) {
+    const struct {
+        const char* key;
+        bool available;
+        int started;
+        int checksOnceItCan;
+    } cases[] = {{"", false, 0, 0}, {"public-key", true, 1, 1}};
+    for (const auto& example : cases) {
+        ManualExecutor main;
+        auto controller = std::make_unique<FakeUpdateController>();
+        FakeUpdateController& fake = *controller;
+        UpdaterService updater(main, std::move(controller), example.key);
+        EXPECT_EQ(updater.isAvailable, example.available) << example.key;
+        EXPECT_EQ(fake.started, example.started) << example.key;
+        updater.checkForUpdates();
+        EXPECT_EQ(fake.checks, 0) << "disabled until the framework reports it can check";
+        fake.canCheck.notify(true);
+        main.runUntilIdle();
+        updater.checkForUpdates();
+        EXPECT_EQ(fake.checks, example.checksOnceItCan) << example.key;
+    }
+    // The program itself runs without any update framework.
     ManualExecutor main;
-    auto controller = std::make_unique<FakeUpdateController>();
-    FakeUpdateController& fake = *controller;
-    UpdaterService updater(main, std::move(controller), "");
-    EXPECT_FALSE(updater.isAvailable);
-    EXPECT_EQ(fake.started, 0);
+    EXPECT_FALSE(UpdaterService(main, nullptr, "key").isAvailable);
+}
+
+TEST(UpdaterServiceTest, WithoutASigningKeyTheLookupFailsOnce) {
+    ManualExecutor main;
+    UpdaterService updater(main, std::make_unique<FakeUpdateController>(), "");
     int changes = 0;
     const Connection watch = updater.appcast.observe([&](const auto&) { ++changes; });
     updater.lookUpAppcast();
     updater.lookUpAppcast();
     EXPECT_EQ(updater.appcast.get(), AppcastLookup::failed());
     EXPECT_EQ(changes, 1);
-    fake.canCheck.notify(true);
-    main.runUntilIdle();
-    updater.checkForUpdates();
-    EXPECT_EQ(fake.checks, 0);
-    // The program itself runs without any update framework.
-    UpdaterService none(main, nullptr, "key");
-    EXPECT_FALSE(none.isAvailable);
 }
 
-TEST(UpdaterServiceTest, WithAKeyChecksWaitForTheFrameworkAndResultsMergeAsTheyShould) {
+TEST(UpdaterServiceTest, LookupResultsMergeAsTheyShould) {
     ManualExecutor main;
     auto controller = std::make_unique<FakeUpdateController>();
     FakeUpdateController& fake = *controller;
     UpdaterService updater(main, std::move(controller), "public-key");
-    EXPECT_TRUE(updater.isAvailable);
-    EXPECT_EQ(fake.started, 1);
-    updater.checkForUpdates();
-    EXPECT_EQ(fake.checks, 0) << "disabled until the framework reports it can check";
-    fake.canCheck.notify(true);
-    main.runUntilIdle();
-    updater.checkForUpdates();
-    EXPECT_EQ(fake.checks, 1);
-
     updater.lookUpAppcast();
     updater.lookUpAppcast();
     EXPECT_EQ(fake.backgroundChecks, 1);

@@ -5,27 +5,14 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "app/AppTestSupport.h"
+#include "app/AppFixtures.h"
 #include "app/CrashReporter.h"
 #include "app/GlobalHotKeys.h"
-#include "platform/core/InMemorySecretStore.h"
-#include "platform/core/InMemorySettingsStore.h"
 
 namespace mirovan {
 namespace {
 
-class SettingsViewTests : public ::testing::Test {
-protected:
-    SettingsViewTests() { apptest::ensureApplication(); }
-
-    // Widgets need the application before any member is made.
-    bool applicationMade = (apptest::ensureApplication(), true);
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    InMemorySecretStore secrets;
-    AnalyticsService analytics{settings, nullptr};
-    AppModel model{apptest::testPlatform(executor, settings, secrets, analytics)};
-};
+class SettingsViewTests : public ::testing::Test, protected apptest::AppModelFixture {};
 
 TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
     settings.setBool("analytics.enabled", false);
