@@ -193,6 +193,7 @@ TEST_F(WelcomeWindowX11Test, ConnectingEndsTheGuideBeforeThePhoneSetupOpens) {
     EXPECT_EQ(client.events, (std::vector<std::string>{"onboarding_path_chosen", "onboarding_finished"}));
     EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
     EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(view->art()->isTicking()) << "no frames are drawn for a window not shown";
 }
 
 }  // namespace
@@ -208,6 +209,7 @@ TEST_F(WelcomeWindowX11Test, AChoiceCardLiftsUnderThePointerAndActsOnAClickInsid
     const QRectF panel = WelcomeChoiceCard::panelRect();
     const QPointF above = QPointF(card->mapTo(view, panel.topLeft().toPoint())) + QPointF(panel.width() / 2, -1.2);
     const QColor restingAbove = shown(above);
+    EXPECT_TRUE(view->art()->isTicking());
 
     // A click in the rounded corner is outside the card.
     pointTo(card, panel.topLeft() + QPointF(1.5, 1.5));
