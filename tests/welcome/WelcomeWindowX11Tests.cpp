@@ -226,9 +226,11 @@ TEST_F(WelcomeWindowX11Test, AChoiceCardLiftsUnderThePointerAndActsOnAClickInsid
     ASSERT_TRUE(pumpUntil([&] { return !card->isHovered(); }));
 
     // Tab brings the focus ring; only Space acts.
+    // Each Tab is waited for, so a slow one never lets the next pass the card.
     for (int tab = 0; tab < 3 && !card->hasFocus(); ++tab) {
+        const QWidget* before = QApplication::focusWidget();
         xdotool({"key", "Tab"});
-        pumpUntil([&] { return card->hasFocus(); }, 500ms);
+        pumpUntil([&] { return QApplication::focusWidget() != before; });
     }
     ASSERT_TRUE(card->hasFocus());
     const QPointF ring = QPointF(card->mapTo(view, panel.topLeft().toPoint())) + QPointF(-0.5, panel.height() / 2);
