@@ -18,6 +18,7 @@
 #include "platform/qt/ShowInFiles.h"
 #include "ui/PlainLabel.h"
 #include "welcome/WelcomeArtView.h"
+#include "welcome/art/ArtText.h"
 #include "welcome/WelcomeTheme.h"
 
 namespace mirovan {
@@ -26,6 +27,7 @@ namespace {
 constexpr char kTermsAddress[] = "https://mirovan.app/terms/";
 // Long enough for X to send the press of a repeat pair, short beside a tap's 0.3 s.
 constexpr int kReleaseWaitMs = 40;
+constexpr int kSubtitleWidth = 500;
 
 QPushButton* flatButton(const QString& title, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -35,11 +37,13 @@ QPushButton* flatButton(const QString& title, QWidget* parent) {
     return button;
 }
 
-QString capsuleStyle(const QColor& fill, const QColor& text, const QColor& edge, int padding) {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
+// A pill `height` points high; Qt's style sheets draw a radius over half the height square.
+QString capsuleStyle(const QColor& fill, const QColor& text, const QColor& edge, int padding, int height) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %5px; "
                           "padding: 0 %4px; font-weight: 600; }")
         .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb), edge.name(QColor::HexArgb))
-        .arg(padding);
+        .arg(padding)
+        .arg(height / 2);
 }
 
 }  // namespace
@@ -60,24 +64,29 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
     connect(m_skip, &QPushButton::clicked, this, [this] { skip(); });
 
     auto* column = new QWidget(this);
-    column->setGeometry(60, 344, 640, 120);
+    // Below the card down to the window's foot: the last page's switch and terms line
+    // reach past the footer's top, between its dots and its button.
+    column->setGeometry(60, 344, 640, kSize.height() - 344);
     auto* texts = new QVBoxLayout(column);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(8);
     m_title = plainLabel(QString(), column);
     m_title->setObjectName(QStringLiteral("welcomeTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
-    restyleFont(m_title, 26.0 / m_title->font().pointSizeF(), QFont::Bold);
+    QFont titleFont = artFont(26, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.57);
+    m_title->setFont(titleFont);
     m_subtitle = plainLabel(QString(), column);
     m_subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setMaximumWidth(500);
+    m_subtitle->setFont(artFont(14, QFont::Normal));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle, 0, Qt::AlignHCenter);
     m_sharesUsage = new QCheckBox(QStringLiteral("Share anonymous usage statistics"), column);
     m_sharesUsage->setObjectName(QStringLiteral("welcomeSharesUsage"));
     m_sharesUsage->setFocusPolicy(Qt::NoFocus);
+    m_sharesUsage->setFont(artFont(12.5, QFont::Normal));
     m_sharesUsage->setChecked(analytics.isEnabled());
     connect(m_sharesUsage, &QCheckBox::toggled, this, [this](bool on) { this->analytics.setEnabled(on); });
     texts->addWidget(m_sharesUsage, 0, Qt::AlignHCenter);
@@ -86,6 +95,7 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
         column);
     m_terms->setObjectName(QStringLiteral("welcomeTerms"));
     m_terms->setTextFormat(Qt::RichText);
+    m_terms->setFont(artFont(11.5, QFont::Normal));
     connect(m_terms, &QLabel::linkActivated, this, [](const QString& link) { openWithDesktop(link.toStdString()); });
     texts->addWidget(m_terms, 0, Qt::AlignHCenter);
     texts->addStretch();
@@ -123,18 +133,20 @@ void WelcomeView::showPage(WelcomePage page) {
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colours.text.name()));
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colours.secondary.name()));
     // A wrapped label in a box layout is given the height of its first lines only.
-    m_subtitle->setFixedHeight(m_subtitle->heightForWidth(m_subtitle->maximumWidth()));
+    const int subtitleWidth =
+        std::min(kSubtitleWidth, m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 2);
+    m_subtitle->setFixedSize(subtitleWidth, m_subtitle->heightForWidth(subtitleWidth));
     m_sharesUsage->setVisible(last);
     m_terms->setVisible(last);
     m_art->setPage(page);
     m_skip->setVisible(!last);
-    m_skip->setStyleSheet(capsuleStyle(colours.glass, colours.text, colours.glassEdge, 12));
+    m_skip->setStyleSheet(capsuleStyle(colours.glass, colours.text, colours.glassEdge, 12, 26));
     m_skip->adjustSize();
     m_skip->setFixedHeight(26);
     m_skip->move(kCard.right() + 1 - 14 - m_skip->width(), kCard.top() + 12);
     m_footerButton->setText(last ? QStringLiteral("Done") : QStringLiteral("Continue"));
-    m_footerButton->setStyleSheet(last ? capsuleStyle(colours.glass, colours.text, colours.glassEdge, 18)
-                                       : capsuleStyle(colours.blue, Qt::white, colours.blue, 18));
+    m_footerButton->setStyleSheet(last ? capsuleStyle(colours.glass, colours.text, colours.glassEdge, 18, 32)
+                                       : capsuleStyle(colours.blue, Qt::white, colours.blue, 18, 32));
     m_footerButton->adjustSize();
     m_footerButton->setFixedHeight(32);
     m_footerButton->move(kFooter.right() + 1 - m_footerButton->width(), kFooter.top());
