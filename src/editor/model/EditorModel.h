@@ -16,6 +16,7 @@
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
 #include "editor/model/MaskTracking.h"
+#include "model/mask/MaskPromptRuns.h"
 #include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
 #include "editor/model/TakeState.h"
@@ -526,7 +527,7 @@ private:
                                       double time, ProjectContent content, TextMatcher matcher, bool adds);
     void applyPickFailure(const SmartMaskPrompt& prompt, bool loadFailed);
     static Task<void> runShapeFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                     std::vector<PromptSegment> segments, ProjectContent content,
+                                     std::vector<PromptRun> segments, ProjectContent content,
                                      std::optional<double> giveUpAfter, std::uint64_t run, MaskRegion workingCopy,
                                      std::pair<double, double> range, std::filesystem::path bundle,
                                      SmartMaskPrompt prompt, bool wholeRecording, bool needsShapeTracking,

@@ -10,6 +10,7 @@
 
 #include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskFollowing.h"
+#include "model/mask/MaskPromptRuns.h"
 #include "model/mask/MaskTrack.h"
 #include "model/mask/TextSegments.h"
 
@@ -151,11 +152,11 @@ void EditorModel::followShape(const Uuid& id, bool wholeRecording, std::optional
     workingCopy.shapePrompt = prompt;
     if (fixes)
         workingCopy.shapeFixes = *fixes;
-    const bool needsTracking = MaskFollowing::needsShapeTracking(*mask);
+    const bool needsTracking = needsShapeTracking(*mask);
     const bool wide = needsTracking || wholeRecording;
     const std::pair<double, double> range = wide ? std::pair(0.0, recordingDuration()) : std::pair(mask->start, mask->end);
     const std::optional<double> giveUpAfter = wide ? std::optional(0.5) : std::nullopt;
-    std::vector<PromptSegment> segments = MaskFollowing::promptSegments(workingCopy, range.first, range.second);
+    std::vector<PromptRun> segments = promptRuns(workingCopy, range.first, range.second);
     const std::uint64_t run = beginMaskTracking(id, MaskMotionMode::shape);
     updateWorkingShape(*mask, prompt.time);
     m_maskTrackingTask = spawn(m_services.main,
@@ -175,11 +176,11 @@ void EditorModel::runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::opt
         return;
     if (const auto index = stored->frameIndex(prompt.time))
         prompt.time = stored->times[*index];
-    const MaskRegion withFix = MaskFollowing::addingFix(*mask, prompt);
-    std::optional<PromptSegment> governed;
-    for (const PromptSegment& segment : MaskFollowing::promptSegments(withFix, mask->start, mask->end))
+    const MaskRegion withFix = addingFix(*mask, prompt);
+    std::optional<PromptSpan> governed;
+    for (const PromptRun& segment : promptRuns(withFix, mask->start, mask->end))
         if (segment.prompt == prompt) {
-            governed = segment;
+            governed = segment.span;
             break;
         }
     if (!governed)
@@ -254,7 +255,7 @@ std::shared_ptr<EditorModel> liveRun(const std::weak_ptr<EditorModel>& weak, std
 }  // namespace
 
 Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                       std::vector<PromptSegment> segments, ProjectContent content,
+                                       std::vector<PromptRun> segments, ProjectContent content,
                                        std::optional<double> giveUpAfter, std::uint64_t run, MaskRegion workingCopy,
                                        std::pair<double, double> range, std::filesystem::path bundle,
                                        SmartMaskPrompt prompt, bool wholeRecording, bool needsShapeTracking,
@@ -262,7 +263,7 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
     std::optional<SmartMaskFrames> accumulated;
     try {
         co_await analysis->loadModels();
-        std::erase_if(segments, [](const PromptSegment& s) { return MaskFollowing::isEmptyPrompt(s.prompt); });
+        std::erase_if(segments, [](const PromptRun& s) { return isEmptyPrompt(s.prompt); });
         if (segments.empty()) {
             if (auto model = liveRun(weak, run))
                 model->finishMaskRun(run);
@@ -277,10 +278,10 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
             } else {
                 co_return;
             }
-            const PromptSegment& segment = segments[i];
-            SmartMaskFrames frames = co_await analysis->trackPrompt(segment.prompt, segment.lower, segment.upper,
+            const PromptRun& segment = segments[i];
+            SmartMaskFrames frames = co_await analysis->trackPrompt(segment.prompt, segment.span.lower, segment.span.upper,
                                                                     content, giveUpAfter, overall);
-            accumulated = accumulated ? MaskFollowing::splicing(*accumulated, frames, segment.lower, segment.upper)
+            accumulated = accumulated ? MaskFollowing::splicing(*accumulated, frames, segment.span.lower, segment.span.upper)
                                       : std::move(frames);
         }
     } catch (const CancelledError&) {
@@ -292,7 +293,7 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
     }
     if (!liveRun(weak, run))
         co_return;
-    SmartMaskFrames final = MaskFollowing::blankingHiddenSpans(workingCopy, *accumulated, range.first, range.second);
+    SmartMaskFrames final = trackFromFrames(workingCopy, *accumulated, range.first, range.second);
     const auto span = final.presenceSpan(prompt.time, 0.6);
     std::string name;
     try {
@@ -343,7 +344,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
     SmartMaskFrames frames = *stored;
     try {
         co_await analysis->loadModels();
-        if (!MaskFollowing::isEmptyPrompt(fix)) {
+        if (!isEmptyPrompt(fix)) {
             MaskAnalysis::Progress report;
             if (auto model = liveRun(weak, run))
                 report = model->progressReporter(run);
@@ -362,7 +363,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
     }
     if (!liveRun(weak, run))
         co_return;
-    SmartMaskFrames final = MaskFollowing::blankingHiddenSpans(withFix, frames, maskRange.first, maskRange.second);
+    SmartMaskFrames final = trackFromFrames(withFix, frames, maskRange.first, maskRange.second);
     std::string name;
     try {
         name = co_await analysis->writeFrames(std::move(final), bundle);

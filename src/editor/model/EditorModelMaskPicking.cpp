@@ -9,6 +9,7 @@
 
 #include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskFollowing.h"
+#include "model/mask/MaskPromptRuns.h"
 #include "model/mask/MaskTrack.h"
 #include "model/mask/SmartMaskFrameEdits.h"
 
@@ -280,7 +281,7 @@ void EditorModel::pickAtPoint(Point point, bool shift, bool option) {
         runTextPick([at](const std::vector<TextLine>& lines) { return textLineNear(lines, at); }, adds);
         return;
     }
-    const bool emptyPrompt = MaskFollowing::isEmptyPrompt(pick->prompt);
+    const bool emptyPrompt = isEmptyPrompt(pick->prompt);
     if ((adds || removes) && !(emptyPrompt && !removes)) {
         if (emptyPrompt || pick->prompt.pointCount() > kMostPointsBeforeAdding)
             return;  // a negative click needs something to take away from
@@ -315,7 +316,7 @@ void EditorModel::pickInBox(const Rect& band, bool shift, bool option) {
         runTextPick([b](const std::vector<TextLine>& lines) { return textLinesInBox(lines, b); }, false);
         return;
     }
-    bool replaces = MaskFollowing::isEmptyPrompt(pick->prompt);
+    bool replaces = isEmptyPrompt(pick->prompt);
     bool removes = false;
     switch (pick->brush) {
     case MaskPickingBrush::remove: removes = true; break;

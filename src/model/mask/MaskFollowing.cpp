@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/mask/MaskPromptRuns.h"
 #include "model/mask/MaskTrack.h"
 #include "model/mask/RectMath.h"
 #include "model/mask/SmartMaskFrameEdits.h"
@@ -10,71 +11,6 @@
 namespace mirovan::MaskFollowing {
 
 Rect unionOf(const Rect& a, const Rect& b) { return rectUnion(a, b); }
-
-bool isEmptyPrompt(const SmartMaskPrompt& prompt) { return !prompt.box && prompt.clicks.empty(); }
-
-bool needsShapeTracking(const MaskRegion& mask) { return mask.shapePrompt && !mask.shapeFile; }
-
-std::vector<PromptSegment> promptSegments(const MaskRegion& mask, double from, double to) {
-    std::vector<SmartMaskPrompt> prompts;
-    if (mask.shapePrompt)
-        prompts.push_back(*mask.shapePrompt);
-    prompts.insert(prompts.end(), mask.shapeFixes.begin(), mask.shapeFixes.end());
-    std::stable_sort(prompts.begin(), prompts.end(),
-                     [](const SmartMaskPrompt& a, const SmartMaskPrompt& b) { return a.time < b.time; });
-    std::vector<SmartMaskPrompt> shown;
-    std::vector<SmartMaskPrompt> hidden;
-    for (const SmartMaskPrompt& prompt : prompts)
-        (isEmptyPrompt(prompt) ? hidden : shown).push_back(prompt);
-
-    std::vector<PromptSegment> segments;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        double lower = i == 0 ? from : (shown[i - 1].time + shown[i].time) / 2;
-        double upper = i + 1 == shown.size() ? to : (shown[i].time + shown[i + 1].time) / 2;
-        lower = std::min(lower, shown[i].time);
-        upper = std::max(upper, shown[i].time);
-        segments.push_back({shown[i], lower, upper});
-    }
-    const double pivot = mask.shapePrompt ? mask.shapePrompt->time : from;
-    for (const SmartMaskPrompt& prompt : hidden) {
-        const double j = prompt.time;
-        if (j < pivot) {
-            double lower = from;
-            for (const SmartMaskPrompt& s : shown)
-                if (s.time < j)
-                    lower = s.time;
-            segments.push_back({prompt, lower, j + 1.0 / 60});
-        } else {
-            double upper = to;
-            for (const SmartMaskPrompt& s : shown)
-                if (s.time > j) {
-                    upper = s.time;
-                    break;
-                }
-            segments.push_back({prompt, j, upper});
-        }
-    }
-    return segments;
-}
-
-MaskRegion addingFix(const MaskRegion& mask, const SmartMaskPrompt& fix) {
-    MaskRegion copy = mask;
-    std::erase_if(copy.shapeFixes, [&](const SmartMaskPrompt& f) { return std::abs(f.time - fix.time) <= 0.05; });
-    if (mask.shapePrompt && std::abs(mask.shapePrompt->time - fix.time) <= 0.05 && !isEmptyPrompt(fix))
-        copy.shapePrompt = fix;
-    else
-        copy.shapeFixes.push_back(fix);
-    return copy;
-}
-
-SmartMaskFrames blankingHiddenSpans(const MaskRegion& mask, const SmartMaskFrames& frames, double lower,
-                                    double upper) {
-    SmartMaskFrames result = frames;
-    for (const PromptSegment& segment : promptSegments(mask, lower, upper))
-        if (isEmptyPrompt(segment.prompt))
-            result = clearingFrames(result, segment.lower, segment.upper, {});
-    return result;
-}
 
 SmartMaskFrames splicing(const SmartMaskFrames& frames, const SmartMaskFrames& other, double lower, double upper) {
     if (other.times.empty())

@@ -32,14 +32,6 @@ struct TextSegment {
     friend bool operator==(const TextSegment&, const TextSegment&) = default;
 };
 
-// A prompt of a smart mask and the recording range it governs.
-struct PromptSegment {
-    SmartMaskPrompt prompt;
-    double lower = 0;
-    double upper = 0;
-    friend bool operator==(const PromptSegment&, const PromptSegment&) = default;
-};
-
 // The rules by which picked and followed masks change. Pure functions of values.
 namespace MaskFollowing {
 
@@ -47,20 +39,6 @@ inline constexpr double kDefaultTextMargin = 0.35;
 inline constexpr double kNarrowestText = 0.01;
 
 Rect unionOf(const Rect& a, const Rect& b);
-// A prompt with neither box nor clicks: the object is absent at its time.
-bool isEmptyPrompt(const SmartMaskPrompt& prompt);
-// A prompt but no frames file yet: a fresh pick still to be followed.
-bool needsShapeTracking(const MaskRegion& mask);
-
-// The mask's prompts with the ranges they govern between `from` and `to`: the prompts
-// with a box or clicks split the range at the midpoints of their times, each stretched to
-// its own time; each empty prompt follows with the range it hides.
-std::vector<PromptSegment> promptSegments(const MaskRegion& mask, double from, double to);
-// The mask with `fix` among its fixes (replacing fixes within 0.05 s); a non-empty fix
-// that close to the shape prompt replaces the shape prompt instead.
-MaskRegion addingFix(const MaskRegion& mask, const SmartMaskPrompt& fix);
-// The frames with the ranges that the mask's empty prompts govern emptied.
-SmartMaskFrames blankingHiddenSpans(const MaskRegion& mask, const SmartMaskFrames& frames, double lower, double upper);
 // The frames with lower…upper (clipped to the other frames' span) taken from `other`.
 SmartMaskFrames splicing(const SmartMaskFrames& frames, const SmartMaskFrames& other, double lower, double upper);
 // Bounds of the inside bytes of one 256-square selection laid over `region`.

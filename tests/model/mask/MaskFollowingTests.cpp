@@ -10,36 +10,6 @@ using namespace MaskFollowing;
 SmartMaskPrompt boxAt(double t) { return {t, Rect{{0.1, 0.1}, {0.2, 0.2}}, {}, {}}; }
 SmartMaskPrompt emptyAt(double t) { return {t, std::nullopt, {}, {}}; }
 
-TEST(MaskFollowingTests, PromptsGovernRangesSplitAtTheirMidpointsAndEmptyFixesHideTowardsTheirSide) {
-    MaskRegion mask;
-    mask.shapePrompt = boxAt(4);
-    mask.shapeFixes = {boxAt(8), emptyAt(2), emptyAt(9)};
-    const std::vector<PromptSegment> expected{
-        {boxAt(4), 0, 6},
-        {boxAt(8), 6, 10},
-        {emptyAt(2), 0, 2 + 1.0 / 60},  // before the pick: back to the start
-        {emptyAt(9), 9, 10},            // after it: on to the end
-    };
-    EXPECT_EQ(promptSegments(mask, 0, 10), expected);
-    // A range that starts after the only prompt still covers the prompt's own time.
-    mask.shapeFixes.clear();
-    EXPECT_EQ(promptSegments(mask, 5, 10), (std::vector<PromptSegment>{{boxAt(4), 4, 10}}));
-}
-
-TEST(MaskFollowingTests, AFixReplacesFixesNearItsTimeAndANonEmptyOneReplacesANearbyPick) {
-    MaskRegion mask;
-    mask.shapePrompt = boxAt(4);
-    mask.shapeFixes = {boxAt(6), boxAt(8)};
-    const MaskRegion moved = addingFix(mask, boxAt(6.04));
-    EXPECT_EQ(moved.shapeFixes, (std::vector{boxAt(8), boxAt(6.04)}));
-    const MaskRegion repicked = addingFix(mask, boxAt(4.02));
-    EXPECT_EQ(repicked.shapePrompt, boxAt(4.02));
-    EXPECT_EQ(repicked.shapeFixes, mask.shapeFixes);
-    const MaskRegion hidden = addingFix(mask, emptyAt(4.02));  // an absence never replaces the pick
-    EXPECT_EQ(hidden.shapePrompt, boxAt(4));
-    EXPECT_EQ(hidden.shapeFixes.back(), emptyAt(4.02));
-}
-
 TEST(MaskFollowingTests, HidingCutsTheMaskOnTheSideTheFixGoverns) {
     MaskRegion mask;
     mask.start = 2;
