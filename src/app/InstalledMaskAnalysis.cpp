@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/smartmask/FrameTemplateSearch.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
 #include "app/InferenceGate.h"
@@ -20,7 +21,9 @@ InstalledMaskAnalysis::InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> set
       m_models(&models),
       m_selector(std::make_shared<SmartMaskSelector>(models)) {}
 
-bool InstalledMaskAnalysis::follows(MaskMotionMode mode) const { return mode == MaskMotionMode::shape; }
+bool InstalledMaskAnalysis::follows(MaskMotionMode mode) const {
+    return mode == MaskMotionMode::shape || mode == MaskMotionMode::content;
+}
 
 Task<void> InstalledMaskAnalysis::loadModels() {
     if (!m_setup)
@@ -146,11 +149,15 @@ Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& 
     co_return co_await runBlocking(*m_workers, work);
 }
 
-Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>&, const Rect&,
-                                                                 const ProjectContent&, std::size_t, std::size_t,
-                                                                 Progress) {
-    throw std::runtime_error("content following is not available");
-    co_return std::vector<MaskKey>{};
+Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>& times, const Rect& rect,
+                                                                 const ProjectContent& content, std::size_t offset,
+                                                                 std::size_t total, Progress progress) {
+    // No network runs here, so the search does not wait its turn behind picks.
+    auto work = [times, rect, content, offset, total, progress](std::stop_token stop) {
+        return FrameTemplateSearch::follow(times, rect, FrameTemplateSearch::recordingPictures(content), offset,
+                                           double(std::max<std::size_t>(1, total)), progress, stop);
+    };
+    co_return co_await runBlocking(*m_workers, work);
 }
 
 Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::string&, const Rect&, double,

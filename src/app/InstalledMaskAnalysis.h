@@ -10,9 +10,10 @@ class Executor;
 class SmartMaskModelFolder;
 
 // The editor's mask analysis on the installed smart-mask networks: one selector per open
-// editor, the tracker, the store of frames files and the English text reader. Network
-// work runs on `workers`; picks take priority over follows through the process's
-// inference gate. Content and text following are not offered until their searches exist.
+// editor, the tracker, the template search, the store of frames files and the English
+// text reader. Work runs on `workers`; network runs of picks take priority over those of
+// follows through the process's inference gate. Text following is not offered until its
+// search exists.
 class InstalledMaskAnalysis final : public MaskAnalysis {
 public:
     InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers, SmartMaskModelFolder& models);

@@ -1,0 +1,115 @@
+#include "analysis/smartmask/FrameTemplateSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "analysis/smartmask/GrayFrames.h"
+#include "model/mask/PatchMatching.h"
+
+namespace mirovan::FrameTemplateSearch {
+
+namespace {
+
+constexpr std::size_t kBatch = 30;
+constexpr double kLargestPicture = 400;
+constexpr int kGrayWidth = 180;
+constexpr double kNarrowReach = 1.5;
+constexpr float kSure = 0.85f;
+constexpr float kSteady = 0.6f;
+constexpr float kLikeTemplate = 0.6f;
+constexpr float kStillResembles = 0.45f;
+
+struct Seen {
+    GrayFrame gray;
+    double time = 0;
+};
+
+}  // namespace
+
+FramePictures recordingPictures(const ProjectContent& content) {
+    return [content](const std::vector<double>& times) {
+        // In time order one decoder runs straight through; a backward batch would seek per frame.
+        std::vector<double> ascending = times;
+        std::sort(ascending.begin(), ascending.end());
+        return grabFrames(ascending, content.segments, content.bundle, kLargestPicture);
+    };
+}
+
+std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
+                            std::size_t progressOffset, double total, const std::function<void(double)>& progress,
+                            std::stop_token stop) {
+    std::vector<MaskKey> keys;
+    if (probeTimes.empty())
+        return keys;
+    keys.push_back({probeTimes.front(), rect, false});
+    Rect current = rect;
+    double lastDx = 0, lastDy = 0;
+    bool guessing = false;
+    std::optional<GrayFrame> anchor;
+    std::optional<Seen> previous;
+
+    for (std::size_t begin = 0; begin < probeTimes.size(); begin += kBatch) {
+        if (stop.stop_requested())
+            return keys;
+        const std::size_t end = std::min(begin + kBatch, probeTimes.size());
+        const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
+                                        probeTimes.begin() + std::ptrdiff_t(end));
+        const std::map<double, GrabbedFrame> grabbed = pictures(batch);
+        for (const double probe : batch) {
+            const auto picture = grabbed.find(probe);
+            if (picture == grabbed.end())
+                return keys;
+            // Two probes that fell on one frame count once.
+            if (previous && picture->second.time == previous->time)
+                continue;
+            std::optional<GrayFrame> gray = makeGrayFrame(picture->second.image, kGrayWidth);
+            if (!gray)
+                return keys;
+            const double frameTime = picture->second.time;
+            if (!anchor) {
+                anchor = *gray;
+                previous = Seen{std::move(*gray), frameTime};
+                continue;
+            }
+            const auto resemblesTemplate = [&](const Rect& place, float least) {
+                return patchSimilarity(*anchor, *gray, rect, place) >= least;
+            };
+            if (!guessing) {
+                PatchMatch match = findPatchMatch(previous->gray, *gray, current, kNarrowReach);
+                // Content that jumped (a fast scroll) is looked for over the whole height.
+                if (match.score < kSure && current.height() > 0) {
+                    const PatchMatch wide = findPatchMatch(previous->gray, *gray, current, 1 / current.height());
+                    if (wide.score > match.score)
+                        match = wide;
+                }
+                const double dx = match.rect.minX() - current.minX();
+                const double dy = match.rect.minY() - current.minY();
+                const bool steady = std::abs(dy - lastDy) <= 0.5 * current.height() &&
+                                    std::abs(dx - lastDx) <= 0.5 * current.width();
+                if ((match.score >= kSure || (match.score >= kSteady && steady)) &&
+                    resemblesTemplate(match.rect, kLikeTemplate)) {
+                    keys.push_back({frameTime, match.rect, false});
+                    current = match.rect;
+                    lastDx = dx;
+                    lastDy = dy;
+                } else if (resemblesTemplate(current, kStillResembles)) {
+                    keys.push_back({frameTime, current, true});
+                    guessing = true;
+                } else {
+                    return keys;
+                }
+            } else if (resemblesTemplate(current, kStillResembles)) {
+                keys.push_back({frameTime, current, true});
+            } else {
+                return keys;
+            }
+            previous = Seen{std::move(*gray), frameTime};
+        }
+        if (progress)
+            progress(double(progressOffset + end) / total);
+    }
+    return keys;
+}
+
+}  // namespace mirovan::FrameTemplateSearch

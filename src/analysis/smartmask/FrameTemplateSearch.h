@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <stop_token>
+#include <vector>
+
+#include "media/project/ProjectContent.h"
+#include "media/project/ProjectFrameGrabber.h"
+#include "model/mask/MaskKeys.h"
+
+namespace mirovan {
+
+// Content following without a model: the picture under a rectangle at the first probe
+// time is the template, and each later probe looks for it near where it was last seen.
+namespace FrameTemplateSearch {
+
+// Pictures of the recording at the asked times (a time it cannot serve is missing), each
+// with the time of the frame it shows.
+using FramePictures = std::function<std::map<double, GrabbedFrame>(const std::vector<double>& times)>;
+
+// The recording's pictures through the frame grabber, at most 400 px on a side.
+FramePictures recordingPictures(const ProjectContent& content);
+
+// The keys of the content under `rect` at probeTimes[0], followed through the probes in
+// their order (forward or backward). The first key carries the first probe time, the
+// others the times of the frames found. Once a match fails but the place still resembles
+// the template, the rectangle stays put as guesses; when it no longer does, or a picture
+// is missing, or `stop` is asked, the keys so far are the answer. After each batch of
+// 30 probes `progress` gets (progressOffset + probes done) / total, so a backward search
+// run after a forward one passes the forward count as its offset.
+std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
+                            std::size_t progressOffset, double total, const std::function<void(double)>& progress,
+                            std::stop_token stop = {});
+
+}  // namespace FrameTemplateSearch
+
+}  // namespace mirovan

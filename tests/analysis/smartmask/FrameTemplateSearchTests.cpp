@@ -1,0 +1,176 @@
+#include "analysis/smartmask/FrameTemplateSearch.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "analysis/smartmask/GrayFrames.h"
+
+namespace mirovan {
+namespace {
+
+constexpr int kGrayWidth = 180, kGrayHeight = 390;
+
+// Random gray cells, one per pixel of the 180-px gray frame.
+std::vector<float> noise(std::uint32_t seed) {
+    std::vector<float> cells(std::size_t(kGrayWidth * kGrayHeight));
+    for (float& cell : cells) {
+        seed = seed * 1664525u + 1013904223u;
+        cell = float(seed >> 24) / 255.0f;
+    }
+    return cells;
+}
+
+// A 360 x 780 picture (each gray cell 2 x 2 px, so the gray frame gives the cells back):
+// the scene scrolled up by `scroll` cells, mixed with `other` by (1 - weight).
+QImage picture(const std::vector<float>& scene, int scroll, const std::vector<float>& other, float weight = 1) {
+    QImage image(2 * kGrayWidth, 2 * kGrayHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kGrayHeight; ++y)
+        for (int x = 0; x < kGrayWidth; ++x) {
+            const int source = y + scroll;
+            const std::size_t at = std::size_t(y * kGrayWidth + x);
+            const float base = source >= 0 && source < kGrayHeight ? scene[std::size_t(source * kGrayWidth + x)]
+                                                                   : other[at];
+            const int v = int(std::lround(255 * (weight * base + (1 - weight) * other[at])));
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    image.setPixel(2 * x + dx, 2 * y + dy, qRgb(v, v, v));
+        }
+    return image;
+}
+
+// Pictures served from a fixed list of (probe time → picture, frame time), recording
+// every batch asked for.
+struct Pictures {
+    std::map<double, GrabbedFrame> shown;
+    std::vector<std::vector<double>> asked;
+    FrameTemplateSearch::FramePictures serve() {
+        return [this](const std::vector<double>& times) {
+            asked.push_back(times);
+            std::map<double, GrabbedFrame> answer;
+            for (double t : times)
+                if (auto found = shown.find(t); found != shown.end())
+                    answer.insert(*found);
+            return answer;
+        };
+    }
+};
+
+const Rect kRect{{40.0 / kGrayWidth, 200.0 / kGrayHeight}, {40.0 / kGrayWidth, 30.0 / kGrayHeight}};
+
+Rect scrolledBy(int cells) {
+    return Rect{{kRect.minX(), kRect.minY() - double(cells) / kGrayHeight}, kRect.size};
+}
+
+std::vector<MaskKey> search(Pictures& pictures, const std::vector<double>& times, std::stop_token stop = {}) {
+    return FrameTemplateSearch::follow(times, kRect, pictures.serve(), 0, double(times.size()), {}, stop);
+}
+
+void expectKeys(const std::vector<MaskKey>& keys, const std::vector<MaskKey>& expected) {
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].time, expected[i].time) << "key " << i;
+        EXPECT_NEAR(keys[i].rect.minX(), expected[i].rect.minX(), 1e-9) << "key " << i;
+        EXPECT_NEAR(keys[i].rect.minY(), expected[i].rect.minY(), 1e-9) << "key " << i;
+        EXPECT_EQ(keys[i].isGuess, expected[i].isGuess) << "key " << i;
+    }
+}
+
+TEST(GrayFrames, KeepTheProportionsAndReadBlackAsZeroAndWhiteAsOne) {
+    QImage image(360, 780, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    for (int y = 0; y < 390; ++y)
+        for (int x = 0; x < 360; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));  // the top half black
+    const std::optional<GrayFrame> gray = makeGrayFrame(image, 180);
+    ASSERT_TRUE(gray);
+    EXPECT_EQ(gray->width, 180);
+    EXPECT_EQ(gray->height, 390);
+    EXPECT_EQ(gray->pixels.front(), 0);
+    EXPECT_EQ(gray->pixels.back(), 1);
+    EXPECT_EQ(makeGrayFrame(QImage(1000, 1, QImage::Format_RGB32), 180)->height, 1) << "at least one row";
+    EXPECT_FALSE(makeGrayFrame(QImage(), 180));
+}
+
+TEST(FrameTemplateSearch, FollowsScrollingContentAcrossJumpsAndCountsAFrameShownTwiceOnce) {
+    const std::vector<float> scene = noise(1), fresh = noise(2);
+    Pictures pictures;
+    // Scrolling 2 cells a frame, then a jump of 120 cells (four times the rect's height,
+    // beyond the narrow search) between 0.1 and 0.133; 0.05 shows the frame of 1/30 again.
+    const std::vector<std::pair<double, int>> frames{{0, 0}, {1.0 / 30, 2}, {0.1, 6}, {0.4 / 3, 126}, {1.0 / 6, 128}};
+    for (const auto& [time, scroll] : frames)
+        pictures.shown[time] = GrabbedFrame{picture(scene, scroll, fresh), time};
+    pictures.shown[0.05] = pictures.shown[1.0 / 30];
+    const std::vector<double> probes{0, 1.0 / 30, 0.05, 0.1, 0.4 / 3, 1.0 / 6};
+    expectKeys(search(pictures, probes), {{0, kRect, false},
+                                          {1.0 / 30, scrolledBy(2), false},
+                                          {0.1, scrolledBy(6), false},
+                                          {0.4 / 3, scrolledBy(126), false},
+                                          {1.0 / 6, scrolledBy(128), false}});
+}
+
+TEST(FrameTemplateSearch, AnUnsureMatchBecomesAGuessInPlaceUntilThePlaceNoLongerResemblesTheTemplate) {
+    const std::vector<float> scene = noise(1);
+    Pictures pictures;
+    // The scene under 62 % other noise: matches score about 0.52, below 0.6 yet still
+    // resembling the template; then the scene is gone; later it is back, too late.
+    pictures.shown[0] = GrabbedFrame{picture(scene, 0, noise(2)), 0};
+    pictures.shown[1] = GrabbedFrame{picture(scene, 0, noise(3)), 1};
+    pictures.shown[2] = GrabbedFrame{picture(scene, 0, noise(4), 0.38f), 2};
+    pictures.shown[3] = GrabbedFrame{picture(scene, 0, noise(5), 0.38f), 3};
+    pictures.shown[4] = GrabbedFrame{picture(noise(6), 0, noise(7)), 4};
+    pictures.shown[5] = GrabbedFrame{picture(scene, 0, noise(8)), 5};
+    expectKeys(search(pictures, {0, 1, 2, 3, 4, 5}),
+               {{0, kRect, false}, {1, kRect, false}, {2, kRect, true}, {3, kRect, true}});
+}
+
+TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
+    const std::vector<float> scene = noise(1);
+    struct Case {
+        int secondMove;  // cells, after a first move of 4
+        bool taken;
+    };
+    for (const Case c : {Case{4, true}, Case{4 + 20, false}}) {
+        Pictures pictures;
+        pictures.shown[0] = GrabbedFrame{picture(scene, 0, noise(2)), 0};
+        pictures.shown[1] = GrabbedFrame{picture(scene, 4, noise(3)), 1};
+        // Half other noise, scoring about 0.7: sure enough only when the motion is steady.
+        pictures.shown[2] = GrabbedFrame{picture(scene, 4 + c.secondMove, noise(4), 0.5f), 2};
+        const std::vector<MaskKey> keys = search(pictures, {0, 1, 2});
+        ASSERT_EQ(keys.size(), c.taken ? 3u : 2u) << c.secondMove;
+        if (c.taken)
+            EXPECT_NEAR(keys[2].rect.minY(), scrolledBy(8).minY(), 1e-9);
+    }
+}
+
+TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsProgressPerBatch) {
+    const std::vector<float> scene = noise(1);
+    Pictures pictures;
+    std::vector<double> probes;
+    for (int i = 0; i < 45; ++i) {
+        probes.push_back(i / 30.0);
+        pictures.shown[i / 30.0] = GrabbedFrame{picture(scene, 0, noise(2)), i / 30.0};
+    }
+    std::vector<double> reports;
+    const auto keys = FrameTemplateSearch::follow(probes, kRect, pictures.serve(), 10, 100,
+                                                  [&](double p) { reports.push_back(p); });
+    EXPECT_EQ(keys.size(), 45u);
+    EXPECT_EQ(reports, (std::vector<double>{0.4, 0.55}));
+    ASSERT_EQ(pictures.asked.size(), 2u);
+    EXPECT_EQ(pictures.asked[0].size(), 30u);
+
+    pictures.shown.erase(probes[20]);
+    EXPECT_EQ(search(pictures, probes).size(), 20u);
+
+    std::stop_source stop;
+    stop.request_stop();
+    pictures.asked.clear();
+    expectKeys(search(pictures, probes, stop.get_token()), {{0, kRect, false}});
+    EXPECT_TRUE(pictures.asked.empty());
+
+    EXPECT_TRUE(search(pictures, {}).empty());
+    expectKeys(search(pictures, {0.5}), {{0.5, kRect, false}});
+}
+
+}  // namespace
+}  // namespace mirovan
