@@ -6,6 +6,7 @@
 #include "analysis/smartmask/FrameTemplateSearch.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
+#include "analysis/smartmask/TrackedFramesCleaning.h"
 #include "app/InferenceGate.h"
 #include "app/agent/ScreenTextPlaces.h"
 #include "media/project/ProjectBundle.h"
@@ -144,7 +145,8 @@ Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& 
                 progress(fraction);
             InferenceGate::shared().yieldToPicks(stop);
         };
-        return SmartMaskTracker::track(prompt, lower, upper, content, *loaded, giveUpAfter, step, stop);
+        SmartMaskFrames frames = SmartMaskTracker::track(prompt, lower, upper, content, *loaded, giveUpAfter, step, stop);
+        return cleanTrackedFrames(prompt, std::move(frames), content, step, stop);
     };
     co_return co_await runBlocking(*m_workers, work);
 }

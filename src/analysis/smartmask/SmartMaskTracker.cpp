@@ -28,6 +28,8 @@ constexpr double kStillStep = 0.034;
 constexpr double kStillAfter = 0.05;
 constexpr double kStillWithin = 0.002;
 constexpr double kProgressShare = 0.85;
+// Frames this close to the conditioning frame's time are that frame.
+constexpr double kSameFrame = 0.001;
 
 const Rect kWholeFrame{{0, 0}, {1, 1}};
 
@@ -112,6 +114,8 @@ private:
         Direction direction = freshDirection();
         SmartMaskFrameStream stream(m_content, m_t0 + 0.0005, m_end, {});
         while (auto frame = stream.next(m_stop)) {
+            if (frame->time <= m_t0 + kSameFrame)
+                continue;  // the conditioning frame, which the reader's tolerance lets in
             if (frame->time - direction.lastProcessed < direction.step) {
                 m_skipped.push_back(frame->time);
                 continue;
@@ -129,6 +133,9 @@ private:
             return;
         Direction direction = freshDirection();
         std::vector<double> syncTimes = readSyncFrameTimes(m_content, m_start, m_t0, m_stop);
+        // The reader's tolerance lets each range end on the frame the previous one began
+        // with (the conditioning frame at first): those were seen already.
+        double seenFrom = m_t0;
         while (hi >= m_start) {
             double k = m_start;
             for (auto it = syncTimes.rbegin(); it != syncTimes.rend(); ++it)
@@ -141,6 +148,8 @@ private:
             for (auto frame = chunk.rbegin(); frame != chunk.rend(); ++frame) {
                 if (m_stop.stop_requested())
                     throw CancelledError();
+                if (frame->time >= seenFrom - kSameFrame)
+                    continue;
                 if (direction.lastProcessed - frame->time < direction.step) {
                     m_skipped.push_back(frame->time);
                     continue;
@@ -148,8 +157,10 @@ private:
                 if (!process(*frame, kConditioningIndex - (direction.processed + 1), true, direction))
                     return;
             }
-            if (!chunk.empty())
+            if (!chunk.empty()) {
+                seenFrom = chunk.front().time;
                 hi = chunk.front().time - 0.0005;
+            }
             else if (lo <= m_start)
                 return;
             else

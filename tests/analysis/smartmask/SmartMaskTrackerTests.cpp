@@ -9,6 +9,7 @@
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskSelector.h"
+#include "analysis/smartmask/TrackedFramesCleaning.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/Task.h"
 
@@ -49,6 +50,8 @@ TEST_F(SmartMaskFollowTest, TheMaskFollowsTheDiscForwardAndBackwardFromThePrompt
     EXPECT_TRUE(frames.outlines.empty());
     EXPECT_LT(frames.times.front(), 0.05);
     EXPECT_GT(frames.times.back(), 3.9);
+    EXPECT_EQ(std::adjacent_find(frames.times.begin(), frames.times.end(), std::greater_equal<>()), frames.times.end())
+        << "each frame once: the prompted one, and those where the backward reading starts a new piece";
     for (size_t i = 0; i < frames.frameCount(); ++i) {
         auto bounds = frames.boundsAt(frames.times[i]);
         ASSERT_TRUE(bounds) << frames.times[i];
@@ -72,6 +75,35 @@ TEST_F(SmartMaskFollowTest, ABoxOnlyPromptKeepsItsBoxOnTheConditioningFrameAndRa
     EXPECT_EQ(last[size_t(0.5 * 256) * 256 + size_t(centre.x * 256)], 255);
     EXPECT_EQ(last[0], 0);
     EXPECT_EQ(frames.regionOf(frames.frameCount() - 1), (Rect{{0, 0}, {1, 1}}));
+}
+
+TEST_F(SmartMaskFollowTest, AClickedObjectGetsItsOutlineFittedOnEveryFrameAndABoxBecomesSteadyBoxes) {
+    const SmartMaskFrames tracked =
+        SmartMaskTracker::track(clickOnDisc(1.5), 1, 2, *s_content, *models(), std::nullopt, {});
+    std::vector<double> reports;
+    const SmartMaskFrames outlined = cleanTrackedFrames(clickOnDisc(1.5), tracked, *s_content,
+                                                        [&](double fraction) { reports.push_back(fraction); });
+    ASSERT_EQ(outlined.frameCount(), tracked.frameCount());
+    ASSERT_EQ(outlined.outlines.size(), outlined.frameCount());
+    for (std::size_t i = 0; i < outlined.frameCount(); ++i) {
+        ASSERT_TRUE(outlined.outlines[i]) << "frame " << i;
+        const Point centre = testing::discCentre(outlined.times[i]);
+        EXPECT_NEAR(outlined.outlines[i]->rect.midX(), centre.x, 2.0 / 256) << "frame " << i;
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_GE(reports.front(), 0.85);
+    EXPECT_NEAR(reports.back(), 1, 0.01);
+
+    const Point centre = testing::discCentre(1.5);
+    const SmartMaskPrompt box{1.5, Rect{{centre.x - 0.1, 0.45}, {0.2, 0.1}}, {}, std::nullopt};
+    const SmartMaskFrames boxTracked = SmartMaskTracker::track(box, 1, 2, *s_content, *models(), std::nullopt, {});
+    const SmartMaskFrames boxed = cleanTrackedFrames(box, boxTracked, *s_content, {});
+    EXPECT_NE(boxed.pixels, boxTracked.pixels) << "the disc's round cells become a box's";
+    for (std::size_t i = 0; i < boxed.frameCount(); ++i) {
+        const auto bounds = boxed.boundsAt(boxed.times[i]);
+        ASSERT_TRUE(bounds) << "frame " << i;
+        EXPECT_NEAR(bounds->midX(), testing::discCentre(boxed.times[i]).x, 2.0 / 256) << "frame " << i;
+    }
 }
 
 TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkAndGivesNothing) {
