@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "analysis/taps/TapEffects.h"
 #include "app/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/DeviceFrameService.h"
@@ -43,6 +44,10 @@ PresentationController::PresentationController(Services services) : m_services(s
                           m_services.displayLink,
                           [&executor = m_services.executor] {
                               return Seconds(executor.now().time_since_epoch()).count();
+                          },
+                          [&background = m_services.exporting.background](const std::vector<TouchGesture>& gestures,
+                                                                          const ProjectContent& content) {
+                              return classifyTapEffectsOn(background, gestures, content);
                           }},
         StandardFolders::movies,
         StandardFolders::pictures,

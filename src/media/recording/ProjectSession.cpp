@@ -239,7 +239,8 @@ Task<double> ProjectSession::finish() {
     const std::vector<VideoSegment> webcam = co_await webcamDone.wait();
 
     const ProjectMeta meta = makeMeta(end);
-    const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end);
+    const std::map<double, TapEffect> tapEffects = co_await judgeTaps(segments, meta);
+    const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end, tapEffects);
     // After every checkpoint already queued; none is queued after this.
     auto written = m_documents.complete<void>([this, &segments, &audio, &voice, &webcam, &meta, &edits] {
         if (audio)
@@ -257,8 +258,22 @@ Task<double> ProjectSession::finish() {
     co_return end;
 }
 
+Task<std::map<double, TapEffect>> ProjectSession::judgeTaps(const std::vector<VideoSegment>& segments,
+                                                            const ProjectMeta& meta) {
+    std::map<double, TapEffect> effects;
+    const std::vector<TouchGesture> gestures = LiveSamples::touchGestures(m_log.samples);
+    if (!m_services.tapEffects || gestures.empty())
+        co_return effects;
+    ProjectContent content;
+    content.bundle = m_bundle;
+    content.meta = meta;
+    content.segments = segments;
+    effects = co_await m_services.tapEffects(gestures, content);
+    co_return effects;
+}
+
 ProjectEdits ProjectSession::firstEdits(const Appearance& look, const RecordingLog& log, const PhonePlacement& placement,
-                                        double duration) {
+                                        double duration, const std::map<double, TapEffect>& tapEffects) {
     ProjectEdits edits;
     edits.aspect = look.canvasAspect;
     edits.look = look;
@@ -271,9 +286,8 @@ ProjectEdits ProjectSession::firstEdits(const Appearance& look, const RecordingL
                                     [](const LiveSample& sample) { return sample.zoom > 1.01; });
     if (zoomed)
         recorded = ZoomBlock::markRecorded(RecordedZooms::fromSamples(log.samples, placement, duration));
-    // The frames that tell a tap's effect on the screen come from video analysis, which
-    // this program does not have; every tap is taken as changing nothing.
-    edits.zooms = ZoomBlock::mergeSuggestions(recorded, suggestZoomBlocks(LiveSamples::touchGestures(log.samples), {}, duration));
+    edits.zooms = ZoomBlock::mergeSuggestions(
+        recorded, suggestZoomBlocks(LiveSamples::touchGestures(log.samples), tapEffects, duration));
     edits.cameraMode = CameraMode::zoomBlocks;
     edits.webcamMoves = log.webcamMoves;
     return edits;

@@ -2,12 +2,14 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "media/project/ProjectBundle.h"
+#include "media/project/ProjectContent.h"
 #include "media/recording/CaptureDevices.h"
 #include "media/recording/CaptureRecorders.h"
 #include "media/recording/PhoneFeed.h"
@@ -19,6 +21,8 @@
 #include "model/project/recording/Date.h"
 #include "model/project/recording/ProjectMeta.h"
 #include "model/project/recording/RecordingLog.h"
+#include "model/project/recording/TapEvent.h"
+#include "model/project/recording/TouchGesture.h"
 #include "platform/core/DisplayLinkDriver.h"
 #include "platform/core/Task.h"
 
@@ -32,6 +36,11 @@ struct RecordingServices {
     DisplayLinkFactory displayLink;
     // The host clock (tests pass virtual time).
     std::function<double()> now = hostSeconds;
+    // What each tap did to the screen, judged on the finished recording for the first
+    // edit's zoom suggestions; none: every tap's effect is unknown.
+    using TapEffectsOf =
+        std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
+    TapEffectsOf tapEffects;
 };
 
 // One recording in progress: its sink and writers, its microphone and camera, the log of
@@ -67,9 +76,10 @@ public:
     const RecordingLog& log() const { return m_log; }
     const PhonePlacement& placement() const { return m_placement; }
 
-    // The first edit document of a recording that lasted `duration`.
+    // The first edit document of a recording that lasted `duration`, its zooms suggested
+    // with the taps' effects.
     static ProjectEdits firstEdits(const Appearance& look, const RecordingLog& log, const PhonePlacement& placement,
-                                   double duration);
+                                   double duration, const std::map<double, TapEffect>& tapEffects);
 
 private:
     ProjectSession(StageRecordingSource& source, ProjectBundle bundle, double backingScale, RecordingServices services,
@@ -77,6 +87,8 @@ private:
     bool tick();
     void checkpoint();
     ProjectMeta makeMeta(double duration) const;
+    // The effects of the recording's taps on its finished video.
+    Task<std::map<double, TapEffect>> judgeTaps(const std::vector<VideoSegment>& segments, const ProjectMeta& meta);
 
     ProjectBundle m_bundle;
     StageRecordingSource& m_source;

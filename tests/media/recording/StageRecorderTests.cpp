@@ -26,6 +26,12 @@ VideoFrameRef frameOf(int width, int height, uint8_t shade = 80) {
                                         std::vector<uint8_t>(static_cast<size_t>(width * height * 4), shade));
 }
 
+Task<std::map<double, TapEffect>> noEffects() { co_return std::map<double, TapEffect>{}; }
+
+Task<std::map<double, TapEffect>> navigationAt(double start) {
+    co_return std::map<double, TapEffect>{{start, TapEffect::navigation}};
+}
+
 // A recorder on virtual time over a fake phone, with the stage laid out.
 struct RecorderFixture {
     TemporaryFolder home;
@@ -37,6 +43,8 @@ struct RecorderFixture {
     std::vector<bool> activity;
     Date wall{800000000};
     Appearance look;
+    // Judges the taps of a finished recording; none: every effect is unknown.
+    RecordingServices::TapEffectsOf tapEffects;
     ResolvedFrame resolvedFrame{ResolvedFrame::Generic{GenericFrameStyle{0, 0.14, FrameFinish::graphite}, std::nullopt}};
     StageRecordingSource source{LiveStage{
         [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [this] { return look; },
@@ -45,7 +53,10 @@ struct RecorderFixture {
         [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }}};
     StageRecorder recorder{StageRecorder::Services{
         RecordingServices{main, phone, devices, TimedDisplayLink::factory(main, [] { return 60.0; }),
-                          [this] { return host(); }},
+                          [this] { return host(); },
+                          [this](const std::vector<TouchGesture>& gestures, const ProjectContent& content) {
+                              return tapEffects ? tapEffects(gestures, content) : noEffects();
+                          }},
         [this] { return home / "Videos"; },
         [this] { return home / "Pictures"; },
         [this](std::string_view event, const RecordingEventProperties&) { events.emplace_back(event); },
@@ -128,6 +139,45 @@ TEST(StageRecorderTests, RecordsAPausedRecordingIntoABundleThatLoads) {
     EXPECT_NEAR(edits.slices[0].end, 2, 1e-6);
     // The picture of the start, the frames and the re-written picture of the resume.
     EXPECT_EQ(test::decodeErrors(clip.url / "recording" / "video-0.mov"), "");
+}
+
+// A tap that opened another screen makes no zoom of its own; one of unknown effect does.
+TEST(StageRecorderTests, TheFirstEditSuggestsZoomsByWhatEachTapDidOnTheFinishedVideo) {
+    for (const bool judged : {false, true}) {
+        SCOPED_TRACE(judged ? "judged a navigation" : "not judged");
+        RecorderFixture f;
+        std::vector<TouchGesture> asked;
+        bool videoWritten = false;
+        if (judged)
+            f.tapEffects = [&](const std::vector<TouchGesture>& gestures, const ProjectContent& content) {
+                asked = gestures;
+                videoWritten = content.segments.size() == 1 &&
+                               std::filesystem::file_size(content.bundle.recordingFolder() / content.segments[0].file) > 0;
+                return navigationAt(gestures.front().start);
+            };
+        bool pressed = false;
+        f.source.setPointer([&] { return CanvasPointer{Point{400, 300}, {}, false, {}, pressed}; });
+        f.phone.last = frameOf(64, 128);
+        f.start();
+        double stamp = 0;
+        for (int i = 0; i < 60; ++i) {
+            pressed = i >= 15 && i < 18;  // a tap of a tenth of a second at 0.5 s
+            f.main.advance(Seconds(1.0 / 30));
+            f.phone.sendFrame(frameOf(64, 128, i < 20 ? 40 : 200), stamp += 1.0 / 30);
+            f.recorder.session()->sink().videoSegments();
+        }
+        f.stopAndWait();
+        const RecordedClip clip = *f.recorder.lastClip.get();
+        const ProjectEdits edits = ProjectBundle::readEdits(ProjectBundle(clip.url).editsFile());
+        if (judged) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_NEAR(asked[0].start, 0.5, 0.05);
+            EXPECT_TRUE(videoWritten) << "judged on the finished video";
+            EXPECT_TRUE(edits.zooms.empty());
+        } else {
+            EXPECT_EQ(edits.zooms.size(), 1u);
+        }
+    }
 }
 
 std::vector<std::string> pictureHashes(const std::filesystem::path& file, bool annexB = false) {
