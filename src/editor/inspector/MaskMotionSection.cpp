@@ -95,6 +95,7 @@ MaskMotionSection::MaskMotionSection(EditorModel& editor, const Uuid& mask, QWid
     for (const MaskRegion& shown : editor.edits().masks)
         if (shown.id == mask && !shown.shapeFile && shown.shapePrompt)
             m_choice = MaskMotionMode::shape;  // picked, and its follow has not run yet
+    editor.checkForSmartMaskUpdate();
     // The remaining time grows while the progress stands still.
     auto* ticker = new QTimer(this);
     ticker->setInterval(1000);

@@ -343,6 +343,9 @@ public:
     const Observed<std::optional<std::string>>& transcriptionError() const { return m_transcriptionError; }
     // The smart-mask models' installer the inspector shows; none when not offered.
     SmartMaskSetup* smartMaskSetup() const { return m_services.smartMaskSetup.get(); }
+    // Looks for newer smart-mask models, as the mask motion section does each time it is
+    // shown; the installer itself checks at most once per run and only when installed.
+    void checkForSmartMaskUpdate();
 
     // --- Camera takes ---------------------------------------------------------------------
 

@@ -28,6 +28,18 @@ bool EditorModel::smartMasksInstalled() const {
     return m_services.maskAnalysis && m_services.smartMaskSetup && m_services.smartMaskSetup->isInstalled().get();
 }
 
+namespace {
+
+// Holds the installer for as long as its check runs.
+Task<void> checkForUpdateOf(std::shared_ptr<SmartMaskSetup> setup) { co_await setup->checkForUpdate(); }
+
+}  // namespace
+
+void EditorModel::checkForSmartMaskUpdate() {
+    if (m_services.smartMaskSetup)
+        spawn(m_services.main, checkForUpdateOf(m_services.smartMaskSetup)).detach();
+}
+
 void EditorModel::addMaskAtPlayhead(MaskStyle style) {
     cancelMaskPicking();
     if (!smartMasksInstalled()) {

@@ -67,6 +67,19 @@ MaskRegion plainMask(MaskStyle style = MaskStyle::blur) {
     return mask;
 }
 
+TEST_F(MaskInspectorTest, ShowingAMasksMotionLooksForNewerModelsEachTime) {
+    open(fake);
+    EXPECT_EQ(fake->updateChecks, 0);
+    show(plainMask());
+    main.runUntilIdle();
+    EXPECT_EQ(fake->updateChecks, 1);
+    MaskRegion other = plainMask();
+    other.id = Uuid::random();
+    show(other);
+    main.runUntilIdle();
+    EXPECT_EQ(fake->updateChecks, 2) << "the installer, not the section, keeps it to one check a run";
+}
+
 TEST_F(MaskInspectorTest, EachEffectShowsItsOwnControlsAndAStrengthDragIsOneStep) {
     open(fake);
     const MaskRegion mask = plainMask();
