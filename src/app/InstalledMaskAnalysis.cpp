@@ -7,6 +7,7 @@
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
 #include "analysis/smartmask/TrackedFramesCleaning.h"
+#include "analysis/text/TextFollowing.h"
 #include "app/InferenceGate.h"
 #include "app/agent/ScreenTextPlaces.h"
 #include "media/project/ProjectBundle.h"
@@ -23,7 +24,7 @@ InstalledMaskAnalysis::InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> set
       m_selector(std::make_shared<SmartMaskSelector>(models)) {}
 
 bool InstalledMaskAnalysis::follows(MaskMotionMode mode) const {
-    return mode == MaskMotionMode::shape || mode == MaskMotionMode::content;
+    return mode == MaskMotionMode::shape || mode == MaskMotionMode::content || mode == MaskMotionMode::text;
 }
 
 Task<void> InstalledMaskAnalysis::loadModels() {
@@ -162,10 +163,14 @@ Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vect
     co_return co_await runBlocking(*m_workers, work);
 }
 
-Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::string&, const Rect&, double,
-                                                                 const ProjectContent&, Progress) {
-    throw std::runtime_error("text following is not available");
-    co_return std::vector<TextSighting>{};
+Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::string& target, const Rect& hint,
+                                                                 double time, const ProjectContent& content,
+                                                                 Progress progress) {
+    // Text is read, not inferred: the follow does not wait its turn behind picks.
+    auto work = [target, hint, time, content, progress](std::stop_token stop) {
+        return mirovan::trackText(target, hint, time, content, progress, stop);
+    };
+    co_return co_await runBlocking(*m_workers, work);
 }
 
 std::shared_ptr<const SmartMaskFrames> InstalledMaskAnalysis::frames(const std::string& name,

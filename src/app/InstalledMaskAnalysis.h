@@ -12,8 +12,8 @@ class SmartMaskModelFolder;
 // The editor's mask analysis on the installed smart-mask networks: one selector per open
 // editor, the tracker, the template search, the store of frames files and the English
 // text reader. Work runs on `workers`; network runs of picks take priority over those of
-// follows through the process's inference gate. Text following is not offered until its
-// search exists.
+// follows through the process's inference gate. Text following reads the frames with the
+// English text reader.
 class InstalledMaskAnalysis final : public MaskAnalysis {
 public:
     InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers, SmartMaskModelFolder& models);

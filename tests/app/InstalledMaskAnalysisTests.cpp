@@ -4,6 +4,16 @@
 
 #include <QPainter>
 
+#include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "analysis/text/FrameText.h"
+#include "editor/model/MaskEditingSupport.h"
+#include "media/project/ScrollingListRecording.h"
+#include "model/mask/MaskTrack.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/core/ThreadPool.h"
+
 namespace mirovan {
 namespace {
 
@@ -52,6 +62,52 @@ TEST(InstalledMaskAnalysis, AFollowedFramesOutlineIsTracedOnThePictureShownThen)
     ASSERT_GE(outline.size(), 4u);
     EXPECT_TRUE(InstalledMaskAnalysis::outlineOn(frames, 1, picked.image).empty()) << "an empty frame";
     EXPECT_TRUE(InstalledMaskAnalysis::outlineOn(frames, 2, picked.image).empty());
+}
+
+// The editor's text follow over the real analysis: a row of a scrolling list, picked at
+// 2 s, is covered by the followed mask wherever the list has moved it.
+TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReader) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = test::scrollingListRecording(folder.path());
+    const ProjectContent content = ProjectContent::load(bundle);
+    const auto frame = readFrameNear(content, 2, {.native = true});
+    ASSERT_TRUE(frame);
+    std::optional<Rect> text;
+    for (const TextLine& line : recognizeTextLines(frame->image, std::nullopt, false))
+        if (line.text == "Invoice 8")
+            text = line.rect;
+    ASSERT_TRUE(text) << "the row is read on the picked frame";
+
+    ManualExecutor main;
+    ThreadPool workers(2);
+    SmartMaskModelFolder models(folder.path() / "models");
+    auto setup = std::make_shared<FakeSmartMaskSetup>();
+    setup->setInstalled(true);
+    EditorServices services(main);
+    services.makePipeline = [](const ProjectContent&) { return std::make_unique<editortest::PlainPipeline>(); };
+    services.smartMaskSetup = setup;
+    services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, models);
+    auto model = EditorModel::open(bundle, services);
+    main.runUntilIdle();
+
+    MaskRegion mask;
+    mask.start = 2;
+    mask.end = 5;
+    mask.textTarget = "Invoice 8";
+    mask.rect = MaskFollowing::textFrame(*text, std::nullopt);
+    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    model->followText(mask.id);
+    ASSERT_TRUE(main.runUntil([&] { return !model->maskTracking().get(); }, std::chrono::seconds(120)));
+
+    ASSERT_EQ(model->edits().masks.size(), 1u) << "one row seen all the way";
+    const MaskRegion& followed = model->edits().masks[0];
+    EXPECT_LT(followed.start, 0.1);
+    EXPECT_EQ(followed.end, 5);
+    for (double t : {0.5, 1.5, 2.5, 4.5}) {
+        const Rect seen = MaskFollowing::textInFrame(MaskTrack::rectAt(followed, t), std::nullopt);
+        const double expected = text->midY() - test::kScrollingListSpeed * (t - 2) / test::kScrollingListHeight;
+        EXPECT_NEAR(seen.midY(), expected, 8.0 / test::kScrollingListHeight) << "at " << t;
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::vector<SegmentFile> chosenSegments(const ProjectContent& content, double st
 
 std::unique_ptr<SegmentDecoder> openSegment(const SegmentFile& segment, double start) {
     auto decoder = std::make_unique<SegmentDecoder>(segment.path);
-    decoder->seek(std::max(0.0, start - segment.start - kTolerance));
+    decoder->seek(std::max(0.0, start - segment.start));
     return decoder;
 }
 

@@ -1,0 +1,220 @@
+#include "analysis/text/TextFollowRun.h"
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/smartmask/GrayFrames.h"
+#include "model/mask/PatchMatching.h"
+#include "model/mask/RectMath.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr int kGrayWidth = 180;
+constexpr double kRecentSpan = 0.15;
+constexpr double kUnseenSpan = 0.6;
+constexpr double kGoodMatch = 0.85;
+
+// The lines read, then the same joined by rows and by columns, for a text the reader split.
+std::vector<TextLine> candidatesOf(std::vector<TextLine> lines) {
+    const std::vector<TextLine> rows = mergeRectsByRow(lines);
+    const std::vector<TextLine> columns = mergeRectsByColumn(lines);
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    lines.insert(lines.end(), columns.begin(), columns.end());
+    return lines;
+}
+
+// Where a reference patch lies in `gray`, when the match is good, or fair and close to
+// where the reference stood. A poor first search is tried again over the whole height.
+std::optional<Rect> matchedPatch(const GrayFrame& referenceGray, const Rect& reference, const GrayFrame& gray) {
+    PatchMatch match = findPatchMatch(referenceGray, gray, reference, 1.5);
+    if (match.score < kGoodMatch && reference.height() > 0) {
+        const PatchMatch tall = findPatchMatch(referenceGray, gray, reference, 1 / reference.height());
+        if (tall.score > match.score)
+            match = tall;
+    }
+    const Rect& c = match.rect;
+    const bool close = std::abs(c.minY() - reference.minY()) <= reference.height() / 2 &&
+                       std::abs(c.minX() - reference.minX()) <= reference.width() / 2;
+    if (match.score >= kGoodMatch || (match.score >= 0.6 && close))
+        return c;
+    return std::nullopt;
+}
+
+}  // namespace
+
+class TextFollowRun::Frame {
+public:
+    Frame(const QImage& image, double time) : image(image), time(time) {}
+
+    const QImage& image;
+    const double time;
+
+    // The 180-pixel-wide gray frame, made on first use; none when it cannot be made.
+    const std::optional<GrayFrame>& gray() {
+        if (!m_grayMade) {
+            m_gray = makeGrayFrame(image, kGrayWidth);
+            m_grayMade = true;
+        }
+        return m_gray;
+    }
+
+private:
+    bool m_grayMade = false;
+    std::optional<GrayFrame> m_gray;
+};
+
+TextFollowRun::TextFollowRun(std::string target, const Rect& hint, double time)
+    : m_target(std::move(target)),
+      m_recent{{time, hint}},
+      m_last(-std::numeric_limits<double>::infinity()),
+      m_lastFull(-std::numeric_limits<double>::infinity()) {}
+
+void TextFollowRun::observe(const QImage& image, double time) {
+    if (std::abs(time - m_last) < 0.005)
+        return;
+    m_last = time;
+    Frame frame(image, time);
+    const Rect prediction = predicted(time);
+    if (const std::optional<Rect> zone = searchZone(frame, prediction)) {
+        found(frame, *zone);
+        return;
+    }
+    if (const std::optional<Rect> coasted = coast(frame)) {
+        m_sightings.push_back({time, *coasted, true});
+        return;
+    }
+    if (const std::optional<Rect> whole = searchWholeFrame(frame, prediction)) {
+        found(frame, *whole);
+        return;
+    }
+    missed(frame);
+}
+
+Rect TextFollowRun::predicted(double time) const {
+    const Position& first = m_recent.front();
+    const Position& newest = m_recent.back();
+    const double span = newest.time - first.time;
+    if (span == 0)
+        return newest.rect;
+    const double vx = (newest.rect.midX() - first.rect.midX()) / span;
+    const double vy = (newest.rect.midY() - first.rect.midY()) / span;
+    if (std::hypot(vx, vy) >= 0.02 && std::abs(time - newest.time) <= 0.3)
+        return rectMoved(newest.rect, vx * (time - newest.time), vy * (time - newest.time));
+    return newest.rect;
+}
+
+std::optional<Rect> TextFollowRun::searchZone(Frame& frame, const Rect& p) {
+    const double sideways = p.width() * 0.5 + 0.05;
+    const double upDown = p.height() * 3 + 0.03;
+    const Rect zone = rectIntersection({{p.minX() - sideways, p.minY() - upDown},
+                                        {p.width() + 2 * sideways, p.height() + 2 * upDown}},
+                                       {{0, 0}, {1, 1}});
+    if (zone.width() < 0.03 || zone.height() < 0.03)
+        return std::nullopt;
+    Look look = zoneLook(frame.image, zone);
+    // The same zone looking the same reads the same: its answer stands, found or not.
+    if (m_previous && m_previous->zone == zone && looksSame(m_previous->look, look))
+        return m_previous->found;
+    const bool afterGap = std::abs(frame.time - m_recent.back().time) > kRecentSpan;
+    std::optional<Rect> result =
+        locateText(candidatesOf(recognizeTextLines(frame.image, zone, true)), m_target, afterGap, p);
+    if (!result)
+        result = locateText(candidatesOf(recognizeTextLines(frame.image, zone, false)), m_target, afterGap, p);
+    if (result && afterGap && m_twins.contains(*result))
+        result.reset();
+    m_previous = ZoneSearch{zone, std::move(look), result};
+    return result;
+}
+
+std::optional<Rect> TextFollowRun::coast(Frame& frame) {
+    if (!m_lastSeen || std::abs(frame.time - m_lastSeen->time) > 1)
+        return std::nullopt;
+    const std::optional<GrayFrame>& gray = frame.gray();
+    if (!gray)
+        return std::nullopt;
+    const Patch& reference = m_coast ? *m_coast : m_lastSeen->patch;
+    const std::optional<Rect> candidate = matchedPatch(reference.gray, reference.rect, *gray);
+    if (!candidate ||
+        patchSimilarity(m_lastSeen->patch.gray, *gray, m_lastSeen->patch.rect, *candidate) < 0.45) {
+        // Coasting lasts only while every match holds; then it needs a new sighting.
+        m_lastSeen.reset();
+        m_coast.reset();
+        return std::nullopt;
+    }
+    m_coast = Patch{*gray, *candidate};
+    m_unseen.clear();
+    m_arrival.reset();
+    remember(frame.time, *candidate);
+    return candidate;
+}
+
+std::optional<Rect> TextFollowRun::searchWholeFrame(Frame& frame, const Rect& prediction) {
+    // Reads of the whole frame are rationed, more so once the text has been gone a while,
+    // and spent only on a frame that changed.
+    const double interval = std::abs(frame.time - m_recent.back().time) > 1 ? 0.25 : 0.05;
+    if (std::abs(frame.time - m_lastFull) < interval)
+        return std::nullopt;
+    Look look = frameLook(frame.image);
+    if (look.empty() || !looksDiffer(look, m_lastLook))
+        return std::nullopt;
+    m_lastFull = frame.time;
+    m_lastLook = std::move(look);
+    const std::vector<Rect> matches =
+        lookAlikeRects(candidatesOf(recognizeTextLines(frame.image, std::nullopt, false)), m_target, prediction);
+    const bool still = std::abs(m_recent.back().time - m_recent.front().time) < 0.05;
+    const std::vector<Rect> remaining = m_twins.update(matches, prediction, still);
+    m_previous.reset();
+    if (remaining.empty())
+        return std::nullopt;
+    return remaining.front();
+}
+
+void TextFollowRun::found(Frame& frame, const Rect& rect) {
+    remember(frame.time, rect);
+    m_twins = {};
+    m_coast.reset();
+    if (const std::optional<GrayFrame>& gray = frame.gray()) {
+        m_lastSeen = Seen{frame.time, Patch{*gray, rect}};
+        if (!m_unseen.empty()) {
+            m_arrival = Arrival{frame.time, Patch{*gray, rect}, std::move(m_unseen)};
+        } else if (m_arrival && std::abs(frame.time - m_arrival->time) >= 0.1) {
+            // A second sighting without misses between confirms the arrival.
+            backfill(*m_arrival, Patch{*gray, rect});
+            m_arrival.reset();
+        }
+    }
+    m_unseen.clear();
+    m_sightings.push_back({frame.time, rect, false});
+}
+
+void TextFollowRun::missed(Frame& frame) {
+    m_arrival.reset();
+    if (const std::optional<GrayFrame>& gray = frame.gray()) {
+        std::erase_if(m_unseen, [&](const Unseen& u) { return std::abs(u.time - frame.time) > kUnseenSpan; });
+        m_unseen.push_back({m_sightings.size(), frame.time, *gray});
+    }
+    m_sightings.push_back({frame.time, std::nullopt, false});
+}
+
+void TextFollowRun::backfill(const Arrival& arrival, const Patch& now) {
+    const GrayFrame* referenceGray = &arrival.patch.gray;
+    Rect reference = arrival.patch.rect;
+    for (auto u = arrival.unseen.rbegin(); u != arrival.unseen.rend(); ++u) {
+        const std::optional<Rect> candidate = matchedPatch(*referenceGray, reference, u->gray);
+        if (!candidate || patchSimilarity(now.gray, u->gray, now.rect, *candidate) < 0.45)
+            return;
+        m_sightings[u->index] = {u->time, *candidate, true};
+        referenceGray = &u->gray;
+        reference = *candidate;
+    }
+}
+
+void TextFollowRun::remember(double time, const Rect& rect) {
+    m_recent.push_back({time, rect});
+    std::erase_if(m_recent, [time](const Position& p) { return std::abs(p.time - time) > kRecentSpan; });
+}
+
+}  // namespace mirovan
+

@@ -1,0 +1,115 @@
+#include "analysis/text/TextFollowRun.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "media/scene/GuiApplication.h"
+
+namespace mirovan {
+namespace {
+
+constexpr int kWidth = 576;
+constexpr int kHeight = 1280;
+constexpr double kStep = 1.0 / 16;  // exact in binary, so intervals compare exactly
+
+// A phone screen with lines of text (36 pixels, or a bold title of 72) whose tops are at
+// the given rows.
+QImage screen(const std::vector<std::pair<QString, int>>& lines, QColor background = Qt::white,
+              bool title = false) {
+    test::ensureGuiApplication();
+    QImage frame(kWidth, kHeight, QImage::Format_RGB32);
+    frame.fill(background);
+    QPainter painter(&frame);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(title ? 72 : 36);
+    font.setBold(title);
+    painter.setFont(font);
+    for (const auto& [text, top] : lines)
+        painter.drawText(QRect(40, top, 520, title ? 96 : 48), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return frame;
+}
+
+// Where the frame's reader sees `text`: the hint a pick would give.
+Rect placeOf(const QImage& frame, const std::string& text) {
+    for (const TextLine& line : recognizeTextLines(frame, std::nullopt, false))
+        if (line.text == text)
+            return line.rect;
+    ADD_FAILURE() << text << " is not read on the frame";
+    return {};
+}
+
+double midYInPixels(const TextSighting& s) { return s.rect ? s.rect->midY() * kHeight : -1; }
+
+TEST(TextFollowRunTests, FollowsMovingTextWithoutTakingALookAlikeAndIgnoresFramesCloserThanFiveMs) {
+    const QImage first = screen({{"Invoice 8", 600}, {"Invoice 4", 240}});
+    TextFollowRun run("Invoice 8", placeOf(first, "Invoice 8"), 0);
+    for (int i = 0; i < 8; ++i) {
+        const QImage frame = screen({{"Invoice 8", 600 - 6 * i}, {"Invoice 4", 240 - 6 * i}});
+        run.observe(frame, i * kStep);
+        run.observe(frame, i * kStep + 0.003);
+    }
+    ASSERT_EQ(run.sightings().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        const TextSighting& s = run.sightings()[std::size_t(i)];
+        EXPECT_EQ(s.time, i * kStep);
+        EXPECT_FALSE(s.isGuess);
+        EXPECT_NEAR(midYInPixels(s), 624 - 6 * i, 6) << "frame " << i;
+    }
+}
+
+TEST(TextFollowRunTests, TextThatNeverAppearsGivesOnlyMisses) {
+    TextFollowRun run("Invoice 8", {{0.07, 0.47}, {0.25, 0.03}}, 0);
+    for (int i = 0; i < 6; ++i)
+        run.observe(screen({{"Row item 5", 300 + 10 * i}}), i * kStep);
+    ASSERT_EQ(run.sightings().size(), 6u);
+    for (const TextSighting& s : run.sightings()) {
+        EXPECT_FALSE(s.rect);
+        EXPECT_FALSE(s.isGuess);
+    }
+}
+
+TEST(TextFollowRunTests, ALineThatJumpsOutOfItsZoneIsCoastedToByItsPixels) {
+    const QImage first = screen({{"Invoice 8", 500}}, Qt::white, true);
+    const Rect hint = placeOf(first, "Invoice 8");
+    TextFollowRun run("Invoice 8", hint, 0);
+    run.observe(first, 0);
+    // 420 px: beyond the zone read around it, and too far for a whole-frame read to take
+    // it right after the last sighting.
+    run.observe(screen({{"Invoice 8", 920}}, Qt::white, true), kStep);
+    ASSERT_EQ(run.sightings().size(), 2u);
+    const TextSighting& coasted = run.sightings()[1];
+    EXPECT_TRUE(coasted.isGuess);
+    EXPECT_NEAR(midYInPixels(coasted), hint.midY() * kHeight + 420, 6);
+}
+
+TEST(TextFollowRunTests, FramesMissedWhileTheTextWasElsewhereAreFilledBackOnceItIsConfirmedTwice) {
+    const QImage first = screen({{"Invoice 8", 600}});
+    TextFollowRun run("Invoice 8", placeOf(first, "Invoice 8"), 0);
+    run.observe(first, 0);
+    std::vector<std::pair<double, QImage>> frames;
+    // Hidden for a second: coasting gives up and whole-frame reads become rare.
+    for (int i = 1; i <= 16; ++i)
+        frames.emplace_back(i * kStep, screen({}));
+    const QColor grey(200, 200, 200);
+    frames.emplace_back(17 * kStep, screen({}, grey));  // a changed frame is read whole, in vain
+    // Back 200 px lower: too far to be read in its old zone, and the next whole read is
+    // not due until a quarter second after the last.
+    for (int i = 18; i <= 23; ++i)
+        frames.emplace_back(i * kStep, screen({{"Invoice 8", 800}}, grey));
+    for (const auto& [time, frame] : frames)
+        run.observe(frame, time);
+
+    const auto& s = run.sightings();
+    ASSERT_EQ(s.size(), 24u);
+    for (int i = 1; i <= 17; ++i)
+        EXPECT_FALSE(s[std::size_t(i)].rect) << "frame " << i << " showed no text";
+    // Read whole at 21 and confirmed at 22 and, a tenth after 21, at 23: 18 to 20, unread,
+    // are now guesses where it stood.
+    for (int i = 18; i <= 23; ++i) {
+        EXPECT_EQ(s[std::size_t(i)].isGuess, i <= 20) << "frame " << i;
+        EXPECT_NEAR(midYInPixels(s[std::size_t(i)]), 824, 8) << "frame " << i;
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
