@@ -4,12 +4,9 @@
 
 #include <QImage>
 
-#include "analysis/smartmask/SmartMaskModels.h"
-#include "app/InstalledMaskAnalysis.h"
-#include "editor/model/MaskEditingSupport.h"
+#include "app/InstalledAnalysisEditor.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/RecordedProject.h"
-#include "platform/core/ThreadPool.h"
 
 namespace mirovan {
 namespace {
@@ -56,19 +53,8 @@ ProjectBundle makeScrollingRecording(const std::filesystem::path& folder) {
 
 TEST(InstalledContentFollow, AMaskFollowsScrollingContentBothWaysAcrossAJump) {
     Folder folder;
-    ManualExecutor main;
-    ThreadPool workers(2);
-    SmartMaskModelFolder models(folder.path() / "models");
-    const ProjectBundle bundle = makeScrollingRecording(folder.path());
-    auto setup = std::make_shared<FakeSmartMaskSetup>();
-    setup->setInstalled(true);
-    EditorServices services(main);
-    services.makePipeline = [](const ProjectContent&) { return std::make_unique<PlainPipeline>(); };
-    services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
-    services.smartMaskSetup = setup;
-    services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, models);
-    auto model = EditorModel::open(bundle, services);
-    main.runUntilIdle();
+    test::InstalledAnalysisEditor editor(makeScrollingRecording(folder.path()), folder.path() / "models");
+    const auto& model = editor.model;
 
     MaskRegion mask;
     mask.start = 0;
@@ -78,7 +64,7 @@ TEST(InstalledContentFollow, AMaskFollowsScrollingContentBothWaysAcrossAJump) {
     model->setPlayhead(1);
     model->followContent(mask.id);
     ASSERT_TRUE(model->maskTracking().get()) << "content following is offered";
-    ASSERT_TRUE(main.runUntil([&] { return !model->maskTracking().get(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(editor.followEnds());
 
     const MaskRegion& followed = model->edits().masks.front();
     const auto keys = followed.track;

@@ -5,14 +5,11 @@
 #include <QPainter>
 
 #include "analysis/smartmask/AnalysisFrames.h"
-#include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/text/FrameText.h"
-#include "editor/model/MaskEditingSupport.h"
+#include "app/InstalledAnalysisEditor.h"
 #include "media/project/ScrollingListRecording.h"
 #include "model/mask/MaskTrack.h"
 #include "platform/TemporaryFolder.h"
-#include "platform/core/ManualExecutor.h"
-#include "platform/core/ThreadPool.h"
 
 namespace mirovan {
 namespace {
@@ -78,17 +75,8 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
             text = line.rect;
     ASSERT_TRUE(text) << "the row is read on the picked frame";
 
-    ManualExecutor main;
-    ThreadPool workers(2);
-    SmartMaskModelFolder models(folder.path() / "models");
-    auto setup = std::make_shared<FakeSmartMaskSetup>();
-    setup->setInstalled(true);
-    EditorServices services(main);
-    services.makePipeline = [](const ProjectContent&) { return std::make_unique<editortest::PlainPipeline>(); };
-    services.smartMaskSetup = setup;
-    services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, models);
-    auto model = EditorModel::open(bundle, services);
-    main.runUntilIdle();
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    const auto& model = editor.model;
 
     MaskRegion mask;
     mask.start = 2;
@@ -97,7 +85,7 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
     mask.rect = MaskFollowing::textFrame(*text, std::nullopt);
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
     model->followText(mask.id);
-    ASSERT_TRUE(main.runUntil([&] { return !model->maskTracking().get(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(editor.followEnds());
 
     ASSERT_EQ(model->edits().masks.size(), 1u) << "one row seen all the way";
     const MaskRegion& followed = model->edits().masks[0];
