@@ -11,39 +11,57 @@ namespace mirovan {
 
 namespace {
 
-constexpr float kFlat = 0.000001f;
+constexpr double kFlat = 0.000001;
 // Far beyond any frame: bounds products before they become integers.
 constexpr double kFar = 1e9;
 
-// Four floats in one register; GCC lowers the arithmetic to SSE at any optimisation level.
-using Lanes = float __attribute__((vector_size(16)));
+// Eight floats in a vector; GCC lowers its arithmetic to two SSE halves on any x86-64,
+// and the clone for processors with AVX2 and FMA does it in one register.
+using Lanes = float __attribute__((vector_size(32)));
+// Window corners along a row whose dot products one pass works out together.
+constexpr std::int64_t kBlock = 24;
 
-struct Sums {
-    float sum = 0;
-    float squares = 0;
-    float dot = 0;
-};
-
-// Sum and sum of squares of `q` and the dot product of `p` and `q` over `n` values.
-Sums rowSums(const float* p, const float* q, std::int64_t n) {
-    Lanes sum{}, squares{}, dot{};
-    std::int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Lanes pv, qv;
-        std::memcpy(&pv, p + i, sizeof pv);
-        std::memcpy(&qv, q + i, sizeof qv);
-        sum += qv;
-        squares += qv * qv;
-        dot += pv * qv;
+// The dot products of the w × h patch with the windows whose corners are the kBlock
+// values from `corner` on, in a copy of the frame whose rows are `stride` apart. The
+// patch's pixels are taken one at a time against kBlock neighbours, so no window needs a
+// sum across lanes; three pixels at a time into separate sums keep nine additions in
+// flight.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void blockOfDots(const float* patch, std::int64_t w,
+                                                                               std::int64_t h, const float* corner,
+                                                                               std::int64_t stride, float* dots) {
+    Lanes a0{}, a1{}, a2{}, b0{}, b1{}, b2{}, c0{}, c1{}, c2{};
+    const auto load = [](const float* q) {
+        Lanes lanes;
+        std::memcpy(&lanes, q, sizeof lanes);
+        return lanes;
+    };
+    for (std::int64_t row = 0; row < h; ++row) {
+        const float* p = patch + row * w;
+        const float* q = corner + row * stride;
+        std::int64_t column = 0;
+        for (; column + 3 <= w; column += 3) {
+            const float first = p[column], second = p[column + 1], third = p[column + 2];
+            const float* at = q + column;
+            a0 += first * load(at);
+            a1 += first * load(at + 8);
+            a2 += first * load(at + 16);
+            b0 += second * load(at + 1);
+            b1 += second * load(at + 9);
+            b2 += second * load(at + 17);
+            c0 += third * load(at + 2);
+            c1 += third * load(at + 10);
+            c2 += third * load(at + 18);
+        }
+        for (; column < w; ++column) {
+            const float value = p[column];
+            const float* at = q + column;
+            a0 += value * load(at);
+            a1 += value * load(at + 8);
+            a2 += value * load(at + 16);
+        }
     }
-    Sums row{(sum[0] + sum[1]) + (sum[2] + sum[3]), (squares[0] + squares[1]) + (squares[2] + squares[3]),
-             (dot[0] + dot[1]) + (dot[2] + dot[3])};
-    for (; i < n; ++i) {
-        row.sum += q[i];
-        row.squares += q[i] * q[i];
-        row.dot += p[i] * q[i];
-    }
-    return row;
+    const Lanes totals[3] = {a0 + b0 + c0, a1 + b1 + c1, a2 + b2 + c2};
+    std::memcpy(dots, totals, sizeof totals);
 }
 
 bool holdsItsPixels(const GrayFrame& frame) {
@@ -64,8 +82,8 @@ struct Patch {
     std::int64_t w = 0;
     std::int64_t h = 0;
     std::vector<float> values;
-    float sum = 0;
-    float variance = 0;
+    double sum = 0;
+    double variance = 0;
 };
 
 // The block of `frame` under `rect`, copied once; none when under 2 × 2 px or outside.
@@ -81,34 +99,17 @@ std::optional<Patch> cutPatch(const GrayFrame& frame, const Rect& rect) {
         return std::nullopt;
     Patch patch{*x, *y, *w, *h, {}, 0, 0};
     patch.values.resize(std::size_t(*w * *h));
-    float squares = 0;
+    double squares = 0;
     for (std::int64_t row = 0; row < *h; ++row) {
         const float* source = frame.pixels.data() + (*y + row) * frame.width + *x;
-        float* target = patch.values.data() + row * *w;
-        std::copy(source, source + *w, target);
-        const Sums sums = rowSums(target, target, *w);
-        patch.sum += sums.sum;
-        squares += sums.squares;
+        std::copy(source, source + *w, patch.values.data() + row * *w);
+        for (std::int64_t column = 0; column < *w; ++column) {
+            patch.sum += source[column];
+            squares += double(source[column]) * source[column];
+        }
     }
-    patch.variance = squares - patch.sum * patch.sum / float(*w * *h);
+    patch.variance = squares - patch.sum * patch.sum / double(*w * *h);
     return patch;
-}
-
-// Normalised cross-correlation of the patch with the window of `frame` at (x, y).
-float windowScore(const Patch& patch, const GrayFrame& frame, std::int64_t x, std::int64_t y) {
-    float sum = 0, squares = 0, dot = 0;
-    for (std::int64_t row = 0; row < patch.h; ++row) {
-        const Sums sums = rowSums(patch.values.data() + row * patch.w,
-                                  frame.pixels.data() + (y + row) * frame.width + x, patch.w);
-        sum += sums.sum;
-        squares += sums.squares;
-        dot += sums.dot;
-    }
-    const float n = float(patch.w * patch.h);
-    const float variance = squares - sum * sum / n;
-    if (patch.variance > kFlat && variance > kFlat)
-        return (dot - sum * patch.sum / n) / std::sqrt(variance * patch.variance);
-    return patch.variance <= kFlat && variance <= kFlat ? 1.0f : 0.0f;
 }
 
 struct Best {
@@ -117,28 +118,89 @@ struct Best {
     std::int64_t dy = 0;
 };
 
-// The first offset of from, from + step, … that is at least `lowest`.
-std::int64_t firstOnGrid(std::int64_t from, std::int64_t lowest, std::int64_t step) {
-    return lowest <= from ? from : from + (lowest - from + step - 1) / step * step;
-}
-
-// Visits offsets dy (outer) and dx (inner) in ascending steps, skipping windows that
-// leave `frame`; a higher score wins, an equal one only nearer the patch's own place.
-void searchOffsets(const Patch& patch, const GrayFrame& frame, std::int64_t originX, std::int64_t originY,
-                   std::int64_t dyFrom, std::int64_t dyTo, std::int64_t dxFrom, std::int64_t dxTo,
-                   std::int64_t step, Best& best) {
-    const std::int64_t dyFirst = firstOnGrid(dyFrom, -originY, step);
-    const std::int64_t dyLast = std::min(dyTo, frame.height - patch.h - originY);
-    const std::int64_t dxFirst = firstOnGrid(dxFrom, -originX, step);
-    const std::int64_t dxLast = std::min(dxTo, frame.width - patch.w - originX);
-    for (std::int64_t dy = dyFirst; dy <= dyLast; dy += step)
-        for (std::int64_t dx = dxFirst; dx <= dxLast; dx += step) {
-            const float score = windowScore(patch, frame, originX + dx, originY + dy);
-            const std::int64_t distance = std::abs(dx) + std::abs(dy);
-            if (score > best.score || (score == best.score && distance < std::abs(best.dx) + std::abs(best.dy)))
-                best = {score, dx, dy};
+// One patch searched in one frame around an origin there, over the offsets a search may
+// visit. The part of the frame those windows cover is copied once (with room for a
+// block's overrun) and summed into prefix sums, so a window's own sums cost four reads.
+class PatchSearch {
+public:
+    PatchSearch(const Patch& patch, const GrayFrame& frame, std::int64_t originX, std::int64_t originY,
+                std::int64_t reachX, std::int64_t reachY)
+        : m_patch(patch),
+          m_dxMin(std::max(-reachX, -originX)),
+          m_dxMax(std::min(reachX, frame.width - patch.w - originX)),
+          m_dyMin(std::max(-reachY, -originY)),
+          m_dyMax(std::min(reachY, frame.height - patch.h - originY)) {
+        if (m_dxMin > m_dxMax || m_dyMin > m_dyMax)
+            return;
+        const std::int64_t x0 = originX + m_dxMin, y0 = originY + m_dyMin;
+        const std::int64_t width = m_dxMax - m_dxMin + patch.w, height = m_dyMax - m_dyMin + patch.h;
+        m_stride = width + kBlock;
+        m_copy.assign(std::size_t(m_stride * height), 0.0f);
+        m_sum.assign(std::size_t((width + 1) * (height + 1)), 0.0);
+        m_squares.assign(m_sum.size(), 0.0);
+        for (std::int64_t y = 0; y < height; ++y) {
+            const float* source = frame.pixels.data() + (y0 + y) * frame.width + x0;
+            std::copy(source, source + width, m_copy.data() + y * m_stride);
+            double sum = 0, squares = 0;
+            for (std::int64_t x = 0; x < width; ++x) {
+                sum += source[x];
+                squares += double(source[x]) * source[x];
+                const std::size_t at = std::size_t((y + 1) * (width + 1) + x + 1);
+                m_sum[at] = m_sum[at - std::size_t(width + 1)] + sum;
+                m_squares[at] = m_squares[at - std::size_t(width + 1)] + squares;
+            }
         }
-}
+    }
+
+    // Visits offsets dy (outer) and dx (inner) in ascending steps, skipping windows that
+    // leave the frame; a higher score wins, an equal one only nearer the patch's own place.
+    void visit(std::int64_t dyFrom, std::int64_t dyTo, std::int64_t dxFrom, std::int64_t dxTo, std::int64_t step,
+               Best& best) const {
+        const std::int64_t dyFirst = firstOnGrid(dyFrom, m_dyMin, step), dyLast = std::min(dyTo, m_dyMax);
+        const std::int64_t dxFirst = firstOnGrid(dxFrom, m_dxMin, step), dxLast = std::min(dxTo, m_dxMax);
+        float dots[kBlock];
+        for (std::int64_t dy = dyFirst; dy <= dyLast; dy += step)
+            for (std::int64_t block = dxFirst; block <= dxLast; block += kBlock) {
+                blockOfDots(m_patch.values.data(), m_patch.w, m_patch.h,
+                            m_copy.data() + (dy - m_dyMin) * m_stride + (block - m_dxMin), m_stride, dots);
+                for (std::int64_t dx = block; dx < block + kBlock && dx <= dxLast; dx += step) {
+                    const float score = windowScore(dots[dx - block], dx, dy);
+                    const std::int64_t distance = std::abs(dx) + std::abs(dy);
+                    if (score > best.score ||
+                        (score == best.score && distance < std::abs(best.dx) + std::abs(best.dy)))
+                        best = {score, dx, dy};
+                }
+            }
+    }
+
+private:
+    // The first offset of from, from + step, … that is at least `lowest`.
+    static std::int64_t firstOnGrid(std::int64_t from, std::int64_t lowest, std::int64_t step) {
+        return lowest <= from ? from : from + (lowest - from + step - 1) / step * step;
+    }
+
+    // Normalised cross-correlation of the patch with the window at offset (dx, dy).
+    float windowScore(double dot, std::int64_t dx, std::int64_t dy) const {
+        const std::int64_t width = m_dxMax - m_dxMin + m_patch.w + 1;
+        const std::int64_t x = dx - m_dxMin, y = dy - m_dyMin;
+        const auto at = [&](std::int64_t column, std::int64_t row) { return std::size_t(row * width + column); };
+        const std::size_t a = at(x, y), b = at(x + m_patch.w, y), c = at(x, y + m_patch.h);
+        const std::size_t d = at(x + m_patch.w, y + m_patch.h);
+        const double sum = m_sum[d] - m_sum[b] - m_sum[c] + m_sum[a];
+        const double squares = m_squares[d] - m_squares[b] - m_squares[c] + m_squares[a];
+        const double n = double(m_patch.w * m_patch.h);
+        const double variance = squares - sum * sum / n;
+        if (m_patch.variance > kFlat && variance > kFlat)
+            return float((dot - sum * m_patch.sum / n) / std::sqrt(variance * m_patch.variance));
+        return m_patch.variance <= kFlat && variance <= kFlat ? 1.0f : 0.0f;
+    }
+
+    const Patch& m_patch;
+    std::int64_t m_dxMin, m_dxMax, m_dyMin, m_dyMax;
+    std::int64_t m_stride = 0;
+    std::vector<float> m_copy;
+    std::vector<double> m_sum, m_squares;
+};
 
 }  // namespace
 
@@ -151,7 +213,7 @@ float patchSimilarity(const GrayFrame& a, const GrayFrame& b, const Rect& inA, c
     if (!x || !y)
         return 0;
     Best best;
-    searchOffsets(*patch, b, *x, *y, -2, 2, -2, 2, 1, best);
+    PatchSearch(*patch, b, *x, *y, 2, 2).visit(-2, 2, -2, 2, 1, best);
     return best.score;
 }
 
@@ -167,13 +229,14 @@ PatchMatch findPatchMatch(const GrayFrame& a, const GrayFrame& b, const Rect& re
     const std::int64_t ry = radius(rect.height() * a.height * reach, 6);
     const std::int64_t rx = radius(rect.width() * a.width * 0.2, 4);
     const std::int64_t step = reach > 1.5 ? 2 : 1;
+    // The refinement looks up to 2 px beyond the coarse offsets.
+    const PatchSearch search(*patch, b, patch->x, patch->y, rx + 2, std::min(ry, std::int64_t(b.height)) + 2);
     Best best;
-    searchOffsets(*patch, b, patch->x, patch->y, -ry, ry, -rx, rx, step, best);
+    search.visit(-ry, ry, -rx, rx, step, best);
     if (step == 2) {
         const Best coarse = best;
         best = Best{};
-        searchOffsets(*patch, b, patch->x, patch->y, coarse.dy - 2, coarse.dy + 2, coarse.dx - 2, coarse.dx + 2, 1,
-                      best);
+        search.visit(coarse.dy - 2, coarse.dy + 2, coarse.dx - 2, coarse.dx + 2, 1, best);
     }
     return {Rect{{rect.minX() + double(best.dx) / a.width, rect.minY() + double(best.dy) / a.height}, rect.size},
             best.score};

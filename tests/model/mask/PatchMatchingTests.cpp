@@ -99,11 +99,16 @@ TEST(PatchMatching, PatchesOfUnderTwoPixelsOrOutsideTheFrameScoreZero) {
         {"touching the right edge is valid", pixels(a, 90, 10, 10, 10), 1},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(patchSimilarity(a, a, c.rect, c.rect), c.score) << c.what;
-        const PatchMatch match = findPatchMatch(a, a, c.rect, 1.5);
-        EXPECT_FLOAT_EQ(match.score, c.score) << c.what;
+        const float similarity = patchSimilarity(a, a, c.rect, c.rect);
+        EXPECT_NEAR(similarity, c.score, 1e-4) << c.what;
         if (c.score == 0)
+            EXPECT_EQ(similarity, 0) << c.what;
+        const PatchMatch match = findPatchMatch(a, a, c.rect, 1.5);
+        EXPECT_NEAR(match.score, c.score, 1e-4) << c.what;
+        if (c.score == 0) {
+            EXPECT_EQ(match.score, 0) << c.what;
             EXPECT_TRUE(match.rect.origin.x == c.rect.origin.x || std::isnan(c.rect.origin.x)) << c.what;
+        }
     }
     GrayFrame short_ = a;
     short_.pixels.resize(10);  // fewer values than its size says
