@@ -75,6 +75,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         },
         [this](const ExportSummary& summary) { exportFinished(summary); },
         exporting(),
+        &m_platform.settings,
     });
 }
 

@@ -37,11 +37,11 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
                       [&presentation] { presentation.isInspectorPresented = !presentation.isInspectorPresented.get(); });
     view->addSeparator();
     add(view, QStringLiteral("Bigger"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-        [&presentation] { presentation.stageSizer().makeBigger(); });
+        [&presentation] { presentation.phoneSizing().makeBigger(); });
     add(view, QStringLiteral("Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-        [&presentation] { presentation.stageSizer().makeSmaller(); });
+        [&presentation] { presentation.phoneSizing().makeSmaller(); });
     add(view, QStringLiteral("Default Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
-        [&presentation] { presentation.stageSizer().restoreDefaultSize(); });
+        [&presentation] { presentation.phoneSizing().restoreDefaultSize(); });
     view->addSeparator();
     m_phone = add(view, QStringLiteral("Hide Phone"), {}, [&presentation] { presentation.togglePhone(); });
     view->addSeparator();
@@ -51,14 +51,17 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     QMenu* present = bar.addMenu(QStringLiteral("&Present"));
     connect(present, &QMenu::aboutToShow, present, [present, &presentation] {
         present->clear();
-        addPresentTargetActions(*present, presentation, {PresentationTarget::shareOnCall}, true);
+        addPresentTargetActions(*present, presentation,
+                                {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}, true);
     });
-    // The shortcut works with the menu closed too.
-    QAction* presentShortcut = new QAction(&bar);
-    presentShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    connect(presentShortcut, &QAction::triggered, this,
-            [&presentation] { togglePresentTarget(presentation, PresentationTarget::shareOnCall); });
-    bar.parentWidget()->addAction(presentShortcut);
+    // The shortcuts work with the menu closed too.
+    for (const PresentationTarget target : {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}) {
+        QAction* presentShortcut = new QAction(&bar);
+        presentShortcut->setShortcut(presentTargetShortcut(target));
+        connect(presentShortcut, &QAction::triggered, this,
+                [&presentation, target] { togglePresentTarget(presentation, target); });
+        bar.parentWidget()->addAction(presentShortcut);
+    }
 
     QMenu* window = bar.addMenu(QStringLiteral("&Window"));
     add(window, QStringLiteral("Speaker Notes"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),

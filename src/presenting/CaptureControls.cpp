@@ -46,8 +46,6 @@ CaptureControls::CaptureControls(PresentationController& presentation, SettingsS
       m_flag(smallButton("flag", QStringLiteral("Add Flag (Ctrl+Alt+F)"), m_recordingFace)),
       m_discard(smallButton("trash", QStringLiteral("Discard Recording"), m_recordingFace)),
       m_action(new QPushButton(this)) {
-    if (m_mode == CaptureMode::floatPhone)
-        m_mode = CaptureMode::record;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(3, 0, 3, 0);
     row->setSpacing(8);

@@ -26,9 +26,8 @@ public:
     CaptureControls(PresentationController& presentation, SettingsStore& settings, QWidget* parent = nullptr);
     ~CaptureControls() override;
 
-    // The modes the picker offers: the floating phone is not among them yet.
-    static constexpr std::array<CaptureMode, 3> kOfferedModes{CaptureMode::record, CaptureMode::fullScreen,
-                                                              CaptureMode::shareOnCall};
+    static constexpr std::array<CaptureMode, 4> kOfferedModes{CaptureMode::record, CaptureMode::floatPhone,
+                                                              CaptureMode::fullScreen, CaptureMode::shareOnCall};
 
     CaptureMode mode() const { return m_mode; }
     void setMode(CaptureMode mode);

@@ -45,7 +45,9 @@ void MenuBarMenu::rebuild() {
         connect(addAction(QStringLiteral("Retry Connection")), &QAction::triggered, this,
                 [this] { m_device.retryConnection(); });
     addSeparator();
-    addPresentTargetActions(*this, m_presentation, {PresentationTarget::shareOnCall, PresentationTarget::fullScreen},
+    addPresentTargetActions(*this, m_presentation,
+                            {PresentationTarget::shareOnCall, PresentationTarget::fullScreen,
+                             PresentationTarget::floatPhone},
                             false);
     if (m_presentation.mode.get() == PresentationMode::floating)
         connect(addAction(m_presentation.areFloatingControlsVisible.get() ? QStringLiteral("Hide Controls")

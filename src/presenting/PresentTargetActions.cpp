@@ -23,13 +23,27 @@ PresentTargetTexts presentTargetTexts(PresentationTarget target) {
     return {};
 }
 
+QKeySequence presentTargetShortcut(PresentationTarget target) {
+    switch (target) {
+    case PresentationTarget::shareOnCall: return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P);
+    case PresentationTarget::floatPhone: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+    case PresentationTarget::fullScreen: return {};
+    }
+    return {};
+}
+
 void togglePresentTarget(PresentationController& presentation, PresentationTarget target) {
     if (!presentation.isAvailable(target))
         return;
     switch (target) {
     case PresentationTarget::shareOnCall: presentation.presentInWindow(); return;
     case PresentationTarget::fullScreen: presentation.toggleFullScreen(); return;
-    case PresentationTarget::floatPhone: return;  // no menu offers the floating phone yet
+    case PresentationTarget::floatPhone:
+        if (presentation.activeTarget() == target)
+            presentation.stopFloating();
+        else
+            presentation.floatPhone();
+        return;
     }
 }
 
@@ -44,8 +58,8 @@ void addPresentTargetActions(QMenu& menu, PresentationController& presentation,
         if (!active)
             action->setToolTip(texts.description);
         action->setEnabled(presentation.isAvailable(target));
-        if (showsShortcuts && target == PresentationTarget::shareOnCall)
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+        if (showsShortcuts)
+            action->setShortcut(presentTargetShortcut(target));
         QObject::connect(action, &QAction::triggered, &menu,
                          [&presentation, target] { togglePresentTarget(presentation, target); });
     }

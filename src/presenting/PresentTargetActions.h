@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 #include <string_view>
@@ -23,6 +24,8 @@ struct PresentTargetTexts {
 };
 PresentTargetTexts presentTargetTexts(PresentationTarget target);
 
+// The keys that start and stop a target in the application's menu; none for full screen.
+QKeySequence presentTargetShortcut(PresentationTarget target);
 void addPresentTargetActions(QMenu& menu, PresentationController& presentation,
                              const std::vector<PresentationTarget>& targets, bool showsShortcuts);
 

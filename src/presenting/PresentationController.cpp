@@ -1,5 +1,7 @@
 #include "presenting/PresentationController.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,7 +16,10 @@
 #include "platform/qt/ShowInFiles.h"
 #include "platform/qt/StandardFolders.h"
 #include "platform/qt/Trash.h"
+#include "presenting/FloatingControlPanel.h"
+#include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PhoneTypingMonitor.h"
+#include "presenting/PhoneWindow.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationWindow.h"
 #include "presenting/ScrollZoomMonitor.h"
@@ -82,6 +87,8 @@ PresentationController::PresentationController(Services services) : m_services(s
 }
 
 PresentationController::~PresentationController() {
+    m_floating.reset();
+    m_endedFloating.reset();
     // The window's close handler calls back into this controller.
     if (m_presentationWindow)
         delete m_presentationWindow.data();
@@ -210,6 +217,10 @@ bool PresentationController::handleEscape() {
         toggleFullScreen();
         return true;
     }
+    if (m_floating && m_floating->window().isActiveWindow()) {
+        stopFloating();
+        return true;
+    }
     return false;
 }
 
@@ -220,10 +231,69 @@ void PresentationController::togglePhone() {
 
 void PresentationController::toggleFloatingControls() {
     areFloatingControlsVisible = !areFloatingControlsVisible.get();
+    if (m_floating)
+        m_floating->setControlsVisible(areFloatingControlsVisible.get());
 }
 
 void PresentationController::setAlwaysOnTop(bool onTop) {
     m_services.appearance.update([onTop](Appearance& look) { look.alwaysOnTop = onTop; });
+    if (m_floating)
+        m_floating->setAlwaysOnTop(onTop);
+}
+
+void PresentationController::toggleAlwaysOnTop() { setAlwaysOnTop(!m_services.appearance.value().alwaysOnTop); }
+
+PhoneSizing& PresentationController::phoneSizing() {
+    if (m_floating)
+        return *m_floating;
+    return *m_stageSizer;
+}
+
+void PresentationController::floatPhone() {
+    if (!isOnStage() || isFullScreen.get() || isPresentingInWindow.get())
+        return;
+    QScreen* screen = m_stageWindow ? m_stageWindow->screen() : nullptr;
+    // No recording goes on with the stage it records hidden.
+    m_recorder->stop(true);
+    mode = PresentationMode::floating;
+    sendPresentationStarted("floating");
+    m_stageCamera->zoomTo(true, 1);
+    isPhonePresent.setNotifying(true);
+    m_floating = std::make_unique<FloatingWindowController>(
+        FloatingWindowController::Services{m_services.device, m_services.appearance, m_services.frames}, *this,
+        currentFloatingSurface());
+    if (m_stageWindow)
+        m_stageWindow->hide();
+    m_floating->show(screen);
+}
+
+void PresentationController::stopFloating() {
+    if (mode.get() != PresentationMode::floating)
+        return;
+    mode = PresentationMode::stage;
+    // The window may be handling the event that ended floating: it goes once that is done.
+    if (m_floating) {
+        m_floating->window().hide();
+        m_floating->controlPanel().hide();
+        m_endedFloating = std::move(m_floating);
+        QMetaObject::invokeMethod(&m_endedFloating->window(), [this] { m_endedFloating.reset(); },
+                                  Qt::QueuedConnection);
+    }
+    if (m_stageWindow) {
+        m_stageWindow->show();
+        m_stageWindow->raise();
+        m_stageWindow->activateWindow();
+    }
+}
+
+void PresentationController::stageWindowDidBecomeKey() {
+    if (mode.get() == PresentationMode::floating)
+        stopFloating();
+}
+
+std::unique_ptr<QWidget> PresentationController::makeFloatingSettings() {
+    return std::make_unique<FloatingSettingsPopover>(*this, m_services.appearance, m_services.frames,
+                                                     m_services.device, m_services.tabSettings);
 }
 
 bool PresentationController::canTypeOnPhone() const {

@@ -20,6 +20,7 @@
 #include "model/stage/StageCameraController.h"
 #include "presenting/AlwaysNotified.h"
 #include "presenting/EscapeKeyMonitor.h"
+#include "presenting/FloatingWindowController.h"
 #include "presenting/PresentationMode.h"
 #include "presenting/PresentationTarget.h"
 #include "presenting/PresentationWindow.h"
@@ -36,6 +37,7 @@ class AppearanceSettings;
 class DeviceFrameService;
 class DeviceViewerModel;
 class PhoneTypingMonitor;
+class SettingsStore;
 class ScrollZoomMonitor;
 class StageInputMonitor;
 class WallpaperProvider;
@@ -45,7 +47,7 @@ struct PhoneKeyInput;
 // or the stage window in full screen) and is the one entry for what acts on the live
 // stage from outside the stage window: recording toggles, stage commands, shots, cues,
 // the zoom key, typing on the phone. One per process, main thread only.
-class PresentationController : private StageWindowObserverDelegate {
+class PresentationController : public FloatingWindowControllerDelegate, private StageWindowObserverDelegate {
 public:
     struct Services {
         DeviceViewerModel& device;
@@ -63,6 +65,8 @@ public:
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
         ProjectExporter::Services exporting;
+        // Where the floating settings keep the inspector's tab; not kept without one.
+        SettingsStore* tabSettings = nullptr;
     };
 
     // Throws std::invalid_argument when a procedure of `services` is missing.
@@ -115,8 +119,16 @@ public:
     // Answers whether Escape was used: it ends typing on the phone, else full screen.
     bool handleEscape();
     void togglePhone();
-    void toggleFloatingControls();
+    // Hides the stage window and floats the phone over the desktop; only on the stage,
+    // with nothing else presented and no recording (a starting one is stopped first).
+    void floatPhone();
+    void stopFloating() override;
+    void toggleFloatingControls() override;
     void setAlwaysOnTop(bool onTop);
+    void toggleAlwaysOnTop() override;
+    FloatingWindowController* floatingController() const { return m_floating.get(); }
+    // Bigger, Smaller and Default Size act on the floating phone while it floats.
+    PhoneSizing& phoneSizing();
     void toggleTyping();
     // Whether keys go to the phone; typing turns itself off once the phone cannot take them.
     bool isTypingActive();
@@ -164,7 +176,12 @@ private:
     void stageWindowWillEnterFullScreen() override;
     void stageWindowDidExitFullScreen() override;
     void stageWindowDidChangeScreen() override {}
-    void stageWindowDidBecomeKey() override {}
+    void stageWindowDidBecomeKey() override;
+
+    // FloatingWindowControllerDelegate
+    bool floatingControlsShown() const override { return areFloatingControlsVisible.get(); }
+    std::optional<QPoint>& controlsPosition() override { return m_controlsPosition; }
+    std::unique_ptr<QWidget> makeFloatingSettings() override;
 
     std::unique_ptr<WindowMonitors> makeWindowMonitors(QWidget* window);
     void presentationWindowClosed();
@@ -191,6 +208,10 @@ private:
     std::unique_ptr<WindowMonitors> m_presentationMonitors;
     QPointer<PresenterPill> m_presenterPill;
     bool m_inspectorBeforeFullScreen = true;
+    std::unique_ptr<FloatingWindowController> m_floating;
+    // Floating that ended, kept until the event that ended it is done with its window.
+    std::unique_ptr<FloatingWindowController> m_endedFloating;
+    std::optional<QPoint> m_controlsPosition;
 };
 
 }  // namespace mirovan

@@ -54,7 +54,7 @@ TEST_F(MenuBarMenuTests, TellsThePhonesStateAndOffersRetryOnlyAfterAFailure) {
 
 TEST_F(MenuBarMenuTests, ListsPresentingRecordingProjectsAndQuitInOrder) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"[Looking for a phone]", "-", "Present in a Window", "Full Screen",
-                                                   "-", "Record", "Projects…", "-", "Quit Mirovan"}));
+                                                   "Float Phone", "-", "Record", "Projects…", "-", "Quit Mirovan"}));
     entry("Projects…")->trigger();
     entry("Quit Mirovan")->trigger();
     EXPECT_EQ(projectsOpened, 1);
@@ -73,6 +73,7 @@ TEST_F(MenuBarMenuTests, TheActiveWayToPresentReadsStopPresentingAndTheOthersWai
     const auto shown = entries();
     EXPECT_EQ(shown[2], "Stop Presenting");
     EXPECT_EQ(shown[3], "[Full Screen]");
+    EXPECT_EQ(shown[4], "[Float Phone]");
     entry("Stop Presenting")->trigger();
     EXPECT_FALSE(presentation.isPresentingInWindow.get());
 }

@@ -7,7 +7,17 @@
 #include "device/android/PhoneKeyInput.h"
 #include "media/project/MedialessBundle.h"
 #include "platform/TemporaryFolder.h"
+#include "presenting/FloatingControlPanel.h"
+#include "presenting/FloatingPhoneSection.h"
+#include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PresentationCanvasView.h"
+#include "editor/inspector/InspectorForm.h"
+#include "editor/inspector/SegmentedPicker.h"
+#include "stage/inspector/FrameStyleSection.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QToolButton>
 #include "presenting/PresentationFixture.h"
 #include "stage/canvas/StageCanvas.h"
 
@@ -82,6 +92,63 @@ TEST_F(PresentationControllerTests, ExportingTheLastClipUsesTheLookOrAPresetThat
     EXPECT_EQ(controller.exportSettings(),
               (ExportSettings{RecordingFrameRate::sixty, RecordingResolution::p2160, RecordingFormat::hevc}));
     executor.runUntilIdle();
+}
+
+TEST_F(PresentationControllerTests, WhileFloatingTheSizeCommandsAndTheControlBarActOnTheFloatingPhone) {
+    presentation.floatPhone();
+    ASSERT_EQ(presentation.mode.get(), PresentationMode::floating);
+    FloatingWindowController* floating = presentation.floatingController();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(&presentation.phoneSizing(), static_cast<PhoneSizing*>(floating));
+    // A second start does nothing; the stage's sizes stay as they were.
+    presentation.floatPhone();
+    EXPECT_EQ(presentation.floatingController(), floating);
+    const double stagePhoneScale = appearance.value().stagePhoneScale;
+
+    const double length = floating->screenLength();
+    presentation.phoneSizing().makeSmaller();
+    ASSERT_TRUE(appearance.value().floatingScreenLength);
+    EXPECT_NEAR(*appearance.value().floatingScreenLength, std::max(320.0, length / 1.1), 1e-9);
+    presentation.phoneSizing().restoreDefaultSize();
+    EXPECT_EQ(appearance.value().floatingScreenLength, std::nullopt);
+    EXPECT_EQ(appearance.value().stagePhoneScale, stagePhoneScale);
+
+    FloatingControlPanel& bar = floating->controlPanel();
+    EXPECT_EQ(bar.cameraButton().toolTip(), "Show Camera");
+    bar.cameraButton().click();
+    EXPECT_TRUE(appearance.value().recordsWebcam);
+    EXPECT_EQ(bar.cameraButton().toolTip(), "Hide Camera");
+    EXPECT_TRUE(bar.cameraButton().isChecked());
+    // The look changed elsewhere shows on the bar too.
+    setLook([](Appearance& look) { look.alwaysOnTop = false; });
+    EXPECT_FALSE(bar.onTopButton().isChecked());
+    bar.onTopButton().click();
+    EXPECT_TRUE(appearance.value().alwaysOnTop);
+
+    bar.stopButton().click();
+    EXPECT_EQ(presentation.mode.get(), PresentationMode::stage);
+    EXPECT_EQ(presentation.floatingController(), nullptr);
+    EXPECT_EQ(&presentation.phoneSizing(), static_cast<PhoneSizing*>(&presentation.stageSizer()));
+}
+
+TEST_F(PresentationControllerTests, TheFloatingSettingsOfferOnlySkinsOfThePhonesShape) {
+    storeInspectorTab(settings, InspectorTab::look);
+    FloatingSettingsPopover popover(presentation, appearance, frames, device, &settings);
+    EXPECT_EQ(popover.size(), QSize(320, 460));
+    ASSERT_NE(popover.form(), nullptr);
+    auto* phone = popover.form()->findChild<FloatingPhoneSection*>();
+    ASSERT_NE(phone, nullptr);
+    // No skins here: only the two kinds of drawn frame, and no divider.
+    EXPECT_EQ(phone->frameChoices(), (std::vector<FrameSelection>{FrameSelection::automatic(), FrameSelection::generic()}));
+    EXPECT_EQ(phone->framePicker()->count(), 2);
+    phone->framePicker()->setCurrentIndex(1);
+    emit phone->framePicker()->activated(1);
+    EXPECT_EQ(appearance.value().frameSelection, FrameSelection::generic());
+    // A drawn frame shows its style section.
+    EXPECT_NE(popover.form()->findChild<FrameStyleSection*>(), nullptr);
+
+    popover.picker().segment(1)->click();
+    EXPECT_EQ(storedInspectorTab(settings), InspectorTab::live);
 }
 
 TEST_F(PresentationControllerTests, ZoomCommandsCompareTheTargetZoomWithOne) {

@@ -25,6 +25,13 @@ std::string_view title(InspectorTab tab) {
     return {};
 }
 
+std::vector<std::string> inspectorTabTitles() {
+    std::vector<std::string> titles;
+    for (InspectorTab tab : kInspectorTabs)
+        titles.emplace_back(title(tab));
+    return titles;
+}
+
 std::optional<InspectorTab> inspectorTab(std::string_view raw) {
     for (InspectorTab tab : kInspectorTabs)
         if (rawValue(tab) == raw)

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirovan {
 
@@ -18,6 +20,8 @@ inline constexpr std::string_view kInspectorTabKey = "inspector.tab";
 // The stored text: "style", "motion" or "device" (not the case names).
 std::string_view rawValue(InspectorTab tab);
 std::string_view title(InspectorTab tab);
+// The segments' titles, in order.
+std::vector<std::string> inspectorTabTitles();
 // An exact, case-sensitive match of a stored text.
 std::optional<InspectorTab> inspectorTab(std::string_view raw);
 

@@ -28,13 +28,6 @@ namespace {
 constexpr int kLeastWidth = 300;
 constexpr int kMostWidth = 340;
 
-std::vector<std::string> tabTitles() {
-    std::vector<std::string> titles;
-    for (InspectorTab tab : kInspectorTabs)
-        titles.emplace_back(title(tab));
-    return titles;
-}
-
 }  // namespace
 
 InspectorView::InspectorView(Services services, QWidget* parent)
@@ -45,7 +38,7 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_picker = new SegmentedPicker("Inspector", tabTitles(), this);
+    m_picker = new SegmentedPicker("Inspector", inspectorTabTitles(), this);
     m_picker->setAccessibleName(QStringLiteral("Inspector"));
     m_picker->setContentsMargins(16, 8, 16, 8);
     m_picker->onChoose = [this](int index) {
