@@ -20,6 +20,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "presenting/PhoneWindow.h"
 #include "ui/X11TestInput.h"
 
 namespace mirovan {
@@ -216,6 +217,45 @@ TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUnti
 
     x11test::xdotool({"key", "Escape"});
     EXPECT_TRUE(pumpUntil([&] { return !presentation.isTypingOnPhone.get(); }, 5s));
+}
+
+TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStageBack) {
+    launch();
+    DeviceViewerModel& viewer = app->model().device();
+    ASSERT_TRUE(adb.connect(device.serial()));
+    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get().isStreaming(); }, 90s));
+    QWidget* stage = app->window("stage");
+    ASSERT_NE(stage, nullptr);
+    stage->activateWindow();
+    ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }, 5s));
+
+    PresentationController& presentation = app->model().presentation();
+    x11test::xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return presentation.floatingController() != nullptr; }, 5s));
+    EXPECT_FALSE(stage->isVisible());
+    PhoneWindow& window = presentation.floatingController()->window();
+    ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }, 5s));
+
+    // The middle of the window is the middle of the phone's screen.
+    const QPoint middle = window.geometry().center();
+    x11test::xdotool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
+    x11test::xdotool({"click", "1"});
+    // Touch messages (type 2, the action, the mouse's pointer id -3).
+    const std::vector<uint8_t> down{2, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD};
+    const std::vector<uint8_t> up{2, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD};
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<uint8_t> received = scrcpy->waitForControlBytes(0, 0ms);
+            return holds(received, down) && holds(received, up);
+        },
+        10s));
+
+    window.activateWindow();
+    if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))
+        x11test::xdotool({"windowfocus", "--sync", QString::number(window.winId())});
+    ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }, 5s));
+    x11test::xdotool({"key", "ctrl+w"});
+    EXPECT_TRUE(pumpUntil([&] { return presentation.mode.get() == PresentationMode::stage && stage->isVisible(); }, 5s));
 }
 
 }  // namespace
