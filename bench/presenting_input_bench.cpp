@@ -82,9 +82,14 @@ void SpeakerNotesKeystroke(benchmark::State& state) {
         SpeakerNotesView view(settings, executor);
         const bool writesEachKey = state.range(0) != 0;
         QTextCursor end(view.editor().document());
+        // Typed as a person types: lines of ordinary length, not one line growing by a
+        // character per iteration (whose reshaping would be timed instead of the keystroke).
+        const QString typed = QStringLiteral("Then tap Continue and show the new total.\n");
+        qsizetype next = 0;
         for (auto _ : state) {
             end.movePosition(QTextCursor::End);
-            end.insertText(QStringLiteral("x"));
+            end.insertText(QString(typed[next]));
+            next = (next + 1) % typed.size();
             if (writesEachKey)
                 settings.setString(SpeakerNotesView::kTextKey, view.editor().toPlainText().toStdString());
         }

@@ -7,7 +7,9 @@
 #include "app/AppModel.h"
 #include "app/SceneOpener.h"
 #include "library/OpenProjectPanel.h"
+#include "library/VideoImportFlow.h"
 #include "presenting/PresentTargetActions.h"
+#include "stage/window/StageView.h"
 
 namespace mirovan {
 
@@ -22,7 +24,10 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         return action;
     };
 
+    // The application menu's own items: Linux has no application menu, so they open the File menu.
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("Welcome to Mirovan"), {}, [&scenes] { scenes.openWindow("welcome"); });
+    file->addSeparator();
     m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
     m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
     file->addSeparator();
@@ -30,6 +35,10 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         openProjectPanel(
             model.projectsFolder(), [&scenes](const std::filesystem::path& project) { scenes.openEditor(project); },
             bar.window());
+    });
+    add(file, QStringLiteral("Import Video…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&model, &scenes, &bar] {
+        scenes.openWindow("library");
+        model.videoImport().chooseVideo(bar.window());
     });
 
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
@@ -43,6 +52,10 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     add(view, QStringLiteral("Default Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
         [&presentation] { presentation.phoneSizing().restoreDefaultSize(); });
     view->addSeparator();
+    m_frameRate = add(view, QStringLiteral("Show Frame Rate"), {}, [this] {
+        m_model.settings().setBool(StageView::showsFrameRateKey, m_frameRate->isChecked());
+    });
+    m_frameRate->setCheckable(true);
     m_phone = add(view, QStringLiteral("Hide Phone"), {}, [&presentation] { presentation.togglePhone(); });
     view->addSeparator();
     m_controls = add(view, QStringLiteral("Hide Controls"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
@@ -75,6 +88,12 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     add(device, QStringLiteral("Restore Device"), {}, [&model] { model.restoreDevice(); });
     device->addSeparator();
     add(device, QStringLiteral("Set Up Phone…"), {}, [&scenes] { scenes.openWindow("phone-setup"); });
+    device->addSeparator();
+    MCPController& mcp = model.mcp();
+    m_agents = add(device, QStringLiteral("Allow MCP for AI agents"), {}, [this, &mcp] { mcp.setEnabled(m_agents->isChecked()); });
+    m_agents->setCheckable(true);
+    add(device, QStringLiteral("Copy Claude Code Setup Command"), {},
+        [&mcp] { mcp.copySetupCommand(mcp.setupCommand()); });
 
     for (QMenu* menu : {file, view, window, device})
         connect(menu, &QMenu::aboutToShow, this, [this] { refresh(); });
@@ -86,6 +105,7 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     m_watches.push_back(presentation.isInspectorPresented.observe(later));
     m_watches.push_back(presentation.areFloatingControlsVisible.observe(later));
     m_watches.push_back(presentation.recorder().stateChanges().observe(later));
+    m_watches.push_back(mcp.isEnabled.observe(later));
     refresh();
 }
 
@@ -115,6 +135,8 @@ void MirovanCommands::refresh() {
     m_controls->setText(presentation.areFloatingControlsVisible.get() ? QStringLiteral("Hide Controls")
                                                                       : QStringLiteral("Show Controls"));
     m_controls->setEnabled(floating);
+    m_frameRate->setChecked(m_model.settings().boolValue(StageView::showsFrameRateKey, false));
+    m_agents->setChecked(m_model.mcp().isEnabled.get());
     m_typing->setText(presentation.isTypingOnPhone.get() ? QStringLiteral("Stop Typing on Phone")
                                                          : QStringLiteral("Type on Phone"));
 }

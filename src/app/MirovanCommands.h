@@ -34,6 +34,8 @@ private:
     QAction* m_phone;
     QAction* m_controls;
     QAction* m_typing;
+    QAction* m_frameRate;
+    QAction* m_agents;
     std::vector<QAction*> m_all;
     std::vector<Connection> m_watches;
 };

@@ -54,6 +54,24 @@ TEST_F(MirovanCommandsTests, PhoneSizeSpeakerNotesAndPhoneSetupGoWhereTheyBelong
     EXPECT_FALSE(model.presentation().isTypingOnPhone.get());
 }
 
+TEST_F(MirovanCommandsTests, FrameRateWelcomeAndAgentAccessItemsKeepTheirState) {
+    QAction* frameRate = commands.action("Show Frame Rate");
+    ASSERT_NE(frameRate, nullptr);
+    EXPECT_FALSE(frameRate->isChecked());
+    frameRate->trigger();
+    EXPECT_TRUE(model.settings().boolValue("showsFrameRate", false));
+    frameRate->trigger();
+    EXPECT_FALSE(model.settings().boolValue("showsFrameRate", true));
+
+    commands.action("Welcome to Mirovan")->trigger();
+    EXPECT_EQ(scenes.windows, (std::vector<std::string>{"welcome"}));
+    EXPECT_EQ(commands.action("Import Video…")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    QAction* agents = commands.action("Allow MCP for AI agents");
+    ASSERT_NE(agents, nullptr);
+    EXPECT_EQ(agents->isChecked(), model.mcp().isEnabled.get());
+    EXPECT_NE(commands.action("Copy Claude Code Setup Command"), nullptr);
+}
+
 TEST_F(MirovanCommandsTests, OpenProjectOpensTheChosenBundleInAnEditor) {
     const test::TemporaryFolder folder;
     const std::filesystem::path bundle = folder / "Demo.mirovan";
