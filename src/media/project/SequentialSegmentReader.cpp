@@ -40,10 +40,16 @@ bool SequentialSegmentReader::needsReopen(size_t index, double time) const {
 }
 
 void SequentialSegmentReader::open(size_t index, double time) {
+    const bool sameFile = m_index == index && m_reading && !m_readingCancelled;
     m_index = index;
     m_current.reset();
     m_upcoming.reset();
     const SegmentFile& segment = m_segments[index];
+    // The open file seeks: opening it again would read its header and index once more.
+    if (sameFile) {
+        m_reading->seek(std::max(0.0, time - segment.start - kSeekLeadIn));
+        return;
+    }
     try {
         auto reading = std::make_unique<SegmentDecoder>(segment.path);
         reading->seek(std::max(0.0, time - segment.start - kSeekLeadIn));
