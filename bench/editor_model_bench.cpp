@@ -33,6 +33,10 @@ public:
 class SilentOutput final : public AudioOutput {
 public:
     bool start(std::shared_ptr<const std::vector<float>>, std::size_t, double) override { return true; }
+    bool startSnippet(std::vector<float>, double, double) override { return true; }
+    void queueSnippet(std::vector<float>) override {}
+    void setSpeed(double) override {}
+    void setVolume(double) override {}
     void stop() override {}
     std::optional<double> position() const override { return 0.0; }
 };

@@ -1,5 +1,6 @@
 #include "editor/model/EditorAudio.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirovan {
@@ -74,9 +75,128 @@ bool EditorAudio::play(double start) {
 }
 
 void EditorAudio::stop() {
-    if (m_playing && m_output)
+    if ((m_playing || m_session) && m_output)
         m_output->stop();
     m_playing = false;
+    endScrub();
+}
+
+void EditorAudio::endScrub() {
+    m_fade.cancel();
+    m_fadePending = false;
+    m_session.reset();
+    m_follower = ScrubFollower();
+}
+
+std::optional<std::vector<float>> EditorAudio::makeBuffer(double start, double duration) const {
+    const std::size_t first = static_cast<std::size_t>(std::max(0.0, std::trunc(start * kSampleRate)));
+    const std::size_t end = std::min(m_samples->size(), first + static_cast<std::size_t>(std::trunc(duration * kSampleRate)));
+    if (first >= end)
+        return std::nullopt;
+    return std::vector<float>(m_samples->begin() + static_cast<std::ptrdiff_t>(first),
+                              m_samples->begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// A second of sound from t in `direction`; backwards, reversed so that it sounds from t
+// back toward the start.
+std::optional<std::vector<float>> EditorAudio::snippet(double t, double direction) const {
+    if (direction >= 0)
+        return makeBuffer(t, 1);
+    const double from = std::max(t - 1, 0.0);
+    auto buffer = makeBuffer(from, t - from);
+    if (buffer)
+        std::reverse(buffer->begin(), buffer->end());
+    return buffer;
+}
+
+// The edited time the listener hears now, whatever the speed.
+std::optional<double> EditorAudio::scrubPosition() const {
+    if (!m_session || !m_output)
+        return std::nullopt;
+    const auto heard = m_output->position();
+    if (!heard)
+        return std::nullopt;
+    return m_session->start + m_session->direction * *heard;
+}
+
+void EditorAudio::scrub(double t) {
+    if (!m_life || !m_output)
+        return;
+    const double now = std::chrono::duration<double>(m_main.now().time_since_epoch()).count();
+    const ScrubFollower::Instruction instruction = m_follower.update(scrubPosition(), now, t);
+    switch (instruction.action) {
+    case ScrubFollower::Instruction::Action::restart:
+        startSnippet(t, instruction.rate);
+        fadeOut(kScrubLinger);
+        break;
+    case ScrubFollower::Instruction::Action::keepPlaying:
+        m_output->setSpeed(std::abs(instruction.rate));
+        m_output->setVolume(1);
+        topUp();
+        fadeOut(kScrubLinger);
+        break;
+    case ScrubFollower::Instruction::Action::silence:
+        if (m_session && !m_fadePending)
+            fadeOut(0);
+        break;
+    }
+}
+
+void EditorAudio::startSnippet(double t, double rate) {
+    const double direction = rate < 0 ? -1 : 1;
+    auto buffer = snippet(t, direction);
+    if (!buffer)
+        return;
+    // 12 ms of fade-in, so a restart does not click.
+    const std::size_t ramp = std::min<std::size_t>(buffer->size(), 288);
+    for (std::size_t i = 0; i < ramp; ++i)
+        (*buffer)[i] *= static_cast<float>(i) / static_cast<float>(ramp);
+    m_fade.cancel();
+    m_fadePending = false;
+    m_playing = false;
+    if (!m_output->startSnippet(std::move(*buffer), kSampleRate, std::abs(rate))) {
+        m_session.reset();
+        return;
+    }
+    m_session = ScrubSession{t, t + direction, direction};
+}
+
+// Keeps a second queued ahead of what is heard.
+void EditorAudio::topUp() {
+    const auto position = scrubPosition();
+    if (!position || std::abs(m_session->scheduledUntil - *position) >= 0.5)
+        return;
+    if (auto buffer = snippet(m_session->scheduledUntil, m_session->direction)) {
+        m_output->queueSnippet(std::move(*buffer));
+        m_session->scheduledUntil += m_session->direction;
+    }
+}
+
+void EditorAudio::fadeOut(double delay) {
+    m_fade.cancel();
+    m_fadePending = true;
+    std::weak_ptr<Life> life = m_life;
+    m_fade = m_main.postAfter(Seconds(std::max(0.0, delay)), [this, life] {
+        if (life.lock())
+            fadeStep(1);
+    });
+}
+
+// Six volume steps 10 ms apart, then silence and a fresh start for the next scrub.
+void EditorAudio::fadeStep(int step) {
+    if (step > 6) {
+        if (m_output)
+            m_output->stop();
+        endScrub();
+        return;
+    }
+    if (m_output)
+        m_output->setVolume(1 - step / 6.0);
+    std::weak_ptr<Life> life = m_life;
+    m_fade = m_main.postAfter(Seconds(0.01), [this, life, step] {
+        if (life.lock())
+            fadeStep(step + 1);
+    });
 }
 
 std::optional<double> EditorAudio::playedSeconds() const {

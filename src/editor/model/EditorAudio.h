@@ -8,20 +8,24 @@
 #include "editor/model/AudioOutput.h"
 #include "media/project/ProjectAudioMixer.h"
 #include "media/project/ProjectContent.h"
+#include "model/project/audio/ScrubFollower.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "platform/core/MainExecutor.h"
 
 namespace mirovan {
 
 // The sound of one open editor: the edited programme mixed down to one mono array at
-// 24 kHz, mixed again in the background 0.15 s after the document changes, and played
-// from the playhead. Main thread only, except the mix.
+// 24 kHz, mixed again in the background 0.15 s after the document changes, played from
+// the playhead, and played in short snippets that follow a scrubbed playhead. Main thread
+// only, except the mix.
 class EditorAudio {
 public:
     using Mixer = std::function<std::optional<ProjectAudioMixer::Stereo>(const ProjectContent&, const ProjectEdits&,
                                                                          double rate)>;
     static constexpr double kSampleRate = 24000;
     static constexpr double kRebuildDelay = 0.15;
+    // A scrub's sound fades out this long after the playhead last moved.
+    static constexpr double kScrubLinger = 0.15;
 
     EditorAudio(MainExecutor& main, Executor& workers, ProjectContent content, Mixer mixer,
                 std::unique_ptr<AudioOutput> output);
@@ -40,14 +44,35 @@ public:
     // Plays from `start` (edited seconds) to the end at normal rate. False when there is
     // nothing to play or no sound can be played.
     bool play(double start);
+    // Stops playback and scrub sound alike; the next scrub starts afresh.
     void stop();
+    // After each move of a scrubbed playhead (edited seconds): snippets a second long
+    // follow it at the speed it is dragged, forwards or backwards, keeping their pitch.
+    void scrub(double t);
+    // Fades the scrub sound out over 60 ms after `delay` seconds; the end of a scrub
+    // gesture passes 0.
+    void fadeOut(double delay);
+    bool isScrubSounding() const { return m_session.has_value(); }
     // Edited seconds of sound heard since play, while it plays.
     std::optional<double> playedSeconds() const;
     // Stops the sound and drops every later mix result.
     void close();
 
 private:
+    struct ScrubSession {
+        double start = 0;           // edited time where the current run of snippets began
+        double scheduledUntil = 0;  // edited time up to which snippets are queued
+        double direction = 1;       // +1 forwards, -1 backwards
+    };
+
     void startMix();
+    std::optional<std::vector<float>> makeBuffer(double start, double duration) const;
+    std::optional<std::vector<float>> snippet(double t, double direction) const;
+    std::optional<double> scrubPosition() const;
+    void startSnippet(double t, double rate);
+    void topUp();
+    void fadeStep(int step);
+    void endScrub();
 
     struct Life {};
     MainExecutor& m_main;
@@ -61,6 +86,10 @@ private:
     bool m_playing = false;
     int m_mixCount = 0;
     DelayedCall m_wait;
+    ScrubFollower m_follower;
+    std::optional<ScrubSession> m_session;
+    DelayedCall m_fade;
+    bool m_fadePending = false;
     std::shared_ptr<Life> m_life = std::make_shared<Life>();  // tasks check it before touching this
 };
 

@@ -236,6 +236,11 @@ public:
     void play();
     // Ends playback at once; harmless when nothing plays.
     void stop();
+    // The timeline's scrub gesture: each move puts the playhead at `time` (the first one
+    // ends playback) and sounds the programme under it; the end lets the sound fade.
+    void scrubTo(double time);
+    void endScrub();
+    const Observed<bool>& isScrubbing() const { return m_isScrubbing; }
     void stepFrames(int count);
     void jumpToTap(bool forward);
     // Plays the selection's range once, or toggles playback without a selection.
@@ -579,6 +584,7 @@ private:
     Observed<std::optional<EditorSelection>> m_selection;
     Observed<BlockIds> m_extraSelection;
     Observed<bool> m_isPlaying{false};
+    Observed<bool> m_isScrubbing{false};
     std::optional<double> m_playStop;
     bool m_mutesPlayback = false;
 

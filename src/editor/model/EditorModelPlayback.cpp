@@ -150,6 +150,25 @@ void EditorModel::stop() {
         m_audio->stop();
 }
 
+void EditorModel::scrubTo(double time) {
+    if (!m_isScrubbing.get()) {
+        stop();
+        m_isScrubbing.set(true);
+    }
+    setPlayhead(std::min(outputDuration(), std::max(0.0, time)));
+    if (m_audio)
+        m_audio->scrub(m_playhead.get());
+}
+
+void EditorModel::endScrub() {
+    if (!m_isScrubbing.get())
+        return;
+    m_isScrubbing.set(false);
+    if (m_audio)
+        m_audio->fadeOut(0);
+    schedulePreview();
+}
+
 void EditorModel::stepFrames(int count) {
     stop();
     setPlayhead(std::min(outputDuration(), std::max(0.0, m_playhead.get() + count / 60.0)));

@@ -97,12 +97,8 @@ void RulerBar::paintEvent(QPaintEvent*) {
 }
 
 void RulerBar::scrub(double rulerX) {
-    if (!m_isScrubbing) {
-        m_editor.stop();
-        m_isScrubbing = true;
-    }
-    const double t = (rulerX + m_scroll.offset - m_scale.inset) / m_scale.pointsPerSecond;
-    m_editor.setPlayhead(std::min(m_editor.outputDuration(), std::max(0.0, t)));
+    m_isScrubbing = true;
+    m_editor.scrubTo((rulerX + m_scroll.offset - m_scale.inset) / m_scale.pointsPerSecond);
 }
 
 void RulerBar::mousePressEvent(QMouseEvent* event) {
@@ -120,7 +116,7 @@ void RulerBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_isScrubbing)
         return;
     m_isScrubbing = false;
-    m_editor.schedulePreview();
+    m_editor.endScrub();
 }
 
 void RulerBar::leaveEvent(QEvent*) { m_hover.x = std::nullopt; }

@@ -3,6 +3,7 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
+#include "fakes/FakeAudioOutput.h"
 
 namespace mirovan {
 namespace {
@@ -42,29 +43,6 @@ private:
     std::shared_ptr<PlayerLog> m_log;
 };
 
-struct SoundCard {
-    bool available = true;
-    bool playing = false;
-    std::optional<double> heard;
-    std::size_t startedAt = 0;
-};
-
-class FakeOutput final : public AudioOutput {
-public:
-    explicit FakeOutput(std::shared_ptr<SoundCard> card) : m_card(std::move(card)) {}
-    bool start(std::shared_ptr<const std::vector<float>>, std::size_t first, double) override {
-        m_card->playing = m_card->available;
-        m_card->startedAt = first;
-        m_card->heard = 0.0;
-        return m_card->available;
-    }
-    void stop() override { m_card->playing = false; }
-    std::optional<double> position() const override { return m_card->playing ? m_card->heard : std::nullopt; }
-
-private:
-    std::shared_ptr<SoundCard> m_card;
-};
-
 class EditorPlaybackTest : public ::testing::Test {
 protected:
     std::shared_ptr<EditorModel> open() {
@@ -73,9 +51,13 @@ protected:
         services.mixer = [this](const ProjectContent&, const ProjectEdits& edits, double rate) {
             mixed.push_back(edits);
             const std::size_t count = static_cast<std::size_t>(EditTimeline{edits.slices}.outputDuration() * rate);
-            return std::optional<ProjectAudioMixer::Stereo>({std::vector<float>(count, 0.5f), std::vector<float>(count, 0.5f)});
+            // Each sample says when it sounds, so a test can tell which part of the programme played.
+            std::vector<float> times(count);
+            for (std::size_t i = 0; i < count; ++i)
+                times[i] = static_cast<float>(i / rate);
+            return std::optional<ProjectAudioMixer::Stereo>({times, times});
         };
-        services.makeAudioOutput = [this] { return std::make_unique<FakeOutput>(card); };
+        services.makeAudioOutput = [this] { return std::make_unique<FakeAudioOutput>(card); };
         services.makePipeline = [this](const ProjectContent&) { return std::make_unique<FakePipeline>(log); };
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         return EditorModel::open(bundle, services);
@@ -181,6 +163,88 @@ TEST_F(EditorPlaybackTest, BurstsOfEditsAreMixedOnceAndAnOvertakenMixIsDropped) 
     model->editMotionBlur(true);
     main.advance(Seconds(1));
     EXPECT_EQ(mixed.size(), 1u);
+}
+
+// Scrubs the playhead from `from` at `speed` edited seconds per second for `seconds`,
+// a move every display frame, the card hearing the snippet at the speed it was given.
+double scrubFor(EditorModel& model, ManualExecutor& main, SoundCard& card, double from, double speed, double seconds) {
+    double t = from;
+    for (double elapsed = 0; elapsed < seconds; elapsed += 1.0 / 60) {
+        main.advance(Seconds(1.0 / 60));
+        if (card.heard)
+            *card.heard += card.speed / 60;
+        t += speed / 60;
+        model.scrubTo(t);
+    }
+    return t;
+}
+
+TEST_F(EditorPlaybackTest, ScrubbingPlaysSnippetsThatFollowThePlayheadAndFadeOnceItRests) {
+    auto model = open();
+    main.advance(Seconds(0.2));
+    model->scrubTo(2);
+    EXPECT_TRUE(model->isScrubbing().get());
+    ASSERT_EQ(card->snippetStarts, 1);
+    ASSERT_EQ(card->snippets[0].size(), 24000u);  // a second from the playhead
+    EXPECT_EQ(card->snippets[0][0], 0.0f);         // faded in over 288 samples
+    EXPECT_NEAR(card->snippets[0][144], 0.5 * (2 + 144 / 24000.0), 1e-4);
+    EXPECT_NEAR(card->snippets[0][1000], 2 + 1000 / 24000.0, 1e-4);
+    EXPECT_EQ(card->speed, 1);
+
+    // Dragged at the normal pace: the snippet plays on, and the next second is queued
+    // once less than half a second is left.
+    const double t = scrubFor(*model, main, *card, 2, 1, 0.7);
+    EXPECT_EQ(card->snippetStarts, 1);
+    ASSERT_EQ(card->snippets.size(), 2u);
+    EXPECT_NEAR(card->snippets[1][0], 3.0, 1e-4);
+    EXPECT_NEAR(model->playhead().get(), t, 1e-9);
+
+    // The playhead rests: 0.15 s later the sound fades out in six steps and stops.
+    main.advance(Seconds(0.14));
+    EXPECT_TRUE(card->playing);
+    main.advance(Seconds(0.1));
+    EXPECT_FALSE(card->playing);
+    ASSERT_GE(card->volumes.size(), 6u);
+    const std::vector<double> fade(card->volumes.end() - 6, card->volumes.end());
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_NEAR(fade[k - 1], 1 - k / 6.0, 1e-9);
+    EXPECT_FALSE(model->audio()->isScrubSounding());
+
+    // The next move starts afresh; the end of the gesture fades at once.
+    model->scrubTo(4);
+    EXPECT_EQ(card->snippetStarts, 2);
+    model->endScrub();
+    EXPECT_FALSE(model->isScrubbing().get());
+    main.advance(Seconds(0.08));
+    EXPECT_FALSE(card->playing);
+}
+
+TEST_F(EditorPlaybackTest, ABackwardScrubPlaysTheProgrammeReversedAndAFastOneFaster) {
+    auto model = open();
+    main.advance(Seconds(0.2));
+    model->scrubTo(8);
+    scrubFor(*model, main, *card, 8, -2.5, 1.0);
+    // The direction turned: a snippet from the playhead back toward the start, and the
+    // seconds before it queued behind.
+    ASSERT_GE(card->snippets.size(), 2u);
+    EXPECT_NEAR(card->snippets[1][0], card->snippets[0].back() - 1 / 24000.0, 1e-4);
+    ASSERT_GE(card->snippetStarts, 2);
+    const std::vector<float>& reversed = card->snippets[0];
+    EXPECT_GT(reversed[300], reversed[5000]);
+    EXPECT_NEAR(reversed[300] - reversed[5000], 4700 / 24000.0, 1e-4);
+    EXPECT_GT(card->speed, 2.0);
+    EXPECT_LE(card->speed, 3.0);
+
+    // Playing ends the scrub sound at once; without a sound card scrubbing is silent.
+    model->endScrub();
+    model->play();
+    main.advance(Seconds(0.02));
+    EXPECT_TRUE(card->playing);
+    EXPECT_FALSE(model->audio()->isScrubSounding());
+    model->stop();
+    card->available = false;
+    model->scrubTo(3);
+    EXPECT_FALSE(model->audio()->isScrubSounding());
 }
 
 TEST_F(EditorPlaybackTest, ClosingStopsPlaybackAndSound) {
