@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include "editor/window/EditorWindowTestSupport.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/RecordedProject.h"
+#include "media/scene/ProjectRenderer.h"
 
 namespace mirovan {
 namespace {
@@ -40,8 +43,54 @@ protected:
         return -1;
     }
 
+    // Exports through the sheet's first preset and gives frame `frame` of the movie.
+    QImage exportedFrame(ExportSheet& sheet, int frame) {
+        sheet.presetButton(0)->click();
+        sheet.exportButton()->click();
+        EXPECT_TRUE(settle());
+        EXPECT_EQ(window->exporter().state().kind, State::Kind::finished) << window->exporter().state().message;
+        const auto movie = window->exporter().state().url;
+        const auto info = test::probe(movie);
+        const int width = info["streams"][0]["width"], height = info["streams"][0]["height"];
+        const auto raw = movie.parent_path() / "frame.rgb";
+        test::ffmpeg({"-i", movie.string(), "-vf", "select=eq(n\\," + std::to_string(frame) + ")", "-frames:v", "1",
+                      "-f", "rawvideo", "-pix_fmt", "rgb24", raw.string()});
+        QFile file(QString::fromStdString(raw.string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.remove();
+        QImage image(width, height, QImage::Format_RGB888);
+        if (bytes.size() != qsizetype(width) * height * 3)
+            return {};
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), bytes.constData() + qsizetype(y) * width * 3, size_t(width) * 3);
+        return image;
+    }
+
     std::unique_ptr<EditorWindow> window;
 };
+
+// Mean squared difference between horizontal neighbours in `area`: how sharp it is. (A
+// blur keeps the sum of plain differences across an edge, but spreads it out.)
+double detail(const QImage& image, const QRect& area) {
+    double sum = 0;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const double step = qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y));
+            sum += step * step;
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+double meanDifference(const QImage& a, const QImage& b, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (double(area.width()) * area.height());
+}
 
 TEST_F(ExportSheetTest, PresetsFollowTheSettings) {
     ExportSheet& sheet = openSheet(editortest::makeBundle(folder.path(), 10));
@@ -118,6 +167,44 @@ TEST_F(ExportSheetTest, Exports1080pAt60AndOffersCompressedCopies) {
     ASSERT_TRUE(executor.runUntil([&] { return sheet.status().compressMenu()->actions().size() == 1; },
                                   std::chrono::seconds(10)));
     EXPECT_EQ(sheet.status().compressMenu()->actions()[0]->text(), QStringLiteral("Smaller \u00b7 Half the Size"));
+}
+
+TEST_F(ExportSheetTest, APlainBlurMaskIsBlurredInsideItsRegionAndNowhereElse) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Masked", 1.0, false, true);
+    ExportSheet& sheet = openSheet(bundle);
+    EditorModel& model = *window->model();
+    const QImage plain = exportedFrame(sheet, 20);
+    model.setPlayhead(0);
+    model.addMaskAtPlayhead(MaskStyle::blur);  // what M does without smart masks
+    ASSERT_EQ(model.edits().masks.size(), 1u);
+    const MaskRegion mask = model.edits().masks[0];
+    const QImage masked = exportedFrame(sheet, 20);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_EQ(masked.size(), plain.size());
+
+    // The mask's rectangle is relative to the phone's video; find both on the movie.
+    auto renderer = ProjectRenderer::make(ProjectContent::load(bundle), model.edits(),
+                                          {ResolvedFrame::Generic{GenericFrameStyle{}, {}}}, {}, nullptr, false,
+                                          {double(plain.width()), double(plain.height())});
+    const Rect& video = renderer->videoRect();
+    const double scale = plain.width() / renderer->scene().stageSize.width;
+    const auto onMovie = [&](double x, double y, double w, double h) {
+        return QRectF((video.minX() + x * video.width()) * scale, (video.minY() + y * video.height()) * scale,
+                      w * video.width() * scale, h * video.height() * scale)
+            .toAlignedRect();
+    };
+    const Rect& r = mask.rect;
+    // Inside, clear of the soft edge: much of the detail is gone.
+    const QRect inside = onMovie(r.minX() + 0.15 * r.width(), r.minY() + 0.25 * r.height(), 0.7 * r.width(),
+                                 0.5 * r.height());
+    EXPECT_LT(detail(masked, inside), 0.3 * detail(plain, inside));
+    EXPECT_GT(meanDifference(masked, plain, inside), 4.0);
+    // Above and below it, a margin away, the picture is the same.
+    for (const QRect& outside : {onMovie(0.05, 0.05, 0.9, r.minY() - 0.1), onMovie(0.05, r.maxY() + 0.05, 0.9, 0.9 - r.maxY())}) {
+        SCOPED_TRACE(outside.y());
+        EXPECT_LT(meanDifference(masked, plain, outside), 1.5);
+        EXPECT_NEAR(detail(masked, outside), detail(plain, outside), 0.05 * detail(plain, outside));
+    }
 }
 
 TEST_F(ExportSheetTest, CancellingAndClosingTheWindowRemoveTheUnfinishedFile) {

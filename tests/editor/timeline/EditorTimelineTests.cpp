@@ -414,6 +414,11 @@ TEST_F(EditorTimelineTest, TheRulerScrubsThePlayheadWithinTheEdit) {
     EXPECT_NEAR(model->playhead(), 5, 1 / timeline->scale().pointsPerSecond);
     click(ruler, QPointF(ruler.width() - 1, 15));
     EXPECT_DOUBLE_EQ(model->playhead(), 18);
+    // The model scrubs (and sounds) from the press to the release.
+    mouse(ruler, QEvent::MouseButtonPress, QPointF(x(2), 15));
+    EXPECT_TRUE(model->isScrubbing().get());
+    mouse(ruler, QEvent::MouseButtonRelease, QPointF(x(2), 15));
+    EXPECT_FALSE(model->isScrubbing().get());
 }
 
 TEST_F(EditorTimelineTest, LabelsReorderLanesThroughTheStoredOrder) {
