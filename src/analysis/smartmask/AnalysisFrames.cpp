@@ -33,9 +33,14 @@ std::vector<SegmentFile> chosenSegments(const ProjectContent& content, double st
     return chosen;
 }
 
+// Where a read from `start` seeks in the segment: just past it, so that a read starting on a
+// key frame (whose time went through floating point) begins at that key frame, not at the
+// one before; the decoder still gives the picture on screen at the target.
+double seekTarget(const SegmentFile& segment, double start) { return std::max(0.0, start - segment.start + 1e-6); }
+
 std::unique_ptr<SegmentDecoder> openSegment(const SegmentFile& segment, double start) {
     auto decoder = std::make_unique<SegmentDecoder>(segment.path);
-    decoder->seek(std::max(0.0, start - segment.start));
+    decoder->seek(seekTarget(segment, start));
     return decoder;
 }
 
@@ -130,11 +135,17 @@ SmartMaskFrameStream::~SmartMaskFrameStream() = default;
 std::optional<AnalysisFrame> SmartMaskFrameStream::next(std::stop_token stop) {
     for (;;) {
         checkStop(stop);
+        if (m_ended)
+            return std::nullopt;
         if (m_decoder) {
             while (auto picture = m_decoder->next()) {
                 double t = m_segment->start + picture->time;
-                if (t > m_end + kTolerance)
-                    break;
+                if (t > m_end + kTolerance) {
+                    if (!m_pending.empty())
+                        break;
+                    m_ended = true;
+                    return std::nullopt;
+                }
                 if (t >= m_start - kTolerance) {
                     QImage image = analysisImage(*picture->frame, m_decoder->quarterTurns(), m_size);
                     if (!image.isNull())
@@ -150,6 +161,21 @@ std::optional<AnalysisFrame> SmartMaskFrameStream::next(std::stop_token stop) {
         m_segment = std::move(m_pending.back());
         m_pending.pop_back();
         m_decoder = openSegment(*m_segment, m_start);
+    }
+}
+
+void SmartMaskFrameStream::restart(const ProjectContent& content, double start, double end) {
+    m_start = start;
+    m_end = end;
+    m_ended = false;
+    m_pending = chosenSegments(content, start, end);
+    std::reverse(m_pending.begin(), m_pending.end());
+    if (m_decoder && !m_pending.empty() && m_pending.back().path.full() == m_segment->path.full()) {
+        m_pending.pop_back();
+        m_decoder->seek(seekTarget(*m_segment, start));
+    } else {
+        m_decoder.reset();
+        m_segment.reset();
     }
 }
 

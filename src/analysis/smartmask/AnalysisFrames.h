@@ -54,9 +54,14 @@ public:
     // segment that cannot be opened, CancelledError on a stop (checked before each frame).
     std::optional<AnalysisFrame> next(std::stop_token stop = {});
 
+    // Reads [start, end] of the same content next. A segment still open that the range
+    // begins in is sought rather than opened again.
+    void restart(const ProjectContent& content, double start, double end);
+
 private:
     double m_start;
     double m_end;
+    bool m_ended = false;  // past the end with the last segment kept open for a restart
     AnalysisFrameSize m_size;
     std::vector<SegmentFile> m_pending;
     std::optional<SegmentFile> m_segment;

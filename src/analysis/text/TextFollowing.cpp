@@ -46,12 +46,16 @@ void readFramesBackward(const ProjectContent& content, double end,
                         const std::function<void(double)>& windowDone, std::stop_token stop) {
     if (end <= 0)
         return;
+    std::optional<SmartMaskFrameStream> stream;  // one decoder sought from window to window
     for (const auto& [lower, upper] : backwardWindows(readSyncFrameTimes(content, 0, end, stop), end, kLongestWindow)) {
         // A window starts on its key frame, so each frame is decoded once; its frames are
         // held (a key-frame interval, 2 s in our recordings) to be visited newest first.
         std::vector<AnalysisFrame> window;
-        SmartMaskFrameStream stream(content, lower, upper, {.maxHeight = 1600.0});
-        while (std::optional<AnalysisFrame> frame = stream.next(stop))
+        if (stream)
+            stream->restart(content, lower, upper);
+        else
+            stream.emplace(content, lower, upper, AnalysisFrameSize{.maxHeight = 1600.0});
+        while (std::optional<AnalysisFrame> frame = stream->next(stop))
             if (frame->time < upper - 0.0005 && frame->time >= lower - 0.0005)
                 window.push_back(std::move(*frame));
         for (auto frame = window.rbegin(); frame != window.rend(); ++frame) {
