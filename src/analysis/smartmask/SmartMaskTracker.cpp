@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
+#include <span>
+#include <utility>
+
+#include <sys/mman.h>
 
 #include "analysis/smartmask/AnalysisError.h"
 #include "analysis/smartmask/AnalysisFrames.h"
@@ -38,9 +43,46 @@ double edgeDisplacement(const Rect& a, const Rect& b) {
                      std::abs(a.maxY() - b.maxY())});
 }
 
+// One frame's cells in pages of their own. Freed heap blocks of this size stay resident,
+// so copying the frames into the result one by one would briefly hold them twice; freed
+// pages go back to the system at once, which keeps a long follow's peak near one copy.
+class PagedCells {
+public:
+    explicit PagedCells(std::span<const uint8_t> cells) : m_size(cells.size()) {
+        void* pages = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        m_data = static_cast<uint8_t*>(pages);
+        std::copy(cells.begin(), cells.end(), m_data);
+    }
+    PagedCells(PagedCells&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
+    PagedCells& operator=(PagedCells&& other) noexcept {
+        if (this != &other) {
+            release();
+            m_data = std::exchange(other.m_data, nullptr);
+            m_size = std::exchange(other.m_size, 0);
+        }
+        return *this;
+    }
+    ~PagedCells() { release(); }
+
+    std::span<const uint8_t> cells() const { return {m_data, m_size}; }
+    void release() {
+        if (m_data)
+            ::munmap(m_data, m_size);
+        m_data = nullptr;
+        m_size = 0;
+    }
+
+private:
+    uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 struct TrackedFrame {
     double time = 0;
-    std::vector<uint8_t> pixels;
+    PagedCells pixels;
     Rect region;
 };
 
@@ -98,12 +140,12 @@ private:
         std::vector<float> remembered;
         if (m_boxOnly) {
             remembered = m_prompt.boxLogits(kSide, 10, -10);
-            m_frames.push_back({m_t0, m_prompt.boxMask(kSide, 255, 0), kWholeFrame});
+            m_frames.push_back({m_t0, PagedCells(m_prompt.boxMask(kSide, 255, 0)), kWholeFrame});
         } else {
             if (auto mask = decoded.find("mask"); mask != decoded.end())
                 remembered.assign(mask->second.values().begin(), mask->second.values().end());
             RefinedMask refined = refineInCrop(remembered, frame->image, m_models, m_stop);
-            m_frames.push_back({m_t0, std::move(refined.pixels), refined.region});
+            m_frames.push_back({m_t0, PagedCells(refined.pixels), refined.region});
         }
         m_conditioning = encodeMemory(decoded, remembered, features.vision, true, m_models, m_stop);
         m_conditioningBounds = maskBounds(remembered, kSide);
@@ -200,10 +242,10 @@ private:
         }
         m_bank.store(index, reversed, encodeMemory(decoded, cleaned, features.vision, false, m_models, m_stop));
         if (lost && m_boxOnly) {
-            m_frames.push_back({t, std::vector<uint8_t>(kCells, 0), kWholeFrame});
+            m_frames.push_back({t, PagedCells(std::vector<uint8_t>(kCells, 0)), kWholeFrame});
         } else {
             RefinedMask refined = refineInCrop(cleaned, frame.image, m_models, m_stop);
-            m_frames.push_back({t, std::move(refined.pixels), refined.region});
+            m_frames.push_back({t, PagedCells(refined.pixels), refined.region});
         }
         report(reversed ? spanShare(m_t0 - t + m_forwardSpan) : spanShare(t - m_t0));
         direction.lastProcessed = t;
@@ -222,9 +264,10 @@ private:
         frames.pixels.reserve(m_frames.size() * kCells);
         for (TrackedFrame& frame : m_frames) {
             frames.times.push_back(frame.time);
-            frames.pixels.insert(frames.pixels.end(), frame.pixels.begin(), frame.pixels.end());
+            const std::span<const uint8_t> cells = frame.pixels.cells();
+            frames.pixels.insert(frames.pixels.end(), cells.begin(), cells.end());
             frames.regions.push_back(frame.region);
-            std::vector<uint8_t>().swap(frame.pixels);
+            frame.pixels.release();
         }
         if (m_skipped.empty())
             return frames;
