@@ -133,6 +133,12 @@ const std::vector<CreditedWork>& creditedWorks() {
          QStringLiteral("Downloads go through libcurl.\nhttps://curl.se\n\nUsed under the curl licence."),
          {"libcurl4"},
          {"libcurl.so", "libcurl-gnutls.so"}},
+        {QStringLiteral("SoundTouch"),
+         QStringLiteral("Scrubbed sound changes speed without changing pitch through SoundTouch by Olli Parviainen.\n"
+                        "https://www.surina.net/soundtouch\n\nUsed under the GNU Lesser General Public License, "
+                        "version 2.1 or later."),
+         {"libsoundtouch1"},
+         {"libSoundTouch.so"}},
         {QStringLiteral("ICU"),
          QStringLiteral("Unicode text handling with ICU.\nhttps://icu.unicode.org\n\nUsed under the Unicode licence."),
          {"libicu72"},
