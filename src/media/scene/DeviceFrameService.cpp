@@ -21,6 +21,10 @@ double aspectOf(Size size) {
 
 }  // namespace
 
+double FrameViewerState::fittingAspect() const { return orientedAspect(displayRotation, aspectOf(videoSize)); }
+
+double FrameViewerState::previewAspect() const { return aspectOf(videoSize); }
+
 DeviceFrameService::DeviceFrameService(MainExecutor& main, Executor& background, const std::vector<fs::path>& skinRoots,
                                        SkinMaskStore maskStore)
     : m_main(main), m_background(background), m_maskStore(std::move(maskStore)) {
@@ -30,6 +34,7 @@ DeviceFrameService::DeviceFrameService(MainExecutor& main, Executor& background,
                      service.m_discovered = true;
                      service.m_skins.set(std::move(skins));
                      service.m_hasSkins.set(any);
+                     service.m_skinsFound.notify();
                      if (const auto videoSize = std::exchange(service.m_prewarmWhenDiscovered, std::nullopt))
                          service.prewarmMasks(*videoSize);
                  });
@@ -76,8 +81,8 @@ ResolvedFrame DeviceFrameService::resolvedFrame(const FrameViewerState& viewer, 
     if (viewer.isShowingIPhone)
         return {ResolvedFrame::IPhone{look.genericFrame,
                                       IPhoneDisplay::forVideoSize(viewer.videoSize.width, viewer.videoSize.height)}};
-    const double aspect = orientedAspect(viewer.displayRotation, aspectOf(viewer.videoSize));
-    if (const auto skin = DeviceSkin::matching(look.frameSelection, viewer.deviceModel, m_skins.get(), aspect)) {
+    if (const auto skin = DeviceSkin::matching(look.frameSelection, viewer.deviceModel, m_skins.get(),
+                                               viewer.fittingAspect())) {
         if (auto loaded = images(*skin))
             return {ResolvedFrame::Skin{skin->rotated(viewer.displayRotation), std::move(*loaded)}};
     }

@@ -30,6 +30,12 @@ struct FrameViewerState {
     std::optional<std::string> deviceModel;
     std::optional<DisplayCutout> displayCutout;
     ScreenRotation displayRotation = ScreenRotation::natural;
+
+    // Width over height of the screen as it stands (turned by the rotation), which skins
+    // must fit; 6:13 while the size is unknown.
+    double fittingAspect() const;
+    // Width over height of the picture as delivered, unturned; 6:13 while unknown.
+    double previewAspect() const;
 };
 
 // Decides which frame is drawn around the phone and supplies its pictures: the emulator
@@ -62,6 +68,8 @@ public:
 
     const Observed<std::vector<DeviceSkin>>& skins() const { return m_skins; }
     const Observed<bool>& hasSkins() const { return m_hasSkins; }
+    // Told once the skins are found, after `skins` and `hasSkins` are set.
+    Signal<>& skinsFound() { return m_skinsFound; }
     // Told each time a background picture or masks arrive (and so `images` may return more).
     Signal<>& imagesChanged() { return m_imagesChanged; }
     // Told each time a picker picture or mask arrives.
@@ -100,6 +108,7 @@ private:
 
     Observed<std::vector<DeviceSkin>> m_skins;
     Observed<bool> m_hasSkins{false};
+    Signal<> m_skinsFound;
     bool m_discovered = false;
     std::optional<Size> m_prewarmWhenDiscovered;
     std::map<std::string, std::shared_ptr<const SkinMasks>> m_masks;

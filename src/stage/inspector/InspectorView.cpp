@@ -5,12 +5,15 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/scene/DeviceFrameService.h"
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/CuesSection.h"
+#include "stage/inspector/FrameChoices.h"
 #include "stage/inspector/FrameStyleSection.h"
+#include "stage/inspector/PhoneSection.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/StatusBarSection.h"
@@ -56,6 +59,29 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     layout->addWidget(m_scroll, 1);
     m_picker->setChosen(static_cast<int>(m_tab));
     buildForm();
+
+    // The frame resolves anew when the look, the phone or the skins change, or when a
+    // skin's picture arrives (until then a skin draws as the generic frame).
+    const auto frameChanged = [this](const auto&...) { updateFrame(); };
+    DeviceViewerModel& device = m_services.device;
+    m_frameWatches.push_back(m_services.appearance.observe(frameChanged));
+    m_frameWatches.push_back(device.videoSize.observe(frameChanged));
+    m_frameWatches.push_back(device.displayRotation.observe(frameChanged));
+    m_frameWatches.push_back(device.deviceModel.observe(frameChanged));
+    m_frameWatches.push_back(device.isShowingIPhone.observe(frameChanged));
+    m_frameWatches.push_back(m_services.frames.skinsFound().connect(frameChanged));
+    m_frameWatches.push_back(m_services.frames.imagesChanged().connect(frameChanged));
+}
+
+void InspectorView::updateFrame() {
+    if (!m_phone)
+        return;
+    const DeviceViewerModel& device = m_services.device;
+    const Appearance& look = m_services.appearance.value();
+    const ResolvedFrame frame = m_services.frames.resolvedFrame(frameViewerOf(device), look);
+    m_phone->setFrameName(frameName(frame, device.isShowingIPhone.get(), look.frameSelection));
+    if (m_frameStyle)
+        m_frameStyle->setVisible(!std::holds_alternative<ResolvedFrame::Skin>(frame.frame));
 }
 
 void InspectorView::setTab(InspectorTab tab) {
@@ -73,8 +99,11 @@ void InspectorView::buildForm() {
     switch (m_tab) {
     case InspectorTab::look: {
         form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
-        // No iPhone reaches the stage here, so the corners are always offered.
-        form->addSection(new FrameStyleSection(look, true, form));
+        m_phone = new PhoneSection(
+            PhoneSection::Services{look, m_services.frames, m_services.device, m_services.sizing}, form);
+        form->addSection(m_phone);
+        m_frameStyle = new FrameStyleSection(look, !m_services.device.isShowingIPhone.get(), form);
+        form->addSection(m_frameStyle);
         auto* camera = new StageCameraSection(look, m_services.openCameraSettings, form);
         camera->cameraSettings()->setEnabled(static_cast<bool>(m_services.openCameraSettings));
         form->addSection(camera);
@@ -91,7 +120,9 @@ void InspectorView::buildForm() {
             return size.width > 0 && size.height > 0 ? size.width / size.height : 6.0 / 13.0;
         };
         form->addSection(new ShotsSection(
-            ShotsSection::Services{look, m_services.perform, m_services.stagePhoneFrame, phoneAspect}, form));
+            ShotsSection::Services{look, m_services.perform, m_services.stagePhoneFrame, phoneAspect,
+                                   m_services.activeShot},
+            form));
         form->addSection(new ZoomSection(look, form));
         // A cue plays on the phone through the device viewer, by its number in the list.
         auto play = [&device, &look](int slot) {
@@ -116,12 +147,14 @@ void InspectorView::buildForm() {
             DeveloperSection::Services{device, look, m_services.installApp, m_services.openLogs,
                                        m_services.chooseAppFile},
             form));
+        form->addSection(new PhoneKeyboardSection(m_services.typing, device, form));
         break;
     }
     }
     form->layout()->addStretch(1);
     m_form = form;
     m_scroll->setWidget(form);  // deletes the old form
+    updateFrame();
 }
 
 }  // namespace mirovan

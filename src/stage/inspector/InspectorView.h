@@ -1,21 +1,29 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "stage/inspector/DeveloperSection.h"
 #include "model/phone/StageCommand.h"
 #include "platform/core/Geometry.h"
 #include "stage/inspector/InspectorTab.h"
+#include "stage/inspector/PhoneKeyboardSection.h"
 
 class QScrollArea;
 
 namespace mirovan {
 
 class AppearanceSettings;
+class DeviceFrameService;
 class DeviceViewerModel;
+class FrameStyleSection;
 class InspectorFormColumn;
+class PhoneSection;
+class PhoneSizing;
 class SegmentedPicker;
 class SettingsStore;
 
@@ -40,6 +48,11 @@ public:
         std::function<void(const StageCommand&)> perform;
         // The phone's frame on the stage, normalised.
         std::function<Rect()> stagePhoneFrame;
+        DeviceFrameService& frames;
+        // The presentation controller's sizer of the phone, its typing and its last shot.
+        PhoneSizing& sizing;
+        PhoneKeyboardSection::Typing typing;
+        Observed<std::optional<int>>& activeShot;
     };
 
     explicit InspectorView(Services services, QWidget* parent = nullptr);
@@ -52,12 +65,17 @@ public:
 
 private:
     void buildForm();
+    // Names the frame in use and shows the frame style unless the frame is a skin.
+    void updateFrame();
 
     Services m_services;
     InspectorTab m_tab;
     SegmentedPicker* m_picker;
     QScrollArea* m_scroll;
     InspectorFormColumn* m_form = nullptr;
+    QPointer<PhoneSection> m_phone;
+    QPointer<FrameStyleSection> m_frameStyle;
+    std::vector<Connection> m_frameWatches;
 };
 
 }  // namespace mirovan

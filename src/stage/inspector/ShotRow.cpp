@@ -76,8 +76,9 @@ void ShotDiagram::paintEvent(QPaintEvent*) {
 }
 
 ShotRow::ShotRow(int slot, const Shot& shot, bool isActive, double phoneAspect, Actions actions, QWidget* parent)
-    : QWidget(parent), m_slot(slot), m_actions(std::move(actions)) {
+    : QWidget(parent), m_slot(slot), m_isActive(isActive), m_actions(std::move(actions)) {
     setAcceptDrops(true);
+    setAccessibleDescription(isActive ? QStringLiteral("active") : QString());
     setToolTip(QStringLiteral("Move the view to shot %1. Drag to reorder.").arg(slot));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);

@@ -41,6 +41,7 @@ public:
 
     ShotRow(int slot, const Shot& shot, bool isActive, double phoneAspect, Actions actions, QWidget* parent = nullptr);
     int slot() const { return m_slot; }
+    bool isActive() const { return m_isActive; }
     bool isDropTarget() const { return m_isDropTarget; }
     // Takes the text of a drop as a slot number; whether it was accepted.
     bool acceptDrop(const QString& text);
@@ -58,6 +59,7 @@ private:
     void setDropTarget(bool on);
 
     int m_slot;
+    bool m_isActive;
     Actions m_actions;
     std::optional<QPoint> m_pressedAt;
     bool m_isDropTarget = false;

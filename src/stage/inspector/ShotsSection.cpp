@@ -66,6 +66,7 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
                        "them. While recording, press Ctrl+Alt and the shot number to glide between them, even from "
                        "Zoom or Keynote.");
     layout->addWidget(section);
+    m_active = m_services.activeShot.observe([this](const auto&) { refresh(); });
     followLook();
 }
 
@@ -104,12 +105,12 @@ QWidget* ShotsSection::makeRow(int slot, const Shot& shot) {
         [this, slot](int source) { moveShot(source, slot); },
     };
     const double aspect = m_services.phoneAspect ? m_services.phoneAspect() : 6.0 / 13.0;
-    return new ShotRow(slot, shot, false, aspect, std::move(actions), m_list);
+    return new ShotRow(slot, shot, m_services.activeShot.get() == slot, aspect, std::move(actions), m_list);
 }
 
 void ShotsSection::refresh() {
     const auto& shots = look().shots;
-    if (shots != m_shown) {
+    if (shots != m_shown || m_services.activeShot.get() != m_shownActive) {
         // Later: a row may be asking for this from its own menu.
         for (const auto& [slot, row] : m_rows) {
             m_list->layout()->removeWidget(row);
@@ -124,6 +125,7 @@ void ShotsSection::refresh() {
                 m_rows.emplace_back(static_cast<int>(i + 1), row);
             }
         m_shown = shots;
+        m_shownActive = m_services.activeShot.get();
     }
     m_save->setVisible(look().firstEmptyShotSlot().has_value());
     m_clearAll->setEnabled(!m_rows.empty());

@@ -29,6 +29,8 @@ public:
         std::function<Rect()> stagePhoneFrame;
         // The phone picture's width over its height, for the diagrams.
         std::function<double()> phoneAspect;
+        // The number of the shot last applied or saved, which its row shows as active.
+        Observed<std::optional<int>>& activeShot;
     };
 
     explicit ShotsSection(Services services, QWidget* parent = nullptr);
@@ -55,6 +57,8 @@ private:
     QToolButton* m_save;
     std::vector<std::pair<int, QWidget*>> m_rows;
     std::vector<std::optional<Shot>> m_shown;
+    std::optional<int> m_shownActive;
+    Connection m_active;
 };
 
 }  // namespace mirovan

@@ -24,6 +24,7 @@
 #include "platform/core/SettingsStore.h"
 #include "presenting/CaptureControls.h"
 #include "presenting/PresentationController.h"
+#include "presenting/StagePhoneSizer.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
@@ -156,7 +157,12 @@ StageView::StageView(Services services, QWidget* parent)
                                 [&presentation = m_services.presentation](const StageCommand& command) {
                                     presentation.perform(command);
                                 },
-                                [this] { return m_canvas->layout().normalizedPhoneRect(); }},
+                                [this] { return m_canvas->layout().normalizedPhoneRect(); },
+                                m_services.presentation.frames(), m_services.presentation.stageSizer(),
+                                PhoneKeyboardSection::Typing{
+                                    m_services.presentation.isTypingOnPhone,
+                                    [&presentation = m_services.presentation] { presentation.toggleTyping(); }},
+                                m_services.presentation.activeShot},
         this);
     body->addWidget(m_inspector);
     m_inspector->setVisible(m_services.presentation.isInspectorPresented.get());

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/AppTestSupport.h"
+#include "stage/inspector/InspectorFixture.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "editor/inspector/ValueSlider.h"
 #include "model/look/AppearanceSettings.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/MediaTestSupport.h"
+#include "media/scene/DeviceFrameService.h"
+#include "media/scene/GeneratedSkin.h"
+#include "presenting/StagePhoneSizer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
@@ -22,6 +26,8 @@
 #include "stage/inspector/FrameStyleSection.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/LookPresetSection.h"
+#include "stage/inspector/PhoneKeyboardSection.h"
+#include "stage/inspector/PhoneSection.h"
 #include "platform/core/JsonDocument.h"
 #include <fstream>
 #include <unistd.h>
@@ -34,7 +40,15 @@
 namespace mirovan {
 namespace {
 
-struct InspectorViewTest : testing::Test {
+// One drawn emulator skin, "pixel_test", whose screen has the shape of a 1080 × 2400 phone.
+const std::filesystem::path& skinRoot() {
+    static const test::TemporaryFolder folder;
+    static const bool written = (test::GeneratedSkin::write(folder / "pixel_test", true, 27, 60), true);
+    (void)written;
+    return folder.path();
+}
+
+struct InspectorViewTest : inspectortest::InspectorFixture {
     // Sections carry no meta-object of their own, so they are told apart by their type.
     template <class Section>
     Section* section() const {
@@ -44,18 +58,16 @@ struct InspectorViewTest : testing::Test {
         return nullptr;
     }
     void open() {
-        view = std::make_unique<InspectorView>(
-            InspectorView::Services{look, settings, device, [this] { ++cameraRequests; }, install, [] {}});
+        view = std::make_unique<InspectorView>(InspectorView::Services{
+            look, settings, device, [this] { ++cameraRequests; }, install, [] {}, DeveloperSection::chooseAppFile, {},
+            {}, frames, sizer, PhoneKeyboardSection::Typing{typing, [this] { typing = !typing.get(); }}, activeShot});
     }
 
-    bool applicationReady = (apptest::ensureApplication(), true);
-    InMemorySettingsStore settings;
-    ManualExecutor executor;
-    AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
-    int saves = 0;
-    AppearanceSettings look{Appearance{}, [this](const Appearance&) { ++saves; }};
     int cameraRequests = 0;
+    DeviceFrameService frames{executor, executor, {skinRoot()}, SkinMaskStore({})};
+    StagePhoneSizer sizer{look};
+    Observed<bool> typing{false};
+    Observed<std::optional<int>> activeShot;
     std::function<Task<std::string>(std::filesystem::path)> install = [](std::filesystem::path) -> Task<std::string> {
         co_return "";
     };
@@ -291,6 +303,51 @@ TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
     withoutCorners.resetButton()->click();
     EXPECT_EQ(look.value().genericFrame, GenericFrameStyle{});
     EXPECT_EQ(look.value().zoomDepth, 2.5);
+}
+
+TEST_F(InspectorViewTest, TheFrameIsNamedAndItsStyleOfferedOnlyWhileDrawn) {
+    executor.runUntilIdle();  // the skins are found
+    device.videoSize = Size{1080, 2400};
+    open();
+    PhoneSection* phone = section<PhoneSection>();
+    FrameStyleSection* style = section<FrameStyleSection>();
+    ASSERT_TRUE(phone && style);
+    const auto shown = [&] {
+        executor.runUntilIdle();  // a chosen skin's picture is read
+        return std::pair{phone->frameButton()->text().toStdString(), !style->isHidden()};
+    };
+    EXPECT_EQ(shown(), (std::pair{std::string("Generic (Auto)"), true}));
+    look.update([](Appearance& a) { a.frameSelection = FrameSelection::generic(); });
+    EXPECT_EQ(shown(), (std::pair{std::string("Generic"), true}));
+    look.update([](Appearance& a) { a.frameSelection = FrameSelection::skin("pixel_test"); });
+    EXPECT_EQ(shown(), (std::pair{std::string("Pixel Test"), false}));
+    look.update([](Appearance& a) { a.frameSelection = FrameSelection::automatic(); });
+    device.deviceModel = std::optional<std::string>("Pixel Test");
+    EXPECT_EQ(shown(), (std::pair{std::string("Pixel Test (Auto)"), false}));
+    // A phone whose screen the skin does not fit gets the drawn frame again.
+    device.videoSize = Size{1200, 1600};
+    EXPECT_EQ(shown(), (std::pair{std::string("Generic (Auto)"), true}));
+}
+
+TEST_F(InspectorViewTest, TheDeviceTabEndsWithTheKeyboardSwitchThatCanAlwaysStopTyping) {
+    settings.setString(kInspectorTabKey, "device");
+    open();
+    auto* keyboard = section<PhoneKeyboardSection>();
+    ASSERT_NE(keyboard, nullptr);
+    const auto& sections = view->form()->layout();
+    EXPECT_EQ(sections->itemAt(sections->count() - 2)->widget(), keyboard);  // before the closing stretch
+    // No phone: typing cannot start.
+    EXPECT_FALSE(keyboard->typeOnPhone()->isEnabled());
+    EXPECT_TRUE(keyboard->visibleHint()->text().startsWith("Type into the phone"));
+    // Typing turned on elsewhere (the menu): the switch follows and can turn it off.
+    typing = true;
+    EXPECT_TRUE(keyboard->typeOnPhone()->isChecked());
+    EXPECT_TRUE(keyboard->typeOnPhone()->isEnabled());
+    EXPECT_TRUE(keyboard->visibleHint()->text().startsWith("Your keys go to the phone"));
+    keyboard->typeOnPhone()->click();
+    EXPECT_FALSE(typing.get());
+    EXPECT_FALSE(keyboard->typeOnPhone()->isChecked());
+    EXPECT_FALSE(keyboard->typeOnPhone()->isEnabled());
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ struct ShotsSectionTest : testing::Test {
     bool applicationReady = (apptest::ensureApplication(), true);
     AppearanceSettings look{Appearance{}, [](const Appearance&) {}};
     std::vector<StageCommand> performed;
+    Observed<std::optional<int>> activeShot;
     ShotsSection section{ShotsSection::Services{
         look, [this](const StageCommand& command) { performed.push_back(command); },
-        [] { return Rect{{0.35, 0.07}, {0.3, 0.86}}; }, [] { return 0.45; }}};
+        [] { return Rect{{0.35, 0.07}, {0.3, 0.86}}; }, [] { return 0.45; }, activeShot}};
 
     void put(int slot, double zoom) {
         look.update([&](Appearance& a) { a.shots.at(static_cast<std::size_t>(slot - 1)) = Shot{zoom, {0.5, 0.5}, {0, 0}, 1}; });
@@ -112,6 +113,26 @@ TEST_F(ShotsSectionTest, StandardShotsFillTheFirstFourSlots) {
         EXPECT_NEAR(shots[i + 1]->focus.y, expected[i], 1e-9);
     }
     EXPECT_EQ(shots[5]->zoom, 1.5);
+}
+
+TEST_F(ShotsSectionTest, OnlyTheRowOfTheLastAppliedShotIsActive) {
+    put(1, 1);
+    put(3, 2);
+    const auto active = [&] {
+        std::vector<int> numbers;
+        for (const auto& [slot, row] : section.rows())
+            if (static_cast<ShotRow*>(row)->isActive())
+                numbers.push_back(slot);
+        return numbers;
+    };
+    EXPECT_TRUE(active().empty());
+    activeShot = 3;
+    EXPECT_EQ(active(), std::vector<int>{3});
+    activeShot = 2;  // an empty slot marks nothing
+    EXPECT_TRUE(active().empty());
+    activeShot = 1;
+    EXPECT_EQ(active(), std::vector<int>{1});
+    EXPECT_EQ(section.rows().front().second->accessibleDescription(), "active");
 }
 
 }  // namespace
