@@ -17,6 +17,7 @@
 #include "fakes/ConnectedFakePhone.h"
 #include "stage/inspector/LogcatListModel.h"
 #include "stage/inspector/LogcatModel.h"
+#include "stage/inspector/LogcatLines.h"
 #include "stage/inspector/LogcatSource.h"
 
 namespace {
@@ -24,13 +25,6 @@ namespace {
 using namespace mirovan;
 
 constexpr int kBurstLines = 100'000;
-
-std::string logLines(int from, int count) {
-    std::string text;
-    for (int i = from; i < from + count; ++i)
-        text += "12-17 10:00:00.000 W/Grüße( 42): Zeile " + std::to_string(i) + " ✓ Überprüfung läuft\n";
-    return text;
-}
 
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -56,7 +50,7 @@ struct BurstPhone {
         };
     }
     testing::ConnectedFakePhone fake;
-    const std::string burst = logLines(1, kBurstLines);
+    const std::string burst = logcattest::logcatLines(1, kBurstLines);
 };
 
 void BurstIntoLogWindow(benchmark::State& state) {
@@ -95,8 +89,8 @@ void BurstToDevNull(benchmark::State& state) {
 void MainThreadPerChunkOf100Lines(benchmark::State& state) {
     ManualExecutor main;
     LogcatModel log(main);
-    log.append(logLines(1, 3000));
-    const std::string chunk = logLines(3001, 100);
+    log.append(logcattest::logcatLines(1, 3000));
+    const std::string chunk = logcattest::logcatLines(3001, 100);
     for (auto _ : state)
         log.append(chunk);
 }
@@ -104,7 +98,7 @@ void MainThreadPerChunkOf100Lines(benchmark::State& state) {
 void FilterKeystrokeOver3000Lines(benchmark::State& state) {
     ManualExecutor main;
     LogcatModel log(main);
-    log.append(logLines(1, 3000));
+    log.append(logcattest::logcatLines(1, 3000));
     LogcatListModel rows(log);
     bool longer = false;
     for (auto _ : state) {

@@ -15,6 +15,8 @@
 #include "stage/inspector/ColorSwatchRow.h"
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/GradientTiles.h"
+#include "stage/inspector/MotionTiles.h"
+#include "stage/inspector/SectionHost.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -59,9 +61,7 @@ QWidget* column(QWidget* parent) {
 
 BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile imageChooser, QWidget* parent)
     : LookSectionPart(settings, parent), m_chooseImage(std::move(imageChooser)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Background", this);
+    auto* section = hostSection(this, "Background");
 
     auto* kinds = new QWidget(section);
     auto* grid = new QGridLayout(kinds);
@@ -143,12 +143,11 @@ BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile im
     ambient->layout()->addWidget(m_ambientNote);
     m_controls[BackgroundKind::ambient] = ambient;
 
-    // Animated presets come only from look files and agents here; no controls of their own.
-    m_controls[BackgroundKind::motion] = column(section);
+    m_motions = new MotionTiles(settings, section);
+    m_controls[BackgroundKind::motion] = m_motions;
 
     for (const auto& [kind, controls] : m_controls)
         section->addRow(controls);
-    layout->addWidget(section);
     followLook();
 }
 
@@ -183,6 +182,7 @@ void BackgroundSection::refresh() {
     for (ValueSlider* blur : m_blurSliders)
         blur->setValue(a.wallpaperBlur);
     m_gradients->refresh();
+    m_motions->refresh();
     m_color->refresh();
     m_ambientStyle->setChosen(a.ambientStyle == AmbientStyle::fill ? 1 : 0);
     m_glow->setValue(a.ambientIntensity);

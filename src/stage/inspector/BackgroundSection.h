@@ -15,6 +15,7 @@ namespace mirovan {
 
 class ColorSwatchRow;
 class GradientTiles;
+class MotionTiles;
 class SegmentedPicker;
 class ValueSlider;
 
@@ -40,6 +41,7 @@ public:
     // The controls shown for a kind.
     QWidget* controls(BackgroundKind kind) const { return m_controls.at(kind); }
     GradientTiles* gradients() const { return m_gradients; }
+    MotionTiles* motions() const { return m_motions; }
 
 private:
     void chooseImage();
@@ -49,6 +51,7 @@ private:
     std::map<BackgroundKind, QWidget*> m_controls;
     std::vector<ValueSlider*> m_blurSliders;
     GradientTiles* m_gradients;
+    MotionTiles* m_motions;
     ColorSwatchRow* m_color;
     SegmentedPicker* m_ambientStyle;
     ValueSlider* m_glow;

@@ -27,6 +27,11 @@ void BackgroundTile::setSelected(bool selected) {
     update();
 }
 
+void BackgroundTile::redraw() {
+    m_picture = QImage();
+    update();
+}
+
 void BackgroundTile::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();

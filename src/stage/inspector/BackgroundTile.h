@@ -14,6 +14,8 @@ public:
 
     BackgroundTile(const QString& title, Paint paint, QWidget* parent = nullptr);
     void setSelected(bool selected);
+    // Paints the picture again (a moving one has changed).
+    void redraw();
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override { return {80, 52}; }
 

@@ -9,6 +9,7 @@
 
 #include "editor/inspector/InspectorStyle.h"
 #include "stage/inspector/CuePresentation.h"
+#include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
 #include "ui/Popover.h"
 #include "ui/SymbolIcons.h"
@@ -26,22 +27,15 @@ CuesSection::CuesSection(AppearanceSettings& settings, std::function<void(int)> 
       m_playCue(std::move(playCue)),
       m_installedApps(std::move(installedApps)),
       m_main(main) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Cues", this);
+    auto* section = hostSection(this, "Cues");
     m_list = new QWidget(section);
     auto* list = new QVBoxLayout(m_list);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(2);
     section->addRow(m_list);
 
-    m_add = new QToolButton(section);
-    m_add->setText(QStringLiteral("Add Cue"));
-    m_add->setIcon(symbolIcon("plus"));
-    m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_add->setAutoRaise(true);
+    m_add = sectionButton(section, "plus", QStringLiteral("Add Cue"), true);
     m_add->setPopupMode(QToolButton::InstantPopup);
-    m_add->setFocusPolicy(Qt::TabFocus);
     auto* menu = new QMenu(m_add);
     for (const CueAction& action : cueTemplates()) {
         QAction* item = menu->addAction(symbolIcon(cueSymbol(action)), fromUtf8(cueTitle(action)));
@@ -54,7 +48,6 @@ CuesSection::CuesSection(AppearanceSettings& settings, std::function<void(int)> 
     section->footerArea()->setSpacing(4);
     section->footerArea()->addWidget(new ZoomHint("Ctrl+Alt+Super+1\u20139", "Play a cue on the phone", section));
     section->setFooter("Type a login, open an app or a screen, go offline or press Back right when you need it.");
-    layout->addWidget(section);
     followLook();
 }
 

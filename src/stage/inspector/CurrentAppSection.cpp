@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/AndroidAppControl.h"
 #include "platform/core/Sleep.h"
 #include "stage/inspector/DeviceButtonTile.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
@@ -23,9 +23,7 @@ QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data()
 
 CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main, QWidget* parent)
     : InspectorPart(parent), m_apps(apps), m_main(main) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Current App", this);
+    auto* section = hostSection(this, "Current App");
 
     m_app = new QLabel(section);
     m_app->setTextFormat(Qt::PlainText);  // the name comes from the phone
@@ -69,7 +67,6 @@ CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main
         grid->setColumnStretch(column, 1);
     }
     section->addRow(m_tileGrid);
-    layout->addWidget(section);
 
     m_connections.push_back(apps.foregroundPackage().observe([this](const auto&) { refresh(); }));
     m_connections.push_back(apps.appLanguage().observe([this](const auto&) { refresh(); }));

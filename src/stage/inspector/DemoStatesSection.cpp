@@ -5,10 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorStyle.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
@@ -21,9 +21,7 @@ bool isWirelessSerial(const std::string& serial) {
 
 DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
     : InspectorPart(parent), m_device(device) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Demo States", this);
+    auto* section = hostSection(this, "Demo States");
 
     m_battery = new QComboBox(section);
     const std::pair<const char*, PhoneBattery> batteries[] = {
@@ -65,7 +63,6 @@ DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
     wifiLayout->addStretch(1);
     wifiLayout->addWidget(m_needsUSB);
     section->addRow(wifiRow);
-    layout->addWidget(section);
 
     m_connections.push_back(device.phoneStates().observe([this](const PhoneStates&) { refresh(); }));
     m_connections.push_back(device.state.observe([this](const auto&) { refresh(); }));

@@ -5,18 +5,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/inspector/FilePanel.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 
 DeveloperSection::DeveloperSection(Services services, QWidget* parent)
     : InspectorPart(parent), m_services(std::move(services)), m_settings{m_services.appearance, m_services.device} {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_section = new InspectorSection("Developer", this);
+    m_section = hostSection(this, "Developer");
 
     m_layoutBounds = new QCheckBox(QStringLiteral("Layout Bounds"), m_section);
     m_layoutBounds->setToolTip(QStringLiteral("Draws the edges and margins of every view, like the developer option"));
@@ -53,7 +51,6 @@ DeveloperSection::DeveloperSection(Services services, QWidget* parent)
             m_services.openLogs();
     });
     m_section->addRow("Logcat", m_openLogs);
-    layout->addWidget(m_section);
 
     m_connections.push_back(m_services.appearance.observe([this](const Appearance&) { refresh(); }));
     m_connections.push_back(m_services.device.state.observe([this](const auto&) { refresh(); }));

@@ -4,10 +4,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "editor/inspector/ValueSlider.h"
-#include "ui/SymbolIcons.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
@@ -45,15 +44,8 @@ QIcon finishIcon(const QColor& color, const QColor& ring) {
 
 FrameStyleSection::FrameStyleSection(AppearanceSettings& settings, bool showsCorners, QWidget* parent)
     : LookSectionPart(settings, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Frame Style", this);
-    m_reset = new QToolButton(section);
-    m_reset->setIcon(symbolIcon("arrow.counterclockwise"));
-    m_reset->setAutoRaise(true);
-    m_reset->setToolTip(QStringLiteral("Reset Frame Style"));
-    m_reset->setAccessibleName(QStringLiteral("Reset Frame Style"));
-    m_reset->setFocusPolicy(Qt::TabFocus);
+    auto* section = hostSection(this, "Frame Style");
+    m_reset = sectionButton(section, "arrow.counterclockwise", QStringLiteral("Reset Frame Style"), false);
     connect(m_reset, &QToolButton::clicked, this, [this] { reset(); });
     section->addRow(m_reset);
 
@@ -87,7 +79,6 @@ FrameStyleSection::FrameStyleSection(AppearanceSettings& settings, bool showsCor
     finishRow->setLayout(finishes);
     finishes->setContentsMargins(0, 0, 0, 0);
     section->addRow("Finish", finishRow);
-    layout->addWidget(section);
     followLook();
 }
 

@@ -3,9 +3,9 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "stage/inspector/FilePanel.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
@@ -19,9 +19,7 @@ LookPresetSection::LookPresetSection(AppearanceSettings& settings, ChooseFile ch
     : LookSectionPart(settings, parent),
       m_chooseSaveFile(std::move(chooseSaveFile)),
       m_chooseOpenFile(std::move(chooseOpenFile)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Look Presets", this);
+    auto* section = hostSection(this, "Look Presets");
     auto* buttons = new QHBoxLayout;
     m_save = new QPushButton(QStringLiteral("Save Look…"), section);
     m_save->setAccessibleName(QStringLiteral("Save Look"));
@@ -34,7 +32,6 @@ LookPresetSection::LookPresetSection(AppearanceSettings& settings, ChooseFile ch
     section->addRow(buttons);
     section->setFooter(
         "Saves the background, frame, phone size and touches to a file you can reuse or send to a teammate.");
-    layout->addWidget(section);
 
     connect(m_save, &QPushButton::clicked, this, [this] {
         m_chooseSaveFile(window(), [this](std::filesystem::path file) {

@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
+#include "stage/inspector/SectionHost.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -40,9 +40,7 @@ QIcon dot(const QColor& color) {
 
 PhoneDisplaySection::PhoneDisplaySection(AppearanceSettings& appearance, DeviceViewerModel& device, QWidget* parent)
     : LookSectionPart(appearance, parent), m_settings{appearance, device} {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_section = new InspectorSection("Display", this);
+    m_section = hostSection(this, "Display");
     m_section->setToolTip(QStringLiteral("Mirovan puts these back when the phone disconnects"));
     m_textSize = picker("Text Size",
                         {{"Phone Default", int(PhoneTextSize::system)},
@@ -73,7 +71,6 @@ PhoneDisplaySection::PhoneDisplaySection(AppearanceSettings& appearance, DeviceV
     m_accent->setItemIcon(0, symbolIcon("photo"));
     for (int i = 1; i < m_accent->count(); ++i)
         m_accent->setItemIcon(i, dot(swatchColor(PhoneAccent(m_accent->itemData(i).toInt()))));
-    layout->addWidget(m_section);
     followLook();
 }
 

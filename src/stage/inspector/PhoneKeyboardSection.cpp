@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorStyle.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
@@ -43,9 +43,7 @@ void fade(QLabel* label, bool shown, bool animated) {
 
 PhoneKeyboardSection::PhoneKeyboardSection(Typing typing, DeviceViewerModel& device, QWidget* parent)
     : InspectorPart(parent), m_typing(std::move(typing)), m_device(device) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Keyboard", this);
+    auto* section = hostSection(this, "Keyboard");
     // The command key of other systems is Ctrl here, so the menu's shortcut reads Ctrl+Alt+K.
     m_switch = new QCheckBox(QStringLiteral("Type on Phone\nCtrl+Alt+K"), section);
     m_switch->setAccessibleName(QStringLiteral("Type on Phone"));
@@ -66,7 +64,6 @@ PhoneKeyboardSection::PhoneKeyboardSection(Typing typing, DeviceViewerModel& dev
     stack->addWidget(m_offHint, 0, 0);
     stack->addWidget(m_onHint, 0, 0);
     section->footerArea()->addWidget(hints);
-    layout->addWidget(section);
 
     fade(m_offHint, !m_typing.isTypingOnPhone.get(), false);
     fade(m_onHint, m_typing.isTypingOnPhone.get(), false);

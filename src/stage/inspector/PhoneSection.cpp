@@ -6,15 +6,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorStyle.h"
 #include "editor/inspector/ValueSlider.h"
 #include "presenting/PhoneSizing.h"
 #include "stage/inspector/FramePickerPopover.h"
+#include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
-#include "ui/SymbolIcons.h"
 
 namespace mirovan {
 namespace {
@@ -27,18 +26,12 @@ constexpr double kLargestScale = 0.95;
 
 PhoneSection::PhoneSection(Services services, QWidget* parent)
     : LookSectionPart(services.appearance, parent), m_services(services) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Phone", this);
+    auto* section = hostSection(this, "Phone");
 
     auto* frame = new QWidget(section);
     auto* frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(0, 0, 0, 0);
-    m_frameButton = new QToolButton(frame);
-    m_frameButton->setAutoRaise(true);
-    m_frameButton->setFocusPolicy(Qt::TabFocus);
-    m_frameButton->setIcon(symbolIcon("chevron.up.chevron.down"));
-    m_frameButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_frameButton = sectionButton(frame, "chevron.up.chevron.down", QString(), true);
     m_frameButton->setLayoutDirection(Qt::RightToLeft);  // the chevrons after the name
     connect(m_frameButton, &QToolButton::clicked, this, [this] { openFramePicker(); });
     m_frameText = plainLabel(QString(), frame);
@@ -64,7 +57,6 @@ PhoneSection::PhoneSection(Services services, QWidget* parent)
 
     // The stage itself takes the H key; the section only names it.
     section->footerArea()->addWidget(new ZoomHint("Press H", "Hide or show the phone", section));
-    layout->addWidget(section);
     m_iphone = m_services.device.isShowingIPhone.observe([this](bool) { refresh(); });
     followLook();
 }

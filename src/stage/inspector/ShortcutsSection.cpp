@@ -1,15 +1,13 @@
 #include "stage/inspector/ShortcutsSection.h"
 
-#include <QVBoxLayout>
 
+#include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
 
 namespace mirovan {
 
 ShortcutsSection::ShortcutsSection(QWidget* parent) : InspectorPart(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Global Shortcuts", this);
+    auto* section = hostSection(this, "Global Shortcuts");
     // Control and Alt as the hot-key table binds them on this desktop.
     const std::pair<const char*, const char*> rows[] = {
         {"Ctrl+Alt+Z", "Zoom, hold or press"},
@@ -22,7 +20,6 @@ ShortcutsSection::ShortcutsSection(QWidget* parent) : InspectorPart(parent) {
     for (const auto& [keys, action] : rows)
         section->addRow(new ZoomHint(keys, action, section));
     section->setFooter("Work even while another app is in front, like Zoom or Keynote.");
-    layout->addWidget(section);
 }
 
 }  // namespace mirovan

@@ -8,6 +8,7 @@
 
 #include <charconv>
 
+#include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ShotRow.h"
 #include "ui/SymbolIcons.h"
 
@@ -27,16 +28,12 @@ std::optional<int> droppedShotSlot(std::string_view text) {
 
 ShotsSection::ShotsSection(Services services, QWidget* parent)
     : LookSectionPart(services.appearance, parent), m_services(std::move(services)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Shots", this);
+    auto* section = hostSection(this, "Shots");
 
-    m_menu = new QToolButton(section);
-    m_menu->setIcon(symbolIcon("ellipsis.circle"));
-    m_menu->setAutoRaise(true);
+    m_menu = sectionButton(
+        section, "ellipsis.circle",
+        QStringLiteral("Standard shots: wide, plus close-ups on the top, center and bottom of the phone"), false);
     m_menu->setPopupMode(QToolButton::InstantPopup);
-    m_menu->setFocusPolicy(Qt::TabFocus);
-    m_menu->setToolTip(QStringLiteral("Standard shots: wide, plus close-ups on the top, center and bottom of the phone"));
     auto* menu = new QMenu(m_menu);
     QAction* standard = menu->addAction(symbolIcon("rectangle.3.group"), QStringLiteral("Use Standard Shots"));
     connect(standard, &QAction::triggered, this, [this] { useStandardShots(); });
@@ -51,12 +48,7 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
     list->setSpacing(2);
     section->addRow(m_list);
 
-    m_save = new QToolButton(section);
-    m_save->setText(QStringLiteral("Save Current View"));
-    m_save->setIcon(symbolIcon("plus"));
-    m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_save->setAutoRaise(true);
-    m_save->setFocusPolicy(Qt::TabFocus);
+    m_save = sectionButton(section, "plus", QStringLiteral("Save Current View"), true);
     connect(m_save, &QToolButton::clicked, this, [this] {
         if (const auto slot = look().firstEmptyShotSlot(); slot && m_services.perform)
             m_services.perform(StageCommand::updateShot(*slot));
@@ -65,7 +57,6 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
     section->setFooter("Point at a spot, press Z to zoom, then S to save the view as a shot. Drag shots to reorder "
                        "them. While recording, press Ctrl+Alt and the shot number to glide between them, even from "
                        "Zoom or Keynote.");
-    layout->addWidget(section);
     m_active = m_services.activeShot.observe([this](const auto&) { refresh(); });
     followLook();
 }

@@ -4,16 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 
 StageCameraSection::StageCameraSection(AppearanceSettings& settings, std::function<void()> onOpenSettings,
                                        QWidget* parent)
     : LookSectionPart(settings, parent), m_onOpenSettings(std::move(onOpenSettings)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_section = new InspectorSection("Camera", this);
+    m_section = hostSection(this, "Camera");
     m_showCamera = new QCheckBox(QStringLiteral("Show Camera"), m_section);
     connect(m_showCamera, &QCheckBox::toggled, this,
             [this](bool on) { change([on](Appearance& a) { a.recordsWebcam = on; }); });
@@ -24,7 +22,6 @@ StageCameraSection::StageCameraSection(AppearanceSettings& settings, std::functi
             m_onOpenSettings();
     });
     m_section->addRow(m_cameraSettings);
-    layout->addWidget(m_section);
     followLook();
 }
 

@@ -3,19 +3,17 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/SegmentedPicker.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 
 StatusBarSection::StatusBarSection(AppearanceSettings& appearance, DeviceViewerModel& device, bool offersMute,
                                    QWidget* parent)
     : LookSectionPart(appearance, parent), m_settings{appearance, device} {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Status Bar", this);
+    auto* section = hostSection(this, "Status Bar");
 
     m_clean = new QCheckBox(QStringLiteral("Clean Status Bar"), section);
     m_clean->setToolTip(QStringLiteral(
@@ -41,7 +39,6 @@ StatusBarSection::StatusBarSection(AppearanceSettings& appearance, DeviceViewerM
                 [this](bool on) { m_settings.setSilencesNotificationsWhileRecording(on); });
         section->addRow(m_mute);
     }
-    layout->addWidget(section);
     followLook();
 }
 

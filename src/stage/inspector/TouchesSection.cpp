@@ -5,9 +5,9 @@
 #include <QFormLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "stage/inspector/ColorSwatchRow.h"
+#include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 const std::array<RGBAColor, 5> TouchesSection::kPresets{{
@@ -19,9 +19,7 @@ const std::array<RGBAColor, 5> TouchesSection::kPresets{{
 }};
 
 TouchesSection::TouchesSection(AppearanceSettings& settings, QWidget* parent) : LookSectionPart(settings, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Pointer & Touches", this);
+    auto* section = hostSection(this, "Pointer & Touches");
 
     m_showTouches = new QCheckBox(QStringLiteral("Show Touches"), section);
     connect(m_showTouches, &QCheckBox::toggled, this,
@@ -59,7 +57,6 @@ TouchesSection::TouchesSection(AppearanceSettings& settings, QWidget* parent) : 
             [this](bool on) { change([on](Appearance& a) { a.smoothsPointer = on; }); });
     rows->addRow(m_smoothMotion);
     section->addRow(m_touchRows);
-    layout->addWidget(section);
     followLook();
 }
 

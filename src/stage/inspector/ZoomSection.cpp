@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "editor/inspector/ValueSlider.h"
+#include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
 #include "ui/SymbolIcons.h"
 
@@ -26,9 +26,7 @@ QLabel* symbolLabel(const char* symbol, QWidget* parent) {
 }  // namespace
 
 ZoomSection::ZoomSection(AppearanceSettings& settings, QWidget* parent) : LookSectionPart(settings, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* section = new InspectorSection("Zoom", this);
+    auto* section = hostSection(this, "Zoom");
 
     m_depth = new ValueSlider(kLeastDepth, kMostDepth, section);
     m_depth->setAccessibleName(QStringLiteral("Depth"));
@@ -81,7 +79,6 @@ ZoomSection::ZoomSection(AppearanceSettings& settings, QWidget* parent) : LookSe
     section->footerArea()->setSpacing(4);
     for (const auto& [keys, action] : hints)
         section->footerArea()->addWidget(new ZoomHint(keys, action, section));
-    layout->addWidget(section);
     followLook();
 }
 

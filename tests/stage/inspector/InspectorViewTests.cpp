@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QThread>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "stage/inspector/FrameStyleSection.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/LookPresetSection.h"
+#include "stage/inspector/MotionTiles.h"
 #include "stage/inspector/PhoneKeyboardSection.h"
 #include "stage/inspector/PhoneSection.h"
 #include "platform/core/JsonDocument.h"
@@ -348,6 +351,55 @@ TEST_F(InspectorViewTest, TheDeviceTabEndsWithTheKeyboardSwitchThatCanAlwaysStop
     EXPECT_FALSE(typing.get());
     EXPECT_FALSE(keyboard->typeOnPhone()->isChecked());
     EXPECT_FALSE(keyboard->typeOnPhone()->isEnabled());
+}
+
+TEST_F(InspectorViewTest, MotionTilesChooseTheAnimatedPresetAndAnimateOnlyWhileShown) {
+    BackgroundSection background(look);
+    background.resize(320, 600);
+    background.show();
+    MotionTiles& tiles = *background.motions();
+    ASSERT_EQ(tiles.tiles().size(), 16u);
+    const auto* grid = static_cast<QGridLayout*>(tiles.layout());
+    EXPECT_EQ(grid->rowCount(), 6);
+    const auto selected = [&] {
+        std::vector<QString> names;
+        for (BackgroundTile* tile : tiles.tiles())
+            if (tile->isSelected())
+                names.push_back(tile->toolTip());
+        return names;
+    };
+    // Not the look's kind: hidden, no clock running, nothing selected.
+    EXPECT_FALSE(tiles.isVisible());
+    EXPECT_FALSE(tiles.isAnimating());
+    EXPECT_TRUE(selected().empty());
+
+    look.update([](Appearance& a) {
+        a.backgroundKind = BackgroundKind::motion;
+        a.motionIndex = 3;
+    });
+    EXPECT_TRUE(tiles.isVisible());
+    EXPECT_TRUE(tiles.isAnimating());
+    EXPECT_EQ(selected(), std::vector<QString>{"Ember"});
+
+    // A tile on screen draws the next moment of its preset.
+    BackgroundTile* first = tiles.tiles().front();
+    const QImage before = first->grab().toImage();
+    QThread::msleep(200);
+    tiles.step();
+    EXPECT_NE(first->grab().toImage(), before);
+
+    look.update([](Appearance& a) {
+        a.backgroundKind = BackgroundKind::gradient;
+        a.motionIndex = 0;
+    });
+    EXPECT_FALSE(tiles.isAnimating());
+    EXPECT_TRUE(selected().empty());
+    const int savesBefore = saves;
+    first->click();  // "Velvet"
+    EXPECT_EQ(saves, savesBefore + 2);
+    EXPECT_EQ(look.value().backgroundKind, BackgroundKind::motion);
+    EXPECT_EQ(look.value().motionIndex, 0);
+    EXPECT_EQ(selected(), std::vector<QString>{"Velvet"});
 }
 
 }  // namespace

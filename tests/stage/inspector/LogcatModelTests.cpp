@@ -8,6 +8,7 @@
 #include "fakes/ConnectedFakePhone.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/Sleep.h"
+#include "stage/inspector/LogcatLines.h"
 #include "stage/inspector/LogcatModel.h"
 #include "stage/inspector/LogcatSource.h"
 
@@ -227,9 +228,7 @@ TEST(LogcatModelWithPhone, ABurstFromThePhoneKeepsTheNewestLinesWhole) {
     fake.device.longRunningShell = [&](const std::string& line, testing::FakeADBStream& stream) {
         if (!line.starts_with("logcat"))
             return false;
-        std::string burst;
-        for (int i = 1; i <= 100'000; ++i)
-            burst += "12-17 10:00:00.000 W/Grüße( 42): Zeile " + std::to_string(i) + " ✓\n";
+        std::string burst = logcattest::logcatLines(1, 100'000);
         burst += std::string(10'000'000, 'z');
         for (size_t at = 0; at < burst.size(); at += 4093)
             if (!fake.device.writeShellOutput(stream, std::string_view(burst).substr(at, 4093)))

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QScrollArea>
+
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -35,7 +38,11 @@
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
+#include "stage/inspector/BackgroundSection.h"
+#include "stage/inspector/BackgroundTile.h"
+#include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
+#include "stage/inspector/GradientTiles.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/StatusBarSection.h"
@@ -51,6 +58,8 @@
 #include "stage/window/StageToast.h"
 #include "stage/window/StageWebcamBubble.h"
 #include "stage/window/StageView.h"
+#include "media/scene/paint/GradientPainter.h"
+#include "model/look/GradientPreset.h"
 #include "ui/SymbolIcons.h"
 #include "ui/X11TestInput.h"
 
@@ -656,6 +665,75 @@ TEST_F(StageViewTest, ATypeTextCuePlaysAsOneQuotedWordAndKeepsItsEditsWhenAnothe
     // The saved look holds the cue.
     executor.advance(Seconds(1));
     EXPECT_NE(settings.stringValue("appearance.v1").find("it's $(reboot)"), std::string::npos);
+}
+
+TEST_F(StageViewTest, AnAppChosenInTheDeveloperSectionIsInstalledAndNamedInItsFooter) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    auto* developer = deviceSection<DeveloperSection>();
+    ASSERT_NE(developer, nullptr);
+    ASSERT_TRUE(pump([&] { return developer->install()->isEnabled(); }));
+    const auto apk = folder / "Notes.apk";
+    std::ofstream(apk) << "PK not really an app";
+    developer->install()->click();
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(pump([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if ((panel = qobject_cast<QFileDialog*>(window)) && panel->isVisible())
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(panel->nameFilters().join(' ').contains("*.apk"));
+    panel->selectFile(QString::fromStdString(apk.string()));
+    panel->accept();
+    ASSERT_TRUE(pump([&] { return developer->footerText() == "Installed Notes.apk."; }));
+    EXPECT_EQ(developer->install()->text(), "Install…");
+    const auto lines = phone.device.shellCommands();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return isInstall(line) && line.find("Notes.apk") != std::string::npos;
+    }));
+}
+
+TEST_F(StageViewTest, AGradientTileClickedMakesTheStageTheOfflinePaintersPicture) {
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 760);
+    view->window()->show();
+    auto* background = deviceSection<BackgroundSection>(InspectorTab::look);
+    ASSERT_NE(background, nullptr);
+    background->kindTile(BackgroundKind::gradient)->click();
+    background->gradients()->setExpanded(true);
+    BackgroundTile* pearl = background->gradients()->tiles().at(12);
+    ASSERT_EQ(pearl->toolTip(), "Pearl");
+    for (QWidget* up = pearl->parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            scroll->ensureWidgetVisible(pearl);
+    ASSERT_TRUE(pump([&] { return pearl->isVisible() && !pearl->visibleRegion().isEmpty(); }));
+    if (QGuiApplication::platformName() == "xcb") {
+        const QPoint at = pearl->mapToGlobal(pearl->rect().center());
+        x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    } else {
+        pearl->click();
+    }
+    ASSERT_TRUE(pump([&] { return app->model().appearance().value().gradientIndex == 12; }));
+    EXPECT_EQ(app->model().appearance().value().backgroundKind, BackgroundKind::gradient);
+    StageCanvas& canvas = view->canvas();
+    ASSERT_TRUE(pump([&] {
+        QCoreApplication::processEvents();
+        return canvas.layout().canvasRect.size.width > 0;
+    }));
+    const QImage shown = canvas.grab().toImage();
+    const Rect& area = canvas.layout().canvasRect;
+    const QImage painted = meshGradientImage(GradientPreset::preset(12), QSize(int(area.size.width), int(area.size.height)));
+    // The corners of the stage, away from the phone and its shadow.
+    for (const auto& [fx, fy] : {std::pair{0.03, 0.05}, {0.97, 0.05}, {0.03, 0.95}, {0.97, 0.95}, {0.1, 0.5}}) {
+        const QPoint inPainted(int(fx * area.size.width), int(fy * area.size.height));
+        const QColor expected = painted.pixelColor(inPainted);
+        const qreal ratio = shown.devicePixelRatio();
+        const QColor got = shown.pixelColor(QPoint(int((area.origin.x + inPainted.x()) * ratio),
+                                                   int((area.origin.y + inPainted.y()) * ratio)));
+        EXPECT_NEAR(got.red(), expected.red(), 6) << fx << "," << fy;
+        EXPECT_NEAR(got.green(), expected.green(), 6) << fx << "," << fy;
+        EXPECT_NEAR(got.blue(), expected.blue(), 6) << fx << "," << fy;
+    }
 }
 
 }  // namespace
