@@ -29,6 +29,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/core/ManualExecutor.h"
+#include "stage/inspector/BackgroundTile.h"
 #include "stage/inspector/FramePickerPopover.h"
 #include "stage/inspector/MotionTiles.h"
 
@@ -73,12 +74,14 @@ void MotionTilesHidden(benchmark::State& state) { motionTiles(state, false); }
 void StageMotionBackgroundAt30fps(benchmark::State& state) {
     const MotionPreset& preset = MotionPreset::all().front();
     double time = 0;
+    const double start = processSeconds();
+    int frames = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(motionBackgroundImage(preset, QSize(1600, 1000), time));
         time += 1.0 / 30;
+        ++frames;
     }
-    state.counters["core_percent"] =
-        benchmark::Counter(30.0 * 100, benchmark::Counter::kAvgIterationsRate | benchmark::Counter::kInvert);
+    state.counters["core_percent"] = (processSeconds() - start) / frames * 30 * 100;
 }
 
 // 24 skins whose back pictures are large enough for decoding to matter.

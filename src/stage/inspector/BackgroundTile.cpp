@@ -29,24 +29,33 @@ void BackgroundTile::setSelected(bool selected) {
 
 void BackgroundTile::redraw() {
     m_picture = QImage();
+    m_paintedFor = {};
     update();
 }
 
 void BackgroundTile::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_picture.size() != pixels) {
+    if (m_picture.isNull() || m_paintedFor != pixels) {
         m_picture = m_paint(pixels);
-        m_picture.setDevicePixelRatio(ratio);
+        m_paintedFor = pixels;
     }
+    if (m_picture.isNull())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
-    painter.setClipPath(shape);
-    painter.drawImage(QRectF(rect()), m_picture);
-    painter.setClipping(false);
+    // The picture as the fill of the rounded shape (cheaper than clipping to it), stretched
+    // over the tile whatever its pixel size.
+    QBrush fill(m_picture);
+    fill.setTransform(QTransform::fromScale(double(width()) / m_picture.width(), double(height()) / m_picture.height()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPath(shape);
     if (m_selected) {
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawPath(shape);
     }

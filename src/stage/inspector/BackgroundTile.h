@@ -24,7 +24,8 @@ protected:
 
 private:
     Paint m_paint;
-    QImage m_picture;  // kept for the size and pixel ratio it was painted at
+    QImage m_picture;
+    QSize m_paintedFor;  // the tile's pixels when the picture was made
     bool m_selected = false;
 };
 

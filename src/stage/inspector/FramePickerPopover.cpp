@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -10,6 +9,7 @@
 #include "editor/inspector/InspectorStyle.h"
 #include "stage/inspector/FrameGalleryTile.h"
 #include "stage/inspector/FramePreviews.h"
+#include "ui/SearchField.h"
 
 namespace mirovan {
 namespace {
@@ -48,10 +48,14 @@ FramePickerPopover::FramePickerPopover(DeviceFrameService& frames, AppearanceSet
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
-    m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(QStringLiteral("Search devices"));
-    m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textEdited, this, [this] { rebuild(); });
+    m_search = new SearchField([this] { return m_query; },
+                               [this](const QString& query) {
+                                   if (query == m_query)
+                                       return;
+                                   m_query = query;
+                                   rebuild();
+                               },
+                               QStringLiteral("Search devices"), this);
     layout->addWidget(m_search);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -78,7 +82,7 @@ std::vector<DeviceSkin> FramePickerPopover::matchingSkins() const {
 }
 
 std::vector<SkinGroup> FramePickerPopover::groups() const {
-    return skinGroups(matchingSkins(), m_search->text().toStdString());
+    return skinGroups(matchingSkins(), m_query.toStdString());
 }
 
 void FramePickerPopover::select(const FrameSelection& selection) {
@@ -135,7 +139,7 @@ void FramePickerPopover::rebuild() {
     m_message = nullptr;
     if (!m_frames.hasSkins().get()) {
         m_message = footnote("Device frames are missing. Reinstall Mirovan.", content);
-    } else if (const std::vector<SkinGroup> found = skinGroups(fitting, m_search->text().toStdString());
+    } else if (const std::vector<SkinGroup> found = skinGroups(fitting, m_query.toStdString());
                found.empty()) {
         m_message = footnote(fitting.empty() ? "No device frames match this phone's screen." : "No matches.", content);
     } else {

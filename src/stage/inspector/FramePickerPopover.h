@@ -7,7 +7,6 @@
 #include "ui/Popover.h"
 
 class QLabel;
-class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -15,6 +14,7 @@ namespace mirovan {
 
 class DeviceViewerModel;
 class FrameGalleryTile;
+class SearchField;
 
 // The device frame gallery: "Automatic", "Generic" and the emulator skins whose screen
 // fits the phone, grouped by series and narrowed by a search. Choosing a tile closes the
@@ -34,7 +34,7 @@ public:
     // Closes the popover, then stores the choice (saved even when unchanged).
     void select(const FrameSelection& selection);
 
-    QLineEdit* search() const { return m_search; }
+    SearchField* search() const { return m_search; }
     FrameGalleryTile* automaticTile() const { return m_automatic; }
     FrameGalleryTile* genericTile() const { return m_generic; }
     const std::vector<FrameGalleryTile*>& skinTiles() const { return m_skinTiles; }
@@ -50,7 +50,8 @@ private:
     DeviceFrameService& m_frames;
     AppearanceSettings& m_settings;
     DeviceViewerModel& m_device;
-    QLineEdit* m_search;
+    QString m_query;  // not trimmed
+    SearchField* m_search;
     QScrollArea* m_scroll;
     FrameGalleryTile* m_automatic = nullptr;
     FrameGalleryTile* m_generic = nullptr;

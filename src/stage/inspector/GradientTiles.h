@@ -4,14 +4,11 @@
 
 #include <vector>
 
-#include "model/look/AppearanceSettings.h"
+#include "stage/inspector/PresetTiles.h"
 
-class QGridLayout;
 class QPushButton;
 
 namespace mirovan {
-
-class BackgroundTile;
 
 // The gradient presets as tiles, three a row: the first six, or all after "Show All";
 // a click makes the stage background that gradient.
@@ -25,12 +22,11 @@ public:
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
 
-    const std::vector<BackgroundTile*>& tiles() const { return m_tiles; }
+    const std::vector<BackgroundTile*>& tiles() const { return m_presets.tiles(); }
     QPushButton* toggle() const { return m_toggle; }
 
 private:
-    AppearanceSettings& m_settings;
-    std::vector<BackgroundTile*> m_tiles;
+    PresetTiles m_presets;
     QPushButton* m_toggle;
     bool m_expanded = false;
 };

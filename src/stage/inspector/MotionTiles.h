@@ -6,11 +6,9 @@
 
 #include <vector>
 
-#include "model/look/AppearanceSettings.h"
+#include "stage/inspector/PresetTiles.h"
 
 namespace mirovan {
-
-class BackgroundTile;
 
 // The animated background presets as live tiles, three a row; a click makes the stage
 // background that preset. One timer steps every tile at 30 frames a second, only while
@@ -18,6 +16,8 @@ class BackgroundTile;
 class MotionTiles : public QWidget {
 public:
     static constexpr int kFramesPerSecond = 30;
+    // How many points of a tile share one pixel of its moving picture.
+    static constexpr double kPointsPerPixel = 2;
 
     explicit MotionTiles(AppearanceSettings& settings, QWidget* parent = nullptr);
     // Marks the tile of the look's preset.
@@ -26,18 +26,19 @@ public:
     void step();
     bool isAnimating() const { return m_clock.isActive(); }
 
-    const std::vector<BackgroundTile*>& tiles() const { return m_tiles; }
+    const std::vector<BackgroundTile*>& tiles() const { return m_presets.tiles(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    AppearanceSettings& m_settings;
-    std::vector<BackgroundTile*> m_tiles;
+    std::vector<PresetTiles::Preset> motionPresets();
+
+    double m_time = 0;  // seconds of animation shown
     QTimer m_clock;
     QElapsedTimer m_started;
-    double m_time = 0;  // seconds of animation shown
+    PresetTiles m_presets;
 };
 
 }  // namespace mirovan

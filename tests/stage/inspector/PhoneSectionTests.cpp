@@ -20,6 +20,7 @@
 #include "stage/inspector/FramePickerPopover.h"
 #include "stage/inspector/FramePreviews.h"
 #include "stage/inspector/PhoneSection.h"
+#include "ui/SearchField.h"
 
 namespace mirovan {
 namespace {
@@ -64,7 +65,6 @@ struct PhoneSectionTest : inspectortest::InspectorFixture {
     }
     void search(FramePickerPopover& picker, const QString& text) {
         picker.search()->setText(text);
-        emit picker.search()->textEdited(text);
     }
 
     SkinFolder skins;

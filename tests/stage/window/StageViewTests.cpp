@@ -684,7 +684,7 @@ TEST_F(StageViewTest, AnAppChosenInTheDeveloperSectionIsInstalledAndNamedInItsFo
     }));
     EXPECT_TRUE(panel->nameFilters().join(' ').contains("*.apk"));
     panel->selectFile(QString::fromStdString(apk.string()));
-    panel->accept();
+    static_cast<QDialog*>(panel)->accept();  // as the panel's own Open button does
     ASSERT_TRUE(pump([&] { return developer->footerText() == "Installed Notes.apk."; }));
     EXPECT_EQ(developer->install()->text(), "Install…");
     const auto lines = phone.device.shellCommands();
