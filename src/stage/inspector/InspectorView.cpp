@@ -100,7 +100,7 @@ void InspectorView::buildForm() {
     case InspectorTab::look: {
         form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
         m_phone = new PhoneSection(
-            PhoneSection::Services{look, m_services.frames, m_services.device, m_services.sizing}, form);
+            PhoneSection::Services{look, m_services.frames, m_services.device, m_services.restoreDefaultSize}, form);
         form->addSection(m_phone);
         m_frameStyle = new FrameStyleSection(look, !m_services.device.isShowingIPhone.get(), form);
         form->addSection(m_frameStyle);

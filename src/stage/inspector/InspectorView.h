@@ -23,7 +23,6 @@ class DeviceViewerModel;
 class FrameStyleSection;
 class InspectorFormColumn;
 class PhoneSection;
-class PhoneSizing;
 class SegmentedPicker;
 class SettingsStore;
 
@@ -49,8 +48,8 @@ public:
         // The phone's frame on the stage, normalised.
         std::function<Rect()> stagePhoneFrame;
         DeviceFrameService& frames;
-        // The presentation controller's sizer of the phone, its typing and its last shot.
-        PhoneSizing& sizing;
+        // The presentation controller's Default Size of the phone, its typing and its last shot.
+        std::function<void()> restoreDefaultSize;
         PhoneKeyboardSection::Typing typing;
         Observed<std::optional<int>>& activeShot;
     };

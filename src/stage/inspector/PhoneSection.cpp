@@ -10,7 +10,6 @@
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorStyle.h"
 #include "editor/inspector/ValueSlider.h"
-#include "presenting/PhoneSizing.h"
 #include "stage/inspector/FramePickerPopover.h"
 #include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
@@ -52,7 +51,7 @@ PhoneSection::PhoneSection(Services services, QWidget* parent)
             [this](bool on) { change([on](Appearance& a) { a.showsFrontCamera = on; }); });
     section->addRow(m_cutout);
     m_reset = new QPushButton(QStringLiteral("Reset Position & Size"), section);
-    connect(m_reset, &QPushButton::clicked, this, [this] { m_services.sizing.restoreDefaultSize(); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_services.restoreDefaultSize(); });
     section->addRow(m_reset);
 
     // The stage itself takes the H key; the section only names it.

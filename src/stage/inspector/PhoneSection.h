@@ -16,7 +16,6 @@ namespace mirovan {
 
 class DeviceFrameService;
 class DeviceViewerModel;
-class PhoneSizing;
 class ValueSlider;
 
 // "Phone": the frame the phone wears (opening the frame gallery), its size and shadow on
@@ -27,8 +26,9 @@ public:
         AppearanceSettings& appearance;
         DeviceFrameService& frames;
         DeviceViewerModel& device;
-        // The presentation controller's sizer of the phone where it is shown.
-        PhoneSizing& sizing;
+        // The Default Size command of the presentation controller's sizer of the phone
+        // where it is shown (the stage, or the floating window).
+        std::function<void()> restoreDefaultSize;
     };
 
     explicit PhoneSection(Services services, QWidget* parent = nullptr);

@@ -24,7 +24,6 @@
 #include "platform/core/SettingsStore.h"
 #include "presenting/CaptureControls.h"
 #include "presenting/PresentationController.h"
-#include "presenting/StagePhoneSizer.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
@@ -158,7 +157,10 @@ StageView::StageView(Services services, QWidget* parent)
                                     presentation.perform(command);
                                 },
                                 [this] { return m_canvas->layout().normalizedPhoneRect(); },
-                                m_services.presentation.frames(), m_services.presentation.stageSizer(),
+                                m_services.presentation.frames(),
+                                [&presentation = m_services.presentation] {
+                                    presentation.phoneSizing().restoreDefaultSize();
+                                },
                                 PhoneKeyboardSection::Typing{
                                     m_services.presentation.isTypingOnPhone,
                                     [&presentation = m_services.presentation] { presentation.toggleTyping(); }},

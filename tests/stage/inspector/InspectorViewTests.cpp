@@ -63,7 +63,7 @@ struct InspectorViewTest : inspectortest::InspectorFixture {
     void open() {
         view = std::make_unique<InspectorView>(InspectorView::Services{
             look, settings, device, [this] { ++cameraRequests; }, install, [] {}, DeveloperSection::chooseAppFile, {},
-            {}, frames, sizer, PhoneKeyboardSection::Typing{typing, [this] { typing = !typing.get(); }}, activeShot});
+            {}, frames, [this] { sizer.restoreDefaultSize(); }, PhoneKeyboardSection::Typing{typing, [this] { typing = !typing.get(); }}, activeShot});
     }
 
     int cameraRequests = 0;

@@ -135,7 +135,7 @@ TEST_F(PhoneSectionTest, TheSelectedTileFollowsTheLookNotTheSkinItResolvesTo) {
 }
 
 TEST_F(PhoneSectionTest, ChoosingATileClosesThePickerAndSavesEvenWhenUnchanged) {
-    PhoneSection section(PhoneSection::Services{look, frames, device, sizer});
+    PhoneSection section(PhoneSection::Services{look, frames, device, [this] { sizer.restoreDefaultSize(); }});
     section.openFramePicker();
     FramePickerPopover* popover = section.framePicker();
     ASSERT_NE(popover, nullptr);
@@ -190,7 +190,7 @@ TEST_F(PhoneSectionTest, ASkinPreviewShowsTheScreenGradientThroughTheBody) {
 }
 
 TEST_F(PhoneSectionTest, SlidersStayInRangeAndResetPutsThePhoneBack) {
-    PhoneSection section(PhoneSection::Services{look, frames, device, sizer});
+    PhoneSection section(PhoneSection::Services{look, frames, device, [this] { sizer.restoreDefaultSize(); }});
     section.size()->moveTo(0.1);
     EXPECT_EQ(look.value().stagePhoneScale, 0.5);
     section.size()->moveTo(2);
