@@ -180,6 +180,10 @@ std::shared_ptr<const SmartMaskFrames> InstalledMaskAnalysis::frames(const std::
 
 void InstalledMaskAnalysis::forget(const std::filesystem::path& bundle) { SmartMaskStore::shared().forget(bundle); }
 
+void InstalledMaskAnalysis::forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& bundle) {
+    SmartMaskStore::shared().forgetFiles(names, bundle);
+}
+
 Task<std::string> InstalledMaskAnalysis::writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) {
     auto work = [frames = std::move(frames), bundle] {
         const std::vector<uint8_t> data = frames.encodedData();

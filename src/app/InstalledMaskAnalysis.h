@@ -35,6 +35,7 @@ public:
                                               const ProjectContent& content, Progress progress) override;
     std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) override;
     void forget(const std::filesystem::path& bundle) override;
+    void forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& bundle) override;
     Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) override;
     Task<std::vector<Point>> outline(std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
                                      const ProjectContent& content) override;

@@ -91,6 +91,10 @@ public:
         ++forgets;
         SmartMaskStore::shared().forget(bundle);
     }
+    void forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& bundle) override {
+        forgottenFrames.insert(forgottenFrames.end(), names.begin(), names.end());
+        SmartMaskStore::shared().forgetFiles(names, bundle);
+    }
     Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) override {
         const std::vector<uint8_t> data = frames.encodedData();
         co_return ProjectBundle(bundle).writeSmartMask(
@@ -106,6 +110,7 @@ public:
     bool textFails = false;
     int loads = 0;
     int forgets = 0;
+    std::vector<std::string> forgottenFrames;
     int refinedDrawings = 0;
     std::array<double, 3> coverage{};
     std::vector<TextLine> textLines;

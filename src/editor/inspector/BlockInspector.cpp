@@ -9,8 +9,12 @@ namespace mirovan {
 
 BlockInspector::BlockInspector(EditorModel& editor, const std::string& title, const std::string& systemImage,
                                const QColor& color, QWidget* parent)
+    : BlockInspector(editor, title, systemImage, color, [&editor] { editor.setSelection(std::nullopt); }, parent) {}
+
+BlockInspector::BlockInspector(EditorModel& editor, const std::string& title, const std::string& systemImage,
+                               const QColor& color, std::function<void()> onClose, QWidget* parent)
     : InspectorStack(parent), m_editor(editor) {
-    m_header = new InspectorHeader(title, systemImage, color, [this] { m_editor.setSelection(std::nullopt); }, this);
+    m_header = new InspectorHeader(title, systemImage, color, std::move(onClose), this);
     add(m_header);
     add(inspectorDivider(this));
     m_form = new InspectorFormColumn(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QColor>
@@ -12,11 +13,13 @@ class EditorModel;
 class InspectorHeader;
 
 // A block inspector: its header, a divider and a grouped form of sections. The header's
-// close button clears the editor's selection.
+// close button clears the editor's selection unless it is given its own action.
 class BlockInspector : public InspectorStack {
 public:
     BlockInspector(EditorModel& editor, const std::string& title, const std::string& systemImage,
                    const QColor& color, QWidget* parent = nullptr);
+    BlockInspector(EditorModel& editor, const std::string& title, const std::string& systemImage,
+                   const QColor& color, std::function<void()> onClose, QWidget* parent = nullptr);
 
     InspectorHeader* header() const { return m_header; }
     InspectorFormColumn* form() const { return m_form; }

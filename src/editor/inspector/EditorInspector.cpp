@@ -13,6 +13,7 @@
 #include "editor/inspector/EditorWebcamSection.h"
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/MaskInspector.h"
+#include "editor/inspector/MaskPickingInspector.h"
 #include "editor/inspector/MultiSelectionInspector.h"
 #include "editor/inspector/MusicInspector.h"
 #include "editor/inspector/ProjectZoomSection.h"
@@ -63,6 +64,11 @@ EditorInspector::EditorInspector(EditorModel& editor, QWidget* parent) : QWidget
     m_connections.push_back(observeModel(editor.lookRevision(), later));
     m_connections.push_back(observeModel(editor.playhead(), later));
     m_connections.push_back(observeModel(editor.maskTracking(), later));
+    m_connections.push_back(observeModel(editor.maskPicking(), later));
+    m_connections.push_back(observeModel(editor.maskFollowQueue(), later));
+    m_connections.push_back(editor.maskFollowFailed.observe(later));
+    m_connections.push_back(editor.maskTextMissing.observe(later));
+    m_connections.push_back(editor.smartMaskOffer.observe(later));
     m_connections.push_back(observeModel(editor.isTranscribing(), later));
     m_connections.push_back(observeModel(editor.transcriptionError(), later));
     m_connections.push_back(editor.musicDuration.observe(later));
@@ -187,6 +193,7 @@ void EditorInspector::showTabs() {
 InspectorPart* EditorInspector::makeContent() {
     using View = InspectorRoute::View;
     switch (m_route.view) {
+    case View::picking: return new MaskPickingInspector(m_editor);
     case View::multiSelection: return new MultiSelectionInspector(m_editor);
     case View::caption: return new CaptionInspector(m_editor, m_route.id);
     case View::audio: return new AudioInspector(m_editor, m_route.source);

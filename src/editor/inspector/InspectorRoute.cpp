@@ -6,6 +6,8 @@ namespace mirovan {
 
 InspectorRoute InspectorRoute::of(const EditorModel& editor) {
     using Kind = EditorSelection::Kind;
+    if (editor.maskPicking().get())
+        return {View::picking, Uuid(), AudioSource::phone};
     if (editor.selectedRefs().size() >= 2)
         return {View::multiSelection, Uuid(), AudioSource::phone};
     const auto& selection = editor.selection().get();
@@ -31,6 +33,8 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
 }
 
 bool inspectorHasSelection(const EditorModel& editor) {
+    if (editor.maskPicking().get())
+        return true;
     const auto& selection = editor.selection().get();
     if (!selection)
         return false;

@@ -12,7 +12,7 @@ class EditorModel;
 // Which inspector the column shows, chosen from the editor's selection in a fixed
 // order; `tab` shows the stored tab's content.
 struct InspectorRoute {
-    enum class View { multiSelection, zoom, mask, webcam, take, webcamCue, caption, music, audio, slice, tab };
+    enum class View { picking, multiSelection, zoom, mask, webcam, take, webcamCue, caption, music, audio, slice, tab };
 
     View view = View::tab;
     Uuid id;                                   // the block shown
@@ -22,8 +22,8 @@ struct InspectorRoute {
     friend bool operator==(const InspectorRoute&, const InspectorRoute&) = default;
 };
 
-// Whether the picker shows Selection: something is selected (the song only when the
-// edit has one).
+// Whether the picker shows Selection: a mask is being picked or something is selected
+// (the song only when the edit has one).
 bool inspectorHasSelection(const EditorModel& editor);
 
 }  // namespace mirovan

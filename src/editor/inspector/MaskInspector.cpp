@@ -11,6 +11,7 @@
 #include "editor/inspector/MaskMotionSection.h"
 #include "editor/model/MaskUpdate.h"
 #include "editor/inspector/SegmentedPicker.h"
+#include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/inspector/ValueSlider.h"
 #include "editor/model/EditorModel.h"
@@ -38,6 +39,16 @@ MaskStyleTexts MaskStyleTexts::of(MaskStyle style) {
 MaskInspector::MaskInspector(EditorModel& editor, const Uuid& mask, QWidget* parent)
     : BlockInspector(editor, "Blur", "drop", LanePalette::blur(), parent), m_mask(mask) {
     const std::string key = "mask-" + mask.text();
+
+    // A mask added as a plain frame while the models were missing offers them here.
+    if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
+        m_offer = new InspectorSection({}, this);
+        m_offerCard = new SmartMaskDownloadCard(
+            *setup, SmartMaskDownloadCard::Ready{"Pick Object\u2026", [&editor, mask] { editor.repickMask(mask); }}, {},
+            [&editor] { editor.smartMaskOffer.set(std::nullopt); }, m_offer);
+        m_offer->addRow(m_offerCard);
+        addSection(m_offer);
+    }
 
     m_effectSection = new InspectorSection("Effect", this);
     std::vector<std::string> titles;
@@ -103,6 +114,10 @@ void MaskInspector::refresh() {
     if (mask == masks.end())
         return;
     const MaskStyleTexts texts = MaskStyleTexts::of(mask->style);
+    if (m_offer) {
+        m_offer->setVisible(m_editor.smartMaskOffer.get() == m_mask);
+        m_offerCard->refresh();
+    }
     const EditTimeline cut = m_editor.timeline();
     header()->setContent(texts.title, texts.symbol, texts.color,
                          spanText(cut.clampedOutputTime(mask->start), cut.clampedOutputTime(mask->end)));

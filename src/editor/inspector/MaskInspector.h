@@ -15,6 +15,7 @@ namespace mirovan {
 
 class MaskMotionSection;
 class SegmentedPicker;
+class SmartMaskDownloadCard;
 class ValueSlider;
 
 // One mask: its effect and strength, the frame's rounding and soft edge, how it comes
@@ -28,11 +29,14 @@ public:
     SegmentedPicker* effect() const { return m_effect; }
     ValueSlider* strength() const { return m_strength; }
     MaskMotionSection* motion() const { return m_motion; }
+    SmartMaskDownloadCard* offerCard() const { return m_offerCard; }
 
 private:
     void updateMask(const std::optional<std::string>& key, const std::function<void(MaskRegion&)>& change);
 
     Uuid m_mask;
+    InspectorSection* m_offer = nullptr;
+    SmartMaskDownloadCard* m_offerCard = nullptr;
     SegmentedPicker* m_effect;
     InspectorSection* m_effectSection;
     ValueSlider* m_strength;

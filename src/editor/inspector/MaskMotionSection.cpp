@@ -108,6 +108,8 @@ MaskMotionSection::MaskMotionSection(EditorModel& editor, const Uuid& mask, QWid
 
 void MaskMotionSection::choose(MaskMotionMode mode) {
     m_choice = mode;
+    if (mode == MaskMotionMode::shape && m_editor.smartMaskOffer.get() == m_mask)
+        m_editor.smartMaskOffer.set(std::nullopt);
     m_signature.clear();
     refresh();
 }
@@ -149,8 +151,6 @@ bool MaskMotionSection::modelsInstalled() const {
 }
 
 void MaskMotionSection::showUnavailable() {
-    // Following needs the video analysis, which this program does not have yet: say so,
-    // rather than pretend a follow ran or failed.
     m_unavailable = true;
     m_signature.clear();
     refresh();
@@ -163,6 +163,10 @@ std::string MaskMotionSection::signature(const MaskRegion& mask) const {
     if (const auto& tracking = m_editor.maskTracking().get())
         s += "|t" + tracking->id.text() + std::to_string(tracking->progress) + std::to_string(int(tracking->mode));
     s += m_unavailable ? "|u" : "|-";
+    for (const MaskFollowRequest& request : m_editor.maskFollowQueue().get())
+        s += "|q" + request.id.text() + std::to_string(int(request.mode));
+    for (const auto* named : {&m_editor.maskFollowFailed, &m_editor.maskTextMissing, &m_editor.smartMaskOffer})
+        s += "|" + (named->get() ? named->get()->text() : std::string("-"));
     if (setup) {
         const auto& phase = setup->phase().get();
         s += "|s" + std::to_string(int(phase.kind)) + std::to_string(phase.received) + std::to_string(phase.total) +
@@ -211,8 +215,11 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
     const bool loadFailed = setup && setup->loadFailed().get();
     st.unavailable = !st.installed || loadFailed || phase != SmartMaskSetupPhase::Kind::idle;
     const bool hasTrack = !mask.track.empty();
-    st.isStill = !st.isFollowed && !mask.textTarget && !mask.shapeFile && !hasTrack;
-    const bool offered = false;  // the editor makes no smart-mask offer while the models cannot be had
+    const auto& queue = m_editor.maskFollowQueue().get();
+    const auto waiting =
+        std::find_if(queue.begin(), queue.end(), [&](const MaskFollowRequest& r) { return r.id == mask.id; });
+    st.isStill = !st.isFollowed && waiting == queue.end() && !mask.textTarget && !mask.shapeFile && !hasTrack;
+    const bool offered = m_editor.smartMaskOffer.get() == mask.id;
     const bool busy = phase == SmartMaskSetupPhase::Kind::downloading || phase == SmartMaskSetupPhase::Kind::checking;
     st.showsCard = setup && !offered && !(st.isStill && m_choice == MaskMotionMode::shape && st.unavailable) &&
                    (busy || (st.unavailable && mask.shapeFile && !st.isFollowed));
@@ -253,6 +260,11 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         auto* cancel = actionButton("Cancel", m_status, true);
         connect(cancel, &QPushButton::clicked, this, [this] { m_editor.cancelMaskTracking(); });
         status->addWidget(row(m_status, {estimate, nullptr, cancel}));
+    } else if (waiting != queue.end()) {
+        auto* cancel = actionButton("Cancel", m_status, true);
+        connect(cancel, &QPushButton::clicked, this, [this, id] { m_editor.removeMaskFollowRequest(id); });
+        status->addWidget(summaryLine(waiting->mode, "Waiting to follow\u2026",
+                                      "Starts once the mask being followed now is done", cancel, m_status));
     } else if (mask.textTarget || (!mask.shapeFile && hasTrack)) {
         const bool text = mask.textTarget.has_value();
         status->addWidget(text ? summaryLine(MaskMotionMode::text, "Following \u201C" + *mask.textTarget + "\u201D",
@@ -274,11 +286,14 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
             status->addWidget(
                 new MaskMotionModeRow(mode, mode == m_choice, note, [this, mode] { choose(mode); }, m_status));
         }
+        if (m_editor.maskTextMissing.get() == id && m_choice == MaskMotionMode::text)
+            status->addWidget(
+                warningLabel("No text found in the frame. Put the frame over the text and try again.", m_status));
     } else {
         const bool area = mask.shapePrompt && mask.shapePrompt->box;
         auto* edit = actionButton("Edit Selection\u2026", m_status, !st.anyFollowing && st.installed,
                                   "Pick the object again on this frame");
-        connect(edit, &QPushButton::clicked, this, [this] { showUnavailable(); });
+        connect(edit, &QPushButton::clicked, this, [this, id] { m_editor.editMaskSelection(id); });
         status->addWidget(summaryLine(MaskMotionMode::shape, area ? "Following area" : "Following shape",
                                       range + (area ? " \u00B7 grows and shrinks with it" : " \u00B7 exact outline"),
                                       edit, m_status));
@@ -288,7 +303,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
     if (st.showsCard) {
         std::function<void()> retry;
         if (mask.shapeFile)
-            retry = [this] { showUnavailable(); };
+            retry = [this, id] { m_editor.followShape(id, false, std::nullopt); };
         auto* card = new SmartMaskDownloadCard(*setup, std::nullopt, retry, {}, m_footer);
         m_parts.push_back(card);
         footer->addWidget(card);
@@ -297,6 +312,8 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         m_parts.push_back(note);
         footer->addWidget(note);
     }
+    if (m_editor.maskFollowFailed.get() == id && !st.isFollowed)
+        footer->addWidget(warningLabel("Following stopped with an error. Try again.", m_footer));
     if (m_unavailable && !st.isFollowed)
         footer->addWidget(warningLabel("Following isn't available on this computer yet.", m_footer));
 
@@ -318,34 +335,39 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                             "whole path."
                           : "To adjust a moment, drag the frame in the preview. Hold Shift or Alt to move the whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
-        connect(again, &QPushButton::clicked, this, [this] { showUnavailable(); });
+        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followText(id); });
         footer->addWidget(row(m_footer, {nullptr, again, nullptr}));
     } else if (mask.shapeFile) {
         slowerNote();
-        // The smart-mask frames cannot be read here yet, so a shape mask's data counts
-        // as missing.
-        footer->addWidget(warningLabel(
-            st.installed ? "Tracking data is missing, so the mask covers the box where the object was picked. If the "
-                           "object moves, check that it stays hidden. Follow Again to fix it."
-                         : "Tracking data is missing, so the mask covers the box where the object was picked. If the "
-                           "object moves, check that it stays hidden. Download smart masks, then Follow Again to fix it.",
-            m_footer));
+        const auto frames = m_editor.shapeFrames(mask);
+        if (!frames)
+            footer->addWidget(warningLabel(
+                st.installed
+                    ? "Tracking data is missing, so the mask covers the box where the object was picked. If the "
+                      "object moves, check that it stays hidden. Follow Again to fix it."
+                    : "Tracking data is missing, so the mask covers the box where the object was picked. If the "
+                      "object moves, check that it stays hidden. Download smart masks, then Follow Again to fix it.",
+                m_footer));
+        else if (frames->times.empty() || frames->times.front() - mask.start > 0.25 ||
+                 mask.end - frames->times.back() > 0.25)
+            footer->addWidget(
+                warningLabel("The mask is longer than its followed path. Follow Again to cover the new part.", m_footer));
         secondary(mask.shapeFixes.empty() ? "Wrong on some frame? Move the playhead there and Fix This Frame."
                                           : fixesText(int(mask.shapeFixes.size())).c_str());
         auto* fix = actionButton("Fix This Frame", m_footer, !st.anyFollowing && st.playheadInMask && st.installed,
                                  "Correct what the mask covers at the playhead");
-        connect(fix, &QPushButton::clicked, this, [this] { showUnavailable(); });
+        connect(fix, &QPushButton::clicked, this, [this, id] { m_editor.fixMaskFrame(id); });
         std::vector<QWidget*> fixes{nullptr, fix};
         if (!mask.shapeFixes.empty()) {
             auto* clear = actionButton("Clear Fixes", m_footer, !st.anyFollowing && st.installed);
             connect(clear, &QPushButton::clicked, this,
-                    [this] { showUnavailable(); });
+                    [this, id] { m_editor.followShape(id, true, std::vector<SmartMaskPrompt>{}); });
             fixes.push_back(clear);
         }
         fixes.push_back(nullptr);
         footer->addWidget(row(m_footer, fixes));
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing && st.installed);
-        connect(again, &QPushButton::clicked, this, [this] { showUnavailable(); });
+        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followShape(id, false, std::nullopt); });
         auto* stop = actionButton("Stop Following", m_footer, true, "Drop the outline and keep a plain frame that stays put");
         connect(stop, &QPushButton::clicked, this, [this, id] {
             m_editor.edit(std::nullopt, [&](ProjectEdits& e) {
@@ -366,7 +388,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                       "frame in the preview onto what it should hide. Nearby frames follow. Hold Shift or Alt to move the "
                       "whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
-        connect(again, &QPushButton::clicked, this, [this] { showUnavailable(); });
+        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followContent(id); });
         auto* stop = actionButton("Stop Following", m_footer, true);
         connect(stop, &QPushButton::clicked, this, [this, id] {
             const double at = m_editor.timeline().sourceTime(m_editor.playhead().get());

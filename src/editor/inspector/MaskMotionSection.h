@@ -14,10 +14,10 @@ class EditorModel;
 struct MaskRegion;
 
 // "Motion": how the selected mask moves over the recording. It offers the ways of
-// following and starts one, shows a running follow with its progress,
-// sums up a finished one with what can be corrected, and carries the smart-mask
-// model hints. The chosen way starts afresh for every mask. Following itself needs the
-// video analysis, which is not built yet; asking for it says so.
+// following and starts one, shows a running or waiting follow, sums up a finished one
+// with what can be corrected, and carries the smart-mask model hints. The chosen way
+// starts afresh for every mask. A way the editor's analysis cannot follow says so
+// rather than pretend a follow ran or failed.
 class MaskMotionSection : public InspectorPart {
 public:
     MaskMotionSection(EditorModel& editor, const Uuid& mask, QWidget* parent = nullptr);

@@ -51,6 +51,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_edits = std::move(loaded.edits);
+    m_namedShapeFiles = shapeFiles(m_edits);
     m_canSave = loaded.canSave;
     if (loaded.problem)
         m_saveError.set(loaded.problem);
@@ -196,15 +197,6 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     if (m_closed)
         return;
     const ProjectEdits old = std::move(m_edits);
-    if (m_services.forgetMaskFiles) {
-        std::vector<std::string> gone;
-        const std::set<std::string> kept = shapeFiles(edits);
-        for (const std::string& file : shapeFiles(old))
-            if (!kept.contains(file))
-                gone.push_back(file);
-        if (!gone.empty())
-            m_services.forgetMaskFiles(gone);
-    }
     const bool lookChanged = !(edits.look == old.look);
     ProjectEdits withOldLook = edits;
     withOldLook.look = old.look;
@@ -212,6 +204,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
     m_edits = std::move(edits);
     m_changedSinceOpen = true;
+    evictUnnamedShapeFiles();
     if (contentChanged)
         m_editsRevision.set(m_editsRevision.get() + 1);
     if (lookChanged)
@@ -285,6 +278,24 @@ void EditorModel::stepHistory(bool forward) {
         applyEdits(std::move(*result));
 }
 
+void EditorModel::evictUnnamedShapeFiles() {
+    if (!m_services.maskAnalysis)
+        return;
+    std::set<std::string> named = shapeFiles(m_edits);
+    for (const auto* stack : {&m_history.undoStack, &m_history.redoStack})
+        for (const ProjectEdits& edits : *stack)
+            for (const MaskRegion& mask : edits.masks)
+                if (mask.shapeFile)
+                    named.insert(*mask.shapeFile);
+    std::vector<std::string> gone;
+    for (const std::string& file : m_namedShapeFiles)
+        if (!named.contains(file))
+            gone.push_back(file);
+    m_namedShapeFiles = std::move(named);
+    if (!gone.empty())
+        m_services.maskAnalysis->forgetFrames(gone, m_bundle.url());
+}
+
 void EditorModel::rewriteHistory(const Change& change) {
     if (m_closed)
         return;
@@ -297,6 +308,8 @@ void EditorModel::rewriteHistory(const Change& change) {
     change(copy);
     if (!(copy == m_edits))
         applyEdits(std::move(copy));
+    else
+        evictUnnamedShapeFiles();
 }
 
 void EditorModel::commitLookChange(const Appearance& look) {

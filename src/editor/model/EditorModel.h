@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -48,9 +49,6 @@ struct EditorServices {
     MainExecutor& main;
     // The camera chosen for camera takes in the stage look saved in the settings.
     std::string webcamDeviceID;
-    // Drops the cached smart-mask frames of shape files that no mask names any more
-    // (called with the file names); may be empty.
-    std::function<void(const std::vector<std::string>&)> forgetMaskFiles;
     // Background threads for mixing and drawing.
     Executor* workers = nullptr;
     // The sound: the mixer and where it plays (none: silent).
@@ -257,7 +255,8 @@ public:
     Signal<>& previewChanged() { return m_previewChanged; }
     const Observed<std::optional<double>>& previewAspect() const { return m_previewAspect; }
     const Observed<StageCamera>& shownCamera() const { return m_shownCamera; }
-    // True while stopped with a zoom or mask selected: the preview shows the whole stage.
+    // True while stopped with a zoom or mask selected or a mask being picked: the preview
+    // shows the whole stage.
     bool editingStateChanged() const;
     EditorAudio* audio() { return m_audio.get(); }
     // The document as the preview draws it now: with the phone where its spring is.
@@ -388,6 +387,9 @@ public:
     std::optional<MaskRegion> selectedMask() const;
     // The masks, in order, naming a smart-mask frames file that cannot be read.
     std::vector<MaskRegion> masksMissingTrackingData() const;
+    // The smart-mask frames the mask names; none without a shape file, without the
+    // analysis, or when they do not load.
+    std::shared_ptr<const SmartMaskFrames> shapeFrames(const MaskRegion& mask) const;
     // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
     // is not shown there.
     std::optional<Rect> maskShapeAtPlayhead(const MaskRegion& mask) const;
@@ -417,6 +419,8 @@ public:
     void fixMaskFrame(const Uuid& id);
     void setPickingBrush(MaskPickingBrush brush);
     void setPickingMode(MaskPickingMode mode);
+    // The effect the picked mask will get; no edit of the document.
+    void setPickingStyle(MaskStyle style);
     void retryMaskPick();
     void resetMaskPick(double time);
     // Called on every playhead change: a pick starts over on the new frame.
@@ -497,6 +501,9 @@ private:
     void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
     void endPlayback();
     void cancelPreview();
+    // The still preview rings the selected mask while it is edited and leaves out the one
+    // being followed.
+    MaskMarks stillMaskMarks() const;
     static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
                                        ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
@@ -514,6 +521,9 @@ private:
     void stepHistory(bool forward);
     void performSave();
     void pruneSelection(const ProjectEdits& old);
+    // A follow decodes a whole new copy of a mask's frames: the decoded frames of a file
+    // stay cached only while the document or its history names it.
+    void evictUnnamedShapeFiles();
     void maskTrackingDidChange(const std::optional<MaskTracking>& old);
     // Ends the current run so that the next queued follow starts; false for a stale run.
     bool finishMaskRun(std::uint64_t run);
@@ -522,6 +532,12 @@ private:
     double maskTime(const MaskRegion& mask) const;
     double videoAspect() const;
     void setPick(std::optional<MaskPicking> pick);
+    // The stored mask an entry into a pick works on, with playback stopped; none, and
+    // nothing stopped, without the models or the mask.
+    std::optional<MaskRegion> maskToPick(const Uuid& id, bool needsShapeFile);
+    // Opens `pick` in place of any run in flight, running the selector at once when
+    // `selects`.
+    void openPick(MaskPicking pick, bool selects);
     void changePick(const std::function<void(MaskPicking&)>& change);
     void startPickTask(Task<void> task);
     MaskAnalysis::Progress progressReporter(std::uint64_t run);
@@ -575,6 +591,7 @@ private:
     EditHistory<ProjectEdits> m_history;
     std::unique_ptr<AppearanceSettings> m_look;
     std::optional<BlockClipboard> m_clipboard;
+    std::set<std::string> m_namedShapeFiles;
 
     Observed<int> m_editsRevision{0};
     Observed<int> m_lookRevision{0};

@@ -171,7 +171,7 @@ void EditorModel::runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::opt
     const auto mask = storedMask(id);
     if (!mask || !mask->shapeFile)
         return;
-    auto stored = m_services.maskAnalysis->frames(*mask->shapeFile, m_bundle.url());
+    auto stored = shapeFrames(*mask);
     if (!stored)
         return;
     if (const auto index = stored->frameIndex(prompt.time))
@@ -252,6 +252,35 @@ std::shared_ptr<EditorModel> liveRun(const std::weak_ptr<EditorModel>& weak, std
     return model;
 }
 
+struct WrittenFrames {
+    std::shared_ptr<EditorModel> model;
+    std::string name;
+};
+
+// Writes a run's frames file off the main thread; a failure ends the run. Gives the
+// editor and the file's name only while the run is still current (a stale run's file
+// stays unnamed).
+Task<std::optional<WrittenFrames>> writeRunFrames(std::weak_ptr<EditorModel> weak,
+                                                  std::shared_ptr<MaskAnalysis> analysis, std::uint64_t run,
+                                                  SmartMaskFrames frames, std::filesystem::path bundle) {
+    if (!liveRun(weak, run))
+        co_return std::nullopt;
+    std::string name;
+    try {
+        name = co_await analysis->writeFrames(std::move(frames), std::move(bundle));
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception&) {
+        if (auto model = weak.lock())
+            model->failMaskFollow(run);
+        co_return std::nullopt;
+    }
+    auto model = liveRun(weak, run);
+    if (!model)
+        co_return std::nullopt;
+    co_return WrittenFrames{std::move(model), std::move(name)};
+}
+
 }  // namespace
 
 Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
@@ -291,23 +320,13 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
             model->failMaskFollow(run);
         co_return;
     }
-    if (!liveRun(weak, run))
-        co_return;
     SmartMaskFrames final = trackFromFrames(workingCopy, *accumulated, range.first, range.second);
     const auto span = final.presenceSpan(prompt.time, 0.6);
-    std::string name;
-    try {
-        name = co_await analysis->writeFrames(std::move(final), bundle);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        if (auto model = weak.lock())
-            model->failMaskFollow(run);
+    auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
+    if (!written)
         co_return;
-    }
-    auto model = liveRun(weak, run);
-    if (!model)
-        co_return;  // the new file stays unnamed
+    const std::shared_ptr<EditorModel> model = written->model;
+    const std::string& name = written->name;
     model->finishMaskRun(run);
     const double duration = content.meta.duration;
     if (needsShapeTracking) {
@@ -361,22 +380,12 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
             model->failMaskFollow(run);
         co_return;
     }
-    if (!liveRun(weak, run))
-        co_return;
     SmartMaskFrames final = trackFromFrames(withFix, frames, maskRange.first, maskRange.second);
-    std::string name;
-    try {
-        name = co_await analysis->writeFrames(std::move(final), bundle);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        if (auto model = weak.lock())
-            model->failMaskFollow(run);
+    auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
+    if (!written)
         co_return;
-    }
-    auto model = liveRun(weak, run);
-    if (!model)
-        co_return;
+    const std::shared_ptr<EditorModel> model = written->model;
+    const std::string& name = written->name;
     model->finishMaskRun(run);
     const auto now = model->storedMask(withFix.id);
     if (!now || now->shapeFile != shapeFile || now->shapeFixes != before.shapeFixes ||

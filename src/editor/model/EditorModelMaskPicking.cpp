@@ -101,32 +101,41 @@ void EditorModel::startPickTask(Task<void> task) { m_maskPickingTask = spawn(m_s
 
 // --- Opening and ending a pick -------------------------------------------------------------
 
-void EditorModel::repickMask(const Uuid& id) {
+std::optional<MaskRegion> EditorModel::maskToPick(const Uuid& id, bool needsShapeFile) {
     if (!smartMasksInstalled())
-        return;
+        return std::nullopt;
     const auto mask = storedMask(id);
-    if (!mask)
-        return;
+    if (!mask || (needsShapeFile && !mask->shapeFile))
+        return std::nullopt;
     if (m_isPlaying.get())
         stop();
+    return mask;
+}
+
+void EditorModel::openPick(MaskPicking pick, bool selects) {
+    m_maskPickingTask = TaskHandle();
+    m_maskHighlight.set(std::nullopt);
+    setPick(std::move(pick));
+    if (selects)
+        runMaskSelector();
+    rebuildRenderer(true);
+}
+
+void EditorModel::repickMask(const Uuid& id) {
+    const auto mask = maskToPick(id, false);
+    if (!mask)
+        return;
     smartMaskOffer.set(std::nullopt);
     const double t = maskTime(*mask);
     if (const auto output = timeline().outputTime(t))
         setPlayhead(*output);
-    m_maskPickingTask = TaskHandle();
-    m_maskHighlight.set(std::nullopt);
-    setPick(MaskPicking::fresh(id, false, true, mask->style, emptyPrompt(t)));
-    rebuildRenderer(true);
+    openPick(MaskPicking::fresh(id, false, true, mask->style, emptyPrompt(t)), false);
 }
 
 void EditorModel::editMaskSelection(const Uuid& id) {
-    if (!smartMasksInstalled())
-        return;
-    const auto mask = storedMask(id);
+    const auto mask = maskToPick(id, false);
     if (!mask)
         return;
-    if (m_isPlaying.get())
-        stop();
     SmartMaskPrompt prompt;
     if (mask->shapePrompt) {
         prompt = *mask->shapePrompt;
@@ -136,34 +145,20 @@ void EditorModel::editMaskSelection(const Uuid& id) {
     }
     if (const auto output = timeline().outputTime(prompt.time))
         setPlayhead(*output);
-    m_maskPickingTask = TaskHandle();
-    m_maskHighlight.set(std::nullopt);
-    setPick(MaskPicking::fresh(id, false, true, mask->style, prompt));
-    runMaskSelector();
-    rebuildRenderer(true);
+    openPick(MaskPicking::fresh(id, false, true, mask->style, prompt), true);
 }
 
 void EditorModel::fixMaskFrame(const Uuid& id) {
-    if (!smartMasksInstalled())
+    const auto mask = maskToPick(id, true);
+    if (!mask)
         return;
-    const auto mask = storedMask(id);
-    if (!mask || !mask->shapeFile)
-        return;
-    if (m_isPlaying.get())
-        stop();
     const double t = maskTime(*mask);
     const double pickTime = mask->shapePrompt ? mask->shapePrompt->time : t;
-    m_maskPickingTask = TaskHandle();
-    m_maskHighlight.set(std::nullopt);
-    setPick(MaskPicking::fresh(id, true, pickTime > t, mask->style, fixPromptAt(*mask, t)));
-    runMaskSelector();
-    rebuildRenderer(true);
+    openPick(MaskPicking::fresh(id, true, pickTime > t, mask->style, fixPromptAt(*mask, t)), true);
 }
 
 SmartMaskPrompt EditorModel::fixPromptAt(const MaskRegion& mask, double t) const {
-    std::shared_ptr<const SmartMaskFrames> frames;
-    if (mask.shapeFile && m_services.maskAnalysis)
-        frames = m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url());
+    const auto frames = shapeFrames(mask);
     if (!frames)
         return emptyPrompt(t);
     if (mask.shapePrompt && mask.shapePrompt->box)
@@ -191,6 +186,10 @@ void EditorModel::setPickingMode(MaskPickingMode mode) {
     m_maskHighlight.set(std::nullopt);
     if (mode == MaskPickingMode::object)
         runMaskSelector();
+}
+
+void EditorModel::setPickingStyle(MaskStyle style) {
+    changePick([style](MaskPicking& pick) { pick.style = style; });
 }
 
 void EditorModel::retryMaskPick() {

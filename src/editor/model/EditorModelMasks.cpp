@@ -52,8 +52,8 @@ void EditorModel::addMaskAtPlayhead(MaskStyle style) {
     if (m_isPlaying.get())
         stop();
     setSelection(std::nullopt);
-    setPick(MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}));
-    rebuildRenderer(true);
+    openPick(MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}),
+             false);
 }
 
 void EditorModel::insertPlainMask(MaskStyle style) {
@@ -84,13 +84,12 @@ std::optional<Rect> EditorModel::maskShapeAtPlayhead(const MaskRegion& mask) con
     const double t = playheadSourceTime();
     if (!(mask.start <= t && t <= mask.end) || !m_pipeline || !m_pipeline->hasRenderer())
         return std::nullopt;
-    if (mask.shapeFile && m_services.maskAnalysis)
-        if (auto frames = m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url())) {
-            const auto bounds = frames->boundsAt(t);
-            if (!bounds)
-                return std::nullopt;
-            return m_pipeline->canvasRelativeRect(*bounds);
-        }
+    if (const auto frames = shapeFrames(mask)) {
+        const auto bounds = frames->boundsAt(t);
+        if (!bounds)
+            return std::nullopt;
+        return m_pipeline->canvasRelativeRect(*bounds);
+    }
     return m_pipeline->canvasRelativeRect(MaskTrack::rectAt(mask, t));
 }
 
@@ -196,9 +195,7 @@ bool EditorModel::workingShapeIsOffFrame() const {
 void EditorModel::updateWorkingShape(const MaskRegion& mask, double time) {
     if (maskWorkingShape.get())
         return;
-    std::shared_ptr<const SmartMaskFrames> frames;
-    if (mask.shapeFile && m_services.maskAnalysis)
-        frames = m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url());
+    const auto frames = shapeFrames(mask);
     const std::optional<size_t> index = frames ? frames->frameIndex(time) : std::nullopt;
     std::optional<Rect> rect;
     if (index)
@@ -238,13 +235,19 @@ Task<void> EditorModel::runWorkingShapeOutline(std::weak_ptr<EditorModel> weak, 
     model->maskWorkingShape.set(std::move(outlined));
 }
 
+std::shared_ptr<const SmartMaskFrames> EditorModel::shapeFrames(const MaskRegion& mask) const {
+    if (!mask.shapeFile || !m_services.maskAnalysis)
+        return nullptr;
+    return m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url());
+}
+
 std::vector<MaskRegion> EditorModel::masksMissingTrackingData() const {
     std::vector<MaskRegion> missing;
     for (const MaskRegion& mask : m_edits.masks) {
         if (!mask.shapeFile)
             continue;
         if (m_services.maskAnalysis) {
-            if (!m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url()))
+            if (!shapeFrames(mask))
                 missing.push_back(mask);
             continue;
         }

@@ -49,8 +49,21 @@ void EditorModel::cancelPreview() {
 bool EditorModel::editingStateChanged() const {
     if (m_isPlaying.get())
         return false;
+    if (m_maskPicking.get())
+        return true;
     const auto& selected = m_selection.get();
     return selected && (selected->kind == EditorSelection::Kind::zoom || selected->kind == EditorSelection::Kind::mask);
+}
+
+MaskMarks EditorModel::stillMaskMarks() const {
+    MaskMarks marks;
+    const auto& tracking = m_maskTracking.get();
+    if (tracking)
+        marks.excluded = tracking->id;
+    else if (editingStateChanged() && !m_maskPicking.get())
+        if (const auto mask = selectedMask())
+            marks.selected = mask->id;
+    return marks;
 }
 
 Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
@@ -70,6 +83,7 @@ Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
                 model->m_stillPlayer = model->m_pipeline->makePlayer();
             player = model->m_stillPlayer;
             t = model->m_playhead.get();
+            player->setMaskMarks(model->stillMaskMarks());
             if (fresh)
                 primed = false;
         }

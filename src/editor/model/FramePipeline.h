@@ -19,6 +19,8 @@ public:
     virtual Task<void> prime(double t) = 0;
     // The frame at edited time t, `dt` seconds after the previous one.
     virtual Task<PlaybackFrame> frame(double t, double dt) = 0;
+    // The masks the following frames treat apart (none at first).
+    virtual void setMaskMarks(const MaskMarks&) {}
 };
 
 // What draws the edit for an editor: the renderer of the current document and the

@@ -74,6 +74,8 @@ public:
                                                           const std::filesystem::path& bundle) = 0;
     // Drops what the store holds of the bundle's files, when its editor closes.
     virtual void forget(const std::filesystem::path& bundle) = 0;
+    // Drops the decoded frames of files no edit of the open project names any more.
+    virtual void forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& bundle) = 0;
     // Frames-file writer: encodes and writes a new "<UUID>.smartmask" off the main thread.
     virtual Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) = 0;
     // Outline: the object's contour on frame `index`, from the recording picture near it.

@@ -12,11 +12,13 @@ public:
 
     Task<void> prime(double t) override { return m_worker.prime(*m_renderer, t); }
     // Read afresh on every frame: an edit during playback shows at once.
-    Task<PlaybackFrame> frame(double t, double dt) override { return m_worker.frame(*m_renderer, t, dt); }
+    Task<PlaybackFrame> frame(double t, double dt) override { return m_worker.frame(*m_renderer, t, dt, m_marks); }
+    void setMaskMarks(const MaskMarks& marks) override { m_marks = marks; }
 
 private:
     PlaybackWorker m_worker;
     std::shared_ptr<std::shared_ptr<ProjectRenderer>> m_renderer;
+    MaskMarks m_marks;
 };
 
 ProjectFramePipeline::ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames)

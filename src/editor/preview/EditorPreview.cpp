@@ -17,6 +17,8 @@
 #include "editor/preview/FollowingStatusPill.h"
 #include "editor/preview/FramingBox.h"
 #include "editor/preview/IntelligenceGlow.h"
+#include "editor/preview/MaskPickingHint.h"
+#include "editor/preview/MaskPickingTools.h"
 #include "editor/preview/TakeRecordingOverlay.h"
 #include "editor/preview/WebcamOverlay.h"
 #include "editor/timeline/ObserveModel.h"
@@ -62,6 +64,10 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_framing->hide();
     m_pill = new FollowingStatusPill(std::move(steadyNow), [&editor] { editor.cancelMaskTracking(); }, this);
     m_pill->hide();
+    m_hint = new MaskPickingHint([&editor] { editor.retryMaskPick(); }, this);
+    m_hint->hide();
+    m_tools = new MaskPickingTools(editor, this);
+    m_tools->hide();
 
     m_badge = new QToolButton(this);
     m_badge->setObjectName(QStringLiteral("zoom-badge"));
@@ -100,9 +106,15 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
     m_observers.push_back(observeModel(editor.maskHighlight(), [this](const auto&) { update(); }));
-    m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) { update(); }));
+    m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
+        update();
+        refreshPicking();
+    }));
+    if (SmartMaskSetup* setup = editor.smartMaskSetup())
+        m_observers.push_back(observeModel(setup->isPreparing(), [this](bool) { refreshPicking(); }));
     refreshFramingBox();
     refreshFollowing();
+    refreshPicking();
 }
 
 EditorPreview::~EditorPreview() = default;
@@ -165,6 +177,22 @@ void EditorPreview::resizeEvent(QResizeEvent* event) {
     m_view.pan = PreviewGeometry::clampPan(m_view.pan, m_view.magnification, fittedSize(), containerSize());
     layoutOverlays();
     requestDetail();
+    refreshPicking();
+}
+
+void EditorPreview::refreshPicking() {
+    const auto& pick = m_editor.maskPicking().get();
+    m_hint->setVisible(pick.has_value());
+    m_tools->setVisible(pick.has_value());
+    if (!pick)
+        return;
+    const SmartMaskSetup* setup = m_editor.smartMaskSetup();
+    m_hint->setPicking(*pick, setup && setup->isPreparing().get());
+    m_hint->move((width() - m_hint->width()) / 2, 12);
+    m_hint->raise();
+    m_tools->refresh();
+    m_tools->move((width() - m_tools->width()) / 2, height() - m_tools->height() - 12);
+    m_tools->raise();
 }
 
 void EditorPreview::showEvent(QShowEvent* event) {

@@ -22,6 +22,8 @@ class EditorModel;
 class FollowingStatusPill;
 class FramingBox;
 class IntelligenceGlowFrame;
+class MaskPickingHint;
+class MaskPickingTools;
 class TakeRecordingOverlay;
 class WebcamOverlay;
 
@@ -51,6 +53,8 @@ public:
     TakeRecordingOverlay* takeOverlay() const { return m_take; }
     IntelligenceGlowFrame* followGlow() const { return m_glow; }
     FollowingStatusPill* followingPill() const { return m_pill; }
+    MaskPickingHint* pickingHint() const { return m_hint; }
+    MaskPickingTools* pickingTools() const { return m_tools; }
     const PreviewScrollMonitor& scrollMonitor() const { return m_scroll; }
     // Back to the whole frame.
     void resetMagnification();
@@ -75,6 +79,8 @@ private:
     void layoutOverlays();
     void refreshFramingBox();
     void refreshFollowing();
+    // The pick's hint at the top and its tools at the bottom, outside the magnified picture.
+    void refreshPicking();
     void canvasAspectMayHaveChanged();
 
     EditorModel& m_editor;
@@ -93,6 +99,8 @@ private:
     CaptionOverlay* m_caption = nullptr;
     IntelligenceGlowFrame* m_glow = nullptr;
     FollowingStatusPill* m_pill = nullptr;
+    MaskPickingHint* m_hint = nullptr;
+    MaskPickingTools* m_tools = nullptr;
     FramingBox* m_framing = nullptr;
     QToolButton* m_badge = nullptr;
     std::vector<Connection> m_observers;

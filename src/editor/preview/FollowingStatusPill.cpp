@@ -59,23 +59,15 @@ std::string FollowingStatusPill::statusText(const Status& status, double now) {
 }
 
 FollowingStatusPill::FollowingStatusPill(std::function<double()> now, std::function<void()> cancel, QWidget* parent)
-    : QWidget(parent), m_now(std::move(now)) {
+    : PreviewCapsule(parent), m_now(std::move(now)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
     m_ring = new ProgressRing(this);
     row->addWidget(m_ring);
-    m_text = new QLabel(this);
-    m_text->setTextFormat(Qt::PlainText);
-    QPalette white = m_text->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    m_text->setPalette(white);
+    m_text = capsuleLabel(this);
     row->addWidget(m_text);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setFlat(true);
-    m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,153); border: none; }"));
-    connect(m_cancel, &QPushButton::clicked, this, [cancel = std::move(cancel)] { cancel(); });
+    m_cancel = capsuleButton(QStringLiteral("Cancel"), 0.6, std::move(cancel), this);
     row->addWidget(m_cancel);
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
@@ -94,14 +86,6 @@ QString FollowingStatusPill::text() const { return m_text->text(); }
 void FollowingStatusPill::refreshText() {
     m_text->setText(QString::fromStdString(statusText(m_status, m_now())));
     adjustSize();
-}
-
-void FollowingStatusPill::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, int(0.6 * 255)));
-    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
 }
 
 }  // namespace mirovan

@@ -3,9 +3,8 @@
 #include <functional>
 #include <string>
 
-#include <QWidget>
-
 #include "editor/model/MaskTracking.h"
+#include "editor/preview/PreviewCapsule.h"
 
 class QLabel;
 class QPushButton;
@@ -16,7 +15,7 @@ namespace mirovan {
 // The dark capsule at the top of the preview while a mask is followed through the
 // recording: a progress ring, what the follow does with a running time estimate
 // (refreshed every second), and "Cancel".
-class FollowingStatusPill : public QWidget {
+class FollowingStatusPill : public PreviewCapsule {
 public:
     struct Status {
         MaskTracking tracking;
@@ -34,9 +33,6 @@ public:
 
     // "Following shape · About 12 s left"; "Preparing smart masks…" alone while preparing.
     static std::string statusText(const Status& status, double now);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refreshText();

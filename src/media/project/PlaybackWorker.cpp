@@ -32,7 +32,7 @@ void PlaybackWorker::primeNow(ProjectRenderer& renderer, double t) {
     m_reader.frame(renderer.timeline().sourceTime(t));
 }
 
-PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt) {
+PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks) {
     if (m_current != renderer.generation()) {
         renderer.reset(t);
         m_current = renderer.generation();
@@ -41,6 +41,8 @@ PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, doub
     ProjectRenderer::Request request;
     request.time = t;
     request.step = dt;
+    request.selectedMask = marks.selected;
+    request.excludedMask = marks.excluded;
     if (auto screen = m_reader.frame(s)) {
         request.video = wrapFrameImage(screen->frame);
         request.videoTime = screen->time;
@@ -62,8 +64,9 @@ Task<void> PlaybackWorker::prime(std::shared_ptr<ProjectRenderer> renderer, doub
     co_await runBlocking(m_executor, work);
 }
 
-Task<PlaybackFrame> PlaybackWorker::frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt) {
-    auto work = [this, renderer, t, dt] { return frameNow(*renderer, t, dt); };
+Task<PlaybackFrame> PlaybackWorker::frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt,
+                                          MaskMarks marks) {
+    auto work = [this, renderer, t, dt, marks] { return frameNow(*renderer, t, dt, marks); };
     co_return co_await runBlocking(m_executor, work);
 }
 

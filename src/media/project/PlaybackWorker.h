@@ -12,10 +12,19 @@
 #include "model/look/StageCamera.h"
 #include "platform/core/SerialExecutor.h"
 #include "platform/core/Task.h"
+#include "platform/core/Uuid.h"
 
 namespace mirovan {
 
 class ProjectRenderer;
+
+// Masks a frame treats apart while a mask is edited: the selected one gets the selection
+// ring, the one being followed is left out.
+struct MaskMarks {
+    std::optional<Uuid> selected;
+    std::optional<Uuid> excluded;
+    friend bool operator==(const MaskMarks&, const MaskMarks&) = default;
+};
 
 // One displayed frame of a playback.
 struct PlaybackFrame {
@@ -41,12 +50,12 @@ public:
     Task<void> prime(std::shared_ptr<ProjectRenderer> renderer, double t);
     // The frame at edited time t, `dt` after the previous one (0…0.1 s). A renderer other
     // than the last one is settled at t first, so a settings change does not spring.
-    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt);
+    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt, MaskMarks marks = {});
 
     // The same work on the calling thread, for callers that are already off the main
     // thread. One call at a time.
     void primeNow(ProjectRenderer& renderer, double t);
-    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt);
+    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks = {});
 
     // The decoding bound for a recording of `video`: 2560 on the long side, never enlarged.
     static Size screenBound(Size video);

@@ -56,6 +56,12 @@ std::shared_ptr<const SmartMaskFrames> SmartMaskStore::frames(std::string_view n
     return decoded;
 }
 
+void SmartMaskStore::forgetFiles(const std::vector<std::string>& names, const std::filesystem::path& bundle) {
+    std::lock_guard lock(m_lock);
+    for (const std::string& name : names)
+        m_cache.erase(fileURL(name, bundle));
+}
+
 void SmartMaskStore::forget(const std::filesystem::path& bundle) {
     const auto folder = masksFolder(bundle);
     auto inFolder = [&](const std::filesystem::path& url) { return url.parent_path().lexically_normal() == folder; };

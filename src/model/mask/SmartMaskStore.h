@@ -29,6 +29,9 @@ public:
     static std::filesystem::path fileURL(std::string_view name, const std::filesystem::path& bundle);
     // Drops everything cached or marked unreadable for files of the bundle's "masks" folder.
     void forget(const std::filesystem::path& bundle);
+    // Drops the decoded frames of those files of the bundle's "masks" folder; a later
+    // request reads them again.
+    void forgetFiles(const std::vector<std::string>& names, const std::filesystem::path& bundle);
 
     // The reading itself: a plain name, a regular file within the size limit, reached
     // without following any link inside the bundle. Throws std::invalid_argument for a

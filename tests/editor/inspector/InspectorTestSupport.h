@@ -118,6 +118,14 @@ inline void loseFocus(QWidget* widget) {
     QApplication::sendEvent(widget, &out);
 }
 
+// Whether a label of `root` that is shown reads `text`.
+inline bool showsText(QWidget* root, const QString& text) {
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && label->text() == text)
+            return true;
+    return false;
+}
+
 inline QAbstractButton* button(QWidget* root, const QString& text) { return findByText<QAbstractButton>(root, text); }
 inline QLabel* label(QWidget* root, const QString& text) { return findByText<QLabel>(root, text); }
 

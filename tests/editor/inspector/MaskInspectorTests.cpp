@@ -21,13 +21,6 @@ namespace {
 
 using namespace inspectortest;
 
-bool showsText(QWidget* root, const QString& text) {
-    for (QLabel* label : root->findChildren<QLabel*>())
-        if (label->isVisibleTo(root) && label->text() == text)
-            return true;
-    return false;
-}
-
 // A mask selected on a 60 s recording, with a smart-mask installer the test sets by hand
 // (or the one the program uses until the models can run here).
 class MaskInspectorTest : public InspectorFixture {

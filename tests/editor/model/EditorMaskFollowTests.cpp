@@ -233,6 +233,32 @@ TEST_F(EditorMaskFollowTest, HidingToTheEndCutsTheMaskAndKeepsFramesOutsideTheFi
     }
 }
 
+TEST_F(EditorMaskFollowTest, DecodedFramesStayCachedOnlyWhileTheDocumentOrItsHistoryNamesThem) {
+    auto model = open();
+    const Rect box{{0.2, 0.2}, {0.2, 0.1}};
+    const std::vector<uint8_t> data = framesOver(framesEvery(2, 8, 0.5), box).encodedData();
+    MaskRegion mask = pickedMask(3, box);
+    mask.end = 8;
+    mask.shapeFile = bundle.writeSmartMask(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    add(*model, mask);
+    const auto first = analysis->frames(*mask.shapeFile, bundle.url());
+    ASSERT_TRUE(first);
+
+    model->followShape(mask.id, false, std::nullopt);
+    main.runUntilIdle();
+    answerTrack();
+    const std::string followed = *find(*model, mask.id)->shapeFile;
+    ASSERT_NE(followed, *mask.shapeFile);
+    ASSERT_TRUE(analysis->frames(followed, bundle.url()));
+    model->undo();  // the first file is current again, the followed one waits for a redo
+    EXPECT_TRUE(analysis->forgottenFrames.empty());
+
+    // A new edit drops the redo: nothing names the followed file any more.
+    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks[0].strength = 0.9; });
+    EXPECT_EQ(analysis->forgottenFrames, std::vector<std::string>{followed});
+    EXPECT_EQ(analysis->frames(*mask.shapeFile, bundle.url()), first);
+}
+
 TEST_F(EditorMaskFollowTest, ContentFollowSamplesBothWaysAndWritesTheMergedTrack) {
     auto model = open();
     MaskRegion mask = pickedMask(2);

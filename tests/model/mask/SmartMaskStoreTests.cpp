@@ -57,6 +57,21 @@ TEST(SmartMaskStore, DecodesEachFileOnceAndRemembersUnreadableOnes) {
     EXPECT_TRUE(store.frames("b.smartmask", other.url));
 }
 
+TEST(SmartMaskStore, ForgettingFilesDropsOnlyTheirDecodedFrames) {
+    Bundle bundle;
+    writeFile(bundle.mask("a.smartmask"), oneFrame().encodedData());
+    writeFile(bundle.mask("b.smartmask"), oneFrame().encodedData());
+    SmartMaskStore store;
+    const auto a = store.frames("a.smartmask", bundle.url);
+    const auto b = store.frames("b.smartmask", bundle.url);
+    store.forgetFiles({"b.smartmask", "never-read.smartmask"}, bundle.url);
+    EXPECT_EQ(store.frames("a.smartmask", bundle.url), a);
+    const auto again = store.frames("b.smartmask", bundle.url);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, b);  // decoded afresh
+    EXPECT_EQ(*again, *b);
+}
+
 TEST(SmartMaskStore, ReadsOnlyPlainNamesOfRegularFilesInsideTheBundle) {
     Bundle bundle;
     writeFile(bundle.folder / "outside.smartmask", oneFrame().encodedData());
