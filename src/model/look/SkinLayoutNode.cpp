@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/TextScanning.h"
+#include "platform/core/UTF8CodePoints.h"
 
 namespace mirovan {
 
@@ -20,39 +21,6 @@ bool isWhitespace(char32_t c) {
     }
 }
 
-// Decodes one UTF-8 sequence at `at`, advancing it; nothing for an invalid sequence.
-std::optional<char32_t> decodeUTF8(std::string_view text, size_t& at) {
-    const auto lead = static_cast<uint8_t>(text[at]);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (at + length > text.size())
-        return std::nullopt;
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<uint8_t>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    at += length;
-    return value;
-}
-
 std::optional<std::vector<std::string>> tokenize(std::string_view text) {
     std::vector<std::string> tokens;
     std::string current;
@@ -63,7 +31,7 @@ std::optional<std::vector<std::string>> tokenize(std::string_view text) {
     size_t at = 0;
     while (at < text.size()) {
         const size_t start = at;
-        const auto c = decodeUTF8(text, at);
+        const auto c = nextCodePoint(text, at);
         if (!c)
             return std::nullopt;
         if (*c == U'{' || *c == U'}') {

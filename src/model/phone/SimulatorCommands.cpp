@@ -95,6 +95,15 @@ std::string_view label(SimulatorCity city) {
     return {};
 }
 
+std::optional<SimulatorCity> simulatorCity(std::string_view raw) {
+    constexpr std::array<std::string_view, 7> names{"none", "cupertino", "sanFrancisco", "newYork",
+                                                    "london", "kyiv", "tokyo"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == raw)
+            return kSimulatorCities[i];
+    return std::nullopt;
+}
+
 std::optional<std::string_view> coordinates(SimulatorCity city) {
     switch (city) {
     case SimulatorCity::none: return std::nullopt;
@@ -116,7 +125,14 @@ SimctlArguments simctlLocation(const std::string& udid, SimulatorCity city) {
 
 std::string simulatorPushPayload(const std::string& title, const std::string& body) {
     const Json payload{{"aps", {{"alert", {{"title", title}, {"body", body}}}, {"sound", "default"}}}};
-    return writeJson(payload);
+    // Slashes appear only inside the two texts, so escaping them all keeps the JSON whole.
+    std::string text;
+    for (const char c : writeJson(payload)) {
+        if (c == '/')
+            text += '\\';
+        text += c;
+    }
+    return text;
 }
 
 std::string simulatorPushFileName(std::string_view uuid) { return "mirovan-push-" + std::string(uuid) + ".json"; }

@@ -50,11 +50,14 @@ inline constexpr std::array<SimulatorCity, 7> kSimulatorCities{
     SimulatorCity::none,   SimulatorCity::cupertino, SimulatorCity::sanFrancisco, SimulatorCity::newYork,
     SimulatorCity::london, SimulatorCity::kyiv,      SimulatorCity::tokyo};
 std::string_view label(SimulatorCity city);
+// The place whose case name is `raw` ("kyiv", "sanFrancisco"); nothing for other text.
+std::optional<SimulatorCity> simulatorCity(std::string_view raw);
 // "37.334900,-122.009020"; nothing for `none`.
 std::optional<std::string_view> coordinates(SimulatorCity city);
 SimctlArguments simctlLocation(const std::string& udid, SimulatorCity city);
 
-// {"aps":{"alert":{"body":…,"title":…},"sound":"default"}}, compact, keys sorted.
+// {"aps":{"alert":{"body":…,"title":…},"sound":"default"}}, compact, keys sorted, "/"
+// written "\\/" as the Simulator's own writer does.
 std::string simulatorPushPayload(const std::string& title, const std::string& body);
 // "mirovan-push-<UUID>.json".
 std::string simulatorPushFileName(std::string_view uuid);

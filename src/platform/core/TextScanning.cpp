@@ -29,6 +29,19 @@ int digitValue(char c) {
 
 }  // namespace
 
+std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        const auto at = text.find(separator);
+        if (at != 0)
+            pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            break;
+        text.remove_prefix(at + 1);
+    }
+    return pieces;
+}
+
 std::string_view trimmedBlanks(std::string_view text) { return trimmed(text, " \t"); }
 
 std::string_view trimmedWhitespace(std::string_view text) { return trimmed(text, " \t\n\v\f\r"); }

@@ -4,11 +4,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small strict readers for texts from protocols, tools and settings. They look at ASCII
 // only and never consult the C locale, which Qt sets from the environment.
 
 namespace mirovan {
+
+// The pieces of `text` between `separator`s, empty pieces dropped.
+std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
 
 // Spaces and tabs removed from both ends.
 std::string_view trimmedBlanks(std::string_view text);

@@ -67,6 +67,8 @@ TEST(SimulatorCommands, APushPayloadIsCompactSortedAndEscaped) {
     const Json parsed = parseJson(tricky);
     EXPECT_EQ(parsed["aps"]["alert"]["title"], "say \"hi\"");
     EXPECT_EQ(parsed["aps"]["alert"]["body"], "line\nbreak \\ ");
+    EXPECT_EQ(simulatorPushPayload("a/b", ""), R"({"aps":{"alert":{"body":"","title":"a\/b"},"sound":"default"}})");
+    EXPECT_EQ(parseJson(simulatorPushPayload("a/b", ""))["aps"]["alert"]["title"], "a/b");
     EXPECT_EQ(simulatorPushFileName("0A1B"), "mirovan-push-0A1B.json");
     EXPECT_EQ(simctlPush("U1", "com.example", "/tmp/p.json"),
               (SimctlArguments{"simctl", "push", "U1", "com.example", "/tmp/p.json"}));

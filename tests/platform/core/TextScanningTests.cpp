@@ -115,5 +115,13 @@ TEST(TextScanning, WholeCNumbers) {
         EXPECT_EQ(parseWholeCNumber(c.text), c.value) << c.text;
 }
 
+TEST(TextScanning, NonEmptyPieces) {
+    using Pieces = std::vector<std::string_view>;
+    EXPECT_EQ(nonEmptyPieces("a\t\tb\t", '\t'), (Pieces{"a", "b"}));
+    EXPECT_EQ(nonEmptyPieces("--17-5", '-'), (Pieces{"17", "5"}));
+    EXPECT_EQ(nonEmptyPieces("", '-'), Pieces{});
+    EXPECT_EQ(nonEmptyPieces("---", '-'), Pieces{});
+}
+
 }  // namespace
 }  // namespace mirovan
