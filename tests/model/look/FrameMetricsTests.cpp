@@ -3,16 +3,12 @@
 #include "model/look/DeviceSkin.h"
 #include "model/look/FrameMetrics.h"
 #include "model/look/PhoneCorner.h"
+#include "platform/RectNear.h"
 
 namespace mirovan {
 namespace {
 
-void expectRect(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-9);
-    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-9);
-    EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
-    EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
-}
+using testing::expectRectNear;
 
 TEST(PhoneFrameLayout, DrawnBezelAroundScreens) {
     const FrameMetrics bezel12 = FrameMetrics::forBezel(12);
@@ -30,12 +26,12 @@ TEST(PhoneFrameLayout, DrawnBezelAroundScreens) {
         const PhoneFrameLayout layout = phoneFrameLayout(bezel12, c.w, c.h);
         EXPECT_NEAR(layout.frameSize.width, c.frameW, 1e-9);
         EXPECT_NEAR(layout.frameSize.height, c.frameH, 1e-9);
-        expectRect(layout.screenRect, c.screen);
+        expectRectNear(layout.screenRect, c.screen);
     }
 
     const PhoneFrameLayout bare = phoneFrameLayout(FrameMetrics::forBezel(0), 400, 868);
     EXPECT_EQ(bare.frameSize, (Size{400, 868}));
-    expectRect(bare.screenRect, {{0, 0}, {400, 868}});
+    expectRectNear(bare.screenRect, {{0, 0}, {400, 868}});
 }
 
 TEST(PhoneFrameLayout, SkinMarginsScaleWithTheScreen) {
@@ -52,7 +48,7 @@ TEST(PhoneFrameLayout, SkinMarginsScaleWithTheScreen) {
     const PhoneFrameLayout layout = phoneFrameLayout(metrics, 400, 750);
     EXPECT_NEAR(layout.frameSize.width, 500, 1e-9);
     EXPECT_NEAR(layout.frameSize.height, 1000, 1e-9);
-    expectRect(layout.screenRect, {{50, 150}, {400, 750}});
+    expectRectNear(layout.screenRect, {{50, 150}, {400, 750}});
 
     const DeviceSkin full{"f", "/b.png", std::nullopt, {800, 1600}, {{0, 0}, {800, 1600}}, std::nullopt,
                           ScreenRotation::natural};
@@ -72,13 +68,13 @@ TEST(FrameMetrics, CanvasFactorsPaddingAndScreenRect) {
     EXPECT_NEAR(bezel10.canvasWidthFactor(1), 1 + 2 * 0.02875 * 0.5625, 1e-12) << "a square screen";
 
     const Rect screen = bezel10.screenRect({{0, 0}, {1142.1, 2402.1}});
-    expectRect(screen, {{31.05, 31.05}, {1080, 2340}});
+    expectRectNear(screen, {{31.05, 31.05}, {1080, 2340}});
 
     // A skin's metrics only remove the margins; the bottom margin comes first with y up.
     const FrameMetrics skin{0.1, 0.2, 0.3, 0.4, 0, 0};
     EXPECT_DOUBLE_EQ(skin.canvasWidthFactor(0.5), 1.3);
     EXPECT_DOUBLE_EQ(skin.canvasHeightFactor(0.5), 1.7 / 0.5);
-    expectRect(skin.screenRect({{10, 20}, {130, 170}}), {{20, 60}, {100, 100}});
+    expectRectNear(skin.screenRect({{10, 20}, {130, 170}}), {{20, 60}, {100, 100}});
 }
 
 TEST(FrameMetrics, ScreenRectInvertsTheLayout) {
@@ -87,7 +83,7 @@ TEST(FrameMetrics, ScreenRectInvertsTheLayout) {
         for (const auto& [w, h] : {std::pair{400.0, 868.0}, {868.0, 400.0}, {500.0, 500.0}, {300.0, 900.0}}) {
             const PhoneFrameLayout layout = phoneFrameLayout(metrics, w, h);
             const double half = (layout.frameSize.width - w * (1 + metrics.left + metrics.right)) / 2;
-            expectRect(layout.screenRect, {{half + metrics.left * w, half + metrics.top * h}, {w, h}});
+            expectRectNear(layout.screenRect, {{half + metrics.left * w, half + metrics.top * h}, {w, h}});
         }
     }
 }
