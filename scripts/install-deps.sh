@@ -23,6 +23,7 @@ packages=(
   libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev
   dbus-daemon
   desktop-file-utils
+  tzdata
 )
 
 missing=()

@@ -189,7 +189,7 @@ Task<void> AppModel::restorePhone(AppModel* model) {
     co_await device.setBatteryState(PhoneStates{PhoneBattery::real, false, true, true});
     co_await device.restoreBattery();
     co_await device.restoreAppLanguages();
-    co_await device.setSimulatorLocation(std::nullopt);
+    co_await device.setSimulatorLocation(SimulatorCity::none);
 }
 
 void AppModel::exportFinished(const ExportSummary&) {

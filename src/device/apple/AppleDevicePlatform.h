@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "device/apple/CoreSimulatorBridge.h"
 #include "device/apple/IOSScreenCapture.h"
 #include "device/apple/MirroringPlatform.h"
 #include "device/apple/Simctl.h"
@@ -24,6 +25,8 @@ struct AppleDevicePlatform {
     std::shared_ptr<SimctlRunner> simctl;
     // Push payloads and paste files; the system's temporary folder when empty.
     std::filesystem::path temporaryFolder;
+    // Where the developer tools are looked for.
+    CoreSimulatorBridge::Places simulatorTools;
     // The simulators' own folders ("<UDID>/data" each); under the home folder when empty.
     std::filesystem::path simulatorDevicesFolder;
 

@@ -1,13 +1,8 @@
 #include "device/android/USBVendorProbe.h"
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 
 namespace mirovan {
-
-namespace {
-
-constexpr const char* kNoAppleDevices = "This kind of device cannot be shown on this computer.";
-
-}  // namespace
 
 // Screen-capture devices, the cabled iPhone probe and the Simulator list belong to the
 // Apple device kinds, which this system has none of; only adb and USB are asked.
@@ -40,6 +35,7 @@ void DeviceViewerModel::startConnection() {
 void DeviceViewerModel::retryConnection() {
     if (m_connectionTask)
         return;
+    m_apple->cancelFlow();
     cancel(m_waitingTask);
     state = State::searching();
     resetConnectionState();
@@ -47,6 +43,7 @@ void DeviceViewerModel::retryConnection() {
 }
 
 void DeviceViewerModel::connectAndroid(const AndroidDevice& device) {
+    m_apple->cancelFlow();
     cancel(m_waitingTask);
     m_lastDevice.setSerial(device.serial);
     if (connectedSerial.get() == device.serial && state.get().kind() != State::Kind::failed && !isShowingIPhone.get())
@@ -67,20 +64,21 @@ void DeviceViewerModel::beginAppleEntry() {
     cancel(m_waitingTask);
     cancel(m_connectionTask);
     state = State::searching();
-    keep(spawn(m_services.main, appleFlow(weak())));
 }
 
-void DeviceViewerModel::connectSimulator(const std::string&) { beginAppleEntry(); }
+void DeviceViewerModel::connectSimulator(const SimulatorDevice& device) {
+    beginAppleEntry();
+    m_apple->connectSimulator(device);
+}
 
-void DeviceViewerModel::connectMirroring() { beginAppleEntry(); }
+void DeviceViewerModel::connectMirroring() {
+    beginAppleEntry();
+    m_apple->connectMirroring();
+}
 
-void DeviceViewerModel::connectIPhone() { beginAppleEntry(); }
-
-Task<void> DeviceViewerModel::appleFlow(WeakModel self) {
-    DeviceViewerModel& model = self.lock();
-    co_await model.restoreDemoPrep();
-    co_await self.lock().tearDown();
-    self.lock().state = State::failed(kNoAppleDevices);
+void DeviceViewerModel::connectIPhone() {
+    beginAppleEntry();
+    m_apple->connectIPhone();
 }
 
 }  // namespace mirovan

@@ -4,6 +4,8 @@
 
 #include "device/android/PhysicalTouchMonitor.h"
 #include "device/android/ScrcpySession.h"
+#include "device/apple/AppleDevicePlatform.h"
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/LatestFramePost.h"
 #include "platform/core/Sleep.h"
 
@@ -45,6 +47,8 @@ DeviceViewerModel::DeviceViewerModel(Services services)
             m_frameHub.publish(std::move(frame), time);
     });
     MainExecutor& main = m_services.main;
+    m_apple = std::make_unique<AppleDevices>(
+        *this, m_phoneFeed, m_services.apple ? *m_services.apple : AppleDevicePlatform::unavailable());
     m_touchMonitor = PhysicalTouchMonitor::make([this, alive, &main](const PhysicalTouch& touch) {
         main.post([this, alive, touch] {
             if (!alive.expired())

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/LivePhoneFeed.h"
+#include "device/apple/SimulatorDevice.h"
 #include "device/android/ADBClient.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/viewer/AndroidConnection.h"
@@ -29,6 +30,7 @@
 #include "model/phone/PhoneTweaks.h"
 #include "model/phone/ScreenProfile.h"
 #include "model/phone/ScreenRotation.h"
+#include "model/phone/SimulatorCommands.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SerialGate.h"
@@ -42,16 +44,12 @@
 namespace mirovan {
 
 class AnalyticsService;
+class AppleDevices;
+struct AppleDevicePlatform;
 class LatestFramePost;
 class PhysicalTouchMonitor;
 class ScrcpySession;
 class SettingsStore;
-
-// A place on Earth for the iOS Simulator's location.
-struct SimulatorLocation {
-    double latitude = 0;
-    double longitude = 0;
-};
 
 // The one owner of the phone on the stage: finds devices, connects exactly one, keeps the
 // connection alive through sleep, turns and restarts, and carries every touch, key and
@@ -93,6 +91,9 @@ public:
         std::function<ADBClient()> resolveADB;
         // Where attached USB devices are listed.
         std::filesystem::path usbDevices = "/sys/bus/usb/devices";
+        // The desktop's facilities for the Apple device kinds; null: this system's
+        // stand-ins, which report every such kind unavailable.
+        std::shared_ptr<AppleDevicePlatform> apple;
     };
 
     // Throws std::invalid_argument without `resolveADB`.
@@ -112,7 +113,7 @@ public:
     Published<std::vector<AndroidDevice>> devices;
     Published<std::optional<AndroidBrand>> pluggedBrand;
     Published<std::optional<std::string>> connectedSerial;
-    // The Apple device kinds do not exist on this system; these stay empty and false.
+    // An Apple device on the stage: a simulator, or an iPhone mirrored or on a cable.
     Published<std::optional<std::string>> iPhoneName;
     Published<bool> isShowingIPhone{false};
     Published<bool> isMirroringIPhone{false};
@@ -132,6 +133,9 @@ public:
     MainExecutor& mainExecutor() { return m_services.main; }
     Executor& workers() { return m_workers; }
     SettingsStore& settings() { return m_services.settings; }
+    AnalyticsService& analytics() { return m_services.analytics; }
+    // The Simulator, iPhone Mirroring and the cabled iPhone.
+    AppleDevices& apple() { return *m_apple; }
     LastDeviceStore& lastDevice() { return m_lastDevice; }
     const std::optional<AndroidConnection>& activeConnection() const { return m_activeConnection; }
     bool hasSession() const { return m_session != nullptr; }
@@ -143,9 +147,9 @@ public:
     void startConnection();
     void retryConnection();
     void connectAndroid(const AndroidDevice& device);
-    // The Apple device kinds: their entries exist, their flows report that this system
-    // has none.
-    void connectSimulator(const std::string& simulatorID);
+    // The Apple device kinds; where the desktop has none, each reports that it cannot be
+    // shown here.
+    void connectSimulator(const SimulatorDevice& device);
     void connectMirroring();
     void connectIPhone();
 
@@ -187,30 +191,26 @@ public:
     bool wantsPhoneSound() const { return m_wantsPhoneSound; }
     void setWantsPhoneSound(bool on);
 
-    // Device actions on the Android phone on the stage; without one they do nothing.
+    // Device actions on the phone or simulator on the stage; without one they do nothing.
     Task<void> setBatteryState(PhoneStates states) { return m_phoneStates.setPhoneStates(states); }
     Task<void> restoreBattery() { return m_apps.restoreBattery(); }
-    Task<void> restoreAppLanguages() { return m_apps.restoreAppLanguages(); }
-    Task<void> refreshForegroundApp() { return m_apps.refreshForegroundApp(); }
+    Task<void> restoreAppLanguages();
+    Task<void> refreshForegroundApp();
     // The app is `package`, else the one on screen; the system language has an empty tag.
-    Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt) {
-        return m_apps.setAppLanguage(std::move(language), std::move(package));
-    }
-    Task<void> restartApp(std::optional<std::string> package = std::nullopt) {
-        return m_apps.restartApp(std::move(package));
-    }
-    Task<void> resetPermissions() { return m_apps.resetPermissions(); }
-    Task<void> clearAppData() { return m_apps.clearAppData(); }
+    Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt);
+    Task<void> restartApp(std::optional<std::string> package = std::nullopt);
+    Task<void> resetPermissions();
+    Task<void> clearAppData();
     // The app on screen and the operations on one app, for the inspector's app section.
     AndroidAppControl& appControl() { return m_apps; }
     // The message to show.
-    Task<std::string> installApp(std::filesystem::path file) { return m_apps.installApp(std::move(file)); }
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const {
-        return m_apps.appLogs(package);
-    }
+    Task<std::string> installApp(std::filesystem::path file);
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const;
+    // A notification from the simulator's app in front; true when simctl took it.
+    Task<bool> sendPush(std::string title, std::string body);
     Task<void> setAndroidAppearance(DeviceAppearance appearance);
     Task<std::vector<std::string>> listUserPackages() { return m_shell.listUserPackages(activeTarget()); }
-    Task<void> setSimulatorLocation(std::optional<SimulatorLocation>) { co_return; }
+    Task<void> setSimulatorLocation(SimulatorCity city);
     InputCapabilities inputCapabilities() const;
     void pressKey(PhoneKey key) const { m_input.pressKey(key); }
     Task<std::optional<OpenedApp>> openApp(std::string query) { return m_input.openApp(std::move(query)); }
@@ -234,7 +234,6 @@ public:
 private:
     // Discovery and the Android connection.
     static Task<void> runAndroidConnection(WeakModel self);
-    static Task<void> appleFlow(WeakModel self);
     // Takes the stage back for Android: puts the phone back first when `restoresFirst`.
     static Task<void> returnToAndroid(WeakModel self, bool restoresFirst);
     void beginAppleEntry();
@@ -316,6 +315,8 @@ private:
     // The newest screen-size change; an older one still settling is cancelled.
     std::optional<TaskHandle> m_sizeChangeTask;
     std::vector<TaskHandle> m_errands;
+    // Last, so that it goes first: its sources stop before the model's frame paths do.
+    std::unique_ptr<AppleDevices> m_apple;
 };
 
 }  // namespace mirovan

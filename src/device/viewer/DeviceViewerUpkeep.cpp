@@ -1,5 +1,6 @@
 #include "device/android/PhysicalTouchMonitor.h"
 #include "device/android/ScrcpySession.h"
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/ErrorSentence.h"
 #include "device/viewer/PhoneStatusReadings.h"
@@ -14,9 +15,9 @@ const ShellCommand kWakeQuery{"dumpsys power | grep -m1 mWakefulness="};
 
 }  // namespace
 
-// Only the Android source exists here; the Apple sources' fields stay clear.
 Task<void> DeviceViewerModel::tearDown() {
     const WeakModel self = weak();
+    co_await m_apple->tearDown();
     auto stopTouches = [monitor = m_touchMonitor] { monitor->stop(); };
     co_await runBlocking(m_workers, stopTouches);
     DeviceViewerModel& model = self.lock();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "device/apple/AppleTestSupport.h"
+#include "device/apple/FakeApplePlatforms.h"
 #include "device/apple/IOSScreenCapture.h"
 #include "device/apple/MirroringCapture.h"
 #include "device/apple/OpaqueContent.h"
@@ -108,44 +109,6 @@ TEST(MirroringText, PiecesOfSixteenUnitsNeverSplitACharacter) {
     EXPECT_TRUE(utf16Pieces("bad \xC3", 16).empty());
 }
 
-class FakeStream final : public MirroringStream {
-public:
-    std::vector<std::tuple<Rect, int, int>> configurations;
-    bool stopped = false;
-    void reconfigure(const Rect& source, int width, int height) override { configurations.emplace_back(source, width, height); }
-    void stop() override { stopped = true; }
-};
-
-class FakeMirroringPlatform final : public MirroringPlatform {
-public:
-    std::vector<ShareableWindow> windows{{kMirroringBundleID, {{100, 50}, {400, 800}}, 42}};
-    bool trusted = true;
-    std::shared_ptr<FakeStream> stream = std::make_shared<FakeStream>();
-    std::function<void(MirroringSample)> onSample;
-    std::pair<int, int> streamSize;
-    std::vector<std::tuple<int32_t, PostedMouseEvent, Point>> mice;
-    std::vector<std::tuple<uint16_t, bool, uint64_t, std::u16string>> keys;
-
-    bool isAvailable() const override { return true; }
-    bool isMirroringAppRunning() const override { return true; }
-    void openMirroringApp() override {}
-    bool hasScreenCaptureAccess() const override { return true; }
-    bool isTrustedForAccessibility() const override { return trusted; }
-    Task<std::vector<ShareableWindow>> shareableWindows() override { co_return windows; }
-    std::vector<DisplayScreen> screens() const override { return {}; }
-    Task<std::shared_ptr<MirroringStream>> startStream(const ShareableWindow&, int width, int height,
-                                                       std::function<void(MirroringSample)> handler) override {
-        streamSize = {width, height};
-        onSample = std::move(handler);
-        co_return stream;
-    }
-    void postMouse(int32_t pid, PostedMouseEvent type, Point at) override { mice.emplace_back(pid, type, at); }
-    void postKey(int32_t pid, uint16_t code, bool down, uint64_t flags, const std::u16string& text) override {
-        EXPECT_EQ(pid, 42);
-        keys.emplace_back(code, down, flags, text);
-    }
-};
-
 class Mirroring : public ::testing::Test {
 protected:
     Mirroring() {
@@ -156,7 +119,7 @@ protected:
     void start() { test::finish(m_main, m_capture.start()); }
 
     ManualExecutor m_main;
-    FakeMirroringPlatform m_platform;
+    test::FakeMirroringPlatform m_platform;
     MirroringCapture m_capture{m_platform};
     std::vector<double> m_shown;
 };
@@ -197,10 +160,11 @@ TEST_F(Mirroring, PostsPointerAndKeysOnlyWhenTrusted) {
     m_capture.typeText(std::string(20, 'k'));
     m_capture.pressKey(18, 0x100000);
     ASSERT_EQ(m_platform.keys.size(), 6u);
-    EXPECT_EQ(m_platform.keys[0], (std::tuple<uint16_t, bool, uint64_t, std::u16string>{0, true, 0, std::u16string(16, u'k')}));
-    EXPECT_EQ(m_platform.keys[1], (std::tuple<uint16_t, bool, uint64_t, std::u16string>{0, false, 0, std::u16string(16, u'k')}));
-    EXPECT_EQ(std::get<3>(m_platform.keys[2]), std::u16string(4, u'k'));
-    EXPECT_EQ(m_platform.keys[4], (std::tuple<uint16_t, bool, uint64_t, std::u16string>{18, true, 0x100000, {}}));
+    using Key = std::tuple<int32_t, uint16_t, bool, uint64_t, std::u16string>;
+    EXPECT_EQ(m_platform.keys[0], (Key{42, 0, true, 0, std::u16string(16, u'k')}));
+    EXPECT_EQ(m_platform.keys[1], (Key{42, 0, false, 0, std::u16string(16, u'k')}));
+    EXPECT_EQ(std::get<4>(m_platform.keys[2]), std::u16string(4, u'k'));
+    EXPECT_EQ(m_platform.keys[4], (Key{42, 18, true, 0x100000, {}}));
     m_platform.trusted = false;
     m_capture.typeText("x");
     m_capture.sendPointer(AndroidTouchAction::down, 0.5, 0.5);

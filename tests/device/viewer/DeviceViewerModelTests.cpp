@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/AnalyticsService.h"
+#include "device/viewer/RecordingAnalytics.h"
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "fakes/FakeADBDevice.h"
@@ -72,15 +73,6 @@ private:
     int m_orientation = 0;
     std::deque<std::string> m_wakefulness;
     int m_wakeQueries = 0;
-};
-
-struct RecordingAnalytics : AnalyticsClient {
-    std::vector<std::pair<std::string, AnalyticsProperties>> events;
-    void setUp(bool) override {}
-    void setOptedOut(bool) override {}
-    void capture(std::string_view event, const AnalyticsProperties& properties) override {
-        events.emplace_back(std::string(event), properties);
-    }
 };
 
 Task<void> finish(Task<void> task, bool& done) {

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/apple/AppleDevicePlatform.h"
+#include "device/apple/CoreSimulatorBridge.h"
+#include "device/apple/IOSScreenCapture.h"
+#include "device/apple/MirroringCapture.h"
+#include "device/apple/SimulatorSession.h"
+#include "device/viewer/SimulatorAppControl.h"
+#include "device/viewer/SimulatorSettingsControl.h"
+#include "model/phone/DeviceAppearance.h"
+#include "platform/core/Signal.h"
+#include "platform/core/Task.h"
+#include "platform/core/Uuid.h"
+
+namespace mirovan {
+
+class DeviceViewerModel;
+class LatestFramePost;
+class LivePhoneFeed;
+
+// The device viewer's half for the Apple device kinds: a Simulator session, an iPhone
+// shown through iPhone Mirroring, or a cabled iPhone (view only), with the Simulator's
+// settings, apps and push notifications. Where the desktop has no such kind, choosing it
+// fails with the viewer's "cannot be shown" sentence. Main thread only; owned by the
+// model; its tasks hold it weakly and end quietly once it is gone. A flow superseded by
+// another choice is cancelled and leaves the stage to the newer one.
+class AppleDevices {
+public:
+    static constexpr const char* viewOnlyNoticeSeenKey = "iphone.viewOnlyNoticeSeen";
+    static constexpr const char* unavailableText = "This kind of device cannot be shown on this computer.";
+    static constexpr const char* screenRecordingText =
+        "Allow Screen Recording for Mirovan, then reopen it to show iPhone Mirroring.";
+    static constexpr int cabledLookups = 13;
+    static constexpr Seconds cabledLookupGap{0.4};
+    static constexpr Seconds mirroringLaunchWait{3.0};
+    static constexpr Seconds noticeAutoHide{8.0};
+
+    // Frames go to `feed` (the recording) before the stage.
+    AppleDevices(DeviceViewerModel& model, std::shared_ptr<LivePhoneFeed> feed, AppleDevicePlatform platform);
+    ~AppleDevices();
+    AppleDevices(const AppleDevices&) = delete;
+    AppleDevices& operator=(const AppleDevices&) = delete;
+
+    Published<std::vector<SimulatorDevice>> simulators;
+    Published<std::optional<DeviceAppearance>> simulatorAppearance;
+    Published<bool> showsViewOnlyNotice{false};
+
+    SimulatorSettingsControl& settings() { return *m_settings; }
+    SimulatorAppControl& apps() { return *m_apps; }
+    SimulatorSession* simulatorSession() { return m_session.get(); }
+    MirroringCapture* mirroring() { return m_mirroring.get(); }
+    bool hasSimulator() const { return m_session != nullptr; }
+    bool hasCabledIPhone() const { return m_iPhoneCapture != nullptr; }
+    const std::optional<std::string>& connectedSimulatorID() const { return m_connectedSimulatorID; }
+    const std::optional<std::string>& launchedSimulatorID() const { return m_launchedSimulatorID; }
+    const std::optional<Uuid>& iPhoneRequest() const { return m_iPhoneRequest; }
+    bool hasShownViewOnlyNotice() const { return m_hasShownViewOnlyNotice; }
+
+    // The connection flows; the model's entries call them after their common start.
+    void connectSimulator(const SimulatorDevice& device);
+    void connectMirroring();
+    void connectIPhone();
+    // Another choice was made: a flow still running ends without touching the stage.
+    void cancelFlow();
+
+    Task<void> refreshSimulators();
+    Task<void> setSimulatorAppearance(SimulatorDevice device, DeviceAppearance appearance);
+    void shutDownSimulator(const SimulatorDevice& device);
+    // Takes the simulator off the stage (shutting it down) and goes back to Android.
+    void stopSimulator();
+    void showViewOnlyNotice(bool autoHide);
+    // The notice's own dismissal: never shown at connection again.
+    void dismissViewOnlyNotice();
+    // Stops whatever Apple source is on the stage and clears its state.
+    Task<void> tearDown();
+
+    // The frame path of every Apple source: the recording first, then the stage.
+    void handleCapturedFrame(VideoFrameRef frame, SteadyTime time);
+
+private:
+    static Task<void> runSimulator(std::weak_ptr<AppleDevices*> self, SimulatorDevice device);
+    static Task<void> runMirroring(std::weak_ptr<AppleDevices*> self);
+    static Task<void> runCabledIPhone(std::weak_ptr<AppleDevices*> self, Uuid request);
+    static Task<void> shutDown(std::weak_ptr<AppleDevices*> self, std::string udid);
+    static Task<void> hideNoticeLater(std::weak_ptr<AppleDevices*> self);
+    static AppleDevices& lock(const std::weak_ptr<AppleDevices*>& self);
+    void finishIPhoneRequest(const Uuid& request);
+    void startFlow(Task<void> flow);
+    AppleFrameCallback frameCallback();
+
+    DeviceViewerModel& m_model;
+    AppleDevicePlatform m_platform;
+    std::shared_ptr<AppleDevices*> m_alive;
+    std::shared_ptr<LivePhoneFeed> m_feed;
+    std::unique_ptr<Simctl> m_ownSimctl;
+    SimctlRunner* m_simctl = nullptr;
+    std::unique_ptr<CoreSimulatorBridge> m_bridge;
+    std::unique_ptr<SimulatorSettingsControl> m_settings;
+    std::unique_ptr<SimulatorAppControl> m_apps;
+    std::shared_ptr<LatestFramePost> m_framePost;
+
+    std::unique_ptr<SimulatorSession> m_session;
+    std::optional<std::string> m_connectedSimulatorID;
+    std::optional<std::string> m_launchedSimulatorID;
+    std::shared_ptr<MirroringCapture> m_mirroring;
+    std::shared_ptr<IOSScreenCapture> m_iPhoneCapture;
+    std::optional<Uuid> m_iPhoneRequest;
+    bool m_hasShownViewOnlyNotice = false;
+    std::optional<TaskHandle> m_flow;
+    std::optional<TaskHandle> m_noticeTask;
+    std::vector<TaskHandle> m_errands;
+};
+
+}  // namespace mirovan
