@@ -79,6 +79,14 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsReadyPhonesAndWaitsForThePicture) {
 
     host.devices.clear();
     EXPECT_EQ(call("connect_phone").joinedText(), "No phones found. Ask the user to plug in a phone or boot a simulator.");
+
+    // The Apple kinds do not exist on this system: asking for one gives its own sentence
+    // and starts nothing.
+    host.actions.clear();
+    const MCPToolResult mirroring = call("connect_phone", R"({"phone":"iPhone Mirroring"})");
+    EXPECT_TRUE(mirroring.isError);
+    EXPECT_EQ(mirroring.joinedText(), "iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
+    EXPECT_TRUE(host.actions.empty());
 }
 
 TEST_F(PhoneToolsTest, ScreenshotScalesTheLongSideTo1280AndNamesTheScale) {
