@@ -30,10 +30,12 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void blockOfDots(con
                                                                                std::int64_t h, const float* corner,
                                                                                std::int64_t stride, float* dots) {
     Lanes a0{}, a1{}, a2{}, b0{}, b1{}, b2{}, c0{}, c1{}, c2{};
-    const auto load = [](const float* q) {
+    // Adds value × the eight floats from q to the sum. The sum goes by reference: a vector
+    // passed or returned by value would take another calling convention in each clone.
+    const auto addScaled = [](Lanes& sum, float value, const float* q) {
         Lanes lanes;
         std::memcpy(&lanes, q, sizeof lanes);
-        return lanes;
+        sum += value * lanes;
     };
     for (std::int64_t row = 0; row < h; ++row) {
         const float* p = patch + row * w;
@@ -42,22 +44,22 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void blockOfDots(con
         for (; column + 3 <= w; column += 3) {
             const float first = p[column], second = p[column + 1], third = p[column + 2];
             const float* at = q + column;
-            a0 += first * load(at);
-            a1 += first * load(at + 8);
-            a2 += first * load(at + 16);
-            b0 += second * load(at + 1);
-            b1 += second * load(at + 9);
-            b2 += second * load(at + 17);
-            c0 += third * load(at + 2);
-            c1 += third * load(at + 10);
-            c2 += third * load(at + 18);
+            addScaled(a0, first, at);
+            addScaled(a1, first, at + 8);
+            addScaled(a2, first, at + 16);
+            addScaled(b0, second, at + 1);
+            addScaled(b1, second, at + 9);
+            addScaled(b2, second, at + 17);
+            addScaled(c0, third, at + 2);
+            addScaled(c1, third, at + 10);
+            addScaled(c2, third, at + 18);
         }
         for (; column < w; ++column) {
             const float value = p[column];
             const float* at = q + column;
-            a0 += value * load(at);
-            a1 += value * load(at + 8);
-            a2 += value * load(at + 16);
+            addScaled(a0, value, at);
+            addScaled(a1, value, at + 8);
+            addScaled(a2, value, at + 16);
         }
     }
     const Lanes totals[3] = {a0 + b0 + c0, a1 + b1 + c1, a2 + b2 + c2};
