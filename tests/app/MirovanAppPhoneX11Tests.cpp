@@ -86,6 +86,17 @@ struct MirovanAppPhoneX11Test : ::testing::Test {
         stateWatch = app->model().device().state.observe([this](const State& state) { states.push_back(state); });
         app->launch({});
     }
+    // Launches the program, connects the fake phone until it streams and makes the stage
+    // window the active one, so that keys typed through X reach it.
+    void launchStreamingWithTheStageActive(QWidget*& stage) {
+        launch();
+        ASSERT_TRUE(adb.connect(device.serial()));
+        ASSERT_TRUE(pumpUntil([&] { return app->model().device().state.get().isStreaming(); }, 90s));
+        stage = app->window("stage");
+        ASSERT_NE(stage, nullptr);
+        stage->activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }, 5s));
+    }
     static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
         return x11test::pumpUntil(done, limit);
     }
@@ -191,14 +202,8 @@ bool holds(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part) 
 }
 
 TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUntilEscape) {
-    launch();
-    DeviceViewerModel& viewer = app->model().device();
-    ASSERT_TRUE(adb.connect(device.serial()));
-    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get().isStreaming(); }, 90s));
-    QWidget* stage = app->window("stage");
-    ASSERT_NE(stage, nullptr);
-    stage->activateWindow();
-    ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }, 5s));
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
 
     PresentationController& presentation = app->model().presentation();
     x11test::xdotool({"key", "ctrl+alt+k"});
@@ -220,14 +225,8 @@ TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUnti
 }
 
 TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStageBack) {
-    launch();
-    DeviceViewerModel& viewer = app->model().device();
-    ASSERT_TRUE(adb.connect(device.serial()));
-    ASSERT_TRUE(pumpUntil([&] { return viewer.state.get().isStreaming(); }, 90s));
-    QWidget* stage = app->window("stage");
-    ASSERT_NE(stage, nullptr);
-    stage->activateWindow();
-    ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }, 5s));
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
 
     PresentationController& presentation = app->model().presentation();
     x11test::xdotool({"key", "ctrl+shift+d"});
