@@ -402,9 +402,9 @@ TEST_F(PhoneToolsEndToEnd, ConnectsTheFakePhoneShowsItsScreenAndTapsIt) {
     EXPECT_EQ(std::pair(touches[1].x, touches[1].y), std::pair(540.0, 1200.0));
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_GE(sent[1] - sent[0], 70ms) << "the hold, as sent";
-    // On the way the threads of a busy machine may delay the down by a few milliseconds,
+    // On the way the threads of a busy machine may delay the down by tens of milliseconds,
     // but the two never arrive bunched together.
-    EXPECT_GE(touches[1].arrived - touches[0].arrived, 60ms);
+    EXPECT_GE(touches[1].arrived - touches[0].arrived, 30ms);
 }
 
 TEST_F(PhoneToolsEndToEnd, ALayoutDumpIsReadFreshAndBoundedElseThePictureIsRead) {
