@@ -20,7 +20,7 @@ public:
     ~ProjectFramePipeline() override;
 
     void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) override;
-    bool hasRenderer() const override { return m_renderer != nullptr; }
+    bool hasRenderer() const override { return *m_renderer != nullptr; }
     std::shared_ptr<FramePlayer> makePlayer() override;
     std::optional<PhonePlacement> placement() const override;
     std::optional<double> zoomLimit() const override;

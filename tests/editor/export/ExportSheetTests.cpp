@@ -14,6 +14,7 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "media/MediaTestSupport.h"
+#include "media/PictureDetail.h"
 #include "media/project/RecordedProject.h"
 #include "media/scene/ProjectRenderer.h"
 
@@ -70,19 +71,7 @@ protected:
     std::unique_ptr<EditorWindow> window;
 };
 
-// Mean squared difference between horizontal neighbours in `area`: how sharp it is. (A
-// blur keeps the sum of plain differences across an edge, but spreads it out.)
-double detail(const QImage& image, const QRect& area) {
-    double sum = 0;
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x < area.right(); ++x) {
-            const double step = qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y));
-            sum += step * step;
-            ++count;
-        }
-    return count ? sum / count : 0;
-}
+using test::detail;
 
 double meanDifference(const QImage& a, const QImage& b, const QRect& area) {
     double sum = 0;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <array>
+#include <cstring>
+
+#include "analysis/smartmask/ContractModels.h"
+#include "analysis/smartmask/DiscRecording.h"
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "app/InstalledMaskAnalysis.h"
+#include "editor/model/EditorModel.h"
+#include "editor/preview/EditorPreview.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/EditorWindowTestSupport.h"
+#include "fakes/FakeSmartMaskSetup.h"
+#include "media/MediaTestSupport.h"
+#include "media/PictureDetail.h"
+#include "ui/X11TestInput.h"
+
+namespace mirovan {
+namespace {
+
+using x11test::xdotool;
+
+constexpr double kDiscRadius = 30.0 / 320;  // of the video's width
+constexpr double kVideoAspect = 320.0 / 640;
+
+using test::detail;
+
+// The editor window over an ffmpeg recording of a swinging disc, with the installed mask
+// analysis on the contract networks, driven with real X keys and clicks under Xvfb.
+class SmartMaskEditorX11Test : public ::testing::Test, protected editortest::WindowFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        ProjectContent disc = testing::makeDiscRecording(folder.path(), 4, 4);
+        disc.meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
+        disc.bundle.writeSegments(disc.segments);
+        ProjectBundle::writeMeta(disc.meta, disc.bundle.metaFile());
+        bundle = disc.bundle;
+        testing::installContractModels(folder.path() / "models");
+        setup->setInstalled(true);
+        EditorWindow::Services with = services();
+        with.smartMaskSetup = setup;
+        with.makeMaskAnalysis = [this] { return std::make_shared<InstalledMaskAnalysis>(setup, analysisWorkers, models); };
+        window = std::make_unique<EditorWindow>(with, bundle.url());
+        window->resize(1320, 880);
+        window->move(0, 0);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        xdotool({"windowfocus", "--sync", QString::number(window->winId())});
+        ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    }
+
+    // Turns both the window's events and the editor's executor (a second of its virtual
+    // time per real second) until `done` holds or `limit` has passed.
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < std::chrono::milliseconds(limit).count()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            executor.advance(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    EditorModel& editor() { return *window->model(); }
+
+    // Where a point of the recording is on the screen, through the preview's layout.
+    QPoint onScreen(Point video) {
+        const auto r = editor().previewRectFromRecording({{video.x, video.y}, {0, 0}});
+        EXPECT_TRUE(r);
+        EditorPreview& preview = window->view()->preview();
+        const QRectF frame = preview.frameRect();
+        return preview.mapToGlobal(
+            QPointF(frame.left() + r->minX() * frame.width(), frame.top() + r->minY() * frame.height()).toPoint());
+    }
+    // The disc's square at `time` on a picture of the whole canvas of `size`.
+    QRect discOn(QSize size, double time) {
+        const Point c = testing::discCentre(time);
+        const auto r = editor().previewRectFromRecording(
+            {{c.x - kDiscRadius, c.y - kDiscRadius * kVideoAspect}, {2 * kDiscRadius, 2 * kDiscRadius * kVideoAspect}});
+        return QRectF(r->minX() * size.width(), r->minY() * size.height(), r->width() * size.width(),
+                      r->height() * size.height())
+            .toAlignedRect();
+    }
+    // The preview once it has settled after the playhead moves to `time` with nothing
+    // selected (a selected mask would be ringed).
+    QImage previewAt(double time) {
+        QElapsedTimer sinceDrawn;
+        Connection drawing = editor().previewChanged().connect([&] { sinceDrawn.start(); });
+        editor().setSelection(std::nullopt);
+        editor().setPlayhead(time);
+        EXPECT_TRUE(waitFor([&] { return sinceDrawn.isValid() && sinceDrawn.elapsed() > 400; }));
+        return editor().preview().value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+    }
+    // Exports the edit as it stands at 30 fps and gives its frames in gray.
+    std::vector<QImage> exportedFrames() {
+        window->exporter().exportProject(bundle, editor().edits(),
+                                         {RecordingFrameRate::thirty, RecordingResolution::window,
+                                          RecordingFormat::h264},
+                                         frames, {});
+        EXPECT_TRUE(waitFor([&] { return !window->exporter().state().isBusy(); }, std::chrono::seconds(240)));
+        const auto state = window->exporter().state();
+        EXPECT_EQ(state.kind, ProjectExporter::State::Kind::finished) << state.message;
+        const auto info = test::probe(state.url);
+        const int width = info["streams"][0]["width"], height = info["streams"][0]["height"];
+        const auto raw = folder.path() / "frames.gray";
+        test::ffmpeg({"-i", state.url.string(), "-f", "rawvideo", "-pix_fmt", "gray", raw.string()});
+        QFile file(QString::fromStdString(raw.string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.remove();
+        std::filesystem::remove(state.url);
+        window->exporter().setState(ProjectExporter::State::idle());
+        std::vector<QImage> images;
+        const qsizetype frameBytes = qsizetype(width) * height;
+        for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+            QImage image(width, height, QImage::Format_Grayscale8);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(image.scanLine(y), bytes.constData() + at + qsizetype(y) * width, size_t(width));
+            images.push_back(image.convertToFormat(QImage::Format_RGB32));
+        }
+        return images;
+    }
+
+    ProjectBundle bundle{std::filesystem::path()};
+    ThreadPool analysisWorkers{2, "Mirovan.TestAnalysis"};
+    SmartMaskModelFolder models{folder.path() / "models"};
+    std::shared_ptr<FakeSmartMaskSetup> setup = std::make_shared<FakeSmartMaskSetup>();
+    std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(SmartMaskEditorX11Test, MClickAndReturnFollowTheDiscWhichIsBlurredUntilOneUndo) {
+    editor().setPlayhead(2);
+    xdotool({"key", "m"});
+    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); })) << "M opens a pick";
+    const QPoint disc = onScreen(testing::discCentre(2));
+    xdotool({"mousemove", QString::number(disc.x()), QString::number(disc.y()), "click", "1"});
+    ASSERT_TRUE(waitFor([&] {
+        const auto& pick = editor().maskPicking().get();
+        return pick && pick->selection && !pick->isWorking;
+    }, std::chrono::seconds(60))) << "the click picks the disc";
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] {
+        const auto& masks = editor().edits().masks;
+        return masks.size() == 1 && masks[0].shapeFile && !editor().maskTracking().get() &&
+               editor().maskFollowQueue().get().empty();
+    }, std::chrono::seconds(180))) << "Return commits the pick and the follow writes its frames";
+
+    const MaskRegion mask = editor().edits().masks[0];
+    EXPECT_TRUE(std::filesystem::exists(bundle.masksFolder() / *mask.shapeFile));
+    const auto followed = editor().shapeFrames(mask);
+    ASSERT_TRUE(followed);
+    ASSERT_GE(followed->frameCount(), 100u);
+    for (double t : followed->times) {
+        const auto bounds = followed->boundsAt(t);
+        ASSERT_TRUE(bounds) << t;
+        const Point expected = testing::discCentre(t);
+        EXPECT_NEAR(bounds->midX(), expected.x, 2.0 / 256) << "at " << t;
+        EXPECT_NEAR(bounds->midY(), expected.y, 2.0 / 256) << "at " << t;
+    }
+
+    ASSERT_LT(mask.start + 1, mask.end) << mask.start << " to " << mask.end;
+    const std::array times{mask.start + 0.2, (mask.start + mask.end) / 2, mask.end - 0.2};
+    std::vector<double> blurred;
+    for (double t : times) {
+        const QImage picture = previewAt(t);
+        blurred.push_back(detail(picture, discOn(picture.size(), t)));
+    }
+    const std::vector<QImage> movie = exportedFrames();
+    ASSERT_GE(movie.size(), 110u);
+
+    xdotool({"key", "ctrl+z"});
+    ASSERT_TRUE(waitFor([&] { return editor().edits().masks.empty(); })) << "one undo removes the mask";
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const QImage picture = previewAt(times[i]);
+        EXPECT_LT(blurred[i], 0.3 * detail(picture, discOn(picture.size(), times[i])))
+            << "the preview is blurred over the disc at " << times[i];
+    }
+    const std::vector<QImage> plain = exportedFrames();
+    ASSERT_EQ(plain.size(), movie.size());
+    for (std::size_t n = 0; n < movie.size(); ++n) {
+        const double t = (double(n) + 0.5) / 30;
+        if (t < mask.start || t > mask.end)
+            continue;
+        const QRect area = discOn(movie[n].size(), t);
+        EXPECT_LT(detail(movie[n], area), 0.3 * detail(plain[n], area)) << "exported frame " << n;
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
