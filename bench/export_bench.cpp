@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,6 +51,14 @@ fs::path scratch() {
 }
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// CPU seconds this process (every thread, no children) has used so far.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
 
 void run(const std::string& command) {
     if (std::system(command.c_str()) != 0)
@@ -111,8 +120,13 @@ struct ExportBench {
 
 const ExportSettings kPortrait1080{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
 
+struct EncodeRate {
+    double framesPerSecond = 0;
+    double cpuMsPerFrame = 0;
+};
+
 // The encoder alone on the frames of `movie`, decoded back to the encoder's input format.
-double bareEncoderRate(const fs::path& movie, int width, int height, int frameCount) {
+EncodeRate bareEncoderRate(const fs::path& movie, int width, int height, int frameCount) {
     const auto raw = scratch() / "frames.yuv";
     run("ffmpeg -nostdin -v error -y -i '" + movie.string() + "' -f rawvideo -pix_fmt yuv420p '" + raw.string() + "'");
     const auto output = scratch() / "bare.mp4";
@@ -132,23 +146,25 @@ double bareEncoderRate(const fs::path& movie, int width, int height, int frameCo
     }
     fs::remove(raw);
     const auto start = Clock::now();
+    const double cpuBefore = processCpuSeconds();
     writer.start();
     for (int i = 0; i < frameCount; ++i)
         writer.appendFrame(*frames[static_cast<size_t>(i)], i);
     writer.finish();
-    return frameCount / seconds(start);
+    return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount};
 }
 
 void BM_ExportPortrait1080pH264(benchmark::State& state) {
     constexpr double kDuration = 10;
     constexpr int kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
-    double ours = 0, firstFrame = 0;
+    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0;
     fs::path movie;
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
         const auto start = Clock::now();
+        const double cpuBefore = processCpuSeconds();
         bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
         // What is paid once per export (opening the sources, mixing the sound, the
         // encoder's start, the phone's shadow) shows as the time to the first report.
@@ -160,13 +176,17 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
             return;
         }
         ours = kFrames / seconds(start);
+        cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / kFrames;
         movie = scratch() / "exported.mp4";
         fs::rename(bench.exporter.state().url, movie);
     }
-    const double theirs = bareEncoderRate(movie, 1080, 1920, kFrames);
+    const EncodeRate theirs = bareEncoderRate(movie, 1080, 1920, kFrames);
     state.counters["fps"] = ours;
-    state.counters["encoder_fps"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["encoder_fps"] = theirs.framesPerSecond;
+    state.counters["ratio"] = theirs.framesPerSecond > 0 ? ours / theirs.framesPerSecond : 0;
+    // Where the time goes: CPU per frame of the whole export and of the encoder alone.
+    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
+    state.counters["encoder_cpu_ms_per_frame"] = theirs.cpuMsPerFrame;
     state.counters["first_report_ms"] = firstFrame * 1000;
 }
 

@@ -66,6 +66,10 @@ public:
         m_closed = true;
         m_changed.notify_all();
     }
+    bool isClosed() {
+        std::lock_guard lock(m_mutex);
+        return m_closed;
+    }
     void recycle(FramePtr frame) {
         std::lock_guard lock(m_mutex);
         m_spare.push_back(std::move(frame));
@@ -145,8 +149,14 @@ void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
         }
         if (webcam)
             request.webcam = webcam->frameAt(t, s, m_edits.cameraTakes);
+        // A cancelled export stops between the steps of a frame rather than after it, so
+        // that it never waits for a whole picture that nobody will see.
+        if (queue.isClosed())
+            return;
         const auto assembled = m_renderer->assemble(request);
         m_renderer->render(assembled.frame, picture);
+        if (queue.isClosed())
+            return;
         FramePtr converted = queue.spare();
         if (!converted)
             converted = m_writer->makeEncoderFrame();

@@ -184,9 +184,14 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
         failure = std::current_exception();
     }
 
+    if (cancelled)
+        job->writer().cancel();
+    // Closing an encoder waits for the pictures it still has in flight: the job is let go
+    // on the background thread, so that the window never waits for a cancelled export.
+    background->post([job = std::move(job)]() mutable { job.reset(); });
+
     auto exporter = self.lock();
     if (cancelled) {
-        job->writer().cancel();
         if (exporter)
             (*exporter)->setState(State::idle());
         co_return;
