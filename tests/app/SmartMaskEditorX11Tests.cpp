@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,6 +14,8 @@
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "app/InstalledMaskAnalysis.h"
+#include "editor/inspector/MaskPickingInspector.h"
+#include "editor/inspector/SegmentedPicker.h"
 #include "editor/model/EditorModel.h"
 #include "editor/preview/EditorPreview.h"
 #include "editor/window/EditorView.h"
@@ -28,6 +32,8 @@ using x11test::xdotool;
 
 constexpr double kDiscRadius = 30.0 / 320;  // of the video's width
 constexpr double kVideoAspect = 320.0 / 640;
+// Where the name of the name recording is drawn, with a margin.
+const Rect kNameArea{{50.0 / 360, 192.0 / 720}, {260.0 / 360, 60.0 / 720}};
 
 using test::detail;
 
@@ -38,13 +44,13 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        ProjectContent disc = testing::makeDiscRecording(folder.path(), 4, 4);
-        disc.meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
-        disc.bundle.writeSegments(disc.segments);
-        ProjectBundle::writeMeta(disc.meta, disc.bundle.metaFile());
-        bundle = disc.bundle;
         testing::installContractModels(folder.path() / "models");
         setup->setInstalled(true);
+    }
+
+    // Opens the editor window on `recording` with the keyboard focus.
+    void open(const ProjectBundle& recording) {
+        bundle = recording;
         EditorWindow::Services with = services();
         with.smartMaskSetup = setup;
         with.makeMaskAnalysis = [this] { return std::make_shared<InstalledMaskAnalysis>(setup, analysisWorkers, models); };
@@ -56,6 +62,33 @@ protected:
         xdotool({"windowfocus", "--sync", QString::number(window->winId())});
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     }
+    // The swinging disc's recording, 4 s.
+    ProjectBundle discRecording() {
+        ProjectContent disc = testing::makeDiscRecording(folder.path(), 4, 4);
+        disc.meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
+        disc.bundle.writeSegments(disc.segments);
+        ProjectBundle::writeMeta(disc.meta, disc.bundle.metaFile());
+        return disc.bundle;
+    }
+    // 13 s of a white screen that shows a name from 2 to 5 s and from 9 to 12 s, over
+    // the video's rectangle `kNameArea` (px of 360 x 720).
+    ProjectBundle nameRecording() {
+        ProjectBundle recording(folder.path() / "Name.mirovan");
+        recording.createRecordingDirectory();
+        test::ffmpeg({"-f", "lavfi", "-i", "color=c=white:size=360x720:rate=30:duration=13", "-vf",
+                      "drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:fontsize=40:fontcolor=black:"
+                      "x=60:y=200:text='Ada Lovelace':enable='between(t,2,5)+between(t,9,12)'",
+                      "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "30",
+                      (recording.recordingFolder() / "video-0.mov").string()});
+        recording.writeSegments({VideoSegment{"video-0.mov", 0, 13, 360, 720}});
+        ProjectMeta meta;
+        meta.videoSize = {360, 720};
+        meta.duration = 13;
+        meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
+        ProjectBundle::writeMeta(meta, recording.metaFile());
+        return recording;
+    }
+    void clickAt(QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
 
     // Turns both the window's events and the editor's executor (a second of its virtual
     // time per real second) until `done` holds or `limit` has passed.
@@ -82,11 +115,8 @@ protected:
     // The disc's square at `time` on a picture of the whole canvas of `size`.
     QRect discOn(QSize size, double time) {
         const Point c = testing::discCentre(time);
-        const auto r = editor().previewRectFromRecording(
-            {{c.x - kDiscRadius, c.y - kDiscRadius * kVideoAspect}, {2 * kDiscRadius, 2 * kDiscRadius * kVideoAspect}});
-        return QRectF(r->minX() * size.width(), r->minY() * size.height(), r->width() * size.width(),
-                      r->height() * size.height())
-            .toAlignedRect();
+        return onCanvas({{c.x - kDiscRadius, c.y - kDiscRadius * kVideoAspect}, {2 * kDiscRadius, 2 * kDiscRadius * kVideoAspect}},
+                        size);
     }
     // The preview once it has settled after the playhead moves to `time` with nothing
     // selected (a selected mask would be ringed).
@@ -98,8 +128,9 @@ protected:
         EXPECT_TRUE(waitFor([&] { return sinceDrawn.isValid() && sinceDrawn.elapsed() > 400; }));
         return editor().preview().value_or(QImage()).convertToFormat(QImage::Format_RGB32);
     }
-    // Exports the edit as it stands at 30 fps and gives its frames in gray.
-    std::vector<QImage> exportedFrames() {
+    // Exports the edit as it stands at 30 fps and gives its frames in gray, all of them
+    // or those numbered in `only`.
+    std::vector<QImage> exportedFrames(const std::vector<int>& only = {}) {
         window->exporter().exportProject(bundle, editor().edits(),
                                          {RecordingFrameRate::thirty, RecordingResolution::window,
                                           RecordingFormat::h264},
@@ -110,7 +141,15 @@ protected:
         const auto info = test::probe(state.url);
         const int width = info["streams"][0]["width"], height = info["streams"][0]["height"];
         const auto raw = folder.path() / "frames.gray";
-        test::ffmpeg({"-i", state.url.string(), "-f", "rawvideo", "-pix_fmt", "gray", raw.string()});
+        std::vector<std::string> arguments{"-i", state.url.string()};
+        if (!only.empty()) {
+            std::string select = "select='";
+            for (int n : only)
+                select += (n == only.front() ? "" : "+") + ("eq(n\\," + std::to_string(n) + ")");
+            arguments.insert(arguments.end(), {"-vf", select + "'", "-fps_mode", "passthrough"});
+        }
+        arguments.insert(arguments.end(), {"-f", "rawvideo", "-pix_fmt", "gray", raw.string()});
+        test::ffmpeg(arguments);
         QFile file(QString::fromStdString(raw.string()));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -123,9 +162,16 @@ protected:
             QImage image(width, height, QImage::Format_Grayscale8);
             for (int y = 0; y < height; ++y)
                 std::memcpy(image.scanLine(y), bytes.constData() + at + qsizetype(y) * width, size_t(width));
-            images.push_back(image.convertToFormat(QImage::Format_RGB32));
+            images.push_back(image);
         }
         return images;
+    }
+    // A rectangle of the recording on a picture of the whole canvas of `size`.
+    QRect onCanvas(const Rect& video, QSize size) {
+        const auto r = editor().previewRectFromRecording(video);
+        return QRectF(r->minX() * size.width(), r->minY() * size.height(), r->width() * size.width(),
+                      r->height() * size.height())
+            .toAlignedRect();
     }
 
     ProjectBundle bundle{std::filesystem::path()};
@@ -136,11 +182,11 @@ protected:
 };
 
 TEST_F(SmartMaskEditorX11Test, MClickAndReturnFollowTheDiscWhichIsBlurredUntilOneUndo) {
+    open(discRecording());
     editor().setPlayhead(2);
     xdotool({"key", "m"});
     ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); })) << "M opens a pick";
-    const QPoint disc = onScreen(testing::discCentre(2));
-    xdotool({"mousemove", QString::number(disc.x()), QString::number(disc.y()), "click", "1"});
+    clickAt(onScreen(testing::discCentre(2)));
     ASSERT_TRUE(waitFor([&] {
         const auto& pick = editor().maskPicking().get();
         return pick && pick->selection && !pick->isWorking;
@@ -190,6 +236,58 @@ TEST_F(SmartMaskEditorX11Test, MClickAndReturnFollowTheDiscWhichIsBlurredUntilOn
             continue;
         const QRect area = discOn(movie[n].size(), t);
         EXPECT_LT(detail(movie[n], area), 0.3 * detail(plain[n], area)) << "exported frame " << n;
+    }
+}
+
+TEST_F(SmartMaskEditorX11Test, ATextPickOfANameShownTwiceGivesTwoGroupedMasksBlurredInTheExport) {
+    open(nameRecording());
+    const std::vector<double> shown{2.5, 3.5, 4.5, 9.5, 10.5, 11.5};
+    std::vector<int> sampled;
+    for (double t : shown)
+        sampled.push_back(int(t * 30));
+    const std::vector<QImage> plain = exportedFrames(sampled);
+    ASSERT_EQ(plain.size(), shown.size());
+
+    editor().setPlayhead(3);
+    xdotool({"key", "m"});
+    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); }));
+    MaskPickingInspector* picking = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        // (The inspector's views have no meta-objects of their own, so no findChild.)
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* card = dynamic_cast<MaskPickingInspector*>(child); card && card->isVisible())
+                picking = card;
+        return picking != nullptr;
+    })) << "the inspector shows the picking card";
+    QAbstractButton* text = picking->mode()->segment(1);
+    clickAt(text->mapToGlobal(text->rect().center()));
+    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->mode == MaskPickingMode::text; }));
+    clickAt(onScreen({kNameArea.midX(), kNameArea.midY()}));
+    ASSERT_TRUE(waitFor([&] {
+        const auto& pick = editor().maskPicking().get();
+        return pick && pick->textTarget && !pick->isWorking;
+    }, std::chrono::seconds(60))) << "the click finds the name";
+    EXPECT_EQ(*editor().maskPicking().get()->textTarget, "Ada Lovelace");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] {
+        return editor().edits().masks.size() == 2 && !editor().maskTracking().get() &&
+               editor().maskFollowQueue().get().empty();
+    }, std::chrono::seconds(180))) << "Done follows the name into both of its appearances";
+
+    std::vector<MaskRegion> masks = editor().edits().masks;
+    std::sort(masks.begin(), masks.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    EXPECT_NEAR(masks[0].start, 2, 0.2);
+    EXPECT_NEAR(masks[0].end, 5, 0.2);
+    EXPECT_NEAR(masks[1].start, 9, 0.2);
+    EXPECT_NEAR(masks[1].end, 12, 0.2);
+    ASSERT_TRUE(masks[0].followGroup);
+    EXPECT_EQ(masks[0].followGroup, masks[1].followGroup) << "one group";
+
+    const std::vector<QImage> masked = exportedFrames(sampled);
+    ASSERT_EQ(masked.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QRect area = onCanvas(kNameArea, masked[i].size());
+        EXPECT_LT(detail(masked[i], area), 0.3 * detail(plain[i], area)) << "the name is blurred at " << shown[i];
     }
 }
 
