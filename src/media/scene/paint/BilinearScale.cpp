@@ -1,6 +1,7 @@
 #include "media/scene/paint/BilinearScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,53 @@ Taps tapsFor(int from, int count, int fullCount, int sourceCount) {
     return taps;
 }
 
+// Output columns mixed from two neighbours of a source line, two pixels at a time.
+class AcrossMixer {
+public:
+    AcrossMixer(const Taps& taps, int lineWidth) : m_taps(taps), m_factors(taps.first.size()) {
+        // The lanes' factors of each column: 256 − w for the left neighbour's four
+        // channels, w for the right one's.
+        for (std::size_t x = 0; x < m_factors.size(); ++x) {
+            const auto w = int16_t(taps.weight[x]);
+            const auto keep = int16_t(256 - w);
+            m_factors[x] = {keep, keep, keep, keep, w, w, w, w};
+        }
+        // Pairs are loaded whole, so only columns whose right neighbour lies inside the
+        // line go through the vector loop.
+        while (m_vectorCount < int(m_factors.size()) && taps.first[std::size_t(m_vectorCount)] + 1 < lineWidth)
+            ++m_vectorCount;
+    }
+
+    void mix(const uint32_t* line, uint32_t* out) const {
+        const __m128i zero = _mm_setzero_si128();
+        int x = 0;
+        for (; x + 2 <= m_vectorCount; x += 2) {
+            const __m128i pairs = _mm_unpacklo_epi64(load(line + m_taps.first[std::size_t(x)]),
+                                                     load(line + m_taps.first[std::size_t(x) + 1]));
+            // Each column's two neighbours in 16-bit lanes, times (256 − w) and w, summed;
+            // the same rounding as `mixPixels`.
+            const __m128i left = _mm_mullo_epi16(_mm_unpacklo_epi8(pairs, zero), factors(x));
+            const __m128i right = _mm_mullo_epi16(_mm_unpackhi_epi8(pairs, zero), factors(x + 1));
+            const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(_mm_srli_epi16(sums, 8), zero));
+        }
+        for (; x < int(m_factors.size()); ++x) {
+            const auto at = std::size_t(x);
+            out[x] = mixPixels(line[m_taps.first[at]], line[m_taps.second[at]], m_taps.weight[at]);
+        }
+    }
+
+private:
+    static __m128i load(const uint32_t* pair) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)); }
+    __m128i factors(int x) const {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_factors[std::size_t(x)].data()));
+    }
+
+    const Taps& m_taps;
+    std::vector<std::array<int16_t, 8>> m_factors;
+    int m_vectorCount = 0;
+};
+
 }  // namespace
 
 QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
@@ -45,27 +93,47 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const Taps across = tapsFor(part.left(), part.width(), size.width(), source.width());
     const Taps down = tapsFor(part.top(), part.height(), size.height(), source.height());
-    // The source rows in reach widened once, then output rows mixed from two of them.
     const int firstRow = down.first.front();
-    const int lastRow = down.second.back();
-    QImage wide(part.width(), lastRow - firstRow + 1, QImage::Format_ARGB32_Premultiplied);
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<uint32_t*>(wide.scanLine(y - firstRow));
-        for (int x = 0; x < part.width(); ++x)
-            out[x] = mixPixels(in[across.first[x]], in[across.second[x]], across.weight[x]);
-    }
+    const int rowsInReach = down.second.back() - firstRow + 1;
     QImage result(part.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < part.height(); ++y) {
-        const auto* upper = reinterpret_cast<const uint32_t*>(wide.constScanLine(down.first[y] - firstRow));
-        const auto* lower = reinterpret_cast<const uint32_t*>(wide.constScanLine(down.second[y] - firstRow));
-        auto* out = reinterpret_cast<uint32_t*>(result.scanLine(y));
-        const uint32_t weight = down.weight[y];
-        if (weight == 0) {
-            std::memcpy(out, upper, std::size_t(part.width()) * 4);
-            continue;
+    if (rowsInReach < part.height()) {
+        // Enlarging: the source rows in reach are widened once, then output rows mixed
+        // from two of them.
+        const AcrossMixer mixer(across, source.width());
+        QImage wide(part.width(), rowsInReach, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < rowsInReach; ++y)
+            mixer.mix(reinterpret_cast<const uint32_t*>(source.constScanLine(firstRow + y)),
+                      reinterpret_cast<uint32_t*>(wide.scanLine(y)));
+        for (int y = 0; y < part.height(); ++y) {
+            const auto* upper = reinterpret_cast<const uint32_t*>(wide.constScanLine(down.first[y] - firstRow));
+            const auto* lower = reinterpret_cast<const uint32_t*>(wide.constScanLine(down.second[y] - firstRow));
+            auto* out = reinterpret_cast<uint32_t*>(result.scanLine(y));
+            if (down.weight[y] == 0)
+                std::memcpy(out, upper, std::size_t(part.width()) * 4);
+            else
+                mixRows(upper, lower, out, part.width(), down.weight[y]);
         }
-        mixRows(upper, lower, out, part.width(), weight);
+        return result;
+    }
+    // Shrinking: each output row mixes its two source rows over the columns in reach,
+    // then across, so no source row is widened that no output row needs alone.
+    const int firstColumn = across.first.front();
+    const int columns = across.second.back() - firstColumn + 1;
+    Taps shifted = across;
+    for (std::size_t x = 0; x < shifted.first.size(); ++x) {
+        shifted.first[x] -= firstColumn;
+        shifted.second[x] -= firstColumn;
+    }
+    const AcrossMixer mixer(shifted, columns + 1);
+    std::vector<uint32_t> row(std::size_t(columns) + 1, 0);
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* upper = reinterpret_cast<const uint32_t*>(source.constScanLine(down.first[y])) + firstColumn;
+        const auto* lower = reinterpret_cast<const uint32_t*>(source.constScanLine(down.second[y])) + firstColumn;
+        if (down.weight[y] == 0)
+            std::memcpy(row.data(), upper, std::size_t(columns) * 4);
+        else
+            mixRows(upper, lower, row.data(), columns, down.weight[y]);
+        mixer.mix(row.data(), reinterpret_cast<uint32_t*>(result.scanLine(y)));
     }
     return result;
 }

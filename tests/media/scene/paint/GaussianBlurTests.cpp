@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "media/scene/paint/BilinearScale.h"
@@ -89,6 +90,44 @@ TEST(BilinearScaleTest, EnlargingInterpolatesBetweenPixelCentres) {
         EXPECT_EQ(wide.pixel(x, 0), wide.pixel(x, 1));
     }
     EXPECT_EQ(bilinearScaled(pair, {8, 2}, QRect(3, 1, 4, 1)), wide.copy(3, 1, 4, 1));
+}
+
+// Shrinking and enlarging, whole and in parts of odd widths, against bilinear
+// interpolation in doubles of a picture whose channels all differ (weights are whole
+// 256ths and each pass rounds down, so a level or two off is expected).
+TEST(BilinearScaleTest, EveryChannelFollowsTheInterpolationInEachDirection) {
+    QImage source(37, 23, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgba((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (x * y * 7) % 256, 255));
+    const auto channel = [&](int x, int y, int shift) { return double((source.pixel(x, y) >> shift) & 0xff); };
+    const auto expected = [&](QSize size, int x, int y, int shift) {
+        const auto tap = [](int at, int count, int sourceCount) {
+            return std::clamp((at + 0.5) * sourceCount / count - 0.5, 0.0, double(sourceCount - 1));
+        };
+        const double sx = tap(x, size.width(), source.width()), sy = tap(y, size.height(), source.height());
+        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, source.width() - 1),
+                  y1 = std::min(y0 + 1, source.height() - 1);
+        const double fx = sx - x0, fy = sy - y0;
+        const double top = channel(x0, y0, shift) * (1 - fx) + channel(x1, y0, shift) * fx;
+        const double bottom = channel(x0, y1, shift) * (1 - fx) + channel(x1, y1, shift) * fx;
+        return top * (1 - fy) + bottom * fy;
+    };
+    struct Case {
+        QSize size;
+        QRect part;
+    };
+    for (const Case& c : {Case{{25, 14}, {0, 0, 25, 14}}, Case{{25, 14}, {3, 2, 7, 9}}, Case{{91, 50}, {0, 0, 91, 50}},
+                          Case{{91, 50}, {40, 11, 51, 3}}, Case{{36, 23}, {1, 0, 35, 23}}}) {
+        const QImage scaled = bilinearScaled(source, c.size, c.part);
+        ASSERT_EQ(scaled.size(), c.part.size());
+        for (int y = 0; y < c.part.height(); ++y)
+            for (int x = 0; x < c.part.width(); ++x)
+                for (int shift : {0, 8, 16, 24})
+                    ASSERT_NEAR((scaled.pixel(x, y) >> shift) & 0xff,
+                                expected(c.size, c.part.left() + x, c.part.top() + y, shift), 3)
+                        << c.size.width() << "x" << c.size.height() << " at " << x << "," << y << " shift " << shift;
+    }
 }
 
 }  // namespace
