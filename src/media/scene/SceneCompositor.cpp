@@ -8,6 +8,7 @@
 
 #include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
+#include "media/scene/paint/CoverageBlend.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/CastShadow.h"
 #include "media/scene/paint/GaussianBlur.h"
@@ -213,15 +214,15 @@ void SceneCompositor::paintPhone(QImage& canvas, QPoint origin, const QRect& vis
     if (!video || video->isNull() || area.isEmpty())
         return;
     // The video through the screen's coverage, over the chrome's black screen. A video
-    // already at the screen's size is cut; another is resampled bilinearly.
+    // already at the screen's size is read in place; another is resampled bilinearly.
+    painter.end();
     const QRect part = area.translated(-place.screen.topLeft());
-    QImage screen =
-        video->size() == place.screen.size() ? video->copy(part) : bilinearScaled(*video, place.screen.size(), part);
-    QPainter masked(&screen);
-    masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    masked.drawImage(place.chromeOrigin - area.topLeft(), placed.coverage);
-    masked.end();
-    painter.drawImage(area.topLeft(), screen);
+    const QImage screen =
+        video->size() == place.screen.size()
+            ? QImage(video->constBits() + qsizetype(part.top()) * video->bytesPerLine() + part.left() * 4, part.width(),
+                     part.height(), video->bytesPerLine(), video->format())
+            : bilinearScaled(*video, place.screen.size(), part);
+    drawThroughCoverage(canvas, area.topLeft() - origin, screen, placed.coverage, place.chromeOrigin - origin);
 }
 
 void SceneCompositor::paintPhoneLayer(QPainter& painter, const SceneFrame& frame, const SceneLayers& layers,
