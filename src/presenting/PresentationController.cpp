@@ -265,6 +265,14 @@ void PresentationController::floatPhone() {
     if (m_stageWindow)
         m_stageWindow->hide();
     m_floating->show(screen);
+    CaptureDevices& devices = m_services.captureDevices;
+    m_floatingCamera = std::make_unique<FloatingCameraController>(
+        FloatingCameraController::Services{
+            {m_services.appearance, m_services.executor,
+             [&devices](const std::string& id) { return devices.makeCamera(id); }, [&devices] { return devices.cameras(); }},
+            m_services.settings},
+        currentFloatingSurface());
+    m_floatingCamera->start();
 }
 
 void PresentationController::stopFloating() {
@@ -278,6 +286,10 @@ void PresentationController::stopFloating() {
         m_endedFloating = std::move(m_floating);
         QMetaObject::invokeMethod(&m_endedFloating->window(), [this] { m_endedFloating.reset(); },
                                   Qt::QueuedConnection);
+    }
+    if (m_floatingCamera) {
+        m_floatingCamera->close();
+        m_floatingCamera.reset();
     }
     if (m_stageWindow) {
         m_stageWindow->show();
@@ -293,7 +305,7 @@ void PresentationController::stageWindowDidBecomeKey() {
 
 std::unique_ptr<QWidget> PresentationController::makeFloatingSettings() {
     return std::make_unique<FloatingSettingsPopover>(*this, m_services.appearance, m_services.frames,
-                                                     m_services.device, m_services.tabSettings);
+                                                     m_services.device, m_services.settings);
 }
 
 bool PresentationController::canTypeOnPhone() const {

@@ -20,6 +20,7 @@
 #include "model/stage/StageCameraController.h"
 #include "presenting/AlwaysNotified.h"
 #include "presenting/EscapeKeyMonitor.h"
+#include "presenting/FloatingCameraController.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PresentationMode.h"
 #include "presenting/PresentationTarget.h"
@@ -65,8 +66,9 @@ public:
         // Called on the main thread after each successful export of the stage's exporter.
         std::function<void(const ExportSummary&)> onExportFinished;
         ProjectExporter::Services exporting;
-        // Where the floating settings keep the inspector's tab; not kept without one.
-        SettingsStore* tabSettings = nullptr;
+        // Where the floating windows keep the inspector's tab and the camera's place;
+        // neither is kept past the program without one.
+        SettingsStore* settings = nullptr;
     };
 
     // Throws std::invalid_argument when a procedure of `services` is missing.
@@ -127,6 +129,7 @@ public:
     void setAlwaysOnTop(bool onTop);
     void toggleAlwaysOnTop() override;
     FloatingWindowController* floatingController() const { return m_floating.get(); }
+    FloatingCameraController* floatingCamera() const { return m_floatingCamera.get(); }
     // Bigger, Smaller and Default Size act on the floating phone while it floats.
     PhoneSizing& phoneSizing();
     void toggleTyping();
@@ -211,6 +214,7 @@ private:
     std::unique_ptr<FloatingWindowController> m_floating;
     // Floating that ended, kept until the event that ended it is done with its window.
     std::unique_ptr<FloatingWindowController> m_endedFloating;
+    std::unique_ptr<FloatingCameraController> m_floatingCamera;
     std::optional<QPoint> m_controlsPosition;
 };
 

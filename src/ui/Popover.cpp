@@ -24,6 +24,20 @@ void Popover::showBelow(QWidget* anchor) {
     show();
 }
 
+void Popover::showBeside(const QRect& bounds) {
+    adjustSize();
+    constexpr int kGap = 8;
+    QPoint topLeft(bounds.right() + 1 + kGap, bounds.center().y() - height() / 2);
+    if (const QScreen* screen = QGuiApplication::screenAt(bounds.center())) {
+        const QRect area = screen->availableGeometry();
+        if (topLeft.x() + width() > area.right() + 1)
+            topLeft.setX(bounds.left() - kGap - width());
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(topLeft);
+    show();
+}
+
 void Popover::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
     if (onClosed)

@@ -15,6 +15,9 @@ public:
 
     // Shows the popover centred under `anchor`, kept on the anchor's screen.
     void showBelow(QWidget* anchor);
+    // Shows the popover beside `bounds` (global points), after its trailing edge unless
+    // the screen has no room there, centred on it vertically and kept on its screen.
+    void showBeside(const QRect& bounds);
 
     std::function<void()> onClosed;
 

@@ -10,13 +10,11 @@
 #include "media/project/SegmentDecoder.h"
 #include "media/scene/paint/WebcamBubblePainter.h"
 #include "model/look/AppearanceSettings.h"
-#include "platform/core/Log.h"
 #include "stage/window/StageCameraPopover.h"
 
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("StageWebcamBubble");
 constexpr double kMoveThreshold = 3;
 // A release is taken to travel on for a quarter second at the pointer's speed; the throw
 // is four times that distance.
@@ -34,7 +32,7 @@ QImage placeholder() {
 
 StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
                                      QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_makeCamera(std::move(makeCamera)), m_main(main) {
+    : QWidget(parent), m_settings(settings), m_preview(std::move(makeCamera), main, [this] { update(); }) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize, click for settings."));
@@ -43,9 +41,7 @@ StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera ma
     lookChanged();
 }
 
-StageWebcamBubble::~StageWebcamBubble() {
-    stopCamera();
-}
+StageWebcamBubble::~StageWebcamBubble() = default;
 
 void StageWebcamBubble::place(const QRectF& stage, double zoom) {
     if (stage == m_stage && zoom == m_zoom)
@@ -56,14 +52,15 @@ void StageWebcamBubble::place(const QRectF& stage, double zoom) {
 }
 
 void StageWebcamBubble::lookChanged() {
-    const Appearance& look = m_settings.value();
-    if (look.recordsWebcam && look.webcam.isVisible) {
-        if (!m_camera || m_cameraID != look.webcamDeviceID)
-            startCamera();
-    } else {
-        stopCamera();
-    }
+    runCamera();
     relayout();
+}
+
+void StageWebcamBubble::runCamera() {
+    const Appearance& look = m_settings.value();
+    // Before the window first shows, the camera starts so its picture is ready.
+    const bool windowShows = !window()->testAttribute(Qt::WA_WState_ExplicitShowHide) || window()->isVisible();
+    m_preview.run(look.recordsWebcam && look.webcam.isVisible && windowShows, look.webcamDeviceID);
 }
 
 void StageWebcamBubble::relayout() {
@@ -98,7 +95,7 @@ void StageWebcamBubble::showSettings() {
 }
 
 bool StageWebcamBubble::hasPicture() const {
-    return m_shown != nullptr;
+    return m_preview.picture() != nullptr;
 }
 
 bool StageWebcamBubble::isActive() const {
@@ -112,47 +109,6 @@ QPointF StageWebcamBubble::dotCentre() const {
     return {middle.x() < 0.5 ? m_frame.right() : m_frame.left(), middle.y() < 0.5 ? m_frame.bottom() : m_frame.top()};
 }
 
-void StageWebcamBubble::startCamera() {
-    stopCamera();
-    const std::string id = m_settings.value().webcamDeviceID;
-    std::unique_ptr<CameraCapture> camera = m_makeCamera(id);
-    if (!camera)
-        return;
-    std::weak_ptr<int> alive = m_alive;
-    std::weak_ptr<Latest> latest = m_latest;
-    try {
-        camera->start([alive, latest, &main = m_main, this](VideoFrameRef frame, double) {
-            if (auto slot = latest.lock()) {
-                std::lock_guard lock(slot->lock);
-                slot->frame = std::move(frame);
-            }
-            main.post([alive, latest, this] {
-                const auto slot = latest.lock();
-                if (alive.expired() || !slot)
-                    return;
-                std::lock_guard lock(slot->lock);
-                if (slot->frame) {
-                    m_shown = std::move(slot->frame);
-                    update();
-                }
-            });
-        });
-    } catch (const std::exception& error) {
-        kLog.info("no camera picture: {}", error.what());
-        return;
-    }
-    m_camera = std::move(camera);
-    m_cameraID = id;
-}
-
-void StageWebcamBubble::stopCamera() {
-    if (!m_camera)
-        return;
-    m_camera->stop();
-    m_camera.reset();
-    m_shown = nullptr;
-}
-
 void StageWebcamBubble::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -164,7 +120,7 @@ void StageWebcamBubble::paintEvent(QPaintEvent*) {
     const double time = m_clock.elapsed() / 1000.0;
     painter.save();
     painter.translate(origin);
-    const QImage picture = m_shown ? wrapFrameImage(m_shown) : placeholder();
+    const QImage picture = hasPicture() ? wrapFrameImage(m_preview.picture()) : placeholder();
     paintWebcamBubble(painter, picture, pose, look.webcam,
                       QSize(int(std::lround(m_stage.width())), int(std::lround(m_stage.height()))), time);
     painter.restore();
@@ -271,6 +227,16 @@ void StageWebcamBubble::leaveEvent(QEvent* event) {
     m_isHovering = false;
     update();
     QWidget::leaveEvent(event);
+}
+
+void StageWebcamBubble::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    runCamera();
+}
+
+void StageWebcamBubble::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    runCamera();
 }
 
 void StageWebcamBubble::writeCenter(Point center) {

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "stage/window/WebcamBubbleGestures.h"
+#include "stage/window/WebcamPreview.h"
 
 namespace mirovan {
 
@@ -28,10 +28,11 @@ class StageCameraPopover;
 // for it; a click opens the camera settings under it. Every change is written into the
 // look at once. The widget covers only the
 // bubble and its dot, so clicks elsewhere reach the stage. The camera runs while the
-// bubble shows; until its first picture the bubble is dark. Main thread only.
+// bubble shows in a shown window (a hidden stage leaves the camera to the floating
+// bubble); until its first picture the bubble is dark. Main thread only.
 class StageWebcamBubble : public QWidget {
 public:
-    using MakeCamera = std::function<std::unique_ptr<CameraCapture>(const std::string& cameraID)>;
+    using MakeCamera = WebcamPreview::MakeCamera;
 
     StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
                       QWidget* parent = nullptr);
@@ -41,7 +42,7 @@ public:
     void place(const QRectF& stage, double zoom);
     // The bubble's frame in the parent's coordinates (empty while hidden).
     QRectF frame() const { return m_frame; }
-    bool isRunningCamera() const { return m_camera != nullptr; }
+    bool isRunningCamera() const { return m_preview.isRunning(); }
     bool hasPicture() const;
     bool isActive() const;
     // The resize dot's centre in the parent's coordinates.
@@ -64,21 +65,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     enum class Gesture { none, pressed, moving, resizing };
 
     void lookChanged();
     void relayout();
-    void startCamera();
-    void stopCamera();
+    void runCamera();
     Size stageSize() const { return {m_stage.width(), m_stage.height()}; }
     void writeCenter(Point center);
     void writeSize(WebcamBubbleGestures::Resized size);
 
     AppearanceSettings& m_settings;
-    MakeCamera m_makeCamera;
-    MainExecutor& m_main;
     QRectF m_stage;
     double m_zoom = 1;
     QRectF m_frame;
@@ -96,16 +96,7 @@ private:
     QElapsedTimer m_clock;
     bool m_isHovering = false;
 
-    std::unique_ptr<CameraCapture> m_camera;
-    std::string m_cameraID;
-    // The newest camera picture, handed over from the camera's thread.
-    struct Latest {
-        std::mutex lock;
-        VideoFrameRef frame;
-    };
-    std::shared_ptr<Latest> m_latest = std::make_shared<Latest>();
-    VideoFrameRef m_shown;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    WebcamPreview m_preview;
     Connection m_lookWatch;
     QPointer<StageCameraPopover> m_settingsPopover;
 };

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/AppTestSupport.h"
+#include "fakes/SolidFrame.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/window/StageCameraControls.h"
@@ -33,12 +34,7 @@ struct FakeCameras : CaptureDevices {
     }
 };
 
-VideoFrameRef solidFrame(uint8_t red, uint8_t green, uint8_t blue) {
-    std::vector<uint8_t> pixels(64 * 36 * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = blue, pixels[i + 1] = green, pixels[i + 2] = red, pixels[i + 3] = 255;
-    return std::make_shared<VideoFrame>(64, 36, 64 * 4, std::move(pixels));
-}
+using test::solidFrame;
 
 // A bubble over an 800 × 600 stage at (0, 0) of its parent, the look recording the camera.
 struct StageWebcamBubbleTest : ::testing::Test {
@@ -93,6 +89,12 @@ TEST_F(StageWebcamBubbleTest, ShowsTheCamerasPictureCutToTheBubble) {
     // Outside the circle, in the frame's corner, the camera's picture is cut away.
     const QPoint corner = (bubble.frame().topLeft() - QPointF(bubble.pos()) + QPointF(3, 3)).toPoint();
     EXPECT_NE(shot.pixelColor(corner * shot.devicePixelRatio()), QColor(255, 0, 0));
+
+    // A hidden stage (the phone floats) leaves the camera to the floating bubble.
+    stage.hide();
+    EXPECT_FALSE(bubble.isRunningCamera());
+    stage.show();
+    EXPECT_TRUE(bubble.isRunningCamera());
 
     settings.update([](Appearance& look) { look.recordsWebcam = false; });
     EXPECT_FALSE(bubble.isVisible());
