@@ -1,28 +1,20 @@
-// The floating phone: one paint of the phone with a new 1080 × 2400 frame (peer: drawing
-// the same frame into the same rectangle and nothing else), and one step of a corner drag
-// (peer: setting the window's geometry to the same sizes directly).
+// The floating phone: the repaint for a new 1080 × 2400 frame (peers: the stage's repaint
+// of a screen of the same size for a new frame, and the frame drawn alone into the same
+// rectangle), and one step of a corner drag (peer: setting the window's geometry to the
+// same sizes directly).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 
-#include "app/AnalyticsService.h"
-#include "app/AppTestSupport.h"
-#include "device/viewer/DeviceViewerModel.h"
-#include "media/scene/DeviceFrameService.h"
-#include "media/scene/SkinMaskStore.h"
-#include "model/look/AppearanceSettings.h"
-#include "platform/core/InMemorySettingsStore.h"
-#include "platform/core/ManualExecutor.h"
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
-#include "video/VideoFrame.h"
-#include "video/VideoFrameHub.h"
+#include "presenting/PresentationParts.h"
+#include "stage/canvas/StageCanvasFixture.h"
 
 namespace mirovan {
 namespace {
@@ -40,50 +32,67 @@ private:
     std::optional<QPoint> m_position;
 };
 
-struct Floating {
-    // Widgets need the application before any member is made.
-    bool applicationMade = (apptest::ensureApplication(), true);
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
-    AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
-    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
+struct Floating : presentingtest::PresentationParts {
     NoDelegate delegate;
     FloatingWindowController controller{{device, appearance, frames}, delegate, FloatingSurface::translucent};
 
     Floating() { controller.show(nullptr); }
 };
 
-VideoFrameRef phoneFrame() {
-    auto frame = std::make_shared<VideoFrame>(1080, 2400, 1080 * 4, std::vector<uint8_t>(1080 * 2400 * 4));
-    std::memset(frame->mutableData(), 0x80, std::size_t(1080) * 2400 * 4);
-    return frame;
-}
+// The stage's look and the floating phone's: a plain background, the same generic bezel.
+struct Stage : test::StageCanvasFixture {
+    Stage() { makeCanvas({1280, 800}); }
+};
 
 void FloatingPhonePaint(benchmark::State& state) {
+    enum Kind { floatingPhone, stagePhone, frameAlone };
+    const auto kind = Kind(state.range(0));
+    Stage stage;
     Floating floating;
+    floating.appearance.setValue(stage.appearance.value());
+    // A screen as tall on both.
+    const QRectF stageScreen = stage.canvas->shownScreenRect();
+    floating.controller.setScreenLength(stageScreen.height(), false);
     FloatingPhoneView& view = floating.controller.view();
-    const VideoFrameRef frame = phoneFrame();
-    floating.device.frameHub().publish(frame, 0);
-    QImage target(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    const VideoFrameRef frames[] = {test::quadrantFrame(), test::quadrantFrame()};
+    floating.device.frameHub().publish(frames[0], 0);
+    QImage target(QSize(1280, 800) * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
-    const bool peer = state.range(0) != 0;
-    const QImage picture(frame->data(), frame->width(), frame->height(), frame->bytesPerRow(),
+    view.render(&target);
+    stage.canvas->render(&target);
+    const QRect floatingScreen = view.paintedScreen();
+    const QRect stageRegion = stageScreen.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const VideoFrame& frame = *frames[1];
+    const QImage picture(frame.data(), frame.width(), frame.height(), frame.bytesPerRow(),
                          QImage::Format_ARGB32_Premultiplied);
-    const QRectF screen = QRectF(view.surfaceRect()).adjusted(24, 24, -24, -24);
+    int64_t time = 1;
     for (auto _ : state) {
-        if (peer) {
+        const VideoFrameRef& next = frames[time % 2];
+        switch (kind) {
+        case floatingPhone:
+            floating.device.frameHub().publish(next, time);
+            view.render(&target, floatingScreen.topLeft(), QRegion(floatingScreen));
+            break;
+        case stagePhone:
+            stage.hub.publish(next, time);
+            stage.canvas->render(&target, stageRegion.topLeft(), QRegion(stageRegion));
+            break;
+        case frameAlone: {
             QPainter painter(&target);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(screen, picture);
-        } else {
-            view.render(&target);
+            painter.drawImage(stageScreen, picture);
+            break;
         }
+        }
+        ++time;
+        benchmark::DoNotOptimize(target.constBits());
     }
-    state.SetLabel(peer ? "peer: the frame drawn alone" : "the framed phone");
+    state.counters["screen_height"] = stageScreen.height();
+    state.SetLabel(kind == floatingPhone ? "the floating phone"
+                   : kind == stagePhone  ? "peer: the stage's phone"
+                                         : "peer: the frame drawn alone");
 }
-BENCHMARK(FloatingPhonePaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FloatingPhonePaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void FloatingCornerDrag(benchmark::State& state) {
     Floating floating;

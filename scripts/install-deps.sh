@@ -20,7 +20,7 @@ packages=(
   clang libclang-rt-14-dev
   adb mksh
   xvfb xauth xdotool
-  libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev
+  libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev libxcb-xtest0-dev
   dbus-daemon
   desktop-file-utils
   tzdata

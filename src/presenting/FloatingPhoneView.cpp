@@ -15,13 +15,20 @@ namespace mirovan {
 
 namespace {
 
+// A new picture redraws the screen only, as the stage does; the frame around it stays.
 class Repainter final : public VideoFrameRenderer {
 public:
-    explicit Repainter(QWidget& view) : m_view(&view) {}
-    void enqueue(const VideoFrameRef&, int64_t, bool) override { m_view->update(); }
+    explicit Repainter(FloatingPhoneView& view) : m_view(&view) {}
+    void enqueue(const VideoFrameRef&, int64_t, bool) override {
+        const QRect screen = m_view->paintedScreen();
+        if (screen.isEmpty())
+            m_view->update();
+        else
+            m_view->update(screen);
+    }
 
 private:
-    QWidget* m_view;
+    FloatingPhoneView* m_view;
 };
 
 double screenCornerRadius(const ResolvedFrame& frame, const QRectF& screen) {
@@ -75,6 +82,8 @@ QRectF FloatingPhoneView::surfaceRect() const {
 
 void FloatingPhoneView::paintEvent(QPaintEvent*) {
     const Layout place = layout();
+    // Whole points round the antialiased edge of the screen's corners.
+    m_paintedScreen = place.screen.toAlignedRect().adjusted(-1, -1, 1, 1);
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -29,6 +29,8 @@ public:
     QRectF surfaceRect() const;
     // Frames painted since the view was made.
     int paintedFrames() const { return m_paintedFrames; }
+    // What a new picture redraws: the screen as last painted (empty before the first paint).
+    QRect paintedScreen() const { return m_paintedScreen; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +55,7 @@ private:
     bool m_touching = false;
     Point m_lastTouch;
     int m_paintedFrames = 0;
+    QRect m_paintedScreen;
 };
 
 }  // namespace mirovan
