@@ -1,8 +1,8 @@
 // The inspector's picture tiles against their peers in the same run.
 //
 // Motion tiles: the Animated presets' grid, shown at device pixel ratio 2 and left to
-// animate for two seconds; the process's CPU time over the wall time is its share of one
-// core (target at most 10 %). Peers: the same grid hidden (no ticks, so nearly nothing),
+// animate for two seconds after half a second to settle; the process's CPU time over the
+// wall time is its share of one core (target at most 10 %). Peers: the same grid hidden (no ticks, so nearly nothing),
 // and the stage's own animated background at 1600 × 1000 pixels, 30 frames a second.
 //
 // Frame picker: opening the gallery over 24 skins whose back pictures are 1200 × 2400
@@ -60,6 +60,8 @@ void motionTiles(benchmark::State& state, bool shown) {
     tiles->resize(300, 380);
     window.show();
     tiles->setVisible(shown);
+    // The window's first layout and paint (fonts, styles) are not part of the animation.
+    coreShareWhileRunning(0.5);
     double share = 0;
     for (auto _ : state)
         share = coreShareWhileRunning(2.0);

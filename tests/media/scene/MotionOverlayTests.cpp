@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "media/scene/MotionOverlay.h"
 #include "media/scene/paint/MotionBackgroundPainter.h"
 
@@ -61,6 +64,39 @@ TEST(MotionBackgroundPainterTest, GrainStaysWithinItsAmountAndMovesEachFrame) {
     EXPECT_GE(largest, 10);
     EXPECT_LT(std::abs(double(sum) / (203 * 101 * 3)), 1.0);
     EXPECT_GT(moved, 203 * 101 / 2);
+}
+
+// Every preset's field, without grain, as it was drawn before the fields were worked
+// out by rows and columns: wide (scaled up from fewer samples), at a tile's size at a
+// late time, and tall. Each sheet stacks the sixteen presets from the top.
+TEST(MotionBackgroundPainterTest, EveryPresetKeepsItsPicture) {
+    const struct {
+        const char* sheet;
+        QSize size;
+        double time;
+    } cases[] = {{"wide", {160, 90}, 7.3}, {"tile", {48, 26}, 1234.5}, {"tall", {54, 120}, 61.25}};
+    for (const auto& [sheet, size, time] : cases) {
+        const QImage expected(QStringLiteral(MIROVAN_MEDIA_FIXTURES "/motion-fields-%1.png").arg(QLatin1String(sheet)));
+        ASSERT_EQ(expected.size(), QSize(size.width(), size.height() * int(MotionPreset::all().size()))) << sheet;
+        int row = 0;
+        for (MotionPreset preset : MotionPreset::all()) {
+            SCOPED_TRACE(preset.name + " " + sheet);
+            preset.grain = 0;
+            const QImage drawn = motionBackgroundImage(preset, size, time);
+            const QImage before = expected.copy(0, row++ * size.height(), size.width(), size.height());
+            int largest = 0, off = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y), b = before.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                    largest = std::max(largest, d);
+                    off += d > 0;
+                }
+            EXPECT_LE(largest, 1);
+            EXPECT_LE(off, size.width() * size.height() / 100) << "pixels a level off";
+        }
+    }
 }
 
 }  // namespace
