@@ -5,10 +5,13 @@
 #include <QPainter>
 
 #include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/smartmask/ContractModels.h"
+#include "analysis/smartmask/DiscRecording.h"
 #include "analysis/text/FrameText.h"
 #include "app/InstalledAnalysisEditor.h"
 #include "media/project/ScrollingListRecording.h"
 #include "model/mask/MaskTrack.h"
+#include "platform/OtherThreadsCPU.h"
 #include "platform/TemporaryFolder.h"
 
 namespace mirovan {
@@ -96,6 +99,50 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
         const double expected = text->midY() - test::kScrollingListSpeed * (t - 2) / test::kScrollingListHeight;
         EXPECT_NEAR(seen.midY(), expected, 8.0 / test::kScrollingListHeight) << "at " << t;
     }
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Closing the editor while a shape follow runs on the contract networks stops it: the
+// workers let go (the editor can be destroyed) and neither a frames file nor the
+// document is written afterwards.
+TEST(InstalledMaskAnalysis, ClosingTheEditorMidFollowWritesNothingAfterwards) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 4, 4);
+    testing::installContractModels(folder.path() / "models");
+    auto editor = std::make_unique<test::InstalledAnalysisEditor>(bundle, folder.path() / "models");
+    EditorModel& model = *editor->model;
+    MaskRegion mask;
+    mask.start = 1;
+    mask.end = 3;
+    mask.rect = {{0.4, 0.45}, {0.2, 0.1}};
+    mask.shapePrompt = SmartMaskPrompt{2, std::nullopt, {{testing::discCentre(2), true}}, std::nullopt};
+    model.edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    model.followShape(mask.id, false, std::nullopt);
+    ASSERT_TRUE(editor->main.runUntil([&] {
+        const auto& tracking = model.maskTracking().get();
+        return tracking && tracking->progress > 0.05;
+    }, std::chrono::seconds(120))) << "the follow gets going";
+
+    ASSERT_TRUE(model.close().closed);
+    const auto filesAtClose = filesIn(bundle.masksFolder());
+    const std::string documentAtClose = testing::readFile(bundle.editsFile().full());
+    // An unstopped follow would keep a worker busy, then post its result, which a worker
+    // would then write.
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_TRUE(test::untilOtherThreadsIdle(std::chrono::seconds(60))) << "the workers go idle";
+        editor->main.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    }
+    editor.reset();
+    EXPECT_EQ(filesIn(bundle.masksFolder()), filesAtClose);
+    EXPECT_EQ(testing::readFile(bundle.editsFile().full()), documentAtClose);
 }
 
 }  // namespace

@@ -62,14 +62,6 @@ protected:
         xdotool({"windowfocus", "--sync", QString::number(window->winId())});
         ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     }
-    // The swinging disc's recording, 4 s.
-    ProjectBundle discRecording() {
-        ProjectContent disc = testing::makeDiscRecording(folder.path(), 4, 4);
-        disc.meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
-        disc.bundle.writeSegments(disc.segments);
-        ProjectBundle::writeMeta(disc.meta, disc.bundle.metaFile());
-        return disc.bundle;
-    }
     // 13 s of a white screen that shows a name from 2 to 5 s and from 9 to 12 s, over
     // the video's rectangle `kNameArea` (px of 360 x 720).
     ProjectBundle nameRecording() {
@@ -182,7 +174,7 @@ protected:
 };
 
 TEST_F(SmartMaskEditorX11Test, MClickAndReturnFollowTheDiscWhichIsBlurredUntilOneUndo) {
-    open(discRecording());
+    open(testing::makeDiscBundle(folder.path(), 4, 4));
     editor().setPlayhead(2);
     xdotool({"key", "m"});
     ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); })) << "M opens a pick";

@@ -541,8 +541,9 @@ private:
     void changePick(const std::function<void(MaskPicking&)>& change);
     void startPickTask(Task<void> task);
     MaskAnalysis::Progress progressReporter(std::uint64_t run);
-    static Task<void> runSelection(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                   SmartMaskPrompt prompt, ProjectContent content);
+    static Task<void> runSelection(Executor& main, std::weak_ptr<EditorModel> weak,
+                                   std::shared_ptr<MaskAnalysis> analysis, SmartMaskPrompt prompt,
+                                   ProjectContent content);
     static Task<void> runLevelCycle(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
                                     SmartMaskPrompt prompt, ProjectContent content, double area);
     static Task<void> runBoxTextCheck(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editor/model/MaskUpdate.h"
+#include "platform/core/Completion.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/MaskPromptRuns.h"
 #include "model/mask/MaskTrack.h"
@@ -69,6 +70,17 @@ std::optional<std::vector<TextLine>> textLinesInBox(const std::vector<TextLine>&
     if (inside.empty())
         return std::nullopt;
     return inside;
+}
+
+Task<void> readTextInto(std::shared_ptr<MaskAnalysis> analysis, ProjectContent content, double time,
+                        Completion<std::vector<TextLine>> into) {
+    try {
+        into.setValue(co_await analysis->recognizeText(content, time));
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception&) {
+        into.setException(std::current_exception());
+    }
 }
 
 SmartMaskPrompt addingBoxPoints(SmartMaskPrompt prompt, const Rect& b, bool keeps) {
@@ -369,7 +381,7 @@ void EditorModel::runMaskSelector() {
     if (!m_services.maskAnalysis)
         return;
     changePick([](MaskPicking& p) { p.isWorking = true; });
-    startPickTask(runSelection(weak_from_this(), m_services.maskAnalysis, prompt, m_content));
+    startPickTask(runSelection(m_services.main, weak_from_this(), m_services.maskAnalysis, prompt, m_content));
 }
 
 void EditorModel::applyPickFailure(const SmartMaskPrompt& prompt, bool loadFailed) {
@@ -382,8 +394,9 @@ void EditorModel::applyPickFailure(const SmartMaskPrompt& prompt, bool loadFaile
     });
 }
 
-Task<void> EditorModel::runSelection(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                     SmartMaskPrompt prompt, ProjectContent content) {
+Task<void> EditorModel::runSelection(Executor& main, std::weak_ptr<EditorModel> weak,
+                                     std::shared_ptr<MaskAnalysis> analysis, SmartMaskPrompt prompt,
+                                     ProjectContent content) {
     PickedMask selection;
     std::vector<TextLine> lines;
     const bool singleClick = !prompt.box && prompt.clicks.size() == 1 && prompt.clicks.front().keeps;
@@ -397,9 +410,14 @@ Task<void> EditorModel::runSelection(std::weak_ptr<EditorModel> weak, std::share
         co_return;
     }
     try {
+        // The text check of a single click reads the frame while the selector runs.
+        Completion<std::vector<TextLine>> textLines;
+        TaskHandle textCheck;
+        if (singleClick)
+            textCheck = spawn(main, readTextInto(analysis, content, prompt.time, textLines));
         selection = co_await analysis->select(prompt, content);
         if (singleClick)
-            lines = co_await analysis->recognizeText(content, prompt.time);
+            lines = co_await textLines.wait();
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {

@@ -41,4 +41,12 @@ ProjectContent makeDiscRecording(const std::filesystem::path& folder, double sec
     return content;
 }
 
+ProjectBundle makeDiscBundle(const std::filesystem::path& folder, double seconds, double segmentSeconds) {
+    ProjectContent disc = makeDiscRecording(folder, seconds, segmentSeconds);
+    disc.meta.placement = {{1000, 600}, {{400, 50}, {200, 400}}};
+    disc.bundle.writeSegments(disc.segments);
+    ProjectBundle::writeMeta(disc.meta, disc.bundle.metaFile());
+    return disc.bundle;
+}
+
 }  // namespace mirovan::testing

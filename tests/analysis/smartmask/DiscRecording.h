@@ -12,6 +12,10 @@ namespace mirovan::testing {
 // key frames every second.
 ProjectContent makeDiscRecording(const std::filesystem::path& folder, double seconds, double segmentSeconds);
 
+// The same recording as a bundle that opens in the editor: its segments and its meta,
+// with the phone on a 1000 x 600 stage, written.
+ProjectBundle makeDiscBundle(const std::filesystem::path& folder, double seconds, double segmentSeconds);
+
 // Where the disc's centre is at a recording time, normalised to the video.
 Point discCentre(double time);
 

@@ -135,6 +135,7 @@ TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowe
     model->addMaskAtPlayhead(MaskStyle::blur);
     model->pickAtPoint({0.4, 0.52}, false, false);
     main.runUntilIdle();
+    EXPECT_EQ(analysis->textReads, std::vector<double>{3}) << "the text check reads while the selector works";
     analysis->selects[0].answer.setValue(selectionOver({{0.3, 0.49}, {0.3, 0.07}}));
     main.runUntilIdle();
     const MaskPicking pick = *model->maskPicking().get();
