@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -44,19 +45,32 @@ SpokenRecording& recording() {
     return shared;
 }
 
-// Seconds of work per second of speech; the target is 0.25 or less on one core.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Seconds of work per second of speech; the target is 0.25 or less on one core. The
+// recogniser runs on the calling thread alone, so its processor time is the work done on
+// one core, whatever else the machine runs; the wall-clock ratio is given beside it.
 void BM_RecogniseAgainstRealTime(benchmark::State& state) {
     const SpokenRecording& spoken = recording();
     double busy = 0;
+    double working = 0;
     std::size_t words = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double startWork = threadSeconds();
         words = SpeechTranscriber::recogniseVoice(spoken.content, SpeechModel{}, {}).size();
+        working += threadSeconds() - startWork;
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    const double perRun = 1.0 / static_cast<double>(state.iterations()) / spoken.seconds;
     state.counters["audio_s"] = spoken.seconds;
     state.counters["words"] = static_cast<double>(words);
-    state.counters["realtime_ratio"] = busy / static_cast<double>(state.iterations()) / spoken.seconds;
+    state.counters["realtime_ratio"] = busy * perRun;
+    state.counters["cpu_realtime_ratio"] = working * perRun;
 }
 BENCHMARK(BM_RecogniseAgainstRealTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
