@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr double kTolerance = 0.0005;
 constexpr double kDefaultMaxHeight = 1024;
+// At most this many seconds of frames are held at once going backward; recordings have a
+// key frame every 1 or 2 s, so a window is normally one key-frame interval.
+constexpr double kLongestWindow = 2.5;
 
 void checkStop(std::stop_token stop) {
     if (stop.stop_requested())
@@ -133,6 +137,15 @@ SmartMaskFrameStream::SmartMaskFrameStream(const ProjectContent& content, double
 SmartMaskFrameStream::~SmartMaskFrameStream() = default;
 
 std::optional<AnalysisFrame> SmartMaskFrameStream::next(std::stop_token stop) {
+    while (std::optional<PendingAnalysisFrame> pending = nextPending(stop)) {
+        AnalysisFrame frame = convertedFrame(*pending, m_size);
+        if (!frame.image.isNull())
+            return frame;
+    }
+    return std::nullopt;
+}
+
+std::optional<PendingAnalysisFrame> SmartMaskFrameStream::nextPending(std::stop_token stop) {
     for (;;) {
         checkStop(stop);
         if (m_ended)
@@ -146,11 +159,8 @@ std::optional<AnalysisFrame> SmartMaskFrameStream::next(std::stop_token stop) {
                     m_ended = true;
                     return std::nullopt;
                 }
-                if (t >= m_start - kTolerance) {
-                    QImage image = analysisImage(*picture->frame, m_decoder->quarterTurns(), m_size);
-                    if (!image.isNull())
-                        return AnalysisFrame{t, std::move(image)};
-                }
+                if (t >= m_start - kTolerance)
+                    return PendingAnalysisFrame{t, std::move(picture->frame), m_decoder->quarterTurns()};
                 checkStop(stop);
             }
             m_decoder.reset();
@@ -162,6 +172,10 @@ std::optional<AnalysisFrame> SmartMaskFrameStream::next(std::stop_token stop) {
         m_pending.pop_back();
         m_decoder = openSegment(*m_segment, m_start);
     }
+}
+
+AnalysisFrame convertedFrame(const PendingAnalysisFrame& frame, AnalysisFrameSize size) {
+    return {frame.time, analysisImage(*frame.picture, frame.quarterTurns, size)};
 }
 
 void SmartMaskFrameStream::restart(const ProjectContent& content, double start, double end) {
@@ -176,6 +190,67 @@ void SmartMaskFrameStream::restart(const ProjectContent& content, double start, 
     } else {
         m_decoder.reset();
         m_segment.reset();
+    }
+}
+
+std::vector<std::pair<double, double>> backwardWindows(const std::vector<double>& keyFrames, double start, double end,
+                                                       double longest) {
+    std::vector<double> starts{start};
+    for (double k : keyFrames)
+        if (k > starts.back() && k < end)
+            starts.push_back(k);
+    std::vector<std::pair<double, double>> windows;
+    double upper = end;
+    for (auto k = starts.rbegin(); k != starts.rend(); ++k) {
+        const int parts = std::max(1, int(std::ceil((upper - *k) / longest - 1e-9)));
+        const double part = (upper - *k) / parts;
+        for (int i = parts - 1; i >= 0; --i)
+            windows.emplace_back(*k + i * part, *k + (i + 1) * part);
+        upper = *k;
+    }
+    return windows;
+}
+
+void readFramesBackward(const ProjectContent& content, double start, double end, AnalysisFrameSize size,
+                        const std::function<bool(const AnalysisFrame&)>& visit,
+                        const std::function<void(double)>& windowDone, std::stop_token stop) {
+    if (end <= start)
+        return;
+    const std::vector<std::pair<double, double>> windows =
+        backwardWindows(readSyncFrameTimes(content, start, end, stop), start, end, kLongestWindow);
+    // One decoder sought from window to window; the next (older) window is decoded on a
+    // worker while this one is converted and visited, so the two overlap as they do reading
+    // forward. Leaving early stops the worker.
+    SmartMaskFrameStream stream(content, windows.front().first, windows.front().second, size);
+    std::stop_source abandon;
+    std::stop_callback stopped(stop, [&abandon] { abandon.request_stop(); });
+    auto decode = [&](std::size_t index) {
+        const auto [lower, upper] = windows[index];
+        if (index > 0)
+            stream.restart(content, lower, upper);
+        std::vector<PendingAnalysisFrame> window;
+        while (std::optional<PendingAnalysisFrame> frame = stream.nextPending(abandon.get_token()))
+            if (frame->time < upper - kTolerance && frame->time >= lower - kTolerance)
+                window.push_back(std::move(*frame));
+        return window;
+    };
+    std::future<std::vector<PendingAnalysisFrame>> ahead = std::async(std::launch::async, decode, 0);
+    struct StopOnExit {
+        std::stop_source& source;
+        ~StopOnExit() { source.request_stop(); }
+    } stopOnExit{abandon};
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        const std::vector<PendingAnalysisFrame> window = ahead.get();
+        if (index + 1 < windows.size())
+            ahead = std::async(std::launch::async, decode, index + 1);
+        for (auto pending = window.rbegin(); pending != window.rend(); ++pending) {
+            checkStop(stop);
+            const AnalysisFrame frame = convertedFrame(*pending, size);
+            if (!frame.image.isNull() && !visit(frame))
+                return;
+        }
+        if (windowDone)
+            windowDone(windows[index].first);
     }
 }
 

@@ -18,7 +18,6 @@
 #include "model/mask/SmartMaskFrameEdits.h"
 #include "model/mask/SmartMaskMemory.h"
 #include "model/mask/SmartMaskScores.h"
-#include "platform/core/Task.h"
 
 namespace mirovan {
 
@@ -170,44 +169,21 @@ private:
     }
 
     void backward() {
-        double hi = m_t0 - 0.0005;
-        if (hi < m_start)
+        // Frames up to a millisecond before the conditioning frame, which was handled.
+        const double end = m_t0 - 0.0005;
+        if (end < m_start)
             return;
         Direction direction = freshDirection();
-        std::vector<double> syncTimes = readSyncFrameTimes(m_content, m_start, m_t0, m_stop);
-        // The reader's tolerance lets each range end on the frame the previous one began
-        // with (the conditioning frame at first): those were seen already.
-        double seenFrom = m_t0;
-        while (hi >= m_start) {
-            double k = m_start;
-            for (auto it = syncTimes.rbegin(); it != syncTimes.rend(); ++it)
-                if (*it < hi - 0.25) {
-                    k = *it;
-                    break;
+        readFramesBackward(
+            m_content, m_start, end, {},
+            [&](const AnalysisFrame& frame) {
+                if (direction.lastProcessed - frame.time < direction.step) {
+                    m_skipped.push_back(frame.time);
+                    return true;
                 }
-            double lo = std::max({m_start, k, hi - 2.5});
-            std::vector<AnalysisFrame> chunk = readAnalysisFrames(m_content, false, {}, lo, hi, m_stop);
-            for (auto frame = chunk.rbegin(); frame != chunk.rend(); ++frame) {
-                if (m_stop.stop_requested())
-                    throw CancelledError();
-                if (frame->time >= seenFrom - kSameFrame)
-                    continue;
-                if (direction.lastProcessed - frame->time < direction.step) {
-                    m_skipped.push_back(frame->time);
-                    continue;
-                }
-                if (!process(*frame, kConditioningIndex - (direction.processed + 1), true, direction))
-                    return;
-            }
-            if (!chunk.empty()) {
-                seenFrom = chunk.front().time;
-                hi = chunk.front().time - 0.0005;
-            }
-            else if (lo <= m_start)
-                return;
-            else
-                hi = lo - 0.0005;
-        }
+                return process(frame, kConditioningIndex - (direction.processed + 1), true, direction);
+            },
+            nullptr, m_stop);
     }
 
     // Follows the object into one frame; false when this direction gives up.

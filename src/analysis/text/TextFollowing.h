@@ -20,16 +20,4 @@ std::vector<TextSighting> trackText(const std::string& target, const Rect& hint,
                                     const ProjectContent& content, const std::function<void(double)>& progress,
                                     std::stop_token stop = {});
 
-// Every frame before `end`, newest first, at most 1600 pixels high, read a window at a
-// time (see backwardWindows); `windowDone` gets each window's start after it.
-void readFramesBackward(const ProjectContent& content, double end,
-                        const std::function<void(const AnalysisFrame&)>& visit,
-                        const std::function<void(double)>& windowDone, std::stop_token stop = {});
-
-// The windows of the backward pass over [0, end): from key frame to key frame, newest
-// first, so that each frame is decoded once, with windows longer than `longest` split so
-// that a window's frames stay few.
-std::vector<std::pair<double, double>> backwardWindows(const std::vector<double>& keyFrames, double end,
-                                                       double longest);
-
 }  // namespace mirovan

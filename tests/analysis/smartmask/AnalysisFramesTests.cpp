@@ -11,6 +11,15 @@ namespace {
 
 using testing::TemporaryFolder;
 
+TEST(BackwardWindowsTest, WindowsRunFromKeyFrameToKeyFrameNewestFirstAndSplitLongOnes) {
+    using Windows = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(backwardWindows({0, 2, 4}, 0, 5, 2.5), (Windows{{4, 5}, {2, 4}, {0, 2}}));
+    EXPECT_EQ(backwardWindows({0, 2, 4}, 0, 3, 2.5), (Windows{{2, 3}, {0, 2}}));  // key frames past the end
+    EXPECT_EQ(backwardWindows({}, 0, 6, 2.5), (Windows{{4, 6}, {2, 4}, {0, 2}}));  // no key frame: parts of 2 s
+    EXPECT_EQ(backwardWindows({1}, 0, 1, 2.5), (Windows{{0, 1}}));
+    EXPECT_EQ(backwardWindows({0, 2, 4}, 2.5, 5, 2.5), (Windows{{4, 5}, {2.5, 4}}));  // key frames before the start
+}
+
 // Two segments of 2 s: 0–2 s and 2–4 s, 30 fps, key frames every second.
 class AnalysisFramesTest : public ::testing::Test {
 protected:
@@ -88,6 +97,40 @@ TEST_F(AnalysisFramesTest, AStreamHandsOutTheRangeAcrossSegmentsAndStopsWhenAske
     ASSERT_TRUE(near) << "the last frame lies within half a second";
     EXPECT_NEAR(near->time, 4 - 1 / 30.0, 0.002);
     EXPECT_FALSE(readFrameNear(*s_content, 4.6, {}));
+}
+
+// Backward across the seam: 0.5–3.5 s holds 90 frames, each visited once, newest first,
+// and converted as it is visited; a visit that answers false ends the pass.
+TEST_F(AnalysisFramesTest, ABackwardPassVisitsEachFrameOnceNewestFirstUntilAVisitEndsIt) {
+    std::vector<double> times;
+    std::vector<double> windowStarts;
+    readFramesBackward(
+        *s_content, 0.5, 3.5, {.maxHeight = 300.0},
+        [&](const AnalysisFrame& frame) {
+            EXPECT_EQ(frame.image.height(), 300);
+            times.push_back(frame.time);
+            return true;
+        },
+        [&](double start) { windowStarts.push_back(start); });
+    ASSERT_EQ(times.size(), 90u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 3.5 - (i + 1) / 30.0, 0.002);
+    ASSERT_EQ(windowStarts.size(), 4u) << "one window per key-frame interval";
+    EXPECT_NEAR(windowStarts.front(), 3, 0.002);
+    EXPECT_NEAR(windowStarts.back(), 0.5, 1e-9);
+
+    std::vector<double> stopped;
+    readFramesBackward(*s_content, 0, 4, {}, [&](const AnalysisFrame& frame) {
+        stopped.push_back(frame.time);
+        return stopped.size() < 5;
+    }, nullptr);
+    EXPECT_EQ(stopped.size(), 5u);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(readFramesBackward(*s_content, 0, 4, {}, [](const AnalysisFrame&) { return true; }, nullptr,
+                                    stop.get_token()),
+                 CancelledError);
 }
 
 }  // namespace

@@ -13,14 +13,6 @@ namespace {
 
 using testing::TemporaryFolder;
 
-TEST(TextFollowingTests, BackwardWindowsRunFromKeyFrameToKeyFrameNewestFirstAndSplitLongOnes) {
-    using Windows = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(backwardWindows({0, 2, 4}, 5, 2.5), (Windows{{4, 5}, {2, 4}, {0, 2}}));
-    EXPECT_EQ(backwardWindows({0, 2, 4}, 3, 2.5), (Windows{{2, 3}, {0, 2}}));  // key frames past the end
-    EXPECT_EQ(backwardWindows({}, 6, 2.5), (Windows{{4, 6}, {2, 4}, {0, 2}}));  // no key frame: parts of 2 s
-    EXPECT_EQ(backwardWindows({1}, 1, 2.5), (Windows{{0, 1}}));
-}
-
 class TextFollowingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
