@@ -10,6 +10,7 @@
 
 #include "analysis/taps/TapEffects.h"
 #include "app/WallpaperProvider.h"
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
@@ -77,7 +78,7 @@ PresentationController::PresentationController(Services services) : m_services(s
         },
         [&device] { return device.videoSize.get(); },
         [&device, &frames = m_services.frames](const Appearance& look) {
-            return frames.resolvedFrame(FrameViewerState{false, device.videoSize.get()}, look);
+            return frames.resolvedFrame(frameViewerOf(device), look);
         },
         // The wallpaper and the live ambient background are not built yet.
         [] { return BackgroundPictures{}; },

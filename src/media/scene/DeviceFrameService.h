@@ -36,6 +36,8 @@ struct FrameViewerState {
     double fittingAspect() const;
     // Width over height of the picture as delivered, unturned; 6:13 while unknown.
     double previewAspect() const;
+
+    friend bool operator==(const FrameViewerState&, const FrameViewerState&) = default;
 };
 
 // Decides which frame is drawn around the phone and supplies its pictures: the emulator

@@ -1,5 +1,6 @@
 #include "stage/canvas/DeviceStagePhone.h"
 
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 
 namespace mirovan {
@@ -11,6 +12,9 @@ StagePhone stagePhoneOf(DeviceViewerModel& device) {
         [&device] { return device.displayRotation.get(); },
         [&device] { return device.state.get().isStreaming(); },
         [&device](AndroidTouchAction action, Point at) { device.sendTouch(action, at.x, at.y); },
+        [&device](ScreenRotation shown) { return device.recentFrame(shown); },
+        [&device] { return frameViewerOf(device); },
+        [&device](std::function<void()> changed) { return observeFrameViewer(device, std::move(changed)); },
     };
 }
 

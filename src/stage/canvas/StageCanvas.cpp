@@ -119,7 +119,15 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
         m_presenceChange = PresenceChange{present, now()};
         update();
     }));
+    // The frame resolves anew when the skins are found or a skin's picture arrives, and when
+    // the phone's model, cutout or kind change; its size and rotation come with its frames.
+    m_connections.push_back(m_presentation.frames().skinsFound().connect([this] { relayout(); }));
     m_connections.push_back(m_presentation.frames().imagesChanged().connect([this] { relayout(); }));
+    if (m_phone.observeFrameViewer)
+        m_connections.push_back(m_phone.observeFrameViewer([this] {
+            if (frameViewer() != m_laidOutViewer)
+                relayout();
+        }));
     m_connections.push_back(m_backgroundImage.changed.connect([this] {
         m_layers.reset();  // the background layer is keyed by the path, not the picture
         update();
@@ -154,6 +162,13 @@ StageCanvas::~StageCanvas() {
     }
 }
 
+FrameViewerState StageCanvas::frameViewer() const {
+    FrameViewerState viewer = m_phone.frameViewer ? m_phone.frameViewer() : FrameViewerState{};
+    viewer.videoSize = m_laidOutVideo;
+    viewer.displayRotation = m_laidOutRotation;
+    return viewer;
+}
+
 bool StageCanvas::isStageMode() const { return m_presentation.mode.get() == PresentationMode::stage; }
 
 StageCamera StageCanvas::shownCamera() const {
@@ -174,10 +189,8 @@ void StageCanvas::relayout() {
     m_laidOutVideo = video;
     m_laidOutRotation = rotation;
     m_reveal.setStreaming(m_phone.isStreaming(), now());
-    FrameViewerState viewer;
-    viewer.videoSize = video;
-    viewer.displayRotation = rotation;
-    m_frame = m_presentation.frames().resolvedFrame(viewer, m_look);
+    m_laidOutViewer = frameViewer();
+    m_frame = m_presentation.frames().resolvedFrame(m_laidOutViewer, m_look);
 
     StageLayout::Input input;
     input.canvas = {double(width()), double(height())};

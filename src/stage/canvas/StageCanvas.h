@@ -76,6 +76,8 @@ protected:
 private:
     enum class Press { none, picture, bezel, backdrop };
 
+    // The phone as the frame service reads it, at the size and rotation laid out.
+    FrameViewerState frameViewer() const;
     StageCamera shownCamera() const;
     bool isStageMode() const;
     bool showsPointer() const;
@@ -135,6 +137,7 @@ private:
     // The picture's size and rotation the stage was last laid out for.
     Size m_laidOutVideo;
     ScreenRotation m_laidOutRotation = ScreenRotation::natural;
+    FrameViewerState m_laidOutViewer;  // what the frame was resolved for
     std::optional<PhoneDrag> m_drag;
     Press m_press = Press::none;
     QPointF m_pressGlobal;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "device/android/ScrcpyControlClient.h"
+#include "media/scene/DeviceFrameService.h"
 #include "model/phone/ScreenRotation.h"
 #include "platform/core/Geometry.h"
 #include "video/VideoFrame.h"
@@ -12,7 +13,8 @@ namespace mirovan {
 class VideoFrameHub;
 
 // What the stage canvas needs of the phone on the stage: its live picture, its size and
-// rotation, whether it streams, where touches go (in video pixels) and its recent frames.
+// rotation, whether it streams, where touches go (in video pixels), its recent frames and
+// what picks its frame.
 struct StagePhone {
     VideoFrameHub& frameHub;
     std::function<Size()> videoSize;
@@ -22,6 +24,11 @@ struct StagePhone {
     // A recent frame shown in a rotation, for the still picture of a turn; none when the
     // phone kept none.
     std::function<VideoFrameRef(ScreenRotation)> recentFrame;
+    // What the frame service reads of the phone (its model, whose skin "Automatic" draws,
+    // its cutout, whether it is an iPhone), and a way to hear of changes; a phone without
+    // them is known by its picture alone.
+    std::function<FrameViewerState()> frameViewer;
+    std::function<Connection(std::function<void()>)> observeFrameViewer;
 };
 
 }  // namespace mirovan

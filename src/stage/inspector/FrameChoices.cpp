@@ -4,19 +4,7 @@
 
 #include <QString>
 
-#include "device/viewer/DeviceViewerModel.h"
-
 namespace mirovan {
-
-FrameViewerState frameViewerOf(const DeviceViewerModel& device) {
-    FrameViewerState viewer;
-    viewer.isShowingIPhone = device.isShowingIPhone.get();
-    viewer.videoSize = device.videoSize.get();
-    viewer.deviceModel = device.deviceModel.get();
-    viewer.displayCutout = device.displayCutout.get();
-    viewer.displayRotation = device.displayRotation.get();
-    return viewer;
-}
 
 std::vector<SkinGroup> skinGroups(const std::vector<DeviceSkin>& fitting, const std::string& query) {
     const QString wanted = QString::fromStdString(query);

@@ -8,11 +8,6 @@
 
 namespace mirovan {
 
-class DeviceViewerModel;
-
-// What the frame service reads of the phone on the stage, from the device viewer.
-FrameViewerState frameViewerOf(const DeviceViewerModel& device);
-
 // The frame picker's skins of one series, in the order they were offered.
 struct SkinGroup {
     SkinSeries series;

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorStyle.h"
 #include "stage/inspector/FrameGalleryTile.h"

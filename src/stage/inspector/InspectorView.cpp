@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
@@ -63,12 +64,8 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     // The frame resolves anew when the look, the phone or the skins change, or when a
     // skin's picture arrives (until then a skin draws as the generic frame).
     const auto frameChanged = [this](const auto&...) { updateFrame(); };
-    DeviceViewerModel& device = m_services.device;
     m_frameWatches.push_back(m_services.appearance.observe(frameChanged));
-    m_frameWatches.push_back(device.videoSize.observe(frameChanged));
-    m_frameWatches.push_back(device.displayRotation.observe(frameChanged));
-    m_frameWatches.push_back(device.deviceModel.observe(frameChanged));
-    m_frameWatches.push_back(device.isShowingIPhone.observe(frameChanged));
+    m_frameWatches.push_back(observeFrameViewer(m_services.device, [this] { updateFrame(); }));
     m_frameWatches.push_back(m_services.frames.skinsFound().connect(frameChanged));
     m_frameWatches.push_back(m_services.frames.imagesChanged().connect(frameChanged));
 }

@@ -40,6 +40,7 @@
 #include "platform/core/ThreadPool.h"
 #include "platform/core/Uuid.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 
 extern char** environ;
@@ -337,14 +338,9 @@ protected:
 
     // The stage the recorder records: a laid-out canvas over the phone.
     void showStage() {
-        DeviceViewerModel& viewer = app->device();
         canvas = std::make_unique<StageCanvas>(
             app->presentation(), main, background,
-            StagePhone{viewer.frameHub(), [&viewer] { return viewer.videoSize.get(); },
-                       [&viewer] { return viewer.displayRotation.get(); },
-                       [&viewer] { return viewer.state.get().isStreaming(); },
-                       [&viewer](AndroidTouchAction action, Point at) { viewer.sendTouch(action, at.x, at.y); },
-                       {}},
+            stagePhoneOf(app->device()),
             false);
         canvas->resize(1000, 700);
         canvas->show();

@@ -5,6 +5,7 @@
 #include "app/AppTestSupport.h"
 #include "app/LivePhoneFeed.h"
 #include "app/WallpaperProvider.h"
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "media/MediaTestSupport.h"
@@ -54,7 +55,7 @@ inline std::unique_ptr<StageCanvas> recordableStage(PresentationController& pres
     auto canvas = std::make_unique<StageCanvas>(
         presentation, executor, executor,
         StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; }, [] { return true; },
-                   [](AndroidTouchAction, Point) {}, {}},
+                   [](AndroidTouchAction, Point) {}, {}, {}, {}},
         false);
     canvas->resize(1000, 700);
     canvas->show();
@@ -63,7 +64,8 @@ inline std::unique_ptr<StageCanvas> recordableStage(PresentationController& pres
 }
 
 // A stage canvas over a streaming phone whose touches are recorded, with a plain colour
-// background and a 12-point generic bezel.
+// background and a 12-point generic bezel; the device viewer's model, cutout and kind
+// pick the phone's frame.
 struct StageCanvasFixture {
     StageCanvasFixture() {
         apptest::ensureApplication();
@@ -81,7 +83,9 @@ struct StageCanvasFixture {
             presentation, executor, executor,
             StagePhone{hub, [this] { return video; }, [this] { return rotation; }, [this] { return streaming; },
                        [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); },
-                       [this](ScreenRotation shown) { return shown == ScreenRotation::natural ? portrait : nullptr; }},
+                       [this](ScreenRotation shown) { return shown == ScreenRotation::natural ? portrait : nullptr; },
+                       [this] { return frameViewerOf(device); },
+                       [this](std::function<void()> changed) { return observeFrameViewer(device, std::move(changed)); }},
             false);
         canvas->resize(size);
         canvas->show();

@@ -288,6 +288,8 @@ TEST_F(StageCanvasTest, OtherFingersJoinThePointerOnTheInteractiveCanvasOnly) {
                                   [this] { return rotation; },
                                   [] { return true; },
                                   [](AndroidTouchAction, Point) {},
+                                  {},
+                                  {},
                                   {}},
                        true);
     output.resize(1000, 700);
@@ -421,6 +423,35 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterInAnEmulatorSkin) 
     }));
     executor.runUntilIdle();
     expectSamePictureAsOffline(*canvas, look, frame, {}, "skin");
+}
+
+// On the "Automatic" frame a phone whose model has a skin is drawn in it, once a
+// connection names the model, and the recording's pictures take the same frame.
+TEST_F(StageCanvasTest, TheAutomaticFrameDrawsTheSkinOfThePhonesModelLikeTheRecording) {
+    Appearance look = appearance.value();
+    look.frameSelection = FrameSelection::automatic();
+    look.shadowIntensity = 0.6;
+    appearance.setValue(look);
+    device.videoSize = video;
+    makeCanvas({400, 300});
+    executor.runUntilIdle();
+    expectSamePictureAsOffline(*canvas, look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {},
+                               "no model yet");
+
+    device.deviceModel = std::string("Pixel Test");
+    // Only the canvas asks for the skin's picture and masks, read in the background.
+    executor.runUntilIdle();
+    const ResolvedFrame frame = frames.resolvedFrame(frameViewerOf(device), look);
+    const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame);
+    ASSERT_TRUE(skin && skin->images.masks);
+    EXPECT_EQ(skin->skin.id, "pixel_test");
+    expectSamePictureAsOffline(*canvas, look, frame, {}, "the model's skin");
+
+    const auto scene = presentation.recordingSource().scene();
+    ASSERT_TRUE(scene);
+    const auto recorded = presentation.recordingSource().layers(*scene, 1);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->chromeKey.frameName, DeviceSkin::displayName("pixel_test"));
 }
 
 }  // namespace
