@@ -6,6 +6,12 @@
 
 namespace mirovan {
 
+namespace {
+
+constexpr double kScrubTimeTolerance = 0.12;
+
+}  // namespace
+
 void EditorModel::rebuildRenderer(bool reusesLayers) {
     if (!m_pipeline || m_closed)
         return;
@@ -84,6 +90,9 @@ Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
             player = model->m_stillPlayer;
             t = model->m_playhead.get();
             player->setMaskMarks(model->stillMaskMarks());
+            // While the playhead is dragged a nearby picture will do; the exact one follows
+            // when the drag ends.
+            player->setTimeTolerance(model->m_isScrubbing.get() ? kScrubTimeTolerance : 0);
             if (fresh)
                 primed = false;
         }

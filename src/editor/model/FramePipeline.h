@@ -21,6 +21,9 @@ public:
     virtual Task<PlaybackFrame> frame(double t, double dt) = 0;
     // The masks the following frames treat apart (none at first).
     virtual void setMaskMarks(const MaskMarks&) {}
+    // How far from the asked time the following frames' screen picture may be (0 at
+    // first: exactly the recorded picture showing then).
+    virtual void setTimeTolerance(double) {}
 };
 
 // What draws the edit for an editor: the renderer of the current document and the

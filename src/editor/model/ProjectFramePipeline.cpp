@@ -12,13 +12,17 @@ public:
 
     Task<void> prime(double t) override { return m_worker.prime(*m_renderer, t); }
     // Read afresh on every frame: an edit during playback shows at once.
-    Task<PlaybackFrame> frame(double t, double dt) override { return m_worker.frame(*m_renderer, t, dt, m_marks); }
+    Task<PlaybackFrame> frame(double t, double dt) override {
+        return m_worker.frame(*m_renderer, t, dt, m_marks, m_timeTolerance);
+    }
     void setMaskMarks(const MaskMarks& marks) override { m_marks = marks; }
+    void setTimeTolerance(double seconds) override { m_timeTolerance = seconds; }
 
 private:
     PlaybackWorker m_worker;
     std::shared_ptr<std::shared_ptr<ProjectRenderer>> m_renderer;
     MaskMarks m_marks;
+    double m_timeTolerance = 0;
 };
 
 ProjectFramePipeline::ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames)

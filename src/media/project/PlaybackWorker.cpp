@@ -32,7 +32,8 @@ void PlaybackWorker::primeNow(ProjectRenderer& renderer, double t) {
     m_reader.frame(renderer.timeline().sourceTime(t));
 }
 
-PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks) {
+PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks,
+                                       double timeTolerance) {
     if (m_current != renderer.generation()) {
         renderer.reset(t);
         m_current = renderer.generation();
@@ -43,7 +44,7 @@ PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, doub
     request.step = dt;
     request.selectedMask = marks.selected;
     request.excludedMask = marks.excluded;
-    if (auto screen = m_reader.frame(s)) {
+    if (auto screen = m_reader.frame(s, timeTolerance)) {
         request.video = wrapFrameImage(screen->frame);
         request.videoTime = screen->time;
     }
@@ -65,8 +66,10 @@ Task<void> PlaybackWorker::prime(std::shared_ptr<ProjectRenderer> renderer, doub
 }
 
 Task<PlaybackFrame> PlaybackWorker::frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt,
-                                          MaskMarks marks) {
-    auto work = [this, renderer, t, dt, marks] { return frameNow(*renderer, t, dt, marks); };
+                                          MaskMarks marks, double timeTolerance) {
+    auto work = [this, renderer, t, dt, marks, timeTolerance] {
+        return frameNow(*renderer, t, dt, marks, timeTolerance);
+    };
     co_return co_await runBlocking(m_executor, work);
 }
 

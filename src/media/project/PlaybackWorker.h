@@ -50,12 +50,16 @@ public:
     Task<void> prime(std::shared_ptr<ProjectRenderer> renderer, double t);
     // The frame at edited time t, `dt` after the previous one (0…0.1 s). A renderer other
     // than the last one is settled at t first, so a settings change does not spring.
-    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt, MaskMarks marks = {});
+    // With a time tolerance the screen may show any recorded picture that close to the
+    // asked one (scrubbing), which spares decoding.
+    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt, MaskMarks marks = {},
+                              double timeTolerance = 0);
 
     // The same work on the calling thread, for callers that are already off the main
     // thread. One call at a time.
     void primeNow(ProjectRenderer& renderer, double t);
-    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks = {});
+    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks = {},
+                           double timeTolerance = 0);
 
     // The decoding bound for a recording of `video`: 2560 on the long side, never enlarged.
     static Size screenBound(Size video);

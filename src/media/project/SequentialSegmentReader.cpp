@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "media/scene/paint/ShrinkPicture.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Numeric.h"
@@ -14,6 +17,15 @@ const LogCategory kLog("SequentialSegmentReader");
 
 constexpr double kLongestDecodedStep = 1.0;
 constexpr double kSeekLeadIn = 0.05;
+// Pictures kept for a scrubbed playhead: one per 0.2 s (so every time lies within 0.1 s
+// of one), halved while longer than 1280 pixels, at most 96 MB of them.
+constexpr double kKeptSpacing = 0.2;
+constexpr int kLongestKeptSide = 1280;
+constexpr std::size_t kMostKeptBytes = 96u << 20;
+
+std::size_t bytesOf(const VideoFrameRef& frame) {
+    return std::size_t(frame->bytesPerRow()) * std::size_t(frame->height());
+}
 
 }  // namespace
 
@@ -62,10 +74,23 @@ void SequentialSegmentReader::open(size_t index, double time) {
     }
 }
 
-std::optional<TimedFrame> SequentialSegmentReader::frame(double time) {
+std::optional<TimedFrame> SequentialSegmentReader::frame(double time, double tolerance) {
     const auto index = segmentIndexAt(m_segments, time);
     if (!index)
         return std::nullopt;
+    const auto near = [&](const std::optional<Pending>& pending) {
+        return pending && m_index == index && std::abs(pending->time - time) <= tolerance;
+    };
+    if (tolerance <= 0) {
+        // The drag is over: its pictures go.
+        m_kept.clear();
+        m_keptBytes = 0;
+    } else {
+        if (near(m_current))
+            return deliver(*m_current);
+        if (auto kept = keptNear(time, tolerance); kept && segmentIndexAt(m_segments, kept->time) == index)
+            return kept;
+    }
     if (needsReopen(*index, time))
         open(*index, time);
 
@@ -75,16 +100,44 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time) {
             if (auto picture = m_reading->next())
                 m_upcoming = Pending{picture->time + start, std::move(picture->frame), nullptr, m_reading->quarterTurns()};
         }
-        if (!m_upcoming || m_upcoming->time > time)
+        if (!m_upcoming || m_upcoming->time > time || (tolerance > 0 && near(m_current) && m_current->time <= time))
             break;
         m_current = std::move(m_upcoming);
         m_upcoming.reset();
+        if (tolerance > 0 && (m_kept.empty() || std::abs(m_current->time - m_kept.back().time) >= kKeptSpacing)) {
+            if (auto shown = deliver(*m_current))
+                keep(*shown);
+        }
     }
     if (m_current)
         return deliver(*m_current);
     if (m_upcoming)
         return deliver(*m_upcoming);
     return std::nullopt;
+}
+
+std::optional<TimedFrame> SequentialSegmentReader::keptNear(double time, double tolerance) const {
+    const TimedFrame* best = nullptr;
+    for (const TimedFrame& kept : m_kept)
+        if (std::abs(kept.time - time) <= tolerance && (!best || std::abs(kept.time - time) < std::abs(best->time - time)))
+            best = &kept;
+    return best ? std::optional(*best) : std::nullopt;
+}
+
+void SequentialSegmentReader::keep(const TimedFrame& frame) {
+    VideoFrameRef picture = frame.frame;
+    while (std::max(picture->width(), picture->height()) > kLongestKeptSide) {
+        const QImage half = halvedPicture(wrapFrameImage(picture));
+        std::vector<uint8_t> bytes(std::size_t(half.sizeInBytes()));
+        std::memcpy(bytes.data(), half.constBits(), bytes.size());
+        picture = std::make_shared<VideoFrame>(half.width(), half.height(), int(half.bytesPerLine()), std::move(bytes));
+    }
+    m_kept.push_back({frame.time, picture});
+    m_keptBytes += bytesOf(picture);
+    while (m_keptBytes > kMostKeptBytes && m_kept.size() > 1) {
+        m_keptBytes -= bytesOf(m_kept.front().frame);
+        m_kept.pop_front();
+    }
 }
 
 std::optional<TimedFrame> SequentialSegmentReader::deliver(Pending& pending) {

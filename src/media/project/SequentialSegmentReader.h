@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,6 +25,10 @@ struct TimedFrame {
 // export). Forward steps of up to 1 s are decoded through; anything else reopens the
 // reading 0.05 s before the requested time. One caller at a time; a failure yields no
 // frame, never an error.
+// Asked with a time tolerance (a scrubbed playhead), it answers with any picture that
+// close, decoding only as far as it must, and keeps a smaller copy every 0.2 s of what
+// it decodes that way, so that a playhead dragged back finds them without seeking; an
+// exact request lets them go.
 class SequentialSegmentReader {
 public:
     // Frames are BGRA; with a maximum size they are scaled down (never up) to fit it,
@@ -31,7 +36,7 @@ public:
     SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize = std::nullopt);
     ~SequentialSegmentReader();
 
-    std::optional<TimedFrame> frame(double time);
+    std::optional<TimedFrame> frame(double time, double tolerance = 0);
 
     // The decoded size for a segment of width x height under the maximum: both sides
     // times min(1, W / width, H / height), rounded, then made even.
@@ -48,6 +53,8 @@ private:
     bool needsReopen(size_t index, double time) const;
     void open(size_t index, double time);
     std::optional<TimedFrame> deliver(Pending& pending);
+    std::optional<TimedFrame> keptNear(double time, double tolerance) const;
+    void keep(const TimedFrame& frame);
 
     std::vector<SegmentFile> m_segments;
     std::optional<Size> m_maximumSize;
@@ -57,6 +64,8 @@ private:
     std::optional<Pending> m_current;
     std::optional<Pending> m_upcoming;
     PictureConverter m_converter;
+    std::deque<TimedFrame> m_kept;  // in the order they were kept
+    std::size_t m_keptBytes = 0;
 };
 
 }  // namespace mirovan

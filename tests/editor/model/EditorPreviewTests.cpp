@@ -12,19 +12,23 @@ using namespace editortest;
 struct DrawLog {
     std::vector<double> rebuildDetails;
     int previews = 0;  // stills drawn
+    std::vector<std::pair<double, double>> stills;  // time and tolerance of each
 };
 
 class StillPlayer final : public FramePlayer {
 public:
     explicit StillPlayer(std::shared_ptr<DrawLog> log) : m_log(std::move(log)) {}
     Task<void> prime(double) override { co_return; }
-    Task<PlaybackFrame> frame(double, double) override {
+    Task<PlaybackFrame> frame(double t, double) override {
         ++m_log->previews;
+        m_log->stills.emplace_back(t, m_tolerance);
         co_return PlaybackFrame{};
     }
+    void setTimeTolerance(double seconds) override { m_tolerance = seconds; }
 
 private:
     std::shared_ptr<DrawLog> m_log;
+    double m_tolerance = 0;
 };
 
 class LoggingPipeline final : public FramePipeline {
@@ -89,6 +93,19 @@ TEST_F(EditorPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
     model->requestPreviewDetail(7);
     main.advance(Seconds(0.2));
     EXPECT_EQ(log->rebuildDetails.back(), 4);
+}
+
+// A dragged playhead takes any picture within 0.12 s; the exact one is drawn once the drag ends.
+TEST_F(EditorPreviewTest, ScrubbedStillsMayBeNearbyPicturesAndTheLastIsExact) {
+    auto model = open();
+    log->stills.clear();
+    for (double t : {1.0, 1.5, 1.2}) {
+        model->scrubTo(t);
+        main.runUntilIdle();
+    }
+    model->endScrub();
+    main.runUntilIdle();
+    EXPECT_EQ(log->stills, (std::vector<std::pair<double, double>>{{1.0, 0.12}, {1.5, 0.12}, {1.2, 0.12}, {1.2, 0}}));
 }
 
 TEST_F(EditorPreviewTest, AFollowRunRefreshesThePreviewWhenItStartsSwitchesOrEnds) {

@@ -65,6 +65,22 @@ TEST_F(SegmentReadersTest, SequentialReadingFollowsTheRequestedTimes) {
     EXPECT_LT(pixel[2], 20);
 }
 
+// Pictures ten per second: with a tolerance the reader answers with the nearest picture
+// it holds, and a playhead dragged back finds the pictures it kept on the way forward.
+TEST_F(SegmentReadersTest, AToleratedTimeTakesANearPictureAndKeptOnesBehind) {
+    SequentialSegmentReader reader(segments());
+    struct Step {
+        double request, tolerance, expected;
+    };
+    for (const Step& step : {Step{0.35, 0, 0.3}, Step{0.41, 0.12, 0.3}, Step{0.41, 0, 0.4}, Step{0.95, 0.12, 0.9},
+                             // Behind: 0.5 was kept on the way, nearer than the 0.4 an exact read gives.
+                             Step{0.48, 0.12, 0.5}, Step{0.48, 0, 0.4}}) {
+        auto frame = reader.frame(step.request, step.tolerance);
+        ASSERT_TRUE(frame) << "at " << step.request;
+        EXPECT_NEAR(frame->time, step.expected, 1e-6) << "at " << step.request << " within " << step.tolerance;
+    }
+}
+
 TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {
     SequentialSegmentReader reader(segments());
     EXPECT_FALSE(reader.frame(1.8));
