@@ -188,8 +188,9 @@ TEST(SmartMaskNetwork, AStopEndsARunningNetworkPromptly) {
     NamedInput input{"image", image};
     EXPECT_THROW(network->run({&input, 1}, stop.get_token()), CancelledError);
     stopper.join();
-    // The full run takes seconds; stopped, it ends at the runtime's next check.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    // The full run takes tens of seconds; stopped, it ends at the runtime's next check. The
+    // bound leaves room for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_THROW(network->run({&input, 1}, stop.get_token()), CancelledError) << "a stop before the run";
 }
 

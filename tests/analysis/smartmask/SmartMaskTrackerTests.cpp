@@ -121,8 +121,8 @@ TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkAndGivesNothing) 
                  CancelledError);
     auto stoppedAfter = std::chrono::steady_clock::now() - started;
     stopper.join();
-    // One slow encoder run alone takes seconds.
-    EXPECT_LT(stoppedAfter, std::chrono::milliseconds(1500));
+    // One slow encoder run alone takes tens of seconds; the bound leaves room for a busy machine.
+    EXPECT_LT(stoppedAfter, std::chrono::seconds(5));
 }
 
 TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheFrame) {

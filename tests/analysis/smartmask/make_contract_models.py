@@ -17,7 +17,7 @@ from onnx import TensorProto, helper, numpy_helper
 OPSET = 17
 DISC_RADIUS = 32.0  # mask cells
 FOLLOW_REACH = 16   # mask cells a remembered mask is grown by
-SLOW_STEPS = 1000   # products of 512 x 512 in the slow encoder, seconds on two cores
+SLOW_STEPS = 5000   # products of 512 x 512 in the slow encoder, tens of seconds on two cores
 
 
 def tensor_input(name, shape):
