@@ -220,7 +220,8 @@ TEST_F(WelcomeWindowX11Test, AChoiceCardLiftsUnderThePointerAndActsOnAClickInsid
     pointTo(card, panel.center());
     ASSERT_TRUE(pumpUntil([&] { return card->isHovered(); }));
     ASSERT_TRUE(pumpUntil([&] { return card->hoverAmount(welcomeClockSeconds()) > 0.999; }));
-    EXPECT_NE(shown(above), restingAbove) << "the hovered card is lifted 2 points";
+    // The lift shows at the art's next frame after the hover has run its course.
+    EXPECT_TRUE(pumpUntil([&] { return shown(above) != restingAbove; })) << "the hovered card is lifted 2 points";
     EXPECT_FALSE(view->art()->startArt()->importCard()->isHovered()) << "each card lifts alone";
     pointTo(view, QPointF(700, 500));
     ASSERT_TRUE(pumpUntil([&] { return !card->isHovered(); }));
