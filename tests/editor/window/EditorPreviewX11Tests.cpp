@@ -9,6 +9,7 @@
 #include "editor/preview/EditorPreview.h"
 #include "editor/preview/FramingBox.h"
 #include "editor/window/EditorView.h"
+#include "editor/model/EditorTestSupport.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "ui/X11TestInput.h"
 
@@ -84,7 +85,7 @@ protected:
     std::unique_ptr<EditorWindow> window;
 };
 
-TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStep) {
+TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStepThatClosingSaves) {
     editor().setPlayhead(2);
     editor().addZoomAtPlayhead();
     const ZoomBlock before = *editor().selectedZoom();
@@ -103,6 +104,11 @@ TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStep) {
     EXPECT_NE(after.target, before.target);
     settle();
     EXPECT_EQ(editor().history().undoStack.size(), steps + 1) << "the whole drag is one step";
+
+    const std::filesystem::path project = window->model()->bundle().url() / "project.json";
+    window->close();
+    ASSERT_TRUE(pump([&] { return window->model()->isClosed(); }));
+    EXPECT_NE(editortest::readText(project).find("\"isManual\":true"), std::string::npos);
 }
 
 TEST_F(EditorPreviewX11Test, ACaptionDraggedToTheMiddleIsCentredWithTheGuide) {
