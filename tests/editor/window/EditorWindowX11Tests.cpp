@@ -3,9 +3,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWindow>
 
 #include "editor/model/EditorModel.h"
+#include "editor/model/EditorTestSupport.h"
+#include "editor/preview/CaptionOverlay.h"
+#include "editor/preview/EditorPreview.h"
+#include "editor/preview/FramingBox.h"
 #include "editor/timeline/EditorTimeline.h"
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/window/EditorView.h"
@@ -76,6 +81,137 @@ TEST_F(EditorWindowX11Test, KeysTypedIntoAFieldNeverReachTheMap) {
     EXPECT_EQ(editor().edits().slices.size(), 1u);
     EXPECT_TRUE(editor().edits().zooms.empty());
     EXPECT_FALSE(editor().isPlaying().get());
+}
+
+// The preview's overlays driven by real pointer and wheel events through XTEST, under
+// Xvfb with the xcb platform.
+class EditorPreviewX11Test : public EditorWindowX11Test {
+protected:
+    void SetUp() override {
+        EditorWindowX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The renderer is built on the editor's workers.
+        ASSERT_TRUE(pump([&] { return editor().placement().has_value(); }));
+    }
+
+    // Runs the editor's own queue beside the event loop until `done` holds.
+    bool pump(const std::function<bool()>& done) {
+        return x11test::pumpUntil([&] {
+            executor.runUntilIdle();
+            return done();
+        });
+    }
+    EditorPreview& preview() { return window->view()->preview(); }
+
+    // Lets the event loop and the editor's queue take in what was sent.
+    void settle() {
+        x11test::pumpUntil([&] {
+            executor.runUntilIdle();
+            return false;
+        }, std::chrono::milliseconds(60));
+    }
+    // A change of the document can lay the window out again a moment later (lanes, the
+    // inspector), so positions are read only once `widget` has stopped moving.
+    void waitUntilStill(const QWidget* widget) {
+        QRect last;
+        for (int tries = 0; tries < 50; ++tries) {
+            settle();
+            const QRect now(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            if (now == last)
+                return;
+            last = now;
+        }
+    }
+    static QString number(double value) { return QString::number(static_cast<int>(std::lround(value))); }
+    void moveTo(const QWidget* widget, QPointF at) {
+        const QPoint global = widget->mapToGlobal(at.toPoint());
+        xdotool({"mousemove", "--sync", number(global.x()), number(global.y())});
+    }
+    // A press, moves in steps and a release, as a hand drags; `during` looks on before the release.
+    void drag(const QWidget* widget, QPointF from, QPointF to, const std::function<void()>& during = {}) {
+        moveTo(widget, from);
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            moveTo(widget, from + (to - from) * step / 6.0);
+            settle();
+        }
+        if (during)
+            during();
+        xdotool({"mouseup", "1"});
+    }
+};
+
+TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStepThatClosingSaves) {
+    editor().setPlayhead(2);
+    editor().addZoomAtPlayhead();
+    const ZoomBlock before = *editor().selectedZoom();
+    FramingBox* box = preview().framingBox();
+    ASSERT_TRUE(pump([&] { return box->isVisible(); }));
+    waitUntilStill(box);
+    const std::size_t steps = editor().history().undoStack.size();
+    const QRectF frame = box->frameRect();
+    // Just inside the corner, where the handle is.
+    const QPointF corner = frame.bottomRight() - QPointF(2, 2);
+    drag(box, corner, corner - QPointF(frame.width() / 4, frame.height() / 4));
+    ASSERT_TRUE(pump([&] { return editor().history().undoStack.size() == steps + 1; }));
+    const ZoomBlock after = *editor().selectedZoom();
+    EXPECT_GT(after.zoom, before.zoom);
+    EXPECT_TRUE(after.isManual);
+    EXPECT_NE(after.target, before.target);
+    settle();
+    EXPECT_EQ(editor().history().undoStack.size(), steps + 1) << "the whole drag is one step";
+
+    const std::filesystem::path project = window->model()->bundle().url() / "project.json";
+    window->close();
+    ASSERT_TRUE(pump([&] { return window->model()->isClosed(); }));
+    EXPECT_NE(editortest::readText(project).find("\"isManual\":true"), std::string::npos);
+}
+
+TEST_F(EditorPreviewX11Test, ACaptionDraggedToTheMiddleIsCentredWithTheGuide) {
+    CaptionLine line;
+    line.start = 0;
+    line.end = 5;
+    line.text = "Tap the button to begin";
+    editor().edit(std::nullopt, [&](ProjectEdits& edits) {
+        edits.captions = {line};
+        edits.captionStyle.horizontal = 0.3;
+    });
+    editor().setPlayhead(1);
+    CaptionOverlay* caption = preview().captionOverlay();
+    ASSERT_TRUE(pump([&] { return caption->captionBox().has_value(); })) << "the renderer lays the caption out";
+    waitUntilStill(caption);
+    const std::size_t steps = editor().history().undoStack.size();
+    const QPointF from = caption->captionBox()->center();
+    const QPointF to = from + QPointF(0.2 * caption->width() + 1, 0);
+    bool guideShown = false;
+    double horizontalWhileDragging = 0;
+    drag(caption, from, to, [&] {
+        pump([&] { return caption->showsCentreGuide(); });
+        guideShown = caption->showsCentreGuide();
+        horizontalWhileDragging = editor().edits().captionStyle.horizontal;
+    });
+    EXPECT_TRUE(guideShown);
+    EXPECT_EQ(horizontalWhileDragging, 0.5);
+    ASSERT_TRUE(pump([&] { return !caption->showsCentreGuide(); }));
+    EXPECT_EQ(editor().edits().captionStyle.horizontal, 0.5);
+    EXPECT_EQ(editor().history().undoStack.size(), steps + 1);
+}
+
+TEST_F(EditorPreviewX11Test, CtrlWheelMagnifiesWithItsBadgeAndTheWheelThenPans) {
+    waitUntilStill(&preview());
+    const QPointF centre = preview().rect().center();
+    moveTo(&preview(), centre + QPointF(100, 0));
+    // Button 4 is the wheel turned away from the user.
+    xdotool({"keydown", "ctrl", "click", "--repeat", "4", "--delay", "30", "4", "keyup", "ctrl"});
+    ASSERT_TRUE(pump([&] { return preview().magnification() > 1.4; }));
+    EXPECT_NEAR(preview().magnification(), 1.4641, 1e-9);
+    EXPECT_FALSE(preview().zoomBadge()->isHidden());
+    EXPECT_EQ(preview().zoomBadge()->text(), QStringLiteral("146%"));
+    const Point before = preview().pan();
+    xdotool({"click", "5"});
+    EXPECT_TRUE(pump([&] { return preview().pan() != before; })) << "the plain wheel pans a magnified frame";
+    EXPECT_NEAR(preview().magnification(), 1.4641, 1e-9);
 }
 
 }  // namespace
