@@ -95,10 +95,10 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
     const Taps down = tapsFor(part.top(), part.height(), size.height(), source.height());
     const int firstRow = down.first.front();
     const int rowsInReach = down.second.back() - firstRow + 1;
-    QImage result(part.size(), QImage::Format_ARGB32_Premultiplied);
     if (rowsInReach < part.height()) {
         // Enlarging: the source rows in reach are widened once, then output rows mixed
         // from two of them.
+        QImage result(part.size(), QImage::Format_ARGB32_Premultiplied);
         const AcrossMixer mixer(across, source.width());
         QImage wide(part.width(), rowsInReach, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < rowsInReach; ++y)
@@ -115,8 +115,19 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
         }
         return result;
     }
-    // Shrinking: each output row mixes its two source rows over the columns in reach,
-    // then across, so no source row is widened that no output row needs alone.
+    QImage result(part.size(), QImage::Format_ARGB32_Premultiplied);
+    bilinearShrink([&source](int index) { return reinterpret_cast<const uint32_t*>(source.constScanLine(index)); },
+                   source.size(), size, part, result);
+    return result;
+}
+
+void bilinearShrink(const PictureRows& rows, QSize sourceSize, QSize size, const QRect& part, QImage& target) {
+    if (part.isEmpty() || sourceSize.isEmpty())
+        return;
+    const Taps across = tapsFor(part.left(), part.width(), size.width(), sourceSize.width());
+    const Taps down = tapsFor(part.top(), part.height(), size.height(), sourceSize.height());
+    // Each output row mixes its two source rows over the columns in reach, then across,
+    // so no source row is widened that no output row needs alone.
     const int firstColumn = across.first.front();
     const int columns = across.second.back() - firstColumn + 1;
     Taps shifted = across;
@@ -127,15 +138,15 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
     const AcrossMixer mixer(shifted, columns + 1);
     std::vector<uint32_t> row(std::size_t(columns) + 1, 0);
     for (int y = 0; y < part.height(); ++y) {
-        const auto* upper = reinterpret_cast<const uint32_t*>(source.constScanLine(down.first[y])) + firstColumn;
-        const auto* lower = reinterpret_cast<const uint32_t*>(source.constScanLine(down.second[y])) + firstColumn;
-        if (down.weight[y] == 0)
+        const uint32_t* upper = rows(down.first[y]) + firstColumn;
+        if (down.weight[y] == 0) {
             std::memcpy(row.data(), upper, std::size_t(columns) * 4);
-        else
+        } else {
+            const uint32_t* lower = rows(down.second[y]) + firstColumn;
             mixRows(upper, lower, row.data(), columns, down.weight[y]);
-        mixer.mix(row.data(), reinterpret_cast<uint32_t*>(result.scanLine(y)));
+        }
+        mixer.mix(row.data(), reinterpret_cast<uint32_t*>(target.scanLine(y)));
     }
-    return result;
 }
 
 QImage bilinearScaledCoverage(const QImage& coverage, QSize size) {

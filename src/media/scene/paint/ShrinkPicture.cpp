@@ -1,6 +1,8 @@
 #include "media/scene/paint/ShrinkPicture.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -14,6 +16,70 @@ namespace {
 // The byte-wise average of two pixels, rounding up, as `_mm_avg_epu8` does it.
 uint32_t average(uint32_t a, uint32_t b) { return (a | b) - (((a ^ b) & 0xfefefefeu) >> 1); }
 
+// One row of a halved picture from two rows of the picture, `width` output pixels.
+void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width) {
+    int x = 0;
+    // Eight source pixels of each row give four: rows first, then neighbours.
+    for (; x + 4 <= width; x += 4) {
+        const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128 left = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x), load(lower + 2 * x)));
+        const __m128 right = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x + 4), load(lower + 2 * x + 4)));
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(left, right, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(left, right, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_avg_epu8(even, odd));
+    }
+    for (; x < width; ++x)
+        out[x] = average(average(upper[2 * x], lower[2 * x]), average(upper[2 * x + 1], lower[2 * x + 1]));
+}
+
+// The rows of a picture halved `levels` times, each made when first asked for from the
+// two rows below it. A shrink asks for rows in order, so each level keeps its last two:
+// the halved pictures never exist whole, which saves writing and reading them back and
+// the fresh memory a large picture costs per frame.
+class HalvedRows {
+public:
+    HalvedRows(const QImage& source, int levels) : m_source(source) {
+        QSize size = source.size();
+        for (int i = 0; i < levels; ++i) {
+            size = QSize(size.width() / 2, size.height() / 2);
+            m_levels.push_back(Level{size.width(), {std::vector<uint32_t>(std::size_t(size.width())),
+                                                    std::vector<uint32_t>(std::size_t(size.width()))}});
+        }
+        m_size = size;
+    }
+
+    QSize size() const { return m_size; }
+    const uint32_t* row(int index) { return row(int(m_levels.size()), index); }
+
+private:
+    struct Level {
+        int width = 0;
+        std::array<std::vector<uint32_t>, 2> rows;
+        std::array<int, 2> indices{-1, -1};
+    };
+
+    const uint32_t* row(int level, int index) {
+        if (level == 0)
+            return reinterpret_cast<const uint32_t*>(m_source.constScanLine(index));
+        Level& halved = m_levels[std::size_t(level - 1)];
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            if (halved.indices[slot] == index)
+                return halved.rows[slot].data();
+        }
+        // Rows come in order: the lower index is the one no longer needed.
+        const std::size_t slot = halved.indices[0] < halved.indices[1] ? 0 : 1;
+        const uint32_t* upper = row(level - 1, 2 * index);
+        const uint32_t* lower = row(level - 1, 2 * index + 1);
+        halveRows(upper, lower, halved.rows[slot].data(), halved.width);
+        halved.indices[slot] = index;
+        return halved.rows[slot].data();
+    }
+
+    const QImage& m_source;
+    std::vector<Level> m_levels;
+    QSize m_size;
+};
+
 }  // namespace
 
 QImage halvedPicture(const QImage& image) {
@@ -21,35 +87,27 @@ QImage halvedPicture(const QImage& image) {
     const int width = source.width() / 2;
     const int height = source.height() / 2;
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) {
-        const auto* upper = reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y));
-        const auto* lower = reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y + 1));
-        auto* out = reinterpret_cast<uint32_t*>(result.scanLine(y));
-        int x = 0;
-        // Eight source pixels of each row give four: rows first, then neighbours.
-        for (; x + 4 <= width; x += 4) {
-            const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-            const __m128 left = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x), load(lower + 2 * x)));
-            const __m128 right = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x + 4), load(lower + 2 * x + 4)));
-            const __m128i even = _mm_castps_si128(_mm_shuffle_ps(left, right, _MM_SHUFFLE(2, 0, 2, 0)));
-            const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(left, right, _MM_SHUFFLE(3, 1, 3, 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_avg_epu8(even, odd));
-        }
-        for (; x < width; ++x)
-            out[x] = average(average(upper[2 * x], lower[2 * x]), average(upper[2 * x + 1], lower[2 * x + 1]));
-    }
+    for (int y = 0; y < height; ++y)
+        halveRows(reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y)),
+                  reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y + 1)),
+                  reinterpret_cast<uint32_t*>(result.scanLine(y)), width);
     return result;
 }
 
 QImage shrunkPicture(const QImage& image, QSize size) {
     if (image.isNull() || size.isEmpty())
         return {};
-    QImage picture = image;
-    while (picture.width() / 2 >= size.width() && picture.height() / 2 >= size.height())
-        picture = halvedPicture(picture);
-    if (picture.size() == size)
-        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return bilinearScaled(picture, size, QRect(QPoint(), size));
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int levels = 0;
+    for (QSize halved = source.size(); halved.width() / 2 >= size.width() && halved.height() / 2 >= size.height();
+         halved = QSize(halved.width() / 2, halved.height() / 2))
+        ++levels;
+    if (levels == 0)
+        return bilinearScaled(source, size, QRect(QPoint(), size));
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    HalvedRows rows(source, levels);
+    bilinearShrink([&rows](int index) { return rows.row(index); }, rows.size(), size, QRect(QPoint(), size), result);
+    return result;
 }
 
 }  // namespace mirovan

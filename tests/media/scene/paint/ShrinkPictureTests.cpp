@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "media/scene/paint/BilinearScale.h"
+#include "media/scene/paint/ShrinkPicture.h"
+
+namespace mirovan {
+namespace {
+
+// A picture whose neighbouring pixels and channels all differ, translucent in places.
+QImage noise(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = (x * 13 + y * 7) % 3 == 0 ? 128 : 255;
+            image.setPixel(x, y, qRgba((x * 37 + y * 11) % alpha, (x * x + 3 * y) % alpha, (x * y * 7) % alpha, alpha));
+        }
+    return image;
+}
+
+// A shrink makes its halved rows on the way, yet gives exactly the picture halved whole
+// as often as it stays at least the size, then scaled bilinearly: with odd sides, several
+// halvings, a halving that lands on the size, and one side stopping the halving early.
+TEST(ShrinkPictureTest, GivesThePictureHalvedWholeThenScaled) {
+    struct Case {
+        QSize source;
+        QSize size;
+    };
+    for (const Case& c : {Case{{1080, 2400}, {310, 689}}, Case{{1081, 2401}, {120, 260}}, Case{{64, 48}, {16, 12}},
+                          Case{{203, 97}, {101, 30}}, Case{{203, 97}, {40, 47}}, Case{{50, 50}, {49, 20}}}) {
+        SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " to " << c.size.width()
+                                        << "x" << c.size.height());
+        const QImage source = noise(c.source);
+        QImage staged = source;
+        while (staged.width() / 2 >= c.size.width() && staged.height() / 2 >= c.size.height())
+            staged = halvedPicture(staged);
+        const QImage expected =
+            staged.size() == c.size ? staged : bilinearScaled(staged, c.size, QRect(QPoint(), c.size));
+        EXPECT_EQ(shrunkPicture(source, c.size), expected);
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
