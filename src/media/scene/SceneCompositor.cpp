@@ -259,8 +259,14 @@ std::optional<QImage> SceneCompositor::screenVideo(const SceneFrame& frame,
     if (place && video && !video->isNull() && place->screen.width() < kDownscaleThreshold * video->width()) {
         // A shrinking video is scaled once for all bands, averaging its pixels.
         std::lock_guard lock(m_cacheLock);
-        if (m_shrunkVideo.source != video->cacheKey() || m_shrunkVideo.image.size() != place->screen.size())
-            m_shrunkVideo = {video->cacheKey(), shrunkPicture(*video, place->screen.size())};
+        if (m_shrunkVideo.source != video->cacheKey() || m_shrunkVideo.image.size() != place->screen.size()) {
+            // The last frame's buffer once nobody draws it: fresh memory for every frame
+            // costs a page fault per page written.
+            if (m_shrunkVideo.image.size() != place->screen.size() || !m_shrunkVideo.image.isDetached())
+                m_shrunkVideo.image = QImage(place->screen.size(), QImage::Format_ARGB32_Premultiplied);
+            shrinkPicture(*video, m_shrunkVideo.image);
+            m_shrunkVideo.source = video->cacheKey();
+        }
         return m_shrunkVideo.image;
     }
     // The screen's coverage cuts the video through its alpha.

@@ -97,17 +97,26 @@ QImage halvedPicture(const QImage& image) {
 QImage shrunkPicture(const QImage& image, QSize size) {
     if (image.isNull() || size.isEmpty())
         return {};
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    shrinkPicture(image, result);
+    return result;
+}
+
+void shrinkPicture(const QImage& image, QImage& target) {
+    const QSize size = target.size();
+    if (image.isNull() || size.isEmpty())
+        return;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (size.width() > source.width() || size.height() > source.height()) {
+        target = bilinearScaled(source, size, QRect(QPoint(), size));
+        return;
+    }
     int levels = 0;
     for (QSize halved = source.size(); halved.width() / 2 >= size.width() && halved.height() / 2 >= size.height();
          halved = QSize(halved.width() / 2, halved.height() / 2))
         ++levels;
-    if (levels == 0)
-        return bilinearScaled(source, size, QRect(QPoint(), size));
-    QImage result(size, QImage::Format_ARGB32_Premultiplied);
     HalvedRows rows(source, levels);
-    bilinearShrink([&rows](int index) { return rows.row(index); }, rows.size(), size, QRect(QPoint(), size), result);
-    return result;
+    bilinearShrink([&rows](int index) { return rows.row(index); }, rows.size(), size, QRect(QPoint(), size), target);
 }
 
 }  // namespace mirovan

@@ -9,6 +9,10 @@ namespace mirovan {
 // shrink, at a fraction of the general smooth transform's cost.
 QImage shrunkPicture(const QImage& image, QSize size);
 
+// The same drawn into `target`, a premultiplied 32-bit picture of the size wanted, so
+// that a caller shrinking picture after picture keeps one buffer.
+void shrinkPicture(const QImage& image, QImage& target);
+
 // Each 2 × 2 block of pixels averaged into one (rounding up); an odd last column or row
 // is left out.
 QImage halvedPicture(const QImage& image);

@@ -19,14 +19,16 @@ QImage noise(QSize size) {
 
 // A shrink makes its halved rows on the way, yet gives exactly the picture halved whole
 // as often as it stays at least the size, then scaled bilinearly: with odd sides, several
-// halvings, a halving that lands on the size, and one side stopping the halving early.
+// halvings, a halving that lands on the size, one side stopping the halving early and no
+// halving at all. Drawn into a kept buffer it writes every pixel.
 TEST(ShrinkPictureTest, GivesThePictureHalvedWholeThenScaled) {
     struct Case {
         QSize source;
         QSize size;
     };
     for (const Case& c : {Case{{1080, 2400}, {310, 689}}, Case{{1081, 2401}, {120, 260}}, Case{{64, 48}, {16, 12}},
-                          Case{{203, 97}, {101, 30}}, Case{{203, 97}, {40, 47}}, Case{{50, 50}, {49, 20}}}) {
+                          Case{{203, 97}, {101, 30}}, Case{{203, 97}, {40, 47}}, Case{{50, 50}, {49, 20}},
+                          Case{{203, 97}, {150, 90}}}) {
         SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " to " << c.size.width()
                                         << "x" << c.size.height());
         const QImage source = noise(c.source);
@@ -36,6 +38,10 @@ TEST(ShrinkPictureTest, GivesThePictureHalvedWholeThenScaled) {
         const QImage expected =
             staged.size() == c.size ? staged : bilinearScaled(staged, c.size, QRect(QPoint(), c.size));
         EXPECT_EQ(shrunkPicture(source, c.size), expected);
+        QImage kept(c.size, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(Qt::red);
+        shrinkPicture(source, kept);
+        EXPECT_EQ(kept, expected);
     }
 }
 
