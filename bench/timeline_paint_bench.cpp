@@ -95,7 +95,10 @@ void paintAll(benchmark::State& state, double duration) {
         QPainter painter(&image);
         canvas->render(&painter);
     }
+    // One mask row each: the one-hour project's canvas is taller, and its background
+    // alone costs more in proportion.
     state.counters["width"] = canvas->width();
+    state.counters["height"] = canvas->height();
 }
 
 void BM_PaintOneMinute(benchmark::State& state) { paintAll(state, 60); }
