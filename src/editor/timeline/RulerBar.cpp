@@ -59,7 +59,7 @@ void RulerBar::paintEvent(QPaintEvent*) {
             badgeFont.setWeight(QFont::DemiBold);
             painter.setFont(badgeFont);
             const QString text = dragBadgeText(range->first, range->second);
-            const QRectF badge(std::max(2.0, x), 2, painter.fontMetrics().horizontalAdvance(text) + 14,
+            const QRectF badge(std::max(2.0, x), 0, painter.fontMetrics().horizontalAdvance(text) + 14,
                                painter.fontMetrics().height() + 6);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);

@@ -74,6 +74,8 @@ public:
     const std::shared_ptr<EditorModel>& model() const { return m_model; }
     // The view of the open project; null when opening failed.
     EditorView* view() const { return m_view; }
+    // The timeline's thumbnails and waveforms; null when opening failed.
+    TimelineMedia* media() const { return m_media.get(); }
     ProjectExporter& exporter() { return *m_exporter; }
     EditorCommands& commands() { return *m_commands; }
     // The export settings a new export sheet starts from: the stage look's.
