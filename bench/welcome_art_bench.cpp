@@ -1,7 +1,9 @@
 // One frame of each welcome illustration at pixel ratio 2 (the page card's 746 × 310
 // points on 1492 × 620 pixels), beside its peer in the same run: a bare fill of the same
 // picture. Each frame is a new time, so every moving layer is drawn anew; the static
-// blurred layers come from their caches after the first frame.
+// blurred layers come from their caches after the first frame. CPU time is the whole
+// process's: Qt's raster engine hands the spans of large fills to its own thread pool,
+// and that work is part of a frame's cost.
 // Run pinned to two cores: taskset -c 0,1 build/test/bench/welcome_art_bench
 #include <benchmark/benchmark.h>
 
@@ -57,7 +59,7 @@ void PageFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(PageFrame)->DenseRange(0, 4)->ArgName("page")->Unit(benchmark::kMillisecond);
+BENCHMARK(PageFrame)->DenseRange(0, 4)->ArgName("page")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BareFill(benchmark::State& state) {
     application();
@@ -69,7 +71,7 @@ void BareFill(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BareFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareFill)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
