@@ -62,6 +62,7 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
     positions->setSpacing(4);
     for (const Preset& preset : kPositions) {
         auto* button = new QPushButton(QString::fromUtf8(preset.title), section);
+        narrowToTitle(button);
         const double position = preset.position;
         connect(button, &QPushButton::clicked, this, [this, position] {
             m_editor.editCaptionStyle(std::nullopt, [position](CaptionStyle& s) {

@@ -82,6 +82,11 @@ void setProminent(QAbstractButton* button) {
         push->setDefault(true);
 }
 
+void narrowToTitle(QAbstractButton* button) {
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+}
+
 void setTinted(QAbstractButton* button, bool tinted) {
     button->setCheckable(true);
     button->setChecked(tinted);

@@ -28,6 +28,9 @@ QLabel* errorLabel(const std::string& text, QWidget* parent = nullptr);
 void setDestructive(QAbstractButton* button);
 // A prominent button is the default-looking one of its row.
 void setProminent(QAbstractButton* button);
+// A push button is at least 80 px wide; this one narrows to its title instead, so that a
+// row of several fits the inspector's column.
+void narrowToTitle(QAbstractButton* button);
 // Marks a button as chosen among its presets (the accent tint).
 void setTinted(QAbstractButton* button, bool tinted);
 

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "editor/inspector/InspectorStyle.h"
+
 namespace mirovan {
 
 SegmentedPicker::SegmentedPicker(const std::string& title, const std::vector<std::string>& segments, QWidget* parent)
@@ -19,6 +21,7 @@ SegmentedPicker::SegmentedPicker(const std::string& title, const std::vector<std
         auto* button = new QPushButton(QString::fromStdString(segments[i]), this);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
+        narrowToTitle(button);
         m_group->addButton(button, int(i));
         row->addWidget(button, 1);
     }

@@ -1,14 +1,15 @@
 #include "editor/inspector/SliceInspector.h"
 
-#include <QButtonGroup>
+#include <algorithm>
+
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 #include "editor/inspector/InspectorHeader.h"
 #include "editor/inspector/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
+#include "editor/inspector/SegmentedPicker.h"
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"
@@ -19,24 +20,16 @@ namespace mirovan {
 SliceInspector::SliceInspector(EditorModel& editor, const Uuid& slice, QWidget* parent)
     : BlockInspector(editor, "Clip", "film", LanePalette::clip(), parent), m_slice(slice) {
     auto* speed = new InspectorSection("Speed", this);
-    auto* segments = new QWidget(speed);
-    auto* row = new QHBoxLayout(segments);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_speeds = new QButtonGroup(this);
-    m_speeds->setExclusive(false);  // a rate outside the list highlights no segment
-    for (int i = 0; i < int(std::size(kSpeeds)); ++i) {
-        auto* button = new QPushButton(QString::fromStdString(speedTitle(kSpeeds[i])), segments);
-        button->setCheckable(true);
-        m_speeds->addButton(button, i);
-        row->addWidget(button);
-    }
-    connect(m_speeds, &QButtonGroup::idClicked, this, [this](int index) {
+    std::vector<std::string> titles;
+    for (double rate : kSpeeds)
+        titles.push_back(speedTitle(rate));
+    m_speeds = new SegmentedPicker("Speed", titles, speed);
+    m_speeds->onChoose = [this](int index) {
         const double rate = kSpeeds[index];
         m_editor.edit(std::nullopt, [&](ProjectEdits& e) { e.slices = SliceEdits::settingSpeed(e.slices, m_slice, rate); });
         refresh();
-    });
-    speed->addRow(segments);
+    };
+    speed->addRow(m_speeds);
     addSection(speed);
 
     auto* actions = new InspectorSection({}, this);
@@ -57,7 +50,12 @@ SliceInspector::SliceInspector(EditorModel& editor, const Uuid& slice, QWidget* 
     addSection(actions);
 }
 
-QList<QAbstractButton*> SliceInspector::speedButtons() const { return m_speeds->buttons(); }
+QList<QAbstractButton*> SliceInspector::speedButtons() const {
+    QList<QAbstractButton*> segments;
+    for (int i = 0; i < m_speeds->count(); ++i)
+        segments.push_back(m_speeds->segment(i));
+    return segments;
+}
 
 void SliceInspector::refresh() {
     BlockInspector::refresh();
@@ -66,8 +64,8 @@ void SliceInspector::refresh() {
     if (slice == slices.end())
         return;
     header()->setDetail(rangeText(slice->start, slice->end));
-    for (int i = 0; i < int(std::size(kSpeeds)); ++i)
-        m_speeds->button(i)->setChecked(slice->speed == kSpeeds[i]);
+    const auto chosen = std::find(std::begin(kSpeeds), std::end(kSpeeds), slice->speed);
+    m_speeds->setChosen(chosen == std::end(kSpeeds) ? -1 : int(chosen - std::begin(kSpeeds)));
     {
         const QSignalBlocker quiet(m_hidesTouches);
         m_hidesTouches->setChecked(slice->hidesPointer);

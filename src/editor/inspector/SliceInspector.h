@@ -6,11 +6,12 @@
 #include "platform/core/Uuid.h"
 
 class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QPushButton;
 
 namespace mirovan {
+
+class SegmentedPicker;
 
 // One clip slice: its speed from a fixed list, whether touches show inside it, splitting
 // at the playhead and deleting it.
@@ -25,7 +26,7 @@ public:
 
 private:
     Uuid m_slice;
-    QButtonGroup* m_speeds;
+    SegmentedPicker* m_speeds;
     QCheckBox* m_hidesTouches;
     QPushButton* m_delete;
 };
