@@ -99,10 +99,7 @@ MaskMotionSection::MaskMotionSection(EditorModel& editor, const Uuid& mask, QWid
     // The remaining time grows while the progress stands still.
     auto* ticker = new QTimer(this);
     ticker->setInterval(1000);
-    connect(ticker, &QTimer::timeout, this, [this] {
-        m_signature.clear();
-        refresh();
-    });
+    connect(ticker, &QTimer::timeout, this, [this] { showProgress(); });
     ticker->start();
 }
 
@@ -158,10 +155,13 @@ void MaskMotionSection::showUnavailable() {
 
 std::string MaskMotionSection::signature(const MaskRegion& mask) const {
     const SmartMaskSetup* setup = m_editor.smartMaskSetup();
-    std::string s = std::to_string(int(m_choice)) + "|" + std::to_string(m_editor.playhead().get());
+    // What the sections show, and nothing that changes while a pointer may be on one of
+    // its buttons: a rebuild between a press and its release would lose the click.
+    const double source = m_editor.timeline().sourceTime(m_editor.playhead().get());
+    std::string s = std::to_string(int(m_choice)) + (mask.start <= source && source <= mask.end ? "|in" : "|out");
     s += "|" + std::to_string(m_editor.editsRevision().get());
     if (const auto& tracking = m_editor.maskTracking().get())
-        s += "|t" + tracking->id.text() + std::to_string(tracking->progress) + std::to_string(int(tracking->mode));
+        s += "|t" + tracking->id.text() + std::to_string(int(tracking->mode));
     s += m_unavailable ? "|u" : "|-";
     for (const MaskFollowRequest& request : m_editor.maskFollowQueue().get())
         s += "|q" + request.id.text() + std::to_string(int(request.mode));
@@ -189,12 +189,25 @@ void MaskMotionSection::refresh() {
     }
     for (InspectorPart* part : m_parts)
         part->refresh();
+    showProgress();
+}
+
+void MaskMotionSection::showProgress() {
+    const auto& tracking = m_editor.maskTracking().get();
+    if (!m_progress || !tracking || tracking->id != m_mask)
+        return;
+    m_progress->setValue(int(std::lround(std::clamp(tracking->progress, 0.0, 1.0) * 1000)));
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() - tracking->started;
+    m_estimate->setText(QString::fromStdString(remainingTimeText(tracking->progress, elapsed)));
 }
 
 void MaskMotionSection::rebuild(const MaskRegion& mask) {
     delete m_status;
     delete m_footer;
     m_parts.clear();
+    m_progress = nullptr;
+    m_estimate = nullptr;
     m_status = new QWidget(m_section);
     m_footer = new QWidget(m_section);
     auto* status = new QVBoxLayout(m_status);
@@ -248,18 +261,15 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
             title = "Finding the text\u2026", subtitle = "Reading every frame of the recording";
         }
         status->addWidget(summaryLine(mode, title, subtitle, nullptr, m_status));
-        auto* bar = new QProgressBar(m_status);
-        bar->setRange(0, 1000);
-        bar->setValue(int(std::lround(std::clamp(tracking->progress, 0.0, 1.0) * 1000)));
-        bar->setTextVisible(false);
-        status->addWidget(bar);
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() - tracking->started;
-        QLabel* estimate = secondaryLabel(remainingTimeText(tracking->progress, elapsed), m_status);
-        estimate->setFont(captionFont());
+        m_progress = new QProgressBar(m_status);
+        m_progress->setRange(0, 1000);
+        m_progress->setTextVisible(false);
+        status->addWidget(m_progress);
+        m_estimate = secondaryLabel(std::string(), m_status);
+        m_estimate->setFont(captionFont());
         auto* cancel = actionButton("Cancel", m_status, true);
         connect(cancel, &QPushButton::clicked, this, [this] { m_editor.cancelMaskTracking(); });
-        status->addWidget(row(m_status, {estimate, nullptr, cancel}));
+        status->addWidget(row(m_status, {m_estimate, nullptr, cancel}));
     } else if (waiting != queue.end()) {
         auto* cancel = actionButton("Cancel", m_status, true);
         connect(cancel, &QPushButton::clicked, this, [this, id] { m_editor.removeMaskFollowRequest(id); });

@@ -6,6 +6,8 @@
 #include "editor/model/MaskTracking.h"
 #include "platform/core/Uuid.h"
 
+class QLabel;
+class QProgressBar;
 class QVBoxLayout;
 
 namespace mirovan {
@@ -32,6 +34,7 @@ private:
     bool modelsInstalled() const;
     void showUnavailable();
     std::string signature(const MaskRegion& mask) const;
+    void showProgress();
 
     EditorModel& m_editor;
     Uuid m_mask;
@@ -42,6 +45,10 @@ private:
     QWidget* m_status = nullptr;
     QWidget* m_footer = nullptr;
     std::vector<InspectorPart*> m_parts;
+    // The running follow's bar and time left, updated in place so that its Cancel button
+    // stays the same widget while the follow reports.
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_estimate = nullptr;
 };
 
 }  // namespace mirovan
