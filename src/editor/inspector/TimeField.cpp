@@ -20,7 +20,9 @@ TimeField::TimeField(const std::string& title, std::function<void(double)> onCom
 
 void TimeField::setValue(double seconds) {
     m_value = seconds;
-    if (!hasFocus())
+    // Only typing is kept: once committed, the field shows what the model made of it (a
+    // start past the end comes back clamped) even while it keeps the focus.
+    if (!hasFocus() || !isModified())
         setText(QString::fromStdString(formatTimecode(seconds)));
 }
 

@@ -10,8 +10,8 @@ namespace mirovan {
 // A one-line field showing a time as minutes and seconds. A typed time is handed to
 // `onCommit` on Return and when the field loses focus (or when the owner asks, as the
 // window closes), and only when it differs from the shown value; text that is no time
-// falls back to the shown value. While the field has focus a new value from elsewhere
-// leaves the typing alone.
+// falls back to the shown value. A new value from elsewhere leaves text being typed
+// alone.
 class TimeField : public QLineEdit {
 public:
     TimeField(const std::string& title, std::function<void(double)> onCommit, QWidget* parent = nullptr);
