@@ -1,0 +1,250 @@
+// The inspector in the real editor window under Xvfb: what each section shows is read
+// from the screen's pixels and from the widgets found at its places, and every change is
+// made with real X clicks and keys and checked in the saved project.json.
+#include "editor/inspector/CaptionInspector.h"
+#include "editor/inspector/CaptionLookTile.h"
+#include "editor/inspector/CaptionStyleSection.h"
+#include "editor/inspector/EditorCaptionSection.h"
+#include "editor/inspector/InspectorX11Support.h"
+#include "editor/inspector/MusicInspector.h"
+#include "editor/inspector/TimeField.h"
+#include "editor/inspector/TimingSection.h"
+#include "editor/timeline/TimelinePalette.h"
+
+namespace mirovan {
+namespace {
+
+using namespace inspectorx11;
+using x11test::xdotool;
+
+TEST_F(EditorInspectorX11Test, EachSectionShowsItsSelectionWhereItsLayoutPutsIt) {
+    const QColor camera = QColor::fromRgbF(0.2f, 0.68f, 0.95f);
+    select(EditorSelection::slice(editor().edits().slices[0].id));
+    expectHeader(grab("slice"), "Clip", "0:00.0 \u2013 1:00.0 of the recording", QColor::fromRgbF(0.96f, 0.77f, 0.26f));
+    expectInOrder("slice", {"Speed", "0.5\u00D7", "Hide Touches", "Split at Playhead", "Delete Part"});
+    EXPECT_TRUE(segment("Speed", 1)->isChecked());
+    EXPECT_FALSE(shownWithText(content(), "Delete Part")->isEnabled());
+
+    select(EditorSelection::zoom(blocks.zoom.id));
+    expectHeader(grab("zoom"), "Zoom", "0:02.0 \u2013 0:04.0", QColor::fromRgbF(0.55f, 0.36f, 0.96f));
+    expectInOrder("zoom", {"Taps", "Leans toward the taps in this part, like a lens. Drag the frame in the preview to set "
+                                   "it yourself.",
+                           "2.0\u00D7", "Natural", "Timing", "Aim at Taps Again", "Delete Zoom"});
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(shownWithText(content(), "2.0\u00D7"))->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(shownWithText(content(), "2.5\u00D7"))->isChecked());
+
+    select(EditorSelection::caption(blocks.caption.id));
+    expectHeader(grab("caption"), "Caption", "0:10.0 \u2013 0:12.0", LanePalette::captions());
+    expectInOrder("caption", {"Text", "Timing", "Caption Style", "Show Captions", "Delete Caption"});
+    auto* words = partOf<CaptionInspector>(content())->textField();
+    EXPECT_TRUE(within(QApplication::widgetAt(centreOf(words)), words));
+    EXPECT_EQ(words->toPlainText(), "Hello there");
+
+    // The caption style, with the default style: Clean chosen with its accent ring,
+    // each tile's card a grey gradient from 0.42 at the top to 0.22 at the bottom.
+    auto* style = partOf<CaptionStyleSection>(content());
+    expectInOrder("caption-style", {"Caption Style", "Clean", "Animation", "Size", "Position", "All Caps"});
+    const QImage styleShot = grab("caption-style");
+    int lastX = -1;
+    for (CaptionLookTile* tile : style->tiles()) {
+        EXPECT_TRUE(within(QApplication::widgetAt(centreOf(tile)), tile));
+        EXPECT_GT(tile->mapToGlobal(QPoint(0, 0)).x(), lastX);
+        lastX = tile->mapToGlobal(QPoint(0, 0)).x();
+        const int top = tile->width() / 2;
+        const int expected = int(std::lround(255 * (0.42 - 0.2 * 5.5 / 38)));
+        EXPECT_LE(distance(pixelAt(styleShot, tile->mapToGlobal(QPoint(top, 5))), qRgb(expected, expected, expected)), 4)
+            << tile->text().toStdString();
+        const QRgb edge = pixelAt(styleShot, tile->mapToGlobal(QPoint(top, 1)));
+        if (tile->isSelected())
+            EXPECT_LE(distance(edge, tile->palette().color(QPalette::Highlight).rgb()), 3);
+        else
+            EXPECT_GT(distance(edge, tile->palette().color(QPalette::Highlight).rgb()), 30);
+    }
+    EXPECT_TRUE(style->tiles()[3]->isSelected());
+    EXPECT_EQ(style->tiles()[3]->text(), "Clean");
+    EXPECT_TRUE(style->positionButtons()[2]->isChecked());
+    EXPECT_EQ(style->findChild<QComboBox*>()->currentText(), "None");
+
+    select(EditorSelection::mask(blocks.mask.id));
+    expectHeader(grab("mask"), "Blur", "0:05.0 \u2013 0:08.0", LanePalette::blur());
+    expectInOrder("mask", {"Effect", "Softens what's inside the frame.", "Shape", "Soft Edge", "Roundness", "Animation",
+                           "How the mask appears and goes away.", "Motion", "Stay Put", "Follow Content",
+                           "Follow Shape", "Follow Text", "Drag the frame in the preview to place it.", "Timing",
+                           "Drag the frame in the preview to move it. Pull a corner to resize.", "Delete Mask"});
+    EXPECT_TRUE(segment("Effect", 0)->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(shownWithText(content(), "Soft Edge"))->isChecked());
+
+    select(EditorSelection::music());
+    expectHeader(grab("music"), "Song", "80% volume", QColor::fromRgbF(0.93f, 0.42f, 0.62f));
+    expectInOrder("music", {"Volume", "Fade In", "Fade Out at the End", "Timing", "Starts at", "Song from",
+                            "Loop to Fill the Video", "Lower Under Voice", "Replace Music\u2026", "Remove Music"});
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(shownWithText(content(), "Fade In"))->isChecked());
+    EXPECT_EQ(partOf<MusicInspector>(content())->startsAt()->text(), "0:00.00");
+
+    select(EditorSelection::take(blocks.take.id));
+    expectHeader(grab("take"), "Camera Take", "0:20.0 \u2013 0:23.0", camera);
+    expectInOrder("take", {"Take", "Voice", "None", "Recorded", "0:03.5", "Timing", "Record Again",
+                           "Camera Settings\u2026", "Delete Take"});
+    auto* timing = partOf<TimingSection>(content());
+    EXPECT_EQ(timing->startField()->text(), "0:20.00");
+    EXPECT_EQ(timing->durationField()->text(), "0:03.00");
+
+    select(EditorSelection::webcamCue(blocks.cue.id));
+    expectHeader(grab("cue"), "Camera Hidden", "0:14.0 \u2013 0:16.0", camera);
+    expectInOrder("cue", {"Layout", "Hidden", "The camera shrinks away here and comes back after.", "Timing",
+                          "Delete Layout"});
+    EXPECT_TRUE(segment("Layout", 0)->isChecked());
+
+    select(EditorSelection::zoom(blocks.zoom.id), {blocks.caption.id});
+    expectHeader(grab("multi"), "2 Items", "Zooms, masks, captions and camera layouts",
+                 inspector().palette().color(QPalette::Highlight));
+    expectInOrder("multi", {"Duplicate", "Copy", "Delete 2 Items",
+                            "Drag any of them to move them together, or press , and . to nudge. \u21E7-click a "
+                            "block to add or remove it."});
+
+    select(std::nullopt);
+    clickTab("Zoom");
+    ASSERT_TRUE(waitFor([&] { return inspector().storedTab() == EditorInspectorTab::zoom; }));
+    settle();
+    expectInOrder("project-zoom", {"Timeline", "Zooms follow the purple blocks on the timeline.", "Motion", "Feel",
+                                   "Motion Blur", "1 Suggested zoom", "Keep All", "Remove All", "Suggest Zooms Again"});
+    EXPECT_TRUE(segment("Zooms", 0)->isChecked());
+    EXPECT_EQ(content()->findChild<QComboBox*>()->currentText(), "Balanced");
+
+    clickTab("Captions");
+    ASSERT_TRUE(waitFor([&] { return inspector().storedTab() == EditorInspectorTab::captions; }));
+    settle();
+    expectInOrder("captions", {"Captions", "Regenerate Captions", "Show Captions", "0:10", "0:40",
+                               "Add Caption at Playhead", "Caption Style"});
+    std::vector<QString> lines;
+    for (QLineEdit* field : content()->findChildren<QLineEdit*>())
+        if (field->isVisibleTo(content()))
+            lines.push_back(field->text());
+    EXPECT_EQ(lines, (std::vector<QString>{"Hello there", "Bye"}));
+}
+
+TEST_F(EditorInspectorX11Test, EveryControlClickedIsOneUndoStepAndReachesTheSavedProject) {
+    // Each control: what to select, how to change it with real input, and what it changed.
+    struct Step {
+        std::string name;
+        std::function<void()> selectIt;
+        std::function<void()> change;
+        std::function<bool(const ProjectEdits&)> changed;
+    };
+    const Uuid slice = editor().edits().slices[0].id;
+    auto captionTab = [&] {
+        select(std::nullopt);
+        clickTab("Captions");
+        waitFor([&] { return inspector().storedTab() == EditorInspectorTab::captions; });
+        settle();
+    };
+    const std::vector<Step> steps{
+        {"slice speed", [&] { select(EditorSelection::slice(slice)); }, [&] { click(segment("Speed", 3)); },
+         [](const ProjectEdits& e) { return e.slices[0].speed == 2; }},
+        {"zoom preset", [&] { select(EditorSelection::zoom(blocks.zoom.id)); }, [&] { click("2.5\u00D7"); },
+         [](const ProjectEdits& e) { return e.zooms[0].zoom == 2.5; }},
+        {"caption words", [&] { select(EditorSelection::caption(blocks.caption.id)); },
+         [&] { typeInto(partOf<CaptionInspector>(content())->textField(), "Hi all"); },
+         [](const ProjectEdits& e) { return e.captions[0].text == "Hi all"; }},
+        {"caption position", [&] { select(EditorSelection::caption(blocks.caption.id)); }, [&] { click("Top"); },
+         [](const ProjectEdits& e) { return e.captionStyle.position == 0.88; }},
+        {"mask effect", [&] { select(EditorSelection::mask(blocks.mask.id)); }, [&] { click(segment("Effect", 2)); },
+         [](const ProjectEdits& e) { return e.masks[0].style == MaskStyle::redact; }},
+        {"music fade", [&] { select(EditorSelection::music()); }, [&] { click("Fade In"); },
+         [](const ProjectEdits& e) { return e.audio.music && e.audio.music->fadesIn; }},
+        {"take start", [&] { select(EditorSelection::take(blocks.take.id)); },
+         [&] { typeInto(partOf<TimingSection>(content())->startField(), "25", "Return"); },
+         [](const ProjectEdits& e) { return e.cameraTakes[0].start == 25; }},
+        {"cue layout", [&] { select(EditorSelection::webcamCue(blocks.cue.id)); }, [&] { click(segment("Layout", 1)); },
+         [](const ProjectEdits& e) { return e.webcamCues[0].mode == WebcamMode::fullscreen; }},
+        {"project camera mode", [&] {
+             select(std::nullopt);
+             clickTab("Zoom");
+             waitFor([&] { return inspector().storedTab() == EditorInspectorTab::zoom; });
+             settle();
+         },
+         [&] { click(segment("Zooms", 1)); },
+         [](const ProjectEdits& e) { return e.cameraMode == CameraMode::recorded; }},
+        {"project motion blur", [] {}, [&] { click("Motion Blur"); },
+         [](const ProjectEdits& e) { return e.motionBlur; }},
+        {"captions switch", captionTab, [&] { click("Show Captions"); },
+         [](const ProjectEdits& e) { return !e.showsCaptions; }},
+        {"caption row", captionTab,
+         [&] { typeInto(partOf<EditorCaptionSection>(content())->lineFields().at(1), "See you"); },
+         [](const ProjectEdits& e) { return e.captions[1].text == "See you"; }},
+        {"several deleted", [&] { select(EditorSelection::zoom(blocks.suggested.id), {blocks.spare.id}); },
+         [&] { click("Delete 2 Items"); }, [](const ProjectEdits& e) { return e.zooms.size() == 1; }},
+    };
+    ASSERT_TRUE(editor().edits().showsCaptions);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.selectIt();
+        pause();
+        const size_t before = undoSteps();
+        step.change();
+        EXPECT_TRUE(waitFor([&] { return step.changed(editor().edits()); }));
+        settle();
+        EXPECT_EQ(undoSteps(), before + 1);
+    }
+    const ProjectEdits saved = savedOnceIt([](const ProjectEdits& e) { return e.zooms.size() == 1; });
+    for (const Step& step : steps)
+        EXPECT_TRUE(step.changed(saved)) << step.name;
+
+    // One undo takes back the last step alone.
+    select(std::nullopt);
+    leaveTextFields();
+    xdotool({"key", "ctrl+z"});
+    EXPECT_TRUE(waitFor([&] { return editor().edits().zooms.size() == 3; }));
+    EXPECT_EQ(editor().edits().captions[1].text, "See you");
+}
+
+TEST_F(EditorInspectorX11Test, AStartTypedPastTheEditStopsHalfASecondBeforeItsEnd) {
+    select(EditorSelection::music());
+    auto* music = partOf<MusicInspector>(content());
+    const size_t before = undoSteps();
+    typeInto(music->startsAt(), "90", "Return");
+    EXPECT_TRUE(waitFor([&] { return editor().edits().audio.music->offset == 59.5; }));
+    EXPECT_EQ(music->startsAt()->text(), "0:59.50");
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(savedOnceIt([](const ProjectEdits& e) { return e.audio.music->offset != 0; }).audio.music->offset, 59.5);
+
+    // A time being typed stays while the song moves elsewhere, and then commits.
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "12"});
+    ASSERT_TRUE(waitFor([&] { return music->startsAt()->text() == "12"; }));
+    editor().editMusic(std::nullopt, [](MusicTrack& m) { m.offset = 3; });
+    settle();
+    EXPECT_EQ(music->startsAt()->text(), "12");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitFor([&] { return editor().edits().audio.music->offset == 12; }));
+    EXPECT_EQ(music->startsAt()->text(), "0:12.00");
+}
+
+TEST_F(EditorInspectorX11Test, ACaptionAddedAtThePlayheadTakesTheKeysAndItsTypingIsOneStep) {
+    clickTab("Captions");
+    ASSERT_TRUE(waitFor([&] { return inspector().storedTab() == EditorInspectorTab::captions; }));
+    editor().setPlayhead(50);
+    settle();
+    pause();
+    const size_t before = undoSteps();
+    click("Add Caption at Playhead");
+    ASSERT_TRUE(waitFor([&] { return dynamic_cast<CaptionInspector*>(content()) != nullptr; }));
+    auto* words = partOf<CaptionInspector>(content())->textField();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == words; })) << "the new line's field has the keys";
+    xdotool({"type", "--delay", "20", "Thanks for watching"});
+    EXPECT_TRUE(waitFor([&] { return editor().edits().captions.size() == 3 &&
+                                     editor().edits().captions[2].text == "Thanks for watching"; }));
+    EXPECT_EQ(undoSteps(), before + 2);  // the new line, then its words
+    const ProjectEdits saved = savedOnceIt([](const ProjectEdits& e) { return e.captions.size() == 3; });
+    EXPECT_EQ(saved.captions[2].start, 50);
+    EXPECT_EQ(saved.captions[2].end, 52);
+    EXPECT_EQ(saved.captions[2].text, "Thanks for watching");
+
+    // One undo takes the words; the line stays, empty.
+    leaveTextFields();
+    xdotool({"key", "ctrl+z"});
+    EXPECT_TRUE(waitFor([&] { return editor().edits().captions.size() == 3 && editor().edits().captions[2].text.empty(); }));
+}
+
+}  // namespace
+}  // namespace mirovan
