@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "analysis/smartmask/ContractModels.h"
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/SmartMaskModels.h"
@@ -106,23 +108,38 @@ TEST_F(SmartMaskFollowTest, AClickedObjectGetsItsOutlineFittedOnEveryFrameAndABo
     }
 }
 
-TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkAndGivesNothing) {
+// Processor time of every thread of the process, which a busy machine does not stretch.
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+TEST_F(SmartMaskFollowTest, AStoppedFollowEndsTheRunningNetworkGivesNothingAndLeavesTheCoresIdle) {
     TemporaryFolder slow;
     testing::installContractModels(slow.path(), {{"FrameEncoder.onnx", "FrameEncoder-slow.onnx"}});
     auto slowModels = SmartMaskModelFolder(slow.path()).load();
     std::stop_source stop;
+    const double before = processSeconds();
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Reading the first frame costs milliseconds; work beyond that is the slow encoder's.
+        while (processSeconds() - before < 0.3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         stop.request_stop();
     });
-    auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(SmartMaskTracker::track(clickOnDisc(1.0), 0, 4, *s_content, *slowModels, std::nullopt, {},
                                          stop.get_token()),
                  CancelledError);
-    auto stoppedAfter = std::chrono::steady_clock::now() - started;
     stopper.join();
-    // One slow encoder run alone takes tens of seconds; the bound leaves room for a busy machine.
-    EXPECT_LT(stoppedAfter, std::chrono::seconds(5));
+    // One slow encoder run alone is tens of processor-seconds.
+    EXPECT_LT(processSeconds() - before, 1.0);
+
+    // Nothing computes on once the follow has given up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double settled = processSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(processSeconds() - settled, 0.05);
 }
 
 TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheFrame) {
