@@ -3,10 +3,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <future>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "analysis/speech/SpeechTranscriber.h"
 #include "media/MediaTestSupport.h"
@@ -45,15 +46,18 @@ SpokenRecording& recording() {
     return shared;
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+// Processor time of every thread of the process.
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Seconds of work per second of speech; the target is 0.25 or less on one core. The
-// recogniser runs on the calling thread alone, so its processor time is the work done on
-// one core, whatever else the machine runs; the wall-clock ratio is given beside it.
+// recognition's steps run one after another (the model loads on a thread of its own while
+// the caller waits), so the process's processor time is the work done on one core,
+// whatever else the machine runs; the wall-clock ratio is given beside it.
 void BM_RecogniseAgainstRealTime(benchmark::State& state) {
     const SpokenRecording& spoken = recording();
     double busy = 0;
@@ -61,9 +65,9 @@ void BM_RecogniseAgainstRealTime(benchmark::State& state) {
     std::size_t words = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const double startWork = threadSeconds();
+        const double startWork = processSeconds();
         words = SpeechTranscriber::recogniseVoice(spoken.content, SpeechModel{}, {}).size();
-        working += threadSeconds() - startWork;
+        working += processSeconds() - startWork;
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double perRun = 1.0 / static_cast<double>(state.iterations()) / spoken.seconds;

@@ -1,9 +1,12 @@
 #include "analysis/speech/SpeechTranscriber.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -49,6 +52,40 @@ void resampleForSpeech(std::span<const float> mono, int rate, const std::stop_to
     convert(nullptr, 0);  // what the filter still holds
 }
 
+// The model loads for about a second inside the library, where a stop cannot reach it, so
+// it loads on a thread of its own: a stop returns at once and leaves the thread to finish
+// the load and free it.
+std::unique_ptr<PocketSphinxRecognizer> loadRecognizer(const SpeechModel& model, const std::stop_token& stop) {
+    struct Loading {
+        std::mutex mutex;
+        std::condition_variable_any done;
+        bool finished = false;
+        std::unique_ptr<PocketSphinxRecognizer> recognizer;
+        std::exception_ptr error;
+    };
+    auto loading = std::make_shared<Loading>();
+    std::thread([loading, model] {
+        std::unique_ptr<PocketSphinxRecognizer> recognizer;
+        std::exception_ptr error;
+        try {
+            recognizer = std::make_unique<PocketSphinxRecognizer>(model);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(loading->mutex);
+        loading->recognizer = std::move(recognizer);
+        loading->error = error;
+        loading->finished = true;
+        loading->done.notify_all();
+    }).detach();
+    std::unique_lock lock(loading->mutex);
+    if (!loading->done.wait(lock, stop, [&] { return loading->finished; }))
+        throw CancelledError();
+    if (loading->error)
+        std::rethrow_exception(loading->error);
+    return std::move(loading->recognizer);
+}
+
 }  // namespace
 
 SpeechTranscriber::SpeechTranscriber(Executor& workers, SpeechModel model)
@@ -63,7 +100,7 @@ std::vector<CaptionWord> SpeechTranscriber::recogniseVoice(const ProjectContent&
     const std::optional<std::vector<float>> mono = ProjectAudioMixer::readTakeVoice(voice, content);
     if (!mono)
         throw std::runtime_error("The microphone track couldn't be read.");
-    auto recognizer = std::make_unique<PocketSphinxRecognizer>(model);
+    std::unique_ptr<PocketSphinxRecognizer> recognizer = loadRecognizer(model, stop);
     recognizer->begin();
     resampleForSpeech(*mono, static_cast<int>(std::lround(voice.sampleRate)), stop,
                       [&](std::span<const std::int16_t> samples) { recognizer->feed(samples, stop); });

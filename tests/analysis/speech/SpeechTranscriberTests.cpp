@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "media/MediaTestSupport.h"
@@ -157,12 +158,23 @@ TEST_F(SpeechTranscriberTest, SilenceNoTrackAndNoModelEachSaySo) {
     EXPECT_EQ(sentenceOf(transcriber, silent.content(10'000'000)), "No speech was found in the microphone track.");
 }
 
-TEST_F(SpeechTranscriberTest, AStopEndsRecognitionAsCancelled) {
+// Processor time of the calling thread.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+TEST_F(SpeechTranscriberTest, AStopEndsRecognitionAsCancelledWithoutWaitingForTheModelToLoad) {
     VoiceRecording voice;
     voice.speak("welcome to the demo");
+    const ProjectContent content = voice.content();
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(SpeechTranscriber::recogniseVoice(voice.content(), SpeechModel{}, stop.get_token()), CancelledError);
+    const double before = threadSeconds();
+    EXPECT_THROW(SpeechTranscriber::recogniseVoice(content, SpeechModel{}, stop.get_token()), CancelledError);
+    // Loading the model alone is about a second of work, which the stopped caller leaves.
+    EXPECT_LT(threadSeconds() - before, 0.3);
 }
 
 TEST(CaptionLinesFromWordsTest, SevenWordsOrAPauseOfMoreThanEightTenthsEndALine) {
