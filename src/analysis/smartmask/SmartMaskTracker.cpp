@@ -236,8 +236,9 @@ private:
                          [](const TrackedFrame& a, const TrackedFrame& b) { return a.time < b.time; });
         SmartMaskFrames frames;
         frames.side = kSide;
-        // Each frame's cells are let go once copied, so the cells are held about once.
-        frames.pixels.reserve(m_frames.size() * kCells);
+        // Each frame's cells are let go once copied, so the cells are held about once; the
+        // room reserved for copies at skipped times is only touched where one is added.
+        frames.pixels.reserve((m_frames.size() + m_skipped.size()) * kCells);
         for (TrackedFrame& frame : m_frames) {
             frames.times.push_back(frame.time);
             const std::span<const uint8_t> cells = frame.pixels.cells();
@@ -247,7 +248,7 @@ private:
         }
         if (m_skipped.empty())
             return frames;
-        return interpolatingFrames(frames, m_skipped);
+        return interpolatingFrames(std::move(frames), m_skipped);
     }
 
     const SmartMaskPrompt& m_prompt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "model/mask/ConnectedParts.h"
@@ -36,6 +37,51 @@ SmartMaskFrames assemble(std::vector<FrameEntry> entries, int64_t side, bool kee
 }
 
 Rect offset(const Rect& r, double dx, double dy) { return Rect{{r.minX() + dx, r.minY() + dy}, r.size}; }
+
+// A copy of a frame's cells to be shown at another time over another region.
+struct AddedFrame {
+    double time;
+    size_t source;
+    Rect region;
+};
+
+// Merges the added frames into the record by time, a frame of the record coming before an
+// added one of the same time. The merge runs from the back of the grown pixel buffer: every
+// frame of the record moves to a slot at or after its own, so none is overwritten before it
+// is read, and a copy reads its source wherever that frame is at the moment.
+void mergeAddedFrames(SmartMaskFrames& frames, std::vector<AddedFrame> added) {
+    std::stable_sort(added.begin(), added.end(),
+                     [](const AddedFrame& a, const AddedFrame& b) { return a.time < b.time; });
+    const size_t count = frames.frameCount();
+    const size_t total = count + added.size();
+    const size_t cells = frames.cellsPerFrame();
+    frames.pixels.resize(total * cells);
+    std::vector<double> times(total);
+    std::vector<Rect> regions(total);
+    std::vector<size_t> slotOf(count);
+    for (size_t j = 0; j < count; ++j)
+        slotOf[j] = j;
+    uint8_t* const pixels = frames.pixels.data();
+    size_t original = count;
+    size_t extra = added.size();
+    for (size_t slot = total; slot-- > 0;) {
+        if (extra > 0 && (original == 0 || added[extra - 1].time >= frames.times[original - 1])) {
+            const AddedFrame& copy = added[--extra];
+            std::memcpy(pixels + slot * cells, pixels + slotOf[copy.source] * cells, cells);
+            times[slot] = copy.time;
+            regions[slot] = copy.region;
+        } else {
+            --original;
+            std::memmove(pixels + slot * cells, pixels + original * cells, cells);
+            slotOf[original] = slot;
+            times[slot] = frames.times[original];
+            regions[slot] = frames.regionOf(original);
+        }
+    }
+    frames.times = std::move(times);
+    frames.regions = std::move(regions);
+    frames.outlines.clear();
+}
 
 int64_t cross(const HullPoint& o, const HullPoint& a, const HullPoint& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -105,16 +151,13 @@ SmartMaskFrames replacingFrames(const SmartMaskFrames& frames, double start, dou
     return assemble(std::move(entries), frames.side, true);
 }
 
-SmartMaskFrames interpolatingFrames(const SmartMaskFrames& frames, std::span<const double> extra) {
+SmartMaskFrames interpolatingFrames(SmartMaskFrames frames, std::span<const double> extra) {
     const size_t count = frames.frameCount();
     std::vector<std::optional<Rect>> bounds(count);
     for (size_t j = 0; j < count; ++j)
         bounds[j] = frames.boundsAt(frames.times[j]);
-    std::vector<FrameEntry> entries;
-    for (size_t j = 0; j < count; ++j)
-        entries.push_back({frames.times[j], &frames, j, frames.regionOf(j)});
 
-    bool added = false;
+    std::vector<AddedFrame> added;
     for (double x : extra) {
         const auto after = std::upper_bound(frames.times.begin(), frames.times.end(), x);
         if (after == frames.times.end() || after == frames.times.begin())
@@ -133,13 +176,12 @@ SmartMaskFrames interpolatingFrames(const SmartMaskFrames& frames, std::span<con
         const double centreX = a->midX() + (b->midX() - a->midX()) * w;
         const double centreY = a->midY() + (b->midY() - a->midY()) * w;
         const Rect& shown = *bounds[source];
-        entries.push_back({x, &frames, source,
-                           offset(frames.regionOf(source), centreX - shown.midX(), centreY - shown.midY())});
-        added = true;
+        added.push_back({x, source, offset(frames.regionOf(source), centreX - shown.midX(), centreY - shown.midY())});
     }
-    if (!added)
+    if (added.empty())
         return frames;
-    return assemble(std::move(entries), frames.side, false);
+    mergeAddedFrames(frames, std::move(added));
+    return frames;
 }
 
 SmartMaskFrames rebuildShapes(const SmartMaskFrames& frames, bool asBoxes) {

@@ -21,7 +21,9 @@ SmartMaskFrames replacingFrames(const SmartMaskFrames& frames, double start, dou
 
 // Adds a frame at each extra time between two followed frames whose mask moved: the nearer
 // frame's cells, shifted along the straight motion of the mask's box. Adding drops outlines.
-SmartMaskFrames interpolatingFrames(const SmartMaskFrames& frames, std::span<const double> extra);
+// The frames are rearranged in their own pixel buffer, so a record whose buffer has room
+// for the added frames never holds its cells twice.
+SmartMaskFrames interpolatingFrames(SmartMaskFrames frames, std::span<const double> extra);
 
 // Redraws each frame's mask as its filled bounding box, or as the filled convex hull of
 // each of its 4-connected parts.

@@ -95,6 +95,35 @@ TEST(SmartMaskFrameEdits, InterpolatingAddsShiftedCopiesOfTheNearerFrame) {
     EXPECT_EQ(interpolatingFrames(frames, std::vector{-0.5, 1.0, 2.0}), frames);
 }
 
+TEST(SmartMaskFrameEdits, InterpolatingIntoRoomReservedInThePixelsKeepsEveryFrameInItsPlace) {
+    // Four frames moving right; copies land in every gap, given out of order, two at one time
+    // and one at a followed frame's own time, taken from the frames before and after them.
+    const auto moving = bars({{0, 0}, {2, 2}, {4, 4}, {6, 6}}, {0.0, 1.0, 2.0, 3.0});
+    struct Expected {
+        double time;
+        size_t source;
+    };
+    const std::vector<Expected> expected{{0.0, 0}, {0.2, 0}, {1.0, 1}, {1.0, 1}, {1.9, 2}, {2.0, 2},
+                                         {2.6, 3}, {2.6, 3}, {3.0, 3}};
+    for (const bool reserved : {false, true}) {
+        SmartMaskFrames frames = moving;
+        if (reserved)
+            frames.pixels.reserve(frames.pixels.size() * 3);
+        const uint8_t* const buffer = frames.pixels.data();
+        const auto added = interpolatingFrames(std::move(frames), std::vector{2.6, 0.2, 1.9, 1.0, 2.6});
+        ASSERT_EQ(added.frameCount(), expected.size());
+        if (reserved)
+            EXPECT_EQ(added.pixels.data(), buffer) << "merged where the cells already were";
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(added.times[i], expected[i].time) << i;
+            EXPECT_TRUE(std::ranges::equal(added.cellsOf(i), moving.cellsOf(expected[i].source))) << i;
+        }
+        EXPECT_EQ(added.regions[0], kWhole);
+        EXPECT_NEAR(added.regions[1].minX(), 0.2 * 0.2, 1e-12) << "shifted along the motion from frame 0";
+        EXPECT_NEAR(added.regions[4].minX(), -0.1 * 0.2, 1e-12) << "shifted back from frame 2";
+    }
+}
+
 // A frame of side 8 with the given inside cells (column, row).
 SmartMaskFrames cellsFrame(std::initializer_list<std::pair<int, int>> cells) {
     SmartMaskFrames frames;
