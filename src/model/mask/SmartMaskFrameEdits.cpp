@@ -20,7 +20,7 @@ struct FrameEntry {
     Rect region;
 };
 
-SmartMaskFrames assemble(std::vector<FrameEntry> entries, int64_t side, bool keepOutlines) {
+SmartMaskFrames assemble(std::vector<FrameEntry> entries, int64_t side) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const FrameEntry& a, const FrameEntry& b) { return a.time < b.time; });
     SmartMaskFrames result;
@@ -30,8 +30,7 @@ SmartMaskFrames assemble(std::vector<FrameEntry> entries, int64_t side, bool kee
         const auto cells = entry.source->cellsOf(entry.index);
         result.pixels.insert(result.pixels.end(), cells.begin(), cells.end());
         result.regions.push_back(entry.region);
-        if (keepOutlines)
-            result.outlines.push_back(entry.source->outlineOf(entry.index));
+        result.outlines.push_back(entry.source->outlineOf(entry.index));
     }
     return result;
 }
@@ -148,7 +147,7 @@ SmartMaskFrames replacingFrames(const SmartMaskFrames& frames, double start, dou
         if (other.times[j] >= lo && other.times[j] <= hi)
             entries.push_back({other.times[j], &other, j, other.regionOf(j)});
     }
-    return assemble(std::move(entries), frames.side, true);
+    return assemble(std::move(entries), frames.side);
 }
 
 SmartMaskFrames interpolatingFrames(SmartMaskFrames frames, std::span<const double> extra) {
