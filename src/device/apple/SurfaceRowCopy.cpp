@@ -8,8 +8,10 @@ void copySurfaceRows(const uint8_t* source, std::size_t sourceStride, uint8_t* t
                      std::size_t rowBytes, std::size_t rows) {
     if (rows == 0 || rowBytes == 0)
         return;
-    if (sourceStride == rowBytes && targetStride == rowBytes) {
-        std::memcpy(target, source, rowBytes * rows);
+    // Rows laid out alike go across in one copy, padding and all: a single large copy
+    // streams past the cache, which thousands of row-sized ones do not.
+    if (sourceStride == targetStride && sourceStride >= rowBytes) {
+        std::memcpy(target, source, sourceStride * (rows - 1) + rowBytes);
         return;
     }
     for (std::size_t row = 0; row < rows; ++row)

@@ -65,8 +65,9 @@ TEST_F(ScreenCapture, ANewFramebufferShowsAtOnceAndEachFrameAfter) {
 }
 
 TEST_F(ScreenCapture, PaddedRowsAreCopiedByTheShorterLength) {
-    // Source rows wider than the frame's, then narrower than the picture claims.
-    for (const auto& [width, stride] : std::vector<std::pair<int, int>>{{5, 40}, {20, 64}}) {
+    // Source rows wider than the frame's, padded as the frame's are, then narrower than the
+    // picture claims.
+    for (const auto& [width, stride] : std::vector<std::pair<int, int>>{{5, 40}, {5, 64}, {20, 64}}) {
         FakeSurface surface(width, 3, stride);
         const VideoFrameRef frame = m_capture.copySurface(surface);
         ASSERT_TRUE(frame);
