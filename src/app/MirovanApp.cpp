@@ -19,6 +19,7 @@
 #include "editor/window/EditorWindow.h"
 #include "app/HelpCommands.h"
 #include "platform/qt/ShowInFiles.h"
+#include "platform/qt/StatusNotifierHost.h"
 #include "library/LibraryView.h"
 #include "media/project/RecordingThumbnail.h"
 #include "media/project/OpenEditors.h"
@@ -31,6 +32,7 @@
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
 #include "stage/window/StageView.h"
+#include "ui/X11ScreenSelection.h"
 #include "welcome/WelcomeView.h"
 
 namespace mirovan {
@@ -259,9 +261,12 @@ bool MirovanApp::eventFilter(QObject* watched, QEvent* event) {
 void MirovanApp::showMenuBarItem() {
     if (m_tray)
         return;
-    // A tray item made before the panel's item watcher is up never appears: until the
-    // watcher is there, look again every second.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    // Qt decides once per process whether tray items go over D-Bus and keeps a "no" for
+    // good, so it is asked only once a panel's item watcher or an X tray is there: a tray
+    // asked for before the panel started would never appear. Until then, look again
+    // every second.
+    const bool hasHost = isStatusNotifierHostRegistered() || isX11ScreenSelectionOwned("_NET_SYSTEM_TRAY_S");
+    if (!hasHost || !QSystemTrayIcon::isSystemTrayAvailable()) {
         if (!m_trayWait.isActive()) {
             m_trayWait.setInterval(kTrayWaitIntervalMs);
             connect(&m_trayWait, &QTimer::timeout, this, [this] { showMenuBarItem(); });

@@ -8,11 +8,9 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
 #include <vector>
+
+#include "ui/X11ScreenSelection.h"
 
 namespace mirovan {
 
@@ -31,25 +29,7 @@ FloatingSurface floatingSurfaceFor(bool isX11, bool hasCompositor) {
     return isX11 && !hasCompositor ? FloatingSurface::shaped : FloatingSurface::translucent;
 }
 
-bool hasCompositingManager() {
-    xcb_connection_t* connection = isX11() ? qtConnection() : nullptr;
-    if (!connection)
-        return false;
-    int screen = 0;
-    if (const char* display = std::getenv("DISPLAY"))
-        if (const char* dot = std::strrchr(display, '.'); dot && std::strchr(display, ':') < dot)
-            screen = std::atoi(dot + 1);
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.c_str()), nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
+bool hasCompositingManager() { return isX11ScreenSelectionOwned("_NET_WM_CM_S"); }
 
 FloatingSurface currentFloatingSurface() { return floatingSurfaceFor(isX11(), hasCompositingManager()); }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -75,6 +76,26 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+// The layout sizes the pill to its controls (collapsing, a longer time, the phone's other
+// title) from its top-left corner; this keeps it growing and shrinking about its middle
+// instead, wherever it was dragged, its top edge staying.
+class KeepsHorizontalCentre : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* pill = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && pill->isVisible()) {
+            const int before = static_cast<QResizeEvent*>(event)->oldSize().width();
+            const int grown = pill->width() - before;
+            if (before > 0 && grown != 0)
+                pill->move(pill->x() - grown / 2, pill->y());
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 PresenterPill::PresenterPill(PresentationController& presentation, AppearanceSettings& appearance,
@@ -89,6 +110,7 @@ PresenterPill::PresenterPill(PresentationController& presentation, AppearanceSet
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    installEventFilter(new KeepsHorizontalCentre(this));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kMargin + 6, kMargin + 5, kMargin + 6, kMargin + 5);
@@ -223,18 +245,15 @@ void PresenterPill::showOn(QScreen* screen) {
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Polished first, so that the width it is centred with is the one it shows with.
+    ensurePolished();
     adjustSize();
     const QRect area = screen->availableGeometry();
     move(area.center().x() - width() / 2, area.top() + kTopGap);
     show();
 }
 
-void PresenterPill::fitToContent() {
-    const QRect before = geometry();
-    adjustSize();
-    if (isVisible() && size() != before.size())
-        move(before.center().x() - width() / 2, before.top());
-}
+void PresenterPill::fitToContent() { adjustSize(); }
 
 void PresenterPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -27,7 +27,9 @@ ADBClient PrivateADBServer::clientFor(uint16_t port) {
     return client;
 }
 
-PrivateADBServer::PrivateADBServer() : m_port(unusedPort()), m_client(clientFor(m_port)) {
+PrivateADBServer::PrivateADBServer() : PrivateADBServer(unusedPort()) {}
+
+PrivateADBServer::PrivateADBServer(uint16_t port) : m_port(port), m_client(clientFor(m_port)) {
     m_client.startServer();
 }
 

@@ -12,6 +12,9 @@ namespace mirovan::testing {
 class PrivateADBServer {
 public:
     PrivateADBServer();
+    // On a port of the caller's choosing: the standard 5037 only in a network namespace of
+    // the test's own, where no user's server can be.
+    explicit PrivateADBServer(uint16_t port);
     ~PrivateADBServer();
 
     uint16_t port() const { return m_port; }
