@@ -174,17 +174,17 @@ public:
     Task<void> restoreDevice();
     Task<void> tearDown();
 
-    // Demo wishes: a change is stored and applied to the phone on the stage.
+    // Demo wishes: a change is stored and applied to the phone or simulator on the stage.
     StatusBarClock wantsStatusBarClock() const { return m_demo.wantsStatusBarClock(); }
-    void setWantsStatusBarClock(StatusBarClock clock) { m_demo.setWantsStatusBarClock(clock); }
+    void setWantsStatusBarClock(StatusBarClock clock);
     const PhoneTweaks& wantsTweaks() const { return m_demo.wantsTweaks(); }
-    void setWantsTweaks(const PhoneTweaks& tweaks) { m_demo.setWantsTweaks(tweaks); }
+    void setWantsTweaks(const PhoneTweaks& tweaks);
     AnimationSpeed wantsAnimationSpeed() const { return m_demo.wantsAnimationSpeed(); }
     void setWantsAnimationSpeed(AnimationSpeed speed) { m_demo.setWantsAnimationSpeed(speed); }
     ScreenProfile wantsScreenProfile() const { return m_demo.wantsScreenProfile(); }
     void setWantsScreenProfile(ScreenProfile profile) { m_demo.setWantsScreenProfile(profile); }
     bool wantsCleanStatusBar() const { return m_demo.wantsCleanStatusBar(); }
-    void setWantsCleanStatusBar(bool on) { m_demo.setWantsCleanStatusBar(on); }
+    void setWantsCleanStatusBar(bool on);
     bool isQuiet() const { return m_demo.isQuiet(); }
     void setIsQuiet(bool quiet) { m_demo.setIsQuiet(quiet); }
     // A change restarts the streaming session, so that it captures the sound or not.

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "editor/inspector/InspectorForm.h"
@@ -16,11 +17,15 @@
 #include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/FrameChoices.h"
 #include "stage/inspector/FrameStyleSection.h"
+#include "stage/inspector/IPhoneSection.h"
 #include "stage/inspector/LookPresetSection.h"
 #include "stage/inspector/PhoneDisplaySection.h"
 #include "stage/inspector/PhoneSection.h"
 #include "stage/inspector/ShortcutsSection.h"
 #include "stage/inspector/ShotsSection.h"
+#include "stage/inspector/SimulatorDisplaySection.h"
+#include "stage/inspector/SimulatorSection.h"
+#include "stage/inspector/SimulatorTestingSection.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/TouchesSection.h"
@@ -68,6 +73,20 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     m_frameWatches.push_back(observeFrameViewer(m_services.device, [this] { updateFrame(); }));
     m_frameWatches.push_back(m_services.frames.skinsFound().connect(frameChanged));
     m_frameWatches.push_back(m_services.frames.imagesChanged().connect(frameChanged));
+    m_kindWatches.push_back(m_services.device.isShowingIPhone.observe([this](bool) { followDeviceKind(); }));
+    m_kindWatches.push_back(m_services.device.state.observe([this](const auto&) { followDeviceKind(); }));
+}
+
+InspectorView::DeviceKind InspectorView::deviceKind() const {
+    DeviceViewerModel& device = m_services.device;
+    if (device.apple().connectedSimulatorID())
+        return DeviceKind::simulator;
+    return device.isShowingIPhone.get() ? DeviceKind::iPhone : DeviceKind::android;
+}
+
+void InspectorView::followDeviceKind() {
+    if (m_tab == InspectorTab::device && deviceKind() != m_deviceKind)
+        buildForm();
 }
 
 void InspectorView::updateFrame() {
@@ -133,18 +152,33 @@ void InspectorView::buildForm() {
         break;
     }
     case InspectorTab::device: {
-        // Only Android phones reach the stage on this system.
         DeviceViewerModel& device = m_services.device;
-        form->addSection(new AndroidSection(device, look, form));
-        form->addSection(new StatusBarSection(look, device, true, form));
-        form->addSection(new PhoneDisplaySection(look, device, form));
-        form->addSection(new DemoStatesSection(device, form));
-        form->addSection(new CurrentAppSection(device.appControl(), device.mainExecutor(), form));
-        form->addSection(new DeveloperSection(
-            DeveloperSection::Services{device, look, m_services.installApp, m_services.openLogs,
-                                       m_services.chooseAppFile},
-            form));
-        form->addSection(new PhoneKeyboardSection(m_services.typing, device, form));
+        m_deviceKind = deviceKind();
+        switch (m_deviceKind) {
+        case DeviceKind::simulator:
+            form->addSection(new SimulatorSection(device, form));
+            form->addSection(new StatusBarSection(look, device, false, form));
+            form->addSection(new SimulatorDisplaySection(look, device, form));
+            // The demo states and the current app act on Android phones only so far.
+            form->addSection(
+                new SimulatorTestingSection(SimulatorTestingSection::Services{device, m_services.openLogs}, form));
+            break;
+        case DeviceKind::iPhone:
+            form->addSection(new IPhoneSection(device, form));
+            break;
+        case DeviceKind::android:
+            form->addSection(new AndroidSection(device, look, form));
+            form->addSection(new StatusBarSection(look, device, true, form));
+            form->addSection(new PhoneDisplaySection(look, device, form));
+            form->addSection(new DemoStatesSection(device, form));
+            form->addSection(new CurrentAppSection(device.appControl(), device.mainExecutor(), form));
+            form->addSection(new DeveloperSection(
+                DeveloperSection::Services{device, look, m_services.installApp, m_services.openLogs,
+                                           m_services.chooseAppFile},
+                form));
+            form->addSection(new PhoneKeyboardSection(m_services.typing, device, form));
+            break;
+        }
         break;
     }
     }

@@ -63,18 +63,25 @@ public:
     InspectorFormColumn* form() const { return m_form; }
 
 private:
+    // Which phone the device tab's sections are for.
+    enum class DeviceKind { android, simulator, iPhone };
+    DeviceKind deviceKind() const;
     void buildForm();
+    // Swaps the device tab's sections when another kind of phone comes on the stage.
+    void followDeviceKind();
     // Names the frame in use and shows the frame style unless the frame is a skin.
     void updateFrame();
 
     Services m_services;
     InspectorTab m_tab;
+    DeviceKind m_deviceKind = DeviceKind::android;
     SegmentedPicker* m_picker;
     QScrollArea* m_scroll;
     InspectorFormColumn* m_form = nullptr;
     QPointer<PhoneSection> m_phone;
     QPointer<FrameStyleSection> m_frameStyle;
     std::vector<Connection> m_frameWatches;
+    std::vector<Connection> m_kindWatches;
 };
 
 }  // namespace mirovan
