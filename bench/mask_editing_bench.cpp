@@ -251,8 +251,9 @@ private:
 // The installed analysis whose shape follows answer at once with prepared frames.
 class AnsweredFollows final : public MaskAnalysis {
 public:
-    AnsweredFollows(std::shared_ptr<MaskAnalysis> real, SmartMaskFrames answer)
-        : m_real(std::move(real)), m_answer(std::move(answer)) {}
+    // The answer is handed back from `workers`, as the real tracker's is.
+    AnsweredFollows(std::shared_ptr<MaskAnalysis> real, SmartMaskFrames answer, Executor& workers)
+        : m_real(std::move(real)), m_answer(std::move(answer)), m_workers(workers) {}
 
     bool follows(MaskMotionMode mode) const override { return m_real->follows(mode); }
     Task<void> loadModels() override { return m_real->loadModels(); }
@@ -268,7 +269,8 @@ public:
     }
     Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt&, double, double, const ProjectContent&,
                                       std::optional<double>, Progress) override {
-        co_return m_answer;
+        auto copy = [this] { return m_answer; };
+        co_return co_await runBlocking(m_workers, copy);
     }
     Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
                                               const ProjectContent& c, std::size_t offset, std::size_t total,
@@ -297,6 +299,7 @@ public:
 private:
     std::shared_ptr<MaskAnalysis> m_real;
     SmartMaskFrames m_answer;
+    Executor& m_workers;
 };
 
 // 3,600 followed frames (60 s at 60 fps) of a disc-sized object, as the tracker gives them.
@@ -330,9 +333,11 @@ void FinishingALongFollow(benchmark::State& state) {
         EditorServices services(main);
         services.makePipeline = [](const ProjectContent&) { return std::make_unique<editortest::PlainPipeline>(); };
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
+        services.workers = &workers;
         services.smartMaskSetup = setup;
         services.maskAnalysis =
-            std::make_shared<AnsweredFollows>(std::make_shared<InstalledMaskAnalysis>(setup, workers, models), answer);
+            std::make_shared<AnsweredFollows>(std::make_shared<InstalledMaskAnalysis>(setup, workers, models), answer,
+                                              workers);
         state.ResumeTiming();
         auto model = EditorModel::open(r.longDisc, services);
         main.inner.runUntilIdle();

@@ -185,8 +185,10 @@ void InstalledMaskAnalysis::forgetFrames(const std::vector<std::string>& names, 
 }
 
 Task<std::string> InstalledMaskAnalysis::writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) {
-    auto work = [frames = std::move(frames), bundle] {
-        const std::vector<uint8_t> data = frames.encodedData();
+    // Shared, so that handing the work to a worker copies a pointer, not the cells.
+    auto shared = std::make_shared<const SmartMaskFrames>(std::move(frames));
+    auto work = [shared, bundle] {
+        const std::vector<uint8_t> data = shared->encodedData();
         return ProjectBundle(bundle).writeSmartMask(
             std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     };

@@ -320,9 +320,26 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
             model->failMaskFollow(run);
         co_return;
     }
-    SmartMaskFrames final = trackFromFrames(workingCopy, *accumulated, range.first, range.second);
-    const auto span = final.presenceSpan(prompt.time, 0.6);
-    auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
+    // A long follow's cells run to hundreds of megabytes: they are assembled and measured
+    // on the editor's workers, so that finishing never holds the main thread.
+    Executor* workers = nullptr;
+    if (auto model = liveRun(weak, run))
+        workers = model->m_services.workers;
+    else
+        co_return;
+    auto assemble = [&] {
+        SmartMaskFrames assembled = trackFromFrames(workingCopy, std::move(*accumulated), range.first, range.second);
+        auto presence = assembled.presenceSpan(prompt.time, 0.6);
+        return std::pair{std::move(assembled), presence};
+    };
+    // (No co_await inside a conditional expression: g++ 12 mishandles its temporaries.)
+    std::pair<SmartMaskFrames, std::optional<std::pair<double, double>>> assembled;
+    if (workers)
+        assembled = co_await runBlocking(*workers, assemble);
+    else
+        assembled = assemble();
+    const auto span = assembled.second;
+    auto written = co_await writeRunFrames(weak, analysis, run, std::move(assembled.first), bundle);
     if (!written)
         co_return;
     const std::shared_ptr<EditorModel> model = written->model;
@@ -380,7 +397,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
             model->failMaskFollow(run);
         co_return;
     }
-    SmartMaskFrames final = trackFromFrames(withFix, frames, maskRange.first, maskRange.second);
+    SmartMaskFrames final = trackFromFrames(withFix, std::move(frames), maskRange.first, maskRange.second);
     auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
     if (!written)
         co_return;
