@@ -2,6 +2,9 @@
 // deletion or the editor's closing, whose late results must write nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "editor/model/MaskEditingSupport.h"
 #include "media/project/ProjectBundle.h"
 
@@ -143,7 +146,15 @@ TEST_F(EditorMaskFollowTest, LateResultsOfStoppedRunsWriteNothing) {
             ASSERT_TRUE(model->maskTracking().get());
             EXPECT_EQ(model->maskTracking().get()->id, next.id);
         }
-        const std::string before = [&] { t.main.advance(Seconds(1)); return readText(t.bundle.url() / "project.json"); }();
+        // The save is written by the saver's own thread: wait until it has landed.
+        const std::string before = [&] {
+            t.main.advance(Seconds(1));
+            std::string text;
+            for (int tries = 0; tries < 1000 && (text = readText(t.bundle.url() / "project.json")).empty(); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return text;
+        }();
+        ASSERT_FALSE(before.empty());
         progress(0.9);
         t.analysis->tracks[0].answer.setValue(framesOver({2, 2.5, 3}, mask.rect));
         t.main.runUntilIdle();
