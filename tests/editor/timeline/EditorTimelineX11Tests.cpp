@@ -154,6 +154,14 @@ protected:
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         bundle = fixture::make(folder.path());
     }
+    void TearDown() override {
+        window.reset();
+        // A preview picture may still be drawn on the playback thread: let it end before
+        // the next test, or the program's exit, takes the application away from under it.
+        QElapsedTimer timer;
+        timer.start();
+        waitFor([&] { return timer.elapsed() > 500; });
+    }
 
     // Opens the fixture once its thumbnails, waveforms and song are loaded, with the
     // pointer away from the timeline.
