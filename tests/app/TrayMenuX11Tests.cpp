@@ -45,6 +45,23 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return panel->item().has_value(); }, 10s)) << "the tray item never registered";
     }
 
+    // The phone streaming, the tray's panel up and a recording started from its menu
+    // (without the countdown) and running for a second.
+    void recordFromTheTray() {
+        Appearance look;
+        look.recordingCountdown = false;
+        Appearance::save(look, settings);
+        QWidget* stage = nullptr;
+        ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+        panel.emplace(busAddress);
+        ASSERT_TRUE(panel->start());
+        ASSERT_TRUE(pumpUntil([&] { return panel->item().has_value(); }, 10s));
+        ASSERT_TRUE(panel->click("Record"));
+        ASSERT_TRUE(pumpUntil([&] { return recorder().state().kind == RecorderKind::recording; }));
+        pumpUntil([] { return false; }, 1s);
+    }
+    StageRecorder& recorder() { return app->model().presentation().recorder(); }
+
     std::vector<std::filesystem::path> bundles() const {
         std::vector<std::filesystem::path> found;
         std::error_code error;
@@ -114,19 +131,8 @@ TEST_F(TrayMenuX11Test, PresentInAWindowGoesFullScreenOnTheOtherMonitorWithThePi
 }
 
 TEST_F(TrayMenuX11Test, RecordFromTheTrayGivesAPlayableBundleWithTheFlagPressedMeanwhile) {
-    Appearance look;
-    look.recordingCountdown = false;
-    Appearance::save(look, settings);
-    QWidget* stage = nullptr;
-    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
-    panel.emplace(busAddress);
-    ASSERT_TRUE(panel->start());
-    ASSERT_TRUE(pumpUntil([&] { return panel->item().has_value(); }, 10s));
-    StageRecorder& recorder = app->model().presentation().recorder();
-
-    ASSERT_TRUE(panel->click("Record"));
-    ASSERT_TRUE(pumpUntil([&] { return recorder.state().kind == RecorderKind::recording; }));
-    pumpUntil([] { return false; }, 1s);
+    ASSERT_NO_FATAL_FAILURE(recordFromTheTray());
+    StageRecorder& recorder = this->recorder();
     x11test::xdotool({"key", "ctrl+alt+f"});
     pumpUntil([] { return false; }, 1s);
     const std::optional<QStringList> entries = panel->menuEntries();
@@ -144,18 +150,8 @@ TEST_F(TrayMenuX11Test, RecordFromTheTrayGivesAPlayableBundleWithTheFlagPressedM
 }
 
 TEST_F(TrayMenuX11Test, QuittingFromTheTrayMidRecordingFinishesTheBundleFirst) {
-    Appearance look;
-    look.recordingCountdown = false;
-    Appearance::save(look, settings);
-    QWidget* stage = nullptr;
-    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
-    panel.emplace(busAddress);
-    ASSERT_TRUE(panel->start());
-    ASSERT_TRUE(pumpUntil([&] { return panel->item().has_value(); }, 10s));
-    StageRecorder& recorder = app->model().presentation().recorder();
-    ASSERT_TRUE(panel->click("Record"));
-    ASSERT_TRUE(pumpUntil([&] { return recorder.state().kind == RecorderKind::recording; }));
-    pumpUntil([] { return false; }, 1s);
+    ASSERT_NO_FATAL_FAILURE(recordFromTheTray());
+    StageRecorder& recorder = this->recorder();
 
     bool terminated = false;
     const Connection termination = applicationWillTerminate().connect([&] { terminated = true; });
