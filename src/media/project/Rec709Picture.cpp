@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -78,10 +79,84 @@ inline __m128i lumaSums(__m128i twoPixels, __m128i nextTwo, __m128i factors) {
     return _mm_unpacklo_epi64(pairSums(twoPixels), pairSums(nextTwo));
 }
 
-// Eight pixels of two rows at a time: four 2 × 2 blocks. Returns the first column it
+// The AVX2 helpers below work within each 128-bit lane as the SSE2 ones do, so either
+// path gives the same samples.
+#define MIROVAN_AVX2 __attribute__((target("avx2")))
+
+MIROVAN_AVX2 inline __m256i avx2Factors(int64_t b, int64_t g, int64_t r) {
+    return _mm256_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0, short(b), short(g),
+                             short(r), 0, short(b), short(g), short(r), 0);
+}
+
+// Within each lane: the sums of four pixels (or blocks), two from each register.
+MIROVAN_AVX2 inline __m256i avx2PairSums(__m256i pixels, __m256i factors) {
+    const __m256i products = _mm256_madd_epi16(pixels, factors);
+    return _mm256_shuffle_epi32(_mm256_add_epi32(products, _mm256_srli_epi64(products, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+MIROVAN_AVX2 inline __m256i avx2Sums(__m256i twoPixels, __m256i nextTwo, __m256i factors) {
+    return _mm256_unpacklo_epi64(avx2PairSums(twoPixels, factors), avx2PairSums(nextTwo, factors));
+}
+
+// Eight 32-bit values, offset and shifted, to eight saturated bytes.
+MIROVAN_AVX2 inline __m128i avx2Bytes(__m256i sums, __m256i offset, int shift) {
+    const __m256i values = _mm256_srai_epi32(_mm256_add_epi32(sums, offset), shift);
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+    return _mm_packus_epi16(words, words);
+}
+
+// Sixteen lumas of a row. Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each load, so
+// the sums come out in order.
+MIROVAN_AVX2 inline __m128i avx2Lumas(const uint8_t* row, __m256i factors, __m256i offset, int shift) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m128i halves[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32 * half));
+        halves[half] = avx2Bytes(
+            avx2Sums(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero), factors), offset, shift);
+    }
+    return _mm_unpacklo_epi64(halves[0], halves[1]);
+}
+
+// Sixteen pixels of two rows at a time: eight 2 × 2 blocks. Returns the first column it
 // left to the caller.
+MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1,
+                                       uint8_t* cb, uint8_t* cr, int width, const Coefficients& c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i yFactors = avx2Factors(c.yb, c.yg, c.yr);
+    const __m256i uFactors = avx2Factors(c.ub, c.ug, c.ur);
+    const __m256i vFactors = avx2Factors(c.vb, c.vg, c.vr);
+    const __m256i yOffset = _mm256_set1_epi32(int(c.yOffset));
+    const __m256i cOffset = _mm256_set1_epi32(int(c.cOffset));
+    // The block sums come out as blocks 0, 1, 4, 5, 2, 3, 6, 7.
+    const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma0 + x), avx2Lumas(row0 + 4 * x, yFactors, yOffset, c.shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma1 + x), avx2Lumas(row1 + 4 * x, yFactors, yOffset, c.shift));
+        // Each block's sums of B, G, R over its four pixels (at most 1020).
+        __m256i blocks[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 4 * x + 32 * half));
+            const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 4 * x + 32 * half));
+            const __m256i left = _mm256_add_epi16(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero));
+            const __m256i right =
+                _mm256_add_epi16(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero));
+            blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_srli_si256(left, 8)),
+                                                 _mm256_add_epi16(right, _mm256_srli_si256(right, 8)));
+        }
+        const __m256i uSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], uFactors), blockOrder);
+        const __m256i vSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], vFactors), blockOrder);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cb + x / 2), avx2Bytes(uSums, cOffset, c.shift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cr + x / 2), avx2Bytes(vSums, cOffset, c.shift));
+    }
+    return x;
+}
+
+// Eight pixels of two rows at a time from column `x`: four 2 × 2 blocks. Returns the
+// first column it left to the caller.
 int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1, uint8_t* cb,
-                      uint8_t* cr, int width, const Coefficients& c) {
+                      uint8_t* cr, int x, int width, const Coefficients& c) {
     const __m128i zero = _mm_setzero_si128();
     const auto factors = [](int64_t b, int64_t g, int64_t r) {
         return _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
@@ -104,7 +179,6 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
         const __m128i words = _mm_packs_epi32(low, high);
         return _mm_packus_epi16(words, words);
     };
-    int x = 0;
     for (; x + 8 <= width; x += 8) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(row0 + 4 * x));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(luma1 + x), lumaBytes(row1 + 4 * x));
@@ -131,6 +205,8 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
     return x;
 }
 
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
 template <class Layout>
 void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {
     using Sample = typename Layout::Sample;
@@ -146,9 +222,13 @@ void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {
         auto* cb = reinterpret_cast<Out*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
         auto* cr = reinterpret_cast<Out*>(frame.data[2] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[2]);
         int from = 0;
-        if constexpr (std::is_same_v<Layout, Bgra8>)
-            from = convertBgraBlocks(reinterpret_cast<const uint8_t*>(row0), reinterpret_cast<const uint8_t*>(row1),
-                                     luma0, luma1, cb, cr, width, c);
+        if constexpr (std::is_same_v<Layout, Bgra8>) {
+            const auto* bytes0 = reinterpret_cast<const uint8_t*>(row0);
+            const auto* bytes1 = reinterpret_cast<const uint8_t*>(row1);
+            if (hasAvx2)
+                from = convertBgraBlocksAvx2(bytes0, bytes1, luma0, luma1, cb, cr, width, c);
+            from = convertBgraBlocks(bytes0, bytes1, luma0, luma1, cb, cr, from, width, c);
+        }
         for (int x = from; x < width; x += 2) {
             const int x2 = std::min(x + 1, width - 1);
             const Sample* p[4] = {row0 + x * Layout::step, row0 + x2 * Layout::step, row1 + x * Layout::step,

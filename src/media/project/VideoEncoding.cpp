@@ -32,6 +32,12 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     encoder->bit_rate = saturatingCast<int64_t>(settings.averageBitRate);
     encoder->gop_size = settings.keyFrameInterval;
     encoder->max_b_frames = settings.realTime ? 0 : 2;
+    // x264's sliced threads cost more than they save on camera-sized pictures: one thread
+    // encodes 720p at 30 fps in half the processor time of its own thread count.
+    constexpr double kOneThreadPixelRate = 1920.0 * 1080.0 * 30.0;
+    if (settings.realTime && !hevc &&
+        double(settings.width) * settings.height * av_q2d(settings.frameRate) <= kOneThreadPixelRate)
+        encoder->thread_count = 1;
     encoder->color_primaries = AVCOL_PRI_BT709;
     encoder->color_trc = AVCOL_TRC_BT709;
     encoder->colorspace = AVCOL_SPC_BT709;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <random>
 
 #include "media/project/FFmpegPointers.h"
 #include "media/project/Rec709Picture.h"
@@ -79,6 +80,35 @@ TEST(Rec709PictureTest, MatchesSwscalesRec709Conversion) {
         EXPECT_LE(worstLuma, c.lumaSlack) << c.wide;
         EXPECT_LE(worstChroma, c.lumaSlack + 1) << c.wide;
     }
+}
+
+TEST(Rec709PictureTest, EveryColumnGivesTheSameSamplesForTheSamePixels) {
+    // 26 columns: the widest vector steps take the first 16, narrower ones the next 8 and
+    // the plain loop the last 2. Columns 16-25 repeat columns 0-9, so each step's samples
+    // are compared with another's for the same pixels, extremes included.
+    constexpr int width = 26, height = 4, repeated = 10;
+    QImage picture(width, height, QImage::Format_ARGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const auto channel = [&] { const int v = int(random() % 259); return v > 255 ? (v - 256) * 255 : v; };
+            row[x] = x < 16 ? qRgb(channel(), channel(), channel()) : row[x - 16];
+        }
+    }
+    FramePtr frame = makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    ASSERT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    convertToRec709(picture, *frame);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < repeated; ++x)
+            EXPECT_EQ(sample(*frame, 0, 16 + x, y, false), sample(*frame, 0, x, y, false)) << x << "," << y;
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < repeated / 2; ++x)
+            for (int plane : {1, 2})
+                EXPECT_EQ(sample(*frame, plane, 8 + x, y, false), sample(*frame, plane, x, y, false)) << plane << ":" << x;
 }
 
 TEST(Rec709PictureTest, RefusesPicturesThatDoNotFitTheFrame) {
