@@ -12,8 +12,7 @@ constexpr std::size_t kMostTiles = 256;
 }  // namespace
 
 void BlockBackgrounds::paint(QPainter& painter, const QRect& rect, const BlockPainting::Background& look,
-                             const QColor& accent) {
-    const double ratio = pixelRatioOf(painter);
+                             const QColor& accent, double ratio) {
     const int flags = int(look.isSelected) | int(look.isHovering) << 1 | int(look.isDashed) << 2 |
                       int(look.isSolidWhenSelected) << 3;
     const Key key{rect.width(), rect.height(), ratio, look.color.rgba(), accent.rgba(), flags, look.cornerRadius};

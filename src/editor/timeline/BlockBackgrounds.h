@@ -16,8 +16,10 @@ namespace mirovan {
 class BlockBackgrounds {
 public:
     // BlockPainting::paintBackground at `rect`, whole points so that a copy lands on
-    // whole pixels.
-    void paint(QPainter& painter, const QRect& rect, const BlockPainting::Background& look, const QColor& accent);
+    // whole pixels. `pixelRatio` is the painter's, read once per paint: a widget looks
+    // it up through its window each time it is asked.
+    void paint(QPainter& painter, const QRect& rect, const BlockPainting::Background& look, const QColor& accent,
+               double pixelRatio);
 
 private:
     using Key = std::tuple<int, int, double, QRgb, QRgb, int, double>;

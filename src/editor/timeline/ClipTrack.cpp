@@ -117,6 +117,9 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
     const QRectF exposed(event->rect());
+    // Looked up once: a widget finds both through its window.
+    const double ratio = pixelRatioOf(painter);
+    const QColor accent = palette().color(QPalette::Highlight);
     for (std::size_t i = 0; i < m_map.slices().size(); ++i) {
         ClipSlice slice = m_map.slices()[i];
         if (m_trimOrigin && m_trimmed && m_trimOrigin->slice.id == slice.id)
@@ -135,8 +138,8 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
             paintThumbnailStrip(painter, *m_media, slice, pps, window, rect);
             painter.restore();
         }
-        m_backgrounds.paint(painter, rect.toRect(), {LanePalette::clip(), selected, hovered, false, false, 8},
-                            palette().color(QPalette::Highlight));
+        m_backgrounds.paint(painter, rect.toRect(), {LanePalette::clip(), selected, hovered, false, false, 8}, accent,
+                            ratio);
         paintSliceLabel(painter, slice, rect, font);
         const double strip = BlockPainting::kHandleWidth;
         const QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
@@ -146,7 +149,6 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
                                        selected || hovered, tint, false);
     }
     if (!m_trimOrigin) {
-        const double ratio = pixelRatioOf(painter);
         const QPoint margin(CutBadge::kPictureMargin, CutBadge::kPictureMargin);
         for (std::size_t i = 0; i < m_cuts.size(); ++i) {
             const QRect badge = snappedToPoints(CutBadge::rect(m_cuts[i], scale()));

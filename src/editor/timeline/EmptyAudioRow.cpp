@@ -1,5 +1,6 @@
 #include "editor/timeline/EmptyAudioRow.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace mirovan {
@@ -20,8 +21,17 @@ void EmptyAudioRow::paintEvent(QPaintEvent*) {
     // Shown over the visible part of the lane, cut off on one line.
     const QRect visible = visibleRegion().boundingRect();
     const double start = std::max(left, double(visible.left()) + left);
-    const QString line = painter.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, visible.right() - int(start)));
-    painter.drawText(QRectF(start, 0, visible.right() - start, laneHeight()), Qt::AlignVCenter | Qt::AlignLeft, line);
+    painter.drawText(QRectF(start, 0, visible.right() - start, laneHeight()), Qt::AlignVCenter | Qt::AlignLeft,
+                     line(font, std::max(0, visible.right() - int(start))));
+}
+
+const QString& EmptyAudioRow::line(const QFont& font, int width) {
+    if (width != m_lineWidth || font != m_lineFont) {
+        m_line = QFontMetrics(font, this).elidedText(text(), Qt::ElideRight, width);
+        m_lineFont = font;
+        m_lineWidth = width;
+    }
+    return m_line;
 }
 
 }  // namespace mirovan

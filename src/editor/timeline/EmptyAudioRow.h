@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 #include "editor/timeline/LaneWidget.h"
 
 namespace mirovan {
@@ -14,6 +17,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The hint cut off to `width` in `font`, kept until either changes: laying out the
+    // long sentence again is most of what a paint of this row costs.
+    const QString& line(const QFont& font, int width);
+
+    QString m_line;
+    QFont m_lineFont;
+    int m_lineWidth = -1;
 };
 
 }  // namespace mirovan

@@ -109,8 +109,12 @@ void MusicLaneTrack::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0.75, 0.75, w - 1.5, h - 1.5), 6, 6);
     const double length = songLength(*music);
     if (music->loops) {
-        for (int k = 1; std::min(hi, w) > k * length * pps; ++k)
-            painter.fillRect(QRectF(k * length * pps, 3, 1, h - 6), LanePalette::withAlpha(color, 0.7));
+        // Only the seams in the exposed span: a song looped through a long project has a
+        // seam every few points, and a playhead step exposes two narrow strips.
+        const double period = length * pps;
+        const QColor seam = LanePalette::withAlpha(color, 0.7);
+        for (int k = std::max(1, int(std::floor((lo - 1) / period)) + 1); std::min(hi, w) > k * period; ++k)
+            painter.fillRect(QRectF(k * period, 3, 1, h - 6), seam);
     }
     if (m_media && m_media->musicWaveform.get()) {
         const Waveform& waveform = *m_media->musicWaveform.get();

@@ -141,11 +141,13 @@ void TimedBlockTrack::paintEvent(QPaintEvent* event) {
     }
     // Check marks straddle a block's top edge and may sit a little outside its ends.
     const QRectF exposed = QRectF(event->rect()).adjusted(-kCheckReach, -kCheckReach, kCheckReach, kCheckReach);
+    const PaintContext context{pixelRatioOf(painter), palette().color(QPalette::Highlight),
+                               palette().color(QPalette::WindowText), labelFont()};
     bool animates = false;
     for (const Placed& placed : m_placed) {
         if (!placed.rect.intersects(exposed))
             continue;
-        paintBlock(painter, placed);
+        paintBlock(painter, placed, context);
         animates = animates || placed.block->work;
     }
     if (animates)
@@ -182,15 +184,16 @@ const QString& TimedBlockTrack::label(const Placed& placed) const {
         BlockPainting::firstThatFits(labelFont(), labels, placed.rect.width(), labelPadding(placed)));
 }
 
-void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const {
+void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const PaintContext& context) const {
     const TimedBlock& block = *placed.block;
     const QRectF rect = snappedToPoints(placed.rect);
     const bool selected = m_lane.selection.contains(block.id);
     const bool hovered = m_hoveredBlock == block.id;
     const double radius = m_lane.blockHeight < 30 ? 6 : 8;
-    const QColor accent = palette().color(QPalette::Highlight);
+    const QColor& accent = context.accent;
     m_backgrounds.paint(painter, rect.toRect(),
-                        {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent);
+                        {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent,
+                        context.pixelRatio);
     if (block.work) {
         // Only the work fill reaches the corners; the label keeps inside its padding.
         painter.save();
@@ -204,7 +207,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         painter.restore();
     }
     if (const QString& text = label(placed); !text.isEmpty()) {
-        QColor color = palette().color(QPalette::WindowText);
+        QColor color = context.text;
         if (block.work)
             color = Qt::white;
         else if (m_lane.isCalm && selected)
@@ -212,7 +215,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         else if (m_lane.isCalm)
             color = BlockPainting::mixed(Qt::white, block.color, 0.45);
         const double padding = labelPadding(placed);
-        painter.setFont(labelFont());
+        painter.setFont(context.labelFont);
         painter.setPen(color);
         painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     }
@@ -241,7 +244,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed) const 
         painter.setFont(bold);
         painter.setPen(Qt::white);
         painter.drawText(acceptRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("checkmark")));
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(context.text);
         painter.drawText(rejectRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("xmark")));
     }
     QColor tint = LanePalette::withAlpha(Qt::white, 0.9);

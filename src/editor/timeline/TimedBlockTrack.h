@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFont>
 #include <QString>
 
 #include "editor/timeline/BlockBackgrounds.h"
@@ -82,6 +83,14 @@ private:
         BlockDrag::Edge edge = BlockDrag::Edge::body;
         bool onAction = false;
     };
+    // What every block of one paint shares, looked up once: a widget finds its palette
+    // and pixel ratio through its window, which costs more than copying a small block.
+    struct PaintContext {
+        double pixelRatio = 1;
+        QColor accent;
+        QColor text;
+        QFont labelFont;
+    };
     struct DragOrigin {
         Uuid id;
         double start = 0;
@@ -96,7 +105,7 @@ private:
     bool showsActions(const Placed& placed) const;
     QRectF acceptRect(const Placed& placed) const;
     QRectF rejectRect(const Placed& placed) const;
-    void paintBlock(QPainter& painter, const Placed& placed) const;
+    void paintBlock(QPainter& painter, const Placed& placed, const PaintContext& context) const;
     const QString& label(const Placed& placed) const;
     QFont labelFont() const;
     static double labelPadding(const Placed& placed);
