@@ -7,18 +7,21 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/ShortcutsPopover.h"
 #include "editor/timeline/TimelineLayout.h"
+#include "editor/timeline/TimelineSymbols.h"
 
 namespace mirovan {
 
 namespace {
 
 constexpr int kSliderSteps = 1000;
+constexpr int kSymbolButtonWidth = 28;
 
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -37,24 +40,31 @@ QString TimelineHeader::pausesLabel(std::size_t pending) {
 
 TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
     setFixedHeight(36);
+    // The row takes the width it is given: its edit group shrinks to symbols rather than
+    // the row holding the window wide.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(4);
     EditorModel& model = m_editor;
-    connect(addButton("split", QStringLiteral("Split"), QStringLiteral("Split the clip at the playhead (C)")),
+    connect(addEditButton("split", QStringLiteral("Split"), QStringLiteral("scissors"),
+                          QStringLiteral("Split the clip at the playhead (C)")),
             &QPushButton::clicked, this,
             [&model] { model.editSplitSlices(model.timeline().sourceTime(model.playhead())); });
-    connect(addButton("zoom", QStringLiteral("Zoom"), QStringLiteral("Add a zoom at the playhead (Z)")),
+    connect(addEditButton("zoom", QStringLiteral("Zoom"), QStringLiteral("plus.magnifyingglass"),
+                          QStringLiteral("Add a zoom at the playhead (Z)")),
             &QPushButton::clicked, this, [&model] { model.addZoomAtPlayhead(); });
-    connect(addButton("mask", QStringLiteral("Mask"), QStringLiteral("Blur part of the screen from the playhead (M)")),
+    connect(addEditButton("mask", QStringLiteral("Mask"), QStringLiteral("eye.slash"),
+                          QStringLiteral("Blur part of the screen from the playhead (M)")),
             &QPushButton::clicked, this, [&model] { model.addMaskAtPlayhead(MaskStyle::blur); });
-    m_take = addButton("take", QStringLiteral("Record Camera"),
-                       QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
+    m_take = addEditButton("take", QStringLiteral("Record Camera"), QStringLiteral("video.badge.plus"),
+                           QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
     connect(m_take, &QPushButton::clicked, this, [&model] { model.startTake(); });
     row->addWidget(divider(this));
-    connect(addButton("delete", QStringLiteral("Delete"), QStringLiteral("Delete the selection (\u232B)")),
+    connect(addEditButton("delete", QStringLiteral("Delete"), QStringLiteral("trash"),
+                          QStringLiteral("Delete the selection (\u232B)")),
             &QPushButton::clicked, this, [&model] { model.deleteSelection(); });
-    row->addStretch();
+    row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pauses = addButton("pauses", pausesLabel(0),
                          QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, "
                                         "highlighted on the timeline, and plays them 4× faster. Undo with Ctrl+Z."));
@@ -102,6 +112,41 @@ QPushButton* TimelineHeader::addButton(const QString& name, const QString& title
     return button;
 }
 
+QPushButton* TimelineHeader::addEditButton(const QString& name, const QString& title, const QString& symbol,
+                                           const QString& help) {
+    QPushButton* button = addButton(name, title, help);
+    m_editButtons.push_back({button, title, symbol});
+    return button;
+}
+
+void TimelineHeader::labelEditButtons(bool withTitles) {
+    m_showsEditTitles = withTitles;
+    for (const EditButton& edit : m_editButtons) {
+        const QString glyph = symbolGlyph(edit.symbol);
+        edit.button->setText(withTitles ? glyph + QStringLiteral(" ") + edit.title : glyph);
+        // Screen readers still read the title when only the symbol shows.
+        edit.button->setAccessibleName(edit.title);
+        // The style gives any labelled button a least width far wider than one symbol.
+        if (withTitles) {
+            edit.button->setMinimumWidth(0);
+            edit.button->setMaximumWidth(QWIDGETSIZE_MAX);
+        } else {
+            edit.button->setFixedWidth(std::max(kSymbolButtonWidth, edit.button->fontMetrics().horizontalAdvance(glyph) + 16));
+        }
+    }
+}
+
+void TimelineHeader::fitEditGroup() {
+    labelEditButtons(true);
+    if (layout()->sizeHint().width() > width())
+        labelEditButtons(false);
+}
+
+void TimelineHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitEditGroup();
+}
+
 QPushButton* TimelineHeader::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
 void TimelineHeader::refresh() {
@@ -110,17 +155,22 @@ void TimelineHeader::refresh() {
     m_pauses->setText(pausesLabel(pending));
     m_pauses->setEnabled(pending > 0);
     const TakeState take = m_editor.takeState();
+    EditButton& takeButton = *std::find_if(m_editButtons.begin(), m_editButtons.end(),
+                                           [this](const EditButton& edit) { return edit.button == m_take; });
     switch (take.phase) {
     case TakeState::Phase::idle:
-        m_take->setText(QStringLiteral("Record Camera"));
+        takeButton.title = QStringLiteral("Record Camera");
+        takeButton.symbol = QStringLiteral("video.badge.plus");
         m_take->setToolTip(QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
         break;
     case TakeState::Phase::countingDown:
-        m_take->setText(QStringLiteral("Starting in %1…").arg(take.count));
+        takeButton.title = QStringLiteral("Starting in %1…").arg(take.count);
+        takeButton.symbol = QStringLiteral("xmark.circle");
         m_take->setToolTip(QStringLiteral("Cancel"));
         break;
     case TakeState::Phase::recording:
-        m_take->setText(QStringLiteral("Stop · Recording"));
+        takeButton.title = QStringLiteral("Stop · Recording");
+        takeButton.symbol = QStringLiteral("stop.circle.fill");
         m_take->setToolTip(QStringLiteral("Stop and keep the take (Space)"));
         break;
     }
@@ -133,6 +183,8 @@ void TimelineHeader::refresh() {
         const QSignalBlocker quiet(m_zoom);
         m_zoom->setValue(value);
     }
+    // The pauses label and the take's title change the room the row needs.
+    fitEditGroup();
 }
 
 bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {

@@ -23,15 +23,33 @@ public:
     static QString pausesLabel(std::size_t pending);
 
     QPushButton* button(const QString& name) const;
+    // Whether the edit buttons show their titles beside their symbols; when the row is
+    // too narrow for that they show the symbols alone.
+    bool showsEditTitles() const { return m_showsEditTitles; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A button of the edit group, labelled by its symbol with or without its title.
+    struct EditButton {
+        QPushButton* button;
+        QString title;
+        QString symbol;
+    };
+
     void refresh();
     QPushButton* addButton(const QString& name, const QString& title, const QString& help);
+    QPushButton* addEditButton(const QString& name, const QString& title, const QString& symbol, const QString& help);
+    void labelEditButtons(bool withTitles);
+    // Shows the titled form of the edit group when the whole row fits the header's
+    // width with it, else the symbols alone.
+    void fitEditGroup();
 
     EditorModel& m_editor;
+    std::vector<EditButton> m_editButtons;
+    bool m_showsEditTitles = true;
     QPushButton* m_pauses = nullptr;
     QPushButton* m_take = nullptr;
     QSlider* m_zoom = nullptr;

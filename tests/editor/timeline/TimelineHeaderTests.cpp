@@ -1,0 +1,102 @@
+#include "editor/timeline/TimelineHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/AppTestSupport.h"
+#include "editor/model/EditorTestSupport.h"
+#include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/TimelineSymbols.h"
+
+namespace mirovan {
+namespace {
+
+using namespace editortest;
+
+// A 30-second recording whose pointer rests throughout, so the header offers the
+// speed-up of its pause, in a timeline `width` points wide.
+class TimelineHeaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::ensureApplication();
+        RecordingLog log;
+        for (int i = 0; i <= 300; ++i) {
+            LiveSample sample;
+            sample.time = i / 10.0;
+            sample.pointer = Point{0.5, 0.5};
+            log.samples.push_back(sample);
+        }
+        bundle.emplace(makeBundle(folder.path(), 30, log));
+        model = EditorModel::open(*bundle, EditorServices(main));
+        timeline.emplace(*model, nullptr, nullptr);
+        timeline->show();
+    }
+    void TearDown() override {
+        timeline.reset();
+        model->close();
+    }
+
+    TimelineHeader& header() { return timeline->header(); }
+    void layOut(int width) {
+        timeline->resize(width, 400);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // The row's items, none squeezed below the width it asks for and all inside the
+    // header's padding.
+    void expectWholeRow() {
+        QLayout& row = *header().layout();
+        for (int i = 0; i < row.count(); ++i) {
+            QWidget* item = row.itemAt(i)->widget();
+            if (!item || !item->isVisible())
+                continue;
+            EXPECT_GE(item->width(), row.itemAt(i)->sizeHint().width()) << item->objectName().toStdString();
+            EXPECT_LE(item->geometry().right() + 1, header().width() - 10) << item->objectName().toStdString();
+        }
+    }
+
+    Folder folder;
+    ManualExecutor main;
+    std::optional<ProjectBundle> bundle;
+    std::shared_ptr<EditorModel> model;
+    std::optional<EditorTimeline> timeline;
+};
+
+TEST_F(TimelineHeaderTest, ANarrowHeaderShowsTheEditButtonsAsSymbolsAndKeepsTheRestWhole) {
+    layOut(1400);
+    ASSERT_TRUE(header().showsEditTitles());
+    EXPECT_EQ(header().button(QStringLiteral("split"))->text(), symbolGlyph(QStringLiteral("scissors")) + " Split");
+    EXPECT_EQ(header().button(QStringLiteral("delete"))->text(), symbolGlyph(QStringLiteral("trash")) + " Delete");
+    QPushButton* pauses = header().button(QStringLiteral("pauses"));
+    ASSERT_TRUE(pauses->isVisible());
+    const QString pausesText = pauses->text();
+    EXPECT_TRUE(pausesText.startsWith(QStringLiteral("Speed Up")));
+    expectWholeRow();
+    const int titledWidth = header().layout()->sizeHint().width();
+
+    layOut(titledWidth);
+    EXPECT_TRUE(header().showsEditTitles()) << "the titled row fits exactly";
+
+    layOut(titledWidth - 1);
+    ASSERT_FALSE(header().showsEditTitles());
+    EXPECT_EQ(header().button(QStringLiteral("split"))->text(), symbolGlyph(QStringLiteral("scissors")));
+    EXPECT_EQ(header().button(QStringLiteral("zoom"))->text(), symbolGlyph(QStringLiteral("plus.magnifyingglass")));
+    EXPECT_EQ(header().button(QStringLiteral("mask"))->text(), symbolGlyph(QStringLiteral("eye.slash")));
+    EXPECT_EQ(header().button(QStringLiteral("take"))->text(), symbolGlyph(QStringLiteral("video.badge.plus")));
+    EXPECT_EQ(header().button(QStringLiteral("delete"))->text(), symbolGlyph(QStringLiteral("trash")));
+    EXPECT_EQ(header().button(QStringLiteral("split"))->accessibleName(), QStringLiteral("Split"));
+    EXPECT_LT(header().button(QStringLiteral("split"))->width(), 40) << "a symbol needs no more";
+    EXPECT_EQ(pauses->text(), pausesText);
+    EXPECT_EQ(header().findChild<QSlider*>(QStringLiteral("zoom-slider"))->width(), 96);
+    expectWholeRow();
+
+    layOut(1400);
+    EXPECT_TRUE(header().showsEditTitles()) << "room regained brings the titles back";
+}
+
+}  // namespace
+}  // namespace mirovan
