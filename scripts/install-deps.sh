@@ -20,7 +20,7 @@ packages=(
   clang libclang-rt-14-dev
   adb mksh
   xvfb xauth xdotool
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils openbox iproute2
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils openbox xcompmgr iproute2
   libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev libxcb-xtest0-dev
   dbus-daemon
   desktop-file-utils

@@ -30,8 +30,10 @@ Rect toRect(const QRect& rect) {
 }  // namespace
 
 CameraPanel::CameraPanel()
+    // Above other windows from the start: a flag changed once the X window exists makes Qt
+    // replace that window at the first show, and the replacement lacks the input region.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
-                           Qt::WindowDoesNotAcceptFocus) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Mirovan Camera"));
     setAttribute(Qt::WA_ShowWithoutActivating);
 }
@@ -43,9 +45,6 @@ FloatingCameraController::FloatingCameraController(Services services, FloatingSu
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new FloatingCameraView(m_services.view, surface, m_panel.get());
     layout->addWidget(m_view);
-    m_panel->winId();
-    // Above other windows through the window's own flag: the widget call would hide it.
-    m_panel->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 FloatingCameraController::~FloatingCameraController() {

@@ -54,8 +54,10 @@ FloatingWindowController::FloatingWindowController(Services services, FloatingWi
     layout->addWidget(m_view);
     m_interaction = std::make_unique<FloatingInteraction>(*m_window, *m_view, *this);
     m_window->onCloseRequest = [this] { m_delegate.stopFloating(); };
-    m_window->winId();
-    setAlwaysOnTop(appearance.value().alwaysOnTop);
+    // Set before the X window exists: a change after that makes Qt replace the window at
+    // the first show, and the replacement lacks the input region (clicks would no longer
+    // pass through the margin).
+    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, appearance.value().alwaysOnTop);
 
     // A new picture size or another phone gives another frame; the window keeps its centre.
     const auto follow = [this] {

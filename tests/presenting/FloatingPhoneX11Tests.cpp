@@ -21,9 +21,14 @@ using namespace std::chrono_literals;
 using x11test::pumpUntil;
 using x11test::xdotool;
 
-// Counts the presses that reach it: the window below the floating phone.
+// Counts the presses that reach it: the blue window below the floating phone.
 class PressCounter : public QWidget {
 public:
+    PressCounter() {
+        setWindowFlag(Qt::FramelessWindowHint);
+        setAutoFillBackground(true);
+        setPalette(QPalette(QColor(0, 0, 255)));
+    }
     int presses = 0;
 
 protected:
@@ -46,10 +51,13 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        below.setWindowFlag(Qt::FramelessWindowHint);
         below.setGeometry(QGuiApplication::primaryScreen()->geometry());
         below.show();
         ASSERT_TRUE(pumpUntil([&] { return below.isVisible() && below.windowHandle()->isExposed(); }));
+    }
+
+    static QColor screenPixel(QPoint point) {
+        return QGuiApplication::primaryScreen()->grabWindow(0, point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
     }
 
     double storedLength() const { return appearance.value().floatingScreenLength.value_or(0); }
@@ -64,8 +72,11 @@ TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughI
     FloatingWindowController& floating = *presentation.floatingController();
     PhoneWindow& window = floating.window();
     ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-    const bool composited = hasCompositingManager();
-    if (!composited)
+    if (qEnvironmentVariableIsSet("MIROVAN_TEST_COMPOSITED"))
+        ASSERT_TRUE(hasCompositingManager());
+    if (hasCompositingManager())
+        EXPECT_TRUE(window.mask().isEmpty()) << "with a compositor the clear margin is drawn, not cut";
+    else
         EXPECT_FALSE(window.mask().isEmpty()) << "without a compositor the window is cut to its surface";
 
     // Centred in the visible frame at the default length (0.84 × height − 13), clamped.
@@ -79,8 +90,13 @@ TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughI
     EXPECT_EQ(window.size(), QSize(int(size.width), int(size.height)));
     EXPECT_LE(std::abs(window.geometry().center().x() - visible.center().x()), 1);
 
-    // Clear margin: the click reaches the window below.
-    xdotool(at(window.geometry().topLeft() + QPoint(20, 20)));
+    // The clear margin (taller than the screen here, so beside the phone) shows the window
+    // below and lets its click through; the phone's black screen covers it.
+    const QPoint margin(window.geometry().left() + 20, window.geometry().center().y());
+    EXPECT_TRUE(pumpUntil([&] { return screenPixel(window.geometry().center()) == QColor(0, 0, 0); }))
+        << screenPixel(window.geometry().center()).name().toStdString();
+    EXPECT_EQ(screenPixel(margin), QColor(0, 0, 255)) << screenPixel(margin).name().toStdString();
+    xdotool(at(margin));
     xdotool({"click", "1"});
     EXPECT_TRUE(pumpUntil([&] { return below.presses == 1; }));
 
