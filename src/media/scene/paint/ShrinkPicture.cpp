@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
 #include "media/scene/paint/BilinearScale.h"
@@ -16,9 +17,35 @@ namespace {
 // The byte-wise average of two pixels, rounding up, as `_mm_avg_epu8` does it.
 uint32_t average(uint32_t a, uint32_t b) { return (a | b) - (((a ^ b) & 0xfefefefeu) >> 1); }
 
+// Sixteen source pixels of each row give eight, as the loop below gives four. Returns the
+// first output column left for it.
+__attribute__((target("avx2"))) int halveRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t* out,
+                                                  int width) {
+    // A macro rather than a function: a call per load is not inlined at every level.
+#define MIROVAN_LOAD_EIGHT(pixels) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels))
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256 left = _mm256_castsi256_ps(
+            _mm256_avg_epu8(MIROVAN_LOAD_EIGHT(upper + 2 * x), MIROVAN_LOAD_EIGHT(lower + 2 * x)));
+        const __m256 right = _mm256_castsi256_ps(
+            _mm256_avg_epu8(MIROVAN_LOAD_EIGHT(upper + 2 * x + 8), MIROVAN_LOAD_EIGHT(lower + 2 * x + 8)));
+        const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(left, right, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(left, right, _MM_SHUFFLE(3, 1, 3, 1)));
+        // The shuffles stay within each 128-bit half: pixels 0, 1, 4, 5 | 2, 3, 6, 7.
+        const __m256i halved = _mm256_permute4x64_epi64(_mm256_avg_epu8(even, odd), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), halved);
+    }
+#undef MIROVAN_LOAD_EIGHT
+    // The compiler leaves the upper halves set, which slows the SSE code that follows.
+    _mm256_zeroupper();
+    return x;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
 // One row of a halved picture from two rows of the picture, `width` output pixels.
 void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width) {
-    int x = 0;
+    int x = hasAvx2 ? halveRowsAvx2(upper, lower, out, width) : 0;
     // Eight source pixels of each row give four: rows first, then neighbours.
     for (; x + 4 <= width; x += 4) {
         const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };

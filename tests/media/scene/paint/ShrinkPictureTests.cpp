@@ -45,5 +45,29 @@ TEST(ShrinkPictureTest, GivesThePictureHalvedWholeThenScaled) {
     }
 }
 
+// Each output pixel is the 2 × 2 block's rows averaged, then the two columns, every byte
+// rounding up: for widths that take the widest vector steps, the narrower ones and the
+// plain loop, and an odd last column and row left out.
+TEST(ShrinkPictureTest, HalvingAveragesEveryBlockWhateverStepTakesIt) {
+    const auto average = [](QRgb a, QRgb b) {
+        QRgb mean = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            mean |= ((((a >> shift) & 0xff) + ((b >> shift) & 0xff) + 1) / 2) << shift;
+        return mean;
+    };
+    for (const QSize size : {QSize(2, 2), QSize(9, 3), QSize(31, 5), QSize(32, 4), QSize(1081, 7)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QImage source = noise(size);
+        const QImage halved = halvedPicture(source);
+        ASSERT_EQ(halved.size(), QSize(size.width() / 2, size.height() / 2));
+        for (int y = 0; y < halved.height(); ++y)
+            for (int x = 0; x < halved.width(); ++x) {
+                const auto at = [&](int dx, int dy) { return source.pixel(2 * x + dx, 2 * y + dy); };
+                const QRgb expected = average(average(at(0, 0), at(0, 1)), average(at(1, 0), at(1, 1)));
+                ASSERT_EQ(halved.pixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace mirovan
