@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "editor/model/EditsLoading.h"
 #include "editor/model/PlaybackRun.h"
@@ -113,8 +114,17 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     m_maskTracking.set(std::nullopt);
     if (m_services.maskAnalysis)
         m_services.maskAnalysis->forget(m_bundle.url());
+    // A frame still being drawn ends before the editor does: nothing of a closed editor
+    // may run on, least of all past a quit, when the application is gone.
+    std::vector<std::shared_ptr<FramePlayer>> players;
+    if (m_run)
+        players.push_back(m_run->player);
+    if (m_stillPlayer)
+        players.push_back(m_stillPlayer);
     stop();
     cancelPreview();
+    for (const auto& player : players)
+        player->waitUntilIdle();
     if (m_audio)
         m_audio->close();
     return outcome;

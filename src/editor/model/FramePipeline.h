@@ -24,6 +24,9 @@ public:
     // How far from the asked time the following frames' screen picture may be (0 at
     // first: exactly the recorded picture showing then).
     virtual void setTimeTolerance(double) {}
+    // Blocks until the priming and frames it has started have ended; a player that draws
+    // on its awaiter's thread has nothing to wait for.
+    virtual void waitUntilIdle() {}
 };
 
 // What draws the edit for an editor: the renderer of the current document and the

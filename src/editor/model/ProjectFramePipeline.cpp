@@ -17,6 +17,7 @@ public:
     }
     void setMaskMarks(const MaskMarks& marks) override { m_marks = marks; }
     void setTimeTolerance(double seconds) override { m_timeTolerance = seconds; }
+    void waitUntilIdle() override { m_worker.waitUntilIdle(); }
 
 private:
     PlaybackWorker m_worker;

@@ -38,9 +38,11 @@ EditorServices editorServices(const EditorWindow::Services& services, Executor& 
     editor.mixer = &ProjectAudioMixer::mix;
     editor.makeAudioOutput = [] { return std::make_unique<QtAudioOutput>(); };
     DeviceFrameService& frames = services.frames;
-    editor.makePipeline = [&frames](const ProjectContent& content) {
-        return std::make_unique<ProjectFramePipeline>(content, frames);
-    };
+    editor.makePipeline = services.makePipeline
+                              ? services.makePipeline
+                              : [&frames](const ProjectContent& content) -> std::unique_ptr<FramePipeline> {
+                                    return std::make_unique<ProjectFramePipeline>(content, frames);
+                                };
     editor.displayLink = TimedDisplayLink::factory(services.main, [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->refreshRate() : 0.0;

@@ -21,6 +21,7 @@ class DeviceFrameService;
 class EditorCommands;
 class EditorModel;
 class EditorView;
+class FramePipeline;
 class MainExecutor;
 class OpenEditors;
 class SettingsStore;
@@ -28,6 +29,7 @@ class SmartMaskSetup;
 class MaskAnalysis;
 class TimelineMedia;
 class ProjectBundle;
+struct ProjectContent;
 class TakeRecorder;
 class WallpaperProvider;
 struct ExportSummary;
@@ -58,6 +60,8 @@ public:
         std::shared_ptr<SmartMaskSetup> smartMaskSetup = nullptr;
         // The video analysis of one editor's masks (none: masks are neither picked nor followed).
         std::function<std::shared_ptr<MaskAnalysis>()> makeMaskAnalysis = nullptr;
+        // What draws the project's pictures (none: its renderer over `frames`).
+        std::function<std::unique_ptr<FramePipeline>(const ProjectContent&)> makePipeline = nullptr;
     };
 
     static constexpr int kMinimumWidth = 900;

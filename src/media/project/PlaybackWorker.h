@@ -61,6 +61,10 @@ public:
     PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks = {},
                            double timeTolerance = 0);
 
+    // Blocks until the priming and frames started so far have ended, so that nothing of
+    // them runs past their owner. Their results go to their (cancelled) awaiters.
+    void waitUntilIdle() { m_executor.waitUntilIdle(); }
+
     // The decoding bound for a recording of `video`: 2560 on the long side, never enlarged.
     static Size screenBound(Size video);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "platform/core/ThreadPool.h"
@@ -16,6 +18,14 @@ public:
 
     void post(std::function<void()> work) override { m_thread.post(std::move(work)); }
     bool isCurrent() const { return m_thread.isWorkerThread(); }
+    // Blocks until the work posted so far has run. Never from the executor's own thread.
+    void waitUntilIdle() {
+        // The marker owns the promise, which may still be inside set_value when we return.
+        auto marker = std::make_shared<std::promise<void>>();
+        std::future<void> reached = marker->get_future();
+        post([marker] { marker->set_value(); });
+        reached.wait();
+    }
 
 private:
     ThreadPool m_thread;

@@ -156,11 +156,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        // A preview picture may still be drawn on the playback thread: let it end before
-        // the next test, or the program's exit, takes the application away from under it.
-        QElapsedTimer timer;
-        timer.start();
-        waitFor([&] { return timer.elapsed() > 500; });
+        // The cancelled preview's task lets go of its player.
+        executor.runUntilIdle();
     }
 
     // Opens the fixture once its thumbnails, waveforms and song are loaded, with the

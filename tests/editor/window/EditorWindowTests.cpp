@@ -7,15 +7,106 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "editor/model/EditorModel.h"
+#include "editor/model/ProjectFramePipeline.h"
 #include "editor/window/EditorCommands.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "platform/core/SerialExecutor.h"
 
 namespace mirovan {
 namespace {
+
+// Preview frames drawn on a thread of their own, the first one held there until let go:
+// what a slow picture looks like to the editor. Keeps the order of what happened.
+class HeldDrawing {
+public:
+    void drawFrame() {
+        std::unique_lock lock(m_mutex);
+        m_holding = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        m_log.push_back("frame ended");
+    }
+    bool isHolding() {
+        std::lock_guard lock(m_mutex);
+        return m_holding;
+    }
+    void noteWaitedFor() {
+        std::lock_guard lock(m_mutex);
+        m_waitedFor = true;
+        m_changed.notify_all();
+    }
+    // Lets the frame go once someone waits for it, or after `patience` when nobody does.
+    void releaseWhenWaitedFor(std::chrono::seconds patience) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, patience, [this] { return m_waitedFor; });
+        m_released = true;
+        m_changed.notify_all();
+    }
+    void note(std::string event) {
+        std::lock_guard lock(m_mutex);
+        m_log.push_back(std::move(event));
+    }
+    std::vector<std::string> log() {
+        std::lock_guard lock(m_mutex);
+        return m_log;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_waitedFor = false;
+    bool m_released = false;
+    std::vector<std::string> m_log;
+};
+
+class HeldPlayer final : public FramePlayer {
+public:
+    explicit HeldPlayer(std::shared_ptr<HeldDrawing> drawing) : m_drawing(std::move(drawing)) {}
+    Task<void> prime(double) override { co_return; }
+    Task<PlaybackFrame> frame(double, double) override {
+        auto work = [drawing = m_drawing] {
+            drawing->drawFrame();
+            return PlaybackFrame{};
+        };
+        co_return co_await runBlocking(m_thread, work);
+    }
+    void waitUntilIdle() override {
+        m_drawing->noteWaitedFor();
+        m_thread.waitUntilIdle();
+    }
+
+private:
+    std::shared_ptr<HeldDrawing> m_drawing;
+    SerialExecutor m_thread{"Mirovan.TestDraw"};
+};
+
+// The project's own pipeline, with held players.
+class HeldPipeline final : public FramePipeline {
+public:
+    HeldPipeline(const ProjectContent& content, DeviceFrameService& frames, std::shared_ptr<HeldDrawing> drawing)
+        : m_pipeline(content, frames), m_drawing(std::move(drawing)) {}
+    void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) override {
+        m_pipeline.rebuild(edits, detail, reusesLayers);
+    }
+    bool hasRenderer() const override { return m_pipeline.hasRenderer(); }
+    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<HeldPlayer>(m_drawing); }
+    std::optional<PhonePlacement> placement() const override { return m_pipeline.placement(); }
+
+private:
+    ProjectFramePipeline m_pipeline;
+    std::shared_ptr<HeldDrawing> m_drawing;
+};
 
 class EditorWindowTest : public ::testing::Test, protected editortest::WindowFixture {
 protected:
@@ -101,6 +192,25 @@ TEST_F(EditorWindowTest, MenuCommandsActOnTheProjectAndClosingSavesIt) {
     window.close();
     EXPECT_TRUE(window.model()->isClosed());
     EXPECT_NE(editortest::readText(bundle.url() / "project.json").find("\"motionBlur\":true"), std::string::npos);
+}
+
+TEST_F(EditorWindowTest, ClosingWaitsForThePreviewFrameStillBeingDrawn) {
+    const ProjectBundle bundle = editortest::makeBundle(folder.path(), 10);
+    auto drawing = std::make_shared<HeldDrawing>();
+    EditorWindow::Services held = services();
+    held.makePipeline = [this, drawing](const ProjectContent& content) -> std::unique_ptr<FramePipeline> {
+        return std::make_unique<HeldPipeline>(content, frames, drawing);
+    };
+    auto window = std::make_unique<EditorWindow>(held, bundle.url());
+    ASSERT_TRUE(executor.runUntil([&] { return drawing->isHolding(); }));
+
+    std::thread releaser([drawing] { drawing->releaseWhenWaitedFor(std::chrono::seconds(5)); });
+    window->close();
+    drawing->note("close returned");
+    releaser.join();
+    EXPECT_EQ(drawing->log(), (std::vector<std::string>{"frame ended", "close returned"}));
+    window.reset();
+    executor.runUntilIdle();
 }
 
 TEST_F(EditorWindowTest, TextFieldsKeepTheirOwnUndo) {
