@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <thread>
 
+#include "ProcessSeconds.h"
 #include "analysis/smartmask/ContractModels.h"
 #include "analysis/smartmask/DiscRecording.h"
-#include "analysis/smartmask/FrameTemplateSearch.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
 #include "analysis/smartmask/TrackedFramesCleaning.h"
 #include "app/InstalledAnalysisEditor.h"
+#include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/MaskTrack.h"
 #include "platform/OtherThreadsCPU.h"
 #include "platform/TemporaryFolder.h"
@@ -365,7 +366,7 @@ BENCHMARK(FinishingALongFollow)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 
 // A box over the disc at 2 s followed by its content through the editor over the 4 s
 // recording (0), against decoding the frames it samples in the same batches (1); rates
-// in sampled frames a second.
+// in sampled frames a second, and processor time per sampled frame.
 void ContentFollow(benchmark::State& state) {
     auto& r = recordings();
     std::vector<double> forward, backward;
@@ -374,31 +375,43 @@ void ContentFollow(benchmark::State& state) {
     for (int i = 1; 2 - i / 30.0 >= 0; ++i)
         backward.push_back(2 - i / 30.0);
     std::size_t sampled = 0;
+    double working = 0;
     for (auto _ : state) {
         if (state.range(0) == 0) {
             state.PauseTiming();
             test::InstalledAnalysisEditor editor(r.shortDisc, r.models);
             const Uuid id = addDiscMask(*editor.model, 2, 0, 4);
             editor.model->edit(std::nullopt, [](ProjectEdits& e) { e.masks[0].shapePrompt.reset(); });
+            // The follow starts at the playhead.
+            editor.model->setPlayhead(2);
+            editor.main.runUntilIdle();
             state.ResumeTiming();
+            const double work = bench::processSeconds();
             editor.model->followContent(id);
             editor.followEnds();
+            working += bench::processSeconds() - work;
             state.PauseTiming();
             if (editor.model->edits().masks.at(0).track.empty())
                 state.SkipWithError("the content follow gave no keys");
             state.ResumeTiming();
         } else {
-            const FrameTemplateSearch::FramePictures pictures = FrameTemplateSearch::recordingPictures(ProjectContent::load(r.shortDisc));
+            const double work = bench::processSeconds();
+            const ProjectContent content = ProjectContent::load(r.shortDisc);
             for (const auto* times : {&forward, &backward})
                 for (std::size_t at = 0; at < times->size(); at += 30) {
-                    const std::vector<double> batch(times->begin() + long(at),
-                                                    times->begin() + long(std::min(times->size(), at + 30)));
-                    benchmark::DoNotOptimize(pictures(batch));
+                    std::vector<double> batch(times->begin() + long(at),
+                                              times->begin() + long(std::min(times->size(), at + 30)));
+                    // In time order at most 400 px on a side, as the follow asks the grabber.
+                    std::sort(batch.begin(), batch.end());
+                    benchmark::DoNotOptimize(grabFrames(batch, content.segments, content.bundle, 400));
                 }
+            working += bench::processSeconds() - work;
         }
         sampled += forward.size() + backward.size();
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(sampled), benchmark::Counter::kIsRate);
+    // The work of every thread, which a loaded machine stretches less than the clock.
+    state.counters["process_cpu_ms_per_frame"] = 1000 * working / double(sampled);
 }
 BENCHMARK(ContentFollow)->ArgName("bare_decode")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -7,8 +7,7 @@
 #include <future>
 #include <thread>
 
-#include <sys/resource.h>
-
+#include "ProcessSeconds.h"
 #include "analysis/speech/SpeechTranscriber.h"
 #include "media/MediaTestSupport.h"
 
@@ -46,13 +45,7 @@ SpokenRecording& recording() {
     return shared;
 }
 
-// Processor time of every thread of the process.
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
+using bench::processSeconds;
 
 // Seconds of work per second of speech; the target is 0.25 or less on one core. The
 // recognition's steps run one after another (the model loads on a thread of its own while

@@ -3,8 +3,7 @@
 // Pinned to two cores:  taskset -c 0,1 build/test/bench/text_follow_bench
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include "ProcessSeconds.h"
 #include "analysis/smartmask/AnalysisFrames.h"
 #include "media/project/ScrollingListRecording.h"
 #include "platform/TemporaryFolder.h"
@@ -22,14 +21,7 @@ Fixture& fixture() {
     return *shared;
 }
 
-// Processor time of every thread of the process: the work done, which a busy machine
-// stretches less than the wall clock.
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
+using bench::processSeconds;
 
 void reportWork(benchmark::State& state, double seconds) {
     state.counters["process_cpu_ms"] = 1000 * seconds / double(state.iterations());
