@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/smartmask/GrayFrames.h"
+#include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/PatchMatching.h"
 
 namespace mirovan::FrameTemplateSearch {
@@ -12,8 +12,6 @@ namespace mirovan::FrameTemplateSearch {
 namespace {
 
 constexpr std::size_t kBatch = 30;
-constexpr double kLargestPicture = 400;
-constexpr int kGrayWidth = 180;
 constexpr double kNarrowReach = 1.5;
 constexpr float kSure = 0.85f;
 constexpr float kSteady = 0.6f;
@@ -32,7 +30,14 @@ FramePictures recordingPictures(const ProjectContent& content) {
         // In time order one decoder runs straight through; a backward batch would seek per frame.
         std::vector<double> ascending = times;
         std::sort(ascending.begin(), ascending.end());
-        return grabFrames(ascending, content.segments, content.bundle, kLargestPicture);
+        GrayingThread graying(kGrayWidth);
+        // Decoded at the gray frames' width, so that making them gray needs no second scaling.
+        grabFrames(ascending, content.segments, content.bundle, Size{double(kGrayWidth), 0},
+                   [&](double time, std::optional<GrabbedFrame> still) {
+                       if (still)
+                           graying.add(time, std::move(still->image), still->time);
+                   });
+        return graying.finish();
     };
 }
 
@@ -55,7 +60,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         const std::size_t end = std::min(begin + kBatch, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
-        const std::map<double, GrabbedFrame> grabbed = pictures(batch);
+        std::map<double, GrayPicture> grabbed = pictures(batch);
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
             if (picture == grabbed.end())
@@ -63,23 +68,21 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             // Two probes that fell on one frame count once.
             if (previous && picture->second.time == previous->time)
                 continue;
-            std::optional<GrayFrame> gray = makeGrayFrame(picture->second.image, kGrayWidth);
-            if (!gray)
-                return keys;
+            GrayFrame& gray = picture->second.gray;
             const double frameTime = picture->second.time;
             if (!anchor) {
-                anchor = *gray;
-                previous = Seen{std::move(*gray), frameTime};
+                anchor = gray;
+                previous = Seen{std::move(gray), frameTime};
                 continue;
             }
             const auto resemblesTemplate = [&](const Rect& place, float least) {
-                return patchSimilarity(*anchor, *gray, rect, place) >= least;
+                return patchSimilarity(*anchor, gray, rect, place) >= least;
             };
             if (!guessing) {
-                PatchMatch match = findPatchMatch(previous->gray, *gray, current, kNarrowReach);
+                PatchMatch match = findPatchMatch(previous->gray, gray, current, kNarrowReach);
                 // Content that jumped (a fast scroll) is looked for over the whole height.
                 if (match.score < kSure && current.height() > 0) {
-                    const PatchMatch wide = findPatchMatch(previous->gray, *gray, current, 1 / current.height());
+                    const PatchMatch wide = findPatchMatch(previous->gray, gray, current, 1 / current.height());
                     if (wide.score > match.score)
                         match = wide;
                 }
@@ -104,7 +107,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             } else {
                 return keys;
             }
-            previous = Seen{std::move(*gray), frameTime};
+            previous = Seen{std::move(gray), frameTime};
         }
         if (progress)
             progress(double(progressOffset + end) / total);

@@ -6,8 +6,8 @@
 #include <stop_token>
 #include <vector>
 
+#include "analysis/smartmask/GrayFrames.h"
 #include "media/project/ProjectContent.h"
-#include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/MaskKeys.h"
 
 namespace mirovan {
@@ -16,11 +16,15 @@ namespace mirovan {
 // time is the template, and each later probe looks for it near where it was last seen.
 namespace FrameTemplateSearch {
 
-// Pictures of the recording at the asked times (a time it cannot serve is missing), each
-// with the time of the frame it shows.
-using FramePictures = std::function<std::map<double, GrabbedFrame>(const std::vector<double>& times)>;
+// The width of the gray frames compared.
+inline constexpr int kGrayWidth = 180;
 
-// The recording's pictures through the frame grabber, at most 400 px on a side.
+// Pictures of the recording at the asked times as gray frames `kGrayWidth` wide (a time
+// it cannot serve is missing), each with the time of the frame it shows.
+using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times)>;
+
+// The recording's pictures through the frame grabber, decoded at most `kGrayWidth` wide
+// and each made gray on a second thread while the grabber decodes the next.
 FramePictures recordingPictures(const ProjectContent& content);
 
 // The keys of the content under `rect` at probeTimes[0], followed through the probes in

@@ -23,4 +23,49 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     return frame;
 }
 
+GrayingThread::GrayingThread(int width)
+    : m_width(width), m_thread([this](std::stop_token stop) { run(stop); }) {}
+
+void GrayingThread::add(double key, QImage picture, double frameTime) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back({key, std::move(picture), frameTime});
+    }
+    m_changed.notify_all();
+}
+
+std::map<double, GrayPicture> GrayingThread::finish() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    return std::move(m_done);
+}
+
+void GrayingThread::run(std::stop_token stop) {
+    std::optional<GrayPicture> last;
+    for (;;) {
+        Queued next;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, stop, [this] { return !m_queue.empty() || m_closed; });
+            if (stop.stop_requested() || m_queue.empty())
+                return;
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        if (!last || last->time != next.frameTime) {
+            last.reset();
+            if (auto gray = makeGrayFrame(next.picture, m_width))
+                last = GrayPicture{std::move(*gray), next.frameTime};
+        }
+        if (last) {
+            std::lock_guard lock(m_mutex);
+            m_done.insert_or_assign(next.key, *last);
+        }
+    }
+}
+
 }  // namespace mirovan

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <QImage>
 
@@ -11,5 +16,43 @@ namespace mirovan {
 // The picture as a gray frame `width` pixels wide, its height keeping the picture's
 // proportions (at least 1 px); none for an empty picture or width.
 std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width);
+
+// A picture of the recording as a gray frame, with the time of the frame it shows.
+struct GrayPicture {
+    GrayFrame gray;
+    double time = 0;
+};
+
+// Makes gray frames on a thread of its own, so that whoever decodes the pictures goes on
+// to the next one while the last is converted. A picture whose frame time equals the one
+// before it reuses that gray frame.
+class GrayingThread {
+public:
+    explicit GrayingThread(int width);
+    // Waits for the picture being converted; those still queued are dropped.
+    ~GrayingThread() = default;
+
+    // Queues `picture`, showing the frame of `frameTime`, under `key`.
+    void add(double key, QImage picture, double frameTime);
+    // Waits until every queued picture is converted and hands the gray frames over by
+    // key (a picture that gave none is missing). Nothing may be added afterwards.
+    std::map<double, GrayPicture> finish();
+
+private:
+    struct Queued {
+        double key;
+        QImage picture;
+        double frameTime;
+    };
+    void run(std::stop_token stop);
+
+    const int m_width;
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::deque<Queued> m_queue;
+    bool m_closed = false;
+    std::map<double, GrayPicture> m_done;
+    std::jthread m_thread;
+};
 
 }  // namespace mirovan

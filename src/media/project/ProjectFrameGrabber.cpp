@@ -16,6 +16,18 @@ constexpr double kTolerance = 0.05;
 std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
                                           const ProjectBundle& bundle, double maximumSide) {
     std::map<double, GrabbedFrame> grabbed;
+    grabFrames(times, segments, bundle, Size{maximumSide, maximumSide}, [&](double time, std::optional<GrabbedFrame> still) {
+        if (still)
+            grabbed.insert_or_assign(time, std::move(*still));
+        else
+            grabbed.erase(time);
+    });
+    return grabbed;
+}
+
+void grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
+                const ProjectBundle& bundle, Size maximumSize,
+                const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver) {
     // One still maker per file, over the whole file: times below are within the file.
     std::map<std::string, SegmentSnapshotter> files;
     for (const double t : times) {
@@ -27,7 +39,7 @@ std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, cons
             }
         }
         if (segment == segments.rend() || t >= segment->end) {
-            grabbed.erase(t);
+            deliver(t, std::nullopt);
             continue;
         }
         auto file = files.find(segment->file);
@@ -36,13 +48,12 @@ std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, cons
                                     segment->width, segment->height};
             file = files.try_emplace(segment->file, std::vector<SegmentFile>{whole}, kTolerance).first;
         }
-        auto still = file->second.image(t - segment->start, {maximumSide, maximumSide});
+        auto still = file->second.image(t - segment->start, maximumSize);
         if (still)
-            grabbed.insert_or_assign(t, GrabbedFrame{std::move(still->image), still->time + segment->start});
+            deliver(t, GrabbedFrame{std::move(still->image), still->time + segment->start});
         else
-            grabbed.erase(t);
+            deliver(t, std::nullopt);
     }
-    return grabbed;
 }
 
 }  // namespace mirovan

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QImage>
 
 #include "media/project/ProjectBundle.h"
+#include "platform/core/Geometry.h"
 #include "model/project/recording/VideoSegment.h"
 
 namespace mirovan {
@@ -24,5 +27,12 @@ struct GrabbedFrame {
 // thread and never fails.
 std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
                                           const ProjectBundle& bundle, double maximumSide);
+
+// The same stills, fitted inside `maximumSize` (a side of 0 is unbounded), handed to
+// `deliver` one by one as each is decoded, in the order of `times`; a time left out is
+// handed over with no still.
+void grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
+                const ProjectBundle& bundle, Size maximumSize,
+                const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver);
 
 }  // namespace mirovan

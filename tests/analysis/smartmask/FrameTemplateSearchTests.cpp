@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/smartmask/GrayFrames.h"
+#include "media/project/ProjectFrameGrabber.h"
 
 namespace mirovan {
 namespace {
@@ -47,10 +48,11 @@ struct Pictures {
     FrameTemplateSearch::FramePictures serve() {
         return [this](const std::vector<double>& times) {
             asked.push_back(times);
-            std::map<double, GrabbedFrame> answer;
+            std::map<double, GrayPicture> answer;
             for (double t : times)
                 if (auto found = shown.find(t); found != shown.end())
-                    answer.insert(*found);
+                    answer[t] = GrayPicture{*makeGrayFrame(found->second.image, FrameTemplateSearch::kGrayWidth),
+                                            found->second.time};
             return answer;
         };
     }
@@ -90,6 +92,22 @@ TEST(GrayFrames, KeepTheProportionsAndReadBlackAsZeroAndWhiteAsOne) {
     EXPECT_EQ(gray->pixels.back(), 1);
     EXPECT_EQ(makeGrayFrame(QImage(1000, 1, QImage::Format_RGB32), 180)->height, 1) << "at least one row";
     EXPECT_FALSE(makeGrayFrame(QImage(), 180));
+}
+
+TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
+    const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
+    GrayingThread graying(180);
+    graying.add(0.0, first, 0.0);
+    graying.add(0.02, first, 0.0);  // the same frame again
+    graying.add(0.04, QImage(), 0.04);
+    graying.add(0.05, second, 0.05);
+    const std::map<double, GrayPicture> gray = graying.finish();
+    ASSERT_EQ(gray.size(), 3u);
+    EXPECT_EQ(gray.at(0.0).gray, *makeGrayFrame(first, 180));
+    EXPECT_EQ(gray.at(0.02).gray, gray.at(0.0).gray);
+    EXPECT_EQ(gray.at(0.02).time, 0.0);
+    EXPECT_EQ(gray.at(0.05).gray, *makeGrayFrame(second, 180));
+    EXPECT_EQ(gray.at(0.05).time, 0.05);
 }
 
 TEST(FrameTemplateSearch, FollowsScrollingContentAcrossJumpsAndCountsAFrameShownTwiceOnce) {
