@@ -13,6 +13,7 @@
 #include "ProcessSeconds.h"
 #include "analysis/smartmask/ContractModels.h"
 #include "analysis/smartmask/DiscRecording.h"
+#include "analysis/smartmask/FrameTemplateSearch.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
 #include "analysis/smartmask/TrackedFramesCleaning.h"
@@ -401,9 +402,11 @@ void ContentFollow(benchmark::State& state) {
                 for (std::size_t at = 0; at < times->size(); at += 30) {
                     std::vector<double> batch(times->begin() + long(at),
                                               times->begin() + long(std::min(times->size(), at + 30)));
-                    // In time order at most 400 px on a side, as the follow asks the grabber.
+                    // In time order at the gray frames' width, as the follow asks the grabber.
                     std::sort(batch.begin(), batch.end());
-                    benchmark::DoNotOptimize(grabFrames(batch, content.segments, content.bundle, 400));
+                    grabFrames(batch, content.segments, content.bundle,
+                               Size{double(FrameTemplateSearch::kGrayWidth), 0},
+                               [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
                 }
             working += bench::processSeconds() - work;
         }
