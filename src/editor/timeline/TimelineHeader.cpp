@@ -131,7 +131,8 @@ void TimelineHeader::labelEditButtons(bool withTitles) {
             edit.button->setMinimumWidth(0);
             edit.button->setMaximumWidth(QWIDGETSIZE_MAX);
         } else {
-            edit.button->setFixedWidth(std::max(kSymbolButtonWidth, edit.button->fontMetrics().horizontalAdvance(glyph) + 16));
+            const int symbolWidth = edit.button->fontMetrics().horizontalAdvance(glyph) + 16;
+            edit.button->setFixedWidth(std::max(kSymbolButtonWidth, symbolWidth));
         }
     }
 }
