@@ -2,7 +2,9 @@
 // 60 fps, a moving test pattern) under the default look:
 // - the whole export of 10 s at portrait 1080p H.264, 30 fps, against the bare encoder writing
 //   the same frames (the export's own output decoded back) with the same settings
-//   ("ratio": export frames per second over the encoder's; the goal is at least 0.8);
+//   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
+//   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
+//   at most 50: the call that starts the export, then every turn of the main executor);
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed");
@@ -16,8 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -116,6 +120,20 @@ struct ExportBench {
     bool waitUntilSettled() {
         return main.runUntil([&] { return !exporter.state().isBusy(); }, std::chrono::minutes(10));
     }
+    // Pumps the main executor until `done`, each pump timed; returns the longest.
+    double pumpTimingTurns(const std::function<bool()>& done) {
+        double longest = 0;
+        while (!done()) {
+            if (!main.hasReadyWork()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            const auto start = Clock::now();
+            main.runUntilIdle();
+            longest = std::max(longest, seconds(start));
+        }
+        return longest;
+    }
 };
 
 const ExportSettings kPortrait1080{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
@@ -158,7 +176,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     constexpr double kDuration = 10;
     constexpr int kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
-    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0;
+    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0;
     fs::path movie;
     for (auto _ : state) {
         ExportBench bench;
@@ -166,12 +184,15 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         const auto start = Clock::now();
         const double cpuBefore = processCpuSeconds();
         bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        mainTurn = seconds(start);
         // What is paid once per export (opening the sources, mixing the sound, the
         // encoder's start, the phone's shadow) shows as the time to the first report.
-        bench.main.runUntil([&] { return bench.exporter.state().progress > 0 || !bench.exporter.state().isBusy(); },
-                            std::chrono::minutes(5));
+        const auto busy = [&] { return bench.exporter.state().isBusy(); };
+        mainTurn =
+            std::max(mainTurn, bench.pumpTimingTurns([&] { return bench.exporter.state().progress > 0 || !busy(); }));
         firstFrame = seconds(start);
-        if (!bench.waitUntilSettled() || bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
+        mainTurn = std::max(mainTurn, bench.pumpTimingTurns([&] { return !busy(); }));
+        if (bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
             state.SkipWithError(bench.exporter.state().message.c_str());
             return;
         }
@@ -188,6 +209,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
     state.counters["encoder_cpu_ms_per_frame"] = theirs.cpuMsPerFrame;
     state.counters["first_report_ms"] = firstFrame * 1000;
+    state.counters["main_turn_ms"] = mainTurn * 1000;
 }
 
 void BM_CancelExport(benchmark::State& state) {

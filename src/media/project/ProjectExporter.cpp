@@ -51,8 +51,8 @@ std::string bundleName(const std::filesystem::path& url) {
 // A writer on the first free name; a name taken meanwhile (another export of the same
 // project) moves on to the next.
 std::unique_ptr<MovieWriter> createWriter(const std::filesystem::path& folder, const std::string& name,
-                                          const std::string& extension, PixelDimensions size,
-                                          RecordingFormat format, int fps) {
+                                          const std::string& extension, PixelDimensions size, RecordingFormat format,
+                                          int fps) {
     for (;;) {
         const auto url = ProjectExporter::uniqueURL(folder, name, extension);
         try {
@@ -66,15 +66,25 @@ std::unique_ptr<MovieWriter> createWriter(const std::filesystem::path& folder, c
 
 }  // namespace
 
+// What an export is made from, read on the main thread.
 struct ProjectExporter::Prepared {
-    std::shared_ptr<ExportJob> job;
-    std::filesystem::path url;
+    ProjectContent content;
+    ProjectEdits edits;
+    ResolvedFrame frame;
+    BackgroundPictures pictures;
+    PixelDimensions size;
+    ExportSettings settings;
+    std::filesystem::path folder;
+    std::string name;
+    bool hasAudio = false;
     AnalyticsProperties event;
     ExportSummary summary;
 };
 
 ProjectExporter::ProjectExporter(Services services, std::function<void(const ExportSummary&)> onFinish)
-    : onFinish(std::move(onFinish)), m_services(std::move(services)), m_self(std::make_shared<ProjectExporter*>(this)) {}
+    : onFinish(std::move(onFinish)),
+      m_services(std::move(services)),
+      m_self(std::make_shared<ProjectExporter*>(this)) {}
 
 ProjectExporter::~ProjectExporter() {
     m_self.reset();
@@ -113,35 +123,38 @@ ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, 
                                  " on a side can be written.");
 
     const ResolvedFrame frame = resolveProjectFrame(content, edit.look, frames);
-    std::unique_ptr<ProjectRenderer> renderer =
-        ProjectRenderer::make(content, edit, frame, pictures, nullptr, false,
-                              Size{static_cast<double>(size->width), static_cast<double>(size->height)});
-    if (!renderer)
-        throw RecordingError(RecordingError::Kind::nothingToRecord);
-
-    std::filesystem::create_directories(m_services.exportFolder);
-    auto writer = createWriter(m_services.exportFolder, bundleName(bundle.url()),
-                               settings.format == RecordingFormat::h264 ? "mp4" : "mov", *size, settings.format, fps);
-    const bool hasAudio = needsAudioTrack(content, edit);
-    if (hasAudio)
-        writer->addAudioInput();
-
-    Prepared prepared;
-    prepared.url = writer->path();
-    prepared.summary.shortSide = std::min(size->width, size->height);
-    prepared.summary.hasCaptions = edit.showsCaptions && !edit.captions.empty();
-    prepared.summary.hasMusic = edit.audio.music.has_value();
-    prepared.event = {
+    ExportSummary summary;
+    summary.shortSide = std::min(size->width, size->height);
+    summary.hasCaptions = edit.showsCaptions && !edit.captions.empty();
+    summary.hasMusic = edit.audio.music.has_value();
+    AnalyticsProperties event = {
         {"format", std::string(settings.format == RecordingFormat::h264 ? "h264" : "hevc")},
-        {"resolution", resolutionName(static_cast<int>(prepared.summary.shortSide))},
+        {"resolution", resolutionName(static_cast<int>(summary.shortSide))},
         {"frame_rate", static_cast<double>(fps)},
         {"aspect", std::string(canvasAspectTitle(edit.aspect))},
         {"duration", bucketDuration(EditTimeline{edit.slices}.outputDuration())},
-        {"music", prepared.summary.hasMusic},
+        {"music", summary.hasMusic},
     };
-    prepared.job = std::make_shared<ExportJob>(std::move(content), std::move(edit), std::move(renderer),
-                                               std::move(writer), fps, hasAudio);
-    return prepared;
+    const bool hasAudio = needsAudioTrack(content, edit);
+    return {std::move(content),      std::move(edit),          frame,    pictures,         *size,  settings,
+            m_services.exportFolder, bundleName(bundle.url()), hasAudio, std::move(event), summary};
+}
+
+std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
+    const PixelDimensions size = prepared.size;
+    std::unique_ptr<ProjectRenderer> renderer =
+        ProjectRenderer::make(prepared.content, prepared.edits, prepared.frame, prepared.pictures, nullptr, false,
+                              Size{static_cast<double>(size.width), static_cast<double>(size.height)});
+    if (!renderer)
+        throw RecordingError(RecordingError::Kind::nothingToRecord);
+    std::filesystem::create_directories(prepared.folder);
+    const RecordingFormat format = prepared.settings.format;
+    auto writer = createWriter(prepared.folder, prepared.name, format == RecordingFormat::h264 ? "mp4" : "mov", size,
+                               format, prepared.settings.framesPerSecond());
+    if (prepared.hasAudio)
+        writer->addAudioInput();
+    return std::make_shared<ExportJob>(std::move(prepared.content), std::move(prepared.edits), std::move(renderer),
+                                       std::move(writer), prepared.settings.framesPerSecond(), prepared.hasAudio);
 }
 
 void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
@@ -150,9 +163,9 @@ void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<P
     if (state().isBusy())
         return;
     setState(State::exporting(0));
-    Prepared prepared;
+    std::shared_ptr<Prepared> prepared;
     try {
-        prepared = prepare(bundle, std::move(edits), settings, frames, pictures);
+        prepared = std::make_shared<Prepared>(prepare(bundle, std::move(edits), settings, frames, pictures));
     } catch (const std::exception& error) {
         kLog.warning("export of {} failed: {}", bundle.url().string(), error.what());
         setState(State::failed(error.what()));
@@ -160,22 +173,26 @@ void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<P
             m_services.capture("export_failed", {});
         return;
     }
-    replaceTask(spawn(m_services.main, runExport(m_self, &m_services.background, std::move(prepared.job),
-                                                 m_services.capture, std::move(prepared.url),
-                                                 std::move(prepared.event), prepared.summary)));
+    replaceTask(
+        spawn(m_services.main, runExport(m_self, &m_services.background, std::move(prepared), m_services.capture)));
 }
 
 Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
-                                      std::shared_ptr<ExportJob> job, AnalyticsCapture capture,
-                                      std::filesystem::path url, AnalyticsProperties event, ExportSummary summary) {
+                                      std::shared_ptr<Prepared> prepared, AnalyticsCapture capture) {
     MainExecutor* main = nullptr;
     if (auto exporter = self.lock())
         main = &(*exporter)->m_services.main;
+    const std::string name = prepared->name;
+    const AnalyticsProperties event = prepared->event;
+    const ExportSummary summary = prepared->summary;
+    // Set on the background thread, read here once the work is over (or never started).
+    auto job = std::make_shared<std::shared_ptr<ExportJob>>();
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        auto work = [job, self, main](std::stop_token stop) {
-            job->run(stop, [self, main](double value) { postProgress(self, main, value); });
+        auto work = [prepared, job, self, main](std::stop_token stop) {
+            *job = makeJob(*prepared);
+            (*job)->run(stop, [self, main](double value) { postProgress(self, main, value); });
         };
         co_await runBlocking(*background, work);
     } catch (const CancelledError&) {
@@ -184,8 +201,9 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
         failure = std::current_exception();
     }
 
-    if (cancelled)
-        job->writer().cancel();
+    const std::filesystem::path url = *job ? (*job)->writer().path() : std::filesystem::path();
+    if (cancelled && *job)
+        (*job)->writer().cancel();
     // Closing an encoder waits for the pictures it still has in flight: the job is let go
     // on the background thread, so that the window never waits for a cancelled export.
     background->post([job = std::move(job)]() mutable { job.reset(); });
@@ -199,7 +217,7 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
     if (failure) {
         // The partial movie stays where it is.
         const std::string message = errorSentence(failure, RecordingError(RecordingError::Kind::writerFailed).what());
-        kLog.warning("export to {} failed: {}", url.string(), message);
+        kLog.warning("export of {} to {} failed: {}", name, url.string(), message);
         if (exporter)
             (*exporter)->setState(State::failed(message));
         if (capture)

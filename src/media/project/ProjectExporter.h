@@ -24,8 +24,9 @@ class ExportJob;
 
 // Turns a project bundle into a movie in the export folder, and can then make a smaller
 // copy of it. One main-thread object with a state the interface watches; at most one
-// export or compression at a time (requests while one runs are ignored). The
-// preparation runs on the main thread; the frames are rendered and written on the
+// export or compression at a time (requests while one runs are ignored). The main
+// thread reads the project and what the frame service and the pictures hold, and
+// checks the sizes; the renderer is built and the frames rendered and written on the
 // background executor, which reports back to the main thread. Destroying the exporter
 // cancels what it runs (a cancelled export's file is removed).
 class ProjectExporter {
@@ -100,11 +101,12 @@ private:
 
     Prepared prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
                      DeviceFrameService& frames, const BackgroundPictures& pictures);
+    // The renderer and the movie's writer: the costly part of starting, off the main thread.
+    static std::shared_ptr<ExportJob> makeJob(Prepared& prepared);
     void replaceTask(TaskHandle task);
     static void postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress);
     static Task<void> runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
-                                std::shared_ptr<ExportJob> job, AnalyticsCapture capture,
-                                std::filesystem::path url, AnalyticsProperties event, ExportSummary summary);
+                                std::shared_ptr<Prepared> prepared, AnalyticsCapture capture);
     static Task<void> runCompression(std::weak_ptr<ProjectExporter*> self, Executor* background,
                                      std::filesystem::path url, CompressionTarget target);
 
