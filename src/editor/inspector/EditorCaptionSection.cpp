@@ -15,19 +15,11 @@
 
 #include "editor/inspector/CaptionStyleSection.h"
 #include "editor/inspector/InspectorStyle.h"
+#include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
-namespace {
-
-// "1:05": minutes and two-digit whole seconds of a recording time.
-QString minuteSecondText(double seconds) {
-    const long long whole = std::isfinite(seconds) && seconds > 0 ? (long long)std::floor(seconds) : 0;
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-}  // namespace
 
 EditorCaptionSection::EditorCaptionSection(EditorModel& editor, QWidget* parent)
     : InspectorPart(parent), m_editor(editor) {
@@ -116,7 +108,7 @@ void EditorCaptionSection::refreshRows() {
             auto* row = new QWidget(m_rows);
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
-            auto* time = new QLabel(minuteSecondText(line.start), row);
+            auto* time = new QLabel(QString::fromStdString(minutesAndSeconds(line.start)), row);
             QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
             digits.setPointSizeF(captionFont().pointSizeF());
             time->setFont(digits);

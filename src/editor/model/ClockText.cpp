@@ -15,6 +15,11 @@ std::string formatClock(double seconds) {
     return fmt::format("{}:{:04.1f}", minutes, rest);
 }
 
+std::string minutesAndSeconds(double seconds) {
+    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
 std::string rangeText(double start, double end) {
     return formatClock(start) + " \u2013 " + formatClock(end) + " of the recording";
 }

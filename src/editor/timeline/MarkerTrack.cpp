@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelineMap.h"
 #include "editor/timeline/PaintedPicture.h"
@@ -17,16 +18,6 @@
 #include "editor/timeline/TimelineSymbols.h"
 
 namespace mirovan {
-
-namespace {
-
-// A duration as minutes and seconds: 65.4 s reads 1:05.
-QString minutesAndSeconds(double t) {
-    const auto whole = static_cast<long long>(std::floor(std::max(0.0, t)));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-}  // namespace
 
 MarkerTrack::MarkerTrack(EditorModel& editor, QWidget* parent) : LaneWidget(parent), m_editor(editor) {}
 
@@ -122,7 +113,7 @@ bool MarkerTrack::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const auto list = markers();
     if (const Marker* marker = markerAt(help->pos(), list)) {
-        const QString when = minutesAndSeconds(marker->output);
+        const QString when = QString::fromStdString(minutesAndSeconds(marker->output));
         QToolTip::showText(help->globalPos(),
                            marker->isFlag ? QStringLiteral("Flag at %1. Right-click to delete.").arg(when)
                                           : QStringLiteral("Tap at %1").arg(when),

@@ -8,8 +8,10 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/ShortcutsPopover.h"
@@ -19,6 +21,10 @@
 namespace mirovan {
 
 namespace {
+
+double wallClockNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 constexpr int kSliderSteps = 1000;
 constexpr int kSymbolButtonWidth = 28;
@@ -99,6 +105,8 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     m_observers.push_back(observeModel(editor.selection(), refreshAll));
     m_observers.push_back(editor.timelineZoom.observe(refreshAll));
     m_observers.push_back(observeModel(editor.takeState(), refreshAll));
+    m_takeClock.setSingleShot(true);
+    connect(&m_takeClock, &QTimer::timeout, this, [this] { refresh(); });
     refresh();
 }
 
@@ -158,22 +166,28 @@ void TimelineHeader::refresh() {
     const TakeState take = m_editor.takeState();
     EditButton& takeButton = *std::find_if(m_editButtons.begin(), m_editButtons.end(),
                                            [this](const EditButton& edit) { return edit.button == m_take; });
+    const double now = wallClockNow();
+    takeButton.title = takeTitle(take, now);
     switch (take.phase) {
     case TakeState::Phase::idle:
-        takeButton.title = QStringLiteral("Record Camera");
         takeButton.symbol = QStringLiteral("video.badge.plus");
         m_take->setToolTip(QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
         break;
     case TakeState::Phase::countingDown:
-        takeButton.title = QStringLiteral("Starting in %1…").arg(take.count);
         takeButton.symbol = QStringLiteral("xmark.circle");
         m_take->setToolTip(QStringLiteral("Cancel"));
         break;
     case TakeState::Phase::recording:
-        takeButton.title = QStringLiteral("Stop · Recording");
         takeButton.symbol = QStringLiteral("stop.circle.fill");
         m_take->setToolTip(QStringLiteral("Stop and keep the take (Space)"));
         break;
+    }
+    if (take.phase == TakeState::Phase::recording) {
+        // The next refresh falls just after the next whole second since the start.
+        const double elapsed = std::max(0.0, now - take.since);
+        m_takeClock.start(int(std::ceil((1 - (elapsed - std::floor(elapsed))) * 1000)) + 1);
+    } else {
+        m_takeClock.stop();
     }
     button("delete")->setEnabled(m_editor.selection().get().has_value());
     button("reveal")->setEnabled(m_editor.selectionRange().has_value());
@@ -186,6 +200,16 @@ void TimelineHeader::refresh() {
     }
     // The pauses label and the take's title change the room the row needs.
     fitEditGroup();
+}
+
+QString TimelineHeader::takeTitle(const TakeState& take, double now) {
+    switch (take.phase) {
+    case TakeState::Phase::idle: return QStringLiteral("Record Camera");
+    case TakeState::Phase::countingDown: return QStringLiteral("Starting in %1…").arg(take.count);
+    case TakeState::Phase::recording:
+        return QStringLiteral("Stop · ") + QString::fromStdString(minutesAndSeconds(now - take.since));
+    }
+    return {};
 }
 
 bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include <QTimer>
 #include <QWidget>
 
+#include "editor/model/TakeState.h"
 #include "platform/core/Signal.h"
 
 class QPushButton;
@@ -21,6 +23,9 @@ public:
 
     // The pauses button's label for `pending` pauses still at normal speed.
     static QString pausesLabel(std::size_t pending);
+    // The camera-take button's title in `take` at `now` (wall-clock seconds since the
+    // epoch): while recording, "Stop · " and the time recorded so far.
+    static QString takeTitle(const TakeState& take, double now);
 
     QPushButton* button(const QString& name) const;
     // Whether the edit buttons show their titles beside their symbols; when the row is
@@ -52,6 +57,8 @@ private:
     bool m_showsEditTitles = true;
     QPushButton* m_pauses = nullptr;
     QPushButton* m_take = nullptr;
+    // Refreshes the recording take's time at each whole second since it started.
+    QTimer m_takeClock;
     QSlider* m_zoom = nullptr;
     std::vector<Connection> m_observers;
 };
