@@ -45,7 +45,8 @@ std::map<double, GrayPicture> GrayingThread::finish() {
 }
 
 void GrayingThread::run(std::stop_token stop) {
-    std::optional<GrayPicture> last;
+    // Only this thread touches the gray frames until `finish` has joined it.
+    const GrayPicture* last = nullptr;
     for (;;) {
         Queued next;
         {
@@ -56,14 +57,12 @@ void GrayingThread::run(std::stop_token stop) {
             next = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        if (!last || last->time != next.frameTime) {
-            last.reset();
-            if (auto gray = makeGrayFrame(next.picture, m_width))
-                last = GrayPicture{std::move(*gray), next.frameTime};
-        }
-        if (last) {
-            std::lock_guard lock(m_mutex);
-            m_done.insert_or_assign(next.key, *last);
+        if (last && last->time == next.frameTime) {
+            last = &m_done.insert_or_assign(next.key, GrayPicture(*last)).first->second;
+        } else if (auto gray = makeGrayFrame(next.picture, m_width)) {
+            last = &m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime}).first->second;
+        } else {
+            last = nullptr;
         }
     }
 }
