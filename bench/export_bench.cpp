@@ -8,6 +8,7 @@
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed");
+// - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
 //   (goal at most 16.7 ms), against the p95 of decoding alone.
 // Run pinned to two cores: taskset -c 0,1 build/test/bench/export_bench
@@ -284,6 +285,34 @@ void BM_PlaybackWorker1280x720(benchmark::State& state) {
     state.counters["ratio"] = p95(decoding) > 0 ? p95(drawing) / p95(decoding) : 0;
 }
 
+// The one-time cost of an export's first frame (the phone's chrome, shadow and screen
+// coverage made at the output's size), against the next frame's in the same run.
+void BM_FirstExportFrame(benchmark::State& state) {
+    const ProjectBundle bundle = recordedBundle("Export", 10);
+    const ProjectContent content = ProjectContent::load(bundle);
+    ManualExecutor main;
+    DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
+    const ProjectEdits edits = editsFor(10);
+    const ResolvedFrame frame = resolveProjectFrame(content, edits.look, frameService);
+    double first = 0, next = 0;
+    for (auto _ : state) {
+        auto renderer = ProjectRenderer::make(content, edits, frame, {}, nullptr, false, {1080, 1920});
+        QImage target(1080, 1920, QImage::Format_ARGB32_Premultiplied);
+        ProjectRenderer::Request request;
+        auto start = Clock::now();
+        renderer->render(renderer->assemble(request).frame, target);
+        first = seconds(start);
+        request.time = 1.0 / 30;
+        start = Clock::now();
+        renderer->render(renderer->assemble(request).frame, target);
+        next = seconds(start);
+    }
+    state.counters["first_ms"] = first * 1000;
+    state.counters["next_ms"] = next * 1000;
+    state.counters["ratio"] = next > 0 ? first / next : 0;
+}
+
+BENCHMARK(BM_FirstExportFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportPortrait1080pH264)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

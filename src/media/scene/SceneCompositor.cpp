@@ -134,24 +134,6 @@ QImage SceneCompositor::blurredBackground(const SceneLayers& layers) const {
     return m_background.image;
 }
 
-SceneCompositor::CachedShadow SceneCompositor::phoneShadow(const SceneLayers& layers) const {
-    std::lock_guard lock(m_cacheLock);
-    if (m_shadow.chrome == layers.phoneChrome.cacheKey() && m_shadow.shadow == layers.shadow &&
-        m_shadow.phoneScale == layers.phoneScale)
-        return m_shadow;
-    const double scale = layers.phoneScale;
-    const auto passes = layers.shadow.passes();
-    int padding = 0;
-    for (const PhoneShadowPass& pass : passes)
-        padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * scale)));
-    std::vector<ShadowCast> casts;
-    for (const PhoneShadowPass& pass : passes)
-        casts.push_back({pass.opacity, pass.radius * scale * 0.95, pass.offsetY * scale});
-    const QImage shadows = passes.empty() ? QImage() : castShadows(layers.phoneChrome, padding, casts);
-    m_shadow = {layers.phoneChrome.cacheKey(), layers.shadow, scale, shadows, padding};
-    return m_shadow;
-}
-
 SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& layers, double k) const {
     {
         std::lock_guard lock(m_cacheLock);
@@ -159,26 +141,34 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
             m_placed.phoneScale == layers.phoneScale && m_placed.k == k)
             return m_placed;
     }
-    const CachedShadow shadow = phoneShadow(layers);
     const auto scaled = [k](const QImage& image) {
         const QSize size(std::max(1, int(std::lround(image.width() * k))),
                          std::max(1, int(std::lround(image.height() * k))));
         return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    QImage picture = layers.phoneChrome;
+    // The shadow is cast by the chrome already at the output's size: a far smaller blur
+    // than at the chrome's own size, and its wide margin is never scaled.
+    const QImage chrome = scaled(layers.phoneChrome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double scale = layers.phoneScale * k;
+    const auto passes = layers.shadow.passes();
     int padding = 0;
-    if (!shadow.image.isNull()) {
-        picture = shadow.image;
-        QPainter(&picture).drawImage(shadow.padding, shadow.padding, layers.phoneChrome);
-        padding = shadow.padding;
+    for (const PhoneShadowPass& pass : passes)
+        padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * scale)));
+    QImage picture = chrome;
+    if (!passes.empty()) {
+        std::vector<ShadowCast> casts;
+        for (const PhoneShadowPass& pass : passes)
+            casts.push_back({pass.opacity, pass.radius * scale * 0.95, pass.offsetY * scale});
+        picture = castShadows(chrome, padding, casts);
+        QPainter(&picture).drawImage(padding, padding, chrome);
     }
     PlacedPhone placed{layers.phoneChrome.cacheKey(),
                        layers.shadow,
                        layers.phoneScale,
                        k,
-                       scaled(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                       picture,
                        scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8)),
-                       int(std::lround(padding * k))};
+                       padding};
     std::lock_guard lock(m_cacheLock);
     m_placed = placed;
     return placed;

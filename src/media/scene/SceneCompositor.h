@@ -41,14 +41,6 @@ private:
         qint64 source = 0;
         QImage image;
     };
-    struct CachedShadow {
-        qint64 chrome = 0;
-        PhoneShadow shadow;
-        double phoneScale = 0;
-        QImage image;  // chrome pixels, shifted by `padding` on each side
-        int padding = 0;
-    };
-
     // The phone's shadow under its chrome, and its screen coverage, scaled to `k` output
     // pixels per chrome pixel, so that frames at an unchanged zoom only copy them.
     struct PlacedPhone {
@@ -71,7 +63,6 @@ private:
     // The frame's video ready for the screen: premultiplied, and shrunk once to the
     // screen's size when it is much larger, reusing the last shrink of the same picture.
     std::optional<QImage> screenVideo(const SceneFrame& frame, const std::optional<PhonePlace>& place) const;
-    CachedShadow phoneShadow(const SceneLayers& layers) const;
     PlacedPhone placedPhone(const SceneLayers& layers, double k) const;
     static std::optional<PhonePlace> phonePlace(const SceneFrame& frame, const SceneLayers& layers,
                                                 const RecordingScene& scene, QSize output);
@@ -92,7 +83,6 @@ private:
     mutable std::mutex m_cacheLock;
     mutable BlurredBackground m_background;
     mutable ShrunkVideo m_shrunkVideo;
-    mutable CachedShadow m_shadow;
     mutable PlacedPhone m_placed;
 };
 
