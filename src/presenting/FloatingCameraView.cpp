@@ -59,16 +59,21 @@ QRectF FloatingCameraView::bubbleRect() const {
     return {QPointF((width() - size.width) / 2, (height() - size.height) / 2), QSizeF(size.width, size.height)};
 }
 
-void FloatingCameraView::paintBubble(QPainter& painter, const QImage& picture, const WebcamBubble& style,
-                                     double t) const {
+WebcamPose FloatingCameraView::virtualPose(const WebcamBubble& style, QPainter& painter) const {
     const QRectF area = bubbleRect();
     const double x = std::round(style.center.x * kVirtualSide - area.width() / 2);
     const double y = std::round(style.center.y * kVirtualSide - area.height() / 2);
     WebcamPose pose;
     pose.rect = {{x / kVirtualSide, y / kVirtualSide}, {area.width() / kVirtualSide, area.height() / kVirtualSide}};
     pose.roundness = WebcamShapes::roundness(style.shape);
-    painter.save();
     painter.translate(area.topLeft() - QPointF(x, y));
+    return pose;
+}
+
+void FloatingCameraView::paintBubble(QPainter& painter, const QImage& picture, const WebcamBubble& style,
+                                     double t) const {
+    painter.save();
+    const WebcamPose pose = virtualPose(style, painter);
     paintWebcamBubble(painter, picture, pose, style, QSize(kVirtualSide, kVirtualSide), t);
     painter.restore();
 }
@@ -76,10 +81,10 @@ void FloatingCameraView::paintBubble(QPainter& painter, const QImage& picture, c
 QImage FloatingCameraView::outlineMask(double t) const {
     QImage mask(size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
-    WebcamBubble bare = m_services.appearance.value().webcam;
-    bare.hasBorder = bare.hasShadow = false;
+    const WebcamBubble& style = m_services.appearance.value().webcam;
     QPainter painter(&mask);
-    paintBubble(painter, solid(Qt::white), bare, t);
+    const WebcamPose pose = virtualPose(style, painter);
+    fillWebcamBubbleShape(painter, pose, style, QSize(kVirtualSide, kVirtualSide), t, Qt::white);
     return mask;
 }
 

@@ -66,6 +66,8 @@ private:
     void lookChanged();
     double time() const { return m_clock.elapsed() / 1000.0; }
     // The stage painter draws the bubble at `area` of this view for time `t`.
+    // The bubble's pose on the virtual output, with `painter` moved so that it lands in the view.
+    WebcamPose virtualPose(const WebcamBubble& style, QPainter& painter) const;
     void paintBubble(QPainter& painter, const QImage& picture, const WebcamBubble& style, double t) const;
     // The outline's coverage over the whole view (alpha), at the time last drawn.
     QImage outlineMask(double t) const;

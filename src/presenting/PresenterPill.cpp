@@ -33,7 +33,12 @@ public:
         m_pulse.setDuration(kPulseMs);
         m_pulse.setEasingCurve(QEasingCurve::OutCubic);
         m_pulse.setLoopCount(-1);
-        connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        // The ease-out leaves the halo still for most of each pulse: only a change that
+        // shows is drawn.
+        connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] {
+            if (haloStep() != m_paintedStep)
+                update();
+        });
     }
 
 protected:
@@ -44,18 +49,34 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const QPointF centre = rect().center() + QPointF(0.5, 0.5);
-        const double progress = m_pulse.currentValue().toDouble();
-        QColor halo(Qt::red);
-        halo.setAlphaF(0.35 * (1 - progress));
-        painter.setBrush(halo);
-        const double haloRadius = kDotSize / 2.0 * (1 + 1.2 * progress);
-        painter.drawEllipse(centre, haloRadius, haloRadius);
+        const Halo shown = halo();
+        m_paintedStep = haloStep();
+        QColor colour(Qt::red);
+        colour.setAlphaF(shown.opacity);
+        painter.setBrush(colour);
+        painter.drawEllipse(centre, shown.radius, shown.radius);
         painter.setBrush(Qt::red);
         painter.drawEllipse(centre, kDotSize / 2.0, kDotSize / 2.0);
     }
 
 private:
+    struct Halo {
+        double opacity;
+        double radius;
+    };
+
+    Halo halo() const {
+        const double progress = m_pulse.currentValue().toDouble();
+        return {0.35 * (1 - progress), kDotSize / 2.0 * (1 + 1.2 * progress)};
+    }
+    // The halo as drawn: its opacity in 8-bit steps and its radius in quarter points.
+    std::pair<int, int> haloStep() const {
+        const Halo shown = halo();
+        return {int(std::lround(255 * shown.opacity)), int(std::lround(4 * shown.radius))};
+    }
+
     QVariantAnimation m_pulse;
+    std::pair<int, int> m_paintedStep{-1, -1};
 };
 
 QToolButton* barButton(const char* symbol, const QString& title, QWidget* parent) {

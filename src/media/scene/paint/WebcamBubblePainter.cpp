@@ -142,4 +142,18 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
     painter.restore();
 }
 
+void fillWebcamBubbleShape(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output,
+                           double time, const QColor& colour) {
+    const QRectF bubble(pose.rect.minX() * output.width(), pose.rect.minY() * output.height(),
+                        pose.rect.width() * output.width(), pose.rect.height() * output.height());
+    if (bubble.width() <= 2 || bubble.height() <= 2 || pose.opacity <= 0.001)
+        return;
+    const double m = std::min(bubble.width(), bubble.height());
+    const BubbleShape shape{style, pose, isPathShape(style.shape) && pose.roundness >= 0.499, time};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    shape.fill(painter, bubble, colour, std::min(0.5 * m, pose.roundness * m));
+    painter.restore();
+}
+
 }  // namespace mirovan

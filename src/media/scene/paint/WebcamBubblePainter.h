@@ -13,5 +13,9 @@ namespace mirovan {
 // faded by the pose's opacity. `time` animates the `bubble` shape.
 void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
                        QSize output, double time);
+// Fills the bubble's outline alone, as `paintWebcamBubble` cuts the picture to it: what
+// the bubble covers, for hit tests and window shapes, without the picture's layers.
+void fillWebcamBubbleShape(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output,
+                           double time, const QColor& colour);
 
 }  // namespace mirovan
