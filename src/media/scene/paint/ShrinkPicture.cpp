@@ -17,14 +17,29 @@ namespace {
 // The byte-wise average of two pixels, rounding up, as `_mm_avg_epu8` does it.
 uint32_t average(uint32_t a, uint32_t b) { return (a | b) - (((a ^ b) & 0xfefefefeu) >> 1); }
 
+// The two rows halved after the current ones, whose pixels are fetched while these are
+// halved: a phone frame is then read in half the time the processor's own look-ahead
+// takes. Rows already in cache name themselves.
+struct NextRows {
+    const uint32_t* upper;
+    const uint32_t* lower;
+};
+
+// Always inlined: a call left standing counts as doing nothing and is dropped.
+[[gnu::always_inline]] inline void fetchAhead(const NextRows& next, int x) {
+    _mm_prefetch(reinterpret_cast<const char*>(next.upper + 2 * x), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(next.lower + 2 * x), _MM_HINT_T0);
+}
+
 // Sixteen source pixels of each row give eight, as the loop below gives four. Returns the
 // first output column left for it.
 __attribute__((target("avx2"))) int halveRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t* out,
-                                                  int width) {
+                                                  int width, const NextRows& next) {
     // A macro rather than a function: a call per load is not inlined at every level.
 #define MIROVAN_LOAD_EIGHT(pixels) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels))
     int x = 0;
     for (; x + 8 <= width; x += 8) {
+        fetchAhead(next, x);
         const __m256 left = _mm256_castsi256_ps(
             _mm256_avg_epu8(MIROVAN_LOAD_EIGHT(upper + 2 * x), MIROVAN_LOAD_EIGHT(lower + 2 * x)));
         const __m256 right = _mm256_castsi256_ps(
@@ -44,10 +59,11 @@ __attribute__((target("avx2"))) int halveRowsAvx2(const uint32_t* upper, const u
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 // One row of a halved picture from two rows of the picture, `width` output pixels.
-void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width) {
-    int x = hasAvx2 ? halveRowsAvx2(upper, lower, out, width) : 0;
+void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width, const NextRows& next) {
+    int x = hasAvx2 ? halveRowsAvx2(upper, lower, out, width, next) : 0;
     // Eight source pixels of each row give four: rows first, then neighbours.
     for (; x + 4 <= width; x += 4) {
+        fetchAhead(next, x);
         const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
         const __m128 left = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x), load(lower + 2 * x)));
         const __m128 right = _mm_castsi128_ps(_mm_avg_epu8(load(upper + 2 * x + 4), load(lower + 2 * x + 4)));
@@ -57,6 +73,13 @@ void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int 
     }
     for (; x < width; ++x)
         out[x] = average(average(upper[2 * x], lower[2 * x]), average(upper[2 * x + 1], lower[2 * x + 1]));
+}
+
+// The rows of `picture` after the pair starting at row `top`, or that pair again at its end.
+NextRows nextSourceRows(const QImage& picture, int top) {
+    const int next = top + 2 + 1 < picture.height() ? top + 2 : top;
+    return {reinterpret_cast<const uint32_t*>(picture.constScanLine(next)),
+            reinterpret_cast<const uint32_t*>(picture.constScanLine(next + 1))};
 }
 
 // The rows of a picture halved `levels` times, each made when first asked for from the
@@ -97,7 +120,8 @@ private:
         const std::size_t slot = halved.indices[0] < halved.indices[1] ? 0 : 1;
         const uint32_t* upper = row(level - 1, 2 * index);
         const uint32_t* lower = row(level - 1, 2 * index + 1);
-        halveRows(upper, lower, halved.rows[slot].data(), halved.width);
+        halveRows(upper, lower, halved.rows[slot].data(), halved.width,
+                  level == 1 ? nextSourceRows(m_source, 2 * index) : NextRows{upper, lower});
         halved.indices[slot] = index;
         return halved.rows[slot].data();
     }
@@ -117,7 +141,7 @@ QImage halvedPicture(const QImage& image) {
     for (int y = 0; y < height; ++y)
         halveRows(reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y)),
                   reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y + 1)),
-                  reinterpret_cast<uint32_t*>(result.scanLine(y)), width);
+                  reinterpret_cast<uint32_t*>(result.scanLine(y)), width, nextSourceRows(source, 2 * y));
     return result;
 }
 
