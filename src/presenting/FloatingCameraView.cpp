@@ -124,7 +124,8 @@ void FloatingCameraView::paintEvent(QPaintEvent*) {
         return;
     // Dark until the camera's first picture.
     const QImage picture = hasPicture() ? wrapFrameImage(m_preview.picture()) : solid(QColor(0, 0, 0, 153));
-    paintBubble(painter, picture, look.webcam, isAnimating() ? time() : m_outlineTime);
+    // At the outline's time, so the picture fills exactly the shape that takes the pointer.
+    paintBubble(painter, picture, look.webcam, m_outlineTime);
 }
 
 void FloatingCameraView::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,9 @@
 #include "media/scene/paint/WebcamBubblePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <QPainterPath>
@@ -34,6 +36,28 @@ double shapeStrength(WebcamShape shape, double roundness) {
     return std::min(t, 1.0);
 }
 
+// `mask` in `colour`: the picture filled with the colour with the mask as its alpha
+// channel. Qt sets an alpha channel through blending that it spreads over other
+// threads, so each of the 256 coverages is tinted once that way and looked up.
+QImage tinted(const QImage& mask, const QColor& colour) {
+    QImage ramp(256, 1, QImage::Format_Alpha8);
+    for (int a = 0; a < 256; ++a)
+        ramp.scanLine(0)[a] = uchar(a);
+    QImage shades(256, 1, QImage::Format_ARGB32_Premultiplied);
+    shades.fill(colour);
+    shades.setAlphaChannel(ramp);
+    const auto* shade = reinterpret_cast<const QRgb*>(shades.constScanLine(0));
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = mask.width();
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* in = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = shade[in[x]];
+    }
+    return tinted;
+}
+
 struct BubbleShape {
     const WebcamBubble& style;
     const WebcamPose& pose;
@@ -46,10 +70,7 @@ struct BubbleShape {
         if (usesPath) {
             if (auto mask = WebcamShapeMasks::shared().mask(style.shape, rect.width(), rect.height(), pose.rect.midX(),
                                                             pose.rect.midY(), time)) {
-                QImage tinted(mask->size(), QImage::Format_ARGB32_Premultiplied);
-                tinted.fill(colour);
-                tinted.setAlphaChannel(*mask);
-                painter.drawImage(rect.topLeft(), tinted);
+                painter.drawImage(rect.topLeft(), tinted(*mask, colour));
                 return;
             }
         }
@@ -58,6 +79,53 @@ struct BubbleShape {
         painter.drawRoundedRect(rect, radius, radius);
     }
 };
+
+// The bubble's geometry on its layer: all that its shadows, border and cut-out follow
+// from. Compared exactly, since a shift too small to see can still change a pixel.
+struct LayerGeometry {
+    QSize area;
+    std::array<double, 4> local{};
+    double roundness = 0;
+    std::array<double, 2> centre{};  // on the output, which places the adaptive corners
+    WebcamShape shape = WebcamShape::circle;
+    bool border = false;
+    bool shadows = false;
+
+    friend bool operator==(const LayerGeometry&, const LayerGeometry&) = default;
+};
+
+// Pictures kept between paints of one bubble: its shadows and border, its cut-out, and
+// scratch for the picture and the layer, so that a steady bubble only draws its video
+// anew and allocates nothing.
+struct BubbleLayers {
+    std::optional<LayerGeometry> geometry;  // what `backdrop` and `cut` show, when they may be reused
+    QImage backdrop;  // shadows and border; unused when there are neither
+    QImage cut;  // opaque white inside the shape
+    QImage video;
+    QImage layer;
+};
+
+// A few bubbles' layers per thread, most recently used first: the export draws on
+// worker threads, and the stage and the floating camera may both show one.
+BubbleLayers& layersFor(const LayerGeometry& geometry) {
+    thread_local std::array<BubbleLayers, 2> cache;
+    auto found = std::find_if(cache.begin(), cache.end(), [&](const BubbleLayers& layers) {
+        return layers.geometry == geometry;
+    });
+    if (found == cache.end()) {
+        found = cache.end() - 1;
+        found->geometry.reset();
+    }
+    std::rotate(cache.begin(), found, found + 1);
+    return cache.front();
+}
+
+// `image` made a clear picture of `size`, reusing its memory when the size is unchanged.
+void clearPicture(QImage& image, QSize size) {
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+}
 
 }  // namespace
 
@@ -81,40 +149,62 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
     const double pad = std::ceil(std::max(3 * wideBlur + wideDrop, borderWidth) + 2);
     const QRect area = bubble.adjusted(-pad, -pad, pad, pad).toAlignedRect();
     const QRectF local = bubble.translated(-area.topLeft());
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const LayerGeometry geometry{area.size(),
+                                 {local.x(), local.y(), local.width(), local.height()},
+                                 pose.roundness,
+                                 {pose.rect.midX(), pose.rect.midY()},
+                                 style.shape,
+                                 border,
+                                 shadows};
+    BubbleLayers& layers = layersFor(geometry);
+    // The moving bubble's outline changes with time.
+    const bool reusable = !(shape.usesPath && style.shape == WebcamShape::bubble);
+    const bool backdrop = shadows || border;
 
-    if (shadows) {
-        struct Shadow {
-            double alpha, blur, drop;
-        };
-        for (const Shadow& s : {Shadow{0.24 * t, wideBlur, wideDrop},
-                                Shadow{0.16 * t, std::max(1.0, 0.012 * m), std::max(0.5, 0.006 * m)}}) {
-            QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
-            shadow.fill(Qt::transparent);
-            QPainter sp(&shadow);
-            sp.setRenderHint(QPainter::Antialiasing);
-            shape.fill(sp, local, QColor::fromRgbF(0, 0, 0, float(s.alpha)), radius);
-            sp.end();
-            gaussianBlur(shadow, s.blur);
-            p.drawImage(QPointF(0, s.drop), shadow);
+    if (!layers.geometry) {
+        if (backdrop) {
+            clearPicture(layers.backdrop, area.size());
+            QPainter p(&layers.backdrop);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (shadows) {
+                struct Shadow {
+                    double alpha, blur, drop;
+                };
+                for (const Shadow& s : {Shadow{0.24 * t, wideBlur, wideDrop},
+                                        Shadow{0.16 * t, std::max(1.0, 0.012 * m), std::max(0.5, 0.006 * m)}}) {
+                    QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
+                    shadow.fill(Qt::transparent);
+                    QPainter sp(&shadow);
+                    sp.setRenderHint(QPainter::Antialiasing);
+                    shape.fill(sp, local, QColor::fromRgbF(0, 0, 0, float(s.alpha)), radius);
+                    sp.end();
+                    gaussianBlur(shadow, s.blur);
+                    p.drawImage(QPointF(0, s.drop), shadow);
+                }
+            }
+            if (border) {
+                const QRectF ring = local.adjusted(-borderWidth, -borderWidth, borderWidth, borderWidth);
+                const double ringRadius =
+                    std::min(0.5 * std::min(ring.width(), ring.height()),
+                             pose.roundness * std::min(ring.width() - 2 * borderWidth, ring.height() - 2 * borderWidth) +
+                                 borderWidth);
+                shape.fill(p, ring, QColor::fromRgbF(1, 1, 1, float(0.92 * t)), ringRadius);
+            }
         }
+        clearPicture(layers.cut, area.size());
+        QPainter cp(&layers.cut);
+        cp.setRenderHint(QPainter::Antialiasing);
+        shape.fill(cp, local, Qt::white, radius);
+        cp.end();
+        if (reusable)
+            layers.geometry = geometry;
     }
-    if (border) {
-        const QRectF ring = local.adjusted(-borderWidth, -borderWidth, borderWidth, borderWidth);
-        const double ringRadius = std::min(
-            0.5 * std::min(ring.width(), ring.height()),
-            pose.roundness * std::min(ring.width() - 2 * borderWidth, ring.height() - 2 * borderWidth) + borderWidth);
-        shape.fill(p, ring, QColor::fromRgbF(1, 1, 1, float(0.92 * t)), ringRadius);
-    }
+
     // The webcam picture covers the bubble, centred, cut to the shape.
-    QImage video(area.size(), QImage::Format_ARGB32_Premultiplied);
-    video.fill(Qt::transparent);
+    clearPicture(layers.video, area.size());
     {
-        QPainter vp(&video);
+        QPainter vp(&layers.video);
         vp.setRenderHint(QPainter::SmoothPixmapTransform);
         vp.setRenderHint(QPainter::Antialiasing);
         const double f = std::max(local.width() / webcam.width(), local.height() / webcam.height());
@@ -124,21 +214,25 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
         vp.drawImage(QPointF(-webcam.width() / 2.0, -webcam.height() / 2.0), webcam);
         vp.resetTransform();
         vp.setClipping(false);
-        QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
-        cut.fill(Qt::transparent);
-        QPainter cp(&cut);
-        cp.setRenderHint(QPainter::Antialiasing);
-        shape.fill(cp, local, Qt::white, radius);
-        cp.end();
         vp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        vp.drawImage(0, 0, cut);
+        vp.drawImage(0, 0, layers.cut);
     }
-    p.drawImage(0, 0, video);
-    p.end();
+    // Over nothing, the picture is the layer itself.
+    const QImage* layer = &layers.video;
+    if (backdrop) {
+        if (layers.layer.size() != area.size())
+            layers.layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(layers.layer.bits(), layers.backdrop.constBits(), std::size_t(layers.backdrop.sizeInBytes()));
+        QPainter p(&layers.layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(0, 0, layers.video);
+        layer = &layers.layer;
+    }
 
     painter.save();
     painter.setOpacity(std::min(1.0, pose.opacity));
-    painter.drawImage(area.topLeft(), layer);
+    painter.drawImage(area.topLeft(), *layer);
     painter.restore();
 }
 

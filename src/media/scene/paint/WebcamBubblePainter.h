@@ -10,7 +10,8 @@ namespace mirovan {
 
 // Draws the webcam picture in its bubble over an output of `output` pixels: filled into
 // the pose's rectangle, cut to the bubble's shape, with the style's border and shadows,
-// faded by the pose's opacity. `time` animates the `bubble` shape.
+// faded by the pose's opacity. `time` animates the `bubble` shape. The shadows, border
+// and cut-out of the last bubbles drawn on the calling thread are kept for the next call.
 void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
                        QSize output, double time);
 // Fills the bubble's outline alone, as `paintWebcamBubble` cuts the picture to it: what

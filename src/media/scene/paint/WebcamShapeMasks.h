@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,7 +14,8 @@ namespace mirovan {
 
 // Grey masks of the drawn webcam shapes (white inside), by shape and pixel size, shared
 // by the whole program. Masks are drawn outside the lock; the cache is emptied whenever
-// it would grow past 65 masks. The moving `bubble` shape is drawn anew every time.
+// it would grow past 65 masks. The moving `bubble` shape is kept only for the few sizes
+// last asked at the same instant: a window's outline and its picture share it.
 class WebcamShapeMasks {
 public:
     static WebcamShapeMasks& shared();
@@ -28,9 +30,18 @@ public:
 
 private:
     static constexpr std::size_t kLimit = 64;
+    static constexpr std::size_t kMovingLimit = 4;
+
+    struct MovingMask {
+        int width = 0;
+        int height = 0;
+        double time = 0;
+        QImage mask;
+    };
 
     mutable std::mutex m_lock;
     std::map<std::string, QImage> m_masks;
+    std::deque<MovingMask> m_moving;  // most recent first
 };
 
 }  // namespace mirovan

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 #include "media/scene/paint/WebcamBubblePainter.h"
 #include "model/project/webcam/WebcamShape.h"
@@ -49,6 +51,76 @@ TEST(WebcamBubblePainterTest, TheShapeAloneCoversWhatTheBubbleDraws) {
             }
         EXPECT_GT(covered, 150 * 150);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+struct BubbleCase {
+    const char* name;
+    std::function<void(WebcamBubble&, WebcamPose&, double&)> change;
+};
+
+QImage paintedBubble(const WebcamBubble& style, const WebcamPose& pose, double time) {
+    QImage picture(16, 12, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 16, y * 20, 128));
+    QImage target(320, 240, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(30, 60, 90));
+    QPainter painter(&target);
+    paintWebcamBubble(painter, picture, pose, style, target.size(), time);
+    return target;
+}
+
+// What the painter keeps between calls never shows through: each bubble drawn after
+// another one on the same thread equals the same bubble drawn first on a new thread.
+TEST(WebcamBubblePainterTest, ABubbleAfterAnotherEqualsItDrawnAfresh) {
+    WebcamBubble style;
+    style.shape = WebcamShape::cookie;
+    style.hasBorder = true;
+    style.hasShadow = true;
+    WebcamPose pose;
+    pose.rect = {{0.3, 0.25}, {0.35, 0.45}};
+    pose.roundness = WebcamShapes::roundness(style.shape);
+    double time = 1;
+    const BubbleCase cases[] = {
+        {"the same bubble again", [](WebcamBubble&, WebcamPose&, double&) {}},
+        {"without shadow", [](WebcamBubble& s, WebcamPose&, double&) { s.hasShadow = false; }},
+        {"without border", [](WebcamBubble& s, WebcamPose&, double&) { s.hasBorder = false; }},
+        {"moved by a fraction of a pixel", [](WebcamBubble&, WebcamPose& p, double&) { p.rect.origin.x += 0.001; }},
+        {"larger", [](WebcamBubble&, WebcamPose& p, double&) { p.rect.size.width += 0.05; }},
+        {"rounder", [](WebcamBubble&, WebcamPose& p, double&) { p.roundness = 0.3; }},
+        {"another shape",
+         [](WebcamBubble& s, WebcamPose& p, double&) {
+             s.shape = WebcamShape::flower;
+             p.roundness = WebcamShapes::roundness(s.shape);
+         }},
+        {"the adaptive shape moved across",
+         [](WebcamBubble& s, WebcamPose& p, double&) {
+             s.shape = WebcamShape::adaptive;
+             p.rect.origin.x = 0.6;
+         }},
+        {"the moving bubble later",
+         [](WebcamBubble& s, WebcamPose& p, double& t) {
+             s.shape = WebcamShape::bubble;
+             p.roundness = WebcamShapes::roundness(s.shape);
+             t += 0.4;
+         }},
+        {"mirrored and faded",
+         [](WebcamBubble& s, WebcamPose& p, double&) {
+             s.mirrors = !s.mirrors;
+             p.opacity = 0.5;
+         }},
+    };
+    for (const BubbleCase& change : cases) {
+        SCOPED_TRACE(change.name);
+        const QImage before = paintedBubble(style, pose, time);
+        change.change(style, pose, time);
+        const QImage warm = paintedBubble(style, pose, time);
+        QImage fresh;
+        std::thread([&] { fresh = paintedBubble(style, pose, time); }).join();
+        EXPECT_TRUE(warm == fresh);
+        if (std::string(change.name) != "the same bubble again")
+            EXPECT_FALSE(warm == before);
     }
 }
 

@@ -32,5 +32,20 @@ TEST(WebcamShapeMasksTest, DrawsPathShapesOnlyAndKeepsAtMost65) {
     EXPECT_GE(masks.size(), 1u);
 }
 
+// The moving bubble is drawn once for each size and instant: an outline and the picture
+// drawn at the same time share it, and another instant gets its own outline.
+TEST(WebcamShapeMasksTest, KeepsTheMovingBubbleOnlyForTheSameInstant) {
+    auto& masks = WebcamShapeMasks::shared();
+    const auto now = masks.mask(WebcamShape::bubble, 200, 180, 0.5, 0.5, 3.25);
+    const auto again = masks.mask(WebcamShape::bubble, 200.2, 180, 0.8, 0.2, 3.25);
+    const auto later = masks.mask(WebcamShape::bubble, 200, 180, 0.5, 0.5, 3.75);
+    const auto larger = masks.mask(WebcamShape::bubble, 240, 180, 0.5, 0.5, 3.25);
+    ASSERT_TRUE(now && again && later && larger);
+    EXPECT_EQ(now->cacheKey(), again->cacheKey());
+    EXPECT_NE(*now, *later);
+    EXPECT_EQ(larger->size(), QSize(240, 180));
+    EXPECT_EQ(masks.mask(WebcamShape::bubble, 200, 180, 0.5, 0.5, 3.25)->cacheKey(), now->cacheKey());
+}
+
 }  // namespace
 }  // namespace mirovan
