@@ -56,6 +56,9 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_hotKeys = std::make_unique<GlobalHotKeys>();
     m_ambient = std::make_unique<AmbientBackground>(m_device->frameHub(), m_platform.executor);
     m_captureDevices = std::make_unique<QtCaptureDevices>();
+    m_showsFrameRate = settings.boolValue(showsFrameRateKey, false);
+    m_showsFrameRateSave =
+        m_showsFrameRate.observe([&settings](bool shows) { settings.setBool(showsFrameRateKey, shows); });
 
     m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
         *m_device,

@@ -65,6 +65,7 @@ public:
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";
+    static constexpr std::string_view showsFrameRateKey = "showsFrameRate";
 
     explicit AppModel(Platform platform);
     ~AppModel();
@@ -97,6 +98,8 @@ public:
     AnalyticsService& analytics() { return m_platform.analytics; }
     // Requests to open a project's editor; they wait until the stage window attaches.
     SceneRequests& sceneRequests() { return m_sceneRequests; }
+    // Whether the stage's toolbar shows the frame rate; kept in the settings.
+    Observed<bool>& showsFrameRate() { return m_showsFrameRate; }
 
     // What every exporter of the application is made with.
     ProjectExporter::Services exporting();
@@ -122,6 +125,8 @@ private:
 
     Platform m_platform;
     SceneRequests m_sceneRequests;
+    Observed<bool> m_showsFrameRate;
+    Connection m_showsFrameRateSave;
     // Built in this order; destroyed in reverse.
     std::unique_ptr<DeviceViewerModel> m_device;
     std::unique_ptr<DeferredSave<Appearance>> m_lookSave;

@@ -69,6 +69,7 @@ StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
         device,
         app.appearance(),
         app.settings(),
+        app.showsFrameRate(),
         app.executor(),
         app.exporting().background,
         app.sceneRequests(),

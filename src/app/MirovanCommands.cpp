@@ -53,7 +53,7 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         [&presentation] { presentation.phoneSizing().restoreDefaultSize(); });
     view->addSeparator();
     m_frameRate = add(view, QStringLiteral("Show Frame Rate"), {}, [this] {
-        m_model.settings().setBool(StageView::showsFrameRateKey, m_frameRate->isChecked());
+        m_model.showsFrameRate() = m_frameRate->isChecked();
     });
     m_frameRate->setCheckable(true);
     m_phone = add(view, QStringLiteral("Hide Phone"), {}, [&presentation] { presentation.togglePhone(); });
@@ -135,7 +135,7 @@ void MirovanCommands::refresh() {
     m_controls->setText(presentation.areFloatingControlsVisible.get() ? QStringLiteral("Hide Controls")
                                                                       : QStringLiteral("Show Controls"));
     m_controls->setEnabled(floating);
-    m_frameRate->setChecked(m_model.settings().boolValue(StageView::showsFrameRateKey, false));
+    m_frameRate->setChecked(m_model.showsFrameRate().get());
     m_agents->setChecked(m_model.mcp().isEnabled.get());
     m_typing->setText(presentation.isTypingOnPhone.get() ? QStringLiteral("Stop Typing on Phone")
                                                          : QStringLiteral("Type on Phone"));

@@ -59,6 +59,7 @@ TEST_F(MirovanCommandsTests, FrameRateWelcomeAndAgentAccessItemsKeepTheirState) 
     ASSERT_NE(frameRate, nullptr);
     EXPECT_FALSE(frameRate->isChecked());
     frameRate->trigger();
+    EXPECT_TRUE(model.showsFrameRate().get());
     EXPECT_TRUE(model.settings().boolValue("showsFrameRate", false));
     frameRate->trigger();
     EXPECT_FALSE(model.settings().boolValue("showsFrameRate", true));

@@ -115,6 +115,8 @@ void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
     const auto header = sessionHeader(m_script.stream.width, m_script.stream.height);
     meta.insert(meta.end(), header.begin(), header.end());
     stream.write(meta);
+    if (m_script.pacedFramesPerSecond > 0)
+        return servePaced(stream);
     uint64_t pts = 0;
     auto sendStream = [&](const H264TestStream& video) {
         static const std::vector<uint8_t> accessUnitDelimiter{0, 0, 0, 1, 0x09, 0xF0};
@@ -154,6 +156,25 @@ void FakeScrcpyServer::serveVideo(FakeADBStream& stream) {
     if (m_script.closeVideoAfterFrames)
         return;
     while (!stream.readSome().empty()) {
+    }
+}
+
+void FakeScrcpyServer::servePaced(FakeADBStream& stream) {
+    const H264TestStream& video = m_script.stream;
+    if (!stream.write(packet(true, 0, video.config)))
+        return;
+    const auto interval = std::chrono::microseconds(1'000'000 / m_script.pacedFramesPerSecond);
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0;; ++i) {
+        {
+            // On a schedule from the start, so a late frame does not delay the rest.
+            std::unique_lock lock(m_lock);
+            if (m_changed.wait_until(lock, start + i * interval, [&] { return m_ended; }))
+                return;
+        }
+        const uint64_t pts = i * static_cast<uint64_t>(interval.count());
+        if (!stream.write(packet(false, pts, video.frames[i % video.frames.size()])))
+            return;
     }
 }
 

@@ -36,6 +36,9 @@ public:
         // The last this many frames of `stream` wait for sendHeldBackFrames(), so a test
         // decides when the picture changes; until then the phone shows a still picture.
         size_t heldBackFrames = 0;
+        // When non-zero: the stream's frames go out at this many a second, over and over
+        // until the stream closes, as from a phone whose screen keeps moving.
+        int pacedFramesPerSecond = 0;
     };
 
     FakeScrcpyServer(FakeADBDevice& device, Script script);
@@ -62,6 +65,7 @@ public:
 
 private:
     void serveVideo(FakeADBStream& stream);
+    void servePaced(FakeADBStream& stream);
     void serveAudio(FakeADBStream& stream);
     void serveControl(FakeADBStream& stream);
 

@@ -16,8 +16,19 @@ FrameRateLabel::FrameRateLabel(const VideoFrameHub& hub, QWidget* parent) : QLab
     setToolTip(QStringLiteral("Frames received from the device per second. A still screen sends no frames."));
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, [this] { refresh(); });
-    m_timer.start();
     refresh();
+}
+
+void FrameRateLabel::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    refresh();
+    m_timer.start();
+}
+
+// A hidden readout costs nothing.
+void FrameRateLabel::hideEvent(QHideEvent* event) {
+    QLabel::hideEvent(event);
+    m_timer.stop();
 }
 
 void FrameRateLabel::refresh() {

@@ -203,6 +203,7 @@ StageView::StageView(Services services, QWidget* parent)
     }));
     m_watches.push_back(m_services.presentation.isInspectorPresented.observe(
         [this](bool presented) { m_inspector->setVisible(presented); }));
+    m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
     // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
     m_watches.push_back(m_services.device.physicalTouches.connect(
@@ -247,10 +248,9 @@ QWidget* StageView::makeToolbar() {
 
     m_deviceStatus = new DeviceStatusView(m_services.device, toolbar);
     row->addWidget(m_deviceStatus);
-    if (m_services.settings.boolValue(showsFrameRateKey, false)) {
-        m_frameRate = new FrameRateLabel(m_services.device.frameHub(), toolbar);
-        row->addWidget(m_frameRate);
-    }
+    m_frameRate = new FrameRateLabel(m_services.device.frameHub(), toolbar);
+    m_frameRate->setVisible(m_services.showsFrameRate.get());
+    row->addWidget(m_frameRate);
     row->addStretch(1);
     AppearanceSettings& appearance = m_services.appearance;
     m_aspectMenu = new CanvasAspectMenu([&appearance] { return appearance.value().canvasAspect; },

@@ -59,6 +59,7 @@ public:
         DeviceViewerModel& device;
         AppearanceSettings& appearance;
         SettingsStore& settings;
+        Observed<bool>& showsFrameRate;
         MainExecutor& executor;
         Executor& background;
         SceneRequests& requests;
@@ -76,7 +77,6 @@ public:
         std::function<void()> toggleSpeakerNotes = {};
     };
 
-    static constexpr std::string_view showsFrameRateKey = "showsFrameRate";
     static constexpr std::string_view welcomeSeenKey = "welcome.seen";
     static constexpr Seconds installStatusDuration{4.0};
     static constexpr Seconds wifiTipDuration{4.0};

@@ -57,6 +57,7 @@
 #include "stage/window/StageCameraPopover.h"
 #include "stage/window/StageToast.h"
 #include "stage/window/StageWebcamBubble.h"
+#include "stage/window/FrameRateLabel.h"
 #include "stage/window/StageView.h"
 #include "media/scene/paint/GradientPainter.h"
 #include "model/look/GradientPreset.h"
@@ -76,7 +77,9 @@ bool isInstall(const std::string& line) {
 
 // A fake phone that answers what the device viewer and an app install ask of it.
 struct FakePhone {
-    explicit FakePhone(std::string name) : scrcpy(device, script(std::move(name))) {
+    // With `framesPerSecond`, the screen keeps moving at that rate.
+    explicit FakePhone(std::string name, int framesPerSecond = 0)
+        : scrcpy(device, script(std::move(name), framesPerSecond)) {
         device.shellOutput = [](const std::string& line) -> std::string {
             if (line == "getprop ro.build.characteristics")
                 return "phone\n";
@@ -85,10 +88,11 @@ struct FakePhone {
             return "";
         };
     }
-    static FakeScrcpyServer::Script script(std::string name) {
+    static FakeScrcpyServer::Script script(std::string name, int framesPerSecond) {
         FakeScrcpyServer::Script script;
         script.deviceName = std::move(name);
-        script.stream = H264TestStream::make(64, 96, 4);
+        script.stream = H264TestStream::make(64, 96, framesPerSecond > 0 ? 30 : 4);
+        script.pacedFramesPerSecond = framesPerSecond;
         return script;
     }
     FakeADBDevice device;
@@ -234,6 +238,40 @@ TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRow
     ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == second.device.serial(); }));
     EXPECT_TRUE(second.scrcpy.serverRunning());
     EXPECT_EQ(status.text(), "Second Phone");
+}
+
+TEST_F(StageViewTest, TheFrameRateComesAndGoesWithItsSettingAndCountsThePhonesFrames) {
+    FrameRateLabel* frameRate = view->frameRate();
+    ASSERT_NE(frameRate, nullptr);
+    EXPECT_FALSE(frameRate->isVisibleTo(view));
+    app->model().showsFrameRate() = true;
+    EXPECT_TRUE(frameRate->isVisibleTo(view));
+    EXPECT_TRUE(settings.boolValue("showsFrameRate", false));
+
+    FakePhone moving("Moving Phone", 20);
+    ASSERT_TRUE(adb.connect(moving.device.serial()));
+    device().connectAndroid({moving.device.serial(), AndroidDevice::State::device, "Moving_Phone"});
+    ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == moving.device.serial(); }));
+    // Readings a quarter of a second apart once a whole second has streamed. A loaded
+    // machine can hand frames over late and in bunches, so three readings in a row at
+    // the phone's rate (give or take one) within ten seconds are asked for.
+    pump([] { return false; }, 1s);
+    QStringList readings;
+    int inARow = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (inARow < 3 && std::chrono::steady_clock::now() < giveUp) {
+        const auto next = std::chrono::steady_clock::now() + 250ms;
+        pump([&] { return std::chrono::steady_clock::now() >= next; });
+        frameRate->refresh();
+        readings.push_back(frameRate->text());
+        const bool near = readings.back() == "19 fps" || readings.back() == "20 fps" || readings.back() == "21 fps";
+        inARow = near ? inARow + 1 : 0;
+    }
+    EXPECT_EQ(inARow, 3) << readings.join(", ").toStdString();
+
+    app->model().showsFrameRate() = false;
+    EXPECT_FALSE(frameRate->isVisibleTo(view));
+    EXPECT_FALSE(settings.boolValue("showsFrameRate", true));
 }
 
 TEST_F(StageViewTest, ThePhonesOwnFingersCarryTheStagePointerAndShowBesideIt) {
