@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "media/scene/paint/PixelMix.h"
 
 namespace mirovan {
@@ -38,6 +40,8 @@ Taps tapsFor(int from, int count, int fullCount, int sourceCount) {
     return taps;
 }
 
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
 // Output columns mixed from two neighbours of a source line, two pixels at a time.
 class AcrossMixer {
 public:
@@ -57,7 +61,7 @@ public:
 
     void mix(const uint32_t* line, uint32_t* out) const {
         const __m128i zero = _mm_setzero_si128();
-        int x = 0;
+        int x = hasAvx2 ? mixAvx2(line, out) : 0;
         for (; x + 2 <= m_vectorCount; x += 2) {
             const __m128i pairs = _mm_unpacklo_epi64(load(line + m_taps.first[std::size_t(x)]),
                                                      load(line + m_taps.first[std::size_t(x) + 1]));
@@ -75,6 +79,35 @@ public:
     }
 
 private:
+    // Four columns at a time, as the loop in `mix` does two; returns the first column
+    // left for it.
+    __attribute__((target("avx2"))) int mixAvx2(const uint32_t* line, uint32_t* out) const {
+        const __m256i zero = _mm256_setzero_si256();
+        // Columns 0 and 2 go to the low half, 1 and 3 to the high one, so that each
+        // unpacking below meets the factors of two neighbouring columns.
+        const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        int x = 0;
+        for (; x + 4 <= m_vectorCount; x += 4) {
+            const auto pairAt = [&](int column) { return load(line + m_taps.first[std::size_t(x + column)]); };
+            const __m256i pairs = _mm256_set_m128i(_mm_unpacklo_epi64(pairAt(1), pairAt(3)),
+                                                   _mm_unpacklo_epi64(pairAt(0), pairAt(2)));
+            const __m256i first = _mm256_mullo_epi16(_mm256_unpacklo_epi8(pairs, zero), factorsAvx2(x));
+            const __m256i second = _mm256_mullo_epi16(_mm256_unpackhi_epi8(pairs, zero), factorsAvx2(x + 2));
+            const __m256i sums =
+                _mm256_add_epi16(_mm256_unpacklo_epi64(first, second), _mm256_unpackhi_epi64(first, second));
+            const __m256i mixed = _mm256_packus_epi16(_mm256_srli_epi16(sums, 8), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(mixed, inOrder)));
+        }
+        // Left set, the upper halves slow the SSE code that follows.
+        _mm256_zeroupper();
+        return x;
+    }
+    // The factors of columns `x` and `x + 1`.
+    __attribute__((target("avx2"))) __m256i factorsAvx2(int x) const {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m_factors[std::size_t(x)].data()));
+    }
+
     static __m128i load(const uint32_t* pair) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pair)); }
     __m128i factors(int x) const {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_factors[std::size_t(x)].data()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "media/scene/paint/BilinearScale.h"
@@ -127,6 +128,48 @@ TEST(BilinearScaleTest, EveryChannelFollowsTheInterpolationInEachDirection) {
                     ASSERT_NEAR((scaled.pixel(x, y) >> shift) & 0xff,
                                 expected(c.size, c.part.left() + x, c.part.top() + y, shift), 3)
                         << c.size.width() << "x" << c.size.height() << " at " << x << "," << y << " shift " << shift;
+    }
+}
+
+// A shrink mixes each output row from its two source rows, then each column from its two
+// neighbours, every channel rounding down after each pass: exactly, for widths that end
+// on each step of the vector loops, a part starting mid-row and translucent pixels.
+TEST(BilinearScaleTest, ShrinkingRoundsEveryPixelAsTheTwoPassesDo) {
+    QImage source(541, 37, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = (x + y) % 3 == 0 ? 128 : 255;
+            source.setPixel(x, y, qRgba((x * 37 + y * 11) % alpha, (x * x + 3 * y) % alpha, (x * y * 7) % alpha, alpha));
+        }
+    const auto tap = [](int at, int count, int sourceCount) {
+        const double position = std::clamp((at + 0.5) * sourceCount / count - 0.5, 0.0, double(sourceCount - 1));
+        const int lower = int(position);
+        return std::array<int, 3>{lower, std::min(lower + 1, sourceCount - 1), int(std::lround((position - lower) * 256))};
+    };
+    const auto mix = [](QRgb a, QRgb b, int weight) {
+        QRgb mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            mixed |= ((((a >> shift) & 0xff) * (256 - weight) + ((b >> shift) & 0xff) * weight) >> 8) << shift;
+        return mixed;
+    };
+    struct Case {
+        QSize size;
+        QRect part;
+    };
+    for (const Case& c : {Case{{284, 20}, {0, 0, 284, 20}}, Case{{285, 19}, {0, 0, 285, 19}},
+                          Case{{286, 20}, {0, 0, 286, 20}}, Case{{287, 20}, {0, 0, 287, 20}},
+                          Case{{400, 30}, {13, 4, 301, 9}}}) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        const QImage scaled = bilinearScaled(source, c.size, c.part);
+        ASSERT_EQ(scaled.size(), c.part.size());
+        for (int y = 0; y < c.part.height(); ++y) {
+            const auto down = tap(c.part.top() + y, c.size.height(), source.height());
+            for (int x = 0; x < c.part.width(); ++x) {
+                const auto across = tap(c.part.left() + x, c.size.width(), source.width());
+                const auto column = [&](int at) { return mix(source.pixel(at, down[0]), source.pixel(at, down[1]), down[2]); };
+                ASSERT_EQ(scaled.pixel(x, y), mix(column(across[0]), column(across[1]), across[2])) << x << "," << y;
+            }
+        }
     }
 }
 
