@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/paint/PhoneFramePainter.h"
@@ -39,6 +40,24 @@ double screenCornerRadius(const ResolvedFrame& frame, const QRectF& screen) {
     const auto& skin = std::get<ResolvedFrame::Skin>(frame.frame).skin;
     const double scale = skin.screenRect.width() > 0 ? screen.width() / skin.screenRect.width() : 0;
     return skin.cornerRadius.value_or(0) * scale;
+}
+
+// Whether two resolved frames draw alike: equal bezels, or a skin with the same pictures.
+bool drawsTheSame(const ResolvedFrame& a, const ResolvedFrame& b) {
+    if (a.frame.index() != b.frame.index())
+        return false;
+    if (const auto* generic = std::get_if<ResolvedFrame::Generic>(&a.frame)) {
+        const auto& other = std::get<ResolvedFrame::Generic>(b.frame);
+        return generic->style == other.style && generic->cutout == other.cutout;
+    }
+    if (const auto* iphone = std::get_if<ResolvedFrame::IPhone>(&a.frame)) {
+        const auto& other = std::get<ResolvedFrame::IPhone>(b.frame);
+        return iphone->style == other.style && iphone->display == other.display;
+    }
+    const auto& skin = std::get<ResolvedFrame::Skin>(a.frame);
+    const auto& other = std::get<ResolvedFrame::Skin>(b.frame);
+    return skin.skin == other.skin && skin.images.back.cacheKey() == other.images.back.cacheKey() &&
+           skin.images.masks == other.images.masks;
 }
 
 }  // namespace
@@ -80,23 +99,41 @@ QRectF FloatingPhoneView::surfaceRect() const {
     return canvas.adjusted(-16, -16, 16, 16);
 }
 
-void FloatingPhoneView::paintEvent(QPaintEvent*) {
-    const Layout place = layout();
-    // Whole points round the antialiased edge of the screen's corners.
-    m_paintedScreen = place.screen.toAlignedRect().adjusted(-1, -1, 1, 1);
-    QPainter painter(this);
+const QImage& FloatingPhoneView::backdrop(const Layout& place, double pixelRatio) {
+    const QSize pixels(int(std::ceil(width() * pixelRatio)), int(std::ceil(height() * pixelRatio)));
+    const bool showsCamera = m_showsCamera();
+    if (m_backdrop && m_backdrop->picture.size() == pixels && m_backdrop->picture.devicePixelRatio() == pixelRatio &&
+        m_backdrop->canvas == place.canvas && m_backdrop->screen == place.screen &&
+        m_backdrop->showsCamera == showsCamera && drawsTheSame(m_backdrop->frame, place.frame))
+        return m_backdrop->picture;
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Barely visible, but there: the pointer lands on it around the phone.
     const QRectF surface = place.canvas.adjusted(-16, -16, 16, 16);
     const double radius = std::min(place.canvas.width(), place.canvas.height()) * 0.14 + 16;
     QPainterPath outline;
     outline.addRoundedRect(surface, radius, radius);
     painter.fillPath(outline, QColor(0, 0, 0, 1));
+    paintPhoneFrame(painter, place.frame, place.screen, showsCamera, Qt::black);
+    painter.end();
+    m_backdrop = Backdrop{std::move(picture), place.frame, place.canvas, place.screen, showsCamera};
+    return m_backdrop->picture;
+}
 
-    paintPhoneFrame(painter, place.frame, place.screen, m_showsCamera(), Qt::black);
+void FloatingPhoneView::paintEvent(QPaintEvent*) {
+    const Layout place = layout();
+    // Whole points round the antialiased edge of the screen's corners.
+    m_paintedScreen = place.screen.toAlignedRect().adjusted(-1, -1, 1, 1);
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // The painter's own scale: the screen's pixel ratio, or that of a picture rendered into.
+    const double pixelRatio = painter.deviceTransform().m11();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), backdrop(place, pixelRatio));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const auto& last = m_device.frameHub().lastFrame();
     if (!last || !last->frame)
         return;

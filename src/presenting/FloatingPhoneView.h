@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -45,8 +46,19 @@ private:
         QRectF screen;
     };
 
+    // The window's surface and the phone's frame around the screen, drawn once for each
+    // layout, look and pixel ratio, so that a new picture costs only its screen.
+    struct Backdrop {
+        QImage picture;
+        ResolvedFrame frame;
+        QRectF canvas;
+        QRectF screen;
+        bool showsCamera = false;
+    };
+
     Layout layout() const;
     std::optional<Point> videoPoint(QPointF at, bool clamp) const;
+    const QImage& backdrop(const Layout& place, double pixelRatio);
 
     DeviceViewerModel& m_device;
     std::function<ResolvedFrame()> m_frame;
@@ -56,6 +68,7 @@ private:
     Point m_lastTouch;
     int m_paintedFrames = 0;
     QRect m_paintedScreen;
+    std::optional<Backdrop> m_backdrop;
 };
 
 }  // namespace mirovan

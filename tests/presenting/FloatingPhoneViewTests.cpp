@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "presenting/FloatingPhoneView.h"
+#include "presenting/FloatingWindowController.h"
+#include "presenting/PresentationParts.h"
+#include "stage/canvas/StageCanvasFixture.h"
+
+namespace mirovan {
+namespace {
+
+class IdleDelegate final : public FloatingWindowControllerDelegate {
+public:
+    void stopFloating() override {}
+    void toggleAlwaysOnTop() override {}
+    void toggleFloatingControls() override {}
+    bool floatingControlsShown() const override { return false; }
+    std::optional<QPoint>& controlsPosition() override { return m_position; }
+    std::unique_ptr<QWidget> makeFloatingSettings() override { return nullptr; }
+
+private:
+    std::optional<QPoint> m_position;
+};
+
+struct FloatingPhone : presentingtest::PresentationParts {
+    IdleDelegate delegate;
+    std::unique_ptr<FloatingWindowController> controller;
+
+    void open() {
+        controller = std::make_unique<FloatingWindowController>(
+            FloatingWindowController::Services{device, appearance, frames}, delegate, FloatingSurface::translucent);
+        controller->show(nullptr);
+    }
+
+    QImage rendered(double pixelRatio) {
+        FloatingPhoneView& view = controller->view();
+        QImage picture((QSizeF(view.size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(pixelRatio);
+        picture.fill(Qt::transparent);
+        view.render(&picture);
+        return picture;
+    }
+};
+
+struct FrameChange {
+    const char* name;
+    std::function<void(FloatingPhone&)> apply;
+    double pixelRatio = 1;
+};
+
+// The frame around the screen is kept between paints, yet whatever changes it shows at
+// once: after each change the window draws what a window opened afresh draws.
+TEST(FloatingPhoneViewTest, AChangedLookSizeOrPixelRatioDrawsAsAFreshWindow) {
+    const FrameChange changes[] = {
+        {"another finish",
+         [](FloatingPhone& phone) {
+             phone.appearance.update([](Appearance& look) { look.genericFrame.finish = FrameFinish::sand; });
+         }},
+        {"a thicker bezel",
+         [](FloatingPhone& phone) { phone.appearance.update([](Appearance& look) { look.genericFrame.bezel = 14; }); }},
+        {"sharper corners",
+         [](FloatingPhone& phone) {
+             phone.appearance.update([](Appearance& look) { look.genericFrame.cornerFraction = 0.05; });
+         }},
+        {"a longer screen", [](FloatingPhone& phone) { phone.controller->setScreenLength(560, false); }},
+        {"twice the pixels", [](FloatingPhone&) {}, 2},
+    };
+    FloatingPhone phone;
+    phone.open();
+    phone.device.frameHub().publish(test::quadrantFrame(), 0);
+    QImage before = phone.rendered(1);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].name);
+        changes[i].apply(phone);
+        const QImage after = phone.rendered(changes[i].pixelRatio);
+        // The same changes made before the first paint.
+        FloatingPhone fresh;
+        fresh.open();
+        for (std::size_t made = 0; made <= i; ++made)
+            changes[made].apply(fresh);
+        fresh.device.frameHub().publish(test::quadrantFrame(), 0);
+        EXPECT_TRUE(after == fresh.rendered(changes[i].pixelRatio));
+        EXPECT_FALSE(after == before);
+        before = after;
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
