@@ -8,10 +8,10 @@
 #include <QPainter>
 
 #include <memory>
-#include <optional>
 
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
+#include "presenting/IdleFloatingDelegate.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationParts.h"
 #include "stage/canvas/StageCanvasFixture.h"
@@ -19,21 +19,8 @@
 namespace mirovan {
 namespace {
 
-class NoDelegate final : public FloatingWindowControllerDelegate {
-public:
-    void stopFloating() override {}
-    void toggleAlwaysOnTop() override {}
-    void toggleFloatingControls() override {}
-    bool floatingControlsShown() const override { return false; }
-    std::optional<QPoint>& controlsPosition() override { return m_position; }
-    std::unique_ptr<QWidget> makeFloatingSettings() override { return nullptr; }
-
-private:
-    std::optional<QPoint> m_position;
-};
-
 struct Floating : presentingtest::PresentationParts {
-    NoDelegate delegate;
+    presentingtest::IdleFloatingDelegate delegate;
     FloatingWindowController controller{{device, appearance, frames}, delegate, FloatingSurface::translucent};
 
     Floating() { controller.show(nullptr); }

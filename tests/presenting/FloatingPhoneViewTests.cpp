@@ -8,27 +8,15 @@
 
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
+#include "presenting/IdleFloatingDelegate.h"
 #include "presenting/PresentationParts.h"
 #include "stage/canvas/StageCanvasFixture.h"
 
 namespace mirovan {
 namespace {
 
-class IdleDelegate final : public FloatingWindowControllerDelegate {
-public:
-    void stopFloating() override {}
-    void toggleAlwaysOnTop() override {}
-    void toggleFloatingControls() override {}
-    bool floatingControlsShown() const override { return false; }
-    std::optional<QPoint>& controlsPosition() override { return m_position; }
-    std::unique_ptr<QWidget> makeFloatingSettings() override { return nullptr; }
-
-private:
-    std::optional<QPoint> m_position;
-};
-
 struct FloatingPhone : presentingtest::PresentationParts {
-    IdleDelegate delegate;
+    presentingtest::IdleFloatingDelegate delegate;
     std::unique_ptr<FloatingWindowController> controller;
 
     void open() {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "presenting/FloatingWindowController.h"
+
+namespace mirovan::presentingtest {
+
+// A floating window's owner that does nothing asked of it, for tests and benchmarks of
+// the window alone.
+class IdleFloatingDelegate final : public FloatingWindowControllerDelegate {
+public:
+    void stopFloating() override {}
+    void toggleAlwaysOnTop() override {}
+    void toggleFloatingControls() override {}
+    bool floatingControlsShown() const override { return false; }
+    std::optional<QPoint>& controlsPosition() override { return m_position; }
+    std::unique_ptr<QWidget> makeFloatingSettings() override { return nullptr; }
+
+private:
+    std::optional<QPoint> m_position;
+};
+
+}  // namespace mirovan::presentingtest
