@@ -48,6 +48,9 @@ void FramingShade::paintEvent(QPaintEvent*) {
 
 FramingBox::FramingBox(QWidget* parent) : QWidget(parent), m_shade(new FramingShade(parent)) {
     setMouseTracking(true);
+    // The shade is the box's sibling and follows the box's show and hide events; a box
+    // hidden before its first show gets no hide event, so the shade starts hidden.
+    m_shade->hide();
     m_shade->stackUnder(this);
 }
 

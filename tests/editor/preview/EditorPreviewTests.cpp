@@ -69,6 +69,19 @@ TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     EXPECT_FALSE(preview().scrollMonitor().isInstalled()) << "the wheel monitor goes with the preview";
 }
 
+// The shade around a framing box darkens the preview only while the box is up.
+TEST_F(PreviewViewTest, TheFramingShadeShowsOnlyWithItsBox) {
+    FramingBox* box = preview().framingBox();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->shade().isVisible()) << "nothing selected, yet the preview is shaded";
+    editor().setPlayhead(2);
+    editor().addZoomAtPlayhead();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->shade().isVisible());
+    editor().setSelection(std::nullopt);
+    EXPECT_FALSE(box->shade().isVisible());
+}
+
 TEST_F(PreviewViewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     editor().setPlayhead(2);
     editor().addZoomAtPlayhead();
