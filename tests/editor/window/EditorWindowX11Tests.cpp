@@ -142,6 +142,37 @@ protected:
     }
 };
 
+// A picture of the whole window: the preview shows the look's background at its own
+// colour, undimmed while nothing is selected, above the timeline.
+TEST_F(EditorPreviewX11Test, TheWholeWindowShowsTheLooksColourInThePreviewAboveTheTimeline) {
+    editor().look().update([](Appearance& look) {
+        look.backgroundKind = BackgroundKind::color;
+        look.color = {0.2, 0.4, 0.6, 1};
+    });
+    waitUntilStill(&preview());
+    const QRectF frame = preview().frameRect();
+    const QPoint beside = preview().mapToGlobal(QPointF(frame.left() + 8, frame.center().y()).toPoint());
+    const auto pixelBeside = [&] { return window->screen()->grabWindow(0, beside.x(), beside.y(), 1, 1).toImage().pixel(0, 0); };
+    // The preview draws the new look's layers a moment later, on the editor's clock.
+    const QColor look(51, 102, 153);
+    pump([&] {
+        executor.advance(std::chrono::milliseconds(50));
+        const QRgb pixel = pixelBeside();
+        return std::abs(qRed(pixel) - look.red()) <= 3 && std::abs(qGreen(pixel) - look.green()) <= 3 &&
+               std::abs(qBlue(pixel) - look.blue()) <= 3;
+    });
+    const QRgb pixel = pixelBeside();
+    EXPECT_NEAR(qRed(pixel), look.red(), 3);
+    EXPECT_NEAR(qGreen(pixel), look.green(), 3);
+    EXPECT_NEAR(qBlue(pixel), look.blue(), 3);
+    const auto shot = std::filesystem::temp_directory_path() / "mirovan-editor-window.png";
+    window->screen()->grabWindow(0).copy(window->frameGeometry()).save(QString::fromStdString(shot.string()));
+    RecordProperty("screenshot", shot.string());
+    const QWidget& timeline = window->view()->timeline();
+    EXPECT_TRUE(timeline.isVisible());
+    EXPECT_GE(timeline.mapToGlobal(QPoint(0, 0)).y(), preview().mapToGlobal(frame.bottomLeft().toPoint()).y());
+}
+
 TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStepThatClosingSaves) {
     editor().setPlayhead(2);
     editor().addZoomAtPlayhead();
