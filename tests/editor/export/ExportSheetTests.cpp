@@ -196,6 +196,39 @@ TEST_F(ExportSheetTest, APlainBlurMaskIsBlurredInsideItsRegionAndNowhereElse) {
     }
 }
 
+TEST_F(ExportSheetTest, Exports4KAt60InHevcMain10AndMakesASmallerCopyFromItsMenu) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Wide", 0.5, true);
+    ExportSheet& sheet = openSheet(bundle);
+    sheet.presetButton(1)->click();
+    EXPECT_EQ(sheet.presetButton(1)->text(), QStringLiteral("4K \u00b7 60 fps"));
+    sheet.exportButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::finished) << window->exporter().state().message;
+    const auto movie = window->exporter().state().url;
+    const auto info = test::probe(movie);
+    const auto& video = info["streams"][0];
+    EXPECT_EQ(video["codec_name"], "hevc");
+    EXPECT_EQ(video["profile"], "Main 10");
+    EXPECT_EQ(video["pix_fmt"], "yuv420p10le");
+    EXPECT_EQ(video["codec_tag_string"], "hvc1");
+    EXPECT_EQ(video["color_primaries"], "bt709");
+    EXPECT_EQ(video["r_frame_rate"], "60/1");
+    EXPECT_EQ(video["nb_frames"], "30");
+    EXPECT_EQ(video["height"], 2160);
+
+    // The menu offers what makes sense for the file's size; a copy it makes sits beside
+    // the movie and is smaller.
+    ASSERT_TRUE(executor.runUntil([&] { return !sheet.status().compressMenu()->actions().empty(); },
+                                  std::chrono::seconds(10)));
+    sheet.status().compressMenu()->actions().front()->trigger();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::finished) << window->exporter().state().message;
+    const auto copy = window->exporter().state().url;
+    EXPECT_NE(copy, movie);
+    EXPECT_EQ(copy.parent_path(), movie.parent_path());
+    EXPECT_LT(std::filesystem::file_size(copy), std::filesystem::file_size(movie));
+}
+
 TEST_F(ExportSheetTest, CancellingAndClosingTheWindowRemoveTheUnfinishedFile) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Long", 10.0, false);
     ExportSheet& sheet = openSheet(bundle);
