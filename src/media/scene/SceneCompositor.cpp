@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <QPainter>
+#include <QRegion>
 
 #include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
@@ -29,6 +30,35 @@ QImage blankLike(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
+}
+
+// A rectangle inside `screen` that `coverage` covers whole: as wide as the run of full
+// coverage across the screen's middle row, as high as the longest run of rows that
+// cover all of that run.
+QRect fullyCoveredPart(const QImage& coverage, const QRect& screen) {
+    if (screen.isEmpty() || !coverage.rect().contains(screen))
+        return {};
+    const auto full = [](uchar weight) { return weight == 255; };
+    const uchar* middle = coverage.constScanLine(screen.center().y());
+    const uchar* centre = middle + screen.center().x();
+    if (!full(*centre))
+        return {};
+    const int left = int(std::find_if_not(std::make_reverse_iterator(centre + 1),
+                                          std::make_reverse_iterator(middle + screen.left()), full)
+                             .base() -
+                         middle);
+    const int right = int(std::find_if_not(centre, middle + screen.right() + 1, full) - middle) - 1;
+    QRect longest;
+    int runTop = screen.top();
+    for (int y = screen.top(); y <= screen.bottom() + 1; ++y) {
+        const uchar* row = y <= screen.bottom() ? coverage.constScanLine(y) : nullptr;
+        if (row && std::all_of(row + left, row + right + 1, full))
+            continue;
+        if (y - runTop > longest.height())
+            longest = QRect(left, runTop, right - left + 1, y - runTop);
+        runTop = y + 1;
+    }
+    return longest;
 }
 
 // The opaque background on its place in the output, over black where it leaves a gap. At
@@ -134,11 +164,13 @@ QImage SceneCompositor::blurredBackground(const SceneLayers& layers) const {
     return m_background.image;
 }
 
-SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& layers, double k) const {
+SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& layers, const PhonePlace& place) const {
+    const double k = place.k;
+    const QRect screen = place.screen.translated(-place.chromeOrigin);
     {
         std::lock_guard lock(m_cacheLock);
         if (m_placed.chrome == layers.phoneChrome.cacheKey() && m_placed.shadow == layers.shadow &&
-            m_placed.phoneScale == layers.phoneScale && m_placed.k == k)
+            m_placed.phoneScale == layers.phoneScale && m_placed.k == k && m_placed.screen == screen)
             return m_placed;
     }
     const auto scaled = [k](const QImage& image) {
@@ -162,13 +194,16 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
         picture = castShadows(chrome, padding, casts);
         QPainter(&picture).drawImage(padding, padding, chrome);
     }
+    const QImage coverage = scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8));
     PlacedPhone placed{layers.phoneChrome.cacheKey(),
                        layers.shadow,
                        layers.phoneScale,
                        k,
                        picture,
-                       scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8)),
-                       padding};
+                       coverage,
+                       padding,
+                       screen,
+                       fullyCoveredPart(coverage, screen)};
     std::lock_guard lock(m_cacheLock);
     m_placed = placed;
     return placed;
@@ -193,13 +228,26 @@ std::optional<SceneCompositor::PhonePlace> SceneCompositor::phonePlace(const Sce
     return PhonePlace{k, chromeOrigin, screen};
 }
 
+QRect SceneCompositor::hiddenByVideo(const SceneLayers& layers, const PhonePlace& place,
+                                     const std::optional<QImage>& video, const QImage& canvas) const {
+    // Only the 32-bit way copies where the coverage is whole; the painter's way blends.
+    if (!video || video->isNull() || video->format() != QImage::Format_ARGB32_Premultiplied ||
+        canvas.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    return placedPhone(layers, place).solidScreen.translated(place.chromeOrigin);
+}
+
 void SceneCompositor::paintPhone(QImage& canvas, QPoint origin, const QRect& visible, const PhonePlace& place,
                                  const SceneLayers& layers, const std::optional<QImage>& video) const {
-    const PlacedPhone placed = placedPhone(layers, place.k);
+    const PlacedPhone placed = placedPhone(layers, place);
     QPainter painter(&canvas);
     painter.translate(-origin);
-    painter.setClipRect(visible);
-    painter.drawImage(place.chromeOrigin - QPoint(placed.padding, placed.padding), placed.picture);
+    // Rectangle by rectangle: under a clip of several the painter blends on threads of
+    // its own, which costs more than it saves.
+    for (const QRect& shown : QRegion(visible).subtracted(hiddenByVideo(layers, place, video, canvas))) {
+        painter.setClipRect(shown);
+        painter.drawImage(place.chromeOrigin - QPoint(placed.padding, placed.padding), placed.picture);
+    }
     const QRect area = place.screen.intersected(visible);
     if (!video || video->isNull() || area.isEmpty())
         return;
@@ -220,7 +268,7 @@ void SceneCompositor::paintPhoneLayer(QPainter& painter, const SceneFrame& frame
                                       const std::optional<QImage>& video, QSize output, const QRect& visible) const {
     // A phone entering or leaving is drawn whole into a layer of its own, which the
     // entrance moves, blurs and fades.
-    const PlacedPhone placed = placedPhone(layers, place.k);
+    const PlacedPhone placed = placedPhone(layers, place);
     const QRect whole(place.chromeOrigin - QPoint(placed.padding, placed.padding), placed.picture.size());
     QImage phone = blankLike(whole.size());
     paintPhone(phone, whole.topLeft(), whole, place, layers, video);
@@ -315,15 +363,21 @@ void SceneCompositor::composeBand(const SceneFrame& frame, const SceneLayers& la
         QPainter painter(&band);
         painter.translate(-visible.topLeft());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (phoneOnly) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(visible, Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        } else {
-            paintBackground(painter, blurredBackground(layers), stage.mapRect(toQRectF(scene.canvasRect)), visible);
-            for (const AmbientOverlay& overlay : frame.ambient)
-                paintOverlay(painter, overlay, stage);
+        const QRect hidden = place && !frame.entrance ? hiddenByVideo(layers, *place, video, band) : QRect();
+        const QImage background = phoneOnly ? QImage() : blurredBackground(layers);
+        for (const QRect& shown : QRegion(visible).subtracted(hidden)) {
+            painter.setClipRect(shown);
+            if (phoneOnly) {
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(visible, Qt::transparent);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            } else {
+                paintBackground(painter, background, stage.mapRect(toQRectF(scene.canvasRect)), visible);
+                for (const AmbientOverlay& overlay : frame.ambient)
+                    paintOverlay(painter, overlay, stage);
+            }
         }
+        painter.setClipping(false);
         if (place && frame.entrance)
             paintPhoneLayer(painter, frame, layers, scene, *place, video, output, visible);
     }

@@ -51,6 +51,8 @@ private:
         QImage picture;  // starts `padding` output pixels up and left of the chrome
         QImage coverage;  // alpha: where the screen is, over the chrome's extent
         int padding = 0;
+        QRect screen;  // where the video goes, over the chrome's extent
+        QRect solidScreen;  // a rectangle of the screen that its coverage covers whole
     };
     // Where the phone of one frame lands in the output, in whole pixels.
     struct PhonePlace {
@@ -63,7 +65,11 @@ private:
     // The frame's video ready for the screen: premultiplied, and shrunk once to the
     // screen's size when it is much larger, reusing the last shrink of the same picture.
     std::optional<QImage> screenVideo(const SceneFrame& frame, const std::optional<PhonePlace>& place) const;
-    PlacedPhone placedPhone(const SceneLayers& layers, double k) const;
+    PlacedPhone placedPhone(const SceneLayers& layers, const PhonePlace& place) const;
+    // Where `video` will be copied over whatever `canvas` holds beneath it, in output
+    // pixels: nothing need be drawn there before it.
+    QRect hiddenByVideo(const SceneLayers& layers, const PhonePlace& place, const std::optional<QImage>& video,
+                        const QImage& canvas) const;
     static std::optional<PhonePlace> phonePlace(const SceneFrame& frame, const SceneLayers& layers,
                                                 const RecordingScene& scene, QSize output);
     // Draws the part `visible` of the picture (output pixels) into `band`, up to the

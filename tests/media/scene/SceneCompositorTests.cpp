@@ -105,6 +105,38 @@ TEST(SceneCompositorTest, PhoneVisibilityEntranceAndPhoneOnly) {
     expectNear(phone.pixel(400, 300), QColor(kVideo));
 }
 
+// Nothing is drawn beneath the video where it covers the screen whole, so every pixel
+// is made anew: a picture drawn over stale contents, whole, in a part that cuts the
+// screen's rounded corner, zoomed and for the phone alone, is the same whatever they were.
+TEST(SceneCompositorTest, APictureNeverKeepsWhatItIsDrawnOver) {
+    const Stage stage(0.5);
+    SceneFrame f = stage.frameWithVideo();
+    QImage video = *f.video;
+    for (int y = 0; y < video.height(); y += 3)
+        for (int x = 0; x < video.width(); ++x)
+            video.setPixel(x, y, qRgba(x % 128, y % 128, 60, 128));
+    f.video = video;
+    const auto drawnOver = [&](QColor stale, bool phoneOnly, const QRect& part) {
+        QImage out(800, 600, QImage::Format_ARGB32_Premultiplied);
+        out.fill(stale);
+        if (part.isNull())
+            stage.compositor.compose(f, stage.layers, stage.scene, phoneOnly, out);
+        else
+            stage.compositor.composePart(f, stage.layers, stage.scene, out, part);
+        return part.isNull() ? out : out.copy(part);
+    };
+    for (const double zoom : {1.0, 2.0}) {
+        f.camera = {{0.5, 0.5}, zoom};
+        for (const bool phoneOnly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (phoneOnly ? ", phone only" : ""));
+            EXPECT_EQ(drawnOver(Qt::magenta, phoneOnly, {}), drawnOver(Qt::green, phoneOnly, {}));
+        }
+        const QRect corner(250, 60, 120, 150);
+        EXPECT_EQ(drawnOver(Qt::magenta, false, corner), drawnOver(Qt::green, false, corner)) << "zoom " << zoom;
+        EXPECT_EQ(drawnOver(Qt::magenta, false, corner), drawnOver(Qt::green, false, {}).copy(corner)) << "zoom " << zoom;
+    }
+}
+
 TEST(SceneCompositorTest, TheShadowDarkensBelowThePhoneOnlyWithIntensity) {
     const double below = Stage().scene.phoneRect.maxY() + 20;
     const Stage flat(0);
