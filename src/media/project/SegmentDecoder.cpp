@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "media/project/MediaError.h"
@@ -56,6 +57,9 @@ void SegmentDecoder::seek(double seconds) {
     m_skipBefore = seconds;
     m_draining = false;
     m_ended = false;
+    m_lastSentDts = AV_NOPTS_VALUE;
+    m_lastDelivered.reset();
+    m_resumed = false;
     if (seconds > 0) {
         const auto target = saturatingCast<int64_t>(std::floor(seconds / av_q2d(m_timeBase)));
         if (av_seek_frame(m_input.context(), m_stream, target, AVSEEK_FLAG_BACKWARD) < 0)
@@ -66,16 +70,49 @@ void SegmentDecoder::seek(double seconds) {
     avcodec_flush_buffers(m_decoder.get());
 }
 
+void SegmentDecoder::moveTo(double seconds) {
+    if (!decodesStraightOnTo(seconds)) {
+        seek(seconds);
+        return;
+    }
+    m_skipBefore = seconds;
+    m_resumed = true;
+}
+
+bool SegmentDecoder::decodesStraightOnTo(double seconds) const {
+    // Pictures before the last one handed out are gone, so only a later time can be reached.
+    if (m_ended || !m_lastDelivered || seconds < m_lastDelivered->time || m_lastSentDts == AV_NOPTS_VALUE)
+        return false;
+    AVStream* stream = m_input.stream(m_stream);
+    const auto target = saturatingCast<int64_t>(std::floor(seconds / av_q2d(m_timeBase)));
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    // The key frame a seek would start from has been read already.
+    return key && key->timestamp <= m_lastSentDts;
+}
+
 std::optional<DecodedPicture> SegmentDecoder::next(bool lastWhenPastEnd) {
+    // A picture is shown until the next one starts; it counts when it is still on screen
+    // at the requested position.
+    const auto shows = [this](const DecodedPicture& picture) {
+        return picture.time + picture.duration > m_skipBefore + 1e-9;
+    };
     std::optional<DecodedPicture> last;
+    if (std::exchange(m_resumed, false) && m_lastDelivered) {
+        if (shows(*m_lastDelivered))
+            return m_lastDelivered;
+        // When nothing follows, it is the file's last picture.
+        if (lastWhenPastEnd)
+            last = m_lastDelivered;
+    }
     while (auto picture = decodeOne()) {
-        // A picture is shown until the next one starts; it counts when it is still on
-        // screen at the requested position.
-        if (picture->time + picture->duration > m_skipBefore + 1e-9)
+        if (shows(*picture)) {
+            m_lastDelivered = picture;
             return picture;
+        }
         if (lastWhenPastEnd)
             last = std::move(picture);
     }
+    m_lastDelivered = last;
     return last;
 }
 
@@ -116,8 +153,10 @@ std::optional<DecodedPicture> SegmentDecoder::decodeOne() {
                 break;
             }
             bool ours = m_packet->stream_index == m_stream;
-            if (ours)
+            if (ours) {
+                m_lastSentDts = m_packet->dts != AV_NOPTS_VALUE ? m_packet->dts : m_packet->pts;
                 avcodec_send_packet(m_decoder.get(), m_packet.get());
+            }
             av_packet_unref(m_packet.get());
             if (ours)
                 break;

@@ -28,6 +28,11 @@ public:
     // Positions the decoder so that the next pictures are the one showing at `seconds`
     // and those after it (pictures that end before it are skipped).
     void seek(double seconds);
+    // The same as `seek`, but when no key frame lies between the pictures already read
+    // and `seconds`, decoding goes straight on from where it is: a seek would decode the
+    // same pictures again from an earlier key frame. The picture last handed out counts
+    // again when it still shows at `seconds`.
+    void moveTo(double seconds);
     // The next picture, or none at the end of the file or after a read error. With
     // `lastWhenPastEnd`, a position beyond the last picture gives that last picture.
     std::optional<DecodedPicture> next(bool lastWhenPastEnd = false);
@@ -39,6 +44,7 @@ public:
 
 private:
     std::optional<DecodedPicture> decodeOne();
+    bool decodesStraightOnTo(double seconds) const;
 
     MediaInput m_input;
     int m_stream;
@@ -50,6 +56,11 @@ private:
     bool m_draining = false;
     bool m_ended = false;
     int m_quarterTurns = 0;
+    // The decode timestamp of the last packet sent to the decoder.
+    int64_t m_lastSentDts = AV_NOPTS_VALUE;
+    std::optional<DecodedPicture> m_lastDelivered;
+    // Set by a `moveTo` that went straight on, until the next picture is asked for.
+    bool m_resumed = false;
 };
 
 // The frame turned clockwise by `quarterTurns` quarters (a copy; the frame itself when 0).

@@ -52,7 +52,7 @@ std::optional<SegmentSnapshotter::Snapshot> SegmentSnapshotter::image(double tim
     Generator& generator = found->second;
 
     const double within = std::min(std::max(0.0, segment.end - segment.start), std::max(0.0, time - segment.start));
-    generator.decoder->seek(within);
+    generator.decoder->moveTo(within);
     auto picture = generator.decoder->next(true);
     if (!picture)
         return std::nullopt;

@@ -15,8 +15,9 @@
 namespace mirovan {
 
 // Stills at random recording times (scrubbing, thumbnails, webcam stills): one open
-// decoder per segment, kept while the requested maximum size stays the same. One
-// caller at a time; a failure yields no image, never an error.
+// decoder per segment, kept while the requested maximum size stays the same; times
+// asked in increasing order decode straight on between key frames. One caller at a
+// time; a failure yields no image, never an error.
 class SegmentSnapshotter {
 public:
     struct Snapshot {

@@ -137,6 +137,27 @@ TEST_F(SegmentReadersTest, SnapshotsAtRandomTimes) {
     EXPECT_GT(qBlue(blue->image.pixel(10, 10)), 230);
 }
 
+// One snapshotter asked in increasing order decodes straight on between key frames; its
+// stills must be those of a fresh decoder seeking to each time, on a movie with B-frames
+// (times within one frame, repeated, across key frames, backwards and past the end).
+TEST(SegmentSnapshots, StraightOnDecodingGivesTheSeekedPictures) {
+    test::TemporaryFolder folder;
+    test::makeMovie(folder / "bframes.mov", 3.0, 30, "libx264", false, "160x120");
+    const std::vector<SegmentFile> file{SegmentFile{folder / "bframes.mov", 0, 3, 160, 120}};
+    SegmentSnapshotter going(file, 0.05);
+    std::vector<double> times;
+    for (double t = 0; t < 3.2; t += 1.0 / 45)
+        times.push_back(t);
+    times.insert(times.end(), {1.5, 1.5, 0.7, 0.71, 2.999, 3.1, 3.3, 0.2});
+    for (const double t : times) {
+        const auto straight = going.image(t, {});
+        const auto seeked = SegmentSnapshotter(file, 0.05).image(t, {});
+        ASSERT_TRUE(straight && seeked) << t;
+        EXPECT_EQ(straight->time, seeked->time) << t;
+        EXPECT_EQ(straight->image, seeked->image) << t;
+    }
+}
+
 // A segments document may place a file anywhere in time; the seek into it saturates
 // instead of converting an out-of-range time to an integer.
 TEST_F(SegmentReadersTest, SegmentsFarOutInTimeStillGiveTheirFrames) {
