@@ -94,6 +94,29 @@ TEST(GrayFrames, KeepTheProportionsAndReadBlackAsZeroAndWhiteAsOne) {
     EXPECT_FALSE(makeGrayFrame(QImage(), 180));
 }
 
+// Opaque pictures take a shorter way to gray; every picture must still read as Qt's
+// own gray conversion of it, translucent pixels included.
+TEST(GrayFrames, ReadAsQtsGrayOfOpaqueAndTranslucentPictures) {
+    std::uint32_t seed = 7;
+    QImage opaque(180, 90, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            opaque.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    QImage translucent = opaque.copy();
+    translucent.setPixel(3, 4, qPremultiply(qRgba(200, 40, 90, 128)));
+    for (const QImage& image : {opaque, translucent}) {
+        const QImage expected = image.convertToFormat(QImage::Format_Grayscale8);
+        const std::optional<GrayFrame> gray = makeGrayFrame(image, 180);
+        ASSERT_TRUE(gray);
+        for (int y = 0; y < gray->height; ++y)
+            for (int x = 0; x < gray->width; ++x)
+                ASSERT_EQ(gray->pixels[std::size_t(y * gray->width + x)],
+                          float(expected.constScanLine(y)[x]) / 255.0f) << x << ", " << y;
+    }
+}
+
 TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
     const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
     GrayingThread graying(180);
