@@ -43,7 +43,8 @@ std::vector<SegmentFile> chosenSegments(const ProjectContent& content, double st
 double seekTarget(const SegmentFile& segment, double start) { return std::max(0.0, start - segment.start + 1e-6); }
 
 std::unique_ptr<SegmentDecoder> openSegment(const SegmentFile& segment, double start) {
-    auto decoder = std::make_unique<SegmentDecoder>(segment.path);
+    // A backward pass holds two windows of pictures; their memory serves the next pass.
+    auto decoder = std::make_unique<SegmentDecoder>(segment.path, PictureMemory::recycled);
     decoder->seek(seekTarget(segment, start));
     return decoder;
 }

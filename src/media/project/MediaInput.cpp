@@ -78,7 +78,7 @@ int MediaInput::firstStream(AVMediaType type) const {
     return -1;
 }
 
-CodecContextPtr MediaInput::openDecoder(int streamIndex, int threads) const {
+CodecContextPtr MediaInput::openDecoder(int streamIndex, int threads, PictureMemory memory) const {
     const AVCodecParameters* parameters = m_format->streams[streamIndex]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec)
@@ -89,6 +89,8 @@ CodecContextPtr MediaInput::openDecoder(int streamIndex, int threads) const {
     checkFFmpeg(avcodec_parameters_to_context(decoder.get(), parameters), "Cannot set up decoder");
     decoder->pkt_timebase = m_format->streams[streamIndex]->time_base;
     decoder->thread_count = threads;
+    if (memory == PictureMemory::recycled)
+        useRecycledPictureMemory(*decoder);
     checkFFmpeg(avcodec_open2(decoder.get(), codec, nullptr), "Cannot open decoder");
     return decoder;
 }

@@ -8,6 +8,7 @@ extern "C" {
 
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaFileIO.h"
+#include "media/project/RecycledPictureMemory.h"
 
 namespace mirovan {
 
@@ -29,7 +30,8 @@ public:
     int firstStream(AVMediaType type) const;
     AVStream* stream(int index) const { return m_format->streams[index]; }
     // An opened decoder for the stream; `threads` 0 lets FFmpeg choose. Throws MediaError.
-    CodecContextPtr openDecoder(int streamIndex, int threads = 0) const;
+    CodecContextPtr openDecoder(int streamIndex, int threads = 0,
+                                PictureMemory memory = PictureMemory::perDecoder) const;
 
     // The demuxer families allowed, as FFmpeg's format_whitelist.
     static const char* allowedFormats();

@@ -1,0 +1,130 @@
+#include "media/project/RecycledPictureMemory.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace mirovan {
+
+namespace {
+
+// FFmpeg pads each plane by this much beyond its size (its widest SIMD alignment).
+constexpr std::size_t kPlanePadding = 16 + 64 - 1;
+
+// Blocks of picture memory by size. Decoders of one recording ask for the same few sizes,
+// so a released block nearly always fits the next request exactly.
+class BlockShelf {
+public:
+    AVBufferRef* take(std::size_t size) {
+        uint8_t* block = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto idle = m_idle.find(size); idle != m_idle.end() && !idle->second.empty()) {
+                block = idle->second.back();
+                idle->second.pop_back();
+                m_idleBytes -= size;
+            }
+        }
+        if (!block)
+            block = static_cast<uint8_t*>(av_malloc(size));
+        if (!block)
+            return nullptr;
+        AVBufferRef* buffer = av_buffer_create(block, size, giveBack, reinterpret_cast<void*>(size), 0);
+        if (!buffer)
+            av_free(block);
+        return buffer;
+    }
+
+    std::size_t idleBytes() {
+        std::lock_guard lock(m_mutex);
+        return m_idleBytes;
+    }
+
+    static BlockShelf& shared() {
+        // Never destroyed: pictures may be released by threads still running at exit.
+        static auto* shelf = new BlockShelf;
+        return *shelf;
+    }
+
+private:
+    static void giveBack(void* opaque, uint8_t* block) {
+        const auto size = reinterpret_cast<std::size_t>(opaque);
+        BlockShelf& shelf = shared();
+        {
+            std::lock_guard lock(shelf.m_mutex);
+            if (shelf.m_idleBytes + size <= kKeptRecycledPictureBytes) {
+                shelf.m_idle[size].push_back(block);
+                shelf.m_idleBytes += size;
+                return;
+            }
+        }
+        av_free(block);
+    }
+
+    std::mutex m_mutex;
+    std::map<std::size_t, std::vector<uint8_t*>> m_idle;
+    std::size_t m_idleBytes = 0;
+};
+
+// The planes laid out as FFmpeg's default allocator lays them out (widths grown until
+// every line meets the decoder's alignment), each from the shelf.
+int getRecycledBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    if (decoder->hw_frames_ctx || !descriptor ||
+        (descriptor->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM)))
+        return avcodec_default_get_buffer2(decoder, frame, flags);
+    int width = frame->width, height = frame->height;
+    int alignment[AV_NUM_DATA_POINTERS];
+    avcodec_align_dimensions2(decoder, &width, &height, alignment);
+    int linesizes[4];
+    for (;;) {
+        if (av_image_fill_linesizes(linesizes, format, width) < 0)
+            return avcodec_default_get_buffer2(decoder, frame, flags);
+        bool unaligned = false;
+        for (int i = 0; i < 4; ++i)
+            unaligned |= alignment[i] > 0 && linesizes[i] % alignment[i] != 0;
+        if (!unaligned)
+            break;
+        width += width & ~(width - 1);
+    }
+    ptrdiff_t strides[4];
+    std::size_t sizes[4];
+    for (int i = 0; i < 4; ++i)
+        strides[i] = linesizes[i];
+    if (av_image_fill_plane_sizes(sizes, format, height, strides) < 0)
+        return avcodec_default_get_buffer2(decoder, frame, flags);
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        frame->data[i] = nullptr;
+        frame->linesize[i] = 0;
+    }
+    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+        frame->buf[i] = BlockShelf::shared().take(sizes[i] + kPlanePadding);
+        if (!frame->buf[i]) {
+            for (int j = 0; j < i; ++j)
+                av_buffer_unref(&frame->buf[j]);
+            return AVERROR(ENOMEM);
+        }
+        frame->data[i] = frame->buf[i]->data;
+        frame->linesize[i] = linesizes[i];
+    }
+    frame->extended_data = frame->data;
+    return 0;
+}
+
+}  // namespace
+
+void useRecycledPictureMemory(AVCodecContext& decoder) {
+    if (decoder.codec && (decoder.codec->capabilities & AV_CODEC_CAP_DR1))
+        decoder.get_buffer2 = getRecycledBuffer;
+}
+
+std::size_t recycledPictureBytesKept() { return BlockShelf::shared().idleBytes(); }
+
+}  // namespace mirovan
