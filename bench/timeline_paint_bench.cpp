@@ -1,5 +1,5 @@
 // Drawing the editor timeline at 1920 points: a full paint of a one-hour project against
-// a one-minute one (the work should follow the visible width, not the project's length),
+// a one-minute one (the work should follow what is on screen, not the project's length),
 // a playhead move, which repaints only the two strips it leaves and enters, and filmstrip
 // tiles drawn pre-scaled against scaled while drawing.
 #include <benchmark/benchmark.h>
@@ -8,9 +8,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/EditorTimeline.h"
 #include "editor/timeline/LaneOverlays.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/EditorWindowTestSupport.h"
 
 namespace {
 
@@ -26,16 +27,18 @@ QApplication& application() {
 }
 
 // A project of `duration` seconds cut into slices every 9 s, with a caption, a zoom and
-// a mask every few seconds, and a song.
-struct Project {
+// a mask every few seconds, and a song, in an editor window of the usual height whose
+// lanes are 1920 points wide.
+struct Project : editortest::WindowFixture {
     explicit Project(double duration) {
         application();
         RecordingLog log;
         for (double t = 1; t < duration; t += 30)
             log.flags.push_back(t);
         bundle.emplace(editortest::makeBundle(folder.path(), duration, log));
-        model = EditorModel::open(*bundle, EditorServices(main));
-        ProjectEdits edits = model->edits();
+        window.emplace(services(), bundle->url());
+        EditorModel& model = *window->model();
+        ProjectEdits edits = model.edits();
         edits.slices.clear();
         for (double t = 0; t < duration; t += 9) {
             ClipSlice slice;
@@ -67,38 +70,48 @@ struct Project {
         song.title = "Song";
         song.loops = true;
         edits.audio.music = song;
-        model->applyEdits(edits);
-        model->musicDuration = 40.0;
-        timeline.emplace(*model, nullptr, nullptr);
-        timeline->resize(int(1920 + 150), 700);
-        timeline->show();
+        model.applyEdits(edits);
+        model.musicDuration = 40.0;
+        // The window opens 880 points high; it is widened until the lanes' viewport is 1920.
+        window->resize(1920 + EditorView::kInspectorWidth + 200, 880);
+        window->show();
         QApplication::processEvents();
+        // The lanes follow their viewport's width a layout pass later.
+        const QWidget* viewport = canvas()->parentWidget();
+        for (int pass = 0; pass < 3 && canvas()->width() != 1920; ++pass) {
+            window->resize(window->width() + 1920 - viewport->width(), window->height());
+            QApplication::processEvents();
+        }
     }
     ~Project() {
-        timeline.reset();
-        model->close();
+        if (window)
+            window->model()->close();
     }
 
-    editortest::Folder folder;
-    ManualExecutor main;
+    EditorModel& model() { return *window->model(); }
+    EditorTimeline& timeline() { return window->view()->timeline(); }
+    QWidget* canvas() { return timeline().laneCanvas(); }
+
     std::optional<ProjectBundle> bundle;
-    std::shared_ptr<EditorModel> model;
-    std::optional<EditorTimeline> timeline;
+    std::optional<EditorWindow> window;
 };
 
+// What the window paints of the lane canvas: the part its scroll areas show, cleared
+// first. The lanes of the one-hour project (a row per mask) are taller than the window
+// shows, and a paint never reaches the rows scrolled out of sight.
 void paintAll(benchmark::State& state, double duration) {
     Project project(duration);
-    QWidget* canvas = project.timeline->laneCanvas();
-    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    QWidget* canvas = project.canvas();
+    const QRegion shown = canvas->visibleRegion();
+    QImage image(shown.boundingRect().size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        canvas->render(&painter);
+        canvas->render(&painter, QPoint(), shown);
     }
-    // One mask row each: the one-hour project's canvas is taller, and its background
-    // alone costs more in proportion.
-    state.counters["width"] = canvas->width();
-    state.counters["height"] = canvas->height();
+    state.counters["width"] = shown.boundingRect().width();
+    state.counters["height"] = shown.boundingRect().height();
+    state.counters["canvasHeight"] = canvas->height();
 }
 
 void BM_PaintOneMinute(benchmark::State& state) { paintAll(state, 60); }
@@ -107,15 +120,15 @@ void BM_PaintOneHour(benchmark::State& state) { paintAll(state, 3600); }
 // A playhead step: the overlays ask for two strips, which are then drawn.
 void BM_PlayheadMoveOneHour(benchmark::State& state) {
     Project project(3600);
-    QWidget* canvas = project.timeline->laneCanvas();
+    QWidget* canvas = project.canvas();
     QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
     double t = 100;
     double area = 0;
     for (auto _ : state) {
-        const QRect before = project.timeline->overlays().playheadStrip(t);
+        const QRect before = project.timeline().overlays().playheadStrip(t);
         t += 0.5;
-        project.model->setPlayhead(t);
-        const QRegion dirty = QRegion(before) + project.timeline->overlays().playheadStrip(t);
+        project.model().setPlayhead(t);
+        const QRegion dirty = QRegion(before) + project.timeline().overlays().playheadStrip(t);
         QPainter painter(&image);
         canvas->render(&painter, dirty.boundingRect().topLeft(), dirty);
         area = dirty.boundingRect().width();

@@ -130,7 +130,9 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
         const QRectF rect = snappedToPoints(exact);
         const bool selected = selection && selection->kind == EditorSelection::Kind::slice && selection->id == slice.id;
         const bool hovered = m_hovered == slice.id;
-        if (m_media) {
+        // The rounded clip costs more than the rest of a narrow block: made only for a
+        // filmstrip to cut.
+        if (m_media && !m_media->thumbnails().empty()) {
             painter.save();
             QPainterPath shape;
             shape.addRoundedRect(rect, 8, 8);
