@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QPushButton>
 #include <QSlider>
@@ -96,6 +97,20 @@ TEST_F(TimelineHeaderTest, ANarrowHeaderShowsTheEditButtonsAsSymbolsAndKeepsTheR
 
     layOut(1400);
     EXPECT_TRUE(header().showsEditTitles()) << "room regained brings the titles back";
+}
+
+// The running time ("Stop · 1:05") keeps its width as it counts: the button's font gives
+// every digit the same advance, so plain text has monospaced digits.
+TEST_F(TimelineHeaderTest, TheTakeButtonsFontGivesEveryDigitTheSameAdvance) {
+    const QFont font = header().button(QStringLiteral("take"))->font();
+    const QFontMetricsF metrics(font);
+    const double zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GT(zero, 0);
+    for (char digit = '1'; digit <= '9'; ++digit)
+        EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(digit)), zero)
+            << digit << " in " << font.family().toStdString();
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("Stop · 1:11")),
+              metrics.horizontalAdvance(QStringLiteral("Stop · 8:08")));
 }
 
 TEST(TimelineHeaderTakeTitle, SaysTheStateAndWhileRecordingTheWholeMinutesAndSecondsSoFar) {
