@@ -21,8 +21,9 @@ namespace mirovan {
 
 MarkerTrack::MarkerTrack(EditorModel& editor, QWidget* parent) : LaneWidget(parent), m_editor(editor) {}
 
-std::vector<MarkerTrack::Marker> MarkerTrack::markers() const {
-    const TimelineMap map(m_editor.edits().slices);
+std::vector<MarkerTrack::Marker> MarkerTrack::markers() const { return markers(TimelineMap(m_editor.edits().slices)); }
+
+std::vector<MarkerTrack::Marker> MarkerTrack::markers(const TimelineMap& map) const {
     std::vector<Marker> list;
     for (const TapEvent& tap : m_editor.taps()) {
         if (auto t = map.outputTime(tap.time))
@@ -60,7 +61,7 @@ void MarkerTrack::paintEvent(QPaintEvent* event) {
             painter.drawRoundedRect(band, 4, 4);
     }
     const double ratio = pixelRatioOf(painter);
-    for (const Marker& marker : markers()) {
+    for (const Marker& marker : markers(map)) {
         if (marker.rect.intersects(exposed))
             painter.drawImage(snappedToPoints(marker.rect).topLeft(), picture(marker, ratio));
     }

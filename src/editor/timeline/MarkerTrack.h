@@ -7,6 +7,7 @@
 namespace mirovan {
 
 class EditorModel;
+class TimelineMap;
 
 // The taps lane: idle stretches as grey capsules, taps as dots and flags, placed where
 // the edit plays them; clicking a marker moves the playhead to it, and a flag can be
@@ -34,6 +35,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The same through a map of the slices made already.
+    std::vector<Marker> markers(const TimelineMap& map) const;
     const Marker* markerAt(const QPointF& point, const std::vector<Marker>& list) const;
 
     // A tap's dot or a flag, drawn once and copied to each marker.
