@@ -24,7 +24,7 @@ inline constexpr int kGrayWidth = 180;
 using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times)>;
 
 // The recording's pictures through the frame grabber, decoded at most `kGrayWidth` wide
-// and each made gray on a second thread while the grabber decodes the next.
+// and made gray on two more threads while the grabber decodes the next ones.
 FramePictures recordingPictures(const ProjectContent& content);
 
 // The keys of the content under `rect` at probeTimes[0], followed through the probes in

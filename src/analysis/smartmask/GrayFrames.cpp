@@ -55,15 +55,23 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     return frame;
 }
 
-GrayingThread::GrayingThread(int width)
-    : m_width(width), m_thread([this](std::stop_token stop) { run(stop); }) {}
+GrayingThread::GrayingThread(int width) : m_width(width) {
+    for (int i = 0; i < kWorkers; ++i)
+        m_workers.emplace_back([this](std::stop_token stop) { run(stop); });
+}
 
 void GrayingThread::add(double key, QImage picture, double frameTime) {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back({key, std::move(picture), frameTime});
+        // Known now, while the workers may finish pictures in any order.
+        const bool repeat = m_lastAdded && m_lastAdded->frameTime == frameTime;
+        if (repeat)
+            m_repeats.push_back({key, std::move(picture), frameTime, m_lastAdded->key});
+        else
+            m_queue.push_back({key, std::move(picture), frameTime, key});
+        m_lastAdded = Added{key, frameTime};
     }
-    m_changed.notify_all();
+    m_changed.notify_one();
 }
 
 std::map<double, GrayPicture> GrayingThread::finish() {
@@ -72,13 +80,19 @@ std::map<double, GrayPicture> GrayingThread::finish() {
         m_closed = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::jthread& worker : m_workers)
+        worker.join();
+    // In the order added, so that a repeat of a repeat finds its frame.
+    for (Queued& repeat : m_repeats) {
+        if (const auto made = m_done.find(repeat.sameAs); made != m_done.end())
+            m_done.insert_or_assign(repeat.key, GrayPicture(made->second));
+        else if (auto gray = makeGrayFrame(repeat.picture, m_width))
+            m_done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
+    }
     return std::move(m_done);
 }
 
 void GrayingThread::run(std::stop_token stop) {
-    // Only this thread touches the gray frames until `finish` has joined it.
-    const GrayPicture* last = nullptr;
     for (;;) {
         Queued next;
         {
@@ -89,12 +103,9 @@ void GrayingThread::run(std::stop_token stop) {
             next = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        if (last && last->time == next.frameTime) {
-            last = &m_done.insert_or_assign(next.key, GrayPicture(*last)).first->second;
-        } else if (auto gray = makeGrayFrame(next.picture, m_width)) {
-            last = &m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime}).first->second;
-        } else {
-            last = nullptr;
+        if (auto gray = makeGrayFrame(next.picture, m_width)) {
+            std::lock_guard lock(m_mutex);
+            m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <QImage>
 
@@ -23,13 +24,14 @@ struct GrayPicture {
     double time = 0;
 };
 
-// Makes gray frames on a thread of its own, so that whoever decodes the pictures goes on
-// to the next one while the last is converted. A picture whose frame time equals the one
-// before it reuses that gray frame.
+// Makes gray frames on two threads of their own, so that whoever decodes the pictures
+// goes on to the next one while earlier ones are converted (making gray costs more than
+// decoding small pictures). A picture whose frame time equals the one added before it
+// reuses that gray frame.
 class GrayingThread {
 public:
     explicit GrayingThread(int width);
-    // Waits for the picture being converted; those still queued are dropped.
+    // Waits for the pictures being converted; those still queued are dropped.
     ~GrayingThread() = default;
 
     // Queues `picture`, showing the frame of `frameTime`, under `key`.
@@ -39,9 +41,15 @@ public:
     std::map<double, GrayPicture> finish();
 
 private:
+    static constexpr int kWorkers = 2;
     struct Queued {
         double key;
         QImage picture;
+        double frameTime;
+        double sameAs;  // for a repeat, the key of the picture before it
+    };
+    struct Added {
+        double key;
         double frameTime;
     };
     void run(std::stop_token stop);
@@ -50,9 +58,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
     std::deque<Queued> m_queue;
+    std::vector<Queued> m_repeats;
+    std::optional<Added> m_lastAdded;
     bool m_closed = false;
     std::map<double, GrayPicture> m_done;
-    std::jthread m_thread;
+    std::vector<std::jthread> m_workers;
 };
 
 }  // namespace mirovan
