@@ -42,6 +42,42 @@ Taps tapsFor(int from, int count, int fullCount, int sourceCount) {
 
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
+// Sixteen-bit lanes of two rows mixed: a × keep + b × weight, shifted down.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i mixLanes(__m256i a, __m256i b, __m256i keep,
+                                                                               __m256i weight) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 8);
+}
+
+// `mixRows` eight pixels at a time: the unpacking and packing stay within each 128-bit
+// half, which keeps the pixels in order.
+__attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, int count,
+                                                 uint32_t weight) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keepFactor = _mm256_set1_epi16(short(256 - weight));
+    const __m256i weightFactor = _mm256_set1_epi16(short(weight));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        const __m256i low =
+            mixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), keepFactor, weightFactor);
+        const __m256i high =
+            mixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), keepFactor, weightFactor);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    // Left set, the upper halves slow the SSE code that follows.
+    _mm256_zeroupper();
+    mixRows(from + i, to + i, out + i, count - i, weight);
+}
+
+// Two rows mixed as `mixRows` does, the widest way the processor offers.
+void mixRowsFast(const uint32_t* from, const uint32_t* to, uint32_t* out, int count, uint32_t weight) {
+    if (hasAvx2)
+        mixRowsAvx2(from, to, out, count, weight);
+    else
+        mixRows(from, to, out, count, weight);
+}
+
 // Output columns mixed from two neighbours of a source line, two pixels at a time.
 class AcrossMixer {
 public:
@@ -144,7 +180,7 @@ QImage bilinearScaled(const QImage& image, QSize size, const QRect& part) {
             if (down.weight[y] == 0)
                 std::memcpy(out, upper, std::size_t(part.width()) * 4);
             else
-                mixRows(upper, lower, out, part.width(), down.weight[y]);
+                mixRowsFast(upper, lower, out, part.width(), down.weight[y]);
         }
         return result;
     }
@@ -176,7 +212,7 @@ void bilinearShrink(const PictureRows& rows, QSize sourceSize, QSize size, const
             std::memcpy(row.data(), upper, std::size_t(columns) * 4);
         } else {
             const uint32_t* lower = rows(down.second[y]) + firstColumn;
-            mixRows(upper, lower, row.data(), columns, down.weight[y]);
+            mixRowsFast(upper, lower, row.data(), columns, down.weight[y]);
         }
         mixer.mix(row.data(), reinterpret_cast<uint32_t*>(target.scanLine(y)));
     }
