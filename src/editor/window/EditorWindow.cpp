@@ -159,7 +159,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
         focus->clearFocus();
     if (!m_model || m_model->close(StandardFolders::applicationSupport() / "Recovered").closed) {
         // The window's export goes with it, and its unfinished file too.
-        m_exporter->cancel();
+        m_exporter->shutDown();
         event->accept();
         return;
     }

@@ -1,6 +1,8 @@
 #include "media/project/ProjectExporter.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include "media/project/ExportJob.h"
@@ -81,6 +83,44 @@ struct ProjectExporter::Prepared {
     ExportSummary summary;
 };
 
+// An export's work on the background executor as its exporter and its task both see it:
+// whether it runs, and the job it made until one of them takes it.
+struct ProjectExporter::Running {
+    // False once abandoned: the work then never starts.
+    bool begin() {
+        std::lock_guard lock(m_mutex);
+        m_isWorking = !m_isAbandoned;
+        return m_isWorking;
+    }
+    void keep(std::shared_ptr<ExportJob> job) {
+        std::lock_guard lock(m_mutex);
+        m_job = std::move(job);
+    }
+    void end() {
+        std::lock_guard lock(m_mutex);
+        m_isWorking = false;
+        m_ended.notify_all();
+    }
+    std::shared_ptr<ExportJob> takeJob() {
+        std::lock_guard lock(m_mutex);
+        return std::move(m_job);
+    }
+    // Keeps the work from starting, or waits until it has ended; then takes the job.
+    std::shared_ptr<ExportJob> abandon() {
+        std::unique_lock lock(m_mutex);
+        m_isAbandoned = true;
+        m_ended.wait(lock, [this] { return !m_isWorking; });
+        return std::move(m_job);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_isWorking = false;
+    bool m_isAbandoned = false;
+    std::shared_ptr<ExportJob> m_job;
+};
+
 ProjectExporter::ProjectExporter(Services services, std::function<void(const ExportSummary&)> onFinish)
     : onFinish(std::move(onFinish)),
       m_services(std::move(services)),
@@ -88,7 +128,7 @@ ProjectExporter::ProjectExporter(Services services, std::function<void(const Exp
 
 ProjectExporter::~ProjectExporter() {
     m_self.reset();
-    m_task.cancel();
+    shutDown();
 }
 
 std::filesystem::path ProjectExporter::uniqueURL(const std::filesystem::path& folder, const std::string& name,
@@ -173,26 +213,33 @@ void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<P
             m_services.capture("export_failed", {});
         return;
     }
-    replaceTask(
-        spawn(m_services.main, runExport(m_self, &m_services.background, std::move(prepared), m_services.capture)));
+    m_running = std::make_shared<Running>();
+    replaceTask(spawn(m_services.main, runExport(m_self, &m_services.background, std::move(prepared), m_running,
+                                                 m_services.capture)));
 }
 
 Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
-                                      std::shared_ptr<Prepared> prepared, AnalyticsCapture capture) {
+                                      std::shared_ptr<Prepared> prepared, std::shared_ptr<Running> running,
+                                      AnalyticsCapture capture) {
     MainExecutor* main = nullptr;
     if (auto exporter = self.lock())
         main = &(*exporter)->m_services.main;
     const std::string name = prepared->name;
     const AnalyticsProperties event = prepared->event;
     const ExportSummary summary = prepared->summary;
-    // Set on the background thread, read here once the work is over (or never started).
-    auto job = std::make_shared<std::shared_ptr<ExportJob>>();
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        auto work = [prepared, job, self, main](std::stop_token stop) {
-            *job = makeJob(*prepared);
-            (*job)->run(stop, [self, main](double value) { postProgress(self, main, value); });
+        auto work = [prepared, running, self, main](std::stop_token stop) {
+            if (!running->begin())
+                throw CancelledError();
+            struct End {
+                Running& running;
+                ~End() { running.end(); }
+            } end{*running};
+            std::shared_ptr<ExportJob> job = makeJob(*prepared);
+            running->keep(job);
+            job->run(stop, [self, main](double value) { postProgress(self, main, value); });
         };
         co_await runBlocking(*background, work);
     } catch (const CancelledError&) {
@@ -201,12 +248,15 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
         failure = std::current_exception();
     }
 
-    const std::filesystem::path url = *job ? (*job)->writer().path() : std::filesystem::path();
-    if (cancelled && *job)
-        (*job)->writer().cancel();
-    // Closing an encoder waits for the pictures it still has in flight: the job is let go
-    // on the background thread, so that the window never waits for a cancelled export.
-    background->post([job = std::move(job)]() mutable { job.reset(); });
+    // None when the exporter, shutting down, has taken it.
+    std::shared_ptr<ExportJob> job = running->takeJob();
+    const std::filesystem::path url = job ? job->writer().path() : std::filesystem::path();
+    if (cancelled) {
+        discardCancelled(std::move(job), *background);
+    } else {
+        // Closing an encoder waits for the pictures it still has in flight.
+        background->post([job = std::move(job)]() mutable { job.reset(); });
+    }
 
     auto exporter = self.lock();
     if (cancelled) {
@@ -230,6 +280,15 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
         capture("export_finished", event);
     if (exporter && (*exporter)->onFinish)
         (*exporter)->onFinish(summary);
+}
+
+void ProjectExporter::discardCancelled(std::shared_ptr<ExportJob> job, Executor& background) {
+    if (!job)
+        return;
+    job->writer().cancel();
+    // Closing an encoder waits for the pictures it still has in flight: the job is let go
+    // on the background thread, so that the window never waits for a cancelled export.
+    background.post([job = std::move(job)]() mutable { job.reset(); });
 }
 
 void ProjectExporter::postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress) {
@@ -269,6 +328,14 @@ Task<void> ProjectExporter::runCompression(std::weak_ptr<ProjectExporter*> self,
 void ProjectExporter::cancel() {
     m_task.cancel();
     m_task = TaskHandle();
+}
+
+void ProjectExporter::shutDown() {
+    cancel();
+    if (!m_running)
+        return;
+    discardCancelled(m_running->abandon(), m_services.background);
+    m_running.reset();
 }
 
 void ProjectExporter::revealInFinder() {

@@ -28,7 +28,7 @@ class ExportJob;
 // thread reads the project and what the frame service and the pictures hold, and
 // checks the sizes; the renderer is built and the frames rendered and written on the
 // background executor, which reports back to the main thread. Destroying the exporter
-// cancels what it runs (a cancelled export's file is removed).
+// shuts it down.
 class ProjectExporter {
 public:
     struct State {
@@ -82,6 +82,10 @@ public:
     void compress(CompressionTarget target);
     // Stops the running export or compression ("Cancel Export").
     void cancel();
+    // Cancels what runs and blocks until the export's background work has ended (at most
+    // the frame in flight), its movie removed: for an owner about to go, since nothing of
+    // the export may draw on once its window, or the application, is gone.
+    void shutDown();
     void revealInFinder();
     void open();
 
@@ -98,6 +102,7 @@ public:
 
 private:
     struct Prepared;
+    struct Running;
 
     Prepared prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
                      DeviceFrameService& frames, const BackgroundPictures& pictures);
@@ -106,13 +111,18 @@ private:
     void replaceTask(TaskHandle task);
     static void postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress);
     static Task<void> runExport(std::weak_ptr<ProjectExporter*> self, Executor* background,
-                                std::shared_ptr<Prepared> prepared, AnalyticsCapture capture);
+                                std::shared_ptr<Prepared> prepared, std::shared_ptr<Running> running,
+                                AnalyticsCapture capture);
+    // Lets go of what a cancelled export leaves: its movie at once, its encoder on the
+    // background executor.
+    static void discardCancelled(std::shared_ptr<ExportJob> job, Executor& background);
     static Task<void> runCompression(std::weak_ptr<ProjectExporter*> self, Executor* background,
                                      std::filesystem::path url, CompressionTarget target);
 
     Services m_services;
     Observed<State> m_state;
     TaskHandle m_task;
+    std::shared_ptr<Running> m_running;
     // Tasks hold this weakly: gone means the exporter is gone.
     std::shared_ptr<ProjectExporter*> m_self;
 };

@@ -213,6 +213,25 @@ TEST_F(EditorWindowTest, ClosingWaitsForThePreviewFrameStillBeingDrawn) {
     executor.runUntilIdle();
 }
 
+TEST_F(EditorWindowTest, ClosingEndsTheExportAndRemovesItsMovieBeforeItReturns) {
+    const ProjectBundle bundle = editortest::makeBundle(folder.path(), 20);
+    auto window = std::make_unique<EditorWindow>(services(), bundle.url());
+    ASSERT_TRUE(window->model());
+    ProjectExporter& exporter = window->exporter();
+    exporter.exportProject(bundle, window->model()->edits(),
+                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+    ASSERT_TRUE(executor.runUntil([&] { return exporter.state().progress > 0 || !exporter.state().isBusy(); },
+                                  std::chrono::seconds(120)));
+    ASSERT_EQ(exporter.state().kind, ProjectExporter::State::Kind::exporting) << exporter.state().message;
+    const std::filesystem::path movie = folder.path() / "Exports" / "Demo.mp4";
+    ASSERT_TRUE(std::filesystem::exists(movie));
+
+    window->close();
+    EXPECT_FALSE(std::filesystem::exists(movie));
+    window.reset();
+    executor.runUntilIdle();
+}
+
 TEST_F(EditorWindowTest, TextFieldsKeepTheirOwnUndo) {
     const ProjectBundle bundle = editortest::makeBundle(folder.path(), 10);
     EditorWindow window(services(), bundle.url());

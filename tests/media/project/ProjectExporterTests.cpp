@@ -212,6 +212,35 @@ TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile
     EXPECT_TRUE(summaries.empty());
 }
 
+// How many of this process's descriptors are open on `file`.
+int openDescriptors(const std::filesystem::path& file) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        if (std::filesystem::read_symlink(entry.path(), error) == file)
+            ++count;
+    }
+    return count;
+}
+
+// As at a quit: the main thread never turns again once the exporter is gone. The frame
+// being made reads the recording, so the recording still open would mean it goes on.
+TEST_F(ProjectExporterTest, DestroyingTheExporterEndsTheFrameBeingMadeAndRemovesTheMovieBeforeReturning) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 20, false);
+    const auto recording = bundle.recordingFolder() / "video-0.mov";
+    auto doomed = std::make_unique<ProjectExporter>(services(), nullptr);
+    doomed->exportProject(bundle, std::nullopt,
+                          {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+    ASSERT_TRUE(main.runUntil([&] { return doomed->state().progress > 0; }, std::chrono::seconds(120)));
+    const auto movie = folder / "exports" / "Demo.mp4";
+    ASSERT_TRUE(std::filesystem::exists(movie));
+    ASSERT_EQ(openDescriptors(recording), 1);
+
+    doomed.reset();
+    EXPECT_EQ(openDescriptors(recording), 0);
+    EXPECT_FALSE(std::filesystem::exists(movie));
+}
+
 TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1, false);
     const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
