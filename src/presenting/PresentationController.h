@@ -14,6 +14,7 @@
 #include "media/recording/PhoneFeed.h"
 #include "media/recording/StageRecorder.h"
 #include "media/recording/StageRecordingSource.h"
+#include "media/scene/SharedFramePictures.h"
 #include "model/look/Shot.h"
 #include "model/phone/StageCommand.h"
 #include "model/stage/LiveAutoZoom.h"
@@ -90,6 +91,8 @@ public:
     AmbientBackground& ambientBackground() { return m_services.ambient; }
     MainExecutor& executor() { return m_services.executor; }
     Executor& background() { return m_services.exporting.background; }
+    // The live frame's pictures, which the stage and the presentation window share.
+    const std::shared_ptr<SharedFramePictures>& framePictures() const { return m_framePictures; }
 
     // Bound two-way by the stage window.
     Observed<bool> isPointerOverOverlay{false};
@@ -215,6 +218,7 @@ private:
     // Floating that ended, kept until the event that ended it is done with its window.
     std::unique_ptr<FloatingWindowController> m_endedFloating;
     std::unique_ptr<FloatingCameraController> m_floatingCamera;
+    std::shared_ptr<SharedFramePictures> m_framePictures = std::make_shared<SharedFramePictures>();
     std::optional<QPoint> m_controlsPosition;
 };
 

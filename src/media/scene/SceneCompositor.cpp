@@ -302,7 +302,10 @@ std::optional<QImage> SceneCompositor::screenVideo(const SceneFrame& frame,
             // costs a page fault per page written.
             if (m_shrunkVideo.image.size() != place->screen.size() || !m_shrunkVideo.image.isDetached())
                 m_shrunkVideo.image = QImage(place->screen.size(), QImage::Format_ARGB32_Premultiplied);
-            shrinkPicture(*video, m_shrunkVideo.image);
+            if (m_framePictures && halvingsToward(video->size(), place->screen.size()) > 0)
+                shrinkPicture(m_framePictures->halved(*video), m_shrunkVideo.image);
+            else
+                shrinkPicture(*video, m_shrunkVideo.image);
             m_shrunkVideo.source = video->cacheKey();
         }
         return m_shrunkVideo.image;

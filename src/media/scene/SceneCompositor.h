@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -7,6 +8,7 @@
 
 #include "media/scene/SceneFrame.h"
 #include "media/scene/SceneLayers.h"
+#include "media/scene/SharedFramePictures.h"
 
 namespace mirovan {
 
@@ -25,6 +27,10 @@ public:
     // blur, a webcam bubble or a caption is drawn whole.
     void composePart(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, QImage& target,
                      const QRect& rect) const;
+
+    // Halves a shrinking video first through `pictures`, which the compositors of other
+    // views of the same frames share, so that each frame is read whole once for all of them.
+    void shareFramePictures(std::shared_ptr<SharedFramePictures> pictures) { m_framePictures = std::move(pictures); }
 
     // The zoom blur's length and the directional blur's radius, in pixels, for a picture
     // `width` pixels wide; 0 when too small to draw.
@@ -89,6 +95,7 @@ private:
     mutable std::mutex m_cacheLock;
     mutable BlurredBackground m_background;
     mutable ShrunkVideo m_shrunkVideo;
+    std::shared_ptr<SharedFramePictures> m_framePictures;
     mutable PlacedPhone m_placed;
 };
 

@@ -95,6 +95,7 @@ StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& exe
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_phone.frameHub.addRenderer(m_renderer);
+    m_compositor.shareFramePictures(m_presentation.framePictures());
 
     StageCameraController& camera = m_presentation.stageCamera();
     const auto repaint = [this](const auto&) { update(); };
@@ -733,11 +734,8 @@ std::optional<QImage> StageCanvas::livePicture(double scale) {
         return std::nullopt;
     }
     // One picture per frame, so that the compositor knows a frame it has drawn before.
-    if (video != m_shownVideo.frame) {
-        // Opaque BGRA is already premultiplied; premultiplied pictures draw fastest.
-        m_shownVideo = {video, QImage(video->data(), video->width(), video->height(), video->bytesPerRow(),
-                                      QImage::Format_ARGB32_Premultiplied)};
-    }
+    if (video != m_shownVideo.frame)
+        m_shownVideo = {video, m_presentation.framePictures()->picture(video)};
     const double time = now();
     const double cover = m_reveal.coverOpacity(time);
     const double blur = m_reveal.blur(time);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "media/scene/GuiApplication.h"
 #include "media/scene/SceneCompositor.h"
+#include "media/scene/SharedFramePictures.h"
 #include "media/scene/paint/CaptionPainter.h"
 
 namespace mirovan {
@@ -217,6 +219,44 @@ TEST(SceneCompositorTest, CaptionBoxDarkensBehindTheWords) {
     f.caption->presence = 0.5;
     f.captionStyle.animation = CaptionAnimation::fade;
     expectNear(stage.draw(f).pixel(inPadding), mix(Qt::black, 0.31, kBackground));
+}
+
+// A phone's full-size frame, of pixels that all differ from their neighbours.
+QImage phoneFrame() {
+    QImage frame(1080, 2400, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            row[x] = qRgb((x * 7 + y * 3) & 255, (x * y) & 255, (x ^ y) & 255);
+    }
+    return frame;
+}
+
+// Compositors that share a frame's pictures halve it once for all, and each draws what it
+// draws alone, whatever number of halvings its output needs.
+TEST(SceneCompositorTest, CompositorsSharingTheFramesPicturesDrawWhatEachDrawsAlone) {
+    Appearance look;
+    look.backgroundKind = BackgroundKind::color;
+    const ResolvedFrame phone{ResolvedFrame::Generic{GenericFrameStyle{}, std::nullopt}};
+    const RecordingScene scene = RecordingScene::layout(look, phone, {800, 600}, {1080, 2400});
+    const SceneLayers layers = *SceneLayers::build(scene, look, phone, {}, nullptr, {1080, 2400}, 1);
+    SceneFrame frame;
+    frame.phoneRect = scene.phoneRect;
+    frame.video = phoneFrame();
+    const auto shared = std::make_shared<SharedFramePictures>();
+    SceneCompositor stage, window, alone;
+    stage.shareFramePictures(shared);
+    window.shareFramePictures(shared);
+    for (QSize output : {QSize(800, 600), QSize(1200, 900), QSize(800, 600), QSize(320, 240)}) {
+        SCOPED_TRACE(output.width());
+        QImage expected(output, QImage::Format_ARGB32_Premultiplied), drawn(expected);
+        alone.compose(frame, layers, scene, false, expected);
+        for (SceneCompositor* compositor : {&stage, &window}) {
+            drawn.fill(Qt::transparent);
+            compositor->compose(frame, layers, scene, false, drawn);
+            EXPECT_TRUE(drawn == expected);
+        }
+    }
 }
 
 TEST(SceneCompositorTest, MotionBlurAmounts) {

@@ -134,15 +134,19 @@ private:
 }  // namespace
 
 QImage halvedPicture(const QImage& image) {
+    QImage result(image.width() / 2, image.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    halvePicture(image, result);
+    return result;
+}
+
+void halvePicture(const QImage& image, QImage& target) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = source.width() / 2;
     const int height = source.height() / 2;
-    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y)
         halveRows(reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y)),
                   reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y + 1)),
-                  reinterpret_cast<uint32_t*>(result.scanLine(y)), width, nextSourceRows(source, 2 * y));
-    return result;
+                  reinterpret_cast<uint32_t*>(target.scanLine(y)), width, nextSourceRows(source, 2 * y));
 }
 
 QImage shrunkPicture(const QImage& image, QSize size) {
@@ -162,12 +166,17 @@ void shrinkPicture(const QImage& image, QImage& target) {
         target = bilinearScaled(source, size, QRect(QPoint(), size));
         return;
     }
-    int levels = 0;
-    for (QSize halved = source.size(); halved.width() / 2 >= size.width() && halved.height() / 2 >= size.height();
-         halved = QSize(halved.width() / 2, halved.height() / 2))
-        ++levels;
-    HalvedRows rows(source, levels);
+    HalvedRows rows(source, halvingsToward(source.size(), size));
     bilinearShrink([&rows](int index) { return rows.row(index); }, rows.size(), size, QRect(QPoint(), size), target);
 }
+
+int halvingsToward(QSize source, QSize size) {
+    int times = 0;
+    for (QSize halved = source; halved.width() / 2 >= size.width() && halved.height() / 2 >= size.height();
+         halved = QSize(halved.width() / 2, halved.height() / 2))
+        ++times;
+    return times;
+}
+
 
 }  // namespace mirovan

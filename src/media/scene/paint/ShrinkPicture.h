@@ -17,4 +17,11 @@ void shrinkPicture(const QImage& image, QImage& target);
 // is left out.
 QImage halvedPicture(const QImage& image);
 
+// How often a shrink from `source` to `size` halves the picture before it resamples it.
+int halvingsToward(QSize source, QSize size);
+
+// The same drawn into `target`, a premultiplied 32-bit picture of half the size. Shrinking
+// the result gives exactly the shrink of `image` to any size that `image` halves toward.
+void halvePicture(const QImage& image, QImage& target);
+
 }  // namespace mirovan
