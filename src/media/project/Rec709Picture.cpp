@@ -13,6 +13,8 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "platform/core/ProcessorFeatures.h"
+
 namespace mirovan {
 
 namespace {
@@ -204,8 +206,6 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
     }
     return x;
 }
-
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 template <class Layout>
 void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {

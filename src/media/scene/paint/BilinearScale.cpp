@@ -10,6 +10,7 @@
 #include <immintrin.h>
 
 #include "media/scene/paint/PixelMix.h"
+#include "platform/core/ProcessorFeatures.h"
 
 namespace mirovan {
 
@@ -39,8 +40,6 @@ Taps tapsFor(int from, int count, int fullCount, int sourceCount) {
     }
     return taps;
 }
-
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 // Sixteen-bit lanes of two rows mixed: a × keep + b × weight, shifted down.
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256i mixLanes(__m256i a, __m256i b, __m256i keep,

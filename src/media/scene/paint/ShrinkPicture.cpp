@@ -9,6 +9,7 @@
 #include <xmmintrin.h>
 
 #include "media/scene/paint/BilinearScale.h"
+#include "platform/core/ProcessorFeatures.h"
 
 namespace mirovan {
 
@@ -55,8 +56,6 @@ __attribute__((target("avx2"))) int halveRowsAvx2(const uint32_t* upper, const u
     _mm256_zeroupper();
     return x;
 }
-
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 // One row of a halved picture from two rows of the picture, `width` output pixels.
 void halveRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width, const NextRows& next) {
