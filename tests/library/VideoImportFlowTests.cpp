@@ -27,6 +27,29 @@ void makeRecording(const std::filesystem::path& file, const std::string& size, b
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
 }
 
+// Holds the importers' work on the main thread until `wanted` imports have posted theirs,
+// then lets it all go to the pool: imports that must overlap then overlap however the
+// machine schedules their probes.
+class HeldImportWork : public Executor {
+public:
+    explicit HeldImportWork(Executor& pool) : m_pool(pool) {}
+    void holdUntil(std::size_t wanted) { m_wanted = wanted; }
+    void post(std::function<void()> work) override {
+        m_held.push_back(std::move(work));
+        if (m_held.size() < m_wanted)
+            return;
+        for (auto& held : m_held)
+            m_pool.post(std::move(held));
+        m_held.clear();
+        m_wanted = 0;
+    }
+
+private:
+    Executor& m_pool;
+    std::vector<std::function<void()>> m_held;
+    std::size_t m_wanted = 0;
+};
+
 class VideoImportFlowTest : public ::testing::Test {
 protected:
     VideoImportFlowTest() {
@@ -46,6 +69,7 @@ protected:
     testing::TemporaryFolder folder;
     ManualExecutor main;
     ThreadPool background{2, "Import.Flow.Tests"};
+    HeldImportWork importWork{background};
     DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
     std::vector<std::string> steps;
     bool importing = false;
@@ -53,7 +77,7 @@ protected:
         {main, background,
          [this](std::string_view event, const AnalyticsProperties&) { steps.emplace_back(event); },
          folder / "projects"},
-        [this] { return VideoImporter{frames, Appearance{}, background}; },
+        [this] { return VideoImporter{frames, Appearance{}, importWork}; },
         [this](const std::filesystem::path& bundle) { steps.push_back("opened " + bundle.filename().string()); }};
     Connection watch;
 };
@@ -99,6 +123,7 @@ TEST_F(VideoImportFlowTest, FilesWithoutReadableVideoFailWithTheirMessageAndImpo
 TEST_F(VideoImportFlowTest, ImportsAtOnceWithoutTheSheetAndCountsImportsThatOverlap) {
     makeRecording(folder / "First.mp4", "320x640");
     makeRecording(folder / "Second.mp4", "360x640", false);
+    importWork.holdUntil(2);
     auto first = spawn(main, flow.importNow(folder / "First.mp4"));
     auto second = spawn(main, flow.importNow(folder / "Second.mp4"));
     ASSERT_TRUE(main.runUntil([&] { return first.isDone() && second.isDone(); }, std::chrono::seconds(120)));
