@@ -160,7 +160,7 @@ void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
         FramePtr converted = queue.spare();
         if (!converted)
             converted = m_writer->makeEncoderFrame();
-        m_writer->convert(picture, *converted);
+        m_writer->convert(picture, *converted, MovieWriter::Dither::added);
         if (!queue.push({i, std::move(converted)}))
             return;
     }

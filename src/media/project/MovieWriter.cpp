@@ -129,14 +129,16 @@ FramePtr MovieWriter::makeEncoderFrame() const {
     return frame;
 }
 
-void MovieWriter::convert(const QImage& image, AVFrame& frame) const {
+void MovieWriter::convert(const QImage& image, AVFrame& frame, Dither dither) const {
     if (image.width() != m_width || image.height() != m_height)
         throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));
     checkFFmpeg(av_frame_make_writable(&frame), "Cannot allocate a frame");
-    if (matchesSource(image.format(), m_format))
-        convertToRec709(image, frame);
-    else
+    if (!matchesSource(image.format(), m_format))
         convertToRec709(image.convertToFormat(sourceImageFormat()), frame);
+    else if (dither == Dither::added)
+        convertDitheredToRec709(image, frame);
+    else
+        convertToRec709(image, frame);
 }
 
 QImage::Format MovieWriter::sourceImageFormat() const {

@@ -58,9 +58,12 @@ public:
     // The same in two halves, so that the colour conversion can run on another thread
     // than the encoding: a frame in the encoder's format, an image converted into it
     // (safe on any thread, for frames of its own), and the frame encoded. The encoder
-    // copies the frame, so it may be reused once appendFrame returns.
+    // copies the frame, so it may be reused once appendFrame returns. A rendered movie
+    // frame asks for `Dither::added`: an 8-bit premultiplied image gets ditherRow's noise
+    // against banding on the way, the image itself unchanged.
+    enum class Dither { none, added };
     FramePtr makeEncoderFrame() const;
-    void convert(const QImage& image, AVFrame& frame) const;
+    void convert(const QImage& image, AVFrame& frame, Dither dither = Dither::none) const;
     void appendFrame(AVFrame& frame, int64_t frameIndex);
     // Appends samples [from, to) of the 48 kHz mix, clamped to the shorter channel.
     // Nothing happens without an audio track or for an empty range. A range that starts

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -13,6 +14,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "media/scene/paint/Dither.h"
 #include "platform/core/ProcessorFeatures.h"
 
 namespace mirovan {
@@ -208,15 +210,24 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
 }
 
 template <class Layout>
-void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c) {
+void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, bool dithered) {
     using Sample = typename Layout::Sample;
     using Out = typename Layout::Out;
     const int width = picture.width(), height = picture.height();
     auto clampOut = [&](int64_t value) { return static_cast<Out>(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); };
+    // Dithered rows pass through two rows of scratch that stay in the cache, rather than
+    // through a pass of their own over the whole picture.
+    std::vector<uint32_t> scratch(dithered ? 2 * std::size_t(width) : 0);
     for (int y = 0; y < height; y += 2) {
         const int y2 = std::min(y + 1, height - 1);
         const auto* row0 = reinterpret_cast<const Sample*>(picture.constScanLine(y));
         const auto* row1 = reinterpret_cast<const Sample*>(picture.constScanLine(y2));
+        if (dithered) {
+            ditherRow(reinterpret_cast<const uint32_t*>(row0), scratch.data(), width, y);
+            ditherRow(reinterpret_cast<const uint32_t*>(row1), scratch.data() + width, width, y2);
+            row0 = reinterpret_cast<const Sample*>(scratch.data());
+            row1 = reinterpret_cast<const Sample*>(scratch.data() + width);
+        }
         auto* luma0 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0]);
         auto* luma1 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y2) * frame.linesize[0]);
         auto* cb = reinterpret_cast<Out*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
@@ -269,14 +280,24 @@ bool convertsToRec709(QImage::Format picture, int pixelFormat) {
            (isRgba16(picture) && pixelFormat == AV_PIX_FMT_YUV420P10LE);
 }
 
-void convertToRec709(const QImage& picture, AVFrame& frame) {
+namespace {
+
+void convert(const QImage& picture, AVFrame& frame, bool dithered) {
     if (!convertsToRec709(picture.format(), frame.format) || picture.width() != frame.width ||
         picture.height() != frame.height)
         throw std::invalid_argument("The picture does not fit the frame");
     if (isBgra8(picture.format()))
-        convertRows<Bgra8>(picture, frame, k8Bit);
+        convertRows<Bgra8>(picture, frame, k8Bit, dithered);
     else
-        convertRows<Rgba16>(picture, frame, k10Bit);
+        convertRows<Rgba16>(picture, frame, k10Bit, false);
+}
+
+}  // namespace
+
+void convertToRec709(const QImage& picture, AVFrame& frame) { convert(picture, frame, false); }
+
+void convertDitheredToRec709(const QImage& picture, AVFrame& frame) {
+    convert(picture, frame, picture.format() == QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace mirovan

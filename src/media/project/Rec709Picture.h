@@ -16,6 +16,11 @@ namespace mirovan {
 // `frame` must be allocated with the picture's size in the matching format.
 void convertToRec709(const QImage& picture, AVFrame& frame);
 
+// The same for the picture with ditherRow's noise on every row (an 8-bit premultiplied
+// picture; any other converts as it is), without changing the picture and without a
+// pass of its own.
+void convertDitheredToRec709(const QImage& picture, AVFrame& frame);
+
 // Whether convertToRec709 takes pictures of this format into frames of that one.
 bool convertsToRec709(QImage::Format picture, int pixelFormat);
 

@@ -9,7 +9,6 @@
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
 #include "media/scene/paint/CaptionPainter.h"
-#include "media/scene/paint/Dither.h"
 #include "media/scene/SmartMaskShape.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "model/project/edit/EditOperations.h"
@@ -261,8 +260,6 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
 
 void ProjectRenderer::render(const SceneFrame& frame, QImage& target) const {
     m_compositor->compose(frame, m_layers, m_scene, false, target);
-    if (target.format() == QImage::Format_ARGB32_Premultiplied)
-        addDither(target);
 }
 
 QImage ProjectRenderer::drawFrame(const Request& request) {

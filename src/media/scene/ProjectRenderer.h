@@ -71,8 +71,8 @@ public:
     // have left it.
     void reset(double t);
     Assembled assemble(const Request& request);
-    // Draws a frame into `target` at the target's size, for a movie: an 8-bit target
-    // gets a dither of ±1/255 against banding, a 16-bit one none.
+    // Draws a frame into `target` at the target's size, undithered: a movie's writer
+    // dithers 8-bit frames as it converts them.
     void render(const SceneFrame& frame, QImage& target) const;
     // `assemble` then a picture of `size()`, undithered.
     QImage drawFrame(const Request& request);

@@ -2,10 +2,12 @@
 
 #include <QPainter>
 #include <random>
+#include <vector>
 
 #include "media/project/FFmpegPointers.h"
 #include "media/project/Rec709Picture.h"
 #include "media/project/VideoEncoding.h"
+#include "media/scene/paint/Dither.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -109,6 +111,51 @@ TEST(Rec709PictureTest, EveryColumnGivesTheSameSamplesForTheSamePixels) {
         for (int x = 0; x < repeated / 2; ++x)
             for (int plane : {1, 2})
                 EXPECT_EQ(sample(*frame, plane, 8 + x, y, false), sample(*frame, plane, x, y, false)) << plane << ":" << x;
+}
+
+// The dither is the one a pass of its own over the picture would add, and only 8-bit
+// premultiplied pictures get it. 61 columns and 47 rows reach every vector step and the
+// last lone row; one half-transparent pixel stays undithered.
+TEST(Rec709PictureTest, DitheredConversionEqualsConvertingTheDitheredPicture) {
+    const auto planesOf = [](const AVFrame& frame) {
+        std::vector<uint8_t> bytes;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? frame.height : (frame.height + 1) / 2;
+            const int width = plane == 0 ? frame.width : (frame.width + 1) / 2;
+            for (int y = 0; y < rows; ++y)
+                bytes.insert(bytes.end(), frame.data[plane] + y * frame.linesize[plane],
+                             frame.data[plane] + y * frame.linesize[plane] + width);
+        }
+        return bytes;
+    };
+    const auto frameSized = [](const QImage& picture) {
+        FramePtr frame = makeFrame();
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = picture.width();
+        frame->height = picture.height();
+        EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+        return frame;
+    };
+    QImage picture = testPicture(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 61, 47);
+    picture.setPixel(30, 20, qRgba(40, 40, 40, 128));
+    const QImage original = picture;
+    QImage dithered = picture;
+    for (int y = 0; y < dithered.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dithered.scanLine(y));
+        ditherRow(row, row, dithered.width(), y);
+    }
+    FramePtr expected = frameSized(picture), ours = frameSized(picture), plain = frameSized(picture);
+    convertToRec709(dithered, *expected);
+    convertDitheredToRec709(picture, *ours);
+    convertToRec709(picture, *plain);
+    EXPECT_EQ(planesOf(*ours), planesOf(*expected));
+    EXPECT_NE(planesOf(*ours), planesOf(*plain));
+    EXPECT_EQ(picture, original);
+
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    convertDitheredToRec709(straight, *ours);
+    convertToRec709(straight, *plain);
+    EXPECT_EQ(planesOf(*ours), planesOf(*plain));
 }
 
 TEST(Rec709PictureTest, RefusesPicturesThatDoNotFitTheFrame) {

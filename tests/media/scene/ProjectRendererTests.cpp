@@ -111,21 +111,16 @@ TEST(ProjectRendererTest, DrawsTheFrameItAssembles) {
     EXPECT_NEAR(qGreen(screen), 50, 2);
 }
 
-TEST(ProjectRendererTest, MovieFramesOf8BitsAreDitheredBy1Step) {
+// The movie's writer dithers as it converts: a rendered frame is the plain picture, so
+// that it is never dithered twice.
+TEST(ProjectRendererTest, MovieFramesAreRenderedUndithered) {
     auto r = renderer();
     r->reset(1);
-    const auto assembled = r->assemble({1, 1.0 / 60, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    const auto assembled = r->assemble({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    const QImage still = r->drawFrame({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
     QImage plain(800, 600, QImage::Format_ARGB32_Premultiplied);
     r->render(assembled.frame, plain);
-    const QImage still = r->drawFrame({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
-    int changed = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) {
-            EXPECT_LE(std::abs(qBlue(plain.pixel(x, y)) - qBlue(still.pixel(x, y))), 1);
-            changed += plain.pixel(x, y) != still.pixel(x, y);
-        }
-    EXPECT_GT(changed, 1000);
-    EXPECT_LT(changed, 2500);
+    EXPECT_EQ(plain, still);
     QImage deep(800, 600, QImage::Format_RGBA64_Premultiplied);
     r->render(assembled.frame, deep);
     EXPECT_EQ(deep.pixelColor(10, 10).rgb(), still.pixel(10, 10));

@@ -1,7 +1,5 @@
 #include "media/scene/paint/Dither.h"
 
-#include "media/scene/paint/Bands.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -43,44 +41,38 @@ const NoiseTile& noiseTile() {
 
 }  // namespace
 
-void addDither(QImage& picture) {
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
+void ditherRow(const uint32_t* source, uint32_t* target, int width, int y) {
     const NoiseTile& noise = noiseTile();
-    forEachBand(picture, [&noise](QImage& band, int top) {
-        const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-        for (int y = 0; y < band.height(); ++y) {
-            auto* line = reinterpret_cast<uint32_t*>(band.scanLine(y));
-            const std::size_t row = std::size_t((top + y) % kTile) * kTile;
-            // Four pixels at a time with saturating byte arithmetic; pixels that are not
-            // opaque are left alone, since their channels may not exceed their alpha.
-            int x = 0;
-            for (; x + 4 <= band.width(); x += 4) {
-                const std::size_t at = row + (x % kTile);
-                const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
-                const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
-                const __m128i raise =
-                    _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.raise[at])));
-                const __m128i lower =
-                    _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.lower[at])));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x),
-                                 _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower));
-            }
-            for (; x < band.width(); ++x) {
-                const uint32_t pixel = line[x];
-                if ((pixel >> 24) != 0xff)
-                    continue;
-                const std::size_t at = row + (x % kTile);
-                uint32_t out = 0xff000000u;
-                for (int shift = 16; shift >= 0; shift -= 8) {
-                    const int value = int((pixel >> shift) & 0xff) + int((noise.raise[at] >> shift) & 1) -
-                                      int((noise.lower[at] >> shift) & 1);
-                    out |= uint32_t(std::clamp(value, 0, 255)) << shift;
-                }
-                line[x] = out;
-            }
+    const std::size_t row = std::size_t(y % kTile) * kTile;
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    // Four pixels at a time with saturating byte arithmetic; pixels that are not opaque
+    // are left alone, since their channels may not exceed their alpha.
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const std::size_t at = row + (x % kTile);
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
+        const __m128i raise =
+            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.raise[at])));
+        const __m128i lower =
+            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.lower[at])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower));
+    }
+    for (; x < width; ++x) {
+        const uint32_t pixel = source[x];
+        if ((pixel >> 24) != 0xff) {
+            target[x] = pixel;
+            continue;
         }
-    });
+        const std::size_t at = row + (x % kTile);
+        uint32_t out = 0xff000000u;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            const int value =
+                int((pixel >> shift) & 0xff) + int((noise.raise[at] >> shift) & 1) - int((noise.lower[at] >> shift) & 1);
+            out |= uint32_t(std::clamp(value, 0, 255)) << shift;
+        }
+        target[x] = out;
+    }
 }
 
 }  // namespace mirovan

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QImage>
+#include <cstdint>
 
 namespace mirovan {
 
-// Adds noise of at most one step to every colour channel of an opaque 8-bit
-// premultiplied picture, so that smooth gradients do not band once encoded. The noise
-// is one fixed tile shared by the whole program.
-void addDither(QImage& picture);
+// Adds noise of at most one step to every colour channel of the opaque pixels of one
+// row of an 8-bit premultiplied picture (row `y`, `width` pixels, from `source` into
+// `target`, which may be the same), so that smooth gradients do not band once encoded.
+// The noise is one fixed tile shared by the whole program.
+void ditherRow(const uint32_t* source, uint32_t* target, int width, int y);
 
 }  // namespace mirovan
