@@ -6,7 +6,6 @@
 
 #include "welcome/WelcomeChoiceCard.h"
 #include "welcome/WelcomeTheme.h"
-#include "welcome/art/SoftLayers.h"
 #include "welcome/art/WelcomeHelloArt.h"
 #include "welcome/art/WelcomePresentArt.h"
 #include "welcome/art/WelcomeRecordArt.h"
@@ -76,8 +75,9 @@ void WelcomeArtView::paintEvent(QPaintEvent*) {
     const double t = welcomeClockSeconds();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The page card's rounded corners, 2 points outside this view.
-    painter.setClipPath(roundedRect(QRectF(-2, -2, kSize.width() + 4, kSize.height() + 4), 10));
+    // No page draws into the page card's rounded corners, 2 points outside this view, so
+    // the art goes unclipped: a clip path would send each of its pictures through Qt's
+    // span fillers instead of a plain copy.
     const double progress = m_change.at(t);
     const QPointF centre = QRectF(rect()).center();
     const auto paintScaled = [&](WelcomePage page, double opacity, double scale) {

@@ -8,6 +8,7 @@
 
 #include "app/AppTestSupport.h"
 #include "platform/core/ManualExecutor.h"
+#include "welcome/WelcomeArtView.h"
 #include "welcome/WelcomeKeyCap.h"
 #include "welcome/WelcomeKeyboardPlayground.h"
 #include "welcome/WelcomeTheme.h"
@@ -253,6 +254,28 @@ TEST(WelcomePresentArtTest, TheLensOpensOverThePhoneWhileTheKeyIsHeld) {
     expectNear(pixelAt(at(2.25), {518, 146}), open, 4, "the open lens");
     const QColor shut = pixelAt(at(0), {518, 146});
     EXPECT_GT(std::abs(shut.green() - open.green()) + std::abs(shut.blue() - open.blue()), 20) << "no lens at p = 0";
+}
+
+TEST(WelcomeArtViewTest, NoPageDrawsIntoThePageCardsRoundedCorners) {
+    // The view draws the art unclipped on the strength of this.
+    ManualExecutor clock;
+    WelcomeKeyboardPlayground playground(clock);
+    WelcomeKeysArt keys(playground);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(-2, -2, 750, 314), 10, 10);
+    for (const WelcomePage page : {WelcomePage::hello, WelcomePage::present, WelcomePage::keys, WelcomePage::record}) {
+        for (double t = 0; t < 14; t += 0.9) {
+            const QImage image = render(QSize(746, 310), [&](QPainter& painter) {
+                WelcomeArtView::paintPage(painter, page, WelcomeTheme::light(), t, keys);
+            });
+            for (const QPoint corner : {QPoint(0, 0), QPoint(742, 0), QPoint(0, 306), QPoint(742, 306)}) {
+                for (int y = corner.y(); y < corner.y() + 4; ++y)
+                    for (int x = corner.x(); x < corner.x() + 4; ++x)
+                        if (!card.contains(QRectF(x, y, 1, 1)))
+                            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << static_cast<int>(page) << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(WelcomeRecordArtTest, ThePlayheadSweepsThePanelEverySevenSeconds) {

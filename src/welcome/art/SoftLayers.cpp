@@ -6,34 +6,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "media/scene/paint/GaussianBlur.h"
 #include "welcome/WelcomeTheme.h"
+#include "welcome/art/DevicePixels.h"
 
 namespace mirovan {
 namespace {
 
 constexpr double kTargetSigmaPixels = 2;
+// A blurred layer drawn at another scale is made again at device resolution once its
+// scale has moved by this many device pixels per point: far below what a blur shows.
+constexpr double kSoftScaleStep = 1.0 / 64;
 
-// How many device pixels a point of `painter` covers.
-double deviceScale(const QPainter& painter) {
-    const QTransform& transform = painter.deviceTransform();
-    return std::max(std::hypot(transform.m11(), transform.m12()), 1e-3);
-}
-
-struct BlurredPicture {
+struct LayerPicture {
     QImage image;
-    QRectF bounds;  // in the art's points, relative to the blurred area's top-left corner
+    QRectF bounds;  // in the art's points, relative to the layer's area's top-left corner
+    double pixelsPerPoint = 0;
 };
 
-QCache<QString, BlurredPicture>& pictureCache() {
-    // Large enough for every static layer of the five pages at two pixel ratios.
-    static QCache<QString, BlurredPicture> cache(256);
+QCache<QString, LayerPicture>& pictureCache() {
+    // Every layer of the five pages at device resolution, with room for a second ratio.
+    static QCache<QString, LayerPicture> cache(64 * 1024);
     return cache;
 }
 
-BlurredPicture renderBlurred(const QRectF& area, double radius, double scale,
-                             const std::function<void(QPainter&)>& draw) {
+// The picture kept under `key`, made by `make` when there is none or `current` refuses it.
+const LayerPicture& keptPicture(const QString& key, const std::function<bool(const LayerPicture&)>& current,
+                                const std::function<LayerPicture()>& make) {
+    if (const LayerPicture* kept = pictureCache().object(key); kept && current(*kept))
+        return *kept;
+    auto made = std::make_unique<LayerPicture>(make());
+    LayerPicture* picture = made.get();
+    const int costInKiB = static_cast<int>(made->image.sizeInBytes() / 1024) + 1;
+    if (pictureCache().insert(key, made.release(), costInKiB))
+        return *picture;
+    // Larger than the whole cache (the cache has dropped it): kept until the next one.
+    static LayerPicture uncached;
+    uncached = make();
+    return uncached;
+}
+
+LayerPicture renderBlurred(const QRectF& area, double radius, double scale,
+                           const std::function<void(QPainter&)>& draw) {
     const double sigmaPoints = radius / 2;
     const double margin = sigmaPoints * 3;
     const double sigmaPixels = sigmaPoints * scale;
@@ -53,16 +69,44 @@ BlurredPicture renderBlurred(const QRectF& area, double radius, double scale,
     }
     if (sigmaPoints > 0)
         gaussianBlur(image, sigmaPoints * pixelsPerPoint);
-    return {std::move(image), bounds};
+    return {std::move(image), bounds, pixelsPerPoint};
 }
 
-void drawPicture(QPainter& painter, const BlurredPicture& picture, const QRectF& area, bool clip) {
+// `picture` made over at `pixelsPerPoint`, smoothly enlarged.
+LayerPicture resampled(const LayerPicture& picture, double pixelsPerPoint) {
+    const QSizeF size = picture.bounds.size() * pixelsPerPoint;
+    QImage image(std::max(1, static_cast<int>(std::ceil(size.width()))),
+                 std::max(1, static_cast<int>(std::ceil(size.height()))), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter inner(&image);
+        inner.setRenderHint(QPainter::SmoothPixmapTransform);
+        inner.drawImage(QRectF(QPointF(0, 0), size), picture.image);
+    }
+    return {std::move(image), picture.bounds, pixelsPerPoint};
+}
+
+// Draws `picture`, scaled to its place, smoothly.
+void drawScaled(QPainter& painter, const LayerPicture& picture, const QRectF& area, bool clip) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (clip)
         painter.setClipRect(area, Qt::IntersectClip);
     painter.drawImage(picture.bounds.translated(area.topLeft()), picture.image);
     painter.restore();
+}
+
+// Draws `picture`, made at the painter's device resolution, on the nearest whole pixels.
+void drawUnscaled(QPainter& painter, const LayerPicture& picture, const QRectF& area, bool clip) {
+    const QPointF corner = deviceAt(painter, area.topLeft() + picture.bounds.topLeft());
+    const QPoint at(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+    QRect source = picture.image.rect();
+    if (clip) {
+        const QRect inside = painter.deviceTransform().mapRect(area).toAlignedRect().translated(-at);
+        source &= inside;
+    }
+    if (!source.isEmpty())
+        drawOnDevicePixels(painter, at + source.topLeft(), picture.image, source);
 }
 
 QString shapeKey(const QPainterPath& shape) {
@@ -79,17 +123,31 @@ QString shapeKey(const QPainterPath& shape) {
 
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw,
                   bool clip, const QString& cacheKey) {
-    const double scale = deviceScale(painter);
+    const double scale = devicePixelsPerPoint(painter);
     if (cacheKey.isEmpty()) {
-        drawPicture(painter, renderBlurred(area, radius, scale, draw), area, clip);
+        drawScaled(painter, renderBlurred(area, radius, scale, draw), area, clip);
         return;
     }
-    // Half steps of scale, so a layer that breathes or bobs reuses a few pictures.
+    if (radius > 0) {
+        // A blur hides a step in scale, so a breathing or bobbing soft layer is made at
+        // device resolution for the nearest step and laid on whole pixels.
+        const double resolution = std::max(kSoftScaleStep, std::round(scale / kSoftScaleStep) * kSoftScaleStep);
+        const LayerPicture& picture = keptPicture(
+            cacheKey, [&](const LayerPicture& kept) { return kept.pixelsPerPoint == resolution; },
+            [&] { return resampled(renderBlurred(area, radius, resolution, draw), resolution); });
+        drawUnscaled(painter, picture, area, clip);
+        return;
+    }
+    // Sharp layers are made at half steps of scale and scaled smoothly between them, so a
+    // zoom stays smooth; at a step itself they are laid on whole pixels.
     const double step = std::ceil(scale * 2) / 2;
-    const QString key = QStringLiteral("%1@%2").arg(cacheKey).arg(step);
-    if (!pictureCache().contains(key))
-        pictureCache().insert(key, new BlurredPicture(renderBlurred(area, radius, step, draw)));
-    drawPicture(painter, *pictureCache().object(key), area, clip);
+    const LayerPicture& picture =
+        keptPicture(QStringLiteral("%1@%2").arg(cacheKey).arg(step), [](const LayerPicture&) { return true; },
+                    [&] { return renderBlurred(area, 0, step, draw); });
+    if (std::abs(step - scale) < 1e-9)
+        drawUnscaled(painter, picture, area, clip);
+    else
+        drawScaled(painter, picture, area, clip);
 }
 
 void paintCached(QPainter& painter, const QRectF& area, const QString& cacheKey,
@@ -123,14 +181,59 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
 QPainterPath capsule(const QRectF& rect) { return roundedRect(rect, std::min(rect.width(), rect.height()) / 2); }
 
 void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& colour, double width) {
-    if (width <= 0)
+    if (width <= 0 || colour.alpha() == 0)
         return;
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    const double half = width / 2;
-    painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), std::max(0.0, radius - half)));
-    painter.restore();
+    // The band between the outline and the outline moved in by `width`: the shape a pen
+    // would draw inside it.
+    const auto fillBand = [&](QPainter& target) {
+        QPainterPath band = roundedRect(rect, radius);
+        const QRectF inner = rect.adjusted(width, width, -width, -width);
+        if (inner.isValid())
+            band.addPath(roundedRect(inner, std::max(0.0, radius - width)));
+        band.setFillRule(Qt::OddEvenFill);
+        target.fillPath(band, colour);
+    };
+    const double scale = devicePixelsPerPoint(painter);
+    const double step = std::ceil(scale * 2) / 2;
+    if (std::abs(step - scale) > 1e-9) {
+        fillBand(painter);
+        return;
+    }
+    // A long translucent outline costs Qt's span fillers a frame's worth, so it is drawn
+    // once per size, place within a pixel and colour, and laid on whole pixels.
+    const QPointF corner = deviceAt(painter, rect.topLeft());
+    const QPoint whole(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
+    const QPointF within =
+        QPointF(std::round((corner.x() - whole.x()) * 16), std::round((corner.y() - whole.y()) * 16)) / 16;
+    const QString key = QStringLiteral("outline:%1x%2:%3:%4:%5@%6+%7,%8")
+                            .arg(rect.width()).arg(rect.height()).arg(radius).arg(colour.rgba()).arg(width)
+                            .arg(scale).arg(within.x()).arg(within.y());
+    const LayerPicture& picture = keptPicture(key, [](const LayerPicture&) { return true; }, [&] {
+        const QSizeF size = rect.size() * scale + QSizeF(within.x(), within.y());
+        QImage image(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter inner(&image);
+        inner.setRenderHint(QPainter::Antialiasing);
+        inner.translate(within);
+        inner.scale(scale, scale);
+        inner.translate(-rect.topLeft());
+        fillBand(inner);
+        inner.end();
+        return LayerPicture{std::move(image), {}, scale};
+    });
+    // Only the band is laid down: the rows of the rounded ends and the columns between.
+    const QRect all = picture.image.rect();
+    const int ends = static_cast<int>(std::ceil(std::max(radius, width) * scale)) + 2;
+    const int sides = static_cast<int>(std::ceil(width * scale)) + 2;
+    if (2 * ends >= all.height() || 2 * sides >= all.width()) {
+        drawOnDevicePixels(painter, whole, picture.image, all);
+        return;
+    }
+    for (const QRect& piece : {QRect(0, 0, all.width(), ends), QRect(0, all.height() - ends, all.width(), ends),
+                               QRect(0, ends, sides, all.height() - 2 * ends),
+                               QRect(all.width() - sides, ends, sides, all.height() - 2 * ends)})
+        drawOnDevicePixels(painter, whole + piece.topLeft(), picture.image, piece);
 }
 
 }  // namespace mirovan

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "welcome/WelcomeTheme.h"
+#include "welcome/art/ConcentricRings.h"
+#include "welcome/art/DevicePixels.h"
 #include "welcome/art/MirovanAppIcon.h"
 #include "welcome/art/SoftLayers.h"
 #include "welcome/art/WelcomeMotion.h"
@@ -80,15 +82,19 @@ void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double
     });
 
     painter.save();
-    painter.translate(0, -6 * bob);
+    // The icon's picture lands on whole device pixels, so the rise is rounded to them and
+    // the rings and the dot stay on the icon.
+    const double pixels = devicePixelsPerPoint(painter);
+    painter.translate(0, std::round(-6 * bob * pixels) / pixels);
     const QPointF dot = dotCentre();
+    std::array<RingBand, 3> rings{};
     for (int ring = 0; ring < 3; ++ring) {
         const double p = loopPhase(t - 1.2 * ring, kTapPeriod);
         const double eased = 1 - std::pow(1 - p, 2.2);
-        scaledAbout(painter, dot, 0.6 + 6.4 * eased, keyframeValue(kRingTrack, p), [&] {
-            strokeInside(painter, QRectF(dot - QPointF(22, 22), QSizeF(44, 44)), 22, accentAt(0.55), 2);
-        });
+        const double scale = 0.6 + 6.4 * eased;
+        rings[ring] = {22 * scale, 2 * scale, keyframeValue(kRingTrack, p)};
     }
+    paintConcentricRings(painter, dot, rings, accentAt(0.55));
     const QRectF icon(kIconOrigin, QSizeF(kIconSide, kIconSide));
     paintCached(painter, icon.adjusted(-40, -40, 40, 80), themed(QStringLiteral("hello-icon"), theme), [&](QPainter& layer) {
         const QPainterPath iconShape = roundedRect(icon, 34);

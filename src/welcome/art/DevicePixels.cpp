@@ -1,0 +1,27 @@
+#include "welcome/art/DevicePixels.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirovan {
+
+double devicePixelsPerPoint(const QPainter& painter) {
+    const QTransform& transform = painter.deviceTransform();
+    return std::max(std::hypot(transform.m11(), transform.m12()), 1e-3);
+}
+
+QPointF deviceAt(const QPainter& painter, QPointF point) { return painter.deviceTransform().map(point); }
+
+void drawOnDevicePixels(QPainter& painter, QPoint at, const QImage& image, const QRect& source) {
+    painter.save();
+    // A world transform that cancels the rest makes painter coordinates device pixels.
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(at, image, source);
+    painter.restore();
+}
+
+}  // namespace mirovan

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+#include "app/AppTestSupport.h"
+#include "welcome/art/ConcentricRings.h"
+#include "welcome/art/SoftLayers.h"
+
+namespace mirovan {
+namespace {
+
+// How far two pictures of the same size part: the largest channel difference, and the
+// summed alpha of each (the amount of paint laid down).
+struct Difference {
+    int largest = 0;
+    double alphaA = 0;
+    double alphaB = 0;
+};
+
+Difference compare(const QImage& a, const QImage& b) {
+    Difference difference;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            difference.largest = std::max({difference.largest, std::abs(qRed(p) - qRed(q)),
+                                           std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                                           std::abs(qAlpha(p) - qAlpha(q))});
+            difference.alphaA += qAlpha(p);
+            difference.alphaB += qAlpha(q);
+        }
+    }
+    return difference;
+}
+
+// A transparent picture of 200 × 160 points at `ratio`, with `draw` painted at `offset`
+// and `opacity`.
+template <typename Draw>
+QImage render(double ratio, QPointF offset, double opacity, Draw draw) {
+    apptest::ensureApplication();
+    QImage image(static_cast<int>(200 * ratio), static_cast<int>(160 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(offset);
+    painter.setOpacity(opacity);
+    draw(painter);
+    return image;
+}
+
+// The band inside `outer` and outside `inner`, filled by Qt's own rasterizer.
+QPainterPath bandPath(const QPainterPath& outer, const QPainterPath& inner) {
+    QPainterPath band = outer;
+    band.addPath(inner);
+    band.setFillRule(Qt::OddEvenFill);
+    return band;
+}
+
+TEST(ConcentricRingsTest, RingsMatchTheBandsQtFillsAtAnyRatioPlaceAndOpacity) {
+    const QPointF centre(100, 80);
+    const QColor colour(242, 107, 74, 140);
+    // Thin and thick, overlapping, faded, hidden and spilling past the picture.
+    const std::array<RingBand, 4> rings{{{10, 2, 0.9}, {40, 6, 0.5}, {44, 5, 1}, {95, 20, 0.7}}};
+    const struct {
+        double ratio;
+        QPointF offset;
+        double opacity;
+    } cases[] = {{1, {0, 0}, 1}, {2, {0, 0}, 1}, {2, {0.3, -0.7}, 0.6}, {1.5, {0.25, 0.5}, 1}};
+    for (const auto& [ratio, offset, opacity] : cases) {
+        const QImage ours = render(ratio, offset, opacity, [&](QPainter& painter) {
+            paintConcentricRings(painter, centre, rings, colour);
+        });
+        const QImage qts = render(ratio, offset, opacity, [&](QPainter& painter) {
+            for (const RingBand& ring : rings) {
+                QPainterPath outer;
+                outer.addEllipse(centre, ring.outerRadius, ring.outerRadius);
+                QPainterPath inner;
+                const double hole = ring.outerRadius - ring.width;
+                inner.addEllipse(centre, hole, hole);
+                QColor faded = colour;
+                faded.setAlphaF(colour.alphaF() * ring.opacity);
+                painter.fillPath(bandPath(outer, inner), faded);
+            }
+        });
+        const Difference difference = compare(ours, qts);
+        // Edge pixels are shaded by distance here and by area in Qt: they part by a
+        // fraction of a pixel's coverage, never by a band's worth. The painter's opacity
+        // is laid on the finished picture, whose faint pixels round down a little.
+        EXPECT_LE(difference.largest, 40) << ratio;
+        EXPECT_NEAR(difference.alphaA / difference.alphaB, 1, 0.02) << "the same paint in all, at " << ratio;
+    }
+}
+
+TEST(SoftLayersTest, OutlinesLaidOnWholePixelsMatchTheOutlineDrawnInPlace) {
+    const struct {
+        QRectF rect;
+        double radius, width;
+        QPointF offset;
+    } cases[] = {
+        {{20, 20, 150, 110}, 14, 0.5, {0, 0}},      // a hairline
+        {{20.3, 20.6, 150, 110}, 14, 1, {0.1, 0}},  // between pixels
+        {{30, 40, 140, 34}, 17, 1.5, {0, 0.25}},    // a capsule
+        {{30, 30, 20, 20}, 2, 6, {0, 0}},           // wider than its corners
+        {{10, 10, 180, 140}, 54, 3, {0.5, 0.5}},    // round enough to cover more than its sides
+    };
+    for (const auto& [rect, radius, width, offset] : cases) {
+        const QColor colour(255, 255, 255, 90);
+        const QImage laid = render(2, offset, 0.8, [&](QPainter& painter) {
+            strokeInside(painter, rect, radius, colour, width);
+        });
+        const QImage inPlace = render(2, offset, 0.8, [&](QPainter& painter) {
+            const QRectF inner = rect.adjusted(width, width, -width, -width);
+            painter.fillPath(bandPath(roundedRect(rect, radius), roundedRect(inner, std::max(0.0, radius - width))),
+                             colour);
+        });
+        const Difference difference = compare(laid, inPlace);
+        // Placed within a sixteenth of a pixel, with the opacity laid on the finished picture.
+        EXPECT_LE(difference.largest, 8) << rect.x() << "," << rect.y() << " radius " << radius;
+        EXPECT_NEAR(difference.alphaA / difference.alphaB, 1, 0.01) << rect.x() << "," << rect.y();
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
