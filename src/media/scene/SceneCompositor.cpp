@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include <QPainter>
@@ -178,6 +179,9 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
                          std::max(1, int(std::lround(image.height() * k))));
         return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
+    // The screen's coverage is scaled while the chrome casts its shadow.
+    std::future<QImage> coverage = std::async(
+        std::launch::async, [&] { return scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8)); });
     // The shadow is cast by the chrome already at the output's size: a far smaller blur
     // than at the chrome's own size, and its wide margin is never scaled.
     const QImage chrome = scaled(layers.phoneChrome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -194,16 +198,16 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
         picture = castShadows(chrome, padding, casts);
         QPainter(&picture).drawImage(padding, padding, chrome);
     }
-    const QImage coverage = scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8));
+    const QImage screenCoverage = coverage.get();
     PlacedPhone placed{layers.phoneChrome.cacheKey(),
                        layers.shadow,
                        layers.phoneScale,
                        k,
                        picture,
-                       coverage,
+                       screenCoverage,
                        padding,
                        screen,
-                       fullyCoveredPart(coverage, screen)};
+                       fullyCoveredPart(screenCoverage, screen)};
     std::lock_guard lock(m_cacheLock);
     m_placed = placed;
     return placed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include <QPainter>
 
@@ -88,13 +89,14 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
                         scene.screenSize, videoSize,           chromeScale};
     layers.pointerKey = {look.touchStyle, look.touchColor, look.adaptsTouchColor, scene.pointerDiameter, spriteScale};
 
-    if (previous && previous->backgroundKey == layers.backgroundKey) {
+    // The background and the two drawings of the chrome are independent and each takes
+    // tens of milliseconds: they are drawn at once.
+    std::future<QImage> background;
+    if (previous && previous->backgroundKey == layers.backgroundKey)
         layers.background = previous->background;
-    } else {
-        layers.background = renderBackground(look, pictures, scene.canvasRect.size, scale);
-        if (layers.background.isNull())
-            return std::nullopt;
-    }
+    else
+        background = std::async(std::launch::async,
+                                [&] { return renderBackground(look, pictures, scene.canvasRect.size, scale); });
     if (previous && previous->chromeKey == layers.chromeKey) {
         layers.phoneChrome = previous->phoneChrome;
         layers.screenMask = previous->screenMask;
@@ -102,9 +104,11 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
     } else {
         const PhoneFrameLayout layout =
             phoneFrameLayout(frame.metrics(), scene.screenSize.width, scene.screenSize.height);
+        std::future<QImage> white = std::async(std::launch::async, [&] {
+            return renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::white);
+        });
         layers.phoneChrome = renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::black);
-        const QImage white = renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::white);
-        layers.screenMask = screenMaskOf(layers.phoneChrome, white);
+        layers.screenMask = screenMaskOf(layers.phoneChrome, white.get());
         const Rect r = videoRectInFrame(frame, scene.screenSize, videoSize);
         layers.videoRect = QRectF((r.minX() + kPhoneMargin) * chromeScale, (r.minY() + kPhoneMargin) * chromeScale,
                                   r.width() * chromeScale, r.height() * chromeScale);
@@ -118,6 +122,11 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
         if (look.adaptsTouchColor)
             for (const RGBAColor& colour : {RGBAColor{0, 0, 0, 1}, RGBAColor{1, 1, 1, 1}})
                 layers.contrastPointers.push_back(renderPointerSprites(look.touchStyle, colour, diameter, spriteScale));
+    }
+    if (background.valid()) {
+        layers.background = background.get();
+        if (layers.background.isNull())
+            return std::nullopt;
     }
     layers.phoneScale = chromeScale;
     layers.pointerScale = spriteScale;

@@ -48,18 +48,24 @@ private:
     uint64_t m_multiplier;
 };
 
-// One box pass along a row of `count` pixels, edges repeated.
-void boxLine(uint32_t* line, int count, int radius, std::vector<uint32_t>& scratch) {
-    if (count <= 0)
-        return;
-    // The row with its edge pixels repeated `radius` + 1 times either side, so the
-    // running sum reads without bounds checks.
+// A copy of a row of `count` pixels with its edge pixels repeated `radius` + 1 times
+// either side, so that a box's running sum reads it without bounds checks. Points at
+// the copy's first pixel of the row.
+template <class Pixel>
+const Pixel* paddedRow(const Pixel* line, int count, int radius, std::vector<Pixel>& scratch) {
     const int pad = radius + 1;
     scratch.resize(std::size_t(count + 2 * pad));
     std::fill_n(scratch.begin(), pad, line[0]);
     std::copy(line, line + count, scratch.begin() + pad);
     std::fill_n(scratch.begin() + pad + count, pad, line[count - 1]);
-    const uint32_t* padded = scratch.data() + pad;
+    return scratch.data() + pad;
+}
+
+// One box pass along a row of `count` pixels, edges repeated.
+void boxLine(uint32_t* line, int count, int radius, std::vector<uint32_t>& scratch) {
+    if (count <= 0)
+        return;
+    const uint32_t* padded = paddedRow(line, count, radius, scratch);
     const BoxDivider divide(2 * radius + 1);
     uint32_t sum[4] = {};
     for (int i = -radius; i <= radius; ++i)
@@ -124,15 +130,16 @@ void boxBlurDirect(QImage& image, double sigma) {
 
 // The byte-a-pixel forms of the two passes above, for a coverage.
 void boxLineBytes(uint8_t* line, int count, int radius, std::vector<uint8_t>& scratch) {
-    scratch.assign(line, line + count);
-    const auto at = [&](int i) { return uint32_t(scratch[std::clamp(i, 0, count - 1)]); };
+    if (count <= 0)
+        return;
+    const uint8_t* padded = paddedRow(line, count, radius, scratch);
     const BoxDivider divide(2 * radius + 1);
     uint32_t sum = 0;
     for (int i = -radius; i <= radius; ++i)
-        sum += at(i);
+        sum += padded[i];
     for (int i = 0; i < count; ++i) {
         line[i] = uint8_t(divide(sum));
-        sum += at(i + radius + 1) - at(i - radius);
+        sum += uint32_t(padded[i + radius + 1]) - padded[i - radius];
     }
 }
 

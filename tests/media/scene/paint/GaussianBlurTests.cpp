@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -68,6 +70,30 @@ TEST(GaussianBlurTest, ACoverageStepBecomesTheSameCurve) {
             const int x = int(std::lround(199.5 + at * sigma));
             EXPECT_NEAR(coverage.constScanLine(20)[x], 255 * normalCdf((x + 0.5 - 200) / sigma), 4) << at;
             EXPECT_EQ(coverage.constScanLine(0)[x], coverage.constScanLine(39)[x]);
+        }
+    }
+}
+
+// The coverage form is the 32-bit form's alpha exactly, edges included: rows shorter
+// than the boxes and random levels.
+TEST(GaussianBlurTest, ACoverageBlursAsThePicturesAlpha) {
+    std::mt19937 random(11);
+    for (const QSize size : {QSize(3, 5), QSize(37, 29)}) {
+        for (const double sigma : {0.8, 2.9, 12.0}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " " << sigma);
+            QImage coverage(size, QImage::Format_Alpha8);
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const auto level = uint8_t(random() % 256);
+                    coverage.scanLine(y)[x] = level;
+                    reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = qRgba(0, 0, 0, level);
+                }
+            gaussianBlurCoverage(coverage, sigma);
+            gaussianBlur(picture, sigma);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(coverage.constScanLine(y)[x], qAlpha(picture.pixel(x, y))) << x << "," << y;
         }
     }
 }
