@@ -4,30 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "media/scene/paint/SrgbGray.h"
+
 namespace mirovan {
 
 namespace {
-
-bool isOpaque(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        if (!std::all_of(row, row + picture.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
-            return false;
-    }
-    return true;
-}
-
-// Qt converts opaque pixels to the same gray with or without an alpha channel, and a
-// third faster without: decoded video is always opaque.
-QImage toGray(const QImage& picture) {
-    const bool withAlpha = picture.format() == QImage::Format_ARGB32_Premultiplied ||
-                           picture.format() == QImage::Format_ARGB32;
-    if (withAlpha && isOpaque(picture))
-        return QImage(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                      QImage::Format_RGB32)
-            .convertToFormat(QImage::Format_Grayscale8);
-    return picture.convertToFormat(QImage::Format_Grayscale8);
-}
 
 const std::array<float, 256> kByteValues = [] {
     std::array<float, 256> values{};
@@ -43,7 +24,8 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
         return std::nullopt;
     const double exact = double(picture.height()) * width / std::max(1, picture.width());
     const int height = int(std::max(1.0, std::min(std::round(exact), double(1 << 20))));
-    const QImage gray = toGray(picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage gray =
+        grayscalePicture(picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (gray.isNull())
         return std::nullopt;
     GrayFrame frame{width, height, std::vector<float>(std::size_t(width) * std::size_t(height))};

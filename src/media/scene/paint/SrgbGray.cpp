@@ -1,0 +1,120 @@
+#include "media/scene/paint/SrgbGray.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include <QColorSpace>
+
+namespace mirovan {
+
+namespace {
+
+// Every step below repeats Qt's own single-precision arithmetic: rounding any of it
+// otherwise moves some colours by one gray level.
+
+// Qt samples a curve in 4080 steps from black to white and keeps 16-bit values up to
+// 255 × 256.
+constexpr int kSteps = 255 * 16;
+constexpr float kFullScale = 255 * 256;
+
+// A transfer curve in Qt's parameters: c·x + f below d, (a·x + b)^g + e from d on.
+struct Curve {
+    float a, b, c, d, e, f, g;
+
+    float operator()(float x) const { return x < d ? c * x + f : std::pow(a * x + b, g) + e; }
+
+    Curve inverted() const {
+        const float ia = std::pow(1.0f / a, g);
+        return {ia, -ia * e, 1.0f / c, c * d + f, -b / a, -f / c, 1.0f / g};
+    }
+
+    // The curve's 16-bit value at `step` of Qt's table.
+    int tableValue(int step) const { return int((*this)(float(double(step) / kSteps)) * kFullScale + 0.5f); }
+};
+
+constexpr Curve kSrgbCurve{1.0f / 1.055f, 0.055f / 1.055f, 1.0f / 12.92f, 0.04045f, 0.0f, 0.0f, 2.4f};
+
+// The luminance row of the sRGB → XYZ matrix (Bradford-adapted to D50) exactly as Qt
+// works it out from the primaries in single precision; the rounder published values
+// differ in the last bits.
+constexpr float kRedWeight = 0x1.c7a108p-3f;
+constexpr float kGreenWeight = 0x1.6f0e68p-1f;
+constexpr float kBlueWeight = 0x1.f09594p-5f;
+
+struct GrayTables {
+    // Each channel's linear light times its weight.
+    std::array<float, 256> red, green, blue;
+    // Luminance in Qt's steps → the sRGB byte.
+    std::array<uint8_t, kSteps + 1> gray;
+
+    GrayTables() {
+        for (int c = 0; c < 256; ++c) {
+            const float linear = float(kSrgbCurve.tableValue(c << 4)) * (1.0f / kFullScale);
+            red[std::size_t(c)] = linear * kRedWeight;
+            green[std::size_t(c)] = linear * kGreenWeight;
+            blue[std::size_t(c)] = linear * kBlueWeight;
+        }
+        const Curve toSrgb = kSrgbCurve.inverted();
+        for (int step = 0; step <= kSteps; ++step)
+            gray[std::size_t(step)] = uint8_t((toSrgb.tableValue(step) + 0x80) >> 8);
+    }
+
+    uint8_t of(QRgb pixel) const {
+        // Summed in Qt's order, then clamped to [0, 1] as Qt does.
+        const float luminance = std::max(
+            std::min((red[qRed(pixel)] + green[qGreen(pixel)]) + blue[qBlue(pixel)], 1.0f), 0.0f);
+        return gray[std::size_t(luminance * float(kSteps) + 0.5f)];
+    }
+};
+
+const GrayTables& grayTables() {
+    static const GrayTables tables;
+    return tables;
+}
+
+bool isOpaque(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (!std::all_of(row, row + picture.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+// Qt takes a picture without a colour space as sRGB. An opaque pixel has the same gray
+// with or without its alpha, premultiplied or not.
+bool convertsHere(const QImage& picture) {
+    const QColorSpace space = picture.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        return false;
+    switch (picture.format()) {
+    case QImage::Format_RGB32:
+        return true;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return isOpaque(picture);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QImage grayscalePicture(const QImage& picture) {
+    if (picture.isNull() || !convertsHere(picture))
+        return picture.convertToFormat(QImage::Format_Grayscale8);
+    const GrayTables& tables = grayTables();
+    QImage gray(picture.size(), QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return gray;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = gray.scanLine(y);
+        std::transform(row, row + picture.width(), out, [&](QRgb pixel) { return tables.of(pixel); });
+    }
+    return gray;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+
+#include "media/scene/paint/SrgbGray.h"
+
+namespace mirovan {
+namespace {
+
+// Every 24-bit colour once, opaque: 4096 × 4096 pixels.
+QImage everyColour() {
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = 0xff000000u | QRgb(y * 4096 + x);
+    }
+    return picture;
+}
+
+// The count of pixels whose gray differs from Qt's own conversion, and the first of them.
+::testing::AssertionResult graysLikeQt(const QImage& picture) {
+    const QImage mine = grayscalePicture(picture);
+    const QImage qt = picture.convertToFormat(QImage::Format_Grayscale8);
+    if (mine.format() != QImage::Format_Grayscale8 || mine.size() != qt.size())
+        return ::testing::AssertionFailure() << "format " << mine.format() << ", size " << mine.width() << "x"
+                                             << mine.height();
+    long differing = 0;
+    QString first;
+    for (int y = 0; y < qt.height(); ++y)
+        for (int x = 0; x < qt.width(); ++x)
+            if (mine.constScanLine(y)[x] != qt.constScanLine(y)[x] && differing++ == 0)
+                first = QString("#%1 gives %2, Qt %3")
+                            .arg(picture.pixel(x, y), 8, 16, QChar('0'))
+                            .arg(mine.constScanLine(y)[x])
+                            .arg(qt.constScanLine(y)[x]);
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, first " << first.toStdString();
+}
+
+// All 2^24 colours give Qt's gray to the last level, whether the opaque picture carries an
+// alpha channel, premultiplied or not, or none.
+TEST(SrgbGrayTest, EveryOpaqueColourGivesQtsGray) {
+    const QImage colours = everyColour();
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(testing::Message() << "format " << format);
+        const QImage picture(colours.constBits(), colours.width(), colours.height(), colours.bytesPerLine(), format);
+        EXPECT_TRUE(graysLikeQt(picture));
+    }
+}
+
+// A translucent pixel, a colour space other than sRGB, another pixel layout and an empty
+// picture give what Qt gives too.
+TEST(SrgbGrayTest, OtherPicturesGiveQtsGray) {
+    QImage translucent(64, 32, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(qRgba(120, 60, 30, 255));
+    translucent.setPixel(63, 31, qRgba(40, 20, 10, 128));
+
+    QImage wideGamut(64, 32, QImage::Format_RGB32);
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 32; ++y)
+            wideGamut.setPixel(x, y, qRgb(x * 4, y * 8, 255 - x * 4));
+    wideGamut.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+
+    QImage bytes(64, 32, QImage::Format_RGB888);
+    bytes.fill(QColor(200, 100, 50));
+
+    for (const QImage& picture : {translucent, wideGamut, bytes}) {
+        SCOPED_TRACE(testing::Message() << "format " << picture.format());
+        EXPECT_TRUE(graysLikeQt(picture));
+    }
+    EXPECT_TRUE(grayscalePicture(QImage()).isNull());
+}
+
+}  // namespace
+}  // namespace mirovan
