@@ -24,15 +24,27 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
         return std::nullopt;
     const double exact = double(picture.height()) * width / std::max(1, picture.width());
     const int height = int(std::max(1.0, std::min(std::round(exact), double(1 << 20))));
-    const QImage gray =
-        grayscalePicture(picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    if (gray.isNull())
+    const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
         return std::nullopt;
     GrayFrame frame{width, height, std::vector<float>(std::size_t(width) * std::size_t(height))};
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = gray.constScanLine(y);
-        std::transform(row, row + width, frame.pixels.begin() + std::ptrdiff_t(y) * width,
-                       [](uchar b) { return kByteValues[b]; });
+    const auto keepRow = [&](const uchar* levels, int y) {
+        std::transform(levels, levels + width, frame.pixels.begin() + std::ptrdiff_t(y) * width,
+                       [](uchar level) { return kByteValues[level]; });
+    };
+    if (isOpaqueSrgb(scaled)) {
+        // Row by row, without a whole gray picture in between.
+        std::vector<uchar> levels(std::size_t(width), 0);
+        for (int y = 0; y < height; ++y) {
+            opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), width, levels.data());
+            keepRow(levels.data(), y);
+        }
+    } else {
+        const QImage gray = scaled.convertToFormat(QImage::Format_Grayscale8);
+        if (gray.isNull())
+            return std::nullopt;
+        for (int y = 0; y < height; ++y)
+            keepRow(gray.constScanLine(y), y);
     }
     return frame;
 }

@@ -62,10 +62,9 @@ struct GrayTables {
     }
 
     uint8_t of(QRgb pixel) const {
-        // Summed in Qt's order, then clamped to [0, 1] as Qt does.
-        const float luminance = std::max(
-            std::min((red[qRed(pixel)] + green[qGreen(pixel)]) + blue[qBlue(pixel)], 1.0f), 0.0f);
-        return gray[std::size_t(luminance * float(kSteps) + 0.5f)];
+        // Summed in Qt's order. Qt clamps the sum to [0, 1]; the shares are never negative.
+        const float luminance = (red[qRed(pixel)] + green[qGreen(pixel)]) + blue[qBlue(pixel)];
+        return gray[std::size_t((luminance < 1.0f ? luminance : 1.0f) * float(kSteps) + 0.5f)];
     }
 };
 
@@ -83,9 +82,13 @@ bool isOpaque(const QImage& picture) {
     return true;
 }
 
+}  // namespace
+
 // Qt takes a picture without a colour space as sRGB. An opaque pixel has the same gray
 // with or without its alpha, premultiplied or not.
-bool convertsHere(const QImage& picture) {
+bool isOpaqueSrgb(const QImage& picture) {
+    if (picture.isNull())
+        return false;
     const QColorSpace space = picture.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         return false;
@@ -100,20 +103,19 @@ bool convertsHere(const QImage& picture) {
     }
 }
 
-}  // namespace
+void opaqueSrgbGrayRow(const QRgb* pixels, int count, uchar* levels) {
+    const GrayTables& tables = grayTables();
+    std::transform(pixels, pixels + count, levels, [&](QRgb pixel) { return tables.of(pixel); });
+}
 
 QImage grayscalePicture(const QImage& picture) {
-    if (picture.isNull() || !convertsHere(picture))
+    if (!isOpaqueSrgb(picture))
         return picture.convertToFormat(QImage::Format_Grayscale8);
-    const GrayTables& tables = grayTables();
     QImage gray(picture.size(), QImage::Format_Grayscale8);
     if (gray.isNull())
         return gray;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* out = gray.scanLine(y);
-        std::transform(row, row + picture.width(), out, [&](QRgb pixel) { return tables.of(pixel); });
-    }
+    for (int y = 0; y < picture.height(); ++y)
+        opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), picture.width(), gray.scanLine(y));
     return gray;
 }
 

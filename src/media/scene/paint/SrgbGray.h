@@ -4,10 +4,17 @@
 
 namespace mirovan {
 
-// The picture in 8-bit gray, pixel for pixel what Qt's own conversion to
-// Format_Grayscale8 gives (sRGB to linear light, the luminance of Qt's D50 colour space,
-// back to sRGB). An opaque 32-bit RGB picture in sRGB is converted here from lookup
-// tables, several times faster than Qt; any other picture goes through Qt.
+// Whether `picture` is an opaque 32-bit RGB picture in sRGB (or without a colour space,
+// which Qt takes as sRGB): the pictures whose gray is made here rather than by Qt.
+bool isOpaqueSrgb(const QImage& picture);
+
+// The gray levels of `count` opaque sRGB pixels, exactly as Qt's own conversion to
+// Format_Grayscale8 gives them (sRGB to linear light, the luminance of Qt's D50 colour
+// space, back to sRGB), from lookup tables at a fraction of Qt's cost.
+void opaqueSrgbGrayRow(const QRgb* pixels, int count, uchar* levels);
+
+// The picture in 8-bit gray, pixel for pixel what Qt's conversion gives: an opaque sRGB
+// picture row by row as above, any other through Qt.
 QImage grayscalePicture(const QImage& picture);
 
 }  // namespace mirovan
