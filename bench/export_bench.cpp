@@ -121,12 +121,14 @@ struct ExportBench {
     bool waitUntilSettled() {
         return main.runUntil([&] { return !exporter.state().isBusy(); }, std::chrono::minutes(10));
     }
-    // Pumps the main executor until `done`, each pump timed; returns the longest.
+    // Pumps the main executor until `done`, each pump timed; returns the longest. Idle,
+    // it looks again every few milliseconds, as the executor's own wait does: looking
+    // thousands of times a second took a few per cent of the two cores the export runs on.
     double pumpTimingTurns(const std::function<bool()>& done) {
         double longest = 0;
         while (!done()) {
             if (!main.hasReadyWork()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
             const auto start = Clock::now();
