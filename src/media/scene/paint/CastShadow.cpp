@@ -6,20 +6,12 @@
 
 #include <QColor>
 
+#include "media/scene/paint/CoverageRows.h"
 #include "media/scene/paint/GaussianBlur.h"
 
 namespace mirovan {
 
 namespace {
-
-// x·a / 255 as the raster engine rounds it for premultiplied pixels.
-uint8_t byteMul(uint32_t x, uint32_t a) {
-    const uint32_t t = x * a + 0x80;
-    return uint8_t((t + (t >> 8)) >> 8);
-}
-
-// `source` drawn over `below`, both coverages.
-uint8_t over(uint8_t source, uint8_t below) { return uint8_t(source + byteMul(below, 255 - source)); }
 
 QImage coverageOf(const QImage& caster, int padding) {
     QImage alpha(caster.width() + 2 * padding, caster.height() + 2 * padding, QImage::Format_Alpha8);
@@ -40,10 +32,8 @@ void layOver(QImage& target, const QImage& silhouette, int drop) {
         const int from = y - drop;
         if (from < 0 || from >= silhouette.height())
             continue;
-        const uint8_t* in = silhouette.constScanLine(from);
         uint8_t* out = target.scanLine(y);
-        for (int x = 0; x < target.width(); ++x)
-            out[x] = over(in[x], out[x]);
+        coverageOverRow(silhouette.constScanLine(from), out, out, target.width());
     }
 }
 
@@ -53,10 +43,8 @@ void layUnder(QImage& target, const QImage& below, int drop) {
         const int from = y - drop;
         if (from < 0 || from >= below.height())
             continue;
-        const uint8_t* in = below.constScanLine(from);
         uint8_t* out = target.scanLine(y);
-        for (int x = 0; x < target.width(); ++x)
-            out[x] = over(out[x], in[x]);
+        coverageOverRow(out, below.constScanLine(from), out, target.width());
     }
 }
 
@@ -67,14 +55,10 @@ QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCa
     QImage shadows(coverage.size(), QImage::Format_Alpha8);
     shadows.fill(0);
     for (const ShadowCast& cast : casts) {
-        const auto opacity = uint32_t(QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))).alpha());
+        const auto opacity = uint8_t(QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))).alpha());
         QImage silhouette(coverage.size(), QImage::Format_Alpha8);
-        for (int y = 0; y < coverage.height(); ++y) {
-            const uint8_t* in = coverage.constScanLine(y);
-            uint8_t* out = silhouette.scanLine(y);
-            for (int x = 0; x < coverage.width(); ++x)
-                out[x] = byteMul(in[x], opacity);
-        }
+        for (int y = 0; y < coverage.height(); ++y)
+            scaleCoverageRow(coverage.constScanLine(y), silhouette.scanLine(y), coverage.width(), opacity);
         gaussianBlurCoverage(silhouette, cast.sigma);
         const int drop = int(std::lround(cast.drop));
         layOver(shadows, silhouette, drop);
