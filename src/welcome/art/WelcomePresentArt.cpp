@@ -62,26 +62,30 @@ void paintPhone(QPainter& painter, double t) {
     shell.paint(painter, {432, 24}, [t](QPainter& inner, const QRectF& screen) {
         DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 18}
             .paint(inner, screen);
-        const double w = screen.width();
-        const double h = screen.height();
-        const auto at = [&](double x, double y, double width, double height) {
-            return QRectF(screen.left() + x * w, screen.top() + y * h, width * w, height * h);
-        };
-        inner.setPen(Qt::NoPen);
-        inner.setBrush(Qt::black);
-        inner.drawEllipse(at(0.475, 0.022, 0.05, 0.023));
-        inner.fillPath(roundedRect(at(0.09, 0.15, 0.82, 0.14), 11), QColor(255, 255, 255, 115));
-        inner.setBrush(QColor(255, 255, 255, 140));
-        inner.drawEllipse(at(0.09, 0.34, 0.38, 0.17));
-        inner.setBrush(QColor(255, 255, 255, 102));
-        inner.drawEllipse(at(0.53, 0.34, 0.38, 0.17));
-        const QRectF row = at(0.09, 0.6, 0.82, 0.08);
-        const double gap = 0.07 * row.width();
-        const double icon = (row.width() - 3 * gap) / 4;
-        for (int index = 0; index < 4; ++index)
-            inner.fillPath(roundedRect(QRectF(row.left() + index * (icon + gap), row.top(), icon, row.height()), 6),
-                           QColor(255, 255, 255, 153));
-        inner.fillPath(capsule(at(0.09, 0.86, 0.82, 0.06)), QColor(255, 255, 255, 153));
+        // The screen's furniture never moves: only the colours drift beneath it. Its
+        // picture spans whole points, so it lands on whole pixels at either ratio.
+        paintCached(inner, QRectF(screen.toAlignedRect()), QStringLiteral("present-screen"), [&](QPainter& layer) {
+            const double w = screen.width();
+            const double h = screen.height();
+            const auto at = [&](double x, double y, double width, double height) {
+                return QRectF(screen.left() + x * w, screen.top() + y * h, width * w, height * h);
+            };
+            layer.setPen(Qt::NoPen);
+            layer.setBrush(Qt::black);
+            layer.drawEllipse(at(0.475, 0.022, 0.05, 0.023));
+            layer.fillPath(roundedRect(at(0.09, 0.15, 0.82, 0.14), 11), QColor(255, 255, 255, 115));
+            layer.setBrush(QColor(255, 255, 255, 140));
+            layer.drawEllipse(at(0.09, 0.34, 0.38, 0.17));
+            layer.setBrush(QColor(255, 255, 255, 102));
+            layer.drawEllipse(at(0.53, 0.34, 0.38, 0.17));
+            const QRectF row = at(0.09, 0.6, 0.82, 0.08);
+            const double gap = 0.07 * row.width();
+            const double icon = (row.width() - 3 * gap) / 4;
+            for (int index = 0; index < 4; ++index)
+                layer.fillPath(roundedRect(QRectF(row.left() + index * (icon + gap), row.top(), icon, row.height()), 6),
+                               QColor(255, 255, 255, 153));
+            layer.fillPath(capsule(at(0.09, 0.86, 0.82, 0.06)), QColor(255, 255, 255, 153));
+        });
     });
 }
 
