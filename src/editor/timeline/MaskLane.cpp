@@ -94,16 +94,17 @@ void MaskLane::paintEvent(QPaintEvent*) {
             y += 30;
         }
     }
-    painter.setPen(Qt::NoPen);
+    const QColor barColor = LanePalette::withAlpha(palette().color(QPalette::WindowText), 0.14);
+    const double ratio = pixelRatioOf(painter);
     for (const MaskRegion& mask : m_editor.edits().masks) {
         const double s = map.clampedOutputTime(mask.start);
         const double e = std::max(s, map.clampedOutputTime(mask.end));
-        painter.setBrush(LanePalette::withAlpha(palette().color(QPalette::WindowText), 0.14));
         // Whole points keep antialiasing to the rounded ends.
-        painter.drawRoundedRect(
-            snappedToPoints(QRectF(s * pps + scale().inset, kSummaryHeight / 2 - 2, std::max(4.0, (e - s) * pps), 4)),
-            2, 2);
+        const QRect bar =
+            snappedToPoints(QRectF(s * pps + scale().inset, kSummaryHeight / 2 - 2, std::max(4.0, (e - s) * pps), 4));
+        painter.drawImage(bar.topLeft(), barPicture(bar.size(), barColor, ratio));
     }
+    painter.setPen(Qt::NoPen);
     painter.setBrush(LanePalette::check());
     for (const MaskRegion& mask : m_editor.edits().masks) {
         for (double check : MaskTrack::guessStarts(mask)) {
@@ -111,6 +112,24 @@ void MaskLane::paintEvent(QPaintEvent*) {
             painter.drawEllipse(QRectF(x, kSummaryHeight / 2 - 3.5, 7, 7));
         }
     }
+}
+
+const QImage& MaskLane::barPicture(const QSize& size, const QColor& color, double pixelRatio) {
+    const BarKey key{size.width(), color.rgba(), pixelRatio};
+    auto found = m_bars.find(key);
+    if (found == m_bars.end()) {
+        // Enough for every bar width shown at once; a zoom that changes them all starts over.
+        if (m_bars.size() >= 64)
+            m_bars.clear();
+        QImage bar = paintedPicture(size, pixelRatio, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawRoundedRect(QRectF(QPointF(), QSizeF(size)), 2, 2);
+        });
+        found = m_bars.emplace(key, std::move(bar)).first;
+    }
+    return found->second;
 }
 
 void MaskLane::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <tuple>
 #include <vector>
+
+#include <QImage>
 
 #include "editor/timeline/LaneWidget.h"
 #include "platform/core/Uuid.h"
@@ -28,10 +32,15 @@ protected:
 
 private:
     void layoutRows();
+    // The coverage bar of a mask `size` large, drawn once per width and copied: a long
+    // project seen whole shows many, and drawing each antialiased costs far more.
+    const QImage& barPicture(const QSize& size, const QColor& color, double pixelRatio);
 
     EditorModel& m_editor;
     std::vector<Uuid> m_ids;  // the masks the rows were made for; empty: the empty lane
     std::vector<TimedBlockTrack*> m_rows;
+    using BarKey = std::tuple<int, QRgb, double>;  // width, colour, pixel ratio
+    std::map<BarKey, QImage> m_bars;
 };
 
 }  // namespace mirovan

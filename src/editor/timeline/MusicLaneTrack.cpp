@@ -24,6 +24,25 @@
 
 namespace mirovan {
 
+namespace {
+
+// A line one point wide at a fractional x, filled as the two whole columns it straddles,
+// each with its share of the colour: what antialiasing draws, at a fraction of its cost
+// per line (a song looped through an hour has a seam every few points).
+void fillStraddlingLine(QPainter& painter, double x, double top, double height, QColor color) {
+    const double left = std::floor(x);
+    const double share = x - left;
+    const double alpha = color.alphaF();
+    color.setAlphaF(float(alpha * (1 - share)));
+    painter.fillRect(QRectF(left, top, 1, height), color);
+    if (share > 0) {
+        color.setAlphaF(float(alpha * share));
+        painter.fillRect(QRectF(left + 1, top, 1, height), color);
+    }
+}
+
+}  // namespace
+
 MusicLaneTrack::MusicLaneTrack(EditorModel& editor, TimelineMedia* media, TimelineScroll& scroll, QWidget* parent)
     : LaneWidget(parent), m_editor(editor), m_media(media), m_scroll(scroll) {
     setMouseTracking(true);
@@ -113,8 +132,10 @@ void MusicLaneTrack::paintEvent(QPaintEvent* event) {
         // seam every few points, and a playhead step exposes two narrow strips.
         const double period = length * pps;
         const QColor seam = LanePalette::withAlpha(color, 0.7);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         for (int k = std::max(1, int(std::floor((lo - 1) / period)) + 1); std::min(hi, w) > k * period; ++k)
-            painter.fillRect(QRectF(k * period, 3, 1, h - 6), seam);
+            fillStraddlingLine(painter, k * period, 3, h - 6, seam);
+        painter.setRenderHint(QPainter::Antialiasing);
     }
     if (m_media && m_media->musicWaveform.get()) {
         const Waveform& waveform = *m_media->musicWaveform.get();
