@@ -13,19 +13,26 @@ constexpr std::size_t kMostTiles = 256;
 
 void BlockBackgrounds::paint(QPainter& painter, const QRect& rect, const BlockPainting::Background& look,
                              const QColor& accent, double ratio) {
+    painter.drawImage(rect.topLeft(), picture(rect.size(), look, accent, ratio));
+}
+
+const QImage& BlockBackgrounds::picture(const QSize& size, const BlockPainting::Background& look, const QColor& accent,
+                                        double ratio) {
     const int flags = int(look.isSelected) | int(look.isHovering) << 1 | int(look.isDashed) << 2 |
                       int(look.isSolidWhenSelected) << 3;
-    const Key key{rect.width(), rect.height(), ratio, look.color.rgba(), accent.rgba(), flags, look.cornerRadius};
-    auto found = m_tiles.find(key);
-    if (found == m_tiles.end()) {
+    const Key key{size.width(), size.height(), ratio, look.color.rgba(), accent.rgba(), flags, look.cornerRadius};
+    if (m_last != m_tiles.end() && m_last->first == key)
+        return m_last->second;
+    m_last = m_tiles.find(key);
+    if (m_last == m_tiles.end()) {
         if (m_tiles.size() >= kMostTiles)
             m_tiles.clear();
-        QImage tile = paintedPicture(rect.size(), ratio, [&](QPainter& tilePainter) {
-            BlockPainting::paintBackground(tilePainter, QRectF(QPointF(), QSizeF(rect.size())), look, accent);
+        QImage tile = paintedPicture(size, ratio, [&](QPainter& tilePainter) {
+            BlockPainting::paintBackground(tilePainter, QRectF(QPointF(), QSizeF(size)), look, accent);
         });
-        found = m_tiles.emplace(key, std::move(tile)).first;
+        m_last = m_tiles.emplace(key, std::move(tile)).first;
     }
-    painter.drawImage(rect.topLeft(), found->second);
+    return m_last->second;
 }
 
 }  // namespace mirovan

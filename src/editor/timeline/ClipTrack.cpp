@@ -120,19 +120,34 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
     // Looked up once: a widget finds both through its window.
     const double ratio = pixelRatioOf(painter);
     const QColor accent = palette().color(QPalette::Highlight);
+    const QColor color = LanePalette::clip();
+    const bool hasFilmstrip = m_media && !m_media->thumbnails().empty();
+    const PictureRuns::PictureOf plainBackground = [&](std::size_t i) -> const QImage& {
+        return m_backgrounds.picture(snappedToPoints(blockRect(i)).size(), {color, false, false, false, false, 8},
+                                     accent, ratio);
+    };
     for (std::size_t i = 0; i < m_map.slices().size(); ++i) {
         ClipSlice slice = m_map.slices()[i];
         if (m_trimOrigin && m_trimmed && m_trimOrigin->slice.id == slice.id)
             slice = *m_trimmed;
         const QRectF exact = blockRect(i);
-        if (exact.right() < window.lower || exact.left() > window.upper || !exact.intersects(exposed))
+        if (exact.right() < window.lower || exact.left() > window.upper)
             continue;
         const QRectF rect = snappedToPoints(exact);
         const bool selected = selection && selection->kind == EditorSelection::Kind::slice && selection->id == slice.id;
         const bool hovered = m_hovered == slice.id;
+        const BlockPainting::Background look{color, selected, hovered, false, false, 8};
+        // Handles show on a selected or hovered block; a block this narrow has no label.
+        if (!hasFilmstrip && !selected && !hovered && !hasRoomForLabel(rect)) {
+            m_runs.add(rect.toRect(), i);
+            continue;
+        }
+        m_runs.flush(painter, event->rect(), plainBackground);
+        if (!exact.intersects(exposed))
+            continue;
         // The rounded clip costs more than the rest of a narrow block: made only for a
         // filmstrip to cut.
-        if (m_media && !m_media->thumbnails().empty()) {
+        if (hasFilmstrip) {
             painter.save();
             QPainterPath shape;
             shape.addRoundedRect(rect, 8, 8);
@@ -140,8 +155,7 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
             paintThumbnailStrip(painter, *m_media, slice, pps, window, rect);
             painter.restore();
         }
-        m_backgrounds.paint(painter, rect.toRect(), {LanePalette::clip(), selected, hovered, false, false, 8}, accent,
-                            ratio);
+        m_backgrounds.paint(painter, rect.toRect(), look, accent, ratio);
         paintSliceLabel(painter, slice, rect, font);
         const double strip = BlockPainting::kHandleWidth;
         const QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
@@ -150,13 +164,24 @@ void ClipTrack::paintEvent(QPaintEvent* event) {
         BlockPainting::paintEdgeHandle(painter, QRectF(rect.right() - strip, rect.top(), strip, rect.height()),
                                        selected || hovered, tint, false);
     }
+    m_runs.flush(painter, event->rect(), plainBackground);
     if (!m_trimOrigin) {
+        const PictureRuns::PictureOf plainBadge = [&](std::size_t) -> const QImage& {
+            return badgePicture(false, ratio);
+        };
         const QPoint margin(CutBadge::kPictureMargin, CutBadge::kPictureMargin);
         for (std::size_t i = 0; i < m_cuts.size(); ++i) {
-            const QRect badge = snappedToPoints(CutBadge::rect(m_cuts[i], scale()));
-            if (badge.adjusted(-margin.x(), -margin.y(), margin.x(), margin.y()).intersects(event->rect()))
-                painter.drawImage(badge.topLeft() - margin, badgePicture(m_hoveredCut == i, ratio));
+            const QRect badge = snappedToPoints(CutBadge::rect(m_cuts[i], scale()))
+                                    .adjusted(-margin.x(), -margin.y(), margin.x(), margin.y());
+            if (m_hoveredCut != i) {
+                m_runs.add(badge, i);
+                continue;
+            }
+            m_runs.flush(painter, event->rect(), plainBadge);
+            if (badge.intersects(event->rect()))
+                painter.drawImage(badge.topLeft(), badgePicture(true, ratio));
         }
+        m_runs.flush(painter, event->rect(), plainBadge);
     }
 }
 
@@ -167,9 +192,13 @@ const QImage& ClipTrack::badgePicture(bool isHovering, double pixelRatio) {
     return picture;
 }
 
-void ClipTrack::paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font) {
+bool ClipTrack::hasRoomForLabel(const QRectF& rect) {
     // The capsule sits 5 points inside the block with 6 points of padding around its text.
-    if (rect.width() - 10 <= 12)
+    return rect.width() - 10 > 12;
+}
+
+void ClipTrack::paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font) {
+    if (!hasRoomForLabel(rect))
         return;
     const QString film = symbolGlyph(QStringLiteral("film"));
     QString extras;

@@ -5,6 +5,7 @@
 
 #include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/LaneWidget.h"
+#include "editor/timeline/PictureRuns.h"
 #include "editor/timeline/TimelineMap.h"
 #include "model/project/edit/SliceEdits.h"
 
@@ -60,6 +61,7 @@ private:
     QRectF blockRect(std::size_t index) const;
     // The capsule with the slice's length and speed, when any of it fits the block.
     const QImage& badgePicture(bool isHovering, double pixelRatio);
+    static bool hasRoomForLabel(const QRectF& block);
     static void paintSliceLabel(QPainter& painter, const ClipSlice& slice, const QRectF& rect, const QFont& font);
     std::optional<std::size_t> sliceAt(const QPointF& point) const;
     std::optional<std::size_t> cutAt(const QPointF& point) const;
@@ -71,6 +73,7 @@ private:
     TimelineScroll& m_scroll;
     TimelineMap m_map{{}};
     BlockBackgrounds m_backgrounds;
+    PictureRuns m_runs;
     std::vector<SliceCut> m_cuts;
     std::optional<Uuid> m_hovered;
     std::optional<std::size_t> m_hoveredCut;

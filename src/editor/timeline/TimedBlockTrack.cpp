@@ -71,7 +71,8 @@ void TimedBlockTrack::place() {
         if (!shown)
             continue;
         const double width = std::max(12.0, (b - a) * pps);
-        m_placed.push_back({&block, a, b, QRectF(scale().xForTime(a), y, width, m_lane.blockHeight), std::nullopt});
+        const QRectF rect(scale().xForTime(a), y, width, m_lane.blockHeight);
+        m_placed.push_back({&block, a, b, rect, snappedToPoints(rect), std::nullopt});
     }
 }
 
@@ -143,13 +144,27 @@ void TimedBlockTrack::paintEvent(QPaintEvent* event) {
     const QRectF exposed = QRectF(event->rect()).adjusted(-kCheckReach, -kCheckReach, kCheckReach, kCheckReach);
     const PaintContext context{pixelRatioOf(painter), palette().color(QPalette::Highlight),
                                palette().color(QPalette::WindowText), labelFont()};
+    const PictureRuns::PictureOf backgroundOf = [&](std::size_t i) -> const QImage& {
+        const Placed& placed = m_placed[i];
+        // Neither selected nor hovered, or it would not have joined a run.
+        const BlockPainting::Background plain{
+            placed.block->color, false, false, placed.block->isSuggestion, m_lane.isCalm, cornerRadius()};
+        return m_backgrounds.picture(placed.drawn.size(), plain, context.accent, context.pixelRatio);
+    };
     bool animates = false;
-    for (const Placed& placed : m_placed) {
+    for (std::size_t i = 0; i < m_placed.size(); ++i) {
+        const Placed& placed = m_placed[i];
+        if (isBackgroundOnly(placed)) {
+            m_runs.add(placed.drawn, i);
+            continue;
+        }
+        m_runs.flush(painter, event->rect(), backgroundOf);
         if (!placed.rect.intersects(exposed))
             continue;
         paintBlock(painter, placed, context);
         animates = animates || placed.block->work;
     }
+    m_runs.flush(painter, event->rect(), backgroundOf);
     if (animates)
         QTimer::singleShot(16, this, qOverload<>(&QWidget::update));
 }
@@ -184,12 +199,20 @@ const QString& TimedBlockTrack::label(const Placed& placed) const {
         BlockPainting::firstThatFits(labelFont(), labels, placed.rect.width(), labelPadding(placed)));
 }
 
+bool TimedBlockTrack::isBackgroundOnly(const Placed& placed) const {
+    const TimedBlock& block = *placed.block;
+    // Handles show on a selected or hovered block and actions only on one of those; a
+    // block this narrow has no label.
+    return !block.work && block.checks.empty() && placed.rect.width() <= 2 * labelPadding(placed) &&
+           m_hoveredBlock != block.id && (m_lane.selection.empty() || !m_lane.selection.contains(block.id));
+}
+
 void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const PaintContext& context) const {
     const TimedBlock& block = *placed.block;
-    const QRectF rect = snappedToPoints(placed.rect);
+    const QRectF rect = placed.drawn;
     const bool selected = m_lane.selection.contains(block.id);
     const bool hovered = m_hoveredBlock == block.id;
-    const double radius = m_lane.blockHeight < 30 ? 6 : 8;
+    const double radius = cornerRadius();
     const QColor& accent = context.accent;
     m_backgrounds.paint(painter, rect.toRect(),
                         {block.color, selected, hovered, block.isSuggestion, m_lane.isCalm, radius}, accent,

@@ -10,6 +10,7 @@
 #include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockDrag.h"
 #include "editor/timeline/LaneWidget.h"
+#include "editor/timeline/PictureRuns.h"
 #include "editor/timeline/TimedBlock.h"
 #include "model/project/edit/EditOperations.h"
 
@@ -73,6 +74,7 @@ private:
         double a;  // clamped output start and end
         double b;
         QRectF rect;
+        QRect drawn;  // `rect` on whole points
         // Chosen on the first paint that shows the block: it depends only on the block
         // and its width, and measuring text is most of a dense lane's cost.
         mutable std::optional<QString> label;
@@ -106,6 +108,9 @@ private:
     QRectF acceptRect(const Placed& placed) const;
     QRectF rejectRect(const Placed& placed) const;
     void paintBlock(QPainter& painter, const Placed& placed, const PaintContext& context) const;
+    // Whether the block draws nothing but its background, so that it may join a run.
+    bool isBackgroundOnly(const Placed& placed) const;
+    double cornerRadius() const { return m_lane.blockHeight < 30 ? 6 : 8; }
     const QString& label(const Placed& placed) const;
     QFont labelFont() const;
     static double labelPadding(const Placed& placed);
@@ -115,6 +120,7 @@ private:
     TimelineMap m_map{{}};
     std::vector<Placed> m_placed;
     mutable BlockBackgrounds m_backgrounds;
+    PictureRuns m_runs;
     std::optional<Press> m_press;
     std::optional<DragOrigin> m_dragOrigin;
     std::optional<Uuid> m_hoveredBlock;

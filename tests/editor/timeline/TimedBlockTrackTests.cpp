@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include "app/AppTestSupport.h"
-#include <QMouseEvent>
 
 namespace mirovan {
 namespace {
@@ -166,6 +168,52 @@ TEST_F(TimedBlockTrackTest, SuggestionsOfferKeepAndRemoveWhenWideEnoughAndHovere
     // The narrow one was simply selected.
     ASSERT_FALSE(selects.empty());
     EXPECT_EQ(selects.front().first, narrow.id);
+}
+
+// A lane of a long project seen whole: blocks narrower than their drawn 12 points, each
+// drawn over the one before it, which the lane copies a run at a time.
+TEST_F(TimedBlockTrackTest, ADenseLaneShowsAHoveredBlockAndEveryStripAsItsWholePaintDoes) {
+    std::vector<TimedBlock> blocks;
+    for (double t = 0; t < 30; t += 0.15)
+        blocks.push_back(block(t, t + 0.1));
+    auto& view = make(blocks);
+    auto paint = [&](const QRect& rect) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.render(&painter, rect.topLeft(), QRegion(rect));
+        return image;
+    };
+    auto differing = [](const QImage& a, const QImage& b, const QRect& rect) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        }
+        return count;
+    };
+    const QImage before = paint(view.rect());
+    const TimedBlock& hovered = blocks[30];
+    const QRectF rect = *view.blockRect(hovered.id);
+    hover(view, rect.topLeft() + QPointF(2, rect.height() / 2));
+    const QImage after = paint(view.rect());
+    // The hovered block shows its handles and stronger outline; nothing far from it changes.
+    EXPECT_GT(differing(before, after, rect.toAlignedRect()), 20);
+    const QRect farLeft(0, 0, int(rect.left()) - 30, view.height());
+    const QRect farRight(int(rect.right()) + 30, 0, view.width() - int(rect.right()) - 30, view.height());
+    EXPECT_EQ(differing(before, after, farLeft), 0);
+    EXPECT_EQ(differing(before, after, farRight), 0);
+    // A strip repainted alone, through the hovered block or through a run, shows what the
+    // whole paint shows there.
+    for (const QRect& strip : {QRect(int(rect.left()) - 3, 0, 9, view.height()), QRect(700, 0, 5, view.height()),
+                               QRect(1100, 10, 300, 4)}) {
+        SCOPED_TRACE(strip.left());
+        EXPECT_EQ(differing(paint(strip), after, strip), 0);
+    }
+    // Unhovered again, it looks as it did.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(differing(paint(view.rect()), before, view.rect()), 0);
 }
 
 }  // namespace
