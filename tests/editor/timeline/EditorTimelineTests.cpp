@@ -13,6 +13,7 @@
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/ClipTrack.h"
+#include "editor/timeline/CutBadge.h"
 #include "editor/timeline/LaneOverlays.h"
 #include "editor/timeline/MarkerTrack.h"
 #include "editor/timeline/MusicLaneTrack.h"
@@ -383,6 +384,57 @@ TEST_F(EditorTimelineTest, SplitSpeedAndCutBadgeWorkThroughTheClipLane) {
     QMenu menu;
     clip.buildMenu(menu, model->edits().slices[0]);
     EXPECT_FALSE(action(menu, QStringLiteral("Delete Part"))->isEnabled());
+}
+
+// Cut into many short slices, the clip lane copies its plain blocks and badges a run at a
+// time; a hovered badge or slice still shows hovered, and a strip shows what the whole shows.
+TEST_F(EditorTimelineTest, AClipLaneOfManyShortSlicesShowsHoverAndStripsAsItsWholePaintDoes) {
+    ProjectEdits edits = model->edits();
+    edits.slices.clear();
+    for (double t = 0; t < 30; t += 0.5)
+        edits.slices.push_back(slice(t, t + 0.3));
+    model->applyEdits(edits);
+    QApplication::processEvents();
+    auto& clip = lane<ClipTrack>(TimelineLane::clip);
+    ASSERT_GT(clip.cuts().size(), 50u);
+    auto paint = [&](const QRect& rect) {
+        QImage image(clip.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        clip.render(&painter, rect.topLeft(), QRegion(rect));
+        return image;
+    };
+    auto differing = [](const QImage& a, const QImage& b, const QRect& rect) {
+        int count = 0;
+        for (int py = rect.top(); py <= rect.bottom(); ++py) {
+            for (int px = rect.left(); px <= rect.right(); ++px)
+                count += a.pixel(px, py) != b.pixel(px, py);
+        }
+        return count;
+    };
+    const QImage before = paint(clip.rect());
+    struct Hover {
+        const char* what;
+        QPointF at;
+        QRect around;
+    };
+    // The badge above the blocks' tops, the slice below the badges.
+    const QRectF badge = CutBadge::rect(clip.cuts()[20], timeline->scale());
+    const QRectF block = *clip.sliceRect(model->edits().slices[40].id);
+    const Hover hovers[] = {{"a cut badge", {badge.center().x(), 2}, badge.toAlignedRect().adjusted(-2, -2, 2, 2)},
+                            {"a slice", {block.center().x(), 30}, block.toAlignedRect()}};
+    for (const Hover& hover : hovers) {
+        SCOPED_TRACE(hover.what);
+        mouse(clip, QEvent::MouseMove, hover.at);
+        const QImage after = paint(clip.rect());
+        EXPECT_GT(differing(before, after, hover.around), 10);
+        const QRect left(0, 0, hover.around.left() - 30, clip.height());
+        const QRect right(hover.around.right() + 30, 0, clip.width() - hover.around.right() - 30, clip.height());
+        EXPECT_EQ(differing(before, after, left) + differing(before, after, right), 0);
+        for (const QRect& strip : {QRect(hover.around.left() - 3, 0, 9, clip.height()), QRect(300, 0, 5, clip.height()),
+                                   QRect(900, 4, 300, 3)})
+            EXPECT_EQ(differing(paint(strip), after, strip), 0) << strip.left();
+    }
 }
 
 TEST_F(EditorTimelineTest, ClickingFreeLaneSpaceSeeksAndDoubleClickingAdds) {
