@@ -22,8 +22,9 @@ QApplication& application() {
     static char name[] = "timeline_paint_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: destroyed at exit, after the statics Qt's clean-up reaches, it crashed.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A project of `duration` seconds cut into slices every 9 s, with a caption, a zoom and
