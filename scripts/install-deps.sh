@@ -14,7 +14,7 @@ packages=(
   libopencv-dev libopencv-contrib-dev python3-onnx
   libcurl4-openssl-dev openssl python3
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng
-  libsoundtouch-dev pulseaudio pulseaudio-utils
+  libsoundtouch-dev pulseaudio pulseaudio-utils libpulse-dev
   nlohmann-json3-dev libsimdjson-dev libfmt-dev libasio-dev libsecret-1-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev zlib1g-dev
   clang libclang-rt-14-dev

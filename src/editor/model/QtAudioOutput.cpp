@@ -37,6 +37,8 @@ public:
     }
     void setVolume(double volume) { m_targetVolume = static_cast<float>(std::clamp(volume, 0.0, 1.0)); }
     double speed() const { return m_speed; }
+    // Samples the sink has read so far.
+    std::size_t samplesMade() const { return m_made; }
     // Samples taken from the pieces, less those still inside the stretcher.
     double samplesPassedOn() const {
         if (!m_stretches)
@@ -59,6 +61,7 @@ protected:
         const std::size_t wanted = static_cast<std::size_t>(maxSize) / sizeof(float);
         const std::size_t made = m_stretches ? stretched(out, wanted) : copied(out, wanted);
         applyVolume(out, made);
+        m_made += made;
         return static_cast<qint64>(made * sizeof(float));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -120,6 +123,7 @@ private:
     soundtouch::SoundTouch m_stretcher;
     bool m_flushed = false;
     std::size_t m_taken = 0;
+    std::size_t m_made = 0;
     double m_speed = 1;
     float m_volume = 1;
     float m_targetVolume = 1;
@@ -170,7 +174,9 @@ bool QtAudioOutput::startSink(double rate) {
         return false;
     }
     m_rate = rate;
-    m_source->open(QIODevice::ReadOnly);
+    // Unbuffered: a buffered device reads ahead 16 KB at a time, which the position would
+    // count as heard.
+    m_source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_sink = std::make_unique<QAudioSink>(device, format);
     m_sink->start(m_source.get());
     if (m_sink->error() != QAudio::NoError) {
@@ -190,9 +196,12 @@ void QtAudioOutput::stop() {
 std::optional<double> QtAudioOutput::position() const {
     if (!m_sink || !m_source || m_sink->state() == QAudio::StoppedState)
         return std::nullopt;
-    // What was passed to the sink, less what still waits in its buffer, is what was heard;
-    // the sink's buffer holds output samples, each worth `speed` samples of the source.
-    const double buffered = static_cast<double>(m_sink->bufferSize() - m_sink->bytesFree()) / sizeof(float);
+    // What was passed to the sink, less what it has not yet played, is what was heard. The
+    // sink's clock counts what the sound server took, less the device's own latency, so
+    // the samples still queued anywhere on the way are left out; each is an output
+    // sample worth `speed` samples of the source.
+    const double played = static_cast<double>(m_sink->processedUSecs()) * m_rate / 1e6;
+    const double buffered = std::max(0.0, static_cast<double>(m_source->samplesMade()) - played);
     return std::max(0.0, (m_source->samplesPassedOn() - buffered * m_source->speed()) / m_rate);
 }
 

@@ -1,12 +1,16 @@
-// The scrub sound through the real sound path: Qt's sink on a private PulseAudio server
-// whose null sink's monitor is recorded.
+// The editor's sound through the real sound path: Qt's sink on a private PulseAudio
+// server whose null sink's monitor is recorded.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "editor/model/QtAudioOutput.h"
 #include "fakes/PrivatePulseServer.h"
@@ -33,15 +37,71 @@ void pump(double seconds) {
     }
 }
 
-TEST(ScrubSoundPulse, ASnippetPlayedFastKeepsItsPitchAndAFadeEndsInSilence) {
-    PrivatePulseServer server;
-    if (!server.isRunning())
-        GTEST_SKIP() << "no PulseAudio here";
-    int argc = 1;
-    char name[] = "app_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
+class SoundPulse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.isRunning())
+            GTEST_SKIP() << "no PulseAudio here";
+    }
+
+    PrivatePulseServer server;
+    int argc = 1;
+    char name[10] = "app_tests";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+};
+
+// The picture follows the sound's position, so it must be what has been heard: what the
+// sink played, not what was handed towards it. The clicks come after the null sink has
+// settled its latency for the new stream, which takes it a second or so.
+TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayed) {
+    const std::vector<double> clicks = {2.5, 3.5, 4.5};
+    auto samples = std::make_shared<std::vector<float>>(static_cast<std::size_t>(5 * kRate), 0.0f);
+    for (double at : clicks)
+        for (std::size_t i = 0; i < std::size_t(0.01 * kRate); ++i)
+            (*samples)[std::size_t(at * kRate) + i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 1000 * i / kRate));
+
+    QtAudioOutput output;
+    bool started = false;
+    std::vector<std::pair<double, double>> positions;  // steady clock, position
+    const MonitorRecording recording = server.record(7.5, [&] {
+        started = output.start(samples, 0, kRate);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 7000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (const auto position = output.position())
+                positions.emplace_back(steadySeconds(), *position);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        output.stop();
+    });
+    ASSERT_TRUE(started);
+
+    // Each click's first loud sample, when it played, beside the position at that moment.
+    std::vector<double> heardAt;
+    double lastLoud = -1;
+    for (std::size_t i = 0; i < recording.samples.size(); ++i) {
+        if (std::abs(recording.samples[i]) < 0.1)
+            continue;
+        const double played = recording.playedAt(i);
+        if (lastLoud < 0 || played - lastLoud > 0.3)
+            heardAt.push_back(played);
+        lastLoud = played;
+    }
+    ASSERT_EQ(heardAt.size(), clicks.size());
+    for (std::size_t k = 0; k < clicks.size(); ++k) {
+        const auto after = std::lower_bound(positions.begin(), positions.end(), std::pair{heardAt[k], 0.0});
+        ASSERT_TRUE(after != positions.begin() && after != positions.end());
+        EXPECT_NEAR(std::prev(after)->second, clicks[k], 0.045) << "click " << k;
+    }
+}
+
+TEST_F(SoundPulse, ASnippetPlayedFastKeepsItsPitchAndAFadeEndsInSilence) {
     QtAudioOutput output;
     bool started = false;
     // Ten seconds of tone at twice the speed would sound for five: the fade comes first.
