@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/PatchMatching.h"
@@ -26,11 +27,11 @@ struct Seen {
 }  // namespace
 
 FramePictures recordingPictures(const ProjectContent& content) {
-    return [content](const std::vector<double>& times) {
+    return [content](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
         // In time order one decoder runs straight through; a backward batch would seek per frame.
         std::vector<double> ascending = times;
         std::sort(ascending.begin(), ascending.end());
-        GrayingThread graying(kGrayWidth);
+        GrayingThread graying(kGrayWidth, std::move(spare));
         // Decoded at the gray frames' width, so that making them gray needs no second scaling.
         grabFrames(ascending, content.segments, content.bundle, Size{double(kGrayWidth), 0},
                    [&](double time, std::optional<GrabbedFrame> still) {
@@ -53,6 +54,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     bool guessing = false;
     std::optional<GrayFrame> anchor;
     std::optional<Seen> previous;
+    std::vector<std::vector<float>> spare;
 
     for (std::size_t begin = 0; begin < probeTimes.size(); begin += kBatch) {
         if (stop.stop_requested())
@@ -60,7 +62,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         const std::size_t end = std::min(begin + kBatch, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
-        std::map<double, GrayPicture> grabbed = pictures(batch);
+        std::map<double, GrayPicture> grabbed = pictures(batch, std::exchange(spare, {}));
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
             if (picture == grabbed.end())
@@ -107,8 +109,13 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             } else {
                 return keys;
             }
+            if (previous)
+                spare.push_back(std::move(previous->gray.pixels));
             previous = Seen{std::move(gray), frameTime};
         }
+        for (auto& probed : grabbed)
+            if (!probed.second.gray.pixels.empty())
+                spare.push_back(std::move(probed.second.gray.pixels));
         if (progress)
             progress(double(progressOffset + end) / total);
     }

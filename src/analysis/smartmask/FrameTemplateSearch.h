@@ -20,8 +20,10 @@ namespace FrameTemplateSearch {
 inline constexpr int kGrayWidth = 180;
 
 // Pictures of the recording at the asked times as gray frames `kGrayWidth` wide (a time
-// it cannot serve is missing), each with the time of the frame it shows.
-using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times)>;
+// it cannot serve is missing), each with the time of the frame it shows. `spare` holds
+// the cells of frames the search is done with, for the new frames to be written over.
+using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
+                                                                  std::vector<std::vector<float>> spare)>;
 
 // The recording's pictures through the frame grabber, decoded at most `kGrayWidth` wide
 // and made gray on two more threads while the grabber decodes the next ones.

@@ -19,7 +19,7 @@ const std::array<float, 256> kByteValues = [] {
 
 }  // namespace
 
-std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
+std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::vector<float> cells) {
     if (picture.isNull() || width <= 0)
         return std::nullopt;
     const double exact = double(picture.height()) * width / std::max(1, picture.width());
@@ -27,7 +27,9 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull())
         return std::nullopt;
-    GrayFrame frame{width, height, std::vector<float>(std::size_t(width) * std::size_t(height))};
+    // Every cell is written below: cells of the right size need no clearing first.
+    cells.resize(std::size_t(width) * std::size_t(height));
+    GrayFrame frame{width, height, std::move(cells)};
     const auto keepRow = [&](const uchar* levels, int y) {
         std::transform(levels, levels + width, frame.pixels.begin() + std::ptrdiff_t(y) * width,
                        [](uchar level) { return kByteValues[level]; });
@@ -49,7 +51,8 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     return frame;
 }
 
-GrayingThread::GrayingThread(int width) : m_width(width) {
+GrayingThread::GrayingThread(int width, std::vector<std::vector<float>> spare)
+    : m_width(width), m_spare(std::move(spare)) {
     for (int i = 0; i < kWorkers; ++i)
         m_workers.emplace_back([this](std::stop_token stop) { run(stop); });
 }
@@ -89,6 +92,7 @@ std::map<double, GrayPicture> GrayingThread::finish() {
 void GrayingThread::run(std::stop_token stop) {
     for (;;) {
         Queued next;
+        std::vector<float> cells;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, stop, [this] { return !m_queue.empty() || m_closed; });
@@ -96,8 +100,12 @@ void GrayingThread::run(std::stop_token stop) {
                 return;
             next = std::move(m_queue.front());
             m_queue.pop_front();
+            if (!m_spare.empty()) {
+                cells = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
         }
-        if (auto gray = makeGrayFrame(next.picture, m_width)) {
+        if (auto gray = makeGrayFrame(next.picture, m_width, std::move(cells))) {
             std::lock_guard lock(m_mutex);
             m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
         }

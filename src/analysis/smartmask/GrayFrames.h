@@ -15,8 +15,9 @@
 namespace mirovan {
 
 // The picture as a gray frame `width` pixels wide, its height keeping the picture's
-// proportions (at least 1 px); none for an empty picture or width.
-std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width);
+// proportions (at least 1 px); none for an empty picture or width. The cells are written
+// over `cells`, whose memory is reused when it is large enough.
+std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::vector<float> cells = {});
 
 // A picture of the recording as a gray frame, with the time of the frame it shows.
 struct GrayPicture {
@@ -27,10 +28,11 @@ struct GrayPicture {
 // Makes gray frames on two threads of their own, so that whoever decodes the pictures
 // goes on to the next one while earlier ones are converted (making gray costs more than
 // decoding small pictures). A picture whose frame time equals the one added before it
-// reuses that gray frame.
+// reuses that gray frame. New frames are written over the `spare` cells first: fresh
+// memory costs a page fault every 4 KiB, more than making the frame itself.
 class GrayingThread {
 public:
-    explicit GrayingThread(int width);
+    explicit GrayingThread(int width, std::vector<std::vector<float>> spare = {});
     // Waits for the pictures being converted; those still queued are dropped.
     ~GrayingThread() = default;
 
@@ -62,6 +64,7 @@ private:
     std::optional<Added> m_lastAdded;
     bool m_closed = false;
     std::map<double, GrayPicture> m_done;
+    std::vector<std::vector<float>> m_spare;
     std::vector<std::jthread> m_workers;
 };
 

@@ -1,5 +1,6 @@
 #include "analysis/smartmask/FrameTemplateSearch.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -41,18 +42,26 @@ QImage picture(const std::vector<float>& scene, int scroll, const std::vector<fl
 }
 
 // Pictures served from a fixed list of (probe time → picture, frame time), recording
-// every batch asked for.
+// every batch asked for, the cells of the frames served in it and the spare cells handed
+// back with it.
 struct Pictures {
     std::map<double, GrabbedFrame> shown;
     std::vector<std::vector<double>> asked;
+    std::vector<std::vector<const float*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
-        return [this](const std::vector<double>& times) {
+        return [this](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
             asked.push_back(times);
+            handedBack.emplace_back();
+            for (const std::vector<float>& cells : spare)
+                handedBack.back().push_back(cells.data());
             std::map<double, GrayPicture> answer;
+            served.emplace_back();
             for (double t : times)
-                if (auto found = shown.find(t); found != shown.end())
+                if (auto found = shown.find(t); found != shown.end()) {
                     answer[t] = GrayPicture{*makeGrayFrame(found->second.image, FrameTemplateSearch::kGrayWidth),
                                             found->second.time};
+                    served.back().push_back(answer[t].gray.pixels.data());
+                }
             return answer;
         };
     }
@@ -117,9 +126,12 @@ TEST(GrayFrames, ReadAsQtsGrayOfOpaqueAndTranslucentPictures) {
     }
 }
 
+// A spare buffer of stale cells is written over whole by one of the new frames.
 TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
     const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
-    GrayingThread graying(180);
+    std::vector<std::vector<float>> spare{std::vector<float>(std::size_t(kGrayWidth * kGrayHeight), 7.0f)};
+    const float* spareCells = spare[0].data();
+    GrayingThread graying(180, std::move(spare));
     graying.add(0.0, first, 0.0);
     graying.add(0.02, first, 0.0);  // the same frame again
     graying.add(0.04, QImage(), 0.04);
@@ -131,6 +143,7 @@ TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThos
     EXPECT_EQ(gray.at(0.02).time, 0.0);
     EXPECT_EQ(gray.at(0.05).gray, *makeGrayFrame(second, 180));
     EXPECT_EQ(gray.at(0.05).time, 0.05);
+    EXPECT_TRUE(gray.at(0.0).gray.pixels.data() == spareCells || gray.at(0.05).gray.pixels.data() == spareCells);
 }
 
 TEST(FrameTemplateSearch, FollowsScrollingContentAcrossJumpsAndCountsAFrameShownTwiceOnce) {
@@ -184,6 +197,8 @@ TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
     }
 }
 
+// The frames of a batch that the search is done with come back with the next batch to be
+// written over.
 TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsProgressPerBatch) {
     const std::vector<float> scene = noise(1);
     Pictures pictures;
@@ -199,6 +214,13 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     EXPECT_EQ(reports, (std::vector<double>{0.4, 0.55}));
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
+    // The next batch is written over the cells of the first, all but the last frame, which
+    // the next one is compared with.
+    EXPECT_TRUE(pictures.handedBack[0].empty());
+    std::vector<const float*> doneWith(pictures.served[0].begin(), pictures.served[0].end() - 1);
+    std::sort(doneWith.begin(), doneWith.end());
+    std::sort(pictures.handedBack[1].begin(), pictures.handedBack[1].end());
+    EXPECT_EQ(pictures.handedBack[1], doneWith);
 
     pictures.shown.erase(probes[20]);
     EXPECT_EQ(search(pictures, probes).size(), 20u);
