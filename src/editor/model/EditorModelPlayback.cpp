@@ -75,15 +75,21 @@ double EditorModel::playbackClock(PlaybackRun& run) {
         if (heard && *heard != run.heard) {
             run.heard = *heard;
             run.heardAt = current;
+            run.soundStalled = false;
         }
         const double sinceHeard = current - run.heardAt;
-        const double soundTime = run.soundStart + std::max(0.0, run.heard) + sinceHeard;
-        if (heard && sinceHeard < kSoundStall)
-            return soundTime;
-        // The sound stalled or stopped: go on by the steady clock from here.
-        run.followsSound = false;
-        run.s0 = run.last;
-        run.t0 = current;
+        // Once the sound moves again after a stall the picture waits for it, so the two
+        // stay together after a gap in the sound.
+        if (heard && !run.soundStalled && sinceHeard < kSoundStall)
+            return run.soundStart + std::max(0.0, run.heard) + sinceHeard;
+        if (!heard)
+            run.followsSound = false;
+        if (!run.soundStalled || !heard) {
+            // The sound stalled or stopped: go on by the steady clock from here.
+            run.soundStalled = heard.has_value();
+            run.s0 = run.last;
+            run.t0 = current;
+        }
     }
     return run.s0 + (current - run.t0);
 }

@@ -17,8 +17,9 @@ struct EditorModel::PlaybackRun {
     // The steady clock: edited time s0 at steady time t0.
     double s0 = 0;
     double t0 = 0;
-    // The sound clock, while the sound plays and moves.
+    // The sound clock, while the sound plays; while it stands still the steady clock runs.
     bool followsSound = false;
+    bool soundStalled = false;
     double soundStart = 0;
     double heard = -1;
     double heardAt = 0;

@@ -93,6 +93,12 @@ TEST_F(EditorPlaybackTest, ThePictureFollowsTheSoundAndTheSteadyClockWhenTheSoun
     run(*model, 1.0, 0.0);
     EXPECT_NEAR(model->playhead().get(), 0.5 + 1.0, 0.03);
     EXPECT_TRUE(model->isPlaying().get());
+    // The sound moves again, a second behind: the picture waits for it, then follows it.
+    run(*model, 0.5, 1.0);
+    EXPECT_NEAR(model->playhead().get(), 1.5, 0.03);
+    run(*model, 1.0, 1.0);
+    EXPECT_NEAR(model->playhead().get(), *card->heard, 0.03);
+    EXPECT_NEAR(model->playhead().get(), 2.0, 0.03);
 }
 
 TEST_F(EditorPlaybackTest, WithoutSoundThePictureRunsOnTheSteadyClockToTheEnd) {
