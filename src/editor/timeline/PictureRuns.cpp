@@ -13,9 +13,9 @@ namespace {
 // Shorter runs cost more to put together than their copies do.
 constexpr std::size_t kShortestRun = 4;
 // Keeps a run's picture small and lets a scrolled lane put together only what it shows.
-constexpr int kColumn = 1024;
+constexpr int kColumn = 256;
 // Enough for the runs of every picture a lane shows at once.
-constexpr std::size_t kMostRuns = 12;
+constexpr std::size_t kMostRuns = 48;
 
 }  // namespace
 
