@@ -21,13 +21,16 @@ void EmptyAudioRow::paintEvent(QPaintEvent*) {
     // Shown over the visible part of the lane, cut off on one line.
     const QRect visible = visibleRegion().boundingRect();
     const double start = std::max(left, double(visible.left()) + left);
-    painter.drawText(QRectF(start, 0, visible.right() - start, laneHeight()), Qt::AlignVCenter | Qt::AlignLeft,
-                     line(font, std::max(0, visible.right() - int(start))));
+    const QStaticText& text = line(font, std::max(0, visible.right() - int(start)));
+    // Centred on the font's line height, as text drawn in the row's rectangle is.
+    painter.drawStaticText(QPointF(start, (laneHeight() - QFontMetricsF(font).height()) / 2), text);
 }
 
-const QString& EmptyAudioRow::line(const QFont& font, int width) {
+const QStaticText& EmptyAudioRow::line(const QFont& font, int width) {
     if (width != m_lineWidth || font != m_lineFont) {
-        m_line = QFontMetrics(font, this).elidedText(text(), Qt::ElideRight, width);
+        m_line = QStaticText(QFontMetrics(font, this).elidedText(text(), Qt::ElideRight, width));
+        m_line.setTextFormat(Qt::PlainText);
+        m_line.prepare(QTransform(), font);
         m_lineFont = font;
         m_lineWidth = width;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStaticText>
 #include <QString>
 
 #include "editor/timeline/LaneWidget.h"
@@ -19,11 +20,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The hint cut off to `width` in `font`, kept until either changes: laying out the
-    // long sentence again is most of what a paint of this row costs.
-    const QString& line(const QFont& font, int width);
+    // The hint cut off to `width` in `font` and laid out, kept until either changes:
+    // laying out the long sentence again is most of what a paint of this row costs.
+    const QStaticText& line(const QFont& font, int width);
 
-    QString m_line;
+    QStaticText m_line;
     QFont m_lineFont;
     int m_lineWidth = -1;
 };
