@@ -15,69 +15,11 @@
 
 #include "model/look/AppearanceSettings.h"
 #include "presenting/PresentationController.h"
+#include "presenting/PresenterLiveDot.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
 namespace {
-
-constexpr int kDotSize = 8;
-constexpr int kPulseMs = 1400;
-
-// A red dot whose halo grows out of it and fades, once every 1.4 s.
-class LiveDot : public QWidget {
-public:
-    explicit LiveDot(QWidget* parent) : QWidget(parent) {
-        setFixedSize(kDotSize * 3, kDotSize * 3);
-        m_pulse.setStartValue(0.0);
-        m_pulse.setEndValue(1.0);
-        m_pulse.setDuration(kPulseMs);
-        m_pulse.setEasingCurve(QEasingCurve::OutCubic);
-        m_pulse.setLoopCount(-1);
-        // The ease-out leaves the halo still for most of each pulse: only a change that
-        // shows is drawn.
-        connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] {
-            if (haloStep() != m_paintedStep)
-                update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { m_pulse.start(); }
-    void hideEvent(QHideEvent*) override { m_pulse.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QPointF centre = rect().center() + QPointF(0.5, 0.5);
-        const Halo shown = halo();
-        m_paintedStep = haloStep();
-        QColor colour(Qt::red);
-        colour.setAlphaF(shown.opacity);
-        painter.setBrush(colour);
-        painter.drawEllipse(centre, shown.radius, shown.radius);
-        painter.setBrush(Qt::red);
-        painter.drawEllipse(centre, kDotSize / 2.0, kDotSize / 2.0);
-    }
-
-private:
-    struct Halo {
-        double opacity;
-        double radius;
-    };
-
-    Halo halo() const {
-        const double progress = m_pulse.currentValue().toDouble();
-        return {0.35 * (1 - progress), kDotSize / 2.0 * (1 + 1.2 * progress)};
-    }
-    // The halo as drawn: its opacity in 8-bit steps and its radius in quarter points.
-    std::pair<int, int> haloStep() const {
-        const Halo shown = halo();
-        return {int(std::lround(255 * shown.opacity)), int(std::lround(4 * shown.radius))};
-    }
-
-    QVariantAnimation m_pulse;
-    std::pair<int, int> m_paintedStep{-1, -1};
-};
 
 QToolButton* barButton(const char* symbol, const QString& title, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -146,7 +88,7 @@ PresenterPill::PresenterPill(PresentationController& presentation, AppearanceSet
     status->setSpacing(8);
     // A tool button knows nothing of a layout inside it: the layout sizes it.
     status->setSizeConstraint(QLayout::SetFixedSize);
-    m_dot = new LiveDot(m_status);
+    m_dot = new PresenterLiveDot(m_status);
     m_word = new QLabel(QStringLiteral("Presenting"), m_status);
     QFont wordFont = m_word->font();
     wordFont.setPointSize(13);

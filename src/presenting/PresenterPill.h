@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +16,7 @@ class QToolButton;
 namespace mirovan {
 
 class AppearanceSettings;
+class PresenterLiveDot;
 class PresentationController;
 
 // The small floating pill on the presenter's own screen while the stage is presented in
@@ -41,6 +41,7 @@ public:
     static QString elapsedText(double seconds);
     QString shareNote() const;
 
+    PresenterLiveDot& liveDot() const { return *m_dot; }
     QToolButton& statusButton() const { return *m_status; }
     QToolButton& phoneButton() const { return *m_phone; }
     QToolButton& shotsButton() const { return *m_shots; }
@@ -66,7 +67,7 @@ private:
     std::function<void()> m_onStop;
     SteadyTime m_startedAt;
     bool m_collapsed = false;
-    QWidget* m_dot;
+    PresenterLiveDot* m_dot;
     QToolButton* m_status;
     QLabel* m_word;
     QLabel* m_time;
