@@ -2,7 +2,7 @@
 // canvas at 1920 × 1080 beside the stage (peer: the stage alone), in frames painted and
 // processor time; the idle animations of presenting (the presenter pill's live dot and
 // the floating camera's moving bubble outline; peer: the same event loop with nothing
-// animating), in processor time; and a global hot key's latency from the key press on
+// animating), in processor time and widget paints a second; and a global hot key's latency from the key press on
 // the X server to its action (peer: the same press as a focused window's shortcut), at
 // the 95th percentile. The hot keys need an X display (xvfb-run, QT_QPA_PLATFORM=xcb).
 #include <benchmark/benchmark.h>
@@ -51,10 +51,15 @@ void runLoop(int milliseconds, int interval, const std::function<void()>& tick) 
     loop.exec();
 }
 
-// Counts the paints a widget receives.
+// Counts the paints a widget receives, and with `withChildren` those of the widgets inside it.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    explicit PaintCounter(QWidget& widget, bool withChildren = false) {
+        widget.installEventFilter(this);
+        if (withChildren)
+            for (QWidget* child : widget.findChildren<QWidget*>())
+                child->installEventFilter(this);
+    }
     int paints = 0;
 
 protected:
@@ -123,11 +128,17 @@ void IdleAnimations(benchmark::State& state) {
         camera->start();
     }
     for (auto _ : state) {
+        std::unique_ptr<PaintCounter> pillPaints = pill ? std::make_unique<PaintCounter>(*pill, true) : nullptr;
+        std::unique_ptr<PaintCounter> cameraPaints =
+            camera ? std::make_unique<PaintCounter>(camera->view()) : nullptr;
         const double cpu = processSeconds();
         const auto wall = std::chrono::steady_clock::now();
         runLoop(3000, 0, {});
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
         state.counters["cpu_percent"] = 100 * (processSeconds() - cpu) / seconds;
+        // Widget paints a second: the pill's counts each of its widgets drawn in a repaint.
+        state.counters["pill_paints_per_s"] = pillPaints ? pillPaints->paints / seconds : 0;
+        state.counters["camera_paints_per_s"] = cameraPaints ? cameraPaints->paints / seconds : 0;
         state.counters["bubble_animating"] = camera && camera->view().isAnimating();
     }
     state.SetLabel(animating ? "the live dot and the moving bubble" : "peer: nothing animating");

@@ -24,11 +24,8 @@ namespace {
 constexpr int kVirtualSide = 10000;
 constexpr int kTickMilliseconds = 33;
 
-QImage solid(QColor colour) {
-    QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
+// The bubble's colour until the camera's first picture.
+const QColor kWaitingColour(0, 0, 0, 153);
 
 }  // namespace
 
@@ -70,26 +67,19 @@ WebcamPose FloatingCameraView::virtualPose(const WebcamBubble& style, QPainter& 
     return pose;
 }
 
-void FloatingCameraView::paintBubble(QPainter& painter, const QImage& picture, const WebcamBubble& style,
-                                     double t) const {
-    painter.save();
-    const WebcamPose pose = virtualPose(style, painter);
-    paintWebcamBubble(painter, picture, pose, style, QSize(kVirtualSide, kVirtualSide), t);
-    painter.restore();
-}
-
-QImage FloatingCameraView::outlineMask(double t) const {
-    QImage mask(size(), QImage::Format_ARGB32_Premultiplied);
+QImage FloatingCameraView::outlineMask(double t, const QRect& area) const {
+    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     const WebcamBubble& style = m_services.appearance.value().webcam;
     QPainter painter(&mask);
+    painter.translate(-area.topLeft());
     const WebcamPose pose = virtualPose(style, painter);
     fillWebcamBubbleShape(painter, pose, style, QSize(kVirtualSide, kVirtualSide), t, Qt::white);
     return mask;
 }
 
 bool FloatingCameraView::isInBubble(QPointF point) const {
-    const QPoint at = point.toPoint();
+    const QPoint at = point.toPoint() - m_outlineOrigin;
     return m_outline.rect().contains(at) && qAlpha(m_outline.pixel(at)) >= 128;
 }
 
@@ -97,9 +87,14 @@ void FloatingCameraView::updateOutline() {
     if (size().isEmpty())
         return;
     m_outlineTime = time();
-    m_outline = outlineMask(m_outlineTime);
+    // Only the pixels the bubble may touch (a drawn outline lands on whole pixels, a
+    // pixel past its rectangle at most): the rest of the view is clear anyway.
+    const QRect touched = bubbleRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+    m_outlineOrigin = touched.topLeft();
+    m_outline = outlineMask(m_outlineTime, touched);
     if (isVisible())
-        setFloatingRegion(*window(), m_surface, QRegion(QBitmap::fromImage(m_outline.createAlphaMask())));
+        setFloatingRegion(*window(), m_surface,
+                          QRegion(QBitmap::fromImage(m_outline.createAlphaMask())).translated(m_outlineOrigin));
 }
 
 void FloatingCameraView::lookChanged() {
@@ -122,10 +117,13 @@ void FloatingCameraView::paintEvent(QPaintEvent*) {
     const Appearance& look = m_services.appearance.value();
     if (!look.recordsWebcam)
         return;
-    // Dark until the camera's first picture.
-    const QImage picture = hasPicture() ? wrapFrameImage(m_preview.picture()) : solid(QColor(0, 0, 0, 153));
+    const WebcamPose pose = virtualPose(look.webcam, painter);
+    const QSize output(kVirtualSide, kVirtualSide);
     // At the outline's time, so the picture fills exactly the shape that takes the pointer.
-    paintBubble(painter, picture, look.webcam, m_outlineTime);
+    if (hasPicture())
+        paintWebcamBubble(painter, wrapFrameImage(m_preview.picture()), pose, look.webcam, output, m_outlineTime);
+    else
+        paintWebcamBubble(painter, kWaitingColour, pose, look.webcam, output, m_outlineTime);
 }
 
 void FloatingCameraView::resizeEvent(QResizeEvent* event) {

@@ -65,12 +65,10 @@ private:
 
     void lookChanged();
     double time() const { return m_clock.elapsed() / 1000.0; }
-    // The stage painter draws the bubble at `area` of this view for time `t`.
     // The bubble's pose on the virtual output, with `painter` moved so that it lands in the view.
     WebcamPose virtualPose(const WebcamBubble& style, QPainter& painter) const;
-    void paintBubble(QPainter& painter, const QImage& picture, const WebcamBubble& style, double t) const;
-    // The outline's coverage over the whole view (alpha), at the time last drawn.
-    QImage outlineMask(double t) const;
+    // The outline's coverage (alpha) over `area` of the view at time `t`.
+    QImage outlineMask(double t, const QRect& area) const;
     void updateOutline();
 
     Services m_services;
@@ -79,7 +77,8 @@ private:
     QElapsedTimer m_clock;
     QTimer m_ticks;
     double m_outlineTime = 0;
-    QImage m_outline;
+    QImage m_outline;  // over the bubble's pixels, from m_outlineOrigin of the view
+    QPoint m_outlineOrigin;
     Drag m_drag = Drag::none;
     QPointF m_pressGlobal;
     QPoint m_windowAtPress;

@@ -127,13 +127,39 @@ void clearPicture(QImage& image, QSize size) {
     image.fill(Qt::transparent);
 }
 
-}  // namespace
+// `pixel` (premultiplied) times `alpha` / 255, rounded as the painter's own blending does.
+QRgb multiplied(QRgb pixel, uint alpha) {
+    quint64 t = ((quint64(pixel) | (quint64(pixel) << 24)) & 0x00ff00ff00ff00ffULL) * alpha;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return QRgb(t) | QRgb(t >> 24);
+}
 
-void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
-                       QSize output, double time) {
+// `cut` (opaque white inside the shape) in `colour`: what covering it with a picture of
+// that colour alone and cutting it to the shape gives, without a picture to scale.
+void fillCut(QImage& video, const QImage& cut, const QColor& colour) {
+    if (video.size() != cut.size())
+        video = QImage(cut.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb fill = colour.rgba64().premultiplied().toArgb32();
+    const int width = cut.width();
+    for (int y = 0; y < cut.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(cut.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(video.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint alpha = qAlpha(in[x]);
+            out[x] = alpha == 255 ? fill : alpha == 0 ? 0 : multiplied(fill, alpha);
+        }
+    }
+}
+
+// The bubble with all its layers; `fillVideo` draws what fills the shape onto the
+// video layer, given the layer, the bubble's rectangle on it and the shape's cut-out.
+template <typename FillVideo>
+void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output, double time,
+                 const FillVideo& fillVideo) {
     const QRectF bubble(pose.rect.minX() * output.width(), pose.rect.minY() * output.height(),
                         pose.rect.width() * output.width(), pose.rect.height() * output.height());
-    if (bubble.width() <= 2 || bubble.height() <= 2 || pose.opacity <= 0.001 || webcam.isNull())
+    if (bubble.width() <= 2 || bubble.height() <= 2 || pose.opacity <= 0.001)
         return;
     const double m = std::min(bubble.width(), bubble.height());
     const BubbleShape shape{style, pose, isPathShape(style.shape) && pose.roundness >= 0.499, time};
@@ -146,7 +172,9 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
     const double wideDrop = 0.05 * m;
 
     // Everything is drawn into a layer around the bubble, then faded as a whole.
-    const double pad = std::ceil(std::max(3 * wideBlur + wideDrop, borderWidth) + 2);
+    // Room for the shadows' spread, or for the border alone: a layer no larger than what
+    // it holds, since every paint of it costs its whole area.
+    const double pad = std::ceil(std::max(shadows ? 3 * wideBlur + wideDrop : 0.0, borderWidth) + 2);
     const QRect area = bubble.adjusted(-pad, -pad, pad, pad).toAlignedRect();
     const QRectF local = bubble.translated(-area.topLeft());
     const LayerGeometry geometry{area.size(),
@@ -201,22 +229,7 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
             layers.geometry = geometry;
     }
 
-    // The webcam picture covers the bubble, centred, cut to the shape.
-    clearPicture(layers.video, area.size());
-    {
-        QPainter vp(&layers.video);
-        vp.setRenderHint(QPainter::SmoothPixmapTransform);
-        vp.setRenderHint(QPainter::Antialiasing);
-        const double f = std::max(local.width() / webcam.width(), local.height() / webcam.height());
-        vp.setClipRect(local);
-        vp.translate(local.center());
-        vp.scale(style.mirrors ? -f : f, f);
-        vp.drawImage(QPointF(-webcam.width() / 2.0, -webcam.height() / 2.0), webcam);
-        vp.resetTransform();
-        vp.setClipping(false);
-        vp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        vp.drawImage(0, 0, layers.cut);
-    }
+    fillVideo(layers.video, local, layers.cut);
     // Over nothing, the picture is the layer itself.
     const QImage* layer = &layers.video;
     if (backdrop) {
@@ -234,6 +247,36 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
     painter.setOpacity(std::min(1.0, pose.opacity));
     painter.drawImage(area.topLeft(), *layer);
     painter.restore();
+}
+
+}  // namespace
+
+void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
+                       QSize output, double time) {
+    if (webcam.isNull())
+        return;
+    paintBubble(painter, pose, style, output, time, [&](QImage& video, const QRectF& local, const QImage& cut) {
+        // The webcam picture covers the bubble, centred, cut to the shape.
+        clearPicture(video, cut.size());
+        QPainter vp(&video);
+        vp.setRenderHint(QPainter::SmoothPixmapTransform);
+        vp.setRenderHint(QPainter::Antialiasing);
+        const double f = std::max(local.width() / webcam.width(), local.height() / webcam.height());
+        vp.setClipRect(local);
+        vp.translate(local.center());
+        vp.scale(style.mirrors ? -f : f, f);
+        vp.drawImage(QPointF(-webcam.width() / 2.0, -webcam.height() / 2.0), webcam);
+        vp.resetTransform();
+        vp.setClipping(false);
+        vp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        vp.drawImage(0, 0, cut);
+    });
+}
+
+void paintWebcamBubble(QPainter& painter, const QColor& colour, const WebcamPose& pose, const WebcamBubble& style,
+                       QSize output, double time) {
+    paintBubble(painter, pose, style, output, time,
+                [&](QImage& video, const QRectF&, const QImage& cut) { fillCut(video, cut, colour); });
 }
 
 void fillWebcamBubbleShape(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output,

@@ -14,6 +14,11 @@ namespace mirovan {
 // and cut-out of the last bubbles drawn on the calling thread are kept for the next call.
 void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
                        QSize output, double time);
+// The same bubble filled with a flat `colour` in place of a picture (a camera's stand-in
+// until its first picture), as a picture of that colour alone would fill it, without a
+// picture to scale and cut on every paint.
+void paintWebcamBubble(QPainter& painter, const QColor& colour, const WebcamPose& pose, const WebcamBubble& style,
+                       QSize output, double time);
 // Fills the bubble's outline alone, as `paintWebcamBubble` cuts the picture to it: what
 // the bubble covers, for hit tests and window shapes, without the picture's layers.
 void fillWebcamBubbleShape(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output,

@@ -54,6 +54,49 @@ TEST(WebcamBubblePainterTest, TheShapeAloneCoversWhatTheBubbleDraws) {
     }
 }
 
+// A bubble filled with a flat colour is, pixel for pixel, one whose picture is that colour
+// alone, with its border, shadows and fade. (Off the pixel grid they part along the edge
+// of the bubble's rectangle, where the picture's clip softens it and the flat fill does not.)
+TEST(WebcamBubblePainterTest, AFlatColourFillsTheBubbleAsAPictureOfThatColour) {
+    const QSize output(320, 240);
+    const QColor colour(0, 0, 0, 153);
+    QImage picture(2, 2, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    for (WebcamShape shape : {WebcamShape::circle, WebcamShape::landscape, WebcamShape::bubble, WebcamShape::flower}) {
+        for (bool chrome : {false, true}) {
+            SCOPED_TRACE(std::string(rawText(shape)) + (chrome ? " with border and shadow" : ""));
+            WebcamBubble style;
+            style.shape = shape;
+            style.hasBorder = chrome;
+            style.hasShadow = chrome;
+            WebcamPose pose;
+            pose.rect = {{0.2, 0.25}, {0.5, 0.5}};
+            pose.roundness = WebcamShapes::roundness(shape);
+            pose.opacity = chrome ? 0.8 : 1;
+            QImage fromPicture(output, QImage::Format_ARGB32_Premultiplied), flat;
+            fromPicture.fill(QColor(200, 120, 40));
+            flat = fromPicture.copy();
+            {
+                QPainter painter(&fromPicture);
+                paintWebcamBubble(painter, picture, pose, style, output, 3.25);
+            }
+            {
+                QPainter painter(&flat);
+                paintWebcamBubble(painter, colour, pose, style, output, 3.25);
+            }
+            int differing = 0, changed = 0;
+            for (int y = 0; y < output.height(); ++y)
+                for (int x = 0; x < output.width(); ++x) {
+                    const QRgb a = fromPicture.pixel(x, y), b = flat.pixel(x, y);
+                    differing += a != b;
+                    changed += b != qRgb(200, 120, 40);
+                }
+            EXPECT_GT(changed, 100 * 100);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 struct BubbleCase {
     const char* name;
     std::function<void(WebcamBubble&, WebcamPose&, double&)> change;
