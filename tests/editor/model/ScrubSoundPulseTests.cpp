@@ -41,18 +41,28 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// One sound server and application for the suite: Qt's sound engine connects once per
+// process, to the server of its first use.
 class SoundPulse : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        server = new PrivatePulseServer;
+        application = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete application;
+        delete server;
+    }
     void SetUp() override {
-        if (!server.isRunning())
+        if (!server->isRunning())
             GTEST_SKIP() << "no PulseAudio here";
     }
 
-    PrivatePulseServer server;
-    int argc = 1;
-    char name[10] = "app_tests";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
+    static inline PrivatePulseServer* server = nullptr;
+    static inline int argc = 1;
+    static inline char name[10] = "app_tests";
+    static inline char* argv[2] = {name, nullptr};
+    static inline QCoreApplication* application = nullptr;
 };
 
 // The picture follows the sound's position, so it must be what has been heard: what the
@@ -68,7 +78,7 @@ TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayed) {
     QtAudioOutput output;
     bool started = false;
     std::vector<std::pair<double, double>> positions;  // steady clock, position
-    const MonitorRecording recording = server.record(7.5, [&] {
+    const MonitorRecording recording = server->record(7.5, [&] {
         started = output.start(samples, 0, kRate);
         QElapsedTimer clock;
         clock.start();
@@ -105,7 +115,7 @@ TEST_F(SoundPulse, ASnippetPlayedFastKeepsItsPitchAndAFadeEndsInSilence) {
     QtAudioOutput output;
     bool started = false;
     // Ten seconds of tone at twice the speed would sound for five: the fade comes first.
-    const MonitorRecording recording = server.record(5.0, [&] {
+    const MonitorRecording recording = server->record(5.0, [&] {
         started = output.startSnippet(tone(440, 10), kRate, 2.0);
         pump(2.5);
         output.setVolume(0);
