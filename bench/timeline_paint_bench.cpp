@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "editor/timeline/EditorTimeline.h"
 #include "editor/timeline/LaneOverlays.h"
+#include "editor/timeline/LaneWidget.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 
@@ -118,6 +120,26 @@ void paintAll(benchmark::State& state, double duration) {
 void BM_PaintOneMinute(benchmark::State& state) { paintAll(state, 60); }
 void BM_PaintOneHour(benchmark::State& state) { paintAll(state, 3600); }
 
+// The pointer moving along the clip lane of the one-hour project, a slice further at each
+// step: the lane shows another slice hovered, and the window is painted again.
+void BM_HoverStepOneHour(benchmark::State& state) {
+    Project project(3600);
+    QWidget* canvas = project.canvas();
+    QWidget* clip = project.timeline().lane(TimelineLane::clip);
+    const QRegion shown = canvas->visibleRegion();
+    QImage image(shown.boundingRect().size(), QImage::Format_ARGB32_Premultiplied);
+    double x = 100;
+    for (auto _ : state) {
+        x = x > clip->width() - 100 ? 100 : x + 5;
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 20), clip->mapToGlobal(QPointF(x, 20)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(clip, &move);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        canvas->render(&painter, QPoint(), shown);
+    }
+}
+
 // A playhead step: the overlays ask for two strips, which are then drawn.
 void BM_PlayheadMoveOneHour(benchmark::State& state) {
     Project project(3600);
@@ -165,6 +187,7 @@ BENCHMARK(BM_FilmstripPrescaled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilmstripScaledWhileDrawing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOneMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOneHour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverStepOneHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayheadMoveOneHour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
