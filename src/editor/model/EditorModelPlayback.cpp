@@ -78,18 +78,17 @@ double EditorModel::playbackClock(PlaybackRun& run) {
             run.soundStalled = false;
         }
         const double sinceHeard = current - run.heardAt;
-        // Once the sound moves again after a stall the picture waits for it, so the two
-        // stay together after a gap in the sound.
         if (heard && !run.soundStalled && sinceHeard < kSoundStall)
             return run.soundStart + std::max(0.0, run.heard) + sinceHeard;
-        if (!heard)
-            run.followsSound = false;
-        if (!run.soundStalled || !heard) {
-            // The sound stalled or stopped: go on by the steady clock from here.
-            run.soundStalled = heard.has_value();
+        // The sound stalled or stopped: go on by the steady clock from here. Once a stalled
+        // sound moves again the picture waits for it, so the two stay together after a gap.
+        if (!run.soundStalled) {
+            run.soundStalled = true;
             run.s0 = run.last;
             run.t0 = current;
         }
+        if (!heard)
+            run.followsSound = false;
     }
     return run.s0 + (current - run.t0);
 }
