@@ -11,6 +11,10 @@ namespace {
 // A sound position that has not moved for this long counts as stalled; the picture then
 // goes on by the steady clock.
 constexpr double kSoundStall = 0.25;
+// A sound server may take a while to start a new stream (a null sink settles its latency
+// for over a second); the picture holds its first frame until the sound moves, but no
+// longer than this, after which a sound that never starts counts as stalled.
+constexpr double kSoundStartLimit = 3.0;
 
 }  // namespace
 
@@ -77,8 +81,13 @@ double EditorModel::playbackClock(PlaybackRun& run) {
             run.heardAt = current;
             run.soundStalled = false;
         }
+        if (heard && !run.soundStarted) {
+            run.soundStarted = *heard > 0;
+            if (!run.soundStarted && current - run.heardAt < kSoundStartLimit)
+                return run.soundStart;
+        }
         const double sinceHeard = current - run.heardAt;
-        if (heard && !run.soundStalled && sinceHeard < kSoundStall)
+        if (heard && run.soundStarted && !run.soundStalled && sinceHeard < kSoundStall)
             return run.soundStart + std::max(0.0, run.heard) + sinceHeard;
         // The sound stalled or stopped: go on by the steady clock from here. Once a stalled
         // sound moves again the picture waits for it, so the two stay together after a gap.

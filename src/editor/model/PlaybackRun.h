@@ -17,8 +17,10 @@ struct EditorModel::PlaybackRun {
     // The steady clock: edited time s0 at steady time t0.
     double s0 = 0;
     double t0 = 0;
-    // The sound clock, while the sound plays; while it stands still the steady clock runs.
+    // The sound clock, while the sound plays; until it first moves the picture holds, and
+    // while it stands still later the steady clock runs.
     bool followsSound = false;
+    bool soundStarted = false;
     bool soundStalled = false;
     double soundStart = 0;
     double heard = -1;

@@ -196,6 +196,13 @@ void QtAudioOutput::stop() {
 std::optional<double> QtAudioOutput::position() const {
     if (!m_sink || !m_source || m_sink->state() == QAudio::StoppedState)
         return std::nullopt;
+    // Until the sound server asks for more than its first fill, nothing is known to have
+    // played: the sink's clock then only counts time since the fill. A null sink settling
+    // its latency holds that fill for over a second while the clock runs through it.
+    const bool firstFillOnly =
+        static_cast<qint64>(m_source->samplesMade() * sizeof(float)) <= m_sink->bufferSize() && m_source->bytesAvailable() > 0;
+    if (firstFillOnly)
+        return 0.0;
     // What was passed to the sink, less what it has not yet played, is what was heard. The
     // sink's clock counts what the sound server took, less the device's own latency, so
     // the samples still queued anywhere on the way are left out; each is an output

@@ -101,6 +101,33 @@ TEST_F(EditorPlaybackTest, ThePictureFollowsTheSoundAndTheSteadyClockWhenTheSoun
     EXPECT_NEAR(model->playhead().get(), 2.0, 0.03);
 }
 
+// A sound server can take over a second to start a new stream: the picture holds its
+// first frame until the sound moves, and goes by the steady clock only when it never does.
+TEST_F(EditorPlaybackTest, ThePictureHoldsItsFirstFrameUntilTheSoundStarts) {
+    auto model = open();
+    main.advance(Seconds(0.2));
+    model->setPlayhead(2);
+    model->play();
+    run(*model, 1.5, 0.0);
+    EXPECT_TRUE(model->isPlaying().get());
+    EXPECT_DOUBLE_EQ(model->playhead().get(), 2);
+    ASSERT_FALSE(log->frames.empty());
+    EXPECT_DOUBLE_EQ(log->frames.back(), 2);
+    // The sound starts: the picture follows it from the first frame on.
+    run(*model, 0.5, 1.0);
+    EXPECT_NEAR(model->playhead().get(), 2 + *card->heard, 0.03);
+    EXPECT_NEAR(model->playhead().get(), 2.5, 0.03);
+
+    // A sound that never starts: after three seconds held, the steady clock.
+    model->stop();
+    model->setPlayhead(0);
+    model->play();
+    run(*model, 2.9, 0.0);
+    EXPECT_DOUBLE_EQ(model->playhead().get(), 0);
+    run(*model, 1.1, 0.0);
+    EXPECT_NEAR(model->playhead().get(), 1.0, 0.03);
+}
+
 TEST_F(EditorPlaybackTest, WithoutSoundThePictureRunsOnTheSteadyClockToTheEnd) {
     card->available = false;  // no sound server
     auto model = open();
@@ -141,13 +168,13 @@ TEST_F(EditorPlaybackTest, StopAndRangePlay) {
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
     model->setSelection(EditorSelection::zoom(zoom.id));
     model->playSelection();
-    run(*model, 2.0, std::nullopt);
+    run(*model, 2.0, 1.0);
     EXPECT_FALSE(model->isPlaying().get());
     EXPECT_DOUBLE_EQ(model->playhead().get(), 3);
     model->stepFrames(-60 * 10);
     EXPECT_DOUBLE_EQ(model->playhead().get(), 0);
     model->play();
-    run(*model, 0.3, std::nullopt);
+    run(*model, 0.3, 1.0);
     model->stop();
     const double stopped = model->playhead().get();
     run(*model, 0.5, std::nullopt);

@@ -66,9 +66,12 @@ protected:
 };
 
 // The picture follows the sound's position, so it must be what has been heard: what the
-// sink played, not what was handed towards it. The clicks come after the null sink has
-// settled its latency for the new stream, which takes it a second or so.
-TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayed) {
+// sink played, not what was handed towards it, and nothing while the sink is still
+// starting (a null sink takes a first fill at once, then over a second to settle its
+// latency, while Qt's clock counts the fill as played). The monitor's own timing settles
+// with it, so when the programme began to sound is found from the later clicks, the
+// monitor's samples running on without a gap.
+TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayedFromTheStartOn) {
     const std::vector<double> clicks = {2.5, 3.5, 4.5};
     auto samples = std::make_shared<std::vector<float>>(static_cast<std::size_t>(5 * kRate), 0.0f);
     for (double at : clicks)
@@ -92,23 +95,34 @@ TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayed) {
     });
     ASSERT_TRUE(started);
 
-    // Each click's first loud sample, when it played, beside the position at that moment.
-    std::vector<double> heardAt;
-    double lastLoud = -1;
+    // Each click's first loud sample: where it lies in the monitor's samples, and when it played.
+    std::vector<std::pair<std::size_t, double>> heard;
     for (std::size_t i = 0; i < recording.samples.size(); ++i) {
         if (std::abs(recording.samples[i]) < 0.1)
             continue;
-        const double played = recording.playedAt(i);
-        if (lastLoud < 0 || played - lastLoud > 0.3)
-            heardAt.push_back(played);
-        lastLoud = played;
+        if (heard.empty() || i - heard.back().first > 0.3 * kRate)
+            heard.emplace_back(i, recording.playedAt(i));
     }
-    ASSERT_EQ(heardAt.size(), clicks.size());
+    ASSERT_EQ(heard.size(), clicks.size());
+    std::vector<double> beganAt;
     for (std::size_t k = 0; k < clicks.size(); ++k) {
-        const auto after = std::lower_bound(positions.begin(), positions.end(), std::pair{heardAt[k], 0.0});
-        ASSERT_TRUE(after != positions.begin() && after != positions.end());
-        EXPECT_NEAR(std::prev(after)->second, clicks[k], 0.045) << "click " << k;
+        if (k > 0)
+            ASSERT_NEAR(double(heard[k].first - heard[k - 1].first) / kRate, clicks[k] - clicks[k - 1], 0.002);
+        beganAt.push_back(heard[k].second - clicks[k]);
     }
+    std::sort(beganAt.begin(), beganAt.end());
+    const double began = beganAt[beganAt.size() / 2];
+
+    ASSERT_FALSE(positions.empty());
+    for (const auto& [at, position] : positions) {
+        const double programme = std::clamp(at - began, 0.0, 5.0);
+        if (programme >= 4.9)
+            break;
+        EXPECT_NEAR(position, programme, 0.045) << "at " << at - positions.front().first << " s after the start";
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_LT(positions.front().first, began) << "the start was not watched";
 }
 
 TEST_F(SoundPulse, ASnippetPlayedFastKeepsItsPitchAndAFadeEndsInSilence) {
