@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -25,6 +26,14 @@ inline void ensureApplication() {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
         new QApplication(argc, argv);
+}
+
+// QCoreApplication::exit() made while no exec() runs leaves the quit standing, and every
+// event loop started afterwards (a dialog's exec(), a QEventLoop) returns at once. One
+// turn of exec() ends the way a program's quit does and clears it for the next test.
+inline void finishQuitRequest() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // An adb that is never found, so that no test reaches a phone or the user's adb server.

@@ -166,6 +166,7 @@ TEST_F(MirovanAppTests, ClosingTheLastMainWindowQuitsButAPanelDoesNot) {
     app->window("stage")->close();
     executor.advance(Seconds(3));
     EXPECT_TRUE(quitAsked);
+    finishQuitRequest();
 }
 
 }  // namespace
