@@ -116,7 +116,9 @@ ProjectBundle flashAndClickProject(const std::filesystem::path& folder) {
     return bundle;
 }
 
-// What an editor window is made with, on the program's event loop.
+// What an editor window is made with, on the program's event loop rather than the tests'
+// manual executor: a loop pumped by hand keeps the main thread spinning, and on a loaded
+// machine the scheduler then takes it away for a tenth of a second at a time.
 struct WindowServices {
     EditorWindow::Services services() {
         ProjectExporter::Services exporting{main, background, folder.path() / "Exports", nullptr, nullptr, nullptr};
