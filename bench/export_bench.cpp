@@ -1,7 +1,8 @@
 // Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
 // 60 fps, a moving test pattern) under the default look:
 // - the whole export of 10 s at portrait 1080p H.264, 30 fps, against the bare encoder writing
-//   the same frames (the export's own output decoded back) with the same settings
+//   the same frames (the ones the export hands its encoder, drawn again beforehand) with
+//   the same settings, which "same_video" checks: 1 when both wrote the same video stream
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
@@ -17,9 +18,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -28,6 +30,7 @@
 
 #include <QGuiApplication>
 
+#include "media/project/ExportFrames.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
@@ -146,26 +149,25 @@ struct EncodeRate {
     double cpuMsPerFrame = 0;
 };
 
-// The encoder alone on the frames of `movie`, decoded back to the encoder's input format.
-EncodeRate bareEncoderRate(const fs::path& movie, int width, int height, int frameCount) {
-    const auto raw = scratch() / "frames.yuv";
-    run("ffmpeg -nostdin -v error -y -i '" + movie.string() + "' -f rawvideo -pix_fmt yuv420p '" + raw.string() + "'");
-    const auto output = scratch() / "bare.mp4";
+// The encoder alone on exactly the frames the export handed its encoder: drawn again
+// the export's way (`ExportFrames` over an equal renderer) before the clock starts, then
+// encoded with the export's settings into `output`.
+EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int frameCount, const fs::path& output) {
+    const ProjectContent content = ProjectContent::load(bundle);
+    ManualExecutor main;
+    DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
+    const ProjectEdits edits = editsFor(duration);
+    const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
+    auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
     fs::remove(output);
-    MovieWriter writer(output, width, height, RecordingFormat::h264, 30, false);
+    MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
+    renderer->reset(0);
+    ExportFrames drawn(content, edits, *renderer, writer, 30);
     std::vector<FramePtr> frames;
-    std::ifstream in(raw, std::ios::binary);
     for (int i = 0; i < frameCount; ++i) {
-        FramePtr frame = writer.makeEncoderFrame();
-        for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane == 0 ? height : height / 2, bytes = plane == 0 ? width : width / 2;
-            for (int y = 0; y < rows; ++y)
-                in.read(reinterpret_cast<char*>(frame->data[plane] + static_cast<ptrdiff_t>(y) * frame->linesize[plane]),
-                        bytes);
-        }
-        frames.push_back(std::move(frame));
+        frames.push_back(writer.makeEncoderFrame());
+        drawn.draw(i, *frames.back(), [] { return false; });
     }
-    fs::remove(raw);
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
     writer.start();
@@ -173,6 +175,17 @@ EncodeRate bareEncoderRate(const fs::path& movie, int width, int height, int fra
         writer.appendFrame(*frames[static_cast<size_t>(i)], i);
     writer.finish();
     return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount};
+}
+
+// The MD5 of a movie's video packets, as ffmpeg copies them out.
+std::string videoDigest(const fs::path& movie) {
+    const std::string command = "ffmpeg -nostdin -v error -i '" + movie.string() + "' -map 0:v:0 -c copy -f md5 -";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string digest;
+    char buffer[128];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
+        digest += buffer;
+    return digest;
 }
 
 void BM_ExportPortrait1080pH264(benchmark::State& state) {
@@ -204,7 +217,10 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         movie = scratch() / "exported.mp4";
         fs::rename(bench.exporter.state().url, movie);
     }
-    const EncodeRate theirs = bareEncoderRate(movie, 1080, 1920, kFrames);
+    const fs::path bare = scratch() / "bare.mp4";
+    const EncodeRate theirs = bareEncoderRate(bundle, kDuration, kFrames, bare);
+    // 1 when the encoder alone wrote the export's very video stream: the same frames in.
+    state.counters["same_video"] = videoDigest(movie) == videoDigest(bare) ? 1 : 0;
     state.counters["fps"] = ours;
     state.counters["encoder_fps"] = theirs.framesPerSecond;
     state.counters["ratio"] = theirs.framesPerSecond > 0 ? ours / theirs.framesPerSecond : 0;

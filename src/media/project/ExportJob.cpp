@@ -7,11 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "media/project/ExportFrames.h"
 #include "media/project/ProjectAudioMixer.h"
-#include "media/project/SequentialSegmentReader.h"
-#include "media/project/WebcamFrames.h"
 #include "media/scene/ProjectRenderer.h"
-#include "media/scene/RecordingError.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Task.h"
 
@@ -123,45 +121,13 @@ void ExportJob::finishAudioWhenDone() {
 }
 
 void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
-    const double frameTime = 1.0 / m_fps;
-    SequentialSegmentReader screen(m_content.bundle.segmentFiles(m_content.segments));
-    std::unique_ptr<WebcamFrames> webcam;
-    if (m_edits.webcam.isVisible)
-        webcam = std::make_unique<WebcamFrames>(m_content.bundle, m_content.webcam, true);
-    // Premultiplied forms of the writer's source formats: the same bytes for an opaque
-    // picture, and the ones the painter draws into fastest.
-    const bool wide = m_writer->sourceImageFormat() == QImage::Format_RGBA64;
-    const PixelDimensions size{m_writer->width(), m_writer->height()};
-    QImage picture(size.width, size.height,
-                   wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        throw RecordingError(RecordingError::Kind::writerFailed);
-
+    ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps);
+    const auto closed = [&queue] { return queue.isClosed(); };
     for (int64_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) * frameTime;
-        const double s = m_renderer->timeline().sourceTime(t);
-        ProjectRenderer::Request request;
-        request.time = t;
-        request.step = i == 0 ? 0 : frameTime;
-        if (auto frame = screen.frame(s)) {
-            request.video = wrapFrameImage(frame->frame);
-            request.videoTime = frame->time;
-        }
-        if (webcam)
-            request.webcam = webcam->frameAt(t, s, m_edits.cameraTakes);
-        // A cancelled export stops between the steps of a frame rather than after it, so
-        // that it never waits for a whole picture that nobody will see.
-        if (queue.isClosed())
-            return;
-        const auto assembled = m_renderer->assemble(request);
-        m_renderer->render(assembled.frame, picture);
-        if (queue.isClosed())
-            return;
         FramePtr converted = queue.spare();
         if (!converted)
             converted = m_writer->makeEncoderFrame();
-        m_writer->convert(picture, *converted, MovieWriter::Dither::added);
-        if (!queue.push({i, std::move(converted)}))
+        if (!frames.draw(i, *converted, closed) || !queue.push({i, std::move(converted)}))
             return;
     }
 }

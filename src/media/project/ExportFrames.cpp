@@ -1,0 +1,53 @@
+#include "media/project/ExportFrames.h"
+
+#include "media/project/WebcamFrames.h"
+#include "media/scene/ProjectRenderer.h"
+#include "media/scene/RecordingError.h"
+
+namespace mirovan {
+
+ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
+                           const MovieWriter& writer, int fps)
+    : m_edits(edits),
+      m_renderer(renderer),
+      m_writer(writer),
+      m_frameTime(1.0 / fps),
+      m_screen(content.bundle.segmentFiles(content.segments)) {
+    if (edits.webcam.isVisible)
+        m_webcam = std::make_unique<WebcamFrames>(content.bundle, content.webcam, true);
+    // Premultiplied forms of the writer's source formats: the same bytes for an opaque
+    // picture, and the ones the painter draws into fastest.
+    const bool wide = writer.sourceImageFormat() == QImage::Format_RGBA64;
+    m_picture = QImage(writer.width(), writer.height(),
+                       wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    if (m_picture.isNull())
+        throw RecordingError(RecordingError::Kind::writerFailed);
+}
+
+ExportFrames::~ExportFrames() = default;
+
+bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool()>& stopped) {
+    const double t = static_cast<double>(index) * m_frameTime;
+    const double s = m_renderer.timeline().sourceTime(t);
+    ProjectRenderer::Request request;
+    request.time = t;
+    request.step = index == 0 ? 0 : m_frameTime;
+    if (auto shown = m_screen.frame(s)) {
+        request.video = wrapFrameImage(shown->frame);
+        request.videoTime = shown->time;
+    }
+    if (m_webcam)
+        request.webcam = m_webcam->frameAt(t, s, m_edits.cameraTakes);
+    // A stopped export stops between the steps of a frame rather than after it, so that
+    // it never waits for a whole picture that nobody will see.
+    if (stopped())
+        return false;
+    const auto assembled = m_renderer.assemble(request);
+    m_renderer.render(assembled.frame, m_picture);
+    if (stopped())
+        return false;
+    m_writer.convert(m_picture, frame, MovieWriter::Dither::added);
+    return true;
+}
+
+}  // namespace mirovan

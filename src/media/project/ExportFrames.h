@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QImage>
+
+#include "media/project/MovieWriter.h"
+#include "media/project/ProjectContent.h"
+#include "media/project/SequentialSegmentReader.h"
+#include "model/project/edit/ProjectEdits.h"
+
+namespace mirovan {
+
+class ProjectRenderer;
+class WebcamFrames;
+
+// The frames of an export as its encoder takes them: each drawn by the renderer over the
+// recording's picture at its time and converted, dithered, into the writer's encoder
+// format. Frames are asked for in order, 0, 1, 2, …; the renderer's per-frame state
+// follows them. One caller at a time.
+class ExportFrames {
+public:
+    ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
+                 const MovieWriter& writer, int fps);
+    ~ExportFrames();
+
+    // Frame `index` into `frame`, one of the writer's encoder frames. False, with the
+    // frame unfinished, when `stopped` answers true between the steps of the frame.
+    bool draw(int64_t index, AVFrame& frame, const std::function<bool()>& stopped);
+
+private:
+    const ProjectEdits& m_edits;
+    ProjectRenderer& m_renderer;
+    const MovieWriter& m_writer;
+    double m_frameTime;
+    SequentialSegmentReader m_screen;
+    std::unique_ptr<WebcamFrames> m_webcam;
+    QImage m_picture;
+};
+
+}  // namespace mirovan
