@@ -5,7 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
-#include <vector>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -109,23 +108,29 @@ MIROVAN_AVX2 inline __m128i avx2Bytes(__m256i sums, __m256i offset, int shift) {
     return _mm_packus_epi16(words, words);
 }
 
-// Sixteen lumas of a row. Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each load, so
-// the sums come out in order.
-MIROVAN_AVX2 inline __m128i avx2Lumas(const uint8_t* row, __m256i factors, __m256i offset, int shift) {
+// Eight lumas of a row from eight pixels.
+MIROVAN_AVX2 inline __m128i avx2Lumas(__m256i pixels, __m256i factors, __m256i offset, int shift) {
     const __m256i zero = _mm256_setzero_si256();
-    __m128i halves[2];
-    for (int half = 0; half < 2; ++half) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32 * half));
-        halves[half] = avx2Bytes(
-            avx2Sums(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero), factors), offset, shift);
-    }
-    return _mm_unpacklo_epi64(halves[0], halves[1]);
+    return avx2Bytes(avx2Sums(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero), factors), offset,
+                     shift);
 }
 
-// Sixteen pixels of two rows at a time: eight 2 × 2 blocks. Returns the first column it
-// left to the caller.
+// Eight pixels with their noise (see ditherNoise), from column `at` of the noise rows.
+MIROVAN_AVX2 inline __m256i avx2Dithered(__m256i pixels, const DitherNoise& noise, int at) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(pixels, alpha), alpha);
+    const __m256i raise =
+        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.raise + at)));
+    const __m256i lower =
+        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.lower + at)));
+    return _mm256_subs_epu8(_mm256_adds_epu8(pixels, raise), lower);
+}
+
+// Sixteen pixels of two rows at a time: eight 2 × 2 blocks, dithered on the way with
+// `noise` (one per row) when given. Returns the first column it left to the caller.
 MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1,
-                                       uint8_t* cb, uint8_t* cr, int width, const Coefficients& c) {
+                                       uint8_t* cb, uint8_t* cr, int width, const Coefficients& c,
+                                       const DitherNoise* noise) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i yFactors = avx2Factors(c.yb, c.yg, c.yr);
     const __m256i uFactors = avx2Factors(c.ub, c.ug, c.ur);
@@ -136,16 +141,32 @@ MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1,
     const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma0 + x), avx2Lumas(row0 + 4 * x, yFactors, yOffset, c.shift));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma1 + x), avx2Lumas(row1 + 4 * x, yFactors, yOffset, c.shift));
+        __m256i top[2], bottom[2];
+        for (int half = 0; half < 2; ++half) {
+            top[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 4 * x + 32 * half));
+            bottom[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 4 * x + 32 * half));
+            if (noise) {
+                // Sixteen columns never straddle the end of the noise's period.
+                const int at = x % kDitherPeriod + 8 * half;
+                top[half] = avx2Dithered(top[half], noise[0], at);
+                bottom[half] = avx2Dithered(bottom[half], noise[1], at);
+            }
+        }
+        // Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each register, so the lumas
+        // come out in order.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma0 + x),
+                         _mm_unpacklo_epi64(avx2Lumas(top[0], yFactors, yOffset, c.shift),
+                                            avx2Lumas(top[1], yFactors, yOffset, c.shift)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(luma1 + x),
+                         _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, c.shift),
+                                            avx2Lumas(bottom[1], yFactors, yOffset, c.shift)));
         // Each block's sums of B, G, R over its four pixels (at most 1020).
         __m256i blocks[2];
         for (int half = 0; half < 2; ++half) {
-            const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 4 * x + 32 * half));
-            const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 4 * x + 32 * half));
-            const __m256i left = _mm256_add_epi16(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero));
+            const __m256i left =
+                _mm256_add_epi16(_mm256_unpacklo_epi8(top[half], zero), _mm256_unpacklo_epi8(bottom[half], zero));
             const __m256i right =
-                _mm256_add_epi16(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero));
+                _mm256_add_epi16(_mm256_unpackhi_epi8(top[half], zero), _mm256_unpackhi_epi8(bottom[half], zero));
             blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_srli_si256(left, 8)),
                                                  _mm256_add_epi16(right, _mm256_srli_si256(right, 8)));
         }
@@ -157,10 +178,20 @@ MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1,
     return x;
 }
 
-// Eight pixels of two rows at a time from column `x`: four 2 × 2 blocks. Returns the
-// first column it left to the caller.
+// Four pixels with their noise (see ditherNoise), from column `at` of the noise row.
+inline __m128i dithered(__m128i pixels, const DitherNoise& noise, int at) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
+    const __m128i raise = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.raise + at)));
+    const __m128i lower = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.lower + at)));
+    return _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower);
+}
+
+// Eight pixels of two rows at a time from column `x`: four 2 × 2 blocks, dithered on the
+// way with `noise` (one per row) when given. Returns the first column it left to the
+// caller.
 int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1, uint8_t* cb,
-                      uint8_t* cr, int x, int width, const Coefficients& c) {
+                      uint8_t* cr, int x, int width, const Coefficients& c, const DitherNoise* noise) {
     const __m128i zero = _mm_setzero_si128();
     const auto factors = [](int64_t b, int64_t g, int64_t r) {
         return _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
@@ -170,9 +201,7 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
     const __m128i vFactors = factors(c.vb, c.vg, c.vr);
     const __m128i yOffset = _mm_set1_epi32(int(c.yOffset));
     const __m128i cOffset = _mm_set1_epi32(int(c.cOffset));
-    const auto lumaBytes = [&](const uint8_t* row) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
+    const auto lumaBytes = [&](__m128i first, __m128i second) {
         const __m128i low = _mm_srai_epi32(
             _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero), yFactors), yOffset),
             c.shift);
@@ -184,15 +213,26 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
         return _mm_packus_epi16(words, words);
     };
     for (; x + 8 <= width; x += 8) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(row0 + 4 * x));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma1 + x), lumaBytes(row1 + 4 * x));
+        __m128i top[2], bottom[2];
+        for (int half = 0; half < 2; ++half) {
+            top[half] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 4 * x + 16 * half));
+            bottom[half] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 4 * x + 16 * half));
+            if (noise) {
+                // Eight columns never straddle the end of the noise's period.
+                const int at = x % kDitherPeriod + 4 * half;
+                top[half] = dithered(top[half], noise[0], at);
+                bottom[half] = dithered(bottom[half], noise[1], at);
+            }
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(top[0], top[1]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(luma1 + x), lumaBytes(bottom[0], bottom[1]));
         // Each block's sums of B, G, R over its four pixels (at most 1020).
         __m128i blocks[2];
         for (int half = 0; half < 2; ++half) {
-            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + 4 * x + 16 * half));
-            const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + 4 * x + 16 * half));
-            const __m128i left = _mm_add_epi16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
-            const __m128i right = _mm_add_epi16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+            const __m128i left =
+                _mm_add_epi16(_mm_unpacklo_epi8(top[half], zero), _mm_unpacklo_epi8(bottom[half], zero));
+            const __m128i right =
+                _mm_add_epi16(_mm_unpackhi_epi8(top[half], zero), _mm_unpackhi_epi8(bottom[half], zero));
             blocks[half] = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_srli_si128(left, 8)),
                                               _mm_add_epi16(right, _mm_srli_si128(right, 8)));
         }
@@ -215,19 +255,13 @@ void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, b
     using Out = typename Layout::Out;
     const int width = picture.width(), height = picture.height();
     auto clampOut = [&](int64_t value) { return static_cast<Out>(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); };
-    // Dithered rows pass through two rows of scratch that stay in the cache, rather than
-    // through a pass of their own over the whole picture.
-    std::vector<uint32_t> scratch(dithered ? 2 * std::size_t(width) : 0);
     for (int y = 0; y < height; y += 2) {
         const int y2 = std::min(y + 1, height - 1);
         const auto* row0 = reinterpret_cast<const Sample*>(picture.constScanLine(y));
         const auto* row1 = reinterpret_cast<const Sample*>(picture.constScanLine(y2));
-        if (dithered) {
-            ditherRow(reinterpret_cast<const uint32_t*>(row0), scratch.data(), width, y);
-            ditherRow(reinterpret_cast<const uint32_t*>(row1), scratch.data() + width, width, y2);
-            row0 = reinterpret_cast<const Sample*>(scratch.data());
-            row1 = reinterpret_cast<const Sample*>(scratch.data() + width);
-        }
+        // Pixels are dithered as they are read, rather than in a pass of their own.
+        const DitherNoise rowNoise[2] = {ditherNoise(y), ditherNoise(y2)};
+        const DitherNoise* noise = dithered ? rowNoise : nullptr;
         auto* luma0 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0]);
         auto* luma1 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y2) * frame.linesize[0]);
         auto* cb = reinterpret_cast<Out*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
@@ -237,13 +271,27 @@ void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, b
             const auto* bytes0 = reinterpret_cast<const uint8_t*>(row0);
             const auto* bytes1 = reinterpret_cast<const uint8_t*>(row1);
             if (hasAvx2)
-                from = convertBgraBlocksAvx2(bytes0, bytes1, luma0, luma1, cb, cr, width, c);
-            from = convertBgraBlocks(bytes0, bytes1, luma0, luma1, cb, cr, from, width, c);
+                from = convertBgraBlocksAvx2(bytes0, bytes1, luma0, luma1, cb, cr, width, c, noise);
+            from = convertBgraBlocks(bytes0, bytes1, luma0, luma1, cb, cr, from, width, c, noise);
         }
         for (int x = from; x < width; x += 2) {
             const int x2 = std::min(x + 1, width - 1);
             const Sample* p[4] = {row0 + x * Layout::step, row0 + x2 * Layout::step, row1 + x * Layout::step,
                                   row1 + x2 * Layout::step};
+            uint32_t ditheredPixels[4];
+            if constexpr (std::is_same_v<Layout, Bgra8>) {
+                if (noise) {
+                    const int columns[4] = {x, x2, x, x2};
+                    for (int i = 0; i < 4; ++i) {
+                        const DitherNoise& row = noise[i / 2];
+                        const int at = columns[i] % kDitherPeriod;
+                        uint32_t pixel;
+                        std::memcpy(&pixel, p[i], 4);
+                        ditheredPixels[i] = ditheredPixel(pixel, row.raise[at], row.lower[at]);
+                        p[i] = reinterpret_cast<const Sample*>(&ditheredPixels[i]);
+                    }
+                }
+            }
             int64_t sumR = 0, sumG = 0, sumB = 0;
             int64_t lumas[4];
             for (int i = 0; i < 4; ++i) {

@@ -115,7 +115,8 @@ TEST(Rec709PictureTest, EveryColumnGivesTheSameSamplesForTheSamePixels) {
 
 // The dither is the one a pass of its own over the picture would add, and only 8-bit
 // premultiplied pictures get it. 61 columns and 47 rows reach every vector step and the
-// last lone row; one half-transparent pixel stays undithered.
+// last lone row; 301 by 259 also run every step past the end of the noise's period, both
+// ways. One half-transparent pixel stays undithered.
 TEST(Rec709PictureTest, DitheredConversionEqualsConvertingTheDitheredPicture) {
     const auto planesOf = [](const AVFrame& frame) {
         std::vector<uint8_t> bytes;
@@ -136,26 +137,30 @@ TEST(Rec709PictureTest, DitheredConversionEqualsConvertingTheDitheredPicture) {
         EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
         return frame;
     };
-    QImage picture = testPicture(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 61, 47);
-    picture.setPixel(30, 20, qRgba(40, 40, 40, 128));
-    const QImage original = picture;
-    QImage dithered = picture;
-    for (int y = 0; y < dithered.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(dithered.scanLine(y));
-        ditherRow(row, row, dithered.width(), y);
-    }
-    FramePtr expected = frameSized(picture), ours = frameSized(picture), plain = frameSized(picture);
-    convertToRec709(dithered, *expected);
-    convertDitheredToRec709(picture, *ours);
-    convertToRec709(picture, *plain);
-    EXPECT_EQ(planesOf(*ours), planesOf(*expected));
-    EXPECT_NE(planesOf(*ours), planesOf(*plain));
-    EXPECT_EQ(picture, original);
+    for (const QSize size : {QSize(61, 47), QSize(301, 259)}) {
+        QImage picture = testPicture(QImage::Format_ARGB32_Premultiplied)
+                             .scaled(64 * size.width() / 61, 48 * size.height() / 47)
+                             .copy(QRect(QPoint(), size));
+        picture.setPixel(30, 20, qRgba(40, 40, 40, 128));
+        const QImage original = picture;
+        QImage dithered = picture;
+        for (int y = 0; y < dithered.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(dithered.scanLine(y));
+            ditherRow(row, row, dithered.width(), y);
+        }
+        FramePtr expected = frameSized(picture), ours = frameSized(picture), plain = frameSized(picture);
+        convertToRec709(dithered, *expected);
+        convertDitheredToRec709(picture, *ours);
+        convertToRec709(picture, *plain);
+        EXPECT_EQ(planesOf(*ours), planesOf(*expected)) << size.width();
+        EXPECT_NE(planesOf(*ours), planesOf(*plain)) << size.width();
+        EXPECT_EQ(picture, original);
 
-    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
-    convertDitheredToRec709(straight, *ours);
-    convertToRec709(straight, *plain);
-    EXPECT_EQ(planesOf(*ours), planesOf(*plain));
+        const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+        convertDitheredToRec709(straight, *ours);
+        convertToRec709(straight, *plain);
+        EXPECT_EQ(planesOf(*ours), planesOf(*plain)) << size.width();
+    }
 }
 
 TEST(Rec709PictureTest, RefusesPicturesThatDoNotFitTheFrame) {

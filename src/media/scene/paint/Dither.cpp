@@ -11,7 +11,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr int kTile = 256;
+constexpr int kTile = kDitherPeriod;
 
 // Uniform noise of ±1/255 rounded to whole steps (−1 and +1 a quarter of the time each),
 // kept as the bytes to add and the bytes to take away for each pixel, alpha untouched.
@@ -41,38 +41,42 @@ const NoiseTile& noiseTile() {
 
 }  // namespace
 
-void ditherRow(const uint32_t* source, uint32_t* target, int width, int y) {
+DitherNoise ditherNoise(int y) {
     const NoiseTile& noise = noiseTile();
     const std::size_t row = std::size_t(y % kTile) * kTile;
+    return {&noise.raise[row], &noise.lower[row]};
+}
+
+uint32_t ditheredPixel(uint32_t pixel, uint32_t raise, uint32_t lower) {
+    // Channels of a pixel that is not opaque may not exceed its alpha.
+    if ((pixel >> 24) != 0xff)
+        return pixel;
+    uint32_t out = 0xff000000u;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const int value = int((pixel >> shift) & 0xff) + int((raise >> shift) & 1) - int((lower >> shift) & 1);
+        out |= uint32_t(std::clamp(value, 0, 255)) << shift;
+    }
+    return out;
+}
+
+void ditherRow(const uint32_t* source, uint32_t* target, int width, int y) {
+    const DitherNoise noise = ditherNoise(y);
     const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
     // Four pixels at a time with saturating byte arithmetic; pixels that are not opaque
-    // are left alone, since their channels may not exceed their alpha.
+    // are left alone.
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const std::size_t at = row + (x % kTile);
+        const int at = x % kTile;
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
         const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
         const __m128i raise =
-            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.raise[at])));
+            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.raise + at)));
         const __m128i lower =
-            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&noise.lower[at])));
+            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.lower + at)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower));
     }
-    for (; x < width; ++x) {
-        const uint32_t pixel = source[x];
-        if ((pixel >> 24) != 0xff) {
-            target[x] = pixel;
-            continue;
-        }
-        const std::size_t at = row + (x % kTile);
-        uint32_t out = 0xff000000u;
-        for (int shift = 16; shift >= 0; shift -= 8) {
-            const int value =
-                int((pixel >> shift) & 0xff) + int((noise.raise[at] >> shift) & 1) - int((noise.lower[at] >> shift) & 1);
-            out |= uint32_t(std::clamp(value, 0, 255)) << shift;
-        }
-        target[x] = out;
-    }
+    for (; x < width; ++x)
+        target[x] = ditheredPixel(source[x], noise.raise[x % kTile], noise.lower[x % kTile]);
 }
 
 }  // namespace mirovan
