@@ -6,6 +6,7 @@
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
+//   CPU time and page faults per frame of both show where the difference goes;
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed");
@@ -66,6 +67,13 @@ double processCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     const auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+// Page faults this process has taken so far (each a fresh page of memory touched).
+long processPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 void run(const std::string& command) {
@@ -147,6 +155,7 @@ const ExportSettings kPortrait1080{RecordingFrameRate::thirty, RecordingResoluti
 struct EncodeRate {
     double framesPerSecond = 0;
     double cpuMsPerFrame = 0;
+    double pageFaultsPerFrame = 0;
 };
 
 // The encoder alone on exactly the frames the export handed its encoder: drawn again
@@ -170,11 +179,13 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int fra
     }
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
+    const long faultsBefore = processPageFaults();
     writer.start();
     for (int i = 0; i < frameCount; ++i)
         writer.appendFrame(*frames[static_cast<size_t>(i)], i);
     writer.finish();
-    return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount};
+    return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount,
+            double(processPageFaults() - faultsBefore) / frameCount};
 }
 
 // The MD5 of a movie's video packets, as ffmpeg copies them out.
@@ -192,13 +203,14 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     constexpr double kDuration = 10;
     constexpr int kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
-    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0;
+    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0;
     fs::path movie;
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
         const auto start = Clock::now();
         const double cpuBefore = processCpuSeconds();
+        const long faultsBefore = processPageFaults();
         bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
         mainTurn = seconds(start);
         // What is paid once per export (opening the sources, mixing the sound, the
@@ -214,6 +226,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         }
         ours = kFrames / seconds(start);
         cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / kFrames;
+        pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / kFrames;
         movie = scratch() / "exported.mp4";
         fs::rename(bench.exporter.state().url, movie);
     }
@@ -227,6 +240,8 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     // Where the time goes: CPU per frame of the whole export and of the encoder alone.
     state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
     state.counters["encoder_cpu_ms_per_frame"] = theirs.cpuMsPerFrame;
+    state.counters["page_faults_per_frame"] = pageFaultsPerFrame;
+    state.counters["encoder_page_faults_per_frame"] = theirs.pageFaultsPerFrame;
     state.counters["first_report_ms"] = firstFrame * 1000;
     state.counters["main_turn_ms"] = mainTurn * 1000;
 }
