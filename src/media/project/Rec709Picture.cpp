@@ -178,15 +178,6 @@ MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1,
     return x;
 }
 
-// Four pixels with their noise (see ditherNoise), from column `at` of the noise row.
-inline __m128i dithered(__m128i pixels, const DitherNoise& noise, int at) {
-    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
-    const __m128i raise = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.raise + at)));
-    const __m128i lower = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.lower + at)));
-    return _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower);
-}
-
 // Eight pixels of two rows at a time from column `x`: four 2 × 2 blocks, dithered on the
 // way with `noise` (one per row) when given. Returns the first column it left to the
 // caller.
@@ -220,8 +211,8 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
             if (noise) {
                 // Eight columns never straddle the end of the noise's period.
                 const int at = x % kDitherPeriod + 4 * half;
-                top[half] = dithered(top[half], noise[0], at);
-                bottom[half] = dithered(bottom[half], noise[1], at);
+                top[half] = ditheredPixels(top[half], noise[0], at);
+                bottom[half] = ditheredPixels(bottom[half], noise[1], at);
             }
         }
         _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(top[0], top[1]));

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <random>
 
-#include <emmintrin.h>
-
 namespace mirovan {
 
 namespace {
@@ -61,19 +59,11 @@ uint32_t ditheredPixel(uint32_t pixel, uint32_t raise, uint32_t lower) {
 
 void ditherRow(const uint32_t* source, uint32_t* target, int width, int y) {
     const DitherNoise noise = ditherNoise(y);
-    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-    // Four pixels at a time with saturating byte arithmetic; pixels that are not opaque
-    // are left alone.
+    // Four pixels at a time with saturating byte arithmetic.
     int x = 0;
     for (; x + 4 <= width; x += 4) {
-        const int at = x % kTile;
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-        const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
-        const __m128i raise =
-            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.raise + at)));
-        const __m128i lower =
-            _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.lower + at)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), ditheredPixels(pixels, noise, x % kTile));
     }
     for (; x < width; ++x)
         target[x] = ditheredPixel(source[x], noise.raise[x % kTile], noise.lower[x % kTile]);

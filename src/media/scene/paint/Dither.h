@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace mirovan {
 
 // Adds noise of at most one step to every colour channel of the opaque pixels of one
@@ -22,5 +24,15 @@ DitherNoise ditherNoise(int y);
 
 // One pixel dithered with the noise of its column.
 uint32_t ditheredPixel(uint32_t pixel, uint32_t raise, uint32_t lower);
+
+// Four pixels dithered with the noise from column `at`, which must not lie within the
+// last three of the period; pixels that are not opaque are left alone.
+inline __m128i ditheredPixels(__m128i pixels, const DitherNoise& noise, int at) {
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha);
+    const __m128i raise = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.raise + at)));
+    const __m128i lower = _mm_and_si128(opaque, _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise.lower + at)));
+    return _mm_subs_epu8(_mm_adds_epu8(pixels, raise), lower);
+}
 
 }  // namespace mirovan
