@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "ProcessSeconds.h"
@@ -39,11 +40,21 @@ SmartMaskPrompt clickOnDisc(double time) {
 struct Recordings {
     testing::TemporaryFolder folder;
     ProjectBundle shortDisc = testing::makeDiscBundle(folder.path() / "short", 4, 4);
-    ProjectBundle longDisc = testing::makeDiscBundle(folder.path() / "long", 60, 60);
     std::filesystem::path models = [this] {
         testing::installContractModels(folder.path() / "models");
         return folder.path() / "models";
     }();
+
+    // Made when first asked for: a minute of video takes long to encode, and not every
+    // benchmark needs it.
+    const ProjectBundle& longDisc() {
+        if (!m_longDisc)
+            m_longDisc = testing::makeDiscBundle(folder.path() / "long", 60, 60);
+        return *m_longDisc;
+    }
+
+private:
+    std::optional<ProjectBundle> m_longDisc;
 };
 
 Recordings& recordings() {
@@ -90,7 +101,7 @@ std::size_t framesOfMask(EditorModel& model) {
 // follow of the whole long recording runs on the other worker (1).
 void Pick(benchmark::State& state) {
     auto& r = recordings();
-    test::InstalledAnalysisEditor editor(r.longDisc, r.models);
+    test::InstalledAnalysisEditor editor(r.longDisc(), r.models);
     MaskAnalysis& analysis = *editor.model->maskAnalysis();
     const ProjectContent& content = editor.model->content();
     finish(editor.main, analysis.select(clickOnDisc(0.5), content));
@@ -118,7 +129,7 @@ BENCHMARK(Pick)->ArgName("following")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // analysis (1).
 void FirstClick(benchmark::State& state) {
     auto& r = recordings();
-    test::InstalledAnalysisEditor editor(r.longDisc, r.models);
+    test::InstalledAnalysisEditor editor(r.longDisc(), r.models);
     EditorModel& model = *editor.model;
     MaskAnalysis& analysis = *model.maskAnalysis();
     const bool withText = state.range(0) == 0;
@@ -194,7 +205,7 @@ void CloseMidFollow(benchmark::State& state) {
     const bool following = state.range(0) == 1;
     double idle = 0, quit = 0, writtenAfter = 0;
     for (auto _ : state) {
-        auto editor = std::make_unique<test::InstalledAnalysisEditor>(r.longDisc, r.models);
+        auto editor = std::make_unique<test::InstalledAnalysisEditor>(r.longDisc(), r.models);
         if (following) {
             const Uuid id = addDiscMask(*editor->model, 30, 29, 31);
             editor->model->followShape(id, false, std::nullopt);
@@ -205,7 +216,7 @@ void CloseMidFollow(benchmark::State& state) {
         } else {
             editor->main.runUntil([] { return false; }, std::chrono::seconds(1));
         }
-        const std::size_t filesAtClose = maskFilesIn(r.longDisc);
+        const std::size_t filesAtClose = maskFilesIn(r.longDisc());
         const auto closed = SteadyClock::now();
         editor->model->close();
         editor->main.runUntilIdle();
@@ -216,7 +227,7 @@ void CloseMidFollow(benchmark::State& state) {
         editor.reset();
         quit += millisecondsSince(quitting);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        writtenAfter += double(maskFilesIn(r.longDisc) - filesAtClose);
+        writtenAfter += double(maskFilesIn(r.longDisc()) - filesAtClose);
     }
     const double runs = double(state.iterations());
     state.counters["idle_after_ms"] = idle / runs;
@@ -341,7 +352,7 @@ void FinishingALongFollow(benchmark::State& state) {
             std::make_shared<AnsweredFollows>(std::make_shared<InstalledMaskAnalysis>(setup, workers, models), answer,
                                               workers);
         state.ResumeTiming();
-        auto model = EditorModel::open(r.longDisc, services);
+        auto model = EditorModel::open(r.longDisc(), services);
         main.inner.runUntilIdle();
         longestOpening = std::max(longestOpening, main.longest);
         main.longest = 0;
@@ -366,8 +377,9 @@ BENCHMARK(FinishingALongFollow)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 // --- Content follow ---------------------------------------------------------------------
 
 // A box over the disc at 2 s followed by its content through the editor over the 4 s
-// recording (0), against decoding the frames it samples in the same batches (1); rates
-// in sampled frames a second, and processor time per sampled frame.
+// recording (0), against decoding the frames it samples in the same batches through one
+// grabber a direction (1); rates in sampled frames a second, and processor time per
+// sampled frame.
 void ContentFollow(benchmark::State& state) {
     auto& r = recordings();
     std::vector<double> forward, backward;
@@ -398,16 +410,18 @@ void ContentFollow(benchmark::State& state) {
         } else {
             const double work = bench::processSeconds();
             const ProjectContent content = ProjectContent::load(r.shortDisc);
-            for (const auto* times : {&forward, &backward})
+            for (const auto* times : {&forward, &backward}) {
+                // One grabber for each direction's batches, as the follow keeps one.
+                ProjectFrameGrabber grabber(content.segments, content.bundle);
                 for (std::size_t at = 0; at < times->size(); at += 30) {
                     std::vector<double> batch(times->begin() + long(at),
                                               times->begin() + long(std::min(times->size(), at + 30)));
                     // In time order at the gray frames' width, as the follow asks the grabber.
                     std::sort(batch.begin(), batch.end());
-                    grabFrames(batch, content.segments, content.bundle,
-                               Size{double(FrameTemplateSearch::kGrayWidth), 0},
-                               [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
+                    grabber.grab(batch, Size{double(FrameTemplateSearch::kGrayWidth), 0},
+                                 [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
                 }
+            }
             working += bench::processSeconds() - work;
         }
         sampled += forward.size() + backward.size();

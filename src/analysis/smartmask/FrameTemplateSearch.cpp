@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,18 +28,25 @@ struct Seen {
 }  // namespace
 
 FramePictures recordingPictures(const ProjectContent& content) {
-    return [content](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
+    // Kept from batch to batch of one search: the decoder goes straight on where the last
+    // batch stopped, and the gray threads stay.
+    struct Kept {
+        explicit Kept(const ProjectContent& content) : grabber(content.segments, content.bundle), graying(kGrayWidth) {}
+        ProjectFrameGrabber grabber;
+        GrayingThread graying;
+    };
+    auto kept = std::make_shared<Kept>(content);
+    return [kept](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
         // In time order one decoder runs straight through; a backward batch would seek per frame.
         std::vector<double> ascending = times;
         std::sort(ascending.begin(), ascending.end());
-        GrayingThread graying(kGrayWidth, std::move(spare));
+        kept->graying.reuse(std::move(spare));
         // Decoded at the gray frames' width, so that making them gray needs no second scaling.
-        grabFrames(ascending, content.segments, content.bundle, Size{double(kGrayWidth), 0},
-                   [&](double time, std::optional<GrabbedFrame> still) {
-                       if (still)
-                           graying.add(time, std::move(still->image), still->time);
-                   });
-        return graying.finish();
+        kept->grabber.grab(ascending, Size{double(kGrayWidth), 0}, [&](double time, std::optional<GrabbedFrame> still) {
+            if (still)
+                kept->graying.add(time, std::move(still->image), still->time);
+        });
+        return kept->graying.takeBatch();
     };
 }
 

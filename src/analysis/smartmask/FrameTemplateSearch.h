@@ -25,8 +25,9 @@ inline constexpr int kGrayWidth = 180;
 using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
                                                                   std::vector<std::vector<float>> spare)>;
 
-// The recording's pictures through the frame grabber, decoded at most `kGrayWidth` wide
-// and made gray on two more threads while the grabber decodes the next ones.
+// The recording's pictures through one frame grabber for all batches, decoded at most
+// `kGrayWidth` wide and made gray on two more threads while the grabber decodes the next
+// ones. For one search at a time.
 FramePictures recordingPictures(const ProjectContent& content);
 
 // The keys of the content under `rect` at probeTimes[0], followed through the probes in

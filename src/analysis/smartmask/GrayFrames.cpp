@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "media/scene/paint/SrgbGray.h"
 
@@ -51,10 +53,14 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::ve
     return frame;
 }
 
-GrayingThread::GrayingThread(int width, std::vector<std::vector<float>> spare)
-    : m_width(width), m_spare(std::move(spare)) {
+GrayingThread::GrayingThread(int width) : m_width(width) {
     for (int i = 0; i < kWorkers; ++i)
         m_workers.emplace_back([this](std::stop_token stop) { run(stop); });
+}
+
+void GrayingThread::reuse(std::vector<std::vector<float>> cells) {
+    std::lock_guard lock(m_mutex);
+    std::move(cells.begin(), cells.end(), std::back_inserter(m_spare));
 }
 
 void GrayingThread::add(double key, QImage picture, double frameTime) {
@@ -71,14 +77,9 @@ void GrayingThread::add(double key, QImage picture, double frameTime) {
     m_changed.notify_one();
 }
 
-std::map<double, GrayPicture> GrayingThread::finish() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_closed = true;
-    }
-    m_changed.notify_all();
-    for (std::jthread& worker : m_workers)
-        worker.join();
+std::map<double, GrayPicture> GrayingThread::takeBatch() {
+    std::unique_lock lock(m_mutex);
+    m_converted.wait(lock, [this] { return m_queue.empty() && m_converting == 0; });
     // In the order added, so that a repeat of a repeat finds its frame.
     for (Queued& repeat : m_repeats) {
         if (const auto made = m_done.find(repeat.sameAs); made != m_done.end())
@@ -86,7 +87,9 @@ std::map<double, GrayPicture> GrayingThread::finish() {
         else if (auto gray = makeGrayFrame(repeat.picture, m_width))
             m_done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
     }
-    return std::move(m_done);
+    m_repeats.clear();
+    m_lastAdded.reset();
+    return std::exchange(m_done, {});
 }
 
 void GrayingThread::run(std::stop_token stop) {
@@ -95,20 +98,27 @@ void GrayingThread::run(std::stop_token stop) {
         std::vector<float> cells;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, stop, [this] { return !m_queue.empty() || m_closed; });
-            if (stop.stop_requested() || m_queue.empty())
+            m_changed.wait(lock, stop, [this] { return !m_queue.empty(); });
+            if (stop.stop_requested())
                 return;
             next = std::move(m_queue.front());
             m_queue.pop_front();
+            ++m_converting;
             if (!m_spare.empty()) {
                 cells = std::move(m_spare.back());
                 m_spare.pop_back();
             }
         }
-        if (auto gray = makeGrayFrame(next.picture, m_width, std::move(cells))) {
+        std::optional<GrayFrame> gray = makeGrayFrame(next.picture, m_width, std::move(cells));
+        // The decoded picture goes back to its decoder before the batch is handed over.
+        next.picture = QImage();
+        {
             std::lock_guard lock(m_mutex);
-            m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
+            if (gray)
+                m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
+            --m_converting;
         }
+        m_converted.notify_all();
     }
 }
 

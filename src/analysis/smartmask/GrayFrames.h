@@ -27,20 +27,24 @@ struct GrayPicture {
 
 // Makes gray frames on two threads of their own, so that whoever decodes the pictures
 // goes on to the next one while earlier ones are converted (making gray costs more than
-// decoding small pictures). A picture whose frame time equals the one added before it
-// reuses that gray frame. New frames are written over the `spare` cells first: fresh
-// memory costs a page fault every 4 KiB, more than making the frame itself.
+// decoding small pictures). The threads stay for batch after batch. A picture whose frame
+// time equals the one added before it in its batch reuses that gray frame. New frames are
+// written over spare cells first: fresh memory costs a page fault every 4 KiB, more than
+// making the frame itself.
 class GrayingThread {
 public:
-    explicit GrayingThread(int width, std::vector<std::vector<float>> spare = {});
+    explicit GrayingThread(int width);
     // Waits for the pictures being converted; those still queued are dropped.
     ~GrayingThread() = default;
 
+    // Cells of frames the caller is done with, for new frames to be written over.
+    void reuse(std::vector<std::vector<float>> cells);
     // Queues `picture`, showing the frame of `frameTime`, under `key`.
     void add(double key, QImage picture, double frameTime);
-    // Waits until every queued picture is converted and hands the gray frames over by
-    // key (a picture that gave none is missing). Nothing may be added afterwards.
-    std::map<double, GrayPicture> finish();
+    // Waits until every picture queued since the last batch is converted and hands their
+    // gray frames over by key (a picture that gave none is missing); the next picture
+    // added starts a new batch.
+    std::map<double, GrayPicture> takeBatch();
 
 private:
     static constexpr int kWorkers = 2;
@@ -59,10 +63,12 @@ private:
     const int m_width;
     std::mutex m_mutex;
     std::condition_variable_any m_changed;
+    // Told when a worker has converted a picture.
+    std::condition_variable m_converted;
     std::deque<Queued> m_queue;
+    int m_converting = 0;
     std::vector<Queued> m_repeats;
     std::optional<Added> m_lastAdded;
-    bool m_closed = false;
     std::map<double, GrayPicture> m_done;
     std::vector<std::vector<float>> m_spare;
     std::vector<std::jthread> m_workers;

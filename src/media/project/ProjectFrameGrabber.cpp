@@ -2,8 +2,7 @@
 
 #include <limits>
 #include <string>
-
-#include "media/project/SegmentSnapshotter.h"
+#include <utility>
 
 namespace mirovan {
 
@@ -28,25 +27,32 @@ std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, cons
 void grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
                 const ProjectBundle& bundle, Size maximumSize,
                 const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver) {
-    // One still maker per file, over the whole file: times below are within the file.
-    std::map<std::string, SegmentSnapshotter> files;
+    ProjectFrameGrabber(segments, bundle).grab(times, maximumSize, deliver);
+}
+
+ProjectFrameGrabber::ProjectFrameGrabber(std::vector<VideoSegment> segments, ProjectBundle bundle)
+    : m_segments(std::move(segments)), m_bundle(std::move(bundle)) {}
+
+void ProjectFrameGrabber::grab(const std::vector<double>& times, Size maximumSize,
+                               const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver) {
     for (const double t : times) {
-        auto segment = segments.rend();
-        for (auto candidate = segments.rbegin(); candidate != segments.rend(); ++candidate) {
+        auto segment = m_segments.rend();
+        for (auto candidate = m_segments.rbegin(); candidate != m_segments.rend(); ++candidate) {
             if (candidate->start <= t) {
                 segment = candidate;
                 break;
             }
         }
-        if (segment == segments.rend() || t >= segment->end) {
+        if (segment == m_segments.rend() || t >= segment->end) {
             deliver(t, std::nullopt);
             continue;
         }
-        auto file = files.find(segment->file);
-        if (file == files.end()) {
-            const SegmentFile whole{bundle.recordingFile(segment->file), 0, std::numeric_limits<double>::max(),
+        auto file = m_files.find(segment->file);
+        if (file == m_files.end()) {
+            // Times below are within the file.
+            const SegmentFile whole{m_bundle.recordingFile(segment->file), 0, std::numeric_limits<double>::max(),
                                     segment->width, segment->height};
-            file = files.try_emplace(segment->file, std::vector<SegmentFile>{whole}, kTolerance).first;
+            file = m_files.try_emplace(segment->file, std::vector<SegmentFile>{whole}, kTolerance).first;
         }
         auto still = file->second.image(t - segment->start, maximumSize);
         if (still)

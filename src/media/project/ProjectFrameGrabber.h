@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "media/project/ProjectBundle.h"
+#include "media/project/SegmentSnapshotter.h"
 #include "platform/core/Geometry.h"
 #include "model/project/recording/VideoSegment.h"
 
@@ -34,5 +35,22 @@ std::map<double, GrabbedFrame> grabFrames(const std::vector<double>& times, cons
 void grabFrames(const std::vector<double>& times, const std::vector<VideoSegment>& segments,
                 const ProjectBundle& bundle, Size maximumSize,
                 const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver);
+
+// The stills of `grabFrames` over a series of requests: each file's decoder stays open
+// where the last request left it, so a request that carries on in time decodes straight
+// on instead of opening the file and seeking again. One caller at a time.
+class ProjectFrameGrabber {
+public:
+    ProjectFrameGrabber(std::vector<VideoSegment> segments, ProjectBundle bundle);
+
+    void grab(const std::vector<double>& times, Size maximumSize,
+              const std::function<void(double time, std::optional<GrabbedFrame> still)>& deliver);
+
+private:
+    std::vector<VideoSegment> m_segments;
+    ProjectBundle m_bundle;
+    // One still maker per file, over the whole file.
+    std::map<std::string, SegmentSnapshotter> m_files;
+};
 
 }  // namespace mirovan

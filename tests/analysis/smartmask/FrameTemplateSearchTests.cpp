@@ -126,17 +126,19 @@ TEST(GrayFrames, ReadAsQtsGrayOfOpaqueAndTranslucentPictures) {
     }
 }
 
-// A spare buffer of stale cells is written over whole by one of the new frames.
+// A spare buffer of stale cells is written over whole by one of the new frames, and the
+// threads serve a second batch after the first.
 TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
     const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
     std::vector<std::vector<float>> spare{std::vector<float>(std::size_t(kGrayWidth * kGrayHeight), 7.0f)};
     const float* spareCells = spare[0].data();
-    GrayingThread graying(180, std::move(spare));
+    GrayingThread graying(180);
+    graying.reuse(std::move(spare));
     graying.add(0.0, first, 0.0);
     graying.add(0.02, first, 0.0);  // the same frame again
     graying.add(0.04, QImage(), 0.04);
     graying.add(0.05, second, 0.05);
-    const std::map<double, GrayPicture> gray = graying.finish();
+    const std::map<double, GrayPicture> gray = graying.takeBatch();
     ASSERT_EQ(gray.size(), 3u);
     EXPECT_EQ(gray.at(0.0).gray, *makeGrayFrame(first, 180));
     EXPECT_EQ(gray.at(0.02).gray, gray.at(0.0).gray);
@@ -144,6 +146,14 @@ TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThos
     EXPECT_EQ(gray.at(0.05).gray, *makeGrayFrame(second, 180));
     EXPECT_EQ(gray.at(0.05).time, 0.05);
     EXPECT_TRUE(gray.at(0.0).gray.pixels.data() == spareCells || gray.at(0.05).gray.pixels.data() == spareCells);
+
+    // The next batch starts afresh: its first picture is no repeat of the last batch's.
+    graying.add(0.05, second, 0.05);
+    graying.add(0.1, first, 0.1);
+    const std::map<double, GrayPicture> next = graying.takeBatch();
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next.at(0.05).gray, *makeGrayFrame(second, 180));
+    EXPECT_EQ(next.at(0.1).gray, *makeGrayFrame(first, 180));
 }
 
 TEST(FrameTemplateSearch, FollowsScrollingContentAcrossJumpsAndCountsAFrameShownTwiceOnce) {

@@ -39,5 +39,36 @@ TEST(ProjectFrameGrabberTest, GrabsTheSegmentShowingEachTimeUprightAndWithinTole
     EXPECT_TRUE(grabFrames({0.5}, {{"missing.mov", 0, 1, 320, 640}}, bundle, 400).empty());
 }
 
+// A grabber kept over requests that go on, jump back and go on again gives each time the
+// still a grab of that time alone gives.
+TEST(ProjectFrameGrabberTest, AGrabberKeptOverRequestsGivesTheStillsOfSingleGrabs) {
+    test::TemporaryFolder folder;
+    const ProjectBundle bundle(folder / "Demo.mirovan");
+    bundle.createRecordingDirectory();
+    test::makeMovie(bundle.recordingFolder() / "a.mov", 2.0, 30, "libx264", false);
+    const std::vector<VideoSegment> segments{{"a.mov", 0, 2, 320, 640}};
+
+    ProjectFrameGrabber grabber(segments, bundle);
+    for (const std::vector<double>& request : std::vector<std::vector<double>>{{0.2, 0.5}, {0.6, 1.2}, {0.1}, {1.9, 2.5}}) {
+        std::vector<std::pair<double, std::optional<GrabbedFrame>>> delivered;
+        grabber.grab(request, Size{180, 0}, [&](double time, std::optional<GrabbedFrame> still) {
+            delivered.emplace_back(time, std::move(still));
+        });
+        ASSERT_EQ(delivered.size(), request.size());
+        for (std::size_t i = 0; i < request.size(); ++i) {
+            const auto& [time, still] = delivered[i];
+            EXPECT_EQ(time, request[i]);
+            std::optional<GrabbedFrame> alone;
+            grabFrames({time}, segments, bundle, Size{180, 0},
+                       [&](double, std::optional<GrabbedFrame> grabbed) { alone = std::move(grabbed); });
+            ASSERT_EQ(still.has_value(), alone.has_value()) << time;
+            if (!still)
+                continue;
+            EXPECT_EQ(still->time, alone->time) << time;
+            EXPECT_EQ(still->image, alone->image) << time;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mirovan
