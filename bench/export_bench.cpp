@@ -3,6 +3,8 @@
 // - the whole export of 10 s at portrait 1080p H.264, 30 fps, against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
 //   the same settings, which "same_video" checks: 1 when both wrote the same video stream
+//   (x264's output depends on its thread count, which follows the cores the process may
+//   use: moving the process to other cores midway gives 0)
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
