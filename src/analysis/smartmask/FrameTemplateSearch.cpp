@@ -1,6 +1,7 @@
 #include "analysis/smartmask/FrameTemplateSearch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -36,7 +37,7 @@ FramePictures recordingPictures(const ProjectContent& content) {
         GrayingThread graying;
     };
     auto kept = std::make_shared<Kept>(content);
-    return [kept](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
+    return [kept](const std::vector<double>& times, std::vector<std::vector<uint8_t>> spare) {
         // In time order one decoder runs straight through; a backward batch would seek per frame.
         std::vector<double> ascending = times;
         std::sort(ascending.begin(), ascending.end());
@@ -62,7 +63,9 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     bool guessing = false;
     std::optional<GrayFrame> anchor;
     std::optional<Seen> previous;
-    std::vector<std::vector<float>> spare;
+    // Cells of a frame the search is done with, for the next one to be written over.
+    std::vector<float> unused;
+    std::vector<std::vector<uint8_t>> spare;
 
     for (std::size_t begin = 0; begin < probeTimes.size(); begin += kBatch) {
         if (stop.stop_requested())
@@ -78,7 +81,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             // Two probes that fell on one frame count once.
             if (previous && picture->second.time == previous->time)
                 continue;
-            GrayFrame& gray = picture->second.gray;
+            GrayFrame gray = grayFrameOf(picture->second.gray, std::move(unused));
             const double frameTime = picture->second.time;
             if (!anchor) {
                 anchor = gray;
@@ -117,13 +120,11 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             } else {
                 return keys;
             }
-            if (previous)
-                spare.push_back(std::move(previous->gray.pixels));
+            unused = std::move(previous->gray.pixels);
             previous = Seen{std::move(gray), frameTime};
         }
         for (auto& probed : grabbed)
-            if (!probed.second.gray.pixels.empty())
-                spare.push_back(std::move(probed.second.gray.pixels));
+            spare.push_back(std::move(probed.second.gray.levels));
         if (progress)
             progress(double(progressOffset + end) / total);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stop_token>
@@ -19,11 +20,11 @@ namespace FrameTemplateSearch {
 // The width of the gray frames compared.
 inline constexpr int kGrayWidth = 180;
 
-// Pictures of the recording at the asked times as gray frames `kGrayWidth` wide (a time
+// Pictures of the recording at the asked times in gray levels `kGrayWidth` wide (a time
 // it cannot serve is missing), each with the time of the frame it shows. `spare` holds
-// the cells of frames the search is done with, for the new frames to be written over.
+// the cells of levels the search is done with, for the new levels to be written over.
 using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
-                                                                  std::vector<std::vector<float>> spare)>;
+                                                                  std::vector<std::vector<uint8_t>> spare)>;
 
 // The recording's pictures through one frame grabber for all batches, decoded at most
 // `kGrayWidth` wide and made gray on two more threads while the grabber decodes the next

@@ -21,7 +21,7 @@ const std::array<float, 256> kByteValues = [] {
 
 }  // namespace
 
-std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::vector<float> cells) {
+std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::vector<uint8_t> cells) {
     if (picture.isNull() || width <= 0)
         return std::nullopt;
     const double exact = double(picture.height()) * width / std::max(1, picture.width());
@@ -31,26 +31,33 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::ve
         return std::nullopt;
     // Every cell is written below: cells of the right size need no clearing first.
     cells.resize(std::size_t(width) * std::size_t(height));
-    GrayFrame frame{width, height, std::move(cells)};
-    const auto keepRow = [&](const uchar* levels, int y) {
-        std::transform(levels, levels + width, frame.pixels.begin() + std::ptrdiff_t(y) * width,
-                       [](uchar level) { return kByteValues[level]; });
-    };
+    GrayLevels gray{width, height, std::move(cells)};
+    const auto row = [&](int y) { return gray.levels.data() + std::ptrdiff_t(y) * width; };
     if (isOpaqueSrgb(scaled)) {
-        // Row by row, without a whole gray picture in between.
-        std::vector<uchar> levels(std::size_t(width), 0);
-        for (int y = 0; y < height; ++y) {
-            opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), width, levels.data());
-            keepRow(levels.data(), y);
-        }
+        for (int y = 0; y < height; ++y)
+            opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), width, row(y));
     } else {
-        const QImage gray = scaled.convertToFormat(QImage::Format_Grayscale8);
-        if (gray.isNull())
+        const QImage converted = scaled.convertToFormat(QImage::Format_Grayscale8);
+        if (converted.isNull())
             return std::nullopt;
         for (int y = 0; y < height; ++y)
-            keepRow(gray.constScanLine(y), y);
+            std::copy_n(converted.constScanLine(y), width, row(y));
     }
-    return frame;
+    return gray;
+}
+
+GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells) {
+    cells.resize(gray.levels.size());
+    std::transform(gray.levels.begin(), gray.levels.end(), cells.begin(),
+                   [](uint8_t level) { return kByteValues[level]; });
+    return GrayFrame{gray.width, gray.height, std::move(cells)};
+}
+
+std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
+    const std::optional<GrayLevels> gray = makeGrayLevels(picture, width);
+    if (!gray)
+        return std::nullopt;
+    return grayFrameOf(*gray);
 }
 
 GrayingThread::GrayingThread(int width) : m_width(width) {
@@ -58,7 +65,7 @@ GrayingThread::GrayingThread(int width) : m_width(width) {
         m_workers.emplace_back([this](std::stop_token stop) { run(stop); });
 }
 
-void GrayingThread::reuse(std::vector<std::vector<float>> cells) {
+void GrayingThread::reuse(std::vector<std::vector<uint8_t>> cells) {
     std::lock_guard lock(m_mutex);
     std::move(cells.begin(), cells.end(), std::back_inserter(m_spare));
 }
@@ -84,7 +91,7 @@ std::map<double, GrayPicture> GrayingThread::takeBatch() {
     for (Queued& repeat : m_repeats) {
         if (const auto made = m_done.find(repeat.sameAs); made != m_done.end())
             m_done.insert_or_assign(repeat.key, GrayPicture(made->second));
-        else if (auto gray = makeGrayFrame(repeat.picture, m_width))
+        else if (auto gray = makeGrayLevels(repeat.picture, m_width))
             m_done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
     }
     m_repeats.clear();
@@ -95,7 +102,7 @@ std::map<double, GrayPicture> GrayingThread::takeBatch() {
 void GrayingThread::run(std::stop_token stop) {
     for (;;) {
         Queued next;
-        std::vector<float> cells;
+        std::vector<uint8_t> cells;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, stop, [this] { return !m_queue.empty(); });
@@ -109,7 +116,7 @@ void GrayingThread::run(std::stop_token stop) {
                 m_spare.pop_back();
             }
         }
-        std::optional<GrayFrame> gray = makeGrayFrame(next.picture, m_width, std::move(cells));
+        std::optional<GrayLevels> gray = makeGrayLevels(next.picture, m_width, std::move(cells));
         // The decoded picture goes back to its decoder before the batch is handed over.
         next.picture = QImage();
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -14,35 +15,51 @@
 
 namespace mirovan {
 
-// The picture as a gray frame `width` pixels wide, its height keeping the picture's
-// proportions (at least 1 px); none for an empty picture or width. The cells are written
-// over `cells`, whose memory is reused when it is large enough.
-std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width, std::vector<float> cells = {});
+// A picture's gray levels, one byte a pixel (0 black to 255 white), rows from the top: a
+// quarter of a gray frame's memory, for pictures held until a search comes to them.
+struct GrayLevels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> levels;
 
-// A picture of the recording as a gray frame, with the time of the frame it shows.
+    friend bool operator==(const GrayLevels&, const GrayLevels&) = default;
+};
+
+// The picture's gray levels `width` pixels wide, the height keeping the picture's
+// proportions (at least 1 px); none for an empty picture or width. The levels are written
+// over `cells`, whose memory is reused when it is large enough.
+std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::vector<uint8_t> cells = {});
+
+// The gray frame of the levels (each level / 255), written over `cells`.
+GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells = {});
+
+// The picture as a gray frame: the frame of its gray levels.
+std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width);
+
+// A picture of the recording in gray levels, with the time of the frame it shows.
 struct GrayPicture {
-    GrayFrame gray;
+    GrayLevels gray;
     double time = 0;
 };
 
-// Makes gray frames on two threads of their own, so that whoever decodes the pictures
+// Makes gray levels on two threads of their own, so that whoever decodes the pictures
 // goes on to the next one while earlier ones are converted (making gray costs more than
 // decoding small pictures). The threads stay for batch after batch. A picture whose frame
-// time equals the one added before it in its batch reuses that gray frame. New frames are
+// time equals the one added before it in its batch reuses those levels. New levels are
 // written over spare cells first: fresh memory costs a page fault every 4 KiB, more than
-// making the frame itself.
+// making the levels themselves.
 class GrayingThread {
 public:
     explicit GrayingThread(int width);
     // Waits for the pictures being converted; those still queued are dropped.
     ~GrayingThread() = default;
 
-    // Cells of frames the caller is done with, for new frames to be written over.
-    void reuse(std::vector<std::vector<float>> cells);
+    // Cells of levels the caller is done with, for new levels to be written over.
+    void reuse(std::vector<std::vector<uint8_t>> cells);
     // Queues `picture`, showing the frame of `frameTime`, under `key`.
     void add(double key, QImage picture, double frameTime);
     // Waits until every picture queued since the last batch is converted and hands their
-    // gray frames over by key (a picture that gave none is missing); the next picture
+    // gray levels over by key (a picture that gave none is missing); the next picture
     // added starts a new batch.
     std::map<double, GrayPicture> takeBatch();
 
@@ -70,7 +87,7 @@ private:
     std::vector<Queued> m_repeats;
     std::optional<Added> m_lastAdded;
     std::map<double, GrayPicture> m_done;
-    std::vector<std::vector<float>> m_spare;
+    std::vector<std::vector<uint8_t>> m_spare;
     std::vector<std::jthread> m_workers;
 };
 

@@ -47,20 +47,20 @@ QImage picture(const std::vector<float>& scene, int scroll, const std::vector<fl
 struct Pictures {
     std::map<double, GrabbedFrame> shown;
     std::vector<std::vector<double>> asked;
-    std::vector<std::vector<const float*>> served, handedBack;
+    std::vector<std::vector<const uint8_t*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
-        return [this](const std::vector<double>& times, std::vector<std::vector<float>> spare) {
+        return [this](const std::vector<double>& times, std::vector<std::vector<uint8_t>> spare) {
             asked.push_back(times);
             handedBack.emplace_back();
-            for (const std::vector<float>& cells : spare)
+            for (const std::vector<uint8_t>& cells : spare)
                 handedBack.back().push_back(cells.data());
             std::map<double, GrayPicture> answer;
             served.emplace_back();
             for (double t : times)
                 if (auto found = shown.find(t); found != shown.end()) {
-                    answer[t] = GrayPicture{*makeGrayFrame(found->second.image, FrameTemplateSearch::kGrayWidth),
+                    answer[t] = GrayPicture{*makeGrayLevels(found->second.image, FrameTemplateSearch::kGrayWidth),
                                             found->second.time};
-                    served.back().push_back(answer[t].gray.pixels.data());
+                    served.back().push_back(answer[t].gray.levels.data());
                 }
             return answer;
         };
@@ -130,8 +130,8 @@ TEST(GrayFrames, ReadAsQtsGrayOfOpaqueAndTranslucentPictures) {
 // threads serve a second batch after the first.
 TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
     const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
-    std::vector<std::vector<float>> spare{std::vector<float>(std::size_t(kGrayWidth * kGrayHeight), 7.0f)};
-    const float* spareCells = spare[0].data();
+    std::vector<std::vector<uint8_t>> spare{std::vector<uint8_t>(std::size_t(kGrayWidth * kGrayHeight), 7)};
+    const uint8_t* spareCells = spare[0].data();
     GrayingThread graying(180);
     graying.reuse(std::move(spare));
     graying.add(0.0, first, 0.0);
@@ -140,20 +140,20 @@ TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThos
     graying.add(0.05, second, 0.05);
     const std::map<double, GrayPicture> gray = graying.takeBatch();
     ASSERT_EQ(gray.size(), 3u);
-    EXPECT_EQ(gray.at(0.0).gray, *makeGrayFrame(first, 180));
+    EXPECT_EQ(gray.at(0.0).gray, *makeGrayLevels(first, 180));
     EXPECT_EQ(gray.at(0.02).gray, gray.at(0.0).gray);
     EXPECT_EQ(gray.at(0.02).time, 0.0);
-    EXPECT_EQ(gray.at(0.05).gray, *makeGrayFrame(second, 180));
+    EXPECT_EQ(gray.at(0.05).gray, *makeGrayLevels(second, 180));
     EXPECT_EQ(gray.at(0.05).time, 0.05);
-    EXPECT_TRUE(gray.at(0.0).gray.pixels.data() == spareCells || gray.at(0.05).gray.pixels.data() == spareCells);
+    EXPECT_TRUE(gray.at(0.0).gray.levels.data() == spareCells || gray.at(0.05).gray.levels.data() == spareCells);
 
     // The next batch starts afresh: its first picture is no repeat of the last batch's.
     graying.add(0.05, second, 0.05);
     graying.add(0.1, first, 0.1);
     const std::map<double, GrayPicture> next = graying.takeBatch();
     ASSERT_EQ(next.size(), 2u);
-    EXPECT_EQ(next.at(0.05).gray, *makeGrayFrame(second, 180));
-    EXPECT_EQ(next.at(0.1).gray, *makeGrayFrame(first, 180));
+    EXPECT_EQ(next.at(0.05).gray, *makeGrayLevels(second, 180));
+    EXPECT_EQ(next.at(0.1).gray, *makeGrayLevels(first, 180));
 }
 
 TEST(FrameTemplateSearch, FollowsScrollingContentAcrossJumpsAndCountsAFrameShownTwiceOnce) {
@@ -224,10 +224,9 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     EXPECT_EQ(reports, (std::vector<double>{0.4, 0.55}));
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
-    // The next batch is written over the cells of the first, all but the last frame, which
-    // the next one is compared with.
+    // The next batch is written over the cells of the first.
     EXPECT_TRUE(pictures.handedBack[0].empty());
-    std::vector<const float*> doneWith(pictures.served[0].begin(), pictures.served[0].end() - 1);
+    std::vector<const uint8_t*> doneWith = pictures.served[0];
     std::sort(doneWith.begin(), doneWith.end());
     std::sort(pictures.handedBack[1].begin(), pictures.handedBack[1].end());
     EXPECT_EQ(pictures.handedBack[1], doneWith);
