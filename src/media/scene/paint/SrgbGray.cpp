@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <immintrin.h>
+
 #include <QColorSpace>
 
 namespace mirovan {
@@ -46,8 +48,8 @@ constexpr float kBlueWeight = 0x1.f09594p-5f;
 struct GrayTables {
     // Each channel's linear light times its weight.
     std::array<float, 256> red, green, blue;
-    // Luminance in Qt's steps → the sRGB byte.
-    std::array<uint8_t, kSteps + 1> gray;
+    // Luminance in Qt's steps → the sRGB byte, in 32-bit cells for the vector path's gather.
+    std::array<int32_t, kSteps + 1> gray;
 
     GrayTables() {
         for (int c = 0; c < 256; ++c) {
@@ -58,13 +60,13 @@ struct GrayTables {
         }
         const Curve toSrgb = kSrgbCurve.inverted();
         for (int step = 0; step <= kSteps; ++step)
-            gray[std::size_t(step)] = uint8_t((toSrgb.tableValue(step) + 0x80) >> 8);
+            gray[std::size_t(step)] = (toSrgb.tableValue(step) + 0x80) >> 8;
     }
 
     uint8_t of(QRgb pixel) const {
         // Summed in Qt's order. Qt clamps the sum to [0, 1]; the shares are never negative.
         const float luminance = (red[qRed(pixel)] + green[qGreen(pixel)]) + blue[qBlue(pixel)];
-        return gray[std::size_t((luminance < 1.0f ? luminance : 1.0f) * float(kSteps) + 0.5f)];
+        return uint8_t(gray[std::size_t((luminance < 1.0f ? luminance : 1.0f) * float(kSteps) + 0.5f)]);
     }
 };
 
@@ -72,6 +74,31 @@ const GrayTables& grayTables() {
     static const GrayTables tables;
     return tables;
 }
+
+// Eight pixels at a time with the same single-precision steps as `GrayTables::of`, each
+// table read by a gather. No fused multiply-add is enabled here, which would round
+// otherwise.
+__attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, const QRgb* pixels, int count,
+                                                    uchar* levels) {
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256 one = _mm256_set1_ps(1.0f), steps = _mm256_set1_ps(float(kSteps)), half = _mm256_set1_ps(0.5f);
+    int done = 0;
+    for (; done + 8 <= count; done += 8) {
+        const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + done));
+        const __m256 red = _mm256_i32gather_ps(tables.red.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 16), byte), 4);
+        const __m256 green = _mm256_i32gather_ps(tables.green.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 8), byte), 4);
+        const __m256 blue = _mm256_i32gather_ps(tables.blue.data(), _mm256_and_si256(pixel, byte), 4);
+        const __m256 luminance = _mm256_add_ps(_mm256_add_ps(red, green), blue);
+        // min(l, 1) is l < 1 ? l : 1, as in the scalar step.
+        const __m256 step = _mm256_add_ps(_mm256_mul_ps(_mm256_min_ps(luminance, one), steps), half);
+        const __m256i gray = _mm256_i32gather_epi32(tables.gray.data(), _mm256_cvttps_epi32(step), 4);
+        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(gray), _mm256_extracti128_si256(gray, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(levels + done), _mm_packus_epi16(words, words));
+    }
+    return done;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 
 bool isOpaque(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
@@ -105,7 +132,8 @@ bool isOpaqueSrgb(const QImage& picture) {
 
 void opaqueSrgbGrayRow(const QRgb* pixels, int count, uchar* levels) {
     const GrayTables& tables = grayTables();
-    std::transform(pixels, pixels + count, levels, [&](QRgb pixel) { return tables.of(pixel); });
+    const int done = kHasAvx2 ? vectorGrayRow(tables, pixels, count, levels) : 0;
+    std::transform(pixels + done, pixels + count, levels + done, [&](QRgb pixel) { return tables.of(pixel); });
 }
 
 QImage grayscalePicture(const QImage& picture) {

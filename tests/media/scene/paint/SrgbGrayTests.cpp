@@ -40,7 +40,8 @@ QImage everyColour() {
 }
 
 // All 2^24 colours give Qt's gray to the last level, whether the opaque picture carries an
-// alpha channel, premultiplied or not, or none.
+// alpha channel, premultiplied or not, or none; so do the last pixels of rows that do not
+// fill the eight-pixel steps.
 TEST(SrgbGrayTest, EveryOpaqueColourGivesQtsGray) {
     const QImage colours = everyColour();
     for (const QImage::Format format :
@@ -49,6 +50,9 @@ TEST(SrgbGrayTest, EveryOpaqueColourGivesQtsGray) {
         const QImage picture(colours.constBits(), colours.width(), colours.height(), colours.bytesPerLine(), format);
         EXPECT_TRUE(graysLikeQt(picture));
     }
+    const QImage shorterRows(colours.constBits(), colours.width() - 1, colours.height(), colours.bytesPerLine(),
+                             QImage::Format_RGB32);
+    EXPECT_TRUE(graysLikeQt(shorterRows));
 }
 
 // A translucent pixel, a colour space other than sRGB, another pixel layout and an empty
