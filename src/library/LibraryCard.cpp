@@ -8,6 +8,14 @@
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
+namespace {
+
+// 28 pt in pixels at 96 dpi.
+constexpr int kSymbolSide = 28 * 4 / 3;
+// What titles, device labels and lengths are mostly written with.
+constexpr char kCommonCharacters[] = "0123456789:,.-() ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz \u00B7";
+
+}  // namespace
 
 QFont LibraryCard::titleFont(const QFont& font) {
     QFont title = font;
@@ -19,6 +27,13 @@ QFont LibraryCard::subtitleFont(const QFont& font) {
     QFont caption = font;
     caption.setPointSizeF(std::max(7.0, font.pointSizeF() * 0.85));
     return caption;
+}
+
+QFont LibraryCard::badgeFont(const QFont& font) {
+    QFont badge = subtitleFont(font);
+    badge.setBold(true);
+    badge.setStyleHint(QFont::Monospace);
+    return badge;
 }
 
 int LibraryCard::height(const QFont& font) {
@@ -33,6 +48,22 @@ QRectF LibraryCard::stillRect(const QRectF& panel, QSizeF still) {
     const QSizeF fitted = still.scaled(area.size(), Qt::KeepAspectRatio);
     return {area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2, fitted.width(),
             fitted.height()};
+}
+
+void LibraryCard::prepare(const QFont& font, const QPalette& palette, qreal pixelRatio) {
+    for (const char* symbol : {"smartphone", "iphone"})
+        symbolPixmap(symbol, kSymbolSide, palette.color(QPalette::PlaceholderText), pixelRatio);
+    const QRect area(0, 0, 256, kPanelHeight);
+    QImage scratch(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(pixelRatio);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::white);
+    for (const QFont& each : {titleFont(font), subtitleFont(font), badgeFont(font)}) {
+        painter.setFont(each);
+        painter.drawText(area, Qt::AlignLeft | Qt::TextWordWrap, QString::fromUtf8(kCommonCharacters));
+    }
 }
 
 void LibraryCard::paint(QPainter& painter, const QRect& card, const LibraryItem& item, const QImage* still,
@@ -51,15 +82,14 @@ void LibraryCard::paint(QPainter& painter, const QRect& card, const LibraryItem&
         const QSizeF points = QSizeF(still->size()) / 2;
         painter.drawImage(stillRect(panel, points), *still);
     } else {
-        const int side = 28 * 4 / 3;  // 28 pt in pixels at 96 dpi
-        const QPixmap symbol = symbolPixmap(item.meta.isIPhone ? "iphone" : "smartphone", side,
-                                           palette.color(QPalette::PlaceholderText), painter.device()->devicePixelRatioF());
-        painter.drawPixmap(QPointF(panel.center().x() - side / 2.0, panel.center().y() - side / 2.0), symbol);
+        const QPixmap symbol =
+            symbolPixmap(item.meta.isIPhone ? "iphone" : "smartphone", kSymbolSide,
+                         palette.color(QPalette::PlaceholderText), painter.device()->devicePixelRatioF());
+        painter.drawPixmap(QPointF(panel.center().x() - kSymbolSide / 2.0, panel.center().y() - kSymbolSide / 2.0),
+                           symbol);
     }
 
-    QFont badgeFont = subtitleFont(base);
-    badgeFont.setBold(true);
-    badgeFont.setStyleHint(QFont::Monospace);
+    const QFont badgeFont = LibraryCard::badgeFont(base);
     const QString length = minutesSecondsText(item.editedDuration);
     const QFontMetrics badgeMetrics(badgeFont);
     const QSizeF badgeSize(badgeMetrics.horizontalAdvance(length) + 12, badgeMetrics.height() + 4);

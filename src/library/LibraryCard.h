@@ -24,8 +24,15 @@ struct LibraryCard {
     static int height(const QFont& font);
     static QFont titleFont(const QFont& font);
     static QFont subtitleFont(const QFont& font);
+    // The length badge's: the subtitle's size in bold, with even digits.
+    static QFont badgeFont(const QFont& font);
     // Where the still goes inside the panel: fitted, aspect kept, inset on every side.
     static QRectF stillRect(const QRectF& panel, QSizeF still);
+
+    // Loads what every card draws with (the fonts and their common characters, the
+    // placeholder symbol) by drawing them once off screen, so the first paint of a grid
+    // costs no more than the next.
+    static void prepare(const QFont& font, const QPalette& palette, qreal pixelRatio);
 
     static void paint(QPainter& painter, const QRect& card, const LibraryItem& item, const QImage* still,
                       bool hovered, const QPalette& palette);

@@ -23,19 +23,29 @@ const QImage* LibraryStills::still(const std::filesystem::path& bundle) {
     entry.lastFrame = m_frame;
     if (!inserted)
         return entry.image ? &*entry.image : nullptr;
-    m_workers.post([self = Self(m_self), &main = m_main, decode = m_decode, dropped = entry.dropped,
-                    started = m_started, bundle] {
-        if (dropped->load())
-            return;
-        started->fetch_add(1);
-        auto image = std::make_shared<std::optional<QImage>>(decode(ProjectBundle(bundle), kMaximumSize));
-        main.post([self, bundle, image, dropped] {
-            const auto stills = self.lock();
-            if (stills && !dropped->load())
-                (*stills)->land(bundle, std::move(*image));
+    if (m_queued.empty())
+        m_main.post([self = Self(m_self)] {
+            if (const auto stills = self.lock())
+                (*stills)->startQueued();
         });
-    });
+    m_queued.push_back(
+        [self = Self(m_self), &main = m_main, decode = m_decode, dropped = entry.dropped, started = m_started, bundle] {
+            if (dropped->load())
+                return;
+            started->fetch_add(1);
+            auto image = std::make_shared<std::optional<QImage>>(decode(ProjectBundle(bundle), kMaximumSize));
+            main.post([self, bundle, image, dropped] {
+                const auto stills = self.lock();
+                if (stills && !dropped->load())
+                    (*stills)->land(bundle, std::move(*image));
+            });
+        });
     return nullptr;
+}
+
+void LibraryStills::startQueued() {
+    for (auto& decode : std::exchange(m_queued, {}))
+        m_workers.post(std::move(decode));
 }
 
 void LibraryStills::beginFrame() {

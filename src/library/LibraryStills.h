@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "media/project/ProjectBundle.h"
 #include "platform/core/Geometry.h"
@@ -30,7 +31,7 @@ public:
     static constexpr Size kMaximumSize{480, 340};
     static constexpr int64_t kBudgetBytes = 64 << 20;
 
-    LibraryStills(MainExecutor& main, Decoder decode, std::size_t workers = ThreadPool::defaultThreadCount());
+    LibraryStills(MainExecutor& main, Decoder decode, std::size_t workers = ThreadPool::usableCoreCount());
     ~LibraryStills();
     LibraryStills(const LibraryStills&) = delete;
     LibraryStills& operator=(const LibraryStills&) = delete;
@@ -61,11 +62,15 @@ private:
 
     void land(const std::filesystem::path& bundle, std::optional<QImage> image);
     void trimToBudget();
+    void startQueued();
 
     MainExecutor& m_main;
     Decoder m_decode;
     std::unordered_map<std::string, Entry> m_entries;
     std::unordered_set<std::string> m_drawn;
+    // Decodes asked for while the grid paints, started once the paint is over, so that
+    // waking workers never interrupt it.
+    std::vector<std::function<void()>> m_queued;
     uint64_t m_frame = 1;
     int64_t m_bytes = 0;
     Signal<std::filesystem::path> m_finished;

@@ -8,11 +8,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "library/ImportDropOverlay.h"
 #include "library/ImportVideoSheet.h"
+#include "library/LibraryCard.h"
 #include "library/LibraryGrid.h"
 #include "library/LibraryModel.h"
 #include "library/VideoImportFlow.h"
@@ -224,6 +226,9 @@ void LibraryView::followImport() {
 void LibraryView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     library.reload();
+    // A turn of its own while the folder is read, so the grid's first paint stays short.
+    QTimer::singleShot(0, this,
+                       [this] { LibraryCard::prepare(m_grid->font(), m_grid->palette(), m_grid->devicePixelRatioF()); });
 }
 
 void LibraryView::resizeEvent(QResizeEvent* event) {
