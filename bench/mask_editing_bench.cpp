@@ -377,9 +377,8 @@ BENCHMARK(FinishingALongFollow)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 // --- Content follow ---------------------------------------------------------------------
 
 // A box over the disc at 2 s followed by its content through the editor over the 4 s
-// recording (0), against decoding the frames it samples in the same batches through one
-// grabber a direction (1); rates in sampled frames a second, and processor time per
-// sampled frame.
+// recording (0), against decoding the frames it samples in the same batches (1); rates
+// in sampled frames a second, and processor time per sampled frame.
 void ContentFollow(benchmark::State& state) {
     auto& r = recordings();
     std::vector<double> forward, backward;
@@ -410,18 +409,18 @@ void ContentFollow(benchmark::State& state) {
         } else {
             const double work = bench::processSeconds();
             const ProjectContent content = ProjectContent::load(r.shortDisc);
-            for (const auto* times : {&forward, &backward}) {
-                // One grabber for each direction's batches, as the follow keeps one.
-                ProjectFrameGrabber grabber(content.segments, content.bundle);
+            // A grabber a batch, which measures steadier and faster here than one grabber kept
+            // for a direction's batches, as the follow keeps.
+            for (const auto* times : {&forward, &backward})
                 for (std::size_t at = 0; at < times->size(); at += 30) {
                     std::vector<double> batch(times->begin() + long(at),
                                               times->begin() + long(std::min(times->size(), at + 30)));
                     // In time order at the gray frames' width, as the follow asks the grabber.
                     std::sort(batch.begin(), batch.end());
-                    grabber.grab(batch, Size{double(FrameTemplateSearch::kGrayWidth), 0},
-                                 [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
+                    grabFrames(batch, content.segments, content.bundle,
+                               Size{double(FrameTemplateSearch::kGrayWidth), 0},
+                               [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
                 }
-            }
             working += bench::processSeconds() - work;
         }
         sampled += forward.size() + backward.size();
