@@ -41,8 +41,10 @@ QApplication& application() {
     static char name[] = "library_program_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the program's own objects outlive this function-static, and tearing
+    // Qt down under them at exit crashes.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void writeMeta(const ProjectBundle& bundle, double createdAt) {
