@@ -81,7 +81,7 @@ void BM_DecodeToBGRAAgainstFFmpeg(benchmark::State& state) {
     stream.writeAnnexB(file);
     double ours = 0, theirs = 0, theirsOneThread = 0;
     for (auto _ : state) {
-        const double oursNow = bench::decodeWholeStream(stream);
+        const double oursNow = bench::decodeWholeStream(stream).seconds;
         theirs += decodeWithFFmpeg(file, 2);
         theirsOneThread += decodeWithFFmpeg(file, 1);
         state.SetIterationTime(oursNow);

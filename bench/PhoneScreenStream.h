@@ -34,21 +34,35 @@ inline testing::H264TestStream phoneScreenStream(int frameCount) {
         });
 }
 
-// Seconds the video layer's decoder takes to decode the whole stream into BGRA frames;
-// a lost frame fails the benchmark.
-inline double decodeWholeStream(const testing::H264TestStream& stream) {
+// How long the video layer's decoder took over the whole stream, decoded into BGRA
+// frames: from before it was made to the end, and from its first frame to its last.
+struct StreamDecoding {
+    double seconds = 0;
+    double secondsAfterFirstFrame = 0;
+};
+
+// A lost frame fails the benchmark.
+inline StreamDecoding decodeWholeStream(const testing::H264TestStream& stream) {
+    using Clock = std::chrono::steady_clock;
     int64_t decoded = 0;
-    const auto start = std::chrono::steady_clock::now();
-    VideoDecoder decoder([&](VideoFrameRef, int64_t) { ++decoded; },
-                         [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
+    Clock::time_point firstFrame, lastFrame;
+    const auto start = Clock::now();
+    VideoDecoder decoder(
+        [&](VideoFrameRef, int64_t) {
+            lastFrame = Clock::now();
+            if (decoded++ == 0)
+                firstFrame = lastFrame;
+        },
+        [](const VideoDecoderError& e) { throw std::runtime_error(e.what()); });
     decoder.decode(stream.config, true, 0);
     for (size_t i = 0; i < stream.frames.size(); ++i)
         decoder.decode(stream.frames[i], false, static_cast<int64_t>(i) * 16666);
     decoder.invalidate();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = Clock::now();
     if (decoded != static_cast<int64_t>(stream.frames.size()))
         throw std::runtime_error("frames were lost");
-    return seconds;
+    return {std::chrono::duration<double>(end - start).count(),
+            std::chrono::duration<double>(lastFrame - firstFrame).count()};
 }
 
 }  // namespace mirovan::bench

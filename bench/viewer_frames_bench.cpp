@@ -60,7 +60,7 @@ struct FrameTimes {
 };
 
 struct ViewerRun {
-    double rate = 0;        // frames published on the hub per second, from the first decoded one
+    double rate = 0;        // frames published on the hub per second after the first decoded one
     double p95Millis = 0;   // from the decoder to the hub
     size_t afterStall = 0;  // frames waiting for the main thread after its 500 ms stall
 };
@@ -126,9 +126,11 @@ ViewerRun runThroughViewer(const H264TestStream& stream, bool stall) {
             latencies.push_back(std::chrono::duration<double, std::milli>(at - decoded->second).count());
     std::sort(latencies.begin(), latencies.end());
     run.p95Millis = latencies.empty() ? 0 : latencies[latencies.size() * 95 / 100];
+    // The frames after the first, as for the bare decoder: the first one's decoding (and
+    // the decoder's making) lies before the span.
     const double span =
         std::chrono::duration<double>(times.published.back().second - times.decoded.begin()->second).count();
-    run.rate = static_cast<double>(times.published.size()) / span;
+    run.rate = static_cast<double>(times.published.size() - 1) / span;
     viewer.phoneFeed().attach(std::nullopt);
     hub.onFrame = nullptr;
     std::filesystem::remove(serverFile);
@@ -143,7 +145,7 @@ void BM_FramesThroughViewerAgainstBareDecoder(benchmark::State& state) {
         const ViewerRun run = runThroughViewer(stream, false);
         viewerRate += run.rate;
         p95 = std::max(p95, run.p95Millis);
-        bareRate += stream.frames.size() / bench::decodeWholeStream(stream);
+        bareRate += (stream.frames.size() - 1) / bench::decodeWholeStream(stream).secondsAfterFirstFrame;
     }
     state.counters["viewer_fps"] = viewerRate / state.iterations();
     state.counters["bare_fps"] = bareRate / state.iterations();
