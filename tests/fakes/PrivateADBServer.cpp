@@ -27,7 +27,25 @@ ADBClient PrivateADBServer::clientFor(uint16_t port) {
     return client;
 }
 
-PrivateADBServer::PrivateADBServer() : PrivateADBServer(unusedPort()) {}
+namespace {
+// A port found free can still be taken before adb listens on it, by another process's
+// outgoing connection (both come from the same range of ports): try a few.
+constexpr int kPortAttempts = 5;
+}  // namespace
+
+PrivateADBServer::PrivateADBServer() : m_port(0) {
+    for (int attempt = 1;; ++attempt) {
+        m_port = unusedPort();
+        m_client = clientFor(m_port);
+        try {
+            m_client.startServer();
+            return;
+        } catch (const std::exception&) {
+            if (attempt == kPortAttempts)
+                throw;
+        }
+    }
+}
 
 PrivateADBServer::PrivateADBServer(uint16_t port) : m_port(port), m_client(clientFor(m_port)) {
     m_client.startServer();
