@@ -142,8 +142,11 @@ std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream,
             return std::nullopt;
         total += block.rawBytes;
     }
+    // The sizes are what the blocks claim, not what they hold: reserve no more than a
+    // bounded amount ahead, and let real output grow the rest.
+    constexpr size_t kLargestReservation = size_t{64} << 20;
     std::vector<uint8_t> out;
-    out.reserve(total);
+    out.reserve(std::min(total, kLargestReservation));
     decodeBlocks(blocks, out, SIZE_MAX);
     return out;
 }

@@ -10,13 +10,11 @@
 namespace mirovan {
 
 // Writes decoded bytes into `out` between its size on entry and the block's declared end,
-// stopping early at `stopAt`.
+// stopping early at `stopAt`. When the block is done, `out` ends at the last byte written.
 class BlockWriter {
 public:
     BlockWriter(std::vector<uint8_t>& out, size_t rawBytes, size_t stopAt)
-        : out_(out), position_(out.size()), end_(out.size() + rawBytes), limit_(std::min(end_, std::max(stopAt, position_))) {
-        out_.resize(limit_);
-    }
+        : out_(out), position_(out.size()), end_(out.size() + rawBytes), limit_(std::min(end_, std::max(stopAt, position_))) {}
 
     bool stopped() const { return position_ == limit_ && limit_ < end_; }
     bool complete() const { return position_ == end_; }
@@ -58,10 +56,15 @@ public:
     void finishEarly() { out_.resize(position_); }
 
 private:
+    // The declared size is only the block's claim: the output grows with what it really
+    // holds, doubling, and never past the limit.
     size_t reserve(size_t count) {
         if (count > end_ - position_)
             throw LzfseError("a block decodes past its declared size");
-        return std::min(count, limit_ - position_);
+        const size_t take = std::min(count, limit_ - position_);
+        if (position_ + take > out_.size())
+            out_.resize(std::min(limit_, std::max(position_ + take, 2 * out_.size())));
+        return take;
     }
 
     std::vector<uint8_t>& out_;
