@@ -1,12 +1,14 @@
 #include "media/project/RecycledPictureMemory.h"
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "platform/core/LargeBuffer.h"
+
 extern "C" {
 #include <libavutil/imgutils.h>
-#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -16,9 +18,12 @@ namespace {
 
 // FFmpeg pads each plane by this much beyond its size (its widest SIMD alignment).
 constexpr std::size_t kPlanePadding = 16 + 64 - 1;
+constexpr std::size_t kPlaneAlignment = 64;
 
-// Blocks of picture memory by size. Decoders of one recording ask for the same few sizes,
-// so a released block nearly always fits the next request exactly.
+// Blocks of picture memory by size, one block holding every plane of a picture. Decoders
+// of one recording ask for the same few sizes, so a released block nearly always fits the
+// next request exactly. Blocks come from `LargeBuffer`, so a picture's first use costs a
+// few huge-page faults rather than one fault per 4 KB.
 class BlockShelf {
 public:
     AVBufferRef* take(std::size_t size) {
@@ -32,12 +37,12 @@ public:
             }
         }
         if (!block)
-            block = static_cast<uint8_t*>(av_malloc(size));
+            block = static_cast<uint8_t*>(LargeBuffer::allocate(size));
         if (!block)
             return nullptr;
         AVBufferRef* buffer = av_buffer_create(block, size, giveBack, reinterpret_cast<void*>(size), 0);
         if (!buffer)
-            av_free(block);
+            LargeBuffer::release(block, size);
         return buffer;
     }
 
@@ -64,7 +69,7 @@ private:
                 return;
             }
         }
-        av_free(block);
+        LargeBuffer::release(block, size);
     }
 
     std::mutex m_mutex;
@@ -73,7 +78,8 @@ private:
 };
 
 // The planes laid out as FFmpeg's default allocator lays them out (widths grown until
-// every line meets the decoder's alignment), each from the shelf.
+// every line meets the decoder's alignment and each plane padded), one after the other in
+// one block from the shelf.
 int getRecycledBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
     const auto format = static_cast<AVPixelFormat>(frame->format);
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
@@ -100,18 +106,21 @@ int getRecycledBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
         strides[i] = linesizes[i];
     if (av_image_fill_plane_sizes(sizes, format, height, strides) < 0)
         return avcodec_default_get_buffer2(decoder, frame, flags);
+    std::array<std::size_t, 4> offsets{};
+    std::size_t blockSize = 0;
+    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+        offsets[i] = blockSize;
+        blockSize = (blockSize + sizes[i] + kPlanePadding + kPlaneAlignment - 1) / kPlaneAlignment * kPlaneAlignment;
+    }
     for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
         frame->data[i] = nullptr;
         frame->linesize[i] = 0;
     }
+    frame->buf[0] = BlockShelf::shared().take(blockSize);
+    if (!frame->buf[0])
+        return AVERROR(ENOMEM);
     for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
-        frame->buf[i] = BlockShelf::shared().take(sizes[i] + kPlanePadding);
-        if (!frame->buf[i]) {
-            for (int j = 0; j < i; ++j)
-                av_buffer_unref(&frame->buf[j]);
-            return AVERROR(ENOMEM);
-        }
-        frame->data[i] = frame->buf[i]->data;
+        frame->data[i] = frame->buf[0]->data + offsets[i];
         frame->linesize[i] = linesizes[i];
     }
     frame->extended_data = frame->data;

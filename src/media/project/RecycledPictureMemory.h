@@ -16,7 +16,7 @@ enum class PictureMemory {
     perDecoder,
     // Shared by every decoder that asks for it: memory given back by released pictures is
     // handed out again without zeroing, and up to `kKeptRecycledPictureBytes` of it is
-    // kept after its decoders are gone.
+    // kept after its decoders are gone. Fresh blocks are huge-page backed.
     recycled,
 };
 

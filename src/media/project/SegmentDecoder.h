@@ -23,7 +23,7 @@ struct DecodedPicture {
 class SegmentDecoder {
 public:
     // Throws MediaError when the file cannot be opened or has no decodable video.
-    explicit SegmentDecoder(const ConfinedPath& file, PictureMemory memory = PictureMemory::perDecoder);
+    explicit SegmentDecoder(const ConfinedPath& file, PictureMemory memory = PictureMemory::recycled);
 
     // Positions the decoder so that the next pictures are the one showing at `seconds`
     // and those after it (pictures that end before it are skipped).
