@@ -1,6 +1,7 @@
 #include "media/project/ExportFrames.h"
 
 #include "media/project/WebcamFrames.h"
+#include "media/scene/LargeImage.h"
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/RecordingError.h"
 
@@ -18,8 +19,8 @@ ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& ed
     // Premultiplied forms of the writer's source formats: the same bytes for an opaque
     // picture, and the ones the painter draws into fastest.
     const bool wide = writer.sourceImageFormat() == QImage::Format_RGBA64;
-    m_picture = QImage(writer.width(), writer.height(),
-                       wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
+    m_picture = makeLargeImage(QSize(writer.width(), writer.height()),
+                               wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
     if (m_picture.isNull())
         throw RecordingError(RecordingError::Kind::writerFailed);
 }

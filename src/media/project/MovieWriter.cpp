@@ -6,7 +6,12 @@
 #include "media/project/MediaError.h"
 #include "media/project/Rec709Picture.h"
 #include "media/scene/RecordingError.h"
+#include "platform/core/LargeBuffer.h"
 #include "platform/core/Log.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
 
 namespace mirovan {
 
@@ -26,6 +31,43 @@ bool matchesSource(QImage::Format image, RecordingFormat format) {
                image == QImage::Format_RGBX64;
     return image == QImage::Format_ARGB32 || image == QImage::Format_ARGB32_Premultiplied ||
            image == QImage::Format_RGB32;
+}
+
+// The planes of an encoder frame in one LargeBuffer block, each row and plane on a 64-byte
+// boundary: a frame is megabytes, and the first frames of an export would otherwise fault
+// in every page of fresh memory while the encoder waits for them.
+void allocateLargePlanes(AVFrame& frame) {
+    constexpr int kAlignment = 64;
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    int linesizes[4];
+    checkFFmpeg(av_image_fill_linesizes(linesizes, format, FFALIGN(frame.width, kAlignment)),
+                "Cannot allocate a frame");
+    ptrdiff_t strides[4];
+    for (int i = 0; i < 4; ++i)
+        strides[i] = FFALIGN(linesizes[i], kAlignment);
+    size_t sizes[4];
+    checkFFmpeg(av_image_fill_plane_sizes(sizes, format, frame.height, strides), "Cannot allocate a frame");
+    size_t offsets[4] = {};
+    size_t total = 0;
+    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+        offsets[i] = total;
+        // Room past each plane for vector loads that run over its last row.
+        total += FFALIGN(sizes[i], size_t(kAlignment)) + kAlignment;
+    }
+    auto* block = static_cast<uint8_t*>(LargeBuffer::allocate(total));
+    if (!block)
+        throw MediaError("Cannot allocate a frame", AVERROR(ENOMEM));
+    const auto release = [](void* size, uint8_t* data) { LargeBuffer::release(data, reinterpret_cast<size_t>(size)); };
+    frame.buf[0] = av_buffer_create(block, total, release, reinterpret_cast<void*>(total), 0);
+    if (!frame.buf[0]) {
+        LargeBuffer::release(block, total);
+        throw MediaError("Cannot allocate a frame", AVERROR(ENOMEM));
+    }
+    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+        frame.data[i] = block + offsets[i];
+        frame.linesize[i] = static_cast<int>(strides[i]);
+    }
+    frame.extended_data = frame.data;
 }
 
 }  // namespace
@@ -125,7 +167,7 @@ FramePtr MovieWriter::makeEncoderFrame() const {
     frame->color_trc = AVCOL_TRC_BT709;
     frame->colorspace = AVCOL_SPC_BT709;
     frame->color_range = AVCOL_RANGE_MPEG;
-    checkFFmpeg(av_frame_get_buffer(frame.get(), 0), "Cannot allocate a frame");
+    allocateLargePlanes(*frame);
     return frame;
 }
 
