@@ -387,7 +387,7 @@ void ContentFollow(benchmark::State& state) {
     for (int i = 1; 2 - i / 30.0 >= 0; ++i)
         backward.push_back(2 - i / 30.0);
     std::size_t sampled = 0;
-    double working = 0;
+    double working = 0, faults = 0;
     for (auto _ : state) {
         if (state.range(0) == 0) {
             state.PauseTiming();
@@ -398,16 +398,17 @@ void ContentFollow(benchmark::State& state) {
             editor.model->setPlayhead(2);
             editor.main.runUntilIdle();
             state.ResumeTiming();
-            const double work = bench::processSeconds();
+            const double work = bench::processSeconds(), faulted = bench::processPageFaults();
             editor.model->followContent(id);
             editor.followEnds();
             working += bench::processSeconds() - work;
+            faults += bench::processPageFaults() - faulted;
             state.PauseTiming();
             if (editor.model->edits().masks.at(0).track.empty())
                 state.SkipWithError("the content follow gave no keys");
             state.ResumeTiming();
         } else {
-            const double work = bench::processSeconds();
+            const double work = bench::processSeconds(), faulted = bench::processPageFaults();
             const ProjectContent content = ProjectContent::load(r.shortDisc);
             // A grabber a batch, which measures steadier and faster here than one grabber kept
             // for a direction's batches, as the follow keeps.
@@ -422,12 +423,14 @@ void ContentFollow(benchmark::State& state) {
                                [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
                 }
             working += bench::processSeconds() - work;
+            faults += bench::processPageFaults() - faulted;
         }
         sampled += forward.size() + backward.size();
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(sampled), benchmark::Counter::kIsRate);
     // The work of every thread, which a loaded machine stretches less than the clock.
     state.counters["process_cpu_ms_per_frame"] = 1000 * working / double(sampled);
+    state.counters["page_faults_per_frame"] = faults / double(sampled);
 }
 BENCHMARK(ContentFollow)->ArgName("bare_decode")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
