@@ -155,10 +155,24 @@ Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& 
 Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>& times, const Rect& rect,
                                                                  const ProjectContent& content, std::size_t offset,
                                                                  std::size_t total, Progress progress) {
+    // One decoder and one set of gray cells serve both searches of a content follow: the
+    // forward search leaves its pictures here, and the backward one takes them over.
+    std::optional<FrameTemplateSearch::FramePictures> pictures;
+    if (offset > 0 && m_contentPictures && m_contentPictures->bundle == content.bundle &&
+        m_contentPictures->segments == content.segments)
+        pictures = std::move(m_contentPictures->pictures);
+    m_contentPictures.reset();
+    if (!pictures)
+        pictures = FrameTemplateSearch::recordingPictures(content);
+    if (offset + times.size() < total)
+        m_contentPictures = ContentPictures{content.bundle, content.segments, *pictures};
     // No network runs here, so the search does not wait its turn behind picks.
-    auto work = [times, rect, content, offset, total, progress](std::stop_token stop) {
-        return FrameTemplateSearch::follow(times, rect, FrameTemplateSearch::recordingPictures(content), offset,
-                                           double(std::max<std::size_t>(1, total)), progress, stop);
+    auto work = [times, rect, offset, total, progress, pictures = std::move(*pictures)](std::stop_token stop) mutable {
+        // Let go here on the worker when no later search keeps them: closing the decoder
+        // and the gray threads takes a while.
+        const FrameTemplateSearch::FramePictures source = std::move(pictures);
+        return FrameTemplateSearch::follow(times, rect, source, offset, double(std::max<std::size_t>(1, total)),
+                                           progress, stop);
     };
     co_return co_await runBlocking(*m_workers, work);
 }

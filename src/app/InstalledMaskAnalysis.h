@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "analysis/smartmask/FrameTemplateSearch.h"
 #include "editor/model/MaskAnalysis.h"
 
 namespace mirovan {
@@ -54,6 +56,14 @@ private:
     Executor* m_workers;
     SmartMaskModelFolder* m_models;
     std::shared_ptr<SmartMaskSelector> m_selector;
+    // The pictures of a content follow's forward search, kept for its backward search: one
+    // decoder and one set of gray cells serve both.
+    struct ContentPictures {
+        ProjectBundle bundle;
+        std::vector<VideoSegment> segments;
+        FrameTemplateSearch::FramePictures pictures;
+    };
+    std::optional<ContentPictures> m_contentPictures;
 };
 
 }  // namespace mirovan

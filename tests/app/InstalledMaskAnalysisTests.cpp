@@ -101,6 +101,54 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
     }
 }
 
+Task<void> searchInto(MaskAnalysis& analysis, std::vector<double> times, Rect rect, ProjectContent content,
+                      std::size_t offset, std::size_t total, std::optional<std::vector<MaskKey>>* into) {
+    *into = co_await analysis.searchTemplate(times, rect, content, offset, total, {});
+}
+
+// The keys of one template search over `content`, run to its end.
+std::vector<MaskKey> searched(test::InstalledAnalysisEditor& editor, const std::vector<double>& times, const Rect& rect,
+                              const ProjectContent& content, std::size_t offset, std::size_t total) {
+    std::optional<std::vector<MaskKey>> keys;
+    TaskHandle search =
+        spawn(editor.main, searchInto(*editor.model->maskAnalysis(), times, rect, content, offset, total, &keys));
+    EXPECT_TRUE(editor.main.runUntil([&] { return search.isDone(); }, std::chrono::seconds(60)));
+    return keys.value_or(std::vector<MaskKey>{});
+}
+
+// A forward search leaves its pictures for the backward search of the same follow; a
+// backward search of another recording reads its own pictures all the same.
+TEST(InstalledMaskAnalysis, ABackwardSearchReadsItsOwnRecordingAfterAForwardSearchOfAnother) {
+    testing::TemporaryFolder folder;
+    const ProjectContent disc = ProjectContent::load(testing::makeDiscBundle(folder.path() / "disc", 4, 4));
+    const ProjectContent list = ProjectContent::load(test::scrollingListRecording(folder.path() / "list"));
+    test::InstalledAnalysisEditor editor(disc.bundle, folder.path() / "models");
+    std::vector<double> forward, backward;
+    for (int i = 0; i <= 45; ++i) {
+        forward.push_back(2 + i / 30.0);
+        backward.push_back(2 - i / 30.0);
+    }
+    const Point c = testing::discCentre(2);
+    const Rect box{{c.x - 0.1, c.y - 0.05}, {0.2, 0.1}};
+    const std::size_t total = forward.size() + backward.size();
+
+    const std::vector<MaskKey> alone = searched(editor, backward, box, disc, forward.size(), total);
+    ASSERT_GT(alone.size(), 30u) << "the disc is followed back";
+    const std::vector<MaskKey> discAhead = searched(editor, forward, box, disc, 0, total);
+    ASSERT_GT(discAhead.size(), 30u) << "and ahead";
+    const std::vector<MaskKey> discBehind = searched(editor, backward, box, disc, forward.size(), total);
+    searched(editor, forward, box, list, 0, total);
+    const std::vector<MaskKey> afterList = searched(editor, backward, box, disc, forward.size(), total);
+    for (const auto* keys : {&discBehind, &afterList}) {
+        ASSERT_EQ(keys->size(), alone.size());
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ((*keys)[i].time, alone[i].time) << i;
+            EXPECT_EQ((*keys)[i].rect, alone[i].rect) << i;
+            EXPECT_EQ((*keys)[i].isGuess, alone[i].isGuess) << i;
+        }
+    }
+}
+
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ignored;

@@ -67,17 +67,20 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     std::vector<float> unused;
     std::vector<std::vector<uint8_t>> spare;
 
-    for (std::size_t begin = 0; begin < probeTimes.size(); begin += kBatch) {
+    bool ended = false;
+    for (std::size_t begin = 0; begin < probeTimes.size() && !ended; begin += kBatch) {
         if (stop.stop_requested())
-            return keys;
+            break;
         const std::size_t end = std::min(begin + kBatch, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
         std::map<double, GrayPicture> grabbed = pictures(batch, std::exchange(spare, {}));
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
-            if (picture == grabbed.end())
-                return keys;
+            if (picture == grabbed.end()) {
+                ended = true;
+                break;
+            }
             // Two probes that fell on one frame count once.
             if (previous && picture->second.time == previous->time)
                 continue;
@@ -113,21 +116,25 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
                     keys.push_back({frameTime, current, true});
                     guessing = true;
                 } else {
-                    return keys;
+                    ended = true;
+                    break;
                 }
             } else if (resemblesTemplate(current, kStillResembles)) {
                 keys.push_back({frameTime, current, true});
             } else {
-                return keys;
+                ended = true;
+                break;
             }
             unused = std::move(previous->gray.pixels);
             previous = Seen{std::move(gray), frameTime};
         }
         for (auto& probed : grabbed)
             spare.push_back(std::move(probed.second.gray.levels));
-        if (progress)
+        if (progress && !ended)
             progress(double(progressOffset + end) / total);
     }
+    if (!spare.empty())
+        pictures({}, std::move(spare));
     return keys;
 }
 

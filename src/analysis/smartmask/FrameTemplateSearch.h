@@ -22,13 +22,14 @@ inline constexpr int kGrayWidth = 180;
 
 // Pictures of the recording at the asked times in gray levels `kGrayWidth` wide (a time
 // it cannot serve is missing), each with the time of the frame it shows. `spare` holds
-// the cells of levels the search is done with, for the new levels to be written over.
+// the cells of levels the search is done with, for the new levels to be written over;
+// asked with no times, the pictures only take the cells back, for a later search.
 using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
                                                                   std::vector<std::vector<uint8_t>> spare)>;
 
 // The recording's pictures through one frame grabber for all batches, decoded at most
 // `kGrayWidth` wide and made gray on two more threads while the grabber decodes the next
-// ones. For one search at a time.
+// ones. For one search at a time; searches one after the other may share them.
 FramePictures recordingPictures(const ProjectContent& content);
 
 // The keys of the content under `rect` at probeTimes[0], followed through the probes in
@@ -37,7 +38,8 @@ FramePictures recordingPictures(const ProjectContent& content);
 // the template, the rectangle stays put as guesses; when it no longer does, or a picture
 // is missing, or `stop` is asked, the keys so far are the answer. After each batch of
 // 30 probes `progress` gets (progressOffset + probes done) / total, so a backward search
-// run after a forward one passes the forward count as its offset.
+// run after a forward one passes the forward count as its offset. At the end the search
+// hands every cell it holds back to `pictures`.
 std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
                             std::size_t progressOffset, double total, const std::function<void(double)>& progress,
                             std::stop_token stop = {});

@@ -43,14 +43,15 @@ QImage picture(const std::vector<float>& scene, int scroll, const std::vector<fl
 
 // Pictures served from a fixed list of (probe time → picture, frame time), recording
 // every batch asked for, the cells of the frames served in it and the spare cells handed
-// back with it.
+// back with it (a request with no times only hands cells back).
 struct Pictures {
     std::map<double, GrabbedFrame> shown;
     std::vector<std::vector<double>> asked;
     std::vector<std::vector<const uint8_t*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
         return [this](const std::vector<double>& times, std::vector<std::vector<uint8_t>> spare) {
-            asked.push_back(times);
+            if (!times.empty())
+                asked.push_back(times);
             handedBack.emplace_back();
             for (const std::vector<uint8_t>& cells : spare)
                 handedBack.back().push_back(cells.data());
@@ -208,7 +209,7 @@ TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
 }
 
 // The frames of a batch that the search is done with come back with the next batch to be
-// written over.
+// written over, and those of the last batch when the search ends.
 TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsProgressPerBatch) {
     const std::vector<float> scene = noise(1);
     Pictures pictures;
@@ -230,9 +231,18 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     std::sort(doneWith.begin(), doneWith.end());
     std::sort(pictures.handedBack[1].begin(), pictures.handedBack[1].end());
     EXPECT_EQ(pictures.handedBack[1], doneWith);
+    ASSERT_EQ(pictures.handedBack.size(), 3u);
+    doneWith = pictures.served[1];
+    std::sort(doneWith.begin(), doneWith.end());
+    std::sort(pictures.handedBack[2].begin(), pictures.handedBack[2].end());
+    EXPECT_EQ(pictures.handedBack[2], doneWith);
 
+    // A search that loses its way mid-batch hands that batch's cells back too.
     pictures.shown.erase(probes[20]);
+    pictures.handedBack.clear();
     EXPECT_EQ(search(pictures, probes).size(), 20u);
+    ASSERT_EQ(pictures.handedBack.size(), 2u);
+    EXPECT_EQ(pictures.handedBack[1].size(), 29u);
 
     std::stop_source stop;
     stop.request_stop();
