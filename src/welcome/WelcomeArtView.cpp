@@ -20,30 +20,40 @@ WelcomeArtView::WelcomeArtView(std::function<const WelcomeTheme&()> theme, Welco
     setObjectName(QStringLiteral("welcomeArt"));
     setFixedSize(kSize);
     setMouseTracking(true);
-    m_startArt = new WelcomeStartArt(m_theme, std::move(importRecording), std::move(connectPhone), this);
+    m_startArt = new WelcomeStartArt(m_theme, [this] { return m_frameTime; }, std::move(importRecording),
+                                     std::move(connectPhone), this);
     m_startArt->hide();
     m_ticker = new QTimer(this);
     m_ticker->setTimerType(Qt::PreciseTimer);
     m_ticker->setInterval(kFrameMs);
-    connect(m_ticker, &QTimer::timeout, this, [this] {
-        update();
-        if (m_startArt->isVisible()) {
-            m_startArt->importCard()->update();
-            m_startArt->connectCard()->update();
-        }
-    });
+    connect(m_ticker, &QTimer::timeout, this, &WelcomeArtView::tick);
 }
 
 bool WelcomeArtView::isTicking() const { return m_ticker->isActive(); }
+
+void WelcomeArtView::setClock(std::function<double()> clock) {
+    m_clock = std::move(clock);
+    m_frameTime = m_clock();
+    update();
+}
+
+void WelcomeArtView::tick() {
+    m_frameTime = m_clock();
+    update();
+    if (m_startArt->isVisible()) {
+        m_startArt->importCard()->update();
+        m_startArt->connectCard()->update();
+    }
+}
 
 void WelcomeArtView::setPage(WelcomePage page) {
     if (page == m_page)
         return;
     m_leaving = m_page;
     m_page = page;
-    const double now = welcomeClockSeconds();
+    m_frameTime = m_clock();
     m_change = SpringValue(0, 0.45, 1.0);
-    m_change.setTarget(1, now);
+    m_change.setTarget(1, m_frameTime);
     m_startArt->setVisible(page == WelcomePage::connect);
     if (page != WelcomePage::keys)
         m_keysArt.pointerMoved(std::nullopt);
@@ -72,7 +82,7 @@ void WelcomeArtView::paintPage(QPainter& painter, WelcomePage page, const Welcom
 
 void WelcomeArtView::paintEvent(QPaintEvent*) {
     const WelcomeTheme& theme = m_theme();
-    const double t = welcomeClockSeconds();
+    const double t = m_frameTime;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // No page draws into the page card's rounded corners, 2 points outside this view, so
@@ -111,6 +121,7 @@ void WelcomeArtView::leaveEvent(QEvent* event) {
 
 void WelcomeArtView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_frameTime = m_clock();
     m_ticker->start();
 }
 

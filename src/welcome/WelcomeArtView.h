@@ -31,6 +31,13 @@ public:
     void setPage(WelcomePage page);
     WelcomeStartArt* startArt() const { return m_startArt; }
     bool isTicking() const;
+    // Where the art's time comes from: `welcomeClockSeconds` unless replaced.
+    void setClock(std::function<double()> clock);
+    // Takes the clock's time for the next frame and asks for the repaint; the ticker
+    // calls it every 16 ms while the view is shown.
+    void tick();
+    // The time every paint until the next tick draws.
+    double frameTime() const { return m_frameTime; }
 
     // Draws the art of `page` at `t`; the connect page's cards are widgets and draw
     // themselves.
@@ -46,6 +53,8 @@ protected:
 
 private:
     std::function<const WelcomeTheme&()> m_theme;
+    std::function<double()> m_clock = welcomeClockSeconds;
+    double m_frameTime = welcomeClockSeconds();
     WelcomeKeysArt m_keysArt;
     WelcomeStartArt* m_startArt;
     QTimer* m_ticker;

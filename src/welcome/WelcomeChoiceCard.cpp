@@ -23,9 +23,11 @@ QColor mix(const QColor& from, const QColor& to, double amount) {
 
 }  // namespace
 
-WelcomeChoiceCard::WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme, const QString& title,
-                                     const QString& subtitle, Art art, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_theme(std::move(theme)), m_subtitle(subtitle), m_art(std::move(art)) {
+WelcomeChoiceCard::WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme, std::function<double()> frameTime,
+                                     const QString& title, const QString& subtitle, Art art,
+                                     std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), m_theme(std::move(theme)), m_frameTime(std::move(frameTime)), m_subtitle(subtitle),
+      m_art(std::move(art)) {
     setText(title);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
@@ -52,13 +54,13 @@ void WelcomeChoiceCard::leaveEvent(QEvent* event) {
 
 void WelcomeChoiceCard::setHovered(bool hovered) {
     m_hovered = hovered;
-    m_hover.setTarget(hovered ? 1 : 0, welcomeClockSeconds());
+    m_hover.setTarget(hovered ? 1 : 0, m_frameTime());
     update();
 }
 
 void WelcomeChoiceCard::paintEvent(QPaintEvent*) {
     const WelcomeTheme& theme = m_theme();
-    const double t = welcomeClockSeconds();
+    const double t = m_frameTime();
     const double hover = m_hover.at(t);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -25,8 +25,10 @@ public:
     static constexpr double kRadius = 16;
     static constexpr double kLift = 2;
 
-    WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme, const QString& title, const QString& subtitle,
-                      Art art, std::function<void()> action, QWidget* parent = nullptr);
+    // `frameTime` is the art clock's time of the frame being drawn.
+    WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme, std::function<double()> frameTime,
+                      const QString& title, const QString& subtitle, Art art, std::function<void()> action,
+                      QWidget* parent = nullptr);
 
     // The panel at rest, in the widget's coordinates.
     static QRectF panelRect();
@@ -44,6 +46,7 @@ private:
     void setHovered(bool hovered);
 
     std::function<const WelcomeTheme&()> m_theme;
+    std::function<double()> m_frameTime;
     QString m_subtitle;
     Art m_art;
     bool m_hovered = false;

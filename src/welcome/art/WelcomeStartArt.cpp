@@ -51,15 +51,16 @@ void paintFileAndArrow(QPainter& painter, const QRectF& tile, const WelcomeTheme
 
 }  // namespace
 
-WelcomeStartArt::WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std::function<void()> importRecording,
-                                 std::function<void()> connectPhone, QWidget* parent)
+WelcomeStartArt::WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std::function<double()> frameTime,
+                                 std::function<void()> importRecording, std::function<void()> connectPhone,
+                                 QWidget* parent)
     : QWidget(parent) {
     setFixedSize(kSize.toSize());
-    m_import = new WelcomeChoiceCard(theme, QStringLiteral("Import a screen recording"),
+    m_import = new WelcomeChoiceCard(theme, frameTime, QStringLiteral("Import a screen recording"),
                                      QStringLiteral("Already recorded on your phone? Drop it in and edit."),
                                      &WelcomeStartArt::paintImportChoice, std::move(importRecording), this);
     m_import->setObjectName(QStringLiteral("welcomeChooseImport"));
-    m_connect = new WelcomeChoiceCard(theme, QStringLiteral("Connect a phone"),
+    m_connect = new WelcomeChoiceCard(theme, frameTime, QStringLiteral("Connect a phone"),
                                       QStringLiteral("Android by USB, iPhone by cable or Mirroring, or the iOS Simulator."),
                                       &WelcomeStartArt::paintConnectChoice, std::move(connectPhone), this);
     m_connect->setObjectName(QStringLiteral("welcomeChooseConnect"));

@@ -21,8 +21,10 @@ public:
     static constexpr double kInset = 26;
     static constexpr double kSpacing = 16;
 
-    WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std::function<void()> importRecording,
-                    std::function<void()> connectPhone, QWidget* parent = nullptr);
+    // `frameTime` is the art view's time of the frame being drawn.
+    WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std::function<double()> frameTime,
+                    std::function<void()> importRecording, std::function<void()> connectPhone,
+                    QWidget* parent = nullptr);
 
     WelcomeChoiceCard* importCard() const { return m_import; }
     WelcomeChoiceCard* connectCard() const { return m_connect; }
