@@ -33,16 +33,26 @@ bool WelcomeArtView::isTicking() const { return m_ticker->isActive(); }
 
 void WelcomeArtView::setClock(std::function<double()> clock) {
     m_clock = std::move(clock);
+    restartFrames();
+}
+
+void WelcomeArtView::restartFrames() {
     m_frameTime = m_clock();
+    m_shown = pageParts(m_page, m_frameTime, m_keysArt);
     update();
 }
 
 void WelcomeArtView::tick() {
     m_frameTime = m_clock();
-    update();
+    MovingParts parts = pageParts(m_page, m_frameTime, m_keysArt);
+    if (m_leaving || m_change.isMoving(m_frameTime))
+        update();
+    else
+        update(changedArea(m_shown, parts));
+    m_shown = std::move(parts);
     if (m_startArt->isVisible()) {
-        m_startArt->importCard()->update();
-        m_startArt->connectCard()->update();
+        m_startArt->importCard()->tick();
+        m_startArt->connectCard()->tick();
     }
 }
 
@@ -51,13 +61,12 @@ void WelcomeArtView::setPage(WelcomePage page) {
         return;
     m_leaving = m_page;
     m_page = page;
-    m_frameTime = m_clock();
+    if (page != WelcomePage::keys)
+        m_keysArt.pointerMoved(std::nullopt);
+    restartFrames();
     m_change = SpringValue(0, 0.45, 1.0);
     m_change.setTarget(1, m_frameTime);
     m_startArt->setVisible(page == WelcomePage::connect);
-    if (page != WelcomePage::keys)
-        m_keysArt.pointerMoved(std::nullopt);
-    update();
 }
 
 void WelcomeArtView::paintPage(QPainter& painter, WelcomePage page, const WelcomeTheme& theme, double t,
@@ -78,6 +87,22 @@ void WelcomeArtView::paintPage(QPainter& painter, WelcomePage page, const Welcom
         case WelcomePage::connect:
             break;
     }
+}
+
+MovingParts WelcomeArtView::pageParts(WelcomePage page, double t, WelcomeKeysArt& keysArt) {
+    switch (page) {
+        case WelcomePage::hello:
+            return WelcomeHelloArt::parts(t);
+        case WelcomePage::present:
+            return WelcomePresentArt::parts(t);
+        case WelcomePage::keys:
+            return keysArt.parts(t);
+        case WelcomePage::record:
+            return WelcomeRecordArt::parts(t);
+        case WelcomePage::connect:
+            break;
+    }
+    return {};
 }
 
 void WelcomeArtView::paintEvent(QPaintEvent*) {
@@ -121,7 +146,7 @@ void WelcomeArtView::leaveEvent(QEvent* event) {
 
 void WelcomeArtView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_frameTime = m_clock();
+    restartFrames();
     m_ticker->start();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "welcome/WelcomePage.h"
+#include "welcome/art/MovingParts.h"
 #include "welcome/art/WelcomeKeysArt.h"
 #include "welcome/art/WelcomeMotion.h"
 
@@ -17,9 +18,10 @@ class WelcomeKeyboardPlayground;
 class WelcomeStartArt;
 struct WelcomeTheme;
 
-// The page card's illustration, 746 × 310 points: the current page's art redrawn on
-// every frame while the window is shown (and never while it is not), swapped on a page
-// change with a short scale-and-fade. On the last page it holds the two choice cards.
+// The page card's illustration, 746 × 310 points: a frame every 16 ms while the window is
+// shown (and never while it is not) repaints the parts of the current page's art that
+// moved; a page change swaps the art with a short scale-and-fade, repainted whole. On
+// the last page it holds the two choice cards.
 class WelcomeArtView : public QWidget {
 public:
     static constexpr QSize kSize{746, 310};
@@ -33,8 +35,8 @@ public:
     bool isTicking() const;
     // Where the art's time comes from: `welcomeClockSeconds` unless replaced.
     void setClock(std::function<double()> clock);
-    // Takes the clock's time for the next frame and asks for the repaint; the ticker
-    // calls it every 16 ms while the view is shown.
+    // Takes the clock's time for the next frame and asks for the repaint of what moved;
+    // the ticker calls it every 16 ms while the view is shown.
     void tick();
     // The time every paint until the next tick draws.
     double frameTime() const { return m_frameTime; }
@@ -52,9 +54,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Starts over from the clock's time, with the whole art repainted.
+    void restartFrames();
+    // What moves in the art of `page` at `t`; the connect page's cards track their own.
+    static MovingParts pageParts(WelcomePage page, double t, WelcomeKeysArt& keysArt);
+
     std::function<const WelcomeTheme&()> m_theme;
     std::function<double()> m_clock = welcomeClockSeconds;
     double m_frameTime = welcomeClockSeconds();
+    // The moving parts as the last frame drew them.
+    MovingParts m_shown;
     WelcomeKeysArt m_keysArt;
     WelcomeStartArt* m_startArt;
     QTimer* m_ticker;

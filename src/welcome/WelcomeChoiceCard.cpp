@@ -24,10 +24,10 @@ QColor mix(const QColor& from, const QColor& to, double amount) {
 }  // namespace
 
 WelcomeChoiceCard::WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme, std::function<double()> frameTime,
-                                     const QString& title, const QString& subtitle, Art art,
+                                     const QString& title, const QString& subtitle, Art art, ArtParts artParts,
                                      std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), m_theme(std::move(theme)), m_frameTime(std::move(frameTime)), m_subtitle(subtitle),
-      m_art(std::move(art)) {
+      m_art(std::move(art)), m_artParts(std::move(artParts)) {
     setText(title);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
@@ -39,6 +39,20 @@ WelcomeChoiceCard::WelcomeChoiceCard(std::function<const WelcomeTheme&()> theme,
 }
 
 QRectF WelcomeChoiceCard::panelRect() { return {QPointF(kMargin, kMargin), kCard}; }
+
+QRectF WelcomeChoiceCard::artArea(double hover) {
+    const QRectF column = panelRect().translated(0, -kLift * hover).adjusted(kInset, kInset, -kInset, -kInset);
+    return {column.topLeft(), QSizeF(column.width(), kArtHeight)};
+}
+
+void WelcomeChoiceCard::tick() {
+    const double t = m_frameTime();
+    const double hover = m_hover.at(t);
+    MovingParts parts = m_artParts(artArea(hover), t);
+    parts.push_back({QRegion(rect()), {hover}});
+    update(changedArea(m_shown, parts));
+    m_shown = std::move(parts);
+}
 
 bool WelcomeChoiceCard::hitButton(const QPoint& pos) const { return roundedRect(panelRect(), kRadius).contains(pos); }
 
@@ -72,7 +86,7 @@ void WelcomeChoiceCard::paintEvent(QPaintEvent*) {
 
     const QRectF column = panel.adjusted(kInset, kInset, -kInset, -kInset);
     painter.save();
-    m_art(painter, QRectF(column.topLeft(), QSizeF(column.width(), kArtHeight)), theme, t);
+    m_art(painter, artArea(hover), theme, t);
     painter.restore();
     const QFont titleFont = artFont(15, QFont::DemiBold);
     const QFont subtitleFont = artFont(12.5, QFont::Normal);

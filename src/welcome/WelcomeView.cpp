@@ -19,6 +19,7 @@
 #include "ui/PlainLabel.h"
 #include "welcome/WelcomeArtView.h"
 #include "welcome/art/ArtText.h"
+#include "welcome/art/DevicePixels.h"
 #include "welcome/WelcomeTheme.h"
 
 namespace mirovan {
@@ -182,7 +183,22 @@ void WelcomeView::chooseConnect() {
 
 void WelcomeView::paintEvent(QPaintEvent*) {
     const WelcomeTheme& colours = theme();
+    const qreal ratio = devicePixelRatioF();
+    // The background changes only with the page and the appearance, and the art repaints
+    // small parts of it many times a second: it comes from a picture.
+    const BackgroundKey key{m_page, colours.dark, palette().color(QPalette::Window).rgba(), ratio};
+    if (key != m_backgroundKey || m_background.isNull()) {
+        m_background = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+        m_background.setDevicePixelRatio(ratio);
+        QPainter layer(&m_background);
+        paintBackground(layer, colours);
+        m_backgroundKey = key;
+    }
     QPainter painter(this);
+    drawOnDevicePixels(painter, nearestDevicePixel(painter, QPointF(0, 0)), m_background, m_background.rect());
+}
+
+void WelcomeView::paintBackground(QPainter& painter, const WelcomeTheme& colours) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.fillRect(rect(), colours.window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +14,7 @@
 class QCheckBox;
 class QTimer;
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace mirovan {
@@ -66,6 +68,8 @@ protected:
 private:
     void showPage(WelcomePage page);
     const WelcomeTheme& theme() const;
+    // The window's colour, the page card and the page dots.
+    void paintBackground(QPainter& painter, const WelcomeTheme& colours) const;
     // Z and H on the keys page; true when the key was the demo's.
     bool feedKeyboard(QKeyEvent* event, bool down);
     // Hands a release held back to the playground.
@@ -74,6 +78,14 @@ private:
     struct HeldRelease {
         std::string key;
         unsigned long timestamp;
+    };
+    // What the background picture was drawn for.
+    struct BackgroundKey {
+        WelcomePage page;
+        bool dark;
+        QRgb window;
+        qreal ratio;
+        bool operator==(const BackgroundKey&) const = default;
     };
 
     WelcomePage m_page = WelcomePage::hello;
@@ -89,6 +101,8 @@ private:
     // timestamp, which Qt marks as repeats only when both are already queued.
     std::optional<HeldRelease> m_heldRelease;
     QTimer* m_releaseTimer;
+    QImage m_background;
+    BackgroundKey m_backgroundKey{WelcomePage::hello, false, 0, 0};
 };
 
 }  // namespace mirovan

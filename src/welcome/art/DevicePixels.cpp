@@ -13,7 +13,15 @@ double devicePixelsPerPoint(const QPainter& painter) {
     return std::max(std::hypot(transform.m11(), transform.m12()), 1e-3);
 }
 
-QPointF deviceAt(const QPainter& painter, QPointF point) { return painter.deviceTransform().map(point); }
+QPointF deviceAt(const QPainter& painter, QPointF point) {
+    const QPointF exact = painter.deviceTransform().map(point);
+    return {std::round(exact.x() * 64) / 64, std::round(exact.y() * 64) / 64};
+}
+
+QPoint nearestDevicePixel(const QPainter& painter, QPointF point) {
+    const QPointF at = deviceAt(painter, point);
+    return {static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y()))};
+}
 
 void drawOnDevicePixels(QPainter& painter, QPoint at, const QImage& image, const QRect& source) {
     painter.save();

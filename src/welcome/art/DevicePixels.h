@@ -17,8 +17,11 @@ namespace mirovan {
 // or stretched, so one number serves both directions).
 double devicePixelsPerPoint(const QPainter& painter);
 
-// Where `point` of the painter's coordinates lands on the device.
+// Where `point` of the painter's coordinates lands on the device, to 1/64 of a pixel:
+// the same place reached through other transforms rounds to the same pixel.
 QPointF deviceAt(const QPainter& painter, QPointF point);
+// The device pixel nearest to `point` of the painter's coordinates.
+QPoint nearestDevicePixel(const QPainter& painter, QPointF point);
 
 // Draws `source` of `image`, made at device resolution, with its top-left corner on the
 // device pixel `at`, at the painter's opacity and inside its clip.

@@ -1,11 +1,14 @@
 #include "welcome/art/DriftingScreen.h"
 
+#include <QCache>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "welcome/art/DevicePixels.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {
@@ -20,6 +23,47 @@ constexpr std::array<BlobPath, 3> kPaths{{
     {1.1, 0.5, 0.9, 11, 0.3, 0.3, -0.22, -0.04},
     {1.1, 0.5, 0.85, 10, -0.2, 0.66, 0.132, -0.07},
 }};
+
+double onHalfPoints(double value) { return std::round(value * 2) / 2; }
+
+// A screen put together, kept with the look it shows.
+struct ComposedScreen {
+    QImage image;
+    std::vector<double> look;
+};
+
+// The screen kept under `key`, a picture of `size` made when there is none.
+ComposedScreen& composedScreen(const QString& key, QSize size) {
+    // A few screens of each page at device resolution, in KiB.
+    static QCache<QString, ComposedScreen> cache(8 * 1024);
+    if (ComposedScreen* kept = cache.object(key))
+        return *kept;
+    auto made = std::make_unique<ComposedScreen>(ComposedScreen{QImage(size, QImage::Format_ARGB32_Premultiplied), {}});
+    ComposedScreen* screen = made.get();
+    const int costInKiB = static_cast<int>(made->image.sizeInBytes() / 1024) + 1;
+    if (cache.insert(key, made.release(), costInKiB))
+        return *screen;
+    // Larger than the whole cache (the cache has dropped it): kept until the next one.
+    static ComposedScreen oversized;
+    oversized = {QImage(size, QImage::Format_ARGB32_Premultiplied), {}};
+    return oversized;
+}
+
+// Clears what lies outside `area`'s corners rounded by `radius`: only the corners are
+// visited, the rest of `area` being inside the shape.
+void roundCorners(QImage& image, const QTransform& toImage, const QRectF& area, double radius) {
+    if (radius <= 0)
+        return;
+    QPainterPath outside;
+    outside.addRect(area.adjusted(-1, -1, 1, 1));
+    outside.addPath(roundedRect(area, radius));
+    outside.setFillRule(Qt::OddEvenFill);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setTransform(toImage);
+    painter.fillPath(outside, Qt::black);
+}
 
 }  // namespace
 
@@ -43,21 +87,63 @@ std::vector<DriftingScreen::Blob> DriftingScreen::layout(QSizeF size) const {
     return placed;
 }
 
-void DriftingScreen::paint(QPainter& painter, const QRectF& area) const {
-    const std::vector<Blob> placed = layout(area.size());
-    paintBlurred(
-        painter, area, blur,
-        [&](QPainter& inner) {
-            inner.fillRect(area, base);
-            inner.setPen(Qt::NoPen);
-            for (const Blob& blob : placed) {
+std::vector<double> DriftingScreen::look(QSizeF size) const {
+    std::vector<double> places;
+    for (const Blob& blob : layout(size)) {
+        places.push_back(onHalfPoints(blob.rect.x()));
+        places.push_back(onHalfPoints(blob.rect.y()));
+    }
+    return places;
+}
+
+void DriftingScreen::paint(QPainter& painter, const QRectF& area, double cornerRadius) const {
+    const double scale = devicePixelsPerPoint(painter);
+    const QPointF corner = deviceAt(painter, area.topLeft());
+    const QPoint origin = nearestDevicePixel(painter, area.topLeft());
+    const QSize size(std::max(1, static_cast<int>(std::lround(area.width() * scale))),
+                     std::max(1, static_cast<int>(std::lround(area.height() * scale))));
+    std::vector<double> wanted = look(area.size());
+    // Where the screen lies within its pixels matters as much as where the blobs lie.
+    wanted.push_back(std::round((corner.x() - origin.x()) * 16));
+    wanted.push_back(std::round((corner.y() - origin.y()) * 16));
+
+    QString key = QStringLiteral("%1x%2@%3:%4:%5:%6").arg(area.width()).arg(area.height()).arg(scale).arg(cornerRadius)
+                      .arg(blur).arg(base.rgba());
+    for (const QColor& colour : blobs)
+        key += QStringLiteral(":%1").arg(colour.rgba());
+    ComposedScreen* composed = &composedScreen(key, size);
+    if (composed->look != wanted) {
+        const QTransform toImage = painter.deviceTransform() * QTransform::fromTranslate(-origin.x(), -origin.y());
+        composed->image.fill(Qt::transparent);
+        {
+            QPainter inner(&composed->image);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.setTransform(toImage);
+            const QString baseKey = QStringLiteral("drift-base:%1x%2:%3:%4")
+                                        .arg(area.width()).arg(area.height()).arg(base.rgba()).arg(blur);
+            paintBlurred(
+                inner, area, blur, [&](QPainter& layer) { layer.fillRect(area, base); }, true, baseKey);
+            for (const Blob& blob : layout(area.size())) {
                 QColor colour = blob.colour;
                 colour.setAlphaF(colour.alphaF() * blob.opacity);
-                inner.setBrush(colour);
-                inner.drawEllipse(blob.rect.translated(area.topLeft()));
+                const QRectF place(area.topLeft() + QPointF(onHalfPoints(blob.rect.x()), onHalfPoints(blob.rect.y())),
+                                   blob.rect.size());
+                const QString blobKey = QStringLiteral("drift-blob:%1x%2:%3:%4")
+                                            .arg(place.width()).arg(place.height()).arg(colour.rgba()).arg(blur);
+                paintBlurred(
+                    inner, place, blur,
+                    [&](QPainter& layer) {
+                        layer.setPen(Qt::NoPen);
+                        layer.setBrush(colour);
+                        layer.drawEllipse(place);
+                    },
+                    false, blobKey);
             }
-        },
-        true);
+        }
+        roundCorners(composed->image, toImage, area, cornerRadius);
+        composed->look = std::move(wanted);
+    }
+    drawOnDevicePixels(painter, origin, composed->image, composed->image.rect());
 }
 
 }  // namespace mirovan

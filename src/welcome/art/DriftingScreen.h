@@ -27,8 +27,14 @@ struct DriftingScreen {
     std::vector<Blob> layout(QSizeF size) const;
     // 0 at a blob's start pose, 1 at its end pose, for the blob's half period `k`.
     static double easedPhase(double time, double k);
+    // The blobs' places as drawn, on half points: the screen's pixels change only when
+    // these do.
+    std::vector<double> look(QSizeF size) const;
 
-    void paint(QPainter& painter, const QRectF& area) const;
+    // Draws the screen into `area` with its corners rounded by `cornerRadius`. The base
+    // and each blob are blurred once and the screen is put together from them at whole
+    // device pixels, again only when `look` changes.
+    void paint(QPainter& painter, const QRectF& area, double cornerRadius = 0) const;
 };
 
 }  // namespace mirovan

@@ -12,16 +12,16 @@ QRectF PhoneShell::screenRect(QPointF topLeft) const {
     return QRectF(topLeft, QSizeF(width, height)).adjusted(bezel, bezel, -bezel, -bezel);
 }
 
+double PhoneShell::screenRadius() const { return std::max(0.0, radius - bezel); }
+
 void PhoneShell::paint(QPainter& painter, QPointF topLeft,
-                       const std::function<void(QPainter&, const QRectF&)>& screen) const {
+                       const std::function<void(QPainter&, const QRectF& area, double radius)>& screen) const {
     const QRectF body(topLeft, QSizeF(width, height));
     const QPainterPath outline = roundedRect(body, radius);
     paintSoftShadow(painter, outline, QColor(0, 0, 0, 66), lift, {0, lift});
     painter.fillPath(outline, color);
-    const QRectF screenArea = screenRect(topLeft);
     painter.save();
-    painter.setClipPath(roundedRect(screenArea, std::max(0.0, radius - bezel)), Qt::IntersectClip);
-    screen(painter, screenArea);
+    screen(painter, screenRect(topLeft), screenRadius());
     painter.restore();
     strokeInside(painter, body, radius, QColor(255, 255, 255, 36), 1);
 }

@@ -21,8 +21,13 @@ struct PhoneShell {
 
     // The screen's area for a phone whose top-left corner is at `topLeft`.
     QRectF screenRect(QPointF topLeft) const;
-    // `screen` draws into the screen's area; the painter is clipped to its rounded shape.
-    void paint(QPainter& painter, QPointF topLeft, const std::function<void(QPainter&, const QRectF&)>& screen) const;
+    // The radius of the screen's corners.
+    double screenRadius() const;
+    // `screen` draws into the screen's area, keeping inside its corners rounded by the
+    // radius it is given (a clip path would send every picture on the screen through
+    // Qt's span fillers).
+    void paint(QPainter& painter, QPointF topLeft,
+               const std::function<void(QPainter&, const QRectF& area, double radius)>& screen) const;
 };
 
 }  // namespace mirovan

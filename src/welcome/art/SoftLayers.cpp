@@ -98,8 +98,7 @@ void drawScaled(QPainter& painter, const LayerPicture& picture, const QRectF& ar
 
 // Draws `picture`, made at the painter's device resolution, on the nearest whole pixels.
 void drawUnscaled(QPainter& painter, const LayerPicture& picture, const QRectF& area, bool clip) {
-    const QPointF corner = deviceAt(painter, area.topLeft() + picture.bounds.topLeft());
-    const QPoint at(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y())));
+    const QPoint at = nearestDevicePixel(painter, area.topLeft() + picture.bounds.topLeft());
     QRect source = picture.image.rect();
     if (clip) {
         const QRect inside = painter.deviceTransform().mapRect(area).toAlignedRect().translated(-at);

@@ -22,6 +22,49 @@ constexpr double kTapPeriod = 3.6;
 constexpr std::array<Keyframe, 5> kDotTrack{{{0, 1.0}, {0.04, 0.82}, {0.1, 1.06}, {0.16, 1.0}, {1, 1.0}}};
 constexpr std::array<Keyframe, 3> kRingTrack{{{0, 0}, {0.06, 0.9}, {1, 0}}};
 
+// The glow and the floor shadow change in steps of 1/32 of their pulse, about one level
+// of colour each: between steps they are left as they are.
+constexpr double kPulseSteps = 32;
+const QPointF kGlowCentre(372, 142.6);
+const QRectF kGlow(kGlowCentre - QPointF(180, 130), QSizeF(360, 260));
+constexpr double kGlowBlur = 20;
+const QPointF kFloorCentre(372, 245);
+const QRectF kFloor(kFloorCentre - QPointF(60, 7), QSizeF(120, 14));
+constexpr double kFloorBlur = 8;
+
+// Everything that moves, at one time.
+struct HelloPose {
+    double breath;
+    double bob;
+    // The icon's rise, on half points.
+    double rise;
+    std::array<RingBand, 3> rings;
+    double dotScale;
+
+    explicit HelloPose(double t) {
+        breath = std::round(smoothPulse(t, 7) * kPulseSteps) / kPulseSteps;
+        const double exactBob = smoothPulse(t, 6);
+        bob = std::round(exactBob * kPulseSteps) / kPulseSteps;
+        rise = std::round(-6 * exactBob * 2) / 2;
+        for (int ring = 0; ring < 3; ++ring) {
+            const double p = loopPhase(t - 1.2 * ring, kTapPeriod);
+            const double eased = 1 - std::pow(1 - p, 2.2);
+            const double scale = 0.6 + 6.4 * eased;
+            rings[ring] = {22 * scale, 2 * scale, keyframeValue(kRingTrack, p)};
+        }
+        dotScale = keyframeValue(kDotTrack, loopPhase(t, kTapPeriod));
+    }
+};
+
+// `area` blurred by `radius` and scaled about `centre` by up to `scale`.
+QRectF softBounds(const QRectF& area, double radius, QPointF centre, double scale) {
+    const double margin = 1.5 * radius;
+    const QRectF soft = area.adjusted(-margin, -margin, margin, margin);
+    return QRectF(centre + (soft.topLeft() - centre) * scale, soft.size() * scale);
+}
+
+QRectF iconLayer() { return QRectF(kIconOrigin, QSizeF(kIconSide, kIconSide)).adjusted(-40, -40, 40, 80); }
+
 QColor accentAt(double opacity) {
     QColor colour = WelcomeTheme::accent();
     colour.setAlphaF(opacity);
@@ -46,57 +89,57 @@ QPointF WelcomeHelloArt::dotCentre() {
     return kIconOrigin + QPointF(kAppIconDotX, kAppIconDotY) * (kIconSide / kAppIconGrid);
 }
 
-void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
-    const double breath = smoothPulse(t, 7);
-    const double bob = smoothPulse(t, 6);
-    const double tapPhase = loopPhase(t, kTapPeriod);
+MovingParts WelcomeHelloArt::parts(double t) {
+    const HelloPose pose(t);
+    const QPointF dot = dotCentre() + QPointF(0, pose.rise);
+    MovingParts parts{
+        {pointsCovering(softBounds(kGlow, kGlowBlur, kGlowCentre, 1.12)), {pose.breath}},
+        {pointsCovering(softBounds(kFloor, kFloorBlur, kFloorCentre, 1)), {pose.bob}},
+        {pointsCovering(iconLayer().translated(0, pose.rise)), {pose.rise}},
+        {pointsCovering(QRectF(dot - QPointF(12, 12), QSizeF(24, 24))), {pose.rise, pose.dotScale}},
+    };
+    for (const RingBand& ring : pose.rings)
+        parts.push_back({concentricRingsArea(dot, std::span(&ring, 1)), {pose.rise, ring.outerRadius, ring.opacity}});
+    return parts;
+}
 
-    const QPointF glowCentre(372, 142.6);
-    const QRectF glow(glowCentre - QPointF(180, 130), QSizeF(360, 260));
-    scaledAbout(painter, glowCentre, 1 + 0.12 * breath, 0.75 + 0.25 * breath, [&] {
+void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const HelloPose pose(t);
+    scaledAbout(painter, kGlowCentre, 1 + 0.12 * pose.breath, 0.75 + 0.25 * pose.breath, [&] {
         paintBlurred(
-            painter, glow, 20,
+            painter, kGlow, kGlowBlur,
             [&](QPainter& inner) {
-                QRadialGradient fill(glowCentre, 150);
+                QRadialGradient fill(kGlowCentre, 150);
                 fill.setColorAt(0, accentAt(0.42));
                 fill.setColorAt(0.6, accentAt(0.1));
                 fill.setColorAt(1, Qt::transparent);
                 inner.setPen(Qt::NoPen);
                 inner.setBrush(fill);
-                inner.drawEllipse(glow);
+                inner.drawEllipse(kGlow);
             },
             false, QStringLiteral("hello-glow"));
     });
 
-    const QPointF floorCentre(372, 245);
-    const QRectF floor(floorCentre - QPointF(60, 7), QSizeF(120, 14));
-    scaledAbout(painter, floorCentre, 1 - 0.1 * bob, 1 - 0.3 * bob, [&] {
+    scaledAbout(painter, kFloorCentre, 1 - 0.1 * pose.bob, 1 - 0.3 * pose.bob, [&] {
         paintBlurred(
-            painter, floor, 8,
+            painter, kFloor, kFloorBlur,
             [&](QPainter& inner) {
                 inner.setPen(Qt::NoPen);
                 inner.setBrush(QColor(20, 10, 5, 71));
-                inner.drawEllipse(floor);
+                inner.drawEllipse(kFloor);
             },
             false, QStringLiteral("hello-floor"));
     });
 
     painter.save();
-    // The icon's picture lands on whole device pixels, so the rise is rounded to them and
-    // the rings and the dot stay on the icon.
+    // The icon's picture lands on whole device pixels, so the rise is rounded to them
+    // and the rings and the dot stay on the icon.
     const double pixels = devicePixelsPerPoint(painter);
-    painter.translate(0, std::round(-6 * bob * pixels) / pixels);
+    painter.translate(0, std::round(pose.rise * pixels) / pixels);
     const QPointF dot = dotCentre();
-    std::array<RingBand, 3> rings{};
-    for (int ring = 0; ring < 3; ++ring) {
-        const double p = loopPhase(t - 1.2 * ring, kTapPeriod);
-        const double eased = 1 - std::pow(1 - p, 2.2);
-        const double scale = 0.6 + 6.4 * eased;
-        rings[ring] = {22 * scale, 2 * scale, keyframeValue(kRingTrack, p)};
-    }
-    paintConcentricRings(painter, dot, rings, accentAt(0.55));
+    paintConcentricRings(painter, dot, pose.rings, accentAt(0.55));
     const QRectF icon(kIconOrigin, QSizeF(kIconSide, kIconSide));
-    paintCached(painter, icon.adjusted(-40, -40, 40, 80), themed(QStringLiteral("hello-icon"), theme), [&](QPainter& layer) {
+    paintCached(painter, iconLayer(), themed(QStringLiteral("hello-icon"), theme), [&](QPainter& layer) {
         const QPainterPath iconShape = roundedRect(icon, 34);
         paintSoftShadow(layer, iconShape, QColor(20, 10, 5, 71), 22, {0, 22});
         layer.save();
@@ -105,7 +148,7 @@ void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double
         layer.restore();
         strokeInside(layer, icon, 34, theme.iconEdge, 0.5);
     });
-    scaledAbout(painter, dot, keyframeValue(kDotTrack, tapPhase), 1, [&] {
+    scaledAbout(painter, dot, pose.dotScale, 1, [&] {
         painter.setPen(Qt::NoPen);
         painter.setBrush(WelcomeTheme::accent());
         painter.drawEllipse(dot, 11, 11);

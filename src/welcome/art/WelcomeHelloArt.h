@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include "welcome/art/MovingParts.h"
+
 class QPainter;
 
 namespace mirovan {
@@ -15,6 +17,8 @@ struct WelcomeHelloArt {
     // The icon's dot, where the rings start.
     static QPointF dotCentre();
     static void paint(QPainter& painter, const WelcomeTheme& theme, double t);
+    // What moves at `t`.
+    static MovingParts parts(double t);
 };
 
 }  // namespace mirovan

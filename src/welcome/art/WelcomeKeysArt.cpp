@@ -37,6 +37,7 @@ const std::vector<LegendRow>& legendRows() {
 }
 
 constexpr QPointF kPhoneOffset{128, 14};
+const PhoneShell kPhoneShell{WelcomeKeysArt::kPhone.width(), WelcomeKeysArt::kPhone.height(), 20, 3, QColor(11, 11, 12), 18};
 constexpr double kHiddenDrop = 26;
 constexpr QPointF kStillAnchor{0.5, 0.4};
 constexpr QSizeF kArea{746, 310};
@@ -49,6 +50,25 @@ QFont fittingFont(const QString& text, double width) {
     if (natural > width)
         font.setPointSizeF(std::max(font.pointSizeF() * width / natural, font.pointSizeF() * 0.75));
     return font;
+}
+
+DriftingScreen phoneScreen(double t) {
+    return {QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 16};
+}
+
+QFont tagFont() { return artFont(10.5, QFont::DemiBold); }
+
+// The zoom's tag in the stage's top-left corner.
+QRectF zoomTag(bool still) {
+    const QString caption = still ? QStringLiteral("Zoom · Still") : QStringLiteral("Zoom 1.8×");
+    const QSizeF text = artTextSize(tagFont(), caption);
+    return {WelcomeKeysArt::kMiniStage.left() + 10, WelcomeKeysArt::kMiniStage.top() + 10, text.width() + 16,
+            text.height() + 6};
+}
+
+QRectF legendArea() {
+    return {WelcomeKeysArt::kLegend.x() - 4, WelcomeKeysArt::kLegend.y() - 4,
+            kArea.width() - WelcomeKeysArt::kLegend.x() + 4, 4 * 44 + 8};
 }
 
 }  // namespace
@@ -76,54 +96,99 @@ void WelcomeKeysArt::pointerMoved(std::optional<QPointF> point) {
     m_playground.hover = hover;
 }
 
-void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
-    const bool still = m_playground.isStill;
+KeysPose WelcomeKeysArt::follow(double t) {
+    KeysPose pose;
+    pose.still = m_playground.isStill;
     m_zoom.setTarget(m_playground.isZoomed ? 1 : 0, t);
     m_hidden.setTarget(m_playground.isPhoneHidden ? 1 : 0, t);
-    const double zoom = m_zoom.at(t);
-    const double hidden = m_hidden.at(t);
-    std::optional<QPointF> hover;
+    pose.zoom = m_zoom.at(t);
+    pose.hidden = m_hidden.at(t);
     if (const auto& pointer = m_playground.hover.get())
-        hover = QPointF(pointer->x, pointer->y);
-    const QPointF focusPoint = focus(hover, t);
-    const QPointF anchor = still ? kStillAnchor : focusPoint;
+        pose.hover = QPointF(pointer->x, pointer->y);
+    pose.focus = focus(pose.hover, t);
+    pose.anchor = pose.still ? kStillAnchor : pose.focus;
+    pose.showsDot = !pose.hover && !m_playground.isPhoneHidden;
+    for (std::size_t index = 0; index < legendRows().size(); ++index) {
+        const LegendRow& row = legendRows()[index];
+        if (!row.litBy.empty() && m_playground.pressed.get() == row.litBy)
+            pose.litRow = index;
+    }
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        m_rows[index].setTarget(pose.litRow == index ? 1 : 0, t);
+        pose.settling = pose.settling || m_rows[index].isMoving(t);
+    }
+    return pose;
+}
 
+MovingParts WelcomeKeysArt::parts(double t) {
+    const KeysPose pose = follow(t);
+    const QRectF stage = kMiniStage;
+    const std::vector<double> screen = phoneScreen(t).look(kPhoneShell.screenRect({0, 0}).size());
+    MovingParts parts;
+    if (pose.atRest()) {
+        parts.push_back({pointsCovering(kPhoneShell.screenRect(stage.topLeft() + kPhoneOffset)), screen});
+    } else if (pose.hidden >= 1) {
+        parts.push_back({pointsCovering(stage), {pose.hidden}});
+    } else {
+        std::vector<double> look{pose.zoom, pose.hidden, pose.anchor.x(), pose.anchor.y()};
+        look.insert(look.end(), screen.begin(), screen.end());
+        parts.push_back({pointsCovering(stage), look});
+    }
+    const QPointF dot = stage.topLeft() + QPointF(pose.focus.x() * stage.width(), pose.focus.y() * stage.height());
+    parts.push_back(pose.showsDot ? MovingPart{pointsCovering(QRectF(dot - QPointF(12, 12), QSizeF(24, 24))),
+                                               {dot.x(), dot.y(), pose.still ? 1.0 : 0.0}}
+                                  : MovingPart{});
+    parts.push_back(pose.zoom > 0.001 ? MovingPart{pointsCovering(zoomTag(pose.still)), {pose.zoom}} : MovingPart{});
+    std::vector<double> legend{pose.litRow ? static_cast<double>(*pose.litRow) : -1.0};
+    for (const SpringValue& row : m_rows)
+        legend.push_back(row.at(t));
+    parts.push_back({pointsCovering(legendArea()), legend});
+    return parts;
+}
+
+void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const KeysPose pose = follow(t);
     const QRectF stage = kMiniStage;
     const QPainterPath stageShape = roundedRect(stage, 14);
-    paintSoftShadow(painter, stageShape, QColor(0, 0, 0, 36), 14, {0, 10});
+    paintCached(painter, stage.adjusted(-21, -21, 21, 31), themed(QStringLiteral("keys-stage"), theme),
+                [&](QPainter& layer) {
+                    paintSoftShadow(layer, stageShape, QColor(0, 0, 0, 36), 14, {0, 10});
+                    layer.fillPath(stageShape, theme.miniBackdrop(stage));
+                });
     painter.save();
-    painter.setClipPath(stageShape, Qt::IntersectClip);
-    painter.fillRect(stage, theme.miniBackdrop(stage));
+    // At rest the phone keeps clear of the stage's rounded corners, and a rectangle
+    // clips its pictures at the cost of a copy.
+    if (pose.atRest())
+        painter.setClipRect(stage, Qt::IntersectClip);
+    else
+        painter.setClipPath(stageShape, Qt::IntersectClip);
 
-    if (hidden < 1) {
-        const QRectF phone = phoneRect(anchor, 1 + (kZoom - 1) * zoom, hidden).translated(stage.topLeft());
+    if (pose.hidden < 1) {
+        const QRectF phone = phoneRect(pose.anchor, 1 + (kZoom - 1) * pose.zoom, pose.hidden).translated(stage.topLeft());
         const double scale = phone.width() / kPhone.width();
         const auto drawPhone = [&](QPainter& target) {
             target.save();
             target.translate(phone.topLeft());
             target.scale(scale, scale);
-            PhoneShell{kPhone.width(), kPhone.height(), 20, 3, QColor(11, 11, 12), 18}.paint(
-                target, {0, 0}, [t](QPainter& inner, const QRectF& screen) {
-                    DriftingScreen{QColor(246, 205, 185),
-                                   {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 16}
-                        .paint(inner, screen);
-                });
+            kPhoneShell.paint(target, {0, 0}, [t](QPainter& inner, const QRectF& screen, double corner) {
+                phoneScreen(t).paint(inner, screen, corner);
+            });
             target.restore();
         };
         painter.save();
-        painter.setOpacity(painter.opacity() * (1 - hidden));
-        if (hidden > 0)
-            paintBlurred(painter, stage, 8 * hidden, drawPhone, true);
+        painter.setOpacity(painter.opacity() * (1 - pose.hidden));
+        if (pose.hidden > 0)
+            paintBlurred(painter, stage, 8 * pose.hidden, drawPhone, true);
         else
             drawPhone(painter);
         painter.restore();
     }
 
-    if (!hover && !m_playground.isPhoneHidden) {
-        const QPointF centre = stage.topLeft() + QPointF(focusPoint.x() * stage.width(), focusPoint.y() * stage.height());
+    if (pose.showsDot) {
+        const QPointF centre = stage.topLeft() + QPointF(pose.focus.x() * stage.width(), pose.focus.y() * stage.height());
         const QRectF dot(centre - QPointF(7, 7), QSizeF(14, 14));
         painter.save();
-        painter.setOpacity(painter.opacity() * (still ? 0.35 : 1));
+        painter.setOpacity(painter.opacity() * (pose.still ? 0.35 : 1));
         QPainterPath circle;
         circle.addEllipse(dot);
         paintSoftShadow(painter, circle, QColor(0, 0, 0, 64), 3, {0, 0});
@@ -132,15 +197,13 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
         painter.restore();
     }
 
-    if (zoom > 0.001) {
-        const QString caption = still ? QStringLiteral("Zoom · Still") : QStringLiteral("Zoom 1.8×");
-        const QFont font = artFont(10.5, QFont::DemiBold);
-        const QSizeF text = artTextSize(font, caption);
-        const QRectF tag(stage.left() + 10, stage.top() + 10, text.width() + 16, text.height() + 6);
+    if (pose.zoom > 0.001) {
+        const QString caption = pose.still ? QStringLiteral("Zoom · Still") : QStringLiteral("Zoom 1.8×");
+        const QRectF tag = zoomTag(pose.still);
         painter.save();
-        painter.setOpacity(painter.opacity() * std::min(1.0, zoom));
+        painter.setOpacity(painter.opacity() * std::min(1.0, pose.zoom));
         painter.fillPath(capsule(tag), QColor(0, 0, 0, 128));
-        painter.setFont(font);
+        painter.setFont(tagFont());
         painter.setPen(Qt::white);
         painter.drawText(tag, Qt::AlignCenter, caption);
         painter.restore();
@@ -151,21 +214,11 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
     // The legend stands still between presses: then it comes from a picture.
     const double descriptionLeft = kLegend.x() + 104 + 12;
     const double descriptionWidth = kArea.width() - descriptionLeft - 8;
-    std::optional<std::size_t> litRow;
-    bool settling = false;
-    for (std::size_t index = 0; index < legendRows().size(); ++index) {
-        const LegendRow& row = legendRows()[index];
-        if (!row.litBy.empty() && m_playground.pressed.get() == row.litBy)
-            litRow = index;
-        m_rows[index].setTarget(litRow == index ? 1 : 0, t);
-        settling = settling || m_rows[index].isMoving(t);
-    }
-    const QRectF legendArea(kLegend.x() - 4, kLegend.y() - 4, kArea.width() - kLegend.x() + 4, 4 * 44 + 8);
     const auto drawLegend = [&](QPainter& target) {
         double y = kLegend.y();
         for (std::size_t index = 0; index < legendRows().size(); ++index) {
             const LegendRow& row = legendRows()[index];
-            const bool lit = litRow == index;
+            const bool lit = pose.litRow == index;
             const double depth = m_rows[index].at(t);
             double x = kLegend.x();
             for (const QString& cap : row.caps) {
@@ -179,11 +232,11 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
             y += WelcomeKeyCap::kMinimumSide + 16;
         }
     };
-    if (settling)
+    if (pose.settling)
         drawLegend(painter);
     else
-        paintCached(painter, legendArea,
-                    themed(QStringLiteral("keys-legend:%1").arg(litRow ? static_cast<int>(*litRow) : -1), theme),
+        paintCached(painter, legendArea(),
+                    themed(QStringLiteral("keys-legend:%1").arg(pose.litRow ? static_cast<int>(*pose.litRow) : -1), theme),
                     drawLegend);
 }
 

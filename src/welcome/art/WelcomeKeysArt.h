@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "welcome/art/MovingParts.h"
 #include "welcome/art/WelcomeMotion.h"
 
 class QPainter;
@@ -15,6 +16,22 @@ namespace mirovan {
 
 class WelcomeKeyboardPlayground;
 struct WelcomeTheme;
+
+// Where everything on the keys page stands at one time.
+struct KeysPose {
+    bool still = false;
+    double zoom = 0;
+    double hidden = 0;
+    std::optional<QPointF> hover;
+    QPointF focus;
+    QPointF anchor;
+    bool showsDot = false;
+    std::optional<std::size_t> litRow;
+    bool settling = false;
+
+    // Neither zoomed nor hiding: the phone stands in its place.
+    bool atRest() const { return zoom == 0 && hidden == 0; }
+};
 
 // The keys page's picture: a miniature stage whose phone zooms by 1.8 where the
 // pointer is (or where an idle dot drifts), holds still, or hides, as the playground
@@ -32,6 +49,8 @@ public:
     // The pointer at `point` of the art, or gone from it.
     void pointerMoved(std::optional<QPointF> point);
     void paint(QPainter& painter, const WelcomeTheme& theme, double t);
+    // What moves at `t`.
+    MovingParts parts(double t);
 
     // The focus point in fractions of the miniature: the pointer, or the idle drift.
     static QPointF focus(const std::optional<QPointF>& hover, double t);
@@ -40,6 +59,10 @@ public:
     static QRectF phoneRect(QPointF anchor, double scale, double hidden);
 
 private:
+    // Moves the springs towards what the playground says at `t` and tells where
+    // everything stands.
+    KeysPose follow(double t);
+
     WelcomeKeyboardPlayground& m_playground;
     SpringValue m_zoom{0, 0.45, 0.88};
     SpringValue m_hidden{0, 0.5, 0.9};

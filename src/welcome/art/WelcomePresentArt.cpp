@@ -57,11 +57,22 @@ void paintModeSwitch(QPainter& painter, const WelcomeTheme& theme) {
     });
 }
 
+const PhoneShell kShell{116, 255, 21, 3.5, QColor(11, 11, 12), 18};
+constexpr QPointF kPhoneAt{432, 24};
+const QRectF kLens(464, 92, 108, 108);
+
+DriftingScreen phoneScreen(double t) {
+    return {QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 18};
+}
+
+QRectF hintRect() {
+    const QSizeF text = artTextSize(artFont(12, QFont::Medium), QStringLiteral("Hold to Zoom"));
+    return {338, 141, 5 + 24 + 8 + text.width() + 12, 34};
+}
+
 void paintPhone(QPainter& painter, double t) {
-    const PhoneShell shell{116, 255, 21, 3.5, QColor(11, 11, 12), 18};
-    shell.paint(painter, {432, 24}, [t](QPainter& inner, const QRectF& screen) {
-        DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 18}
-            .paint(inner, screen);
+    kShell.paint(painter, kPhoneAt, [t](QPainter& inner, const QRectF& screen, double corner) {
+        phoneScreen(t).paint(inner, screen, corner);
         // The screen's furniture never moves: only the colours drift beneath it. Its
         // picture spans whole points, so it lands on whole pixels at either ratio.
         paintCached(inner, QRectF(screen.toAlignedRect()), QStringLiteral("present-screen"), [&](QPainter& layer) {
@@ -92,7 +103,7 @@ void paintPhone(QPainter& painter, double t) {
 void paintLens(QPainter& painter, double zoom) {
     if (zoom <= 0)
         return;
-    const QRectF lens(464, 92, 108, 108);
+    const QRectF lens = kLens;
     QPainterPath circle;
     circle.addEllipse(lens);
     painter.save();
@@ -121,7 +132,7 @@ void paintLens(QPainter& painter, double zoom) {
 void paintHint(QPainter& painter, const WelcomeTheme& theme, double press) {
     const QFont label = artFont(12, QFont::Medium);
     const QSizeF text = artTextSize(label, QStringLiteral("Hold to Zoom"));
-    const QRectF whole(338, 141, 5 + 24 + 8 + text.width() + 12, 34);
+    const QRectF whole = hintRect();
     paintGlassCapsule(painter, whole, theme, true, [&](QPainter& inner) {
         const QRectF cap(whole.left() + 5, whole.top() + 5 + press, 24, 24);
         const QPainterPath face = roundedRect(cap, 6);
@@ -138,6 +149,17 @@ void paintHint(QPainter& painter, const WelcomeTheme& theme, double press) {
 }
 
 }  // namespace
+
+MovingParts WelcomePresentArt::parts(double t) {
+    const double phase = loopPhase(t, kLoopSeconds);
+    const QRectF screen = kShell.screenRect(kPhoneAt);
+    return {
+        {pointsCovering(screen), phoneScreen(t).look(screen.size())},
+        // The lens at its full size with its shadow below it.
+        {pointsCovering(kLens.adjusted(-23, -23, 23, 37)), {keyframeValue(kZoomTrack, phase)}},
+        {pointsCovering(hintRect().adjusted(-11, -11, 11, 15)), {keyframeValue(kPressTrack, phase)}},
+    };
+}
 
 void WelcomePresentArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
     const double phase = loopPhase(t, kLoopSeconds);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "welcome/art/MovingParts.h"
 #include "welcome/art/WelcomeMotion.h"
 
 class QPainter;
@@ -21,6 +22,8 @@ struct WelcomePresentArt {
         {{0, 0}, {0.10, 0}, {0.14, 1.5}, {0.74, 1.5}, {0.80, 0}, {1, 0}}};
 
     static void paint(QPainter& painter, const WelcomeTheme& theme, double t);
+    // What moves at `t`.
+    static MovingParts parts(double t);
 };
 
 }  // namespace mirovan

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "welcome/WelcomeTheme.h"
@@ -19,7 +20,17 @@ namespace {
 
 constexpr std::array<double, 6> kTapMarkers{0.2, 0.27, 0.33, 0.45, 0.68, 0.79};
 constexpr double kLane = 680;
+constexpr QPointF kWideCardAt{93, 18};
+// The 16:9 phone's zoom moves in steps of 1/48, about a device pixel at the card's edge:
+// between steps the card is left as it is.
+constexpr double kZoomSteps = 48;
 
+double zoomAt(double t) { return std::round(smoothPulse(t, 6) * kZoomSteps) / kZoomSteps; }
+double tapAt(double t) {
+    const double f = loopPhase(t, 1.6);
+    return 1 - (1 - f) * (1 - f);
+}
+QRectF tapRing(QPointF cardAt) { return {cardAt + QPointF(176, 56), QSizeF(30, 30)}; }
 QBrush smallPhoneScreen(const QRectF& screen) {
     QLinearGradient fill(screen.topLeft(), screen.bottomLeft());
     fill.setColorAt(0, QColor(255, 148, 102));
@@ -30,7 +41,9 @@ QBrush smallPhoneScreen(const QRectF& screen) {
 
 void paintSmallPhone(QPainter& painter, QPointF at, double width, double height, double radius) {
     PhoneShell{width, height, radius, 2, QColor(11, 11, 12), 18}.paint(
-        painter, at, [](QPainter& inner, const QRectF& screen) { inner.fillRect(screen, smallPhoneScreen(screen)); });
+        painter, at, [](QPainter& inner, const QRectF& screen, double corner) {
+            inner.fillPath(roundedRect(screen, corner), smallPhoneScreen(screen));
+        });
 }
 
 void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
@@ -65,10 +78,10 @@ void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, dou
         paintCached(painter, QRectF(phoneAt, QSizeF(230, 514)).adjusted(-30, -30, 30, 60), QStringLiteral("record-phone"),
                     [&](QPainter& layer) {
                         PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
-                            layer, phoneAt, [](QPainter& inner, const QRectF& screen) {
+                            layer, phoneAt, [](QPainter& inner, const QRectF& screen, double corner) {
                                 DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0,
                                                32}
-                                    .paint(inner, screen);
+                                    .paint(inner, screen, corner);
                                 inner.setPen(Qt::NoPen);
                                 inner.setBrush(QColor(255, 255, 255, 140));
                                 inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
@@ -77,7 +90,7 @@ void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, dou
                             });
                     });
         painter.restore();
-        const QRectF ring(card.topLeft() + QPointF(176, 56), QSizeF(30, 30));
+        const QRectF ring = tapRing(card.topLeft());
         painter.save();
         painter.setOpacity(painter.opacity() * 0.95 * (1 - tap));
         painter.translate(ring.center());
@@ -148,11 +161,18 @@ void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
 
 double WelcomeRecordArt::playheadX(double t) { return kPanel.width() * (0.02 + 0.96 * loopPhase(t, 7)) - 1; }
 
+MovingParts WelcomeRecordArt::parts(double t) {
+    const QRectF ring = tapRing(kWideCardAt);
+    const double head = kPanel.left() + playheadX(t);
+    return {
+        {pointsCovering(QRectF(kWideCardAt, QSizeF(284, 160)).adjusted(-17, -17, 17, 25)), {zoomAt(t)}},
+        {pointsCovering(QRectF(ring.center() - QPointF(28, 28), QSizeF(56, 56))), {tapAt(t)}},
+        {pointsCovering(QRectF(head, kPanel.top() + 6, 10, 92)), {head}},
+    };
+}
+
 void WelcomeRecordArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
-    const double zoom = smoothPulse(t, 6);
-    const double f = loopPhase(t, 1.6);
-    const double tap = 1 - (1 - f) * (1 - f);
-    paintWideCard(painter, theme, {93, 18}, zoom, tap);
+    paintWideCard(painter, theme, kWideCardAt, zoomAt(t), tapAt(t));
     // The 9:16 and 1:1 cards never move.
     paintCached(painter, QRectF(369, 0, 302, 210), themed(QStringLiteral("record-still-cards"), theme),
                 [&](QPainter& layer) {

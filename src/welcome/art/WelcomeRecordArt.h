@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include "welcome/art/MovingParts.h"
+
 class QPainter;
 
 namespace mirovan {
@@ -18,6 +20,8 @@ struct WelcomeRecordArt {
     // The playhead's leading edge, from the panel's leading edge, at `t`.
     static double playheadX(double t);
     static void paint(QPainter& painter, const WelcomeTheme& theme, double t);
+    // What moves at `t`.
+    static MovingParts parts(double t);
 };
 
 }  // namespace mirovan

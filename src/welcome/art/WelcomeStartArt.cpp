@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <array>
+
 #include "ui/SymbolIcons.h"
 #include "welcome/WelcomeChoiceCard.h"
 #include "welcome/WelcomeTheme.h"
@@ -22,12 +24,51 @@ void paintSymbol(QPainter& painter, std::string_view symbol, const QRectF& box, 
     painter.drawPixmap(box, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
 }
 
-void paintPhoneColumn(QPainter& painter, QPointF top, const PhoneShell& shell, const DriftingScreen& screen,
-                      const WelcomeTheme& theme) {
-    shell.paint(painter, top, [&](QPainter& inner, const QRectF& area) { screen.paint(inner, area); });
-    const double centre = top.x() + shell.width / 2;
-    painter.fillPath(roundedRect(QRectF(centre - 4.5, top.y() + shell.height, 9, 8), 2), theme.plug);
-    painter.fillRect(QRectF(centre - 2, top.y() + shell.height + 8, 4, 14), theme.cable);
+// A little phone in its place, with its drifting screen.
+struct PlacedPhone {
+    PhoneShell shell;
+    QPointF top;
+    DriftingScreen screen;
+
+    void paint(QPainter& painter) const {
+        shell.paint(painter, top,
+                    [&](QPainter& inner, const QRectF& area, double corner) { screen.paint(inner, area, corner); });
+    }
+    MovingPart part() const {
+        const QRectF area = shell.screenRect(top);
+        return {pointsCovering(area), screen.look(area.size())};
+    }
+};
+
+QRectF fileTile(const QRectF& area) {
+    const double width = kFileTile.width() + kRowSpacing + kArrowSide + kRowSpacing + 62;
+    const double left = area.center().x() - width / 2;
+    return {left, area.center().y() - kFileTile.height() / 2, kFileTile.width(), kFileTile.height()};
+}
+
+PlacedPhone importPhone(const QRectF& area, double t) {
+    const PhoneShell shell{62, 124, 14, 3, QColor(26, 26, 28), 5};
+    const QRectF tile = fileTile(area);
+    return {shell, {tile.right() + kRowSpacing + kArrowSide + kRowSpacing, area.center().y() - shell.height / 2},
+            {QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, t, 10}};
+}
+
+std::array<PlacedPhone, 2> connectPhones(const QRectF& area, double t) {
+    const PhoneShell left{56, 116, 12, 3, QColor(42, 42, 46), 5};
+    const PhoneShell right{56, 116, 14, 3, QColor(26, 26, 28), 5};
+    const double top = area.bottom() - (left.height + 8 + 14);
+    const double x = area.center().x() - (left.width + 18 + right.width) / 2;
+    return {{{left, {x, top}, {QColor(246, 205, 185), {QColor(255, 138, 87), QColor(255, 111, 156)}, t, 10}},
+             {right, {x + left.width + 18, top}, {QColor(59, 63, 158), {QColor(246, 160, 122), QColor(196, 122, 184)}, t + 3, 10}}}};
+}
+
+// A phone over the plug and cable it stands on.
+void paintPhoneColumn(QPainter& painter, const PlacedPhone& phone, const WelcomeTheme& theme) {
+    phone.paint(painter);
+    const double centre = phone.top.x() + phone.shell.width / 2;
+    const double foot = phone.top.y() + phone.shell.height;
+    painter.fillPath(roundedRect(QRectF(centre - 4.5, foot, 9, 8), 2), theme.plug);
+    painter.fillRect(QRectF(centre - 2, foot + 8, 4, 14), theme.cable);
 }
 
 // The video file tile and the arrow pointing from it to the phone.
@@ -58,11 +99,13 @@ WelcomeStartArt::WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std
     setFixedSize(kSize.toSize());
     m_import = new WelcomeChoiceCard(theme, frameTime, QStringLiteral("Import a screen recording"),
                                      QStringLiteral("Already recorded on your phone? Drop it in and edit."),
-                                     &WelcomeStartArt::paintImportChoice, std::move(importRecording), this);
+                                     &WelcomeStartArt::paintImportChoice, &WelcomeStartArt::importChoiceParts,
+                                     std::move(importRecording), this);
     m_import->setObjectName(QStringLiteral("welcomeChooseImport"));
     m_connect = new WelcomeChoiceCard(theme, frameTime, QStringLiteral("Connect a phone"),
                                       QStringLiteral("Android by USB, iPhone by cable or Mirroring, or the iOS Simulator."),
-                                      &WelcomeStartArt::paintConnectChoice, std::move(connectPhone), this);
+                                      &WelcomeStartArt::paintConnectChoice, &WelcomeStartArt::connectChoiceParts,
+                                      std::move(connectPhone), this);
     m_connect->setObjectName(QStringLiteral("welcomeChooseConnect"));
     const double margin = WelcomeChoiceCard::kMargin;
     m_import->move(static_cast<int>(kInset - margin), static_cast<int>(kInset - margin));
@@ -71,33 +114,25 @@ WelcomeStartArt::WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std
 }
 
 void WelcomeStartArt::paintImportChoice(QPainter& painter, const QRectF& area, const WelcomeTheme& theme, double t) {
-    const PhoneShell phone{62, 124, 14, 3, QColor(26, 26, 28), 5};
-    const double width = kFileTile.width() + kRowSpacing + kArrowSide + kRowSpacing + phone.width;
-    const double left = area.center().x() - width / 2;
-    const double middle = area.center().y();
-
-    const QRectF tile(left, middle - kFileTile.height() / 2, kFileTile.width(), kFileTile.height());
+    const QRectF tile = fileTile(area);
     // The file tile and the arrow never move.
     paintCached(painter, tile.adjusted(-8, -8, kRowSpacing + kArrowSide + 8, 12), themed(QStringLiteral("import-file"), theme),
                 [&](QPainter& layer) { paintFileAndArrow(layer, tile, theme); });
-
-    const QPointF phoneTop(tile.right() + kRowSpacing + kArrowSide + kRowSpacing, middle - phone.height / 2);
-    phone.paint(painter, phoneTop, [t](QPainter& inner, const QRectF& screen) {
-        DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, t, 10}.paint(inner, screen);
-    });
+    importPhone(area, t).paint(painter);
 }
 
+MovingParts WelcomeStartArt::importChoiceParts(const QRectF& area, double t) { return {importPhone(area, t).part()}; }
+
 void WelcomeStartArt::paintConnectChoice(QPainter& painter, const QRectF& area, const WelcomeTheme& theme, double t) {
-    const PhoneShell left{56, 116, 12, 3, QColor(42, 42, 46), 5};
-    const PhoneShell right{56, 116, 14, 3, QColor(26, 26, 28), 5};
-    const double columnHeight = left.height + 8 + 14;
-    const double top = area.bottom() - columnHeight;
-    const double x = area.center().x() - (left.width + 18 + right.width) / 2;
-    paintPhoneColumn(painter, {x, top}, left,
-                     DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(255, 111, 156)}, t, 10}, theme);
-    paintPhoneColumn(painter, {x + left.width + 18, top}, right,
-                     DriftingScreen{QColor(59, 63, 158), {QColor(246, 160, 122), QColor(196, 122, 184)}, t + 3, 10},
-                     theme);
+    for (const PlacedPhone& phone : connectPhones(area, t))
+        paintPhoneColumn(painter, phone, theme);
+}
+
+MovingParts WelcomeStartArt::connectChoiceParts(const QRectF& area, double t) {
+    MovingParts parts;
+    for (const PlacedPhone& phone : connectPhones(area, t))
+        parts.push_back(phone.part());
+    return parts;
 }
 
 }  // namespace mirovan

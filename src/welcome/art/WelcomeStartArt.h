@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "welcome/art/MovingParts.h"
+
 class QPainter;
 
 namespace mirovan {
@@ -32,6 +34,9 @@ public:
     // The two illustrations, each into the card's 150-point-high art area.
     static void paintImportChoice(QPainter& painter, const QRectF& area, const WelcomeTheme& theme, double t);
     static void paintConnectChoice(QPainter& painter, const QRectF& area, const WelcomeTheme& theme, double t);
+    // What moves in each illustration at `t`: the phones' screens.
+    static MovingParts importChoiceParts(const QRectF& area, double t);
+    static MovingParts connectChoiceParts(const QRectF& area, double t);
 
 private:
     WelcomeChoiceCard* m_import;

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "app/AppTestSupport.h"
+#include "platform/core/ManualExecutor.h"
+#include "welcome/WelcomeArtView.h"
+#include "welcome/WelcomeChoiceCard.h"
+#include "welcome/WelcomeKeyboardPlayground.h"
+#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeStartArt.h"
+
+namespace mirovan {
+namespace {
+
+const QColor kBase(231, 227, 219);
+
+// Collects what Qt repaints of the art and of its choice cards, in the art's points.
+struct RepaintedArea : QObject {
+    QWidget* art = nullptr;
+    QRegion area;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            area += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(art, QPoint(0, 0)));
+        }
+        return false;
+    }
+};
+
+// Paints `region` of the art again over `image`, on the base colour.
+void renderArt(QWidget& art, QImage& image, const QRegion& region) {
+    {
+        QPainter painter(&image);
+        painter.setClipRegion(region);
+        painter.fillRect(art.rect(), kBase);
+    }
+    // The region's corner lands on the offset given.
+    art.render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+}
+
+// All of the art at pixel ratio `ratio`, on the base colour.
+QImage artPicture(QWidget& art, double ratio) {
+    QImage image((QSizeF(art.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    renderArt(art, image, QRegion(art.rect()));
+    return image;
+}
+
+// How many pixels differ by more than `tolerance` in a channel, and where the first is.
+std::pair<int, QPoint> differences(const QImage& a, const QImage& b, int tolerance) {
+    int count = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance) {
+                if (count++ == 0)
+                    first = {x, y};
+            }
+        }
+    return {count, first};
+}
+
+// Every page run for two and a half seconds the way its window runs it, the Z key held
+// for a second on the keys page: the parts Qt repaints, laid over the first frame, add up
+// to the last frame painted whole, at both pixel ratios, and far less than the whole art
+// is repainted.
+TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
+    apptest::ensureApplication();
+    for (const WelcomePage page :
+         {WelcomePage::hello, WelcomePage::present, WelcomePage::keys, WelcomePage::record, WelcomePage::connect}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        ManualExecutor clock;
+        WelcomeKeyboardPlayground playground(clock);
+        QWidget window;
+        window.setFixedSize(WelcomeArtView::kSize);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, kBase);
+        window.setPalette(palette);
+        WelcomeArtView art([]() -> const WelcomeTheme& { return WelcomeTheme::light(); }, playground, [] {}, [] {},
+                           &window);
+        double t = 800000000 + 1.3;
+        art.setClock([&] { return t; });
+        // Away from the pointer, which would lift a choice card.
+        window.move(QCursor::pos() + QPoint(100, 100));
+        window.show();
+        art.setPage(page);
+        t += 3;
+        art.tick();
+        QCoreApplication::processEvents();
+
+        RepaintedArea repainted;
+        repainted.art = &art;
+        art.installEventFilter(&repainted);
+        for (QWidget* card : {static_cast<QWidget*>(art.startArt()->importCard()),
+                              static_cast<QWidget*>(art.startArt()->connectCard())})
+            card->installEventFilter(&repainted);
+        std::array<QImage, 2> pictures{artPicture(art, 1), artPicture(art, 2)};
+        repainted.area = QRegion();
+        double repaintedShare = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            if (page == WelcomePage::keys && frame == 40)
+                playground.keyDown("z", false);
+            if (page == WelcomePage::keys && frame == 100)
+                playground.keyUp("z");
+            t += 1.0 / 60;
+            art.tick();
+            QCoreApplication::processEvents();
+            const QRegion area = std::exchange(repainted.area, QRegion());
+            for (const QRect& rect : area)
+                repaintedShare += static_cast<double>(rect.width()) * rect.height();
+            if (area.isEmpty())
+                continue;
+            art.removeEventFilter(&repainted);
+            for (QImage& picture : pictures)
+                renderArt(art, picture, area);
+            art.installEventFilter(&repainted);
+        }
+        for (QImage& picture : pictures) {
+            const QImage whole = artPicture(art, picture.devicePixelRatio());
+            const auto [count, first] = differences(picture, whole, 1);
+            EXPECT_EQ(count, 0) << "at ratio " << picture.devicePixelRatio() << ", first at " << first.x() << ","
+                                << first.y();
+        }
+        const QSize size = WelcomeArtView::kSize;
+        EXPECT_LT(repaintedShare / 150 / (size.width() * size.height()), page == WelcomePage::keys ? 0.5 : 0.3);
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
