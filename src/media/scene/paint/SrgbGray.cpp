@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -77,14 +78,22 @@ const GrayTables& grayTables() {
 
 // Eight pixels at a time with the same single-precision steps as `GrayTables::of`, each
 // table read by a gather. No fused multiply-add is enabled here, which would round
-// otherwise.
+// otherwise. Phone screens are mostly flat: eight pixels of the colour last converted
+// take its gray without the gathers.
 __attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, const QRgb* pixels, int count,
                                                     uchar* levels) {
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256 one = _mm256_set1_ps(1.0f), steps = _mm256_set1_ps(float(kSteps)), half = _mm256_set1_ps(0.5f);
+    // The last pixel converted through the tables, none at first.
+    int converted = -1;
     int done = 0;
     for (; done + 8 <= count; done += 8) {
         const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + done));
+        if (converted >= 0 &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(pixel, _mm256_set1_epi32(int(pixels[converted])))) == -1) {
+            std::memset(levels + done, levels[converted], 8);
+            continue;
+        }
         const __m256 red = _mm256_i32gather_ps(tables.red.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 16), byte), 4);
         const __m256 green = _mm256_i32gather_ps(tables.green.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 8), byte), 4);
         const __m256 blue = _mm256_i32gather_ps(tables.blue.data(), _mm256_and_si256(pixel, byte), 4);
@@ -94,6 +103,7 @@ __attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, cons
         const __m256i gray = _mm256_i32gather_epi32(tables.gray.data(), _mm256_cvttps_epi32(step), 4);
         const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(gray), _mm256_extracti128_si256(gray, 1));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(levels + done), _mm_packus_epi16(words, words));
+        converted = done + 7;
     }
     return done;
 }

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <QColorSpace>
@@ -53,6 +55,28 @@ TEST(SrgbGrayTest, EveryOpaqueColourGivesQtsGray) {
     const QImage shorterRows(colours.constBits(), colours.width() - 1, colours.height(), colours.bytesPerLine(),
                              QImage::Format_RGB32);
     EXPECT_TRUE(graysLikeQt(shorterRows));
+}
+
+// Flat stretches take the gray of the colour before them: runs of every length up to 20,
+// starting anywhere within the eight-pixel steps, still give Qt's gray.
+TEST(SrgbGrayTest, RunsOfOneColourGiveQtsGray) {
+    QImage picture(203, 64, QImage::Format_RGB32);
+    std::uint32_t seed = 11;
+    QRgb colour = 0;
+    int left = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (left-- == 0) {
+                seed = seed * 1664525u + 1013904223u;
+                colour = 0xff000000u | (seed >> 8);
+                left = int(seed % 20);
+            }
+            picture.setPixel(x, y, colour);
+        }
+    EXPECT_TRUE(graysLikeQt(picture));
+    QImage flat(64, 8, QImage::Format_RGB32);
+    flat.fill(qRgb(30, 200, 90));
+    EXPECT_TRUE(graysLikeQt(flat));
 }
 
 // A translucent pixel, a colour space other than sRGB, another pixel layout and an empty
