@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "media/project/ExportFrames.h"
-#include "media/project/ProjectAudioMixer.h"
 #include "media/scene/ProjectRenderer.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Task.h"
@@ -30,10 +29,12 @@ public:
         FramePtr frame;
     };
 
+    explicit FrameQueue(int capacity) : m_capacity(capacity) {}
+
     // False once closed.
     bool push(Item item) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_closed || static_cast<int>(m_ready.size()) < kFramesInFlight; });
+        m_changed.wait(lock, [&] { return m_closed || static_cast<int>(m_ready.size()) < m_capacity; });
         if (m_closed)
             return false;
         m_ready.push_back(std::move(item));
@@ -82,6 +83,7 @@ public:
     }
 
 private:
+    const int m_capacity;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Item> m_ready;
@@ -103,6 +105,22 @@ ExportJob::~ExportJob() = default;
 
 int64_t ExportJob::frameCount(double duration, int fps) {
     return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
+}
+
+int ExportJob::framesInFlight(std::size_t frameBytes) {
+    if (frameBytes == 0)
+        return kFewestFramesInFlight;
+    return static_cast<int>(std::max<std::size_t>(kFewestFramesInFlight, kBytesInFlight / frameBytes));
+}
+
+void ExportJob::takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing) {
+    if (!mixing.valid())
+        return;
+    if (auto mix = mixing.get()) {
+        m_left = std::move(mix->first);
+        m_right = std::move(mix->second);
+    }
+    m_sampleCount = static_cast<int64_t>(std::min(m_left.size(), m_right.size()));
 }
 
 void ExportJob::pushAudio(int64_t bound) {
@@ -133,13 +151,10 @@ void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
 }
 
 void ExportJob::run(std::stop_token stop, const std::function<void(double)>& progress) {
-    if (m_hasAudio) {
-        if (auto mix = ProjectAudioMixer::mix(m_content, m_edits, kAudioRate)) {
-            m_left = std::move(mix->first);
-            m_right = std::move(mix->second);
-        }
-    }
-    m_sampleCount = static_cast<int64_t>(std::min(m_left.size(), m_right.size()));
+    // Both sides only read the content and the edits.
+    std::future<std::optional<ProjectAudioMixer::Stereo>> mixing;
+    if (m_hasAudio)
+        mixing = std::async(std::launch::async, [this] { return ProjectAudioMixer::mix(m_content, m_edits, kAudioRate); });
     const double duration = m_renderer->timeline().outputDuration();
     const int64_t count = frameCount(duration, m_fps);
     const double frameTime = 1.0 / m_fps;
@@ -149,7 +164,7 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     if (stop.stop_requested())
         throw CancelledError();
 
-    FrameQueue queue;
+    FrameQueue queue(framesInFlight(m_writer->encoderFrameBytes()));
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });
     std::thread preparing([this, count, &queue] {
         try {
@@ -171,6 +186,8 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
         FrameQueue::Item item = queue.pop();
         m_writer->appendFrame(*item.frame, i);
         queue.recycle(std::move(item.frame));
+        if (i == 0)
+            takeMix(mixing);
         pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((frameTime + static_cast<double>(i) * frameTime) *
                                                                       kAudioRate))));
         finishAudioWhenDone();

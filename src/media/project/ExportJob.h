@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
 #include "media/project/MovieWriter.h"
+#include "media/project/ProjectAudioMixer.h"
 #include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
 
@@ -17,11 +21,17 @@ class ProjectRenderer;
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
 // are decoded, composed and converted on a thread of their own while the encoder takes
-// the ones before; at most kFramesInFlight wait, in order, so memory stays bounded and
-// frames and progress come out exactly as one frame at a time would give them.
+// the ones before; they wait in order, at most framesInFlight of them, so memory stays
+// bounded and frames and progress come out exactly as one frame at a time would give
+// them. The sound is mixed on a thread of its own meanwhile, and written from the first
+// frame on.
 class ExportJob {
 public:
-    static constexpr int kFramesInFlight = 3;
+    // Converted frames wait up to this many bytes, but at least kFewestFramesInFlight of
+    // them: the encoder's start takes it a good part of a second, which frames drawn
+    // ahead meanwhile turn into work done on a core that would otherwise idle.
+    static constexpr std::size_t kBytesInFlight = std::size_t(96) << 20;
+    static constexpr int kFewestFramesInFlight = 3;
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
 
@@ -31,6 +41,8 @@ public:
 
     // max(1, ceil(duration x fps)) in 64-bit arithmetic that saturates.
     static int64_t frameCount(double duration, int fps);
+    // How many converted frames of `frameBytes` each may wait for the encoder.
+    static int framesInFlight(std::size_t frameBytes);
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
     // this thread. Throws the first error met, or CancelledError once `stop` is requested
@@ -43,6 +55,7 @@ private:
     class FrameQueue;
 
     void prepareFrames(int64_t count, FrameQueue& queue);
+    void takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
     void pushAudio(int64_t bound);
     void finishAudioWhenDone();
 

@@ -63,6 +63,8 @@ public:
     // against banding on the way, the image itself unchanged.
     enum class Dither { none, added };
     FramePtr makeEncoderFrame() const;
+    // The bytes of one encoder frame's pixels.
+    std::size_t encoderFrameBytes() const;
     void convert(const QImage& image, AVFrame& frame, Dither dither = Dither::none) const;
     void appendFrame(AVFrame& frame, int64_t frameIndex);
     // Appends samples [from, to) of the 48 kHz mix, clamped to the shorter channel.
