@@ -1,25 +1,15 @@
 #include "analysis/smartmask/GrayFrames.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
+#include <emmintrin.h>
+
 #include "media/scene/paint/SrgbGray.h"
 
 namespace mirovan {
-
-namespace {
-
-const std::array<float, 256> kByteValues = [] {
-    std::array<float, 256> values{};
-    for (std::size_t b = 0; b < values.size(); ++b)
-        values[b] = float(b) / 255.0f;
-    return values;
-}();
-
-}  // namespace
 
 std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::vector<uint8_t> cells) {
     if (picture.isNull() || width <= 0)
@@ -33,10 +23,11 @@ std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::
     cells.resize(std::size_t(width) * std::size_t(height));
     GrayLevels gray{width, height, std::move(cells)};
     const auto row = [&](int y) { return gray.levels.data() + std::ptrdiff_t(y) * width; };
-    if (isOpaqueSrgb(scaled)) {
-        for (int y = 0; y < height; ++y)
-            opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), width, row(y));
-    } else {
+    // A translucent pixel, found as the rows are converted, sends the picture to Qt.
+    bool converted = isSrgbRgb32(scaled);
+    for (int y = 0; converted && y < height; ++y)
+        converted = opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), width, row(y));
+    if (!converted) {
         const QImage converted = scaled.convertToFormat(QImage::Format_Grayscale8);
         if (converted.isNull())
             return std::nullopt;
@@ -47,9 +38,24 @@ std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::
 }
 
 GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells) {
-    cells.resize(gray.levels.size());
-    std::transform(gray.levels.begin(), gray.levels.end(), cells.begin(),
-                   [](uint8_t level) { return kByteValues[level]; });
+    const std::size_t count = gray.levels.size();
+    cells.resize(count);
+    const uint8_t* levels = gray.levels.data();
+    float* values = cells.data();
+    // Sixteen levels at a time; a division rounds as the scalar one below does.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 white = _mm_set1_ps(255.0f);
+    std::size_t done = 0;
+    for (; done + 16 <= count; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + done));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        const __m128i words[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                  _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+        for (int i = 0; i < 4; ++i)
+            _mm_storeu_ps(values + done + 4 * i, _mm_div_ps(_mm_cvtepi32_ps(words[i]), white));
+    }
+    for (; done < count; ++done)
+        values[done] = float(levels[done]) / 255.0f;
     return GrayFrame{gray.width, gray.height, std::move(cells)};
 }
 

@@ -1,6 +1,5 @@
 #include "media/scene/paint/SrgbGray.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -80,9 +79,12 @@ const GrayTables& grayTables() {
 // table read by a gather. No fused multiply-add is enabled here, which would round
 // otherwise. Phone screens are mostly flat: eight pixels of the colour last converted
 // take its gray without the gathers.
+// Gives the pixels done; `opaque` turns false when one of them is not.
 __attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, const QRgb* pixels, int count,
-                                                    uchar* levels) {
-    const __m256i byte = _mm256_set1_epi32(0xff);
+                                                    uchar* levels, bool& opaque) {
+    const __m256i byte = _mm256_set1_epi32(0xff), alpha = _mm256_set1_epi32(int(0xff000000u));
+    // The alpha bits every converted pixel has.
+    __m256i common = alpha;
     const __m256 one = _mm256_set1_ps(1.0f), steps = _mm256_set1_ps(float(kSteps)), half = _mm256_set1_ps(0.5f);
     // The last pixel converted through the tables, none at first.
     int converted = -1;
@@ -94,6 +96,7 @@ __attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, cons
             std::memset(levels + done, levels[converted], 8);
             continue;
         }
+        common = _mm256_and_si256(common, pixel);
         const __m256 red = _mm256_i32gather_ps(tables.red.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 16), byte), 4);
         const __m256 green = _mm256_i32gather_ps(tables.green.data(), _mm256_and_si256(_mm256_srli_epi32(pixel, 8), byte), 4);
         const __m256 blue = _mm256_i32gather_ps(tables.blue.data(), _mm256_and_si256(pixel, byte), 4);
@@ -105,55 +108,48 @@ __attribute__((target("avx2"))) int vectorGrayRow(const GrayTables& tables, cons
         _mm_storel_epi64(reinterpret_cast<__m128i*>(levels + done), _mm_packus_epi16(words, words));
         converted = done + 7;
     }
+    opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(common, alpha)) == -1;
     return done;
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 
-bool isOpaque(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        if (!std::all_of(row, row + picture.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // Qt takes a picture without a colour space as sRGB. An opaque pixel has the same gray
 // with or without its alpha, premultiplied or not.
-bool isOpaqueSrgb(const QImage& picture) {
+bool isSrgbRgb32(const QImage& picture) {
     if (picture.isNull())
         return false;
     const QColorSpace space = picture.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         return false;
-    switch (picture.format()) {
-    case QImage::Format_RGB32:
-        return true;
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return isOpaque(picture);
-    default:
-        return false;
-    }
+    const QImage::Format format = picture.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
 }
 
-void opaqueSrgbGrayRow(const QRgb* pixels, int count, uchar* levels) {
+bool opaqueSrgbGrayRow(const QRgb* pixels, int count, uchar* levels) {
     const GrayTables& tables = grayTables();
-    const int done = kHasAvx2 ? vectorGrayRow(tables, pixels, count, levels) : 0;
-    std::transform(pixels + done, pixels + count, levels + done, [&](QRgb pixel) { return tables.of(pixel); });
+    bool opaque = true;
+    const int done = kHasAvx2 ? vectorGrayRow(tables, pixels, count, levels, opaque) : 0;
+    for (int i = done; opaque && i < count; ++i) {
+        opaque = qAlpha(pixels[i]) == 255;
+        levels[i] = tables.of(pixels[i]);
+    }
+    return opaque;
 }
 
 QImage grayscalePicture(const QImage& picture) {
-    if (!isOpaqueSrgb(picture))
+    if (!isSrgbRgb32(picture))
         return picture.convertToFormat(QImage::Format_Grayscale8);
     QImage gray(picture.size(), QImage::Format_Grayscale8);
     if (gray.isNull())
         return gray;
     for (int y = 0; y < picture.height(); ++y)
-        opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), picture.width(), gray.scanLine(y));
+        if (!opaqueSrgbGrayRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), picture.width(),
+                               gray.scanLine(y)))
+            return picture.convertToFormat(QImage::Format_Grayscale8);
     return gray;
 }
 

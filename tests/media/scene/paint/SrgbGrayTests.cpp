@@ -85,6 +85,10 @@ TEST(SrgbGrayTest, OtherPicturesGiveQtsGray) {
     QImage translucent(64, 32, QImage::Format_ARGB32_Premultiplied);
     translucent.fill(qRgba(120, 60, 30, 255));
     translucent.setPixel(63, 31, qRgba(40, 20, 10, 128));
+    // Past the last eight-pixel step of its row.
+    QImage translucentAtRowEnd(67, 8, QImage::Format_ARGB32_Premultiplied);
+    translucentAtRowEnd.fill(qRgba(120, 60, 30, 255));
+    translucentAtRowEnd.setPixel(66, 3, qRgba(40, 20, 10, 128));
 
     QImage wideGamut(64, 32, QImage::Format_RGB32);
     for (int x = 0; x < 64; ++x)
@@ -95,7 +99,7 @@ TEST(SrgbGrayTest, OtherPicturesGiveQtsGray) {
     QImage bytes(64, 32, QImage::Format_RGB888);
     bytes.fill(QColor(200, 100, 50));
 
-    for (const QImage& picture : {translucent, wideGamut, bytes}) {
+    for (const QImage& picture : {translucent, translucentAtRowEnd, wideGamut, bytes}) {
         SCOPED_TRACE(testing::Message() << "format " << picture.format());
         EXPECT_TRUE(graysLikeQt(picture));
     }
