@@ -1,6 +1,7 @@
 #include "welcome/WelcomeArtView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -105,14 +106,15 @@ MovingParts WelcomeArtView::pageParts(WelcomePage page, double t, WelcomeKeysArt
     return {};
 }
 
-void WelcomeArtView::paintEvent(QPaintEvent*) {
+void WelcomeArtView::paintEvent(QPaintEvent* event) {
     const WelcomeTheme& theme = m_theme();
     const double t = m_frameTime;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // No page draws into the page card's rounded corners, 2 points outside this view, so
-    // the art goes unclipped: a clip path would send each of its pictures through Qt's
-    // span fillers instead of a plain copy.
+    // the art is clipped by rectangles alone: a clip path or a region would send each of
+    // its pictures through Qt's span fillers instead of a plain copy. The few rectangles
+    // of what moved are painted one at a time for the same reason.
     const double progress = m_change.at(t);
     const QPointF centre = QRectF(rect()).center();
     const auto paintScaled = [&](WelcomePage page, double opacity, double scale) {
@@ -126,11 +128,15 @@ void WelcomeArtView::paintEvent(QPaintEvent*) {
         paintPage(painter, page, theme, t, m_keysArt);
         painter.restore();
     };
-    if (m_leaving && progress < 1)
-        paintScaled(*m_leaving, 1 - progress, 1 - 0.02 * progress);
-    else
+    const bool leaving = m_leaving && progress < 1;
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        if (leaving)
+            paintScaled(*m_leaving, 1 - progress, 1 - 0.02 * progress);
+        paintScaled(m_page, progress, 0.98 + 0.02 * progress);
+    }
+    if (!leaving)
         m_leaving.reset();
-    paintScaled(m_page, progress, 0.98 + 0.02 * progress);
 }
 
 void WelcomeArtView::mouseMoveEvent(QMouseEvent* event) {

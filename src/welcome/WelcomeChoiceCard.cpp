@@ -49,7 +49,7 @@ void WelcomeChoiceCard::tick() {
     const double t = m_frameTime();
     const double hover = m_hover.at(t);
     MovingParts parts = m_artParts(artArea(hover), t);
-    parts.push_back({QRegion(rect()), {hover}});
+    parts.push_back({rect(), {hover}});
     update(changedArea(m_shown, parts));
     m_shown = std::move(parts);
 }

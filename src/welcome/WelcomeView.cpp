@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -55,6 +56,8 @@ WelcomeView::WelcomeView(AnalyticsService& analytics, SettingsStore& settings, V
     setObjectName(QStringLiteral("welcomeView"));
     setFixedSize(kSize);
     setFocusPolicy(Qt::StrongFocus);
+    // Every pixel comes from the background picture, so nothing need be painted below.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_art = new WelcomeArtView([this]() -> const WelcomeTheme& { return theme(); }, m_keyboard,
                                [this] { chooseImport(); }, [this] { chooseConnect(); }, this);
@@ -181,7 +184,7 @@ void WelcomeView::chooseConnect() {
     scenes.openWindow("phone-setup");
 }
 
-void WelcomeView::paintEvent(QPaintEvent*) {
+void WelcomeView::paintEvent(QPaintEvent* event) {
     const WelcomeTheme& colours = theme();
     const qreal ratio = devicePixelRatioF();
     // The background changes only with the page and the appearance, and the art repaints
@@ -195,7 +198,13 @@ void WelcomeView::paintEvent(QPaintEvent*) {
         m_backgroundKey = key;
     }
     QPainter painter(this);
-    drawOnDevicePixels(painter, nearestDevicePixel(painter, QPointF(0, 0)), m_background, m_background.rect());
+    const QPoint origin = nearestDevicePixel(painter, QPointF(0, 0));
+    // Copied a rectangle at a time: inside a region of many, Qt would lay the picture
+    // down span by span.
+    for (const QRect& area : event->region()) {
+        const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        drawOnDevicePixels(painter, origin + pixels.topLeft(), m_background, pixels);
+    }
 }
 
 void WelcomeView::paintBackground(QPainter& painter, const WelcomeTheme& colours) const {

@@ -69,8 +69,8 @@ std::pair<int, QPoint> differences(const QImage& a, const QImage& b, int toleran
 
 // Every page run for two and a half seconds the way its window runs it, the Z key held
 // for a second on the keys page: the parts Qt repaints, laid over the first frame, add up
-// to the last frame painted whole, at both pixel ratios, and far less than the whole art
-// is repainted.
+// to the last frame painted whole, at both pixel ratios, and less than half the art is
+// repainted a frame.
 TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
     apptest::ensureApplication();
     for (const WelcomePage page :
@@ -130,7 +130,7 @@ TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
                                 << first.y();
         }
         const QSize size = WelcomeArtView::kSize;
-        EXPECT_LT(repaintedShare / 150 / (size.width() * size.height()), page == WelcomePage::keys ? 0.5 : 0.3);
+        EXPECT_LT(repaintedShare / 150 / (size.width() * size.height()), 0.5);
     }
 }
 

@@ -62,44 +62,7 @@ QImage& ringPicture(QSize size) {
     return picture;
 }
 
-// Strips this many points high follow a band closely enough.
-constexpr double kStripPoints = 4;
-
-// Adds to `area` the strips of whole points covering the band between `outer` and
-// `inner` around `centre`.
-void addBandStrips(QRegion& area, QPointF centre, double outer, double inner) {
-    const double reach = outer + 1;
-    for (double top = std::floor(centre.y() - reach); top < centre.y() + reach; top += kStripPoints) {
-        const double bottom = top + kStripPoints;
-        const double nearest = top <= centre.y() && centre.y() <= bottom
-                                   ? 0
-                                   : std::min(std::abs(top - centre.y()), std::abs(bottom - centre.y()));
-        const double farthest = std::max(std::abs(top - centre.y()), std::abs(bottom - centre.y()));
-        const double half = std::sqrt(std::max(0.0, reach * reach - nearest * nearest));
-        const double holeEdge = inner - 1;
-        const double hole = farthest < holeEdge ? std::sqrt(holeEdge * holeEdge - farthest * farthest) : 0;
-        const auto strip = [&](double left, double right) {
-            area += QRect(QPoint(static_cast<int>(std::floor(left)), static_cast<int>(top)),
-                          QPoint(static_cast<int>(std::ceil(right)), static_cast<int>(bottom) - 1));
-        };
-        if (hole <= 1) {
-            strip(centre.x() - half, centre.x() + half);
-        } else {
-            strip(centre.x() - half, centre.x() - hole);
-            strip(centre.x() + hole, centre.x() + half);
-        }
-    }
-}
-
 }  // namespace
-
-QRegion concentricRingsArea(QPointF centre, std::span<const RingBand> rings) {
-    QRegion area;
-    for (const RingBand& ring : rings)
-        if (ring.outerRadius > 0 && ring.width > 0)
-            addBandStrips(area, centre, ring.outerRadius, std::max(0.0, ring.outerRadius - ring.width));
-    return area;
-}
 
 void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour) {
     const double scale = devicePixelsPerPoint(painter);
@@ -126,26 +89,22 @@ void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const Rin
     QImage& picture = ringPicture(size);
     const QPointF local = deviceCentre - QPointF(topLeft);
     const QRect square(topLeft, size);
-    // Pixels outside the system clip are never laid down, so they are left as they are.
-    QRegion shown = painter.paintEngine()->systemClip();
-    shown = shown.isEmpty() ? QRegion(square) : shown & square;
+    // Pixels outside the clip are never laid down.
+    QRect shown = square;
+    if (painter.hasClipping())
+        shown &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        shown &= system.boundingRect();
     if (shown.isEmpty())
         return;
-    const QRect bounds = shown.boundingRect().translated(-topLeft);
-    std::vector<std::pair<int, int>> spans;
+    const QRect bounds = shown.translated(-topLeft);
     for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        spans.clear();
-        for (const QRect& rect : shown)
-            if (rect.top() - topLeft.y() <= y && y <= rect.bottom() - topLeft.y())
-                spans.emplace_back(rect.left() - topLeft.x(), rect.width());
-        if (spans.empty())
-            continue;
-        for (const auto& [left, width] : spans)
-            std::memset(row + left, 0, static_cast<std::size_t>(width) * sizeof(QRgb));
+        std::memset(row + bounds.left(), 0, static_cast<std::size_t>(bounds.width()) * sizeof(QRgb));
         const float dy = static_cast<float>(y + 0.5 - local.y());
         for (const DeviceRing& ring : visible)
-            addRingToRow(row, size.width(), ring, static_cast<float>(local.x()), dy);
+            addRingToRow(row + bounds.left(), bounds.width(), ring, static_cast<float>(local.x() - bounds.left()), dy);
     }
     drawOnDevicePixels(painter, topLeft + bounds.topLeft(), picture, bounds);
 }

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QPointF>
-#include <QRegion>
 
 #include <span>
 
@@ -21,12 +20,9 @@ struct RingBand {
 // Draws `rings` around `centre` in `colour`. Each ring's antialiased band is worked out
 // at device resolution and the rings go onto the painter as one picture: a ring grown to
 // hundreds of pixels costs what its band covers, where a stroked path costs a frame.
-// Only the pixels inside the painter's system clip are worked out, so a repaint of a
-// few bands costs what they cover.
+// Only the pixels inside the painter's clip are worked out, so a repaint of a few bands
+// costs what they cover.
 void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour);
 
-// The whole points that `rings` around `centre` cover, as horizontal strips hugging
-// each band (a ring's bounding square would be hundreds of times its band).
-QRegion concentricRingsArea(QPointF centre, std::span<const RingBand> rings);
 
 }  // namespace mirovan

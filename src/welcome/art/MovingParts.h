@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QRectF>
+#include <QRect>
 #include <QRegion>
 
 #include <vector>
@@ -11,7 +11,7 @@ namespace mirovan {
 // the art's points, and the values its look is drawn from there. Equal parts draw equal
 // pixels, so a frame need only repaint the parts that differ from the frame before.
 struct MovingPart {
-    QRegion area;
+    QRect area;
     std::vector<double> look;
     bool operator==(const MovingPart&) const = default;
 };
@@ -19,10 +19,13 @@ using MovingParts = std::vector<MovingPart>;
 
 // What to paint again going from the frame of `before` to the frame of `after`, matched
 // part by part: both areas of every part that differs, and the area of a part that only
-// one of them has.
+// one of them has. It comes as a few rectangles that do not overlap (overlapping ones
+// are joined into the rectangle around them): Qt paints a picture inside a rectangle as
+// a plain copy, but inside a region of many rectangles span by span, handing large jobs
+// to its thread pool.
 QRegion changedArea(const MovingParts& before, const MovingParts& after);
 
 // The whole points covering `rect`, grown by one for antialiased edges.
-QRegion pointsCovering(const QRectF& rect);
+QRect pointsCovering(const QRectF& rect);
 
 }  // namespace mirovan

@@ -98,8 +98,10 @@ MovingParts WelcomeHelloArt::parts(double t) {
         {pointsCovering(iconLayer().translated(0, pose.rise)), {pose.rise}},
         {pointsCovering(QRectF(dot - QPointF(12, 12), QSizeF(24, 24))), {pose.rise, pose.dotScale}},
     };
-    for (const RingBand& ring : pose.rings)
-        parts.push_back({concentricRingsArea(dot, std::span(&ring, 1)), {pose.rise, ring.outerRadius, ring.opacity}});
+    for (const RingBand& ring : pose.rings) {
+        const QPointF reach(ring.outerRadius, ring.outerRadius);
+        parts.push_back({pointsCovering(QRectF(dot - reach, dot + reach)), {pose.rise, ring.outerRadius, ring.opacity}});
+    }
     return parts;
 }
 
