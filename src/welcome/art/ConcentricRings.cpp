@@ -36,15 +36,29 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
     const int last = std::min(width - 1, static_cast<int>(std::ceil(cx + halfChord - 0.5f)));
     const int holeStart = static_cast<int>(std::floor(cx - halfHole - 0.5f)) + 1;
     const int holeEnd = static_cast<int>(std::ceil(cx + halfHole - 0.5f));
+    // Pixels whose centres lie between these distances are wholly inside the band: most
+    // of a wide ring, laid down without a square root.
+    const float solidOuter = ring.outer - 0.5f;
+    const float solidInner = ring.inner + 0.5f;
+    const float solidOuterSquared = solidOuter > 0 ? solidOuter * solidOuter : -1.0f;
+    const float solidInnerSquared = solidInner * solidInner;
+    const auto rounded = [](float value) { return std::min(255, static_cast<int>(value + 0.5f)); };
+    const QRgb solid = qRgba(rounded(ring.red), rounded(ring.green), rounded(ring.blue), rounded(ring.alpha * 255));
     for (int x = first; x <= last; ++x) {
         if (halfHole > 0 && x == holeStart && holeEnd > holeStart)
             x = holeEnd;
         const float dx = static_cast<float>(x) + 0.5f - cx;
-        const float distance = std::sqrt(dx * dx + dy * dy);
-        const float cover = coverage(ring.outer, distance) - coverage(ring.inner, distance);
+        const float squared = dx * dx + dy * dy;
+        const QRgb under = row[x];
+        const bool inside = squared <= solidOuterSquared && squared >= solidInnerSquared;
+        if (inside && under == 0) {
+            row[x] = solid;
+            continue;
+        }
+        const float distance = std::sqrt(squared);
+        const float cover = inside ? 1.0f : coverage(ring.outer, distance) - coverage(ring.inner, distance);
         if (cover <= 0)
             continue;
-        const QRgb under = row[x];
         const float keep = 1 - ring.alpha * cover;
         const auto channel = [&](float over, int below) {
             return std::min(255, static_cast<int>(over * cover + static_cast<float>(below) * keep + 0.5f));

@@ -49,8 +49,8 @@ ComposedScreen& composedScreen(const QString& key, QSize size) {
     return oversized;
 }
 
-// Clears what lies outside `area`'s corners rounded by `radius`: only the corners are
-// visited, the rest of `area` being inside the shape.
+// Clears what lies outside `area`'s corners rounded by `radius`, one corner at a time: a
+// path as tall as the screen would be filled span by span on Qt's thread pool.
 void roundCorners(QImage& image, const QTransform& toImage, const QRectF& area, double radius) {
     if (radius <= 0)
         return;
@@ -62,7 +62,13 @@ void roundCorners(QImage& image, const QTransform& toImage, const QRectF& area, 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.setTransform(toImage);
-    painter.fillPath(outside, Qt::black);
+    const QSizeF corner(radius + 1, radius + 1);
+    for (const QPointF& at : {area.topLeft(), QPointF(area.right() - corner.width(), area.top()),
+                              QPointF(area.left(), area.bottom() - corner.height()),
+                              area.bottomRight() - QPointF(corner.width(), corner.height())}) {
+        painter.setClipRect(QRectF(at, corner));
+        painter.fillPath(outside, Qt::black);
+    }
 }
 
 }  // namespace
