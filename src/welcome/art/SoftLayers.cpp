@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "media/scene/paint/GaussianBlur.h"
 #include "welcome/WelcomeTheme.h"
@@ -24,6 +25,8 @@ struct LayerPicture {
     QImage image;
     QRectF bounds;  // in the art's points, relative to the layer's area's top-left corner
     double pixelsPerPoint = 0;
+    // The step of a layer that changes in steps, as `paintCachedStep` was given it.
+    double step = 0;
 };
 
 QCache<QString, LayerPicture>& pictureCache() {
@@ -118,6 +121,27 @@ QString shapeKey(const QPainterPath& shape) {
     return key;
 }
 
+// Sharp layers are made at half steps of scale and scaled smoothly between them, so a
+// zoom stays smooth; at a step itself they are laid on whole pixels. With a `layerStep`
+// one picture is kept per scale step and made again whenever the layer's step changes.
+void paintSharp(QPainter& painter, const QRectF& area, const QString& cacheKey, std::optional<double> layerStep,
+                const std::function<void(QPainter&)>& draw, bool clip) {
+    const double scale = devicePixelsPerPoint(painter);
+    const double step = std::ceil(scale * 2) / 2;
+    const LayerPicture& picture = keptPicture(
+        QStringLiteral("%1@%2").arg(cacheKey).arg(step),
+        [&](const LayerPicture& kept) { return !layerStep || kept.step == *layerStep; },
+        [&] {
+            LayerPicture made = renderBlurred(area, 0, step, draw);
+            made.step = layerStep.value_or(0);
+            return made;
+        });
+    if (std::abs(step - scale) < 1e-9)
+        drawUnscaled(painter, picture, area, clip);
+    else
+        drawScaled(painter, picture, area, clip);
+}
+
 }  // namespace
 
 void paintBlurred(QPainter& painter, const QRectF& area, double radius, const std::function<void(QPainter&)>& draw,
@@ -137,21 +161,17 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
         drawUnscaled(painter, picture, area, clip);
         return;
     }
-    // Sharp layers are made at half steps of scale and scaled smoothly between them, so a
-    // zoom stays smooth; at a step itself they are laid on whole pixels.
-    const double step = std::ceil(scale * 2) / 2;
-    const LayerPicture& picture =
-        keptPicture(QStringLiteral("%1@%2").arg(cacheKey).arg(step), [](const LayerPicture&) { return true; },
-                    [&] { return renderBlurred(area, 0, step, draw); });
-    if (std::abs(step - scale) < 1e-9)
-        drawUnscaled(painter, picture, area, clip);
-    else
-        drawScaled(painter, picture, area, clip);
+    paintSharp(painter, area, cacheKey, {}, draw, clip);
 }
 
 void paintCached(QPainter& painter, const QRectF& area, const QString& cacheKey,
                  const std::function<void(QPainter&)>& draw) {
-    paintBlurred(painter, area, 0, draw, false, cacheKey);
+    paintSharp(painter, area, cacheKey, {}, draw, false);
+}
+
+void paintCachedStep(QPainter& painter, const QRectF& area, const QString& cacheKey, double step,
+                     const std::function<void(QPainter&)>& draw) {
+    paintSharp(painter, area, cacheKey, step, draw, false);
 }
 
 QString themed(const QString& key, const WelcomeTheme& theme) {

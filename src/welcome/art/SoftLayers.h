@@ -29,6 +29,11 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
 void paintCached(QPainter& painter, const QRectF& area, const QString& cacheKey,
                  const std::function<void(QPainter&)>& draw);
 
+// Like `paintCached`, for a layer that changes in steps: one picture is kept per key and
+// scale, made again whenever `step` differs from the step it was made for.
+void paintCachedStep(QPainter& painter, const QRectF& area, const QString& cacheKey, double step,
+                     const std::function<void(QPainter&)>& draw);
+
 // `key` for the light or the dark set of `theme`.
 QString themed(const QString& key, const WelcomeTheme& theme);
 

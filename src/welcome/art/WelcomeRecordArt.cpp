@@ -26,9 +26,10 @@ constexpr QPointF kWideCardAt{93, 18};
 constexpr double kZoomSteps = 48;
 
 double zoomAt(double t) { return std::round(smoothPulse(t, 6) * kZoomSteps) / kZoomSteps; }
+// The tap ring grows in steps of 1/64 of its way, a fraction of a point each.
 double tapAt(double t) {
     const double f = loopPhase(t, 1.6);
-    return 1 - (1 - f) * (1 - f);
+    return std::round((1 - (1 - f) * (1 - f)) * 64) / 64;
 }
 QRectF tapRing(QPointF cardAt) { return {cardAt + QPointF(176, 56), QSizeF(30, 30)}; }
 QBrush smallPhoneScreen(const QRectF& screen) {
@@ -44,6 +45,24 @@ void paintSmallPhone(QPainter& painter, QPointF at, double width, double height,
         painter, at, [](QPainter& inner, const QRectF& screen, double corner) {
             inner.fillPath(roundedRect(screen, corner), smallPhoneScreen(screen));
         });
+}
+
+// The 16:9 card's phone, whose picture stands still (its screen's time is 0): only its
+// zoom moves.
+void paintZoomedPhone(QPainter& painter, QPointF phoneAt) {
+    paintCached(painter, QRectF(phoneAt, QSizeF(230, 514)).adjusted(-30, -30, 30, 60), QStringLiteral("record-phone"),
+                [&](QPainter& layer) {
+                    PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
+                        layer, phoneAt, [](QPainter& inner, const QRectF& screen, double corner) {
+                            DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0, 32}
+                                .paint(inner, screen, corner);
+                            inner.setPen(Qt::NoPen);
+                            inner.setBrush(QColor(255, 255, 255, 140));
+                            inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
+                            inner.setBrush(QColor(255, 255, 255, 115));
+                            inner.drawEllipse(QRectF(screen.topLeft() + QPointF(117.66, 172.04), QSizeF(84.36, 86.02)));
+                        });
+                });
 }
 
 void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
@@ -67,41 +86,30 @@ void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card,
 
 void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, double zoom, double tap) {
     const QRectF card(at, QSizeF(284, 160));
-    paintCard(painter, theme, card, QStringLiteral("16:9 · Zoom 1.8×"), [&] {
-        painter.save();
-        const QPointF pivot = card.topLeft() + QPointF(0.62 * 284, 0.45 * 160);
-        painter.translate(pivot);
-        painter.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
-        painter.translate(-pivot);
-        // The phone's picture stands still (its screen's time is 0): only its zoom moves.
-        const QPointF phoneAt = card.topLeft() + QPointF(30, -200);
-        paintCached(painter, QRectF(phoneAt, QSizeF(230, 514)).adjusted(-30, -30, 30, 60), QStringLiteral("record-phone"),
+    // Between steps of the zoom the card stands still, so it comes from a picture made
+    // again at each step; only the tap ring, inside it, changes every frame.
+    paintCachedStep(painter, card.adjusted(-17, -17, 17, 25), themed(QStringLiteral("record-wide"), theme), zoom,
                     [&](QPainter& layer) {
-                        PhoneShell{230, 514, 40, 4, QColor(11, 11, 12), 18}.paint(
-                            layer, phoneAt, [](QPainter& inner, const QRectF& screen, double corner) {
-                                DriftingScreen{QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255)}, 0,
-                                               32}
-                                    .paint(inner, screen, corner);
-                                inner.setPen(Qt::NoPen);
-                                inner.setBrush(QColor(255, 255, 255, 140));
-                                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(19.98, 172.04), QSizeF(84.36, 86.02)));
-                                inner.setBrush(QColor(255, 255, 255, 115));
-                                inner.drawEllipse(QRectF(screen.topLeft() + QPointF(117.66, 172.04), QSizeF(84.36, 86.02)));
-                            });
+                        paintCard(layer, theme, card, QStringLiteral("16:9 · Zoom 1.8×"), [&] {
+                            const QPointF pivot = card.topLeft() + QPointF(0.62 * 284, 0.45 * 160);
+                            layer.translate(pivot);
+                            layer.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
+                            layer.translate(-pivot);
+                            paintZoomedPhone(layer, card.topLeft() + QPointF(30, -200));
+                        });
                     });
-        painter.restore();
-        const QRectF ring = tapRing(card.topLeft());
-        painter.save();
-        painter.setOpacity(painter.opacity() * 0.95 * (1 - tap));
-        painter.translate(ring.center());
-        painter.scale(0.4 + 1.4 * tap, 0.4 + 1.4 * tap);
-        painter.translate(-ring.center());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 140));
-        painter.drawEllipse(ring);
-        strokeInside(painter, ring, 15, QColor(255, 255, 255, 230), 1.5);
-        painter.restore();
+    const QRectF ring = tapRing(card.topLeft());
+    const double scale = 0.4 + 1.4 * tap;
+    const QRectF grown(ring.center() - QPointF(15, 15) * scale, ring.size() * scale);
+    painter.save();
+    painter.setOpacity(painter.opacity() * 0.95 * (1 - tap));
+    paintCachedStep(painter, grown.adjusted(-1, -1, 1, 1), QStringLiteral("record-tap"), tap, [&](QPainter& layer) {
+        layer.setPen(Qt::NoPen);
+        layer.setBrush(QColor(255, 255, 255, 140));
+        layer.drawEllipse(grown);
+        strokeInside(layer, grown, grown.width() / 2, QColor(255, 255, 255, 230), 1.5 * scale);
     });
+    painter.restore();
 }
 
 // The timeline strip without its playhead.
