@@ -104,28 +104,32 @@ void paintLens(QPainter& painter, double zoom) {
     if (zoom <= 0)
         return;
     const QRectF lens = kLens;
-    QPainterPath circle;
-    circle.addEllipse(lens);
     painter.save();
     painter.setOpacity(painter.opacity() * zoom);
     painter.translate(lens.center());
     painter.scale(0.55 + 0.45 * zoom, 0.55 + 0.45 * zoom);
     painter.translate(-lens.center());
-    paintSoftShadow(painter, circle, QColor(0, 0, 0, 77), 15, {0, 14});
-    painter.save();
-    painter.setClipPath(circle, Qt::IntersectClip);
-    QLinearGradient fill(lens.topLeft(), lens.bottomRight());
-    fill.setColorAt(0, QColor(255, 148, 102));
-    fill.setColorAt(1, QColor(176, 140, 255));
-    painter.fillRect(lens, fill);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 158));
-    painter.drawEllipse(QRectF(lens.topLeft() + QPointF(-26, 14), QSizeF(96, 96)));
-    painter.fillPath(roundedRect(QRectF(lens.topLeft() + QPointF(6, 44), QSizeF(40, 9)), 5), QColor(60, 30, 40, 89));
-    painter.setBrush(QColor(255, 255, 255, 102));
-    painter.drawEllipse(QRectF(lens.topLeft() + QPointF(84, 8), QSizeF(70, 70)));
-    painter.restore();
-    strokeInside(painter, lens, 54, QColor(255, 255, 255, 242), 3);
+    // The lens only grows and fades: it comes from one picture, laid on whole pixels
+    // once it is open.
+    paintCached(painter, kLens.adjusted(-23, -23, 23, 37), QStringLiteral("present-lens"), [&](QPainter& layer) {
+        QPainterPath circle;
+        circle.addEllipse(lens);
+        paintSoftShadow(layer, circle, QColor(0, 0, 0, 77), 15, {0, 14});
+        layer.save();
+        layer.setClipPath(circle, Qt::IntersectClip);
+        QLinearGradient fill(lens.topLeft(), lens.bottomRight());
+        fill.setColorAt(0, QColor(255, 148, 102));
+        fill.setColorAt(1, QColor(176, 140, 255));
+        layer.fillRect(lens, fill);
+        layer.setPen(Qt::NoPen);
+        layer.setBrush(QColor(255, 255, 255, 158));
+        layer.drawEllipse(QRectF(lens.topLeft() + QPointF(-26, 14), QSizeF(96, 96)));
+        layer.fillPath(roundedRect(QRectF(lens.topLeft() + QPointF(6, 44), QSizeF(40, 9)), 5), QColor(60, 30, 40, 89));
+        layer.setBrush(QColor(255, 255, 255, 102));
+        layer.drawEllipse(QRectF(lens.topLeft() + QPointF(84, 8), QSizeF(70, 70)));
+        layer.restore();
+        strokeInside(layer, lens, 54, QColor(255, 255, 255, 242), 3);
+    });
     painter.restore();
 }
 
@@ -156,7 +160,7 @@ MovingParts WelcomePresentArt::parts(double t) {
     return {
         {pointsCovering(screen), phoneScreen(t).look(screen.size())},
         // The lens at its full size with its shadow below it.
-        {pointsCovering(kLens.adjusted(-23, -23, 23, 37)), {keyframeValue(kZoomTrack, phase)}},
+        {pointsCovering(kLens.adjusted(-24, -24, 24, 38)), {keyframeValue(kZoomTrack, phase)}},
         {pointsCovering(hintRect().adjusted(-11, -11, 11, 15)), {keyframeValue(kPressTrack, phase)}},
     };
 }
