@@ -49,8 +49,10 @@ struct HelloPose {
         for (int ring = 0; ring < 3; ++ring) {
             const double p = loopPhase(t - 1.2 * ring, kTapPeriod);
             const double eased = 1 - std::pow(1 - p, 2.2);
-            const double scale = 0.6 + 6.4 * eased;
-            rings[ring] = {22 * scale, 2 * scale, keyframeValue(kRingTrack, p)};
+            // A ring grows by half points and fades in steps of 1/64 (two levels of colour
+            // at most), so a wide ring slowing down is not repainted on every frame.
+            const double radius = std::round(22 * (0.6 + 6.4 * eased) * 2) / 2;
+            rings[ring] = {radius, radius / 11, std::round(keyframeValue(kRingTrack, p) * 64) / 64};
         }
         dotScale = keyframeValue(kDotTrack, loopPhase(t, kTapPeriod));
     }
