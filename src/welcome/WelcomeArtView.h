@@ -38,8 +38,6 @@ public:
     // Takes the clock's time for the next frame and asks for the repaint of what moved;
     // the ticker calls it every 16 ms while the view is shown.
     void tick();
-    // The time every paint until the next tick draws.
-    double frameTime() const { return m_frameTime; }
 
     // Draws the art of `page` at `t`; the connect page's cards are widgets and draw
     // themselves.
@@ -61,6 +59,8 @@ private:
 
     std::function<const WelcomeTheme&()> m_theme;
     std::function<double()> m_clock = welcomeClockSeconds;
+    // The time every paint until the next tick draws, so that what is repainted is what
+    // the tick found had moved.
     double m_frameTime = welcomeClockSeconds();
     // The moving parts as the last frame drew them.
     MovingParts m_shown;
