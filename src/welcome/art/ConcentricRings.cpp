@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "welcome/art/DevicePixels.h"
@@ -22,49 +23,63 @@ struct DeviceRing {
 
 float coverage(float edge, float distance) { return std::clamp(edge + 0.5f - distance, 0.0f, 1.0f); }
 
+// The columns whose centres lie within `radius` of the centre, `dy` pixels below it in
+// column `cx`, as first and last (first > last when there are none).
+std::pair<int, int> columnsWithin(float radius, float cx, float dy) {
+    if (radius <= 0 || std::abs(dy) >= radius)
+        return {1, 0};
+    const float half = std::sqrt(radius * radius - dy * dy);
+    return {static_cast<int>(std::ceil(cx - half - 0.5f)), static_cast<int>(std::floor(cx + half - 0.5f))};
+}
+
 // Lays `ring` over `row` (`width` pixels) at `dy` pixels below the rings' centre,
-// whose column is `cx`: only the pixels around the band are visited.
+// whose column is `cx`: only the pixels around the band are visited, and those wholly
+// inside it, most of a wide ring, are laid down in runs without a square root.
 void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float dy) {
-    const float outerReach = ring.outer + 0.5f;
-    if (std::abs(dy) >= outerReach)
+    const auto [reachFirst, reachLast] = columnsWithin(ring.outer + 0.5f, cx, dy);
+    const int first = std::max(0, reachFirst);
+    const int last = std::min(width - 1, reachLast);
+    if (first > last)
         return;
-    const float halfChord = std::sqrt(outerReach * outerReach - dy * dy);
-    // Pixels whose centres lie this close to the centre's column are inside the hole.
-    const float holeEdge = ring.inner - 0.5f;
-    const float halfHole = std::abs(dy) < holeEdge ? std::sqrt(holeEdge * holeEdge - dy * dy) : 0.0f;
-    const int first = std::max(0, static_cast<int>(std::floor(cx - halfChord - 0.5f)));
-    const int last = std::min(width - 1, static_cast<int>(std::ceil(cx + halfChord - 0.5f)));
-    const int holeStart = static_cast<int>(std::floor(cx - halfHole - 0.5f)) + 1;
-    const int holeEnd = static_cast<int>(std::ceil(cx + halfHole - 0.5f));
-    // Pixels whose centres lie between these distances are wholly inside the band: most
-    // of a wide ring, laid down without a square root.
-    const float solidOuter = ring.outer - 0.5f;
-    const float solidInner = ring.inner + 0.5f;
-    const float solidOuterSquared = solidOuter > 0 ? solidOuter * solidOuter : -1.0f;
-    const float solidInnerSquared = solidInner * solidInner;
+    const auto [holeFirst, holeLast] = columnsWithin(ring.inner - 0.5f, cx, dy);
+    const auto [solidFirst, solidLast] = columnsWithin(ring.outer - 0.5f, cx, dy);
+    const auto [edgeFirst, edgeLast] = columnsWithin(ring.inner + 0.5f, cx, dy);
     const auto rounded = [](float value) { return std::min(255, static_cast<int>(value + 0.5f)); };
     const QRgb solid = qRgba(rounded(ring.red), rounded(ring.green), rounded(ring.blue), rounded(ring.alpha * 255));
-    for (int x = first; x <= last; ++x) {
-        if (halfHole > 0 && x == holeStart && holeEnd > holeStart)
-            x = holeEnd;
-        const float dx = static_cast<float>(x) + 0.5f - cx;
-        const float squared = dx * dx + dy * dy;
+    const auto lay = [&](int x, float cover) {
         const QRgb under = row[x];
-        const bool inside = squared <= solidOuterSquared && squared >= solidInnerSquared;
-        if (inside && under == 0) {
+        if (cover >= 1 && under == 0) {
             row[x] = solid;
-            continue;
+            return;
         }
-        const float distance = std::sqrt(squared);
-        const float cover = inside ? 1.0f : coverage(ring.outer, distance) - coverage(ring.inner, distance);
-        if (cover <= 0)
-            continue;
         const float keep = 1 - ring.alpha * cover;
         const auto channel = [&](float over, int below) {
             return std::min(255, static_cast<int>(over * cover + static_cast<float>(below) * keep + 0.5f));
         };
         row[x] = qRgba(channel(ring.red, qRed(under)), channel(ring.green, qGreen(under)),
                        channel(ring.blue, qBlue(under)), channel(ring.alpha * 255, qAlpha(under)));
+    };
+    const auto isSolid = [&](int x) {
+        return solidFirst <= x && x <= solidLast && (edgeFirst > edgeLast || x < edgeFirst || x > edgeLast);
+    };
+    for (int x = first; x <= last; ++x) {
+        if (holeFirst <= x && x <= holeLast) {
+            x = holeLast;
+            continue;
+        }
+        if (isSolid(x)) {
+            const int end = std::min(last, edgeFirst <= edgeLast && x < edgeFirst ? std::min(solidLast, edgeFirst - 1)
+                                                                                : solidLast);
+            for (; x <= end; ++x)
+                lay(x, 1);
+            --x;
+            continue;
+        }
+        const float dx = static_cast<float>(x) + 0.5f - cx;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        const float cover = coverage(ring.outer, distance) - coverage(ring.inner, distance);
+        if (cover > 0)
+            lay(x, cover);
     }
 }
 
