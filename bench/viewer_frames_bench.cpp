@@ -3,10 +3,12 @@
 // viewer's frame hub by its main thread, against the bare decoder on the same stream in
 // the same run. Reports the viewer's rate as a share of the bare decoder's, the p95 time
 // from a decoded frame to its publication on the hub, and how many frames a 500 ms stall
-// of the main thread leaves waiting.
+// of the main thread leaves waiting, and the page faults of each side's run (this
+// machine's faults are dear, so fresh memory shows there first).
 // Run pinned to two cores: taskset -c 0,1 viewer_frames_bench
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,13 @@ constexpr int kFrameCount = 240;
 const H264TestStream& phoneStream() {
     static const H264TestStream stream = bench::phoneScreenStream(kFrameCount);
     return stream;
+}
+
+// The page faults the process has taken so far.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // When each frame left the decoder (the recording's feed hears it there, right after
@@ -141,16 +150,23 @@ ViewerRun runThroughViewer(const H264TestStream& stream, bool stall) {
 void BM_FramesThroughViewerAgainstBareDecoder(benchmark::State& state) {
     const H264TestStream& stream = phoneStream();
     double viewerRate = 0, bareRate = 0, p95 = 0;
+    long viewerFaults = 0, bareFaults = 0;
     for (auto _ : state) {
+        const long beforeViewer = pageFaults();
         const ViewerRun run = runThroughViewer(stream, false);
+        const long beforeBare = pageFaults();
         viewerRate += run.rate;
         p95 = std::max(p95, run.p95Millis);
         bareRate += (stream.frames.size() - 1) / bench::decodeWholeStream(stream).secondsAfterFirstFrame;
+        viewerFaults += beforeBare - beforeViewer;
+        bareFaults += pageFaults() - beforeBare;
     }
     state.counters["viewer_fps"] = viewerRate / state.iterations();
     state.counters["bare_fps"] = bareRate / state.iterations();
     state.counters["vs_bare"] = viewerRate / bareRate;
     state.counters["decoder_to_hub_p95_ms"] = p95;
+    state.counters["viewer_faults"] = static_cast<double>(viewerFaults) / state.iterations();
+    state.counters["bare_faults"] = static_cast<double>(bareFaults) / state.iterations();
 }
 
 // A main thread that stops for 500 ms while frames keep coming finds at most one waiting.
