@@ -35,11 +35,10 @@ void LivePhoneFeed::deliverFrame(const VideoFrameRef& frame, int64_t presentatio
         m_handlers->onFrame(frame, seconds);
 }
 
-void LivePhoneFeed::deliverPacket(const std::vector<uint8_t>& payload, bool isConfig,
-                                  int64_t presentationTimeMicroseconds, int width, int height) {
+void LivePhoneFeed::deliverPacket(const SharedBytes& payload, bool isConfig, int64_t presentationTimeMicroseconds,
+                                  int width, int height) {
     const double seconds = secondsOf(presentationTimeMicroseconds);
-    PhonePacket packet{std::make_shared<const std::vector<uint8_t>>(payload), isConfig,
-                       !isConfig && isH264KeyFrame(payload), width, height};
+    PhonePacket packet{payload, isConfig, !isConfig && isH264KeyFrame(payload.span()), width, height};
     std::lock_guard lock(m_lock);
     if (isConfig) {
         m_config = Kept{packet, seconds};

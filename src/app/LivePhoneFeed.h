@@ -31,8 +31,9 @@ public:
 
     // A negative time means the source has none: the host clock's seconds are used.
     void deliverFrame(const VideoFrameRef& frame, int64_t presentationTimeMicroseconds);
-    void deliverPacket(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTimeMicroseconds,
-                       int width, int height);
+    // The packet is kept by reference, never copied.
+    void deliverPacket(const SharedBytes& payload, bool isConfig, int64_t presentationTimeMicroseconds, int width,
+                       int height);
     void deliverAudio(const std::vector<uint8_t>& bytes, double seconds);
 
 private:

@@ -32,19 +32,19 @@ VideoDecoder::~VideoDecoder() {
 
 namespace {
 
-bool isStartCode(const std::vector<uint8_t>& b, size_t p) {
+bool isStartCode(std::span<const uint8_t> b, size_t p) {
     if (b[p] != 0 || b[p + 1] != 0)
         return false;
     return b[p + 2] == 1 || (b[p + 2] == 0 && p + 3 < b.size() && b[p + 3] == 1);
 }
 
-size_t startCodeLength(const std::vector<uint8_t>& b, size_t p) {
+size_t startCodeLength(std::span<const uint8_t> b, size_t p) {
     return b[p + 2] == 1 ? 3 : 4;
 }
 
 }  // namespace
 
-std::vector<VideoDecoder::NALUnit> VideoDecoder::splitNALUnits(const std::vector<uint8_t>& bytes) {
+std::vector<VideoDecoder::NALUnit> VideoDecoder::splitNALUnits(std::span<const uint8_t> bytes) {
     std::vector<NALUnit> units;
     if (bytes.size() < 3)
         return units;
@@ -71,7 +71,7 @@ bool VideoDecoder::isReady() const {
     return m_context != nullptr;
 }
 
-void VideoDecoder::decode(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime) {
+void VideoDecoder::decode(std::span<const uint8_t> payload, bool isConfig, int64_t presentationTime) {
     Output output;
     {
         std::lock_guard lock(m_lock);
@@ -84,7 +84,7 @@ void VideoDecoder::decode(const std::vector<uint8_t>& payload, bool isConfig, in
     report(output);
 }
 
-void VideoDecoder::decodeLocked(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime,
+void VideoDecoder::decodeLocked(std::span<const uint8_t> payload, bool isConfig, int64_t presentationTime,
                                 Output& output) {
     if (isConfig) {
         handleConfig(payload, output);
@@ -109,7 +109,7 @@ void VideoDecoder::report(Output& output) const {
         m_errorHandler(*output.error);
 }
 
-void VideoDecoder::handleConfig(const std::vector<uint8_t>& payload, Output& output) {
+void VideoDecoder::handleConfig(std::span<const uint8_t> payload, Output& output) {
     for (auto& unit : splitNALUnits(payload)) {
         const int type = unit[0] & 0x1F;
         if (type == 7)

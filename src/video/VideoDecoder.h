@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -47,14 +48,14 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    void decode(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime);
+    void decode(std::span<const uint8_t> payload, bool isConfig, int64_t presentationTime);
     // Delivers the frames still inside the decoder, then drops it; the parameter sets stay.
     void invalidate();
     bool isReady() const;
 
     using NALUnit = std::vector<uint8_t>;
     // The units of an Annex-B byte stream, without their start codes.
-    static std::vector<NALUnit> splitNALUnits(const std::vector<uint8_t>& bytes);
+    static std::vector<NALUnit> splitNALUnits(std::span<const uint8_t> bytes);
 
 private:
     // What one call produced, handed to the handlers once the lock is released.
@@ -63,8 +64,8 @@ private:
         std::optional<VideoDecoderError> error;
     };
 
-    void decodeLocked(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime, Output& output);
-    void handleConfig(const std::vector<uint8_t>& payload, Output& output);
+    void decodeLocked(std::span<const uint8_t> payload, bool isConfig, int64_t presentationTime, Output& output);
+    void handleConfig(std::span<const uint8_t> payload, Output& output);
     void openDecoder();
     void closeDecoder();
     // Sends one packet (nullptr drains) and converts every frame that comes out.

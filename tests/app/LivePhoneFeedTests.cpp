@@ -72,7 +72,7 @@ TEST(LivePhoneFeedTests, ARecordingOfTheFakePhoneHoldsEveryPacketItSent) {
     size_t packets = 0;
     ScrcpySessionCallbacks callbacks;
     callbacks.onFrame = [&](VideoFrameRef picture, int64_t time) { feed.deliverFrame(picture, time); };
-    callbacks.onPacket = [&](const std::vector<uint8_t>& payload, bool isConfig, int64_t time, AndroidScreenSize size) {
+    callbacks.onPacket = [&](const SharedBytes& payload, bool isConfig, int64_t time, AndroidScreenSize size) {
         feed.deliverPacket(payload, isConfig, time, size.width, size.height);
         std::lock_guard guard(lock);
         ++packets;

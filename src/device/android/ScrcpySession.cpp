@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "device/android/PacketBlocks.h"
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
 #include "platform/core/ErrorSentence.h"
@@ -257,6 +258,7 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
             kLog.error("Decoder error: {}", error.what());
             decoderError = error;
         });
+    PacketBlocks packets;
     AndroidScreenSize streamSize;
     {
         std::lock_guard lock(shared.lock);
@@ -278,11 +280,12 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
         // Checked before anything is allocated for the payload.
         if (packet.payloadSize == 0 || packet.payloadSize > scrcpy_stream::maxPacketSize)
             throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
-        const Bytes payload = socket.readExactly(packet.payloadSize);
+        const SharedBytes payload =
+            packets.fill(packet.payloadSize, [&socket, &packet](uint8_t* into) { socket.readExactly(into, packet.payloadSize); });
         if (shared.callbacks.onPacket)
             shared.callbacks.onPacket(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime),
                                       streamSize);
-        decoder.decode(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime));
+        decoder.decode(payload.span(), packet.isConfig, static_cast<int64_t>(packet.presentationTime));
         if (decoderError)
             throw *decoderError;
     }

@@ -15,6 +15,7 @@
 #include "device/android/ScrcpyControlClient.h"
 #include "device/android/TCPSocket.h"
 #include "model/phone/AndroidDevice.h"
+#include "platform/core/SharedBytes.h"
 #include "platform/core/SettingsStore.h"
 #include "video/VideoFrame.h"
 
@@ -35,9 +36,9 @@ struct ScrcpySessionCallbacks {
     std::function<void(AndroidScreenSize size)> onScreenSizeChanged;
     // Optional: every video packet as the phone sent it (a configuration or one
     // compressed picture, Annex-B H.264), with the stream's size, on the video reader
-    // right before it is decoded; a recording stores these rather than re-encoding.
-    std::function<void(const std::vector<uint8_t>& payload, bool isConfig, int64_t presentationTime,
-                       AndroidScreenSize size)>
+    // right before it is decoded; a recording stores these rather than re-encoding. The
+    // bytes may be kept: they are shared, not copied.
+    std::function<void(const SharedBytes& payload, bool isConfig, int64_t presentationTime, AndroidScreenSize size)>
         onPacket;
     // Needed only by a session that captures audio.
     std::function<void(const std::vector<uint8_t>& bytes, double seconds)> onAudio;

@@ -86,11 +86,16 @@ void TCPSocket::leave() {
 
 Bytes TCPSocket::readExactly(size_t count) {
     Bytes buffer(count);
+    readExactly(buffer.data(), count);
+    return buffer;
+}
+
+void TCPSocket::readExactly(uint8_t* into, size_t count) {
     size_t filled = 0;
     while (filled < count) {
         if (!enter())
             throw TCPSocketError(TCPSocketError::Kind::connectionClosed);
-        const ssize_t received = ::recv(m_descriptor, buffer.data() + filled, count - filled, 0);
+        const ssize_t received = ::recv(m_descriptor, into + filled, count - filled, 0);
         const int error = errno;
         leave();
         if (received == 0)
@@ -102,7 +107,6 @@ Bytes TCPSocket::readExactly(size_t count) {
         }
         filled += static_cast<size_t>(received);
     }
-    return buffer;
 }
 
 void TCPSocket::write(const Bytes& bytes) {

@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<TCPSocket> connect(uint16_t port, int attempts);
 
     Bytes readExactly(size_t count);
+    // Fills `into` with the next `count` bytes.
+    void readExactly(uint8_t* into, size_t count);
     void write(const Bytes& bytes);
     void close();
 

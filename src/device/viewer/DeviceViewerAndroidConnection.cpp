@@ -74,7 +74,7 @@ std::shared_ptr<ScrcpySession> DeviceViewerModel::makeSession(const AndroidConne
     callbacks.onAudio = [feed = m_phoneFeed](const std::vector<uint8_t>& bytes, double seconds) {
         feed->deliverAudio(bytes, seconds);
     };
-    callbacks.onPacket = [feed = m_phoneFeed](const std::vector<uint8_t>& payload, bool isConfig, int64_t time,
+    callbacks.onPacket = [feed = m_phoneFeed](const SharedBytes& payload, bool isConfig, int64_t time,
                                               AndroidScreenSize size) {
         feed->deliverPacket(payload, isConfig, time, size.width, size.height);
     };

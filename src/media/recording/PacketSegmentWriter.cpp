@@ -19,9 +19,8 @@ const LogCategory kLog("PacketSegmentWriter");
 // Packets written together at one moment keep their order this far apart.
 constexpr double kSqueezedStep = 1e-6;
 
-bool sameConfig(const std::shared_ptr<const std::vector<uint8_t>>& a,
-                const std::shared_ptr<const std::vector<uint8_t>>& b) {
-    return a == b || (a && b && *a == *b);
+bool sameConfig(const SharedBytes& a, const SharedBytes& b) {
+    return std::ranges::equal(a, b);
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ std::exception_ptr PacketSegmentWriter::problem() {
 }
 
 void PacketSegmentWriter::take(PhonePacket packet, double time, bool recorded) {
-    if (m_isClosed || !packet.bytes)
+    if (m_isClosed || packet.bytes.empty())
         return;
     if (packet.isConfig) {
         // A new stream begins with its next key frame.
@@ -74,7 +73,7 @@ void PacketSegmentWriter::take(PhonePacket packet, double time, bool recorded) {
     } else if (m_needsKeyFrame) {
         return;
     }
-    m_waitingBytes += packet.bytes->size();
+    m_waitingBytes += packet.bytes.size();
     m_waiting.push_back(Waiting{std::move(packet), time});
     if (m_waitingBytes > maxWaitingBytes) {
         kLog.warning("{}: too much waits for a resume; waiting for the next key frame", m_series.prefix());
@@ -101,25 +100,25 @@ void PacketSegmentWriter::writeWaiting(double time) {
 
 void PacketSegmentWriter::write(const PhonePacket& packet, double time) {
     const VideoSegment* open = m_series.current();
-    if (open && (!sameConfig(m_config ? m_config->bytes : nullptr, m_segmentConfig) || open->width != packet.width ||
+    if (open && (!sameConfig(m_config ? m_config->bytes : SharedBytes(), m_segmentConfig) || open->width != packet.width ||
                  open->height != packet.height))
         m_series.close(time);
     if (!m_series.isOpen()) {
         if (!m_config || !packet.isKeyFrame ||
-            !m_series.open(packet.width, packet.height, time, *m_config->bytes)) {
+            !m_series.open(packet.width, packet.height, time, m_config->bytes.span())) {
             m_needsKeyFrame = true;
             return;
         }
         m_segmentConfig = m_config->bytes;
     }
     PacketPtr av(av_packet_alloc());
-    if (!av || av_new_packet(av.get(), static_cast<int>(packet.bytes->size())) < 0) {
+    if (!av || av_new_packet(av.get(), static_cast<int>(packet.bytes.size())) < 0) {
         m_series.setProblem(std::make_exception_ptr(MediaError("Cannot write the segment", AVERROR(ENOMEM))));
         m_series.close(m_lastTime);
         m_needsKeyFrame = true;
         return;
     }
-    std::memcpy(av->data, packet.bytes->data(), packet.bytes->size());
+    std::memcpy(av->data, packet.bytes.data(), packet.bytes.size());
     if (packet.isKeyFrame)
         av->flags |= AV_PKT_FLAG_KEY;
     if (!m_series.write(av.get(), time)) {

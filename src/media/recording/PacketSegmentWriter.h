@@ -49,7 +49,7 @@ private:
     SegmentSeries m_series;
     std::optional<PhonePacket> m_config;
     // The open file's configuration.
-    std::shared_ptr<const std::vector<uint8_t>> m_segmentConfig;
+    SharedBytes m_segmentConfig;
     // Packets of the current group not in the open file yet, from its key frame on or
     // continuing what the file holds.
     std::vector<Waiting> m_waiting;

@@ -30,7 +30,7 @@ void removeConfined(const ConfinedPath& path) {
 }  // namespace
 
 std::unique_ptr<SegmentMovie> SegmentMovie::create(const ConfinedPath& path, int width, int height,
-                                                   const std::vector<uint8_t>& extradata) {
+                                                   std::span<const uint8_t> extradata) {
     std::unique_ptr<SegmentMovie> movie(new SegmentMovie());
     UniqueFd file = createNewFile(path);
     try {

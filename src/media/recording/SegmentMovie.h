@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,7 +24,7 @@ public:
     // stream's parameter sets (Annex-B or avcC). On failure throws MediaError and removes
     // the half-made file.
     static std::unique_ptr<SegmentMovie> create(const ConfinedPath& path, int width, int height,
-                                                const std::vector<uint8_t>& extradata);
+                                                std::span<const uint8_t> extradata);
     ~SegmentMovie();
     SegmentMovie(const SegmentMovie&) = delete;
     SegmentMovie& operator=(const SegmentMovie&) = delete;

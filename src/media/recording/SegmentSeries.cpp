@@ -23,7 +23,7 @@ void SegmentSeries::setProblem(std::exception_ptr problem) {
     m_problem = std::move(problem);
 }
 
-bool SegmentSeries::open(int width, int height, double time, const std::vector<uint8_t>& extradata) {
+bool SegmentSeries::open(int width, int height, double time, std::span<const uint8_t> extradata) {
     const std::string name = m_prefix + "-" + std::to_string(m_segments.size()) + ".mov";
     try {
         m_movie = SegmentMovie::create(m_folder / name, width, height, extradata);

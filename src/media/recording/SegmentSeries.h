@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
 
     bool isOpen() const { return m_movie != nullptr; }
     // Opens the next file; on failure stores the problem, lists nothing and returns false.
-    bool open(int width, int height, double time, const std::vector<uint8_t>& extradata);
+    bool open(int width, int height, double time, std::span<const uint8_t> extradata);
     // Writes one compressed picture of the open file at `time`, which must be later than
     // the previous one. A failure stores the problem and closes the file at the last
     // good picture.

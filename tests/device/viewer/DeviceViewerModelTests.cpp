@@ -531,9 +531,10 @@ TEST_F(DeviceViewerModelTests, TheRecordingFeedGetsThePhonesPacketsPicturesAndSo
     heard.read([&] {
         ASSERT_EQ(heard.packets.size(), pictures + 1);
         EXPECT_TRUE(heard.packets[0].isConfig);
-        EXPECT_EQ(*heard.packets[0].bytes, portrait.config);
+        EXPECT_EQ(std::vector(heard.packets[0].bytes.begin(), heard.packets[0].bytes.end()), portrait.config);
         for (size_t i = 0; i < pictures; ++i) {
-            EXPECT_EQ(*heard.packets[i + 1].bytes, portrait.frames[i]) << i;
+            const SharedBytes& bytes = heard.packets[i + 1].bytes;
+            EXPECT_EQ(std::vector(bytes.begin(), bytes.end()), portrait.frames[i]) << i;
             EXPECT_EQ(heard.packets[i + 1].width, 64);
             EXPECT_EQ(heard.packets[i + 1].height, 96);
         }

@@ -14,7 +14,7 @@ using test::TemporaryFolder;
 using testing::H264TestStream;
 
 PhonePacket packetOf(const std::vector<uint8_t>& bytes, const H264TestStream& stream, bool isConfig) {
-    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig, !isConfig && isH264KeyFrame(bytes),
+    return PhonePacket{SharedBytes::of(bytes), isConfig, !isConfig && isH264KeyFrame(bytes),
                        stream.width, stream.height};
 }
 

@@ -14,7 +14,7 @@ namespace mirovan::test {
 
 // One packet of a test stream as the phone sends it.
 inline PhonePacket phonePacket(const std::vector<uint8_t>& bytes, const testing::H264TestStream& stream, bool isConfig) {
-    return PhonePacket{std::make_shared<const std::vector<uint8_t>>(bytes), isConfig,
+    return PhonePacket{SharedBytes::of(bytes), isConfig,
                        !isConfig && isH264KeyFrame(bytes), stream.width, stream.height};
 }
 
