@@ -1,16 +1,26 @@
 #include "video/VideoFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mirovan {
 
 VideoFrame::VideoFrame(int width, int height, int bytesPerRow, std::vector<uint8_t> storage)
-    : m_width(width), m_height(height), m_bytesPerRow(bytesPerRow), m_storage(std::move(storage)) {}
+    : m_width(width),
+      m_height(height),
+      m_bytesPerRow(bytesPerRow),
+      m_storage(std::move(storage)),
+      m_data(m_storage.data()) {}
+
+VideoFrame::VideoFrame(LargeBuffer pooled, int width, int height, int bytesPerRow)
+    : m_width(width), m_height(height), m_bytesPerRow(bytesPerRow), m_pooled(std::move(pooled)), m_data(m_pooled.data()) {}
 
 std::shared_ptr<VideoFrame> VideoFramePool::acquire(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     const int bytesPerRow = (width * 4 + 63) / 64 * 64;
-    const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(std::max(height, 0));
-    std::vector<uint8_t> storage;
+    const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(height);
+    LargeBuffer storage;
     {
         std::lock_guard lock(m_lock);
         if (size != m_size) {
@@ -22,17 +32,20 @@ std::shared_ptr<VideoFrame> VideoFramePool::acquire(int width, int height) {
         }
     }
     if (storage.size() != size)
-        storage.resize(size);
-    auto* frame = new VideoFrame(width, height, bytesPerRow, std::move(storage));
+        storage = LargeBuffer(size);
+    if (const int padding = bytesPerRow - width * 4; padding > 0)
+        for (int row = 0; row < height; ++row)
+            std::memset(storage.data() + static_cast<size_t>(row) * bytesPerRow + width * 4, 0, padding);
+    auto* frame = new VideoFrame(std::move(storage), width, height, bytesPerRow);
     std::weak_ptr<VideoFramePool> pool = weak_from_this();
     return std::shared_ptr<VideoFrame>(frame, [pool, size](VideoFrame* released) {
         if (auto owner = pool.lock())
-            owner->recycle(std::move(released->m_storage), size);
+            owner->recycle(std::move(released->m_pooled), size);
         delete released;
     });
 }
 
-void VideoFramePool::recycle(std::vector<uint8_t> storage, size_t size) {
+void VideoFramePool::recycle(LargeBuffer storage, size_t size) {
     std::lock_guard lock(m_lock);
     if (size == m_size && m_free.size() < maxKept)
         m_free.push_back(std::move(storage));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/look/RGBAColor.h"
+#include "platform/core/LargeBuffer.h"
 
 namespace mirovan {
 
@@ -21,15 +22,20 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int bytesPerRow() const { return m_bytesPerRow; }
-    const uint8_t* data() const { return m_storage.data(); }
-    uint8_t* mutableData() { return m_storage.data(); }
+    const uint8_t* data() const { return m_data; }
+    uint8_t* mutableData() { return m_data; }
 
 private:
     friend class VideoFramePool;
+    VideoFrame(LargeBuffer pooled, int width, int height, int bytesPerRow);
+
     int m_width;
     int m_height;
     int m_bytesPerRow;
+    // The pixels are in one of these.
     std::vector<uint8_t> m_storage;
+    LargeBuffer m_pooled;
+    uint8_t* m_data;
 };
 
 using VideoFrameRef = std::shared_ptr<const VideoFrame>;
@@ -40,17 +46,20 @@ class VideoFramePool : public std::enable_shared_from_this<VideoFramePool> {
 public:
     static std::shared_ptr<VideoFramePool> make() { return std::shared_ptr<VideoFramePool>(new VideoFramePool); }
 
-    // A frame of the size; rows are 64-byte aligned.
+    // A frame of the size; rows are 64-byte aligned. Its pixels are left as they are (an
+    // earlier frame's, or never written) for the caller to write every one; the padding
+    // at the end of each row is zero. Fresh memory is huge-page backed: on this program's
+    // machines a page fault per 4 KB of a 10 MB frame costs tens of milliseconds.
     std::shared_ptr<VideoFrame> acquire(int width, int height);
 
 private:
     VideoFramePool() = default;
-    void recycle(std::vector<uint8_t> storage, size_t size);
+    void recycle(LargeBuffer storage, size_t size);
 
     static constexpr size_t maxKept = 8;
     std::mutex m_lock;
     size_t m_size = 0;
-    std::vector<std::vector<uint8_t>> m_free;
+    std::vector<LargeBuffer> m_free;
 };
 
 // Average colours of the frame over columns x rows cells (row bands top first, cells left

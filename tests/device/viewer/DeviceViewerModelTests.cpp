@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "video/VideoDecoder.h"
 
 using namespace mirovan;
 using namespace mirovan::testing;
@@ -233,6 +235,39 @@ TEST_F(DeviceViewerModelTests, ConnectsTheOnlyPhoneStreamsAndRemembersIt) {
     main.runUntilIdle();
     EXPECT_TRUE(streaming());
     EXPECT_EQ(serverStarts(device), 1);
+}
+
+// The viewer's frames come from a pool that hands memory out again without clearing it:
+// every byte shown, row padding included, must still be the decoder's own.
+TEST_F(DeviceViewerModelTests, ThePicturesShownAreTheBareDecodersByteForByte) {
+    const H264TestStream padded = H264TestStream::make(72, 96, 8);  // rows of 288 bytes in 320
+    auto bytesOf = [](const VideoFrame& frame) {
+        return std::vector<uint8_t>(frame.data(), frame.data() + static_cast<size_t>(frame.bytesPerRow()) * frame.height());
+    };
+    std::map<int64_t, std::vector<uint8_t>> decoded;
+    VideoDecoder bare([&](VideoFrameRef frame, int64_t time) { decoded[time] = bytesOf(*frame); },
+                      [](const VideoDecoderError& error) { ADD_FAILURE() << error.what(); });
+    bare.decode(padded.config, true, 0);
+    for (size_t i = 0; i < padded.frames.size(); ++i)
+        bare.decode(padded.frames[i], false, static_cast<int64_t>(i) * 16666);
+    bare.invalidate();
+    ASSERT_EQ(decoded.size(), padded.frames.size());
+
+    FakePhone phone(stream(padded));
+    ASSERT_TRUE(server.connect(phone.device.serial()));
+    DeviceViewerModel& viewer = makeModel();
+    VideoFrameHub& hub = viewer.frameHub();
+    std::vector<int64_t> shown;
+    // Nothing here keeps the frames, so the pool recycles them, each over an older picture.
+    hub.onFrame = [&](const VideoFrameRef& frame) {
+        const int64_t time = hub.lastFrame()->presentationTime;
+        ASSERT_TRUE(decoded.contains(time)) << time;
+        EXPECT_EQ(bytesOf(*frame), decoded[time]) << time;
+        shown.push_back(time);
+    };
+    viewer.startConnection();
+    EXPECT_TRUE(waitFor([&] { return !shown.empty() && shown.back() == decoded.rbegin()->first; }));
+    hub.onFrame = nullptr;
 }
 
 TEST_F(DeviceViewerModelTests, APhoneThatGoesAwayShowsTheSessionsReasonAndIsStopped) {
