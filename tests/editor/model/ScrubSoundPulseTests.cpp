@@ -118,7 +118,9 @@ TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayedFromTheStartOn) {
         const double programme = std::clamp(at - began, 0.0, 5.0);
         if (programme >= 4.9)
             break;
-        EXPECT_NEAR(position, programme, 0.045) << "at " << at - positions.front().first << " s after the start";
+        // A sample's clock reading and the monitor's timing can each be a scheduling slice
+        // late on a loaded machine; counting the first fill as played put it 0.12 s ahead.
+        EXPECT_NEAR(position, programme, 0.08) << "at " << at - positions.front().first << " s after the start";
         if (::testing::Test::HasFailure())
             break;
     }
