@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "media/scene/LargeImage.h"
 #include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/CoverageBlend.h"
@@ -306,7 +305,7 @@ std::optional<QImage> SceneCompositor::screenVideo(const SceneFrame& frame,
             // The last frame's buffer once nobody draws it: fresh memory for every frame
             // costs a page fault per page written.
             if (m_shrunkVideo.image.size() != place->screen.size() || !m_shrunkVideo.image.isDetached())
-                m_shrunkVideo.image = makeLargeImage(place->screen.size(), QImage::Format_ARGB32_Premultiplied);
+                m_shrunkVideo.image = QImage(place->screen.size(), QImage::Format_ARGB32_Premultiplied);
             if (m_framePictures && halvingsToward(video->size(), place->screen.size()) > 0)
                 shrinkPicture(m_framePictures->halved(*video), m_shrunkVideo.image);
             else

@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include "media/scene/LargeImage.h"
 #include "media/scene/paint/PhoneFramePainter.h"
 #include "media/scene/paint/StageTransform.h"
 
@@ -30,7 +29,7 @@ QImage renderBackground(const Appearance& look, const BackgroundPictures& pictur
     const int height = static_cast<int>(std::ceil(scale * canvas.height));
     if (width <= 0 || height <= 0)
         return {};
-    QImage image = makeLargeImage(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
@@ -41,9 +40,9 @@ QImage renderBackground(const Appearance& look, const BackgroundPictures& pictur
 QImage renderChrome(const ResolvedFrame& frame, const PhoneFrameLayout& layout, bool showsCamera, double scale,
                     const QColor& screen) {
     const double margin = SceneLayers::kPhoneMargin;
-    QImage image = makeLargeImage(QSize(std::max(1, int(std::ceil((layout.frameSize.width + 2 * margin) * scale))),
-                                        std::max(1, int(std::ceil((layout.frameSize.height + 2 * margin) * scale)))),
-                                  QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(1, int(std::ceil((layout.frameSize.width + 2 * margin) * scale))),
+                 std::max(1, int(std::ceil((layout.frameSize.height + 2 * margin) * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
@@ -54,7 +53,7 @@ QImage renderChrome(const ResolvedFrame& frame, const PhoneFrameLayout& layout, 
 
 // White where the white-screen and black-screen renders differ: the screen.
 QImage screenMaskOf(const QImage& black, const QImage& white) {
-    QImage mask = makeLargeImage(black.size(), QImage::Format_Alpha8);
+    QImage mask(black.size(), QImage::Format_Alpha8);
     for (int y = 0; y < black.height(); ++y) {
         const auto* b = reinterpret_cast<const QRgb*>(black.constScanLine(y));
         const auto* w = reinterpret_cast<const QRgb*>(white.constScanLine(y));

@@ -6,7 +6,6 @@
 
 #include <QColor>
 
-#include "media/scene/LargeImage.h"
 #include "media/scene/paint/CoverageRows.h"
 #include "media/scene/paint/GaussianBlur.h"
 
@@ -15,8 +14,7 @@ namespace mirovan {
 namespace {
 
 QImage coverageOf(const QImage& caster, int padding) {
-    QImage alpha =
-        makeLargeImage(QSize(caster.width() + 2 * padding, caster.height() + 2 * padding), QImage::Format_Alpha8);
+    QImage alpha(caster.width() + 2 * padding, caster.height() + 2 * padding, QImage::Format_Alpha8);
     alpha.fill(0);
     const QImage source = caster.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < source.height(); ++y) {
@@ -54,11 +52,11 @@ void layUnder(QImage& target, const QImage& below, int drop) {
 
 QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCast>& casts) {
     QImage coverage = coverageOf(caster, padding);
-    QImage shadows = makeLargeImage(coverage.size(), QImage::Format_Alpha8);
+    QImage shadows(coverage.size(), QImage::Format_Alpha8);
     shadows.fill(0);
     for (const ShadowCast& cast : casts) {
         const auto opacity = uint8_t(QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))).alpha());
-        QImage silhouette = makeLargeImage(coverage.size(), QImage::Format_Alpha8);
+        QImage silhouette(coverage.size(), QImage::Format_Alpha8);
         for (int y = 0; y < coverage.height(); ++y)
             scaleCoverageRow(coverage.constScanLine(y), silhouette.scanLine(y), coverage.width(), opacity);
         gaussianBlurCoverage(silhouette, cast.sigma);
@@ -66,7 +64,7 @@ QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCa
         layOver(shadows, silhouette, drop);
         layUnder(coverage, silhouette, drop);
     }
-    QImage black = makeLargeImage(shadows.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage black(shadows.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < shadows.height(); ++y) {
         const uint8_t* in = shadows.constScanLine(y);
         auto* out = reinterpret_cast<uint32_t*>(black.scanLine(y));
