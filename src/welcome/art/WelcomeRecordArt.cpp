@@ -103,7 +103,9 @@ void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, dou
     const QRectF grown(ring.center() - QPointF(15, 15) * scale, ring.size() * scale);
     painter.save();
     painter.setOpacity(painter.opacity() * 0.95 * (1 - tap));
-    paintCachedStep(painter, grown.adjusted(-1, -1, 1, 1), QStringLiteral("record-tap"), tap, [&](QPainter& layer) {
+    // The ring is redrawn at a new size almost every frame, so each of its 64 small steps
+    // keeps a picture of its own.
+    paintCached(painter, grown.adjusted(-1, -1, 1, 1), QStringLiteral("record-tap:%1").arg(tap), [&](QPainter& layer) {
         layer.setPen(Qt::NoPen);
         layer.setBrush(QColor(255, 255, 255, 140));
         layer.drawEllipse(grown);
