@@ -30,6 +30,9 @@ double onHalfPoints(double value) { return std::round(value * 2) / 2; }
 struct ComposedScreen {
     QImage image;
     std::vector<double> look;
+    // The rounded outline's coverage, for the screen's place within its pixels.
+    QImage outline;
+    QPointF outlineWithin{-1, -1};
 };
 
 // The screen kept under `key`, a picture of `size` made when there is none.
@@ -40,7 +43,8 @@ ComposedScreen& composedScreen(const QString& key, QSize size) {
         return *kept;
     auto made = std::make_unique<ComposedScreen>(ComposedScreen{QImage(size, QImage::Format_ARGB32_Premultiplied), {}});
     ComposedScreen* screen = made.get();
-    const int costInKiB = static_cast<int>(made->image.sizeInBytes() / 1024) + 1;
+    // The screen's outline will take as much again.
+    const int costInKiB = static_cast<int>(2 * made->image.sizeInBytes() / 1024) + 1;
     if (cache.insert(key, made.release(), costInKiB))
         return *screen;
     // Larger than the whole cache (the cache has dropped it): kept until the next one.
@@ -49,25 +53,30 @@ ComposedScreen& composedScreen(const QString& key, QSize size) {
     return oversized;
 }
 
-// Clears what lies outside `area`'s corners rounded by `radius`, one corner at a time: a
-// path as tall as the screen would be filled span by span on Qt's thread pool.
-void roundCorners(QImage& image, const QTransform& toImage, const QRectF& area, double radius) {
+// Clears what lies outside `area`'s corners rounded by `radius`, one corner at a time.
+// The outline's coverage is drawn once and laid over each corner as a plain picture:
+// filling the outline's path every time would send its spans to Qt's thread pool.
+void roundCorners(ComposedScreen& screen, const QTransform& toImage, const QRectF& area, double radius,
+                  QPointF within) {
     if (radius <= 0)
         return;
-    QPainterPath outside;
-    outside.addRect(area.adjusted(-1, -1, 1, 1));
-    outside.addPath(roundedRect(area, radius));
-    outside.setFillRule(Qt::OddEvenFill);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setTransform(toImage);
+    if (screen.outline.size() != screen.image.size() || screen.outlineWithin != within) {
+        screen.outline = QImage(screen.image.size(), QImage::Format_ARGB32_Premultiplied);
+        screen.outline.fill(Qt::transparent);
+        QPainter shape(&screen.outline);
+        shape.setRenderHint(QPainter::Antialiasing);
+        shape.setTransform(toImage);
+        shape.fillPath(roundedRect(area, radius), Qt::black);
+        screen.outlineWithin = within;
+    }
+    QPainter painter(&screen.image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     const QSizeF corner(radius + 1, radius + 1);
     for (const QPointF& at : {area.topLeft(), QPointF(area.right() - corner.width(), area.top()),
                               QPointF(area.left(), area.bottom() - corner.height()),
                               area.bottomRight() - QPointF(corner.width(), corner.height())}) {
-        painter.setClipRect(QRectF(at, corner));
-        painter.fillPath(outside, Qt::black);
+        const QRect pixels = toImage.mapRect(QRectF(at, corner)).toRect() & screen.image.rect();
+        painter.drawImage(pixels.topLeft(), screen.outline, pixels);
     }
 }
 
@@ -146,7 +155,8 @@ void DriftingScreen::paint(QPainter& painter, const QRectF& area, double cornerR
                     false, blobKey);
             }
         }
-        roundCorners(composed->image, toImage, area, cornerRadius);
+        const QPointF within(wanted[wanted.size() - 2], wanted.back());
+        roundCorners(*composed, toImage, area, cornerRadius, within);
         composed->look = std::move(wanted);
     }
     drawOnDevicePixels(painter, origin, composed->image, composed->image.rect());
