@@ -169,7 +169,7 @@ Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vect
     // No network runs here, so the search does not wait its turn behind picks.
     auto work = [times, rect, offset, total, progress, pictures = std::move(*pictures)](std::stop_token stop) mutable {
         // Let go here on the worker when no later search keeps them: closing the decoder
-        // and the gray threads takes a while.
+        // takes a while.
         const FrameTemplateSearch::FramePictures source = std::move(pictures);
         return FrameTemplateSearch::follow(times, rect, source, offset, double(std::max<std::size_t>(1, total)),
                                            progress, stop);

@@ -1,14 +1,18 @@
 #include "analysis/smartmask/FrameTemplateSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/PatchMatching.h"
+#include "platform/core/ThreadPool.h"
 
 namespace mirovan::FrameTemplateSearch {
 
@@ -26,29 +30,122 @@ struct Seen {
     double time = 0;
 };
 
+// The threads of every content follow in the process, decoding and making gray. Kept for
+// the process's life: a thread's first follow faults in the memory it works in (the
+// decoder's tables, converted pictures, gray cells), which later follows find ready.
+Executor& contentFollowThreads() {
+    static ThreadPool threads(3, "Mirovan.Content");
+    return threads;
+}
+
+std::vector<double> ascending(std::vector<double> times) {
+    // In time order one decoder runs straight through; a backward batch would seek per frame.
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// One search's decoder and gray cells, shared with the batch being decoded.
+struct RecordingDecoding {
+    explicit RecordingDecoding(const ProjectContent& content)
+        : grabber(content.segments, content.bundle), graying(kGrayWidth, contentFollowThreads()) {}
+    ProjectFrameGrabber grabber;
+    GrayingQueue graying;
+};
+
+// A batch being decoded and made gray on the content-follow threads.
+struct PendingBatch {
+    explicit PendingBatch(std::vector<double> times) : times(std::move(times)) {}
+    const std::vector<double> times;  // ascending
+    // Cleared when nobody will ask for the batch: its decoding stops at the next picture.
+    std::atomic<bool> wanted = true;
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    std::map<double, GrayPicture> pictures;
+};
+
+// The pictures of one search and those after it: one batch at a time is decoded, the one
+// the search will ask for next, while the search works on the one before.
+class RecordingPictures {
+public:
+    explicit RecordingPictures(const ProjectContent& content)
+        : m_decoding(std::make_shared<RecordingDecoding>(content)) {}
+    ~RecordingPictures() {
+        if (m_ahead)
+            m_ahead->wanted = false;
+    }
+    RecordingPictures(const RecordingPictures&) = delete;
+    RecordingPictures& operator=(const RecordingPictures&) = delete;
+
+    std::map<double, GrayPicture> take(const std::vector<double>& times, const std::vector<double>& next,
+                                       std::vector<std::vector<uint8_t>> spare) {
+        m_decoding->graying.reuse(std::move(spare));
+        if (times.empty()) {
+            // The search is over: whatever was started for it is not needed.
+            if (m_ahead)
+                m_ahead->wanted = false;
+            return {};
+        }
+        std::vector<double> wanted = ascending(times);
+        if (!m_ahead || m_ahead->times != wanted || !m_ahead->wanted) {
+            // One batch at a time goes through the grabber.
+            if (m_ahead)
+                reuseCellsOf(waitFor(*m_ahead));
+            m_ahead = start(std::move(wanted));
+        }
+        std::map<double, GrayPicture> pictures = waitFor(*m_ahead);
+        m_ahead = next.empty() ? nullptr : start(ascending(next));
+        return pictures;
+    }
+
+private:
+    std::shared_ptr<PendingBatch> start(std::vector<double> times) {
+        auto batch = std::make_shared<PendingBatch>(std::move(times));
+        contentFollowThreads().post([decoding = m_decoding, batch] {
+            for (const double time : batch->times) {
+                if (!batch->wanted)
+                    break;
+                // Decoded at the gray frames' width, so that making them gray needs no second scaling.
+                decoding->grabber.grab({time}, Size{double(kGrayWidth), 0},
+                                       [&](double at, std::optional<GrabbedFrame> still) {
+                                           if (still)
+                                               decoding->graying.add(at, std::move(still->image), still->time);
+                                       });
+            }
+            std::map<double, GrayPicture> pictures = decoding->graying.takeBatch();
+            {
+                std::lock_guard lock(batch->mutex);
+                batch->pictures = std::move(pictures);
+                batch->done = true;
+            }
+            batch->ready.notify_all();
+        });
+        return batch;
+    }
+
+    static std::map<double, GrayPicture> waitFor(PendingBatch& batch) {
+        std::unique_lock lock(batch.mutex);
+        batch.ready.wait(lock, [&] { return batch.done; });
+        return std::move(batch.pictures);
+    }
+
+    void reuseCellsOf(std::map<double, GrayPicture> pictures) {
+        std::vector<std::vector<uint8_t>> cells;
+        for (auto& picture : pictures)
+            cells.push_back(std::move(picture.second.gray.levels));
+        m_decoding->graying.reuse(std::move(cells));
+    }
+
+    std::shared_ptr<RecordingDecoding> m_decoding;
+    std::shared_ptr<PendingBatch> m_ahead;
+};
+
 }  // namespace
 
 FramePictures recordingPictures(const ProjectContent& content) {
-    // Kept from batch to batch of one search: the decoder goes straight on where the last
-    // batch stopped, and the gray threads stay.
-    struct Kept {
-        explicit Kept(const ProjectContent& content) : grabber(content.segments, content.bundle), graying(kGrayWidth) {}
-        ProjectFrameGrabber grabber;
-        GrayingThread graying;
-    };
-    auto kept = std::make_shared<Kept>(content);
-    return [kept](const std::vector<double>& times, std::vector<std::vector<uint8_t>> spare) {
-        // In time order one decoder runs straight through; a backward batch would seek per frame.
-        std::vector<double> ascending = times;
-        std::sort(ascending.begin(), ascending.end());
-        kept->graying.reuse(std::move(spare));
-        // Decoded at the gray frames' width, so that making them gray needs no second scaling.
-        kept->grabber.grab(ascending, Size{double(kGrayWidth), 0}, [&](double time, std::optional<GrabbedFrame> still) {
-            if (still)
-                kept->graying.add(time, std::move(still->image), still->time);
-        });
-        return kept->graying.takeBatch();
-    };
+    auto pictures = std::make_shared<RecordingPictures>(content);
+    return [pictures](const std::vector<double>& times, const std::vector<double>& next,
+                      std::vector<std::vector<uint8_t>> spare) { return pictures->take(times, next, std::move(spare)); };
 }
 
 std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
@@ -74,7 +171,9 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         const std::size_t end = std::min(begin + kBatch, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
-        std::map<double, GrayPicture> grabbed = pictures(batch, std::exchange(spare, {}));
+        const std::vector<double> next(probeTimes.begin() + std::ptrdiff_t(end),
+                                       probeTimes.begin() + std::ptrdiff_t(std::min(end + kBatch, probeTimes.size())));
+        std::map<double, GrayPicture> grabbed = pictures(batch, next, std::exchange(spare, {}));
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
             if (picture == grabbed.end()) {
@@ -133,8 +232,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         if (progress && !ended)
             progress(double(progressOffset + end) / total);
     }
-    if (!spare.empty())
-        pictures({}, std::move(spare));
+    pictures({}, {}, std::move(spare));
     return keys;
 }
 

@@ -21,15 +21,20 @@ namespace FrameTemplateSearch {
 inline constexpr int kGrayWidth = 180;
 
 // Pictures of the recording at the asked times in gray levels `kGrayWidth` wide (a time
-// it cannot serve is missing), each with the time of the frame it shows. `spare` holds
-// the cells of levels the search is done with, for the new levels to be written over;
-// asked with no times, the pictures only take the cells back, for a later search.
-using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
-                                                                  std::vector<std::vector<uint8_t>> spare)>;
+// it cannot serve is missing), each with the time of the frame it shows. `next` are the
+// times the search will ask for after these, which the pictures may start on meanwhile.
+// `spare` holds the cells of levels the search is done with, for the new levels to be
+// written over; asked with no times, the pictures only take the cells back, for a later
+// search.
+using FramePictures = std::function<std::map<double, GrayPicture>(
+    const std::vector<double>& times, const std::vector<double>& next, std::vector<std::vector<uint8_t>> spare)>;
 
 // The recording's pictures through one frame grabber for all batches, decoded at most
-// `kGrayWidth` wide and made gray on two more threads while the grabber decodes the next
-// ones. For one search at a time; searches one after the other may share them.
+// `kGrayWidth` wide and made gray on the process's content-follow threads, which decode
+// the next batch while the search works on the last one. Those threads live as long as
+// the process, so a follow finds their memory already faulted in; the grabber and the
+// cells go with the last copy of the pictures. For one search at a time; searches one
+// after the other may share them.
 FramePictures recordingPictures(const ProjectContent& content);
 
 // The keys of the content under `rect` at probeTimes[0], followed through the probes in

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include <emmintrin.h>
@@ -66,73 +69,108 @@ std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     return grayFrameOf(*gray);
 }
 
-GrayingThread::GrayingThread(int width) : m_width(width) {
-    for (int i = 0; i < kWorkers; ++i)
-        m_workers.emplace_back([this](std::stop_token stop) { run(stop); });
-}
+struct GrayingQueue::Pictures {
+    struct Queued {
+        double key;
+        QImage picture;
+        double frameTime;
+        double sameAs;  // for a repeat, the key of the picture before it
+    };
+    struct Added {
+        double key;
+        double frameTime;
+    };
 
-void GrayingThread::reuse(std::vector<std::vector<uint8_t>> cells) {
-    std::lock_guard lock(m_mutex);
-    std::move(cells.begin(), cells.end(), std::back_inserter(m_spare));
-}
+    explicit Pictures(int width) : width(width) {}
 
-void GrayingThread::add(double key, QImage picture, double frameTime) {
-    {
-        std::lock_guard lock(m_mutex);
-        // Known now, while the workers may finish pictures in any order.
-        const bool repeat = m_lastAdded && m_lastAdded->frameTime == frameTime;
-        if (repeat)
-            m_repeats.push_back({key, std::move(picture), frameTime, m_lastAdded->key});
-        else
-            m_queue.push_back({key, std::move(picture), frameTime, key});
-        m_lastAdded = Added{key, frameTime};
-    }
-    m_changed.notify_one();
-}
-
-std::map<double, GrayPicture> GrayingThread::takeBatch() {
-    std::unique_lock lock(m_mutex);
-    m_converted.wait(lock, [this] { return m_queue.empty() && m_converting == 0; });
-    // In the order added, so that a repeat of a repeat finds its frame.
-    for (Queued& repeat : m_repeats) {
-        if (const auto made = m_done.find(repeat.sameAs); made != m_done.end())
-            m_done.insert_or_assign(repeat.key, GrayPicture(made->second));
-        else if (auto gray = makeGrayLevels(repeat.picture, m_width))
-            m_done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
-    }
-    m_repeats.clear();
-    m_lastAdded.reset();
-    return std::exchange(m_done, {});
-}
-
-void GrayingThread::run(std::stop_token stop) {
-    for (;;) {
+    // Converts the next queued picture, if any; false when none was queued.
+    bool convertNext() {
         Queued next;
         std::vector<uint8_t> cells;
         {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, stop, [this] { return !m_queue.empty(); });
-            if (stop.stop_requested())
-                return;
-            next = std::move(m_queue.front());
-            m_queue.pop_front();
-            ++m_converting;
-            if (!m_spare.empty()) {
-                cells = std::move(m_spare.back());
-                m_spare.pop_back();
+            std::lock_guard lock(mutex);
+            if (queue.empty())
+                return false;
+            next = std::move(queue.front());
+            queue.pop_front();
+            ++converting;
+            if (!spare.empty()) {
+                cells = std::move(spare.back());
+                spare.pop_back();
             }
         }
-        std::optional<GrayLevels> gray = makeGrayLevels(next.picture, m_width, std::move(cells));
+        std::optional<GrayLevels> gray = makeGrayLevels(next.picture, width, std::move(cells));
         // The decoded picture goes back to its decoder before the batch is handed over.
         next.picture = QImage();
         {
-            std::lock_guard lock(m_mutex);
+            std::lock_guard lock(mutex);
             if (gray)
-                m_done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
-            --m_converting;
+                done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
+            --converting;
         }
-        m_converted.notify_all();
+        converted.notify_all();
+        return true;
     }
+
+    const int width;
+    std::mutex mutex;
+    // Told when a picture has been converted.
+    std::condition_variable converted;
+    std::deque<Queued> queue;
+    int converting = 0;
+    std::vector<Queued> repeats;
+    std::optional<Added> lastAdded;
+    std::map<double, GrayPicture> done;
+    std::vector<std::vector<uint8_t>> spare;
+};
+
+GrayingQueue::GrayingQueue(int width, Executor& threads)
+    : m_pictures(std::make_shared<Pictures>(width)), m_threads(&threads) {}
+
+GrayingQueue::~GrayingQueue() {
+    std::lock_guard lock(m_pictures->mutex);
+    m_pictures->queue.clear();
+    m_pictures->repeats.clear();
+}
+
+void GrayingQueue::reuse(std::vector<std::vector<uint8_t>> cells) {
+    std::lock_guard lock(m_pictures->mutex);
+    std::move(cells.begin(), cells.end(), std::back_inserter(m_pictures->spare));
+}
+
+void GrayingQueue::add(double key, QImage picture, double frameTime) {
+    {
+        std::lock_guard lock(m_pictures->mutex);
+        // Known now, while the threads may finish pictures in any order.
+        const auto& last = m_pictures->lastAdded;
+        if (last && last->frameTime == frameTime) {
+            m_pictures->repeats.push_back({key, std::move(picture), frameTime, last->key});
+            m_pictures->lastAdded = Pictures::Added{key, frameTime};
+            return;
+        }
+        m_pictures->queue.push_back({key, std::move(picture), frameTime, key});
+        m_pictures->lastAdded = Pictures::Added{key, frameTime};
+    }
+    // The pictures outlive this queue while a thread converts one of them.
+    m_threads->post([pictures = m_pictures] { pictures->convertNext(); });
+}
+
+std::map<double, GrayPicture> GrayingQueue::takeBatch() {
+    while (m_pictures->convertNext()) {
+    }
+    Pictures& pictures = *m_pictures;
+    std::unique_lock lock(pictures.mutex);
+    pictures.converted.wait(lock, [&] { return pictures.converting == 0; });
+    // In the order added, so that a repeat of a repeat finds its frame.
+    for (Pictures::Queued& repeat : pictures.repeats) {
+        if (const auto made = pictures.done.find(repeat.sameAs); made != pictures.done.end())
+            pictures.done.insert_or_assign(repeat.key, GrayPicture(made->second));
+        else if (auto gray = makeGrayLevels(repeat.picture, pictures.width))
+            pictures.done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
+    }
+    pictures.repeats.clear();
+    pictures.lastAdded.reset();
+    return std::exchange(pictures.done, {});
 }
 
 }  // namespace mirovan

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <QImage>
 
 #include "model/project/recording/LiveSample.h"
+#include "platform/core/MainExecutor.h"
 
 namespace mirovan {
 
@@ -42,17 +40,19 @@ struct GrayPicture {
     double time = 0;
 };
 
-// Makes gray levels on two threads of their own, so that whoever decodes the pictures
-// goes on to the next one while earlier ones are converted (making gray costs more than
-// decoding small pictures). The threads stay for batch after batch. A picture whose frame
-// time equals the one added before it in its batch reuses those levels. New levels are
-// written over spare cells first: fresh memory costs a page fault every 4 KiB, more than
-// making the levels themselves.
-class GrayingThread {
+// Makes gray levels on the threads of `threads`, so that whoever decodes the pictures goes
+// on to the next one while earlier ones are converted (making gray costs more than decoding
+// small pictures); whoever waits for a batch converts queued pictures too, so a batch never
+// waits for busy threads. A picture whose frame time equals the one added before it in its
+// batch reuses those levels. New levels are written over spare cells first: fresh memory
+// costs a page fault every 4 KiB, more than making the levels themselves.
+class GrayingQueue {
 public:
-    explicit GrayingThread(int width);
-    // Waits for the pictures being converted; those still queued are dropped.
-    ~GrayingThread() = default;
+    GrayingQueue(int width, Executor& threads);
+    // Pictures still queued are dropped; those being converted finish on their threads.
+    ~GrayingQueue();
+    GrayingQueue(const GrayingQueue&) = delete;
+    GrayingQueue& operator=(const GrayingQueue&) = delete;
 
     // Cells of levels the caller is done with, for new levels to be written over.
     void reuse(std::vector<std::vector<uint8_t>> cells);
@@ -64,31 +64,9 @@ public:
     std::map<double, GrayPicture> takeBatch();
 
 private:
-    static constexpr int kWorkers = 2;
-    struct Queued {
-        double key;
-        QImage picture;
-        double frameTime;
-        double sameAs;  // for a repeat, the key of the picture before it
-    };
-    struct Added {
-        double key;
-        double frameTime;
-    };
-    void run(std::stop_token stop);
-
-    const int m_width;
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    // Told when a worker has converted a picture.
-    std::condition_variable m_converted;
-    std::deque<Queued> m_queue;
-    int m_converting = 0;
-    std::vector<Queued> m_repeats;
-    std::optional<Added> m_lastAdded;
-    std::map<double, GrayPicture> m_done;
-    std::vector<std::vector<uint8_t>> m_spare;
-    std::vector<std::jthread> m_workers;
+    struct Pictures;
+    std::shared_ptr<Pictures> m_pictures;
+    Executor* m_threads;
 };
 
 }  // namespace mirovan

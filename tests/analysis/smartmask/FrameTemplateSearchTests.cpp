@@ -7,6 +7,7 @@
 
 #include "analysis/smartmask/GrayFrames.h"
 #include "media/project/ProjectFrameGrabber.h"
+#include "platform/core/ThreadPool.h"
 
 namespace mirovan {
 namespace {
@@ -42,16 +43,20 @@ QImage picture(const std::vector<float>& scene, int scroll, const std::vector<fl
 }
 
 // Pictures served from a fixed list of (probe time → picture, frame time), recording
-// every batch asked for, the cells of the frames served in it and the spare cells handed
-// back with it (a request with no times only hands cells back).
+// every batch asked for with the times announced after it, the cells of the frames served
+// in it and the spare cells handed back with it (a request with no times only hands cells
+// back).
 struct Pictures {
     std::map<double, GrabbedFrame> shown;
-    std::vector<std::vector<double>> asked;
+    std::vector<std::vector<double>> asked, announced;
     std::vector<std::vector<const uint8_t*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
-        return [this](const std::vector<double>& times, std::vector<std::vector<uint8_t>> spare) {
-            if (!times.empty())
+        return [this](const std::vector<double>& times, const std::vector<double>& next,
+                      std::vector<std::vector<uint8_t>> spare) {
+            if (!times.empty()) {
                 asked.push_back(times);
+                announced.push_back(next);
+            }
             handedBack.emplace_back();
             for (const std::vector<uint8_t>& cells : spare)
                 handedBack.back().push_back(cells.data());
@@ -129,11 +134,12 @@ TEST(GrayFrames, ReadAsQtsGrayOfOpaqueAndTranslucentPictures) {
 
 // A spare buffer of stale cells is written over whole by one of the new frames, and the
 // threads serve a second batch after the first.
-TEST(GrayFrames, AGrayingThreadGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
+TEST(GrayFrames, AGrayingQueueGivesEachPictureItsGrayFrameByKeyAndLeavesOutThoseWithNone) {
     const QImage first = picture(noise(1), 0, noise(2)), second = picture(noise(3), 0, noise(4));
     std::vector<std::vector<uint8_t>> spare{std::vector<uint8_t>(std::size_t(kGrayWidth * kGrayHeight), 7)};
     const uint8_t* spareCells = spare[0].data();
-    GrayingThread graying(180);
+    ThreadPool threads(2);
+    GrayingQueue graying(180, threads);
     graying.reuse(std::move(spare));
     graying.add(0.0, first, 0.0);
     graying.add(0.02, first, 0.0);  // the same frame again
@@ -225,6 +231,9 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     EXPECT_EQ(reports, (std::vector<double>{0.4, 0.55}));
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
+    // Each batch announces the next, for it to be decoded meanwhile.
+    EXPECT_EQ(pictures.announced[0], pictures.asked[1]);
+    EXPECT_TRUE(pictures.announced[1].empty());
     // The next batch is written over the cells of the first.
     EXPECT_TRUE(pictures.handedBack[0].empty());
     std::vector<const uint8_t*> doneWith = pictures.served[0];
