@@ -12,6 +12,7 @@
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed");
+// - drawing alone: the export's frames drawn and converted with no encoder, CPU per frame;
 // - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
 //   (goal at most 16.7 ms), against the p95 of decoding alone.
@@ -320,6 +321,42 @@ void BM_PlaybackWorker1280x720(benchmark::State& state) {
     state.counters["ratio"] = p95(decoding) > 0 ? p95(drawing) / p95(decoding) : 0;
 }
 
+// Drawing alone: the export's frames, each drawn and converted into the encoder's format
+// as `ExportFrames` hands them over, with no encoder running. CPU per frame of the whole
+// process (decoding, drawing, conversion) after the first 30, which fill the picture pools.
+void BM_DrawExportFrames(benchmark::State& state) {
+    constexpr double kDuration = 10;
+    constexpr int kWarmUp = 30, kFrames = 300;
+    const ProjectBundle bundle = recordedBundle("Export", kDuration);
+    const ProjectContent content = ProjectContent::load(bundle);
+    ManualExecutor main;
+    DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
+    const ProjectEdits edits = editsFor(kDuration);
+    const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
+    double cpuMsPerFrame = 0, pageFaultsPerFrame = 0;
+    for (auto _ : state) {
+        auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
+        const fs::path output = scratch() / "drawn.mp4";
+        MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
+        renderer->reset(0);
+        ExportFrames drawn(content, edits, *renderer, writer, 30);
+        const FramePtr frame = writer.makeEncoderFrame();
+        double cpuBefore = 0;
+        long faultsBefore = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            if (i == kWarmUp) {
+                cpuBefore = processCpuSeconds();
+                faultsBefore = processPageFaults();
+            }
+            drawn.draw(i, *frame, [] { return false; });
+        }
+        cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / (kFrames - kWarmUp);
+        pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / (kFrames - kWarmUp);
+    }
+    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
+    state.counters["page_faults_per_frame"] = pageFaultsPerFrame;
+}
+
 // The one-time cost of an export's first frame (the phone's chrome, shadow and screen
 // coverage made at the output's size), against the next frame's in the same run.
 void BM_FirstExportFrame(benchmark::State& state) {
@@ -348,6 +385,7 @@ void BM_FirstExportFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstExportFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawExportFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportPortrait1080pH264)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
