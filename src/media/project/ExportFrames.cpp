@@ -43,8 +43,15 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     // it never waits for a whole picture that nobody will see.
     if (stopped())
         return false;
-    const auto assembled = m_renderer.assemble(request);
-    m_renderer.render(assembled.frame, m_picture);
+    auto assembled = m_renderer.assemble(request);
+    if (m_drawn)
+        m_renderer.renderOver(assembled.frame, *m_drawn, m_picture);
+    else
+        m_renderer.render(assembled.frame, m_picture);
+    // Kept without its pictures, which go back to their pools.
+    m_drawn = std::move(assembled.frame);
+    m_drawn->video.reset();
+    m_drawn->webcam.reset();
     if (stopped())
         return false;
     m_writer.convert(m_picture, frame, MovieWriter::Dither::added);

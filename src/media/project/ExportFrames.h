@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QImage>
 
 #include "media/project/MovieWriter.h"
 #include "media/project/ProjectContent.h"
 #include "media/project/SequentialSegmentReader.h"
+#include "media/scene/SceneFrame.h"
 #include "model/project/edit/ProjectEdits.h"
 
 namespace mirovan {
@@ -38,6 +40,7 @@ private:
     SequentialSegmentReader m_screen;
     std::unique_ptr<WebcamFrames> m_webcam;
     QImage m_picture;
+    std::optional<SceneFrame> m_drawn;  // what the picture shows, kept to draw only what changes
 };
 
 }  // namespace mirovan

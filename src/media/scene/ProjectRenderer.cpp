@@ -262,6 +262,14 @@ void ProjectRenderer::render(const SceneFrame& frame, QImage& target) const {
     m_compositor->compose(frame, m_layers, m_scene, false, target);
 }
 
+void ProjectRenderer::renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const {
+    const QRegion changed = SceneCompositor::changedPart(frame, previous, m_layers, m_scene, target.size());
+    if (QRegion(target.rect()).subtracted(changed).isEmpty())
+        m_compositor->compose(frame, m_layers, m_scene, false, target);
+    else
+        m_compositor->composePart(frame, m_layers, m_scene, target, changed);
+}
+
 QImage ProjectRenderer::drawFrame(const Request& request) {
     const Assembled assembled = assemble(request);
     QImage image(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);

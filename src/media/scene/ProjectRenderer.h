@@ -74,6 +74,9 @@ public:
     // Draws a frame into `target` at the target's size, undithered: a movie's writer
     // dithers 8-bit frames as it converts them.
     void render(const SceneFrame& frame, QImage& target) const;
+    // The same into `target` holding `previous` as drawn here at the same size: only
+    // what differs between the two frames is drawn again.
+    void renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const;
     // `assemble` then a picture of `size()`, undithered.
     QImage drawFrame(const Request& request);
     // The framed phone alone at edited time t, masks burnt into the video, cut to the

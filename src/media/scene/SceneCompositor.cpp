@@ -109,6 +109,30 @@ const PointerSprites& spritesFor(const PointerPose& pose, const SceneLayers& lay
     return index < layers.contrastPointers.size() ? layers.contrastPointers[index] : layers.pointer;
 }
 
+// Places the pointer's sprite, whose top-left is at the origin, on the output.
+QTransform pointerTransform(const PointerPose& pose, const SceneLayers& layers, double s, double zoom) {
+    const QSizeF plain = layers.pointer.normal.size();
+    QTransform transform;
+    transform.translate(pose.center.x * s, pose.center.y * s);
+    const double size = pose.squish * s * zoom / layers.pointerScale;
+    transform.scale(size, size);
+    transform.rotate(pose.angle * 180 / std::numbers::pi);
+    transform.scale(1 + pose.stretch, 1 - 0.4 * pose.stretch);
+    transform.translate(-plain.width() / 2, -plain.height() / 2);
+    return transform;
+}
+
+// The output pixels a pointer's sprite can touch, with a pixel to spare for smoothing.
+QRect pointerBounds(const PointerPose& pose, const SceneLayers& layers, double s, double zoom) {
+    const QImage& sprite = spritesFor(pose, layers).normal;
+    if (sprite.isNull())
+        return {};
+    return pointerTransform(pose, layers, s, zoom)
+        .mapRect(QRectF(QPointF(0, 0), sprite.size()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
 void paintPointer(QPainter& painter, const PointerPose& pose, const SceneLayers& layers, double s, double zoom) {
     const PointerSprites& sprites = spritesFor(pose, layers);
     if (sprites.normal.isNull())
@@ -122,17 +146,9 @@ void paintPointer(QPainter& painter, const PointerPose& pose, const SceneLayers&
         mix.setOpacity(std::clamp(pose.pressed, 0.0, 1.0));
         mix.drawImage(0, 0, sprites.pressed);
     }
-    const QSizeF plain = layers.pointer.normal.size();
-    QTransform transform;
-    transform.translate(pose.center.x * s, pose.center.y * s);
-    const double size = pose.squish * s * zoom / layers.pointerScale;
-    transform.scale(size, size);
-    transform.rotate(pose.angle * 180 / std::numbers::pi);
-    transform.scale(1 + pose.stretch, 1 - 0.4 * pose.stretch);
-    transform.translate(-plain.width() / 2, -plain.height() / 2);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform, true);
+    painter.setTransform(pointerTransform(pose, layers, s, zoom), true);
     painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
     painter.drawImage(0, 0, sprite);
     painter.restore();
@@ -320,22 +336,52 @@ std::optional<QImage> SceneCompositor::screenVideo(const SceneFrame& frame,
     return video;
 }
 
+bool SceneCompositor::drawsWhole(const SceneFrame& frame, double width) {
+    const bool blurs = frame.motion && (zoomBlurAmount(frame.motion->zoomChange, width) > 0 ||
+                                        panBlurRadius(frame.motion->pan, width) > 0);
+    return blurs || (frame.webcam && frame.webcamPose) || frame.caption;
+}
+
+QRegion SceneCompositor::changedPart(const SceneFrame& frame, const SceneFrame& previous, const SceneLayers& layers,
+                                     const RecordingScene& scene, QSize output) {
+    const QRect whole(QPoint(0, 0), output);
+    const bool resting = frame.camera == previous.camera && frame.phoneRect == previous.phoneRect &&
+                         frame.showsPhone == previous.showsPhone && !frame.entrance && !previous.entrance &&
+                         frame.ambient.empty() && previous.ambient.empty() &&
+                         !drawsWhole(frame, output.width()) && !drawsWhole(previous, output.width());
+    if (!resting)
+        return whole;
+    QRegion changed;
+    if (const auto place = phonePlace(frame, layers, scene, output))
+        changed += place->screen;
+    const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
+    for (const SceneFrame* drawn : {&frame, &previous}) {
+        if (drawn->pointer)
+            changed += pointerBounds(*drawn->pointer, layers, s, drawn->camera.zoom);
+        for (const PointerPose& finger : drawn->fingers)
+            changed += pointerBounds(finger, layers, s, drawn->camera.zoom);
+    }
+    return changed.intersected(whole);
+}
+
 void SceneCompositor::composePart(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
-                                  QImage& target, const QRect& rect) const {
-    if (frame.motion || (frame.webcam && frame.webcamPose) || frame.caption) {
+                                  QImage& target, const QRegion& region) const {
+    if (drawsWhole(frame, target.width())) {
         compose(frame, layers, scene, false, target);
         return;
     }
-    const QRect visible = rect.intersected(target.rect());
-    if (visible.isEmpty())
-        return;
     const QSize output = target.size();
     const auto place = phonePlace(frame, layers, scene, output);
     const std::optional<QImage> video = screenVideo(frame, place);
-    QImage part(
-        target.bits() + qsizetype(visible.top()) * target.bytesPerLine() + visible.left() * (target.depth() / 8),
-        visible.width(), visible.height(), target.bytesPerLine(), target.format());
-    composeBand(frame, layers, scene, false, place, video, part, visible, output);
+    for (const QRect& rect : region) {
+        const QRect visible = rect.intersected(target.rect());
+        if (visible.isEmpty())
+            continue;
+        QImage part(
+            target.bits() + qsizetype(visible.top()) * target.bytesPerLine() + visible.left() * (target.depth() / 8),
+            visible.width(), visible.height(), target.bytesPerLine(), target.format());
+        composeBand(frame, layers, scene, false, place, video, part, visible, output);
+    }
 }
 
 void SceneCompositor::compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QImage>
+#include <QRegion>
 
 #include "media/scene/SceneFrame.h"
 #include "media/scene/SceneLayers.h"
@@ -22,11 +23,16 @@ public:
     // only the framed phone is drawn, over a clear picture.
     void compose(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, bool phoneOnly,
                  QImage& target) const;
-    // Draws only the part `rect` (output pixels) of the picture into `target`, leaving
-    // the rest as it was: for a live view that repaints what changed. A frame with motion
+    // Draws only the part `region` (output pixels) of the picture into `target`, leaving
+    // the rest as it was: for a view that repaints what changed. A frame with motion
     // blur, a webcam bubble or a caption is drawn whole.
     void composePart(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene, QImage& target,
-                     const QRect& rect) const;
+                     const QRegion& region) const;
+    // What differs between the pictures of `previous` and `frame` at the output size:
+    // while the camera rests and nothing but the pointers lies over the stage and the
+    // phone, the phone's screen and both frames' pointers; otherwise the whole picture.
+    static QRegion changedPart(const SceneFrame& frame, const SceneFrame& previous, const SceneLayers& layers,
+                               const RecordingScene& scene, QSize output);
 
     // Halves a shrinking video first through `pictures`, which the compositors of other
     // views of the same frames share, so that each frame is read whole once for all of them.
@@ -67,6 +73,9 @@ private:
         QRect screen;  // where the video goes
     };
 
+    // Whether the frame is drawn whole only, on an output `width` pixels wide: its motion
+    // blur, webcam bubble and caption go over the finished picture.
+    static bool drawsWhole(const SceneFrame& frame, double width);
     QImage blurredBackground(const SceneLayers& layers) const;
     // The frame's video ready for the screen: premultiplied, and shrunk once to the
     // screen's size when it is much larger, reusing the last shrink of the same picture.

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <QPainter>
+
 #include "media/scene/GuiApplication.h"
 #include "media/scene/MotionOverlay.h"
 #include "media/scene/ProjectRenderer.h"
@@ -157,6 +159,54 @@ TEST(ProjectRendererTest, ASeekLeavesTheSameStateAsAFreshRenderer) {
     EXPECT_GT(a.camera.zoom, 1);
     EXPECT_EQ(a.frame.pointer, b.frame.pointer);
     EXPECT_FALSE(a.frame.motion);
+}
+
+// A picture kept from the frame before gets only what changed drawn again, and ends as
+// the frame drawn whole: at rest, through a zoom with motion blur and back to rest, with
+// the pointer pressing as it crosses the screen's edge.
+TEST(ProjectRendererTest, DrawingOverTheLastFrameGivesTheWholeFrame) {
+    ProjectContent content = recording();
+    for (std::size_t i = 0; i < content.log.samples.size(); ++i) {
+        content.log.samples[i].pointer = Point{-0.3 + 0.04 * double(i % 40), 0.3};
+        content.log.samples[i].isPressed = i % 10 < 4;
+    }
+    ProjectEdits edits = plainEdits();
+    edits.motionBlur = true;
+    edits.look.shadowIntensity = 0.6;
+    ZoomBlock zoom;
+    zoom.start = 1;
+    zoom.end = 2;
+    zoom.zoom = 2;
+    zoom.target = {0.3, 0.3};
+    edits.zooms = {zoom};
+    auto r = ProjectRenderer::make(content, edits, bezelless(), {}, nullptr, false, {800, 800});
+    ASSERT_TRUE(r);
+    r->reset(0);
+    const QSize size(r->size().width, r->size().height);
+    QImage kept(size, QImage::Format_ARGB32_Premultiplied);
+    std::optional<SceneFrame> previous;
+    int partial = 0, whole = 0;
+    for (int i = 0; i < 150; ++i) {
+        const double t = i / 30.0;
+        QImage video = solidVideo();
+        video.fill(qRgb(i * 5 % 256, 255 - i, 90));
+        QPainter(&video).fillRect(20 + i, 40, 100, 200, Qt::white);
+        const SceneFrame frame = r->assemble({t, i == 0 ? 0 : 1.0 / 30, video, t, {}, {}, {}, {}}).frame;
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        r->render(frame, expected);
+        if (previous) {
+            const QRegion changed = SceneCompositor::changedPart(frame, *previous, r->layers(), r->scene(), size);
+            ++(QRegion(kept.rect()).subtracted(changed).isEmpty() ? whole : partial);
+            r->renderOver(frame, *previous, kept);
+        } else {
+            r->render(frame, kept);
+        }
+        ASSERT_TRUE(kept == expected) << "frame " << i;
+        previous = frame;
+    }
+    // Both ways were taken: the camera moved for a while and rested before and after.
+    EXPECT_GT(partial, 60);
+    EXPECT_GT(whole, 10);
 }
 
 TEST(ProjectRendererTest, FramesAssembleAndDrawOnSeveralThreadsAtOnce) {
