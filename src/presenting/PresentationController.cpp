@@ -91,8 +91,8 @@ PresentationController::~PresentationController() {
     m_floating.reset();
     m_endedFloating.reset();
     // The window's close handler calls back into this controller.
-    if (m_presentationWindow)
-        delete m_presentationWindow.data();
+    delete m_presentationWindow.data();
+    delete m_closedPresentationWindow.data();
     delete m_presenterPill.data();
 }
 
@@ -169,6 +169,7 @@ void PresentationController::presentInWindow() {
 
 void PresentationController::presentationWindowClosed() {
     m_presentationMonitors.reset();
+    m_closedPresentationWindow = m_presentationWindow;
     m_presentationWindow = nullptr;
     // Later: the pill's own stop button may be what closed the window.
     if (m_presenterPill) {

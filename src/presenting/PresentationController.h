@@ -211,6 +211,8 @@ private:
     std::unique_ptr<StageWindowObserver> m_stageObserver;
     std::unique_ptr<WindowMonitors> m_stageMonitors;
     QPointer<PresentationWindow> m_presentationWindow;
+    // A closed window waits for Qt's deferred delete, and its stage still uses this controller's parts.
+    QPointer<PresentationWindow> m_closedPresentationWindow;
     std::unique_ptr<WindowMonitors> m_presentationMonitors;
     QPointer<PresenterPill> m_presenterPill;
     bool m_inspectorBeforeFullScreen = true;

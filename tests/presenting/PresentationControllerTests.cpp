@@ -11,12 +11,14 @@
 #include "presenting/FloatingPhoneSection.h"
 #include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PresentationCanvasView.h"
+#include "presenting/PresentationWindow.h"
 #include "editor/inspector/InspectorForm.h"
 #include "editor/inspector/SegmentedPicker.h"
 #include "stage/inspector/FrameStyleSection.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 #include <QToolButton>
 #include "presenting/PresentationFixture.h"
 #include "stage/canvas/StageCanvas.h"
@@ -318,6 +320,20 @@ TEST_F(PresentationControllerTests, ThePresentationWindowShowsTheStageForOutputA
     presentation.isFullScreen = true;
     presentation.presentInWindow();
     EXPECT_EQ(presentation.presentationWindow(), nullptr);
+}
+
+TEST_F(PresentationControllerTests, AClosedPresentationWindowGoesWithItsControllerBeforeQtDeletesIt) {
+    // On quitting, the presentation window can close just before the stage window goes: the closed
+    // window's stage must not outlive the phone it shows.
+    auto controller = std::make_unique<PresentationController>(services());
+    controller->presentInWindow();
+    QPointer<PresentationWindow> window = controller->presentationWindow();
+    ASSERT_FALSE(window.isNull());
+    controller->presentInWindow();  // closes it; Qt deletes it later
+    ASSERT_FALSE(window.isNull());
+
+    controller.reset();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(PresentationControllerTests, FullScreenClosesThePresentationWindowAndRestoresTheInspectorAsItWas) {
