@@ -23,6 +23,16 @@ struct DeviceRing {
 
 float coverage(float edge, float distance) { return std::clamp(edge + 0.5f - distance, 0.0f, 1.0f); }
 
+// `under` with `ring` laid over it at `cover`.
+QRgb laidOver(QRgb under, const DeviceRing& ring, float cover) {
+    const float keep = 1 - ring.alpha * cover;
+    const auto channel = [&](float over, int below) {
+        return std::min(255, static_cast<int>(over * cover + static_cast<float>(below) * keep + 0.5f));
+    };
+    return qRgba(channel(ring.red, qRed(under)), channel(ring.green, qGreen(under)), channel(ring.blue, qBlue(under)),
+                 channel(ring.alpha * 255, qAlpha(under)));
+}
+
 // The columns whose centres lie within `radius` of the centre, `dy` pixels below it in
 // column `cx`, as first and last (first > last when there are none).
 std::pair<int, int> columnsWithin(float radius, float cx, float dy) {
@@ -44,21 +54,7 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
     const auto [holeFirst, holeLast] = columnsWithin(ring.inner - 0.5f, cx, dy);
     const auto [solidFirst, solidLast] = columnsWithin(ring.outer - 0.5f, cx, dy);
     const auto [edgeFirst, edgeLast] = columnsWithin(ring.inner + 0.5f, cx, dy);
-    const auto rounded = [](float value) { return std::min(255, static_cast<int>(value + 0.5f)); };
-    const QRgb solid = qRgba(rounded(ring.red), rounded(ring.green), rounded(ring.blue), rounded(ring.alpha * 255));
-    const auto lay = [&](int x, float cover) {
-        const QRgb under = row[x];
-        if (cover >= 1 && under == 0) {
-            row[x] = solid;
-            return;
-        }
-        const float keep = 1 - ring.alpha * cover;
-        const auto channel = [&](float over, int below) {
-            return std::min(255, static_cast<int>(over * cover + static_cast<float>(below) * keep + 0.5f));
-        };
-        row[x] = qRgba(channel(ring.red, qRed(under)), channel(ring.green, qGreen(under)),
-                       channel(ring.blue, qBlue(under)), channel(ring.alpha * 255, qAlpha(under)));
-    };
+    const QRgb solid = laidOver(0, ring, 1);
     const auto isSolid = [&](int x) {
         return solidFirst <= x && x <= solidLast && (edgeFirst > edgeLast || x < edgeFirst || x > edgeLast);
     };
@@ -70,8 +66,9 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
         if (isSolid(x)) {
             const int end = std::min(last, edgeFirst <= edgeLast && x < edgeFirst ? std::min(solidLast, edgeFirst - 1)
                                                                                 : solidLast);
+            // A plain loop: this run is most of a wide band's pixels, and mostly bare.
             for (; x <= end; ++x)
-                lay(x, 1);
+                row[x] = row[x] == 0 ? solid : laidOver(row[x], ring, 1);
             --x;
             continue;
         }
@@ -79,7 +76,7 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float cover = coverage(ring.outer, distance) - coverage(ring.inner, distance);
         if (cover > 0)
-            lay(x, cover);
+            row[x] = laidOver(row[x], ring, cover);
     }
 }
 
