@@ -51,13 +51,18 @@ const LayerPicture& keptPicture(const QString& key, const std::function<bool(con
     return uncached;
 }
 
+// The pixels per point a layer blurred by `radius` points is made at for `scale`: a wide
+// blur is made where its sigma is two pixels, whatever the scale.
+double blurResolution(double radius, double scale) {
+    const double sigmaPoints = radius / 2;
+    return sigmaPoints * scale > kTargetSigmaPixels ? kTargetSigmaPixels / sigmaPoints : scale;
+}
+
 LayerPicture renderBlurred(const QRectF& area, double radius, double scale,
                            const std::function<void(QPainter&)>& draw) {
     const double sigmaPoints = radius / 2;
     const double margin = sigmaPoints * 3;
-    const double sigmaPixels = sigmaPoints * scale;
-    const double reduction = sigmaPixels > kTargetSigmaPixels ? kTargetSigmaPixels / sigmaPixels : 1;
-    const double pixelsPerPoint = scale * reduction;
+    const double pixelsPerPoint = blurResolution(radius, scale);
     const QRectF bounds = QRectF(QPointF(0, 0), area.size()).adjusted(-margin, -margin, margin, margin);
     QImage image(std::max(1, static_cast<int>(std::ceil(bounds.width() * pixelsPerPoint))),
                  std::max(1, static_cast<int>(std::ceil(bounds.height() * pixelsPerPoint))),
@@ -87,6 +92,20 @@ LayerPicture resampled(const LayerPicture& picture, double pixelsPerPoint) {
         inner.drawImage(QRectF(QPointF(0, 0), size), picture.image);
     }
     return {std::move(image), picture.bounds, pixelsPerPoint};
+}
+
+// What `draw` paints inside `area`, blurred by `radius` and made over at `pixelsPerPoint`.
+// A wide blur is made at a resolution that no scale changes, so it is kept under `key`
+// and a breathing layer is only enlarged anew at each step.
+LayerPicture blurredAtResolution(const QString& key, const QRectF& area, double radius, double pixelsPerPoint,
+                                 const std::function<void(QPainter&)>& draw) {
+    const double blurredAt = blurResolution(radius, pixelsPerPoint);
+    if (blurredAt == pixelsPerPoint)
+        return resampled(renderBlurred(area, radius, pixelsPerPoint, draw), pixelsPerPoint);
+    const LayerPicture& blurred =
+        keptPicture(key + QStringLiteral(":blurred"), [&](const LayerPicture& kept) { return kept.pixelsPerPoint == blurredAt; },
+                    [&] { return renderBlurred(area, radius, pixelsPerPoint, draw); });
+    return resampled(blurred, pixelsPerPoint);
 }
 
 // Draws `picture`, scaled to its place, smoothly.
@@ -157,7 +176,7 @@ void paintBlurred(QPainter& painter, const QRectF& area, double radius, const st
         const double resolution = std::max(kSoftScaleStep, std::round(scale / kSoftScaleStep) * kSoftScaleStep);
         const LayerPicture& picture = keptPicture(
             cacheKey, [&](const LayerPicture& kept) { return kept.pixelsPerPoint == resolution; },
-            [&] { return resampled(renderBlurred(area, radius, resolution, draw), resolution); });
+            [&] { return blurredAtResolution(cacheKey, area, radius, resolution, draw); });
         drawUnscaled(painter, picture, area, clip);
         return;
     }
