@@ -158,13 +158,24 @@ void paintTimelineStrip(QPainter& painter, const WelcomeTheme& theme) {
         painter.drawEllipse(QRectF(left + kLane * fraction, y + 1, 6, 6));
 }
 
+// The playhead's left edge, on quarter points.
+double playheadAt(double t) {
+    return std::round((WelcomeRecordArt::kPanel.left() + WelcomeRecordArt::playheadX(t)) * 4) / 4;
+}
+
 void paintTimeline(QPainter& painter, const WelcomeTheme& theme, double t) {
     const QRectF panel = WelcomeRecordArt::kPanel;
     paintCached(painter, panel, themed(QStringLiteral("record-timeline"), theme),
                 [&](QPainter& layer) { paintTimelineStrip(layer, theme); });
-    const double head = panel.left() + WelcomeRecordArt::playheadX(t);
-    painter.fillPath(roundedRect(QRectF(head + 4, panel.top() + 6, 2, 92), 1), theme.blue);
-    painter.fillPath(roundedRect(QRectF(head, panel.top() + 6, 10, 10), 3), theme.blue);
+    // Filling the playhead's rounded outline every frame would be span work for Qt's
+    // thread pool: it comes from one picture for each of its four places within a point.
+    const double head = playheadAt(t);
+    const double whole = std::floor(head);
+    const QString key = QStringLiteral("record-playhead:%1").arg(head - whole);
+    paintCached(painter, QRectF(whole - 1, panel.top() + 5, 13, 94), themed(key, theme), [&](QPainter& layer) {
+        layer.fillPath(roundedRect(QRectF(head + 4, panel.top() + 6, 2, 92), 1), theme.blue);
+        layer.fillPath(roundedRect(QRectF(head, panel.top() + 6, 10, 10), 3), theme.blue);
+    });
 }
 
 }  // namespace
@@ -173,7 +184,7 @@ double WelcomeRecordArt::playheadX(double t) { return kPanel.width() * (0.02 + 0
 
 MovingParts WelcomeRecordArt::parts(double t) {
     const QRectF ring = tapRing(kWideCardAt);
-    const double head = kPanel.left() + playheadX(t);
+    const double head = playheadAt(t);
     return {
         {pointsCovering(QRectF(kWideCardAt, QSizeF(284, 160)).adjusted(-17, -17, 17, 25)), {zoomAt(t)}},
         {pointsCovering(QRectF(ring.center() - QPointF(28, 28), QSizeF(56, 56))), {tapAt(t)}},
