@@ -30,11 +30,16 @@ struct Seen {
     double time = 0;
 };
 
-// The threads of every content follow in the process, decoding and making gray. Kept for
-// the process's life: a thread's first follow faults in the memory it works in (the
-// decoder's tables, converted pictures, gray cells), which later follows find ready.
-Executor& contentFollowThreads() {
-    static ThreadPool threads(3, "Mirovan.Content");
+// The threads of every content follow in the process, kept for its life: a thread's first
+// follow faults in the memory it works in, which later follows find ready. Decoders are
+// opened and run on one thread, so each follow's decoder takes the memory the last one
+// gave back rather than a fresh arena's.
+Executor& decodingThread() {
+    static ThreadPool thread(1, "Mirovan.Decode");
+    return thread;
+}
+Executor& grayingThreads() {
+    static ThreadPool threads(2, "Mirovan.Gray");
     return threads;
 }
 
@@ -47,7 +52,7 @@ std::vector<double> ascending(std::vector<double> times) {
 // One search's decoder and gray cells, shared with the batch being decoded.
 struct RecordingDecoding {
     explicit RecordingDecoding(const ProjectContent& content)
-        : grabber(content.segments, content.bundle), graying(kGrayWidth, contentFollowThreads()) {}
+        : grabber(content.segments, content.bundle), graying(kGrayWidth, grayingThreads()) {}
     ProjectFrameGrabber grabber;
     GrayingQueue graying;
 };
@@ -101,7 +106,7 @@ public:
 private:
     std::shared_ptr<PendingBatch> start(std::vector<double> times) {
         auto batch = std::make_shared<PendingBatch>(std::move(times));
-        contentFollowThreads().post([decoding = m_decoding, batch] {
+        decodingThread().post([decoding = m_decoding, batch] {
             for (const double time : batch->times) {
                 if (!batch->wanted)
                     break;
