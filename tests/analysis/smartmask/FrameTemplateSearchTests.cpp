@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/GrayFrames.h"
 #include "media/project/ProjectFrameGrabber.h"
+#include "platform/TemporaryFolder.h"
 #include "platform/core/ThreadPool.h"
 
 namespace mirovan {
@@ -261,6 +263,37 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
 
     EXPECT_TRUE(search(pictures, {}).empty());
     expectKeys(search(pictures, {0.5}), {{0.5, kRect, false}});
+}
+
+// Whatever the search announced beforehand, or however it ended, each batch of the
+// recording's pictures is the gray of the frames shown at its times.
+TEST(FrameTemplateSearch, TheRecordingsPicturesAreItsGrayFramesWhateverWasAnnouncedBefore) {
+    testing::TemporaryFolder folder;
+    const ProjectContent content = testing::makeDiscRecording(folder.path(), 4, 2);
+    const auto expectShown = [&](const std::map<double, GrayPicture>& pictures, const std::vector<double>& times) {
+        std::map<double, GrabbedFrame> shown;
+        grabFrames(times, content.segments, content.bundle, Size{double(FrameTemplateSearch::kGrayWidth), 0},
+                   [&](double t, std::optional<GrabbedFrame> still) { shown.emplace(t, *still); });
+        ASSERT_EQ(pictures.size(), times.size());
+        for (const double t : times) {
+            ASSERT_TRUE(pictures.contains(t)) << t;
+            EXPECT_EQ(pictures.at(t).time, shown.at(t).time) << t;
+            EXPECT_EQ(pictures.at(t).gray, *makeGrayLevels(shown.at(t).image, FrameTemplateSearch::kGrayWidth)) << t;
+        }
+    };
+    const FrameTemplateSearch::FramePictures pictures = FrameTemplateSearch::recordingPictures(content);
+    const std::vector<double> first{0.5, 0.6}, announced{1.0, 1.1}, other{2.5, 2.1};
+    const std::map<double, GrayPicture> a = pictures(first, announced, {});
+    expectShown(a, first);
+    std::vector<std::vector<uint8_t>> spare;
+    for (const auto& picture : a)
+        spare.push_back(picture.second.gray.levels);
+    // Another batch than the one announced, over another segment, in backward order.
+    expectShown(pictures(other, {}, std::move(spare)), other);
+    expectShown(pictures(announced, {3.0}, {}), announced);
+    // The search ended: what it announced last is dropped, and asked for later it is read again.
+    EXPECT_TRUE(pictures({}, {}, {}).empty());
+    expectShown(pictures({3.0}, {}, {}), {3.0});
 }
 
 }  // namespace
