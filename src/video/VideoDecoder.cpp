@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "video/RecycledPictureMemory.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -151,6 +153,9 @@ void VideoDecoder::openDecoder() {
     m_context->flags |= AV_CODEC_FLAG_LOW_DELAY;
     m_context->thread_type = FF_THREAD_SLICE;
     m_context->thread_count = 0;
+    // Each phone session decodes on a new thread, where FFmpeg's own zeroed pictures would
+    // cost a page fault per 4 KB while the first frames come in.
+    useRecycledPictureMemory(*m_context);
     if (const int status = avcodec_open2(m_context, codec, nullptr); status < 0) {
         closeDecoder();
         throw VideoDecoderError(VideoDecoderError::Kind::sessionCreationFailed, status);

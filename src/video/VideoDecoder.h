@@ -33,8 +33,9 @@ private:
 };
 
 // Turns the phone's Annex-B H.264 packets into BGRA frames with their presentation times
-// (microseconds). libavcodec decodes in low-delay mode on the calling thread; frames are
-// converted into pooled frames and handed to the frame handler before decode() returns.
+// (microseconds). libavcodec decodes in low-delay mode on the calling thread, into the
+// shared recycled picture memory; frames are converted into pooled frames and handed to
+// the frame handler before decode() returns.
 // Frames and failures reach their handlers on the calling thread after the decoder's lock
 // is released, so a handler may call back into the decoder (invalidate() above all), and
 // any thread may call invalidate() at any time. The decoder must outlive those calls.

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "video/RecycledPictureMemory.h"
 #include "video/VideoDecoder.h"
 #include "fakes/H264TestStream.h"
 
@@ -65,6 +66,28 @@ TEST(VideoDecoder, DecodesBGRAFramesWithTheirTimes) {
     const uint8_t* pixel = c.frames[0].first->data();
     EXPECT_EQ(pixel[3], 255);            // opaque
     EXPECT_NEAR(pixel[0], pixel[2], 6);  // grey: blue close to red
+}
+
+// Each phone session makes a decoder on a new thread: its pictures come from the shared
+// recycled memory, so the next session's decoder reuses them instead of fresh memory.
+TEST(VideoDecoder, PicturesLiveInRecycledMemoryThatTheNextDecoderReuses) {
+    // A size no other test decodes, so no other decoder's memory is on the shelf.
+    const auto stream = H264TestStream::make(208, 112, 4);
+    auto decodeAll = [&stream] {
+        Collected c;
+        c.decoder.decode(stream.config, true, 0);
+        for (size_t i = 0; i < stream.frames.size(); ++i)
+            c.decoder.decode(stream.frames[i], false, static_cast<int64_t>(i));
+        c.decoder.invalidate();
+        EXPECT_TRUE(c.errors.empty());
+        EXPECT_EQ(c.frames.size(), stream.frames.size());
+    };
+    const std::size_t before = recycledPictureBytesKept();
+    decodeAll();
+    const std::size_t afterFirst = recycledPictureBytesKept();
+    EXPECT_GT(afterFirst, before);
+    decodeAll();
+    EXPECT_EQ(recycledPictureBytesKept(), afterFirst);
 }
 
 TEST(VideoDecoder, NeedsBothParameterSetsWhichMayArriveApart) {

@@ -8,7 +8,7 @@ extern "C" {
 
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaFileIO.h"
-#include "media/project/RecycledPictureMemory.h"
+#include "video/RecycledPictureMemory.h"
 
 namespace mirovan {
 

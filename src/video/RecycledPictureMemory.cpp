@@ -1,4 +1,4 @@
-#include "media/project/RecycledPictureMemory.h"
+#include "video/RecycledPictureMemory.h"
 
 #include <array>
 #include <map>
