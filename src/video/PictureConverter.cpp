@@ -101,7 +101,7 @@ VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int hei
     }
     if (!prepare(frame, width, height))
         return nullptr;
-    std::shared_ptr<VideoFrame> picture = m_pool->acquire(width, height);
+    std::shared_ptr<VideoFrame> picture = VideoFramePool::acquire(width, height);
     // The frame interface is the one that spreads the work over the scaler's threads; the
     // destination is the pooled frame's memory, which the scaler must not free.
     AVFrame* destination = av_frame_alloc();

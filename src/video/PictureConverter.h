@@ -37,7 +37,6 @@ private:
     std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
     int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
     Coding m_coding;
-    std::shared_ptr<VideoFramePool> m_pool = VideoFramePool::make();
 };
 
 }  // namespace mirovan

@@ -1,11 +1,9 @@
 #include "video/RecycledPictureMemory.h"
 
 #include <array>
-#include <map>
-#include <mutex>
-#include <vector>
+#include <new>
 
-#include "platform/core/LargeBuffer.h"
+#include "platform/core/LargeBufferShelf.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -20,62 +18,34 @@ namespace {
 constexpr std::size_t kPlanePadding = 16 + 64 - 1;
 constexpr std::size_t kPlaneAlignment = 64;
 
-// Blocks of picture memory by size, one block holding every plane of a picture. Decoders
-// of one recording ask for the same few sizes, so a released block nearly always fits the
-// next request exactly. Blocks come from `LargeBuffer`, so a picture's first use costs a
-// few huge-page faults rather than one fault per 4 KB.
-class BlockShelf {
-public:
-    AVBufferRef* take(std::size_t size) {
-        uint8_t* block = nullptr;
-        {
-            std::lock_guard lock(m_mutex);
-            if (auto idle = m_idle.find(size); idle != m_idle.end() && !idle->second.empty()) {
-                block = idle->second.back();
-                idle->second.pop_back();
-                m_idleBytes -= size;
-            }
-        }
-        if (!block)
-            block = static_cast<uint8_t*>(LargeBuffer::allocate(size));
-        if (!block)
-            return nullptr;
-        AVBufferRef* buffer = av_buffer_create(block, size, giveBack, reinterpret_cast<void*>(size), 0);
-        if (!buffer)
-            LargeBuffer::release(block, size);
-        return buffer;
-    }
+// Picture memory by size, one block holding every plane of a picture. Decoders of one
+// recording ask for the same few sizes, so a released block nearly always fits the next
+// request exactly, and a picture's first use costs a few huge-page faults rather than one
+// fault per 4 KB.
+LargeBufferShelf& pictureShelf() {
+    // Never destroyed: pictures may be released by threads still running at exit.
+    static auto* shelf = new LargeBufferShelf(kKeptRecycledPictureBytes);
+    return *shelf;
+}
 
-    std::size_t idleBytes() {
-        std::lock_guard lock(m_mutex);
-        return m_idleBytes;
-    }
+void giveBack(void* opaque, uint8_t*) {
+    auto* block = static_cast<LargeBuffer*>(opaque);
+    pictureShelf().giveBack(std::move(*block));
+    delete block;
+}
 
-    static BlockShelf& shared() {
-        // Never destroyed: pictures may be released by threads still running at exit.
-        static auto* shelf = new BlockShelf;
-        return *shelf;
+AVBufferRef* takePictureBlock(std::size_t size) {
+    LargeBuffer* block = nullptr;
+    try {
+        block = new LargeBuffer(pictureShelf().take(size));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-
-private:
-    static void giveBack(void* opaque, uint8_t* block) {
-        const auto size = reinterpret_cast<std::size_t>(opaque);
-        BlockShelf& shelf = shared();
-        {
-            std::lock_guard lock(shelf.m_mutex);
-            if (shelf.m_idleBytes + size <= kKeptRecycledPictureBytes) {
-                shelf.m_idle[size].push_back(block);
-                shelf.m_idleBytes += size;
-                return;
-            }
-        }
-        LargeBuffer::release(block, size);
-    }
-
-    std::mutex m_mutex;
-    std::map<std::size_t, std::vector<uint8_t*>> m_idle;
-    std::size_t m_idleBytes = 0;
-};
+    AVBufferRef* buffer = av_buffer_create(block->data(), size, giveBack, block, 0);
+    if (!buffer)
+        delete block;
+    return buffer;
+}
 
 // The planes laid out as FFmpeg's default allocator lays them out (widths grown until
 // every line meets the decoder's alignment and each plane padded), one after the other in
@@ -116,7 +86,7 @@ int getRecycledBuffer(AVCodecContext* decoder, AVFrame* frame, int flags) {
         frame->data[i] = nullptr;
         frame->linesize[i] = 0;
     }
-    frame->buf[0] = BlockShelf::shared().take(blockSize);
+    frame->buf[0] = takePictureBlock(blockSize);
     if (!frame->buf[0])
         return AVERROR(ENOMEM);
     for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
@@ -134,6 +104,6 @@ void useRecycledPictureMemory(AVCodecContext& decoder) {
         decoder.get_buffer2 = getRecycledBuffer;
 }
 
-std::size_t recycledPictureBytesKept() { return BlockShelf::shared().idleBytes(); }
+std::size_t recycledPictureBytesKept() { return pictureShelf().idleBytes(); }
 
 }  // namespace mirovan

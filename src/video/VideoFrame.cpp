@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/LargeBufferShelf.h"
+
 namespace mirovan {
 
 VideoFrame::VideoFrame(int width, int height, int bytesPerRow, std::vector<uint8_t> storage)
@@ -15,41 +17,33 @@ VideoFrame::VideoFrame(int width, int height, int bytesPerRow, std::vector<uint8
 VideoFrame::VideoFrame(LargeBuffer pooled, int width, int height, int bytesPerRow)
     : m_width(width), m_height(height), m_bytesPerRow(bytesPerRow), m_pooled(std::move(pooled)), m_data(m_pooled.data()) {}
 
+namespace {
+
+LargeBufferShelf& frameShelf() {
+    // Never destroyed: frames may be released by threads still running at exit.
+    static auto* shelf = new LargeBufferShelf(VideoFramePool::mostIdleBytes);
+    return *shelf;
+}
+
+}  // namespace
+
 std::shared_ptr<VideoFrame> VideoFramePool::acquire(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const int bytesPerRow = (width * 4 + 63) / 64 * 64;
     const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(height);
-    LargeBuffer storage;
-    {
-        std::lock_guard lock(m_lock);
-        if (size != m_size) {
-            m_free.clear();
-            m_size = size;
-        } else if (!m_free.empty()) {
-            storage = std::move(m_free.back());
-            m_free.pop_back();
-        }
-    }
-    if (storage.size() != size)
-        storage = LargeBuffer(size);
+    LargeBuffer storage = frameShelf().take(size);
     if (const int padding = bytesPerRow - width * 4; padding > 0)
         for (int row = 0; row < height; ++row)
             std::memset(storage.data() + static_cast<size_t>(row) * bytesPerRow + width * 4, 0, padding);
-    auto* frame = new VideoFrame(std::move(storage), width, height, bytesPerRow);
-    std::weak_ptr<VideoFramePool> pool = weak_from_this();
-    return std::shared_ptr<VideoFrame>(frame, [pool, size](VideoFrame* released) {
-        if (auto owner = pool.lock())
-            owner->recycle(std::move(released->m_pooled), size);
-        delete released;
-    });
+    return std::shared_ptr<VideoFrame>(new VideoFrame(std::move(storage), width, height, bytesPerRow),
+                                       [](VideoFrame* released) {
+                                           frameShelf().giveBack(std::move(released->m_pooled));
+                                           delete released;
+                                       });
 }
 
-void VideoFramePool::recycle(LargeBuffer storage, size_t size) {
-    std::lock_guard lock(m_lock);
-    if (size == m_size && m_free.size() < maxKept)
-        m_free.push_back(std::move(storage));
-}
+std::size_t VideoFramePool::idleBytes() { return frameShelf().idleBytes(); }
 
 std::optional<std::vector<RGBAColor>> averageColorGrid(const VideoFrame& frame, int columns, int rows) {
     if (columns < 1 || rows < 1)

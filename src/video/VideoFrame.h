@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -40,26 +39,21 @@ private:
 
 using VideoFrameRef = std::shared_ptr<const VideoFrame>;
 
-// Recycles the memory of released frames of one size, so that steady streaming does not
-// allocate per frame. Thread-safe; frames may outlive the pool.
-class VideoFramePool : public std::enable_shared_from_this<VideoFramePool> {
+// Frames whose memory comes back for reuse once the last reference is dropped, so that
+// steady streaming does not allocate per frame. The memory is shared by the whole
+// process, so a new session, reader or converter takes what the last one gave back
+// instead of fresh memory (on this program's machines a page fault per 4 KB, or a
+// costly huge-page fault, every time). Thread-safe; frames may be released anywhere.
+class VideoFramePool {
 public:
-    static std::shared_ptr<VideoFramePool> make() { return std::shared_ptr<VideoFramePool>(new VideoFramePool); }
-
     // A frame of the size; rows are 64-byte aligned. Its pixels are left as they are (an
     // earlier frame's, or never written) for the caller to write every one; the padding
-    // at the end of each row is zero. Fresh memory is huge-page backed: on this program's
-    // machines a page fault per 4 KB of a 10 MB frame costs tens of milliseconds.
-    std::shared_ptr<VideoFrame> acquire(int width, int height);
+    // at the end of each row is zero. Fresh memory is huge-page backed.
+    static std::shared_ptr<VideoFrame> acquire(int width, int height);
 
-private:
-    VideoFramePool() = default;
-    void recycle(LargeBuffer storage, size_t size);
-
-    static constexpr size_t maxKept = 8;
-    std::mutex m_lock;
-    size_t m_size = 0;
-    std::vector<LargeBuffer> m_free;
+    // Idle memory kept for later frames, over every size (about nine phone screens).
+    static constexpr std::size_t mostIdleBytes = std::size_t(96) << 20;
+    static std::size_t idleBytes();
 };
 
 // Average colours of the frame over columns x rows cells (row bands top first, cells left

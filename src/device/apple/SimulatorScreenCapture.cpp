@@ -66,12 +66,7 @@ VideoFrameRef SimulatorScreenCapture::copySurface(PixelSurface& surface) {
     const int height = surface.height();
     if (width <= 0 || height <= 0 || surface.pixelFormat() != PixelSurface::bgra || surface.bytesPerRow() <= 0)
         return nullptr;
-    if (!m_pool || m_poolWidth != width || m_poolHeight != height) {
-        m_pool = VideoFramePool::make();
-        m_poolWidth = width;
-        m_poolHeight = height;
-    }
-    std::shared_ptr<VideoFrame> frame = m_pool->acquire(width, height);
+    std::shared_ptr<VideoFrame> frame = VideoFramePool::acquire(width, height);
     if (!frame)
         return nullptr;
     const uint8_t* pixels = surface.lockForReading();

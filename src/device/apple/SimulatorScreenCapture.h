@@ -40,8 +40,8 @@ public:
 };
 
 // Copies each new framebuffer of a booted simulator into a pooled BGRA frame for
-// `onFrame`. One copy a frame, whole rows at a time; the pool is replaced only when the
-// size changes. Frames that cannot be copied are dropped without a report.
+// `onFrame`. One copy a frame, whole rows at a time. Frames that cannot be copied are
+// dropped without a report.
 class SimulatorScreenCapture {
 public:
     explicit SimulatorScreenCapture(SimulatorScreenFramework& framework, const Clock& clock);
@@ -59,7 +59,7 @@ public:
     void handleFrame();
     void handleSurfaces(std::shared_ptr<PixelSurface> surface);
 
-    // A copy of `surface` from the pool of its size; null when it cannot be made.
+    // A pooled copy of `surface`; null when it cannot be made.
     VideoFrameRef copySurface(PixelSurface& surface);
 
 private:
@@ -72,9 +72,6 @@ private:
     std::mutex m_lock;
     bool m_registered = false;
     std::shared_ptr<PixelSurface> m_surface;
-    std::shared_ptr<VideoFramePool> m_pool;
-    int m_poolWidth = 0;
-    int m_poolHeight = 0;
     AppleFrameCallback m_onFrame;
 };
 
