@@ -11,8 +11,8 @@ namespace mirovan {
 
 // Memory for the phone's video packets. Each packet is carved out of a large block right
 // after the one before, so a packet that a recording keeps costs neither a copy nor the
-// page faults of fresh small allocations; a block is freed once its last packet goes.
-// One caller at a time.
+// page faults of fresh small allocations; a block is given back once its last packet
+// goes, for any session's packets to fill again. One caller at a time.
 class PacketBlocks {
 public:
     // A packet of `size` bytes (more than 0), written by `fill` before anyone else sees it.
@@ -21,6 +21,8 @@ public:
 
     // A packet larger than a quarter block gets a block of its own.
     static constexpr std::size_t blockSize = 2u << 20;
+    // Idle blocks kept for later packets: more than a recording's group of pictures takes.
+    static constexpr std::size_t mostIdleBytes = 8 * blockSize;
 
 private:
     struct Block;

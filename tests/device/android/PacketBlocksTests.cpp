@@ -51,3 +51,18 @@ TEST(PacketBlocks, AFailedFillGivesItsRoomToTheNextPacket) {
     EXPECT_TRUE(holdsOnly(first, 10, 1));
     EXPECT_TRUE(holdsOnly(next, 20, 2));
 }
+
+// A block whose packets are all gone is filled again by later packets, of this session or
+// the next, rather than fresh memory.
+TEST(PacketBlocks, ABlockWhosePacketsAreGoneIsFilledAgainByTheNextSession) {
+    const uint8_t* firstBlock = nullptr;
+    {
+        PacketBlocks session;
+        const SharedBytes packet = filledWith(session, 100, 1);
+        firstBlock = packet.data();
+    }
+    PacketBlocks next;
+    const SharedBytes packet = filledWith(next, 100, 2);
+    EXPECT_EQ(packet.data(), firstBlock);
+    EXPECT_TRUE(holdsOnly(packet, 100, 2));
+}
