@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -96,8 +97,9 @@ ViewerRun runThroughViewer(const H264TestStream& stream, bool stall) {
     settings.setString(ScrcpySession::serverPathSetting, serverFile.string());
     AnalyticsService analytics(settings, nullptr);
     const ADBClient client = adb.client();
-    DeviceViewerModel viewer(
-        {main, settings, analytics, [client] { return client; }, std::filesystem::temp_directory_path()});
+    std::optional<DeviceViewerModel> viewerSlot;
+    DeviceViewerModel& viewer = viewerSlot.emplace(DeviceViewerModel::Services{
+        main, settings, analytics, [client] { return client; }, std::filesystem::temp_directory_path()});
 
     FrameTimes times;
     PhoneFeedHandlers recording;
@@ -142,6 +144,10 @@ ViewerRun runThroughViewer(const H264TestStream& stream, bool stall) {
     run.rate = static_cast<double>(times.published.size() - 1) / span;
     viewer.phoneFeed().attach(std::nullopt);
     hub.onFrame = nullptr;
+    // As the program's main thread would, let the tasks the viewer cancelled on its way
+    // out end, so they let go of its session, and with it of their frames and packets.
+    viewerSlot.reset();
+    main.runUntilIdle();
     std::filesystem::remove(serverFile);
     return run;
 }
