@@ -169,15 +169,21 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     std::vector<float> unused;
     std::vector<std::vector<uint8_t>> spare;
 
+    // Going forward, pictures are asked for a third of a batch at a time: the search starts
+    // while the rest decode, and less is left to search once nothing is left to decode.
+    // Going back, a whole batch at a time, since a decoder only runs forward and each
+    // smaller request would decode again from the key frame before it.
+    const bool forward = probeTimes.size() < 2 || probeTimes[1] > probeTimes[0];
+    const std::size_t step = forward ? kBatch / 3 : kBatch;
     bool ended = false;
-    for (std::size_t begin = 0; begin < probeTimes.size() && !ended; begin += kBatch) {
+    for (std::size_t begin = 0; begin < probeTimes.size() && !ended; begin += step) {
         if (stop.stop_requested())
             break;
-        const std::size_t end = std::min(begin + kBatch, probeTimes.size());
+        const std::size_t end = std::min(begin + step, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
         const std::vector<double> next(probeTimes.begin() + std::ptrdiff_t(end),
-                                       probeTimes.begin() + std::ptrdiff_t(std::min(end + kBatch, probeTimes.size())));
+                                       probeTimes.begin() + std::ptrdiff_t(std::min(end + step, probeTimes.size())));
         std::map<double, GrayPicture> grabbed = pictures(batch, next, std::exchange(spare, {}));
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
@@ -234,7 +240,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         }
         for (auto& probed : grabbed)
             spare.push_back(std::move(probed.second.gray.levels));
-        if (progress && !ended)
+        if (progress && !ended && (end % kBatch == 0 || end == probeTimes.size()))
             progress(double(progressOffset + end) / total);
     }
     pictures({}, {}, std::move(spare));

@@ -216,9 +216,9 @@ TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
     }
 }
 
-// The frames of a batch that the search is done with come back with the next batch to be
-// written over, and those of the last batch when the search ends.
-TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsProgressPerBatch) {
+// The cells of pictures the search is done with come back with the next request, to be
+// written over, and those of the last request when the search ends.
+TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsProgressPerBatchOfThirty) {
     const std::vector<float> scene = noise(1);
     Pictures pictures;
     std::vector<double> probes;
@@ -231,29 +231,37 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
                                                   [&](double p) { reports.push_back(p); });
     EXPECT_EQ(keys.size(), 45u);
     EXPECT_EQ(reports, (std::vector<double>{0.4, 0.55}));
+    // Going forward, pictures are asked for ten at a time.
+    ASSERT_EQ(pictures.asked.size(), 5u);
+    EXPECT_EQ(pictures.asked[0].size(), 10u);
+    EXPECT_EQ(pictures.asked[4].size(), 5u);
+    const auto sorted = [](std::vector<const uint8_t*> cells) {
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    // Each request announces the next, for it to be decoded meanwhile, and hands back the
+    // cells of the one before, for the next to be written over.
+    ASSERT_EQ(pictures.handedBack.size(), 6u);
+    EXPECT_TRUE(pictures.handedBack[0].empty());
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(pictures.announced[i], i + 1 < 5 ? pictures.asked[i + 1] : std::vector<double>{});
+        EXPECT_EQ(sorted(pictures.handedBack[i + 1]), sorted(pictures.served[i]));
+    }
+
+    // Going back, a whole batch at a time: a decoder only runs forward.
+    const std::vector<double> backward(probes.rbegin(), probes.rend());
+    pictures.asked.clear();
+    EXPECT_EQ(search(pictures, backward).size(), 45u);
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
-    // Each batch announces the next, for it to be decoded meanwhile.
-    EXPECT_EQ(pictures.announced[0], pictures.asked[1]);
-    EXPECT_TRUE(pictures.announced[1].empty());
-    // The next batch is written over the cells of the first.
-    EXPECT_TRUE(pictures.handedBack[0].empty());
-    std::vector<const uint8_t*> doneWith = pictures.served[0];
-    std::sort(doneWith.begin(), doneWith.end());
-    std::sort(pictures.handedBack[1].begin(), pictures.handedBack[1].end());
-    EXPECT_EQ(pictures.handedBack[1], doneWith);
-    ASSERT_EQ(pictures.handedBack.size(), 3u);
-    doneWith = pictures.served[1];
-    std::sort(doneWith.begin(), doneWith.end());
-    std::sort(pictures.handedBack[2].begin(), pictures.handedBack[2].end());
-    EXPECT_EQ(pictures.handedBack[2], doneWith);
+    EXPECT_EQ(pictures.announced[pictures.announced.size() - 2], pictures.asked[1]);
 
-    // A search that loses its way mid-batch hands that batch's cells back too.
+    // A search that loses its way mid-request hands that request's cells back too.
     pictures.shown.erase(probes[20]);
     pictures.handedBack.clear();
     EXPECT_EQ(search(pictures, probes).size(), 20u);
-    ASSERT_EQ(pictures.handedBack.size(), 2u);
-    EXPECT_EQ(pictures.handedBack[1].size(), 29u);
+    ASSERT_EQ(pictures.handedBack.size(), 4u);
+    EXPECT_EQ(pictures.handedBack[3].size(), 9u);
 
     std::stop_source stop;
     stop.request_stop();
