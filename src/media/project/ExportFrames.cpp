@@ -9,11 +9,16 @@ namespace mirovan {
 
 ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                            const MovieWriter& writer, int fps)
+    : ExportFrames(content, edits, renderer, writer, fps,
+                   std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments))) {}
+
+ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
+                           const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen)
     : m_edits(edits),
       m_renderer(renderer),
       m_writer(writer),
       m_frameTime(1.0 / fps),
-      m_screen(content.bundle.segmentFiles(content.segments)) {
+      m_screen(std::move(screen)) {
     if (edits.webcam.isVisible)
         m_webcam = std::make_unique<WebcamFrames>(content.bundle, content.webcam, true);
     // Premultiplied forms of the writer's source formats: the same bytes for an opaque
@@ -27,13 +32,21 @@ ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& ed
 
 ExportFrames::~ExportFrames() = default;
 
+std::unique_ptr<SequentialSegmentReader> ExportFrames::firstPicture(const ProjectContent& content,
+                                                                    const ProjectEdits& edits) {
+    auto screen = std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments));
+    // Asked again for the same time, the reader answers with this picture.
+    screen->frame(EditTimeline{edits.slices}.sourceTime(0));
+    return screen;
+}
+
 bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool()>& stopped) {
     const double t = static_cast<double>(index) * m_frameTime;
     const double s = m_renderer.timeline().sourceTime(t);
     ProjectRenderer::Request request;
     request.time = t;
     request.step = index == 0 ? 0 : m_frameTime;
-    if (auto shown = m_screen.frame(s)) {
+    if (auto shown = m_screen->frame(s)) {
         request.video = wrapFrameImage(shown->frame);
         request.videoTime = shown->time;
     }

@@ -26,6 +26,14 @@ class ExportFrames {
 public:
     ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                  const MovieWriter& writer, int fps);
+    // Over a reader of the recording already opened, `firstPicture` having decoded frame 0's.
+    ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
+                 const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen);
+    // The reader of `content`'s recording with frame 0's picture decoded: opening it and
+    // decoding its first pictures take a good part of a second, which can be spent while
+    // the renderer and the encoder are made.
+    static std::unique_ptr<SequentialSegmentReader> firstPicture(const ProjectContent& content,
+                                                                 const ProjectEdits& edits);
     ~ExportFrames();
 
     // Frame `index` into `frame`, one of the writer's encoder frames. False, with the
@@ -37,7 +45,7 @@ private:
     ProjectRenderer& m_renderer;
     const MovieWriter& m_writer;
     double m_frameTime;
-    SequentialSegmentReader m_screen;
+    std::unique_ptr<SequentialSegmentReader> m_screen;
     std::unique_ptr<WebcamFrames> m_webcam;
     QImage m_picture;
     std::optional<SceneFrame> m_drawn;  // what the picture shows, kept to draw only what changes

@@ -93,11 +93,13 @@ private:
 };
 
 ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
-                     std::unique_ptr<MovieWriter> writer, int fps, bool hasAudio)
+                     std::unique_ptr<MovieWriter> writer, std::unique_ptr<SequentialSegmentReader> screen, int fps,
+                     bool hasAudio)
     : m_content(std::move(content)),
       m_edits(std::move(edits)),
       m_renderer(std::move(renderer)),
       m_writer(std::move(writer)),
+      m_screen(std::move(screen)),
       m_fps(fps),
       m_hasAudio(hasAudio) {}
 
@@ -139,7 +141,7 @@ void ExportJob::finishAudioWhenDone() {
 }
 
 void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
-    ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps);
+    ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps, std::move(m_screen));
     const auto closed = [&queue] { return queue.isClosed(); };
     for (int64_t i = 0; i < count; ++i) {
         FramePtr converted = queue.spare();

@@ -17,6 +17,7 @@
 namespace mirovan {
 
 class ProjectRenderer;
+class SequentialSegmentReader;
 
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
@@ -35,8 +36,10 @@ public:
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
 
+    // `screen` reads the recording, already on frame 0's picture (`ExportFrames::firstPicture`).
     ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
-              std::unique_ptr<MovieWriter> writer, int fps, bool hasAudio);
+              std::unique_ptr<MovieWriter> writer, std::unique_ptr<SequentialSegmentReader> screen, int fps,
+              bool hasAudio);
     ~ExportJob();
 
     // max(1, ceil(duration x fps)) in 64-bit arithmetic that saturates.
@@ -63,6 +66,7 @@ private:
     ProjectEdits m_edits;
     std::unique_ptr<ProjectRenderer> m_renderer;
     std::unique_ptr<MovieWriter> m_writer;
+    std::unique_ptr<SequentialSegmentReader> m_screen;
     int m_fps;
     bool m_hasAudio;
     std::vector<float> m_left;

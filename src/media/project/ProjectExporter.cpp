@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 
+#include "media/project/ExportFrames.h"
 #include "media/project/ExportJob.h"
 #include "media/project/MediaError.h"
 #include "media/project/VideoCompressor.h"
@@ -182,6 +184,10 @@ ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, 
 
 std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
     const PixelDimensions size = prepared.size;
+    // The recording's first picture is decoded while the renderer and the encoder are made,
+    // on a core that would otherwise wait for them.
+    std::future<std::unique_ptr<SequentialSegmentReader>> screen = std::async(
+        std::launch::async, [&prepared] { return ExportFrames::firstPicture(prepared.content, prepared.edits); });
     std::unique_ptr<ProjectRenderer> renderer =
         ProjectRenderer::make(prepared.content, prepared.edits, prepared.frame, prepared.pictures, nullptr, false,
                               Size{static_cast<double>(size.width), static_cast<double>(size.height)});
@@ -194,7 +200,8 @@ std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
     if (prepared.hasAudio)
         writer->addAudioInput();
     return std::make_shared<ExportJob>(std::move(prepared.content), std::move(prepared.edits), std::move(renderer),
-                                       std::move(writer), prepared.settings.framesPerSecond(), prepared.hasAudio);
+                                       std::move(writer), screen.get(), prepared.settings.framesPerSecond(),
+                                       prepared.hasAudio);
 }
 
 void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
