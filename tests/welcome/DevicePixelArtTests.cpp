@@ -8,6 +8,7 @@
 
 #include "app/AppTestSupport.h"
 #include "welcome/art/ConcentricRings.h"
+#include "welcome/art/DevicePixels.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {
@@ -122,6 +123,25 @@ TEST(SoftLayersTest, OutlinesLaidOnWholePixelsMatchTheOutlineDrawnInPlace) {
         // Placed within a sixteenth of a pixel, with the opacity laid on the finished picture.
         EXPECT_LE(difference.largest, 8) << rect.x() << "," << rect.y() << " radius " << radius;
         EXPECT_NEAR(difference.alphaA / difference.alphaB, 1, 0.01) << rect.x() << "," << rect.y();
+    }
+}
+
+TEST(DevicePixelsTest, APictureIsLaidPixelForPixelWhateverRatioItCarries) {
+    // Two columns of colour, 4 × 4 pixels each, with the part taken from the second.
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    for (const double carried : {1.0, 2.0}) {
+        picture.setDevicePixelRatio(carried);
+        const QImage laid = render(2, {0, 0}, 1, [&](QPainter& painter) {
+            drawOnDevicePixels(painter, QPoint(10, 2), picture, QRect(2, 0, 6, 4));
+        });
+        for (int x = 8; x < 18; ++x) {
+            const QRgb expected = x < 10 || x >= 16 ? 0 : x < 12 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+            EXPECT_EQ(laid.pixel(x, 4), expected) << "carrying " << carried << ", at " << x;
+        }
     }
 }
 

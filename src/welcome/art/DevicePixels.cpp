@@ -28,7 +28,9 @@ void drawOnDevicePixels(QPainter& painter, QPoint at, const QImage& image, const
     // A world transform that cancels the rest makes painter coordinates device pixels.
     painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(at, image, source);
+    // The target's size is given: drawn at a point, a picture that carries a pixel ratio
+    // would be shrunk by it.
+    painter.drawImage(QRect(at, source.size()), image, source);
     painter.restore();
 }
 
