@@ -160,15 +160,17 @@ MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1,
         _mm_storeu_si128(reinterpret_cast<__m128i*>(luma1 + x),
                          _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, c.shift),
                                             avx2Lumas(bottom[1], yFactors, yOffset, c.shift)));
-        // Each block's sums of B, G, R over its four pixels (at most 1020).
+        // Each block's sums of B, G, R over its four pixels (at most 1020). The high half is
+        // folded onto the low one by unpacking: a byte shift needs its count folded to an
+        // immediate, which an unoptimised build does not do.
         __m256i blocks[2];
         for (int half = 0; half < 2; ++half) {
             const __m256i left =
                 _mm256_add_epi16(_mm256_unpacklo_epi8(top[half], zero), _mm256_unpacklo_epi8(bottom[half], zero));
             const __m256i right =
                 _mm256_add_epi16(_mm256_unpackhi_epi8(top[half], zero), _mm256_unpackhi_epi8(bottom[half], zero));
-            blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_srli_si256(left, 8)),
-                                                 _mm256_add_epi16(right, _mm256_srli_si256(right, 8)));
+            blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_unpackhi_epi64(left, left)),
+                                                 _mm256_add_epi16(right, _mm256_unpackhi_epi64(right, right)));
         }
         const __m256i uSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], uFactors), blockOrder);
         const __m256i vSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], vFactors), blockOrder);
@@ -217,15 +219,17 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
         }
         _mm_storel_epi64(reinterpret_cast<__m128i*>(luma0 + x), lumaBytes(top[0], top[1]));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(luma1 + x), lumaBytes(bottom[0], bottom[1]));
-        // Each block's sums of B, G, R over its four pixels (at most 1020).
+        // Each block's sums of B, G, R over its four pixels (at most 1020). The high half is
+        // folded onto the low one by unpacking: a byte shift needs its count folded to an
+        // immediate, which an unoptimised build does not do.
         __m128i blocks[2];
         for (int half = 0; half < 2; ++half) {
             const __m128i left =
                 _mm_add_epi16(_mm_unpacklo_epi8(top[half], zero), _mm_unpacklo_epi8(bottom[half], zero));
             const __m128i right =
                 _mm_add_epi16(_mm_unpackhi_epi8(top[half], zero), _mm_unpackhi_epi8(bottom[half], zero));
-            blocks[half] = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_srli_si128(left, 8)),
-                                              _mm_add_epi16(right, _mm_srli_si128(right, 8)));
+            blocks[half] = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_unpackhi_epi64(left, left)),
+                                              _mm_add_epi16(right, _mm_unpackhi_epi64(right, right)));
         }
         const auto chroma = [&](__m128i factors) {
             const __m128i sums =
