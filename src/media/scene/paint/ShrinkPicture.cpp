@@ -27,9 +27,11 @@ struct NextRows {
 };
 
 // Always inlined: a call left standing counts as doing nothing and is dropped.
+// The compiler's own prefetch (read, keep in every cache level, as `_MM_HINT_T0`) rather
+// than the intrinsic, whose hint an unoptimised build does not fold to a constant.
 [[gnu::always_inline]] inline void fetchAhead(const NextRows& next, int x) {
-    _mm_prefetch(reinterpret_cast<const char*>(next.upper + 2 * x), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(next.lower + 2 * x), _MM_HINT_T0);
+    __builtin_prefetch(next.upper + 2 * x, 0, 3);
+    __builtin_prefetch(next.lower + 2 * x, 0, 3);
 }
 
 // Sixteen source pixels of each row give eight, as the loop below gives four. Returns the
