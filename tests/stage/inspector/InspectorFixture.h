@@ -12,7 +12,7 @@ namespace mirovan::inspectortest {
 
 // What the inspector's sections stand on: a device viewer without adb and a look that
 // counts its saves.
-struct InspectorFixture : ::testing::Test {
+struct StageInspectorFixture : ::testing::Test {
     bool applicationReady = (apptest::ensureApplication(), true);
     InMemorySettingsStore settings;
     ManualExecutor executor;

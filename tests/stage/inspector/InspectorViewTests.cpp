@@ -51,7 +51,7 @@ const std::filesystem::path& skinRoot() {
     return folder.path();
 }
 
-struct InspectorViewTest : inspectortest::InspectorFixture {
+struct InspectorViewTest : inspectortest::StageInspectorFixture {
     // Sections carry no meta-object of their own, so they are told apart by their type.
     template <class Section>
     Section* section() const {

@@ -48,7 +48,7 @@ struct SkinFolder {
     test::TemporaryFolder folder;
 };
 
-struct PhoneSectionTest : inspectortest::InspectorFixture {
+struct PhoneSectionTest : inspectortest::StageInspectorFixture {
     PhoneSectionTest() {
         executor.runUntilIdle();  // the skins are found
         device.videoSize = Size{1080, 2400};
