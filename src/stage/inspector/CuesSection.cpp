@@ -125,12 +125,6 @@ void CuesSection::edit(const Uuid& cue) {
     auto* editor = new CueEditor(m_settings, cue, m_installedApps, m_main, popover);
     editor->onGone = [popover] { QMetaObject::invokeMethod(popover, &QWidget::close, Qt::QueuedConnection); };
     layout->addWidget(editor);
-    connect(popover, &QObject::destroyed, this, [this, popover] {
-        if (m_popover == popover) {
-            m_popover = nullptr;
-            m_editor = nullptr;
-        }
-    });
     m_popover = popover;
     m_editor = editor;
     QWidget* anchor = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -44,8 +45,10 @@ private:
     QToolButton* m_add;
     std::vector<QWidget*> m_rows;
     std::vector<Uuid> m_shownIDs;
-    Popover* m_popover = nullptr;
-    CueEditor* m_editor = nullptr;
+    // Guarded pointers: the popover deletes itself on close or goes with this section.
+    // A destroyed() handler would instead run while this section is half destroyed.
+    QPointer<Popover> m_popover;
+    QPointer<CueEditor> m_editor;
 };
 
 }  // namespace mirovan

@@ -90,9 +90,12 @@ void CurrentAppSection::confirmClear(const std::string& package) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* clear = box->addButton(QStringLiteral("Clear Data"), QMessageBox::DestructiveRole);
     connect(clear, &QPushButton::clicked, this, [this, package] { run(m_apps.clearAppData(package)); });
-    connect(box, &QObject::destroyed, this, [this] { m_confirmation = nullptr; });
     m_confirmation = box;
     box->open();
+}
+
+QMessageBox* CurrentAppSection::confirmation() const {
+    return m_confirmation;
 }
 
 void CurrentAppSection::refresh() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     QComboBox* language() const { return m_language; }
     const std::vector<DeviceButtonTile*>& tiles() const { return m_tiles; }
     // The open Clear Data confirmation, or null.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    QMessageBox* confirmation() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +49,8 @@ private:
     QComboBox* m_language;
     QWidget* m_tileGrid;
     std::vector<DeviceButtonTile*> m_tiles;
-    QMessageBox* m_confirmation = nullptr;
+    // Guarded pointer: the box deletes itself on close or goes with this section.
+    QPointer<QMessageBox> m_confirmation;
     std::optional<TaskHandle> m_refreshing;
     std::vector<TaskHandle> m_actions;
     std::vector<Connection> m_connections;

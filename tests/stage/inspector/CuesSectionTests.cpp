@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include "app/AppTestSupport.h"
@@ -124,6 +126,28 @@ TEST_F(CuesSectionTest, AnOpenAppCueChoosesFromTheInstalledApps) {
     apps->activated(0);
     EXPECT_EQ(cue(0).action, (CueAction{CueAction::OpenApp{""}}));
     EXPECT_EQ(editor->field("Package")->text(), "");
+}
+
+TEST_F(CuesSectionTest, AnEditorLivesUntilTheNextOneOrItsSectionGoes) {
+    section.addCue(cueTemplates()[0]);
+    section.addCue(cueTemplates()[2]);
+    section.edit(cue(0).id);
+    const QPointer<CueEditor> first = section.openEditor();
+    section.edit(cue(1).id);
+    CueEditor* second = section.openEditor();
+    ASSERT_NE(second, first.data());
+    // The first popover is deleted later; its going leaves the second in place.
+    EXPECT_TRUE(x11test::pumpUntil([&] { return first.isNull(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(section.openEditor(), second);
+
+    // A section deleted with its editor open takes the popover along.
+    auto* other = new CuesSection{look, [](int) {}, installed, main};
+    other->edit(cue(0).id);
+    const QPointer<CueEditor> open = other->openEditor();
+    ASSERT_FALSE(open.isNull());
+    delete other;
+    EXPECT_TRUE(open.isNull());
 }
 
 }  // namespace
