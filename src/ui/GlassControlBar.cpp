@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/ChildrenOfType.h"
 #include "ui/PanelBackground.h"
 #include "ui/SymbolIcons.h"
 
@@ -129,7 +130,7 @@ void GlassControlBar::setAxis(Qt::Orientation axis) {
         setMinimumSize(columnWidth, 0);
         setMaximumSize(columnWidth, QWIDGETSIZE_MAX);
     }
-    for (ControlBarDivider* divider : findChildren<ControlBarDivider*>(Qt::FindDirectChildrenOnly))
+    for (ControlBarDivider* divider : childrenOfType<ControlBarDivider>(this, Qt::FindDirectChildrenOnly))
         divider->updateGeometry();
     update();
 }

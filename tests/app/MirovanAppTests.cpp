@@ -15,6 +15,7 @@
 #include "app/agent/AgentsToolbarButton.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
+#include "ui/ChildrenOfType.h"
 #include "welcome/WelcomeView.h"
 
 namespace mirovan {
@@ -92,7 +93,7 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     for (const char* id : {"library", "welcome", "phone-setup", "logcat", "settings"})
         app->openWindow(id);
 
-    const auto* library = app->window("library")->findChild<LibraryView*>();
+    const auto* library = childOfType<LibraryView>(app->window("library"));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(&library->library, &model.library());
     EXPECT_EQ(&library->recorder, &model.presentation().recorder());
@@ -100,21 +101,21 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     library->onOpen("/p/from-library.mirovan");
     EXPECT_NE(app->editorWindow("/p/from-library.mirovan"), nullptr);
 
-    const auto* welcome = app->window("welcome")->findChild<WelcomeView*>();
+    const auto* welcome = childOfType<WelcomeView>(app->window("welcome"));
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(&welcome->analytics, &analytics);
     EXPECT_EQ(&welcome->settings, &settings);
     EXPECT_EQ(&welcome->importFlow, &model.videoImport());
     EXPECT_EQ(&welcome->scenes, app.get());
 
-    const auto* phoneSetup = app->window("phone-setup")->findChild<PhoneSetupView*>();
+    const auto* phoneSetup = childOfType<PhoneSetupView>(app->window("phone-setup"));
     ASSERT_NE(phoneSetup, nullptr);
     EXPECT_EQ(&phoneSetup->device, &model.device());
-    const auto* logcat = app->window("logcat")->findChild<LogcatView*>();
+    const auto* logcat = childOfType<LogcatView>(app->window("logcat"));
     ASSERT_NE(logcat, nullptr);
     EXPECT_EQ(&logcat->logcat, &model.logcat());
     EXPECT_EQ(&logcat->device, &model.device());
-    auto* settingsView = app->window("settings")->findChild<SettingsView*>();
+    auto* settingsView = childOfType<SettingsView>(app->window("settings"));
     ASSERT_NE(settingsView, nullptr);
     const bool sharing = analytics.isEnabled();
     settingsView->usageSwitch().click();
@@ -132,7 +133,7 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     EXPECT_TRUE(settings.boolValue(AppModel::kFirstExportKey, false));
 
     // The stage toolbar's agents button opens the access panel on the model's controller.
-    auto* agents = app->window("stage")->findChild<AgentsToolbarButton*>();
+    auto* agents = childOfType<AgentsToolbarButton>(app->window("stage"));
     ASSERT_NE(agents, nullptr);
     agents->click();
     EXPECT_TRUE(agents->isPresented());

@@ -20,6 +20,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "ui/ChildrenOfType.h"
 #include "ui/X11TestInput.h"
 #include "welcome/WelcomeView.h"
 
@@ -115,7 +116,7 @@ protected:
     LibraryView* openLibrary() {
         app->openWindow("library");
         QWidget* window = app->window("library");
-        return window ? window->findChild<LibraryView*>() : nullptr;
+        return window ? childOfType<LibraryView>(window) : nullptr;
     }
 
     HostileLibrary library;

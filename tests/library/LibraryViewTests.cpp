@@ -31,6 +31,7 @@
 #include "platform/TemporaryFolder.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(LibraryViewTest, ADroppedRecordingOpensTheSheetAndConfirmingImportsAndLis
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("importDropOverlay"))->isVisible());
 
     ImportVideoSheet* sheet = nullptr;
-    ASSERT_TRUE(pump(main, [&] { return (sheet = view->findChild<ImportVideoSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(pump(main, [&] { return (sheet = childOfType<ImportVideoSheet>(view.get())) && sheet->isVisible(); }));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("importDeviceName"))->text(), QStringLiteral("iPhone 14 Pro \u2013 16"));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("importDeviceSource"))->text(),
               QStringLiteral("Matched by screen size"));
@@ -217,7 +218,7 @@ TEST_F(LibraryViewTest, ADroppedRecordingOpensTheSheetAndConfirmingImportsAndLis
     ASSERT_TRUE(pump(main, [&] { return app->library().items.get().size() == 1; }));
     EXPECT_EQ(app->library().items.get()[0].bundle.url(), root / "Screen.mirovan");
     EXPECT_TRUE(app->library().items.get()[0].meta.isImported());
-    EXPECT_EQ(view->findChild<ImportVideoSheet*>(), nullptr);
+    EXPECT_EQ(childOfType<ImportVideoSheet>(view.get()), nullptr);
 
     // The card's still is the source's middle frame.
     const std::optional<QImage> still = recordingThumbnail(ProjectBundle(root / "Screen.mirovan"), LibraryStills::kMaximumSize);
@@ -260,7 +261,7 @@ TEST_F(LibraryViewTest, TheSheetWritesChoicesIntoTheFlowAndEscapeCancelsOnlyWhil
     app->videoImport().setPending(video);
     app->videoImport().setOptions({std::nullopt, true});
     ImportVideoSheet* sheet = nullptr;
-    ASSERT_TRUE(pump(main, [&] { return (sheet = view->findChild<ImportVideoSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(pump(main, [&] { return (sheet = childOfType<ImportVideoSheet>(view.get())) && sheet->isVisible(); }));
     auto* source = sheet->findChild<QLabel*>(QStringLiteral("importDeviceSource"));
     EXPECT_EQ(source->text(), QStringLiteral("Uses your current frame style"));
     app->videoImport().setOptions({IPhoneDisplay::all().front(), false});
@@ -270,7 +271,7 @@ TEST_F(LibraryViewTest, TheSheetWritesChoicesIntoTheFlowAndEscapeCancelsOnlyWhil
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(sheet, &escape);
-    ASSERT_TRUE(pump(main, [&] { return !view->findChild<ImportVideoSheet*>(); }));
+    ASSERT_TRUE(pump(main, [&] { return !childOfType<ImportVideoSheet>(view.get()); }));
     EXPECT_FALSE(app->videoImport().pending());
     EXPECT_FALSE(std::filesystem::exists(root));
 }

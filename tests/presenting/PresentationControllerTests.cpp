@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include "presenting/PresentationFixture.h"
 #include "stage/canvas/StageCanvas.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(PresentationControllerTests, TheFloatingSettingsOfferOnlySkinsOfThePhones
     FloatingSettingsPopover popover(presentation, appearance, frames, device, &settings);
     EXPECT_EQ(popover.size(), QSize(320, 460));
     ASSERT_NE(popover.form(), nullptr);
-    auto* phone = popover.form()->findChild<FloatingPhoneSection*>();
+    auto* phone = childOfType<FloatingPhoneSection>(popover.form());
     ASSERT_NE(phone, nullptr);
     // No skins here: only the two kinds of drawn frame, and no divider.
     EXPECT_EQ(phone->frameChoices(), (std::vector<FrameSelection>{FrameSelection::automatic(), FrameSelection::generic()}));
@@ -147,7 +148,7 @@ TEST_F(PresentationControllerTests, TheFloatingSettingsOfferOnlySkinsOfThePhones
     emit phone->framePicker()->activated(1);
     EXPECT_EQ(appearance.value().frameSelection, FrameSelection::generic());
     // A drawn frame shows its style section.
-    EXPECT_NE(popover.form()->findChild<FrameStyleSection*>(), nullptr);
+    EXPECT_NE(childOfType<FrameStyleSection>(popover.form()), nullptr);
 
     popover.picker().segment(1)->click();
     EXPECT_EQ(storedInspectorTab(settings), InspectorTab::live);
@@ -309,7 +310,7 @@ TEST_F(PresentationControllerTests, ThePresentationWindowShowsTheStageForOutputA
     ASSERT_NE(presentation.presentationWindow(), nullptr);
     EXPECT_TRUE(presentation.isPresentingInWindow.get());
     EXPECT_EQ(events, (std::vector<std::string>{"presentation_started mode=window"}));
-    const auto* canvas = presentation.presentationWindow()->findChild<PresentationCanvasView*>();
+    const auto* canvas = childOfType<PresentationCanvasView>(presentation.presentationWindow());
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(presentation.presentationWindow()->windowTitle(), "Mirovan Presentation");
 

@@ -10,6 +10,7 @@
 #include "editor/inspector/InspectorStyle.h"
 #include "stage/inspector/FrameGalleryTile.h"
 #include "stage/inspector/FramePreviews.h"
+#include "ui/ChildrenOfType.h"
 #include "ui/SearchField.h"
 
 namespace mirovan {
@@ -68,7 +69,7 @@ FramePickerPopover::FramePickerPopover(DeviceFrameService& frames, AppearanceSet
     const auto rebuildNow = [this](const auto&...) { rebuild(); };
     m_connections.push_back(frames.skinsFound().connect(rebuildNow));
     m_connections.push_back(frames.thumbnailsChanged().connect([this] {
-        for (QWidget* tile : m_scroll->widget()->findChildren<FrameGalleryTile*>())
+        for (QWidget* tile : childrenOfType<FrameGalleryTile>(m_scroll->widget()))
             tile->update();
     }));
     m_connections.push_back(settings.observe(rebuildNow));

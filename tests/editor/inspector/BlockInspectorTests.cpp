@@ -49,8 +49,8 @@ protected:
             throw std::runtime_error("another inspector is shown");
         return *pane;
     }
-    QString detail() { return part<InspectorHeader>(inspector->content())->detail(); }
-    QString title() { return part<InspectorHeader>(inspector->content())->title(); }
+    QString detail() { return childOfType<InspectorHeader>(inspector->content())->detail(); }
+    QString title() { return childOfType<InspectorHeader>(inspector->content())->title(); }
     // Closes the editor and reads what it saved.
     ProjectEdits saved() {
         inspector.reset();
@@ -66,7 +66,7 @@ TEST_F(BlockInspectorTest, AudioLevelShowsAsPercentOrMutedAndADragIsOneStep) {
     auto& audio = shown<AudioInspector>();
     EXPECT_EQ(title(), "Microphone");
     EXPECT_EQ(detail(), "100% volume");
-    auto* volume = part<ValueSlider>(&audio);
+    auto* volume = childOfType<ValueSlider>(&audio);
     for (double v : {1.1, 1.3, 1.5})
         volume->moveTo(v);
     settle();
@@ -230,7 +230,7 @@ TEST_F(BlockInspectorTest, TypedTimesCommitOnReturnFocusLossAndClosingButNeverWh
     change([&](ProjectEdits& e) { e.captions = {line}; });
     model->setSelection(EditorSelection::caption(line.id));
     auto timing = [this] {
-        auto* section = part<TimingSection>(&shown<CaptionInspector>());
+        auto* section = childOfType<TimingSection>(&shown<CaptionInspector>());
         if (!section)
             throw std::runtime_error("no timing section");
         return section;
@@ -263,7 +263,7 @@ TEST_F(BlockInspectorTest, ATimeTypedForABlockReachesItAfterTheSelectionMovedOn)
     second.start = 30, second.end = 32, second.text = "B";
     change([&](ProjectEdits& e) { e.captions = {first, second}; });
     model->setSelection(EditorSelection::caption(first.id));
-    auto* timing = part<TimingSection>(&shown<CaptionInspector>());
+    auto* timing = childOfType<TimingSection>(&shown<CaptionInspector>());
     retype(timing->startField(), "5");
     model->setSelection(EditorSelection::caption(second.id));
     settle();

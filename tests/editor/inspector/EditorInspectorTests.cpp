@@ -137,7 +137,7 @@ TEST_F(EditorInspectorTest, ChoosingATabClearsTheSelectionButChoosingSelectionCh
     model->setSelection(EditorSelection::caption(caption.id));
     settle();
     EXPECT_EQ(currentTab(), "Selection");
-    auto* header = part<InspectorHeader>(inspector->content());
+    auto* header = childOfType<InspectorHeader>(inspector->content());
     ASSERT_NE(header, nullptr);
     header->closeButton()->click();
     settle();

@@ -16,6 +16,7 @@
 #include "editor/model/EditorTestSupport.h"
 #include "model/project/edit/SliceFixture.h"
 #include "platform/core/ManualExecutor.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan::inspectortest {
 
@@ -57,27 +58,10 @@ protected:
     std::shared_ptr<EditorModel> model;
 };
 
-// The children of `root` of one of our widget classes, which carry no meta-object of
-// their own (so Qt's findChild cannot tell them from any other widget), in tree order.
-template <class Part>
-std::vector<Part*> parts(QWidget* root) {
-    std::vector<Part*> found;
-    for (QWidget* widget : root->findChildren<QWidget*>())
-        if (auto* part = dynamic_cast<Part*>(widget))
-            found.push_back(part);
-    return found;
-}
-
-template <class Part>
-Part* part(QWidget* root) {
-    const auto found = parts<Part>(root);
-    return found.empty() ? nullptr : found.front();
-}
-
 // The first child of `root` of that type whose text (or accessible name) is `text`.
 template <class Widget>
 Widget* findByText(QWidget* root, const QString& text) {
-    for (Widget* widget : root->findChildren<Widget*>()) {
+    for (Widget* widget : childrenOfType<Widget>(root)) {
         if (!widget->isVisibleTo(root))
             continue;
         if constexpr (requires { widget->text(); }) {

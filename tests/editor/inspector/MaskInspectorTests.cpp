@@ -115,7 +115,7 @@ TEST_F(MaskInspectorTest, AStillMaskOffersTheWaysOfFollowingAndSaysFollowingIsNo
     show(plainMask());
     auto* motion = pane().motion();
     EXPECT_EQ(motion->choice(), MaskMotionMode::stay);
-    EXPECT_EQ(parts<MaskMotionModeRow>(motion).size(), 4u);
+    EXPECT_EQ(childrenOfType<MaskMotionModeRow>(motion).size(), 4u);
     EXPECT_TRUE(showsText(motion, "Drag the frame in the preview to place it."));
     EXPECT_EQ(button(motion, "Follow Content"), nullptr);
 
@@ -150,13 +150,13 @@ TEST_F(MaskInspectorTest, WithoutModelsFollowShapeOffersTheDownloadWhichSaysItIs
     for (QLabel* label : motion->findChildren<QLabel*>())
         noted |= label->text().contains("Needs a one-time 52.1 MB download");
     EXPECT_TRUE(noted);
-    auto* card = part<SmartMaskDownloadCard>(motion);
+    auto* card = childOfType<SmartMaskDownloadCard>(motion);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->state().title, "Download smart masks");
     button(card, "Download")->click();
     ASSERT_TRUE(main.runUntil([&] { return model->smartMaskSetup()->phase().get().failure.has_value(); }));
     settle();
-    card = part<SmartMaskDownloadCard>(pane().motion());
+    card = childOfType<SmartMaskDownloadCard>(pane().motion());
     EXPECT_EQ(card->state().title, "Download didn't finish");
     EXPECT_EQ(card->state().detail, "The smart mask download isn't available right now. Try again later.");
     EXPECT_TRUE(card->state().isWarning);
@@ -186,34 +186,34 @@ TEST_F(MaskInspectorTest, AFollowedPathCountsItsGuessedMomentsAndConfirmsThemOne
     show(mask);
     auto* motion = pane().motion();
     EXPECT_TRUE(showsText(motion, "Following content"));
-    auto* check = part<MaskCheckRow>(motion);
+    auto* check = childOfType<MaskCheckRow>(motion);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->text(), "2 moments");
     EXPECT_FALSE(check->looksRight()->isVisibleTo(check));
 
     model->setPlayhead(0);
     settle();
-    check = part<MaskCheckRow>(pane().motion());
+    check = childOfType<MaskCheckRow>(pane().motion());
     check->next()->click();
     settle();
     EXPECT_NEAR(model->playhead().get(), 2, 1e-9);
-    check = part<MaskCheckRow>(pane().motion());
+    check = childOfType<MaskCheckRow>(pane().motion());
     EXPECT_EQ(check->text(), "1 of 2 \u00B7 0:02.0");
     ASSERT_TRUE(check->looksRight()->isVisibleTo(check));
     check->looksRight()->click();
     settle();
     // Confirmed, and on to the next moment.
-    check = part<MaskCheckRow>(pane().motion());
+    check = childOfType<MaskCheckRow>(pane().motion());
     EXPECT_EQ(check->text(), "1 of 1 \u00B7 0:05.0");
     model->setPlayhead(0);
     settle();
-    EXPECT_EQ(part<MaskCheckRow>(pane().motion())->text(), "1 moment");
+    EXPECT_EQ(childOfType<MaskCheckRow>(pane().motion())->text(), "1 moment");
 
     // Stop Following keeps the rectangle where the path is, without the path.
     button(pane().motion(), "Stop Following")->click();
     settle();
     EXPECT_TRUE(model->edits().masks[0].track.empty());
-    EXPECT_EQ(parts<MaskMotionModeRow>(pane().motion()).size(), 4u);
+    EXPECT_EQ(childrenOfType<MaskMotionModeRow>(pane().motion()).size(), 4u);
 }
 
 TEST(SmartMaskCardState, FollowsTheInstallersStateAndTheActionsItWasGiven) {

@@ -187,7 +187,7 @@ TEST_F(MaskPickingInspectorTest, CancellingAChangeOfSelectionKeepsTheStoredMaskA
 TEST_F(MaskPickingInspectorTest, AFailedLoadShowsTheModelCardWhoseRetryRunsTheSelectorAgain) {
     model->addMaskAtPlayhead(MaskStyle::blur);
     settle();
-    auto* card = part<SmartMaskDownloadCard>(&picking());
+    auto* card = childOfType<SmartMaskDownloadCard>(&picking());
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->isVisibleTo(&picking()));
     analysis->loadFails = true;

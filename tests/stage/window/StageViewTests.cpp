@@ -61,6 +61,7 @@
 #include "stage/window/StageView.h"
 #include "media/scene/paint/GradientPainter.h"
 #include "model/look/GradientPreset.h"
+#include "ui/ChildrenOfType.h"
 #include "ui/SymbolIcons.h"
 #include "ui/X11TestInput.h"
 
@@ -124,7 +125,7 @@ protected:
         platform.projectsFolder = folder / "projects";
         app = std::make_unique<MirovanApp>(AppDelegate::Services{platform, crashReporter, otherCopies, {}});
         app->launch({});
-        view = app->window("stage")->findChild<StageView*>();
+        view = childOfType<StageView>(app->window("stage"));
     }
     ~StageViewTest() override { app.reset(); }
 
