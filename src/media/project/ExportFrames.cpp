@@ -7,10 +7,19 @@
 
 namespace mirovan {
 
+namespace {
+
+// The pictures are read on a thread of their own, so the decoder need not spread itself.
+std::unique_ptr<SequentialSegmentReader> screenReader(const ProjectContent& content) {
+    return std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments), std::nullopt,
+                                                     DecoderThreads::one);
+}
+
+}  // namespace
+
 ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                            const MovieWriter& writer, int fps)
-    : ExportFrames(content, edits, renderer, writer, fps,
-                   std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments))) {}
+    : ExportFrames(content, edits, renderer, writer, fps, screenReader(content)) {}
 
 ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                            const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen)
@@ -18,7 +27,7 @@ ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& ed
       m_renderer(renderer),
       m_writer(writer),
       m_frameTime(1.0 / fps),
-      m_screen(std::move(screen)) {
+      m_screen(std::move(screen), renderer.timeline(), fps) {
     if (edits.webcam.isVisible)
         m_webcam = std::make_unique<WebcamFrames>(content.bundle, content.webcam, true);
     // Premultiplied forms of the writer's source formats: the same bytes for an opaque
@@ -34,7 +43,7 @@ ExportFrames::~ExportFrames() = default;
 
 std::unique_ptr<SequentialSegmentReader> ExportFrames::firstPicture(const ProjectContent& content,
                                                                     const ProjectEdits& edits) {
-    auto screen = std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments));
+    auto screen = screenReader(content);
     // Asked again for the same time, the reader answers with this picture.
     screen->frame(EditTimeline{edits.slices}.sourceTime(0));
     return screen;
@@ -46,7 +55,7 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     ProjectRenderer::Request request;
     request.time = t;
     request.step = index == 0 ? 0 : m_frameTime;
-    if (auto shown = m_screen->frame(s)) {
+    if (auto shown = m_screen.next()) {
         request.video = wrapFrameImage(shown->frame);
         request.videoTime = shown->time;
     }

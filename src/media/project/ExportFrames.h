@@ -7,9 +7,9 @@
 
 #include <QImage>
 
+#include "media/project/ExportScreenPictures.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/ProjectContent.h"
-#include "media/project/SequentialSegmentReader.h"
 #include "media/scene/SceneFrame.h"
 #include "model/project/edit/ProjectEdits.h"
 
@@ -26,7 +26,8 @@ class ExportFrames {
 public:
     ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                  const MovieWriter& writer, int fps);
-    // Over a reader of the recording already opened, `firstPicture` having decoded frame 0's.
+    // Over a reader of the recording already opened on one decoding thread, `firstPicture`
+    // having decoded frame 0's.
     ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                  const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen);
     // The reader of `content`'s recording with frame 0's picture decoded: opening it and
@@ -45,7 +46,7 @@ private:
     ProjectRenderer& m_renderer;
     const MovieWriter& m_writer;
     double m_frameTime;
-    std::unique_ptr<SequentialSegmentReader> m_screen;
+    ExportScreenPictures m_screen;
     std::unique_ptr<WebcamFrames> m_webcam;
     QImage m_picture;
     std::optional<SceneFrame> m_drawn;  // what the picture shows, kept to draw only what changes

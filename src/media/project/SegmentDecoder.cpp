@@ -36,7 +36,7 @@ int SegmentDecoder::displayQuarterTurns(const AVStream* stream) {
     return static_cast<int>(turns < 0 ? turns + 4 : turns);
 }
 
-SegmentDecoder::SegmentDecoder(const ConfinedPath& file, PictureMemory memory)
+SegmentDecoder::SegmentDecoder(const ConfinedPath& file, PictureMemory memory, DecoderThreads threads)
     : m_input(file), m_stream(m_input.firstStream(AVMEDIA_TYPE_VIDEO)) {
     if (m_stream < 0)
         throw MediaError("No video in " + file.string(), AVERROR_STREAM_NOT_FOUND);
@@ -44,7 +44,7 @@ SegmentDecoder::SegmentDecoder(const ConfinedPath& file, PictureMemory memory)
     m_timeBase = stream->time_base;
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     m_frameDuration = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 30;
-    m_decoder = m_input.openDecoder(m_stream, 0, memory);
+    m_decoder = m_input.openDecoder(m_stream, threads == DecoderThreads::one ? 1 : 0, memory);
     m_quarterTurns = displayQuarterTurns(stream);
     m_packet = makePacket();
     // Other streams are never read.

@@ -29,8 +29,9 @@ std::size_t bytesOf(const VideoFrameRef& frame) {
 
 }  // namespace
 
-SequentialSegmentReader::SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize)
-    : m_segments(std::move(segments)), m_maximumSize(maximumSize) {}
+SequentialSegmentReader::SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize,
+                                                 DecoderThreads threads)
+    : m_segments(std::move(segments)), m_maximumSize(maximumSize), m_threads(threads) {}
 
 SequentialSegmentReader::~SequentialSegmentReader() = default;
 
@@ -63,7 +64,7 @@ void SequentialSegmentReader::open(size_t index, double time) {
         return;
     }
     try {
-        auto reading = std::make_unique<SegmentDecoder>(segment.path);
+        auto reading = std::make_unique<SegmentDecoder>(segment.path, PictureMemory::recycled, m_threads);
         reading->seek(std::max(0.0, time - segment.start - kSeekLeadIn));
         m_reading = std::move(reading);
         m_readingCancelled = false;

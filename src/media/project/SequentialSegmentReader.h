@@ -33,7 +33,8 @@ class SequentialSegmentReader {
 public:
     // Frames are BGRA; with a maximum size they are scaled down (never up) to fit it,
     // with even sides, in the same pass that converts them.
-    SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize = std::nullopt);
+    SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize = std::nullopt,
+                            DecoderThreads threads = DecoderThreads::several);
     ~SequentialSegmentReader();
 
     std::optional<TimedFrame> frame(double time, double tolerance = 0);
@@ -58,6 +59,7 @@ private:
 
     std::vector<SegmentFile> m_segments;
     std::optional<Size> m_maximumSize;
+    DecoderThreads m_threads;
     std::optional<size_t> m_index;
     std::unique_ptr<SegmentDecoder> m_reading;
     bool m_readingCancelled = false;

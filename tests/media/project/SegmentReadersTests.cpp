@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fakes/H264TestStream.h"
 #include "media/MediaTestSupport.h"
+#include "media/project/ExportScreenPictures.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
 #include "video/VideoDecoder.h"
@@ -79,6 +82,47 @@ TEST_F(SegmentReadersTest, AToleratedTimeTakesANearPictureAndKeptOnesBehind) {
         ASSERT_TRUE(frame) << "at " << step.request;
         EXPECT_NEAR(frame->time, step.expected, 1e-6) << "at " << step.request << " within " << step.tolerance;
     }
+}
+
+// Read ahead on a thread of their own, an export's pictures are the ones a reader of its
+// own gives at each frame's time: through a stretch between the files, where there is
+// none, a slice at double speed in the second file, and frames past the end.
+TEST_F(SegmentReadersTest, ExportPicturesReadAheadAreTheReadersPicturesAtEachFrameTime) {
+    ClipSlice opening, between, spedUp;
+    opening.end = 0.3;
+    between.start = 1.5;
+    between.end = 1.8;
+    spedUp.start = 2.2;
+    spedUp.end = 3.6;
+    spedUp.speed = 2;
+    const EditTimeline timeline{{opening, between, spedUp}};
+    constexpr int kFps = 20;
+    ExportScreenPictures ahead(std::make_unique<SequentialSegmentReader>(segments(), std::nullopt, DecoderThreads::one),
+                               timeline, kFps);
+    SequentialSegmentReader reader(segments());
+    const auto sameBytes = [](const VideoFrameRef& a, const VideoFrameRef& b) {
+        if (a->width() != b->width() || a->height() != b->height())
+            return false;
+        for (int y = 0; y < a->height(); ++y)
+            if (std::memcmp(a->data() + y * a->bytesPerRow(), b->data() + y * b->bytesPerRow(), 4 * a->width()) != 0)
+                return false;
+        return true;
+    };
+    int missing = 0;
+    for (int i = 0; i < 40; ++i) {
+        // Frame times as the export works them out.
+        const auto expected = reader.frame(timeline.sourceTime(i * (1.0 / kFps)));
+        const auto picture = ahead.next();
+        ASSERT_EQ(picture.has_value(), expected.has_value()) << "frame " << i;
+        if (!expected) {
+            ++missing;
+            continue;
+        }
+        EXPECT_EQ(picture->time, expected->time) << "frame " << i;
+        EXPECT_TRUE(sameBytes(picture->frame, expected->frame)) << "frame " << i;
+    }
+    EXPECT_GT(missing, 0);
+    // Destroying it now stops a reading that waits for its pictures to be taken.
 }
 
 TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {

@@ -1,0 +1,52 @@
+#include "media/project/ExportScreenPictures.h"
+
+namespace mirovan {
+
+namespace {
+
+// Enough to cover a frame whose drawing takes longer than usual; each is a whole picture
+// of the recording.
+constexpr std::size_t kPicturesAhead = 2;
+
+}  // namespace
+
+ExportScreenPictures::ExportScreenPictures(std::unique_ptr<SequentialSegmentReader> screen, EditTimeline timeline,
+                                           int fps)
+    : m_screen(std::move(screen)),
+      m_timeline(std::move(timeline)),
+      m_frameTime(1.0 / fps),
+      m_reading([this](std::stop_token stop) { read(stop); }) {}
+
+ExportScreenPictures::~ExportScreenPictures() = default;
+
+void ExportScreenPictures::read(std::stop_token stop) {
+    for (int64_t index = 0; !stop.stop_requested(); ++index) {
+        std::optional<TimedFrame> picture;
+        try {
+            picture = m_screen->frame(m_timeline.sourceTime(static_cast<double>(index) * m_frameTime));
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+            m_changed.notify_all();
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait(lock, stop, [&] { return m_ready.size() < kPicturesAhead; }))
+            return;
+        m_ready.push_back(std::move(picture));
+        m_changed.notify_all();
+    }
+}
+
+std::optional<TimedFrame> ExportScreenPictures::next() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return !m_ready.empty() || m_failure; });
+    if (m_ready.empty())
+        std::rethrow_exception(m_failure);
+    std::optional<TimedFrame> picture = std::move(m_ready.front());
+    m_ready.pop_front();
+    m_changed.notify_all();
+    return picture;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+#include "media/project/SequentialSegmentReader.h"
+#include "model/project/edit/EditTimeline.h"
+
+namespace mirovan {
+
+// The recording's pictures at an export's frame times, read on a thread of their own a
+// few frames ahead of the frame being drawn: the reader decodes on that one thread,
+// which costs less processor time than a decoder spread over threads of its own, and the
+// decoding still overlaps the drawing.
+class ExportScreenPictures {
+public:
+    // Frame i shows the recording at `timeline.sourceTime(i / fps)`.
+    ExportScreenPictures(std::unique_ptr<SequentialSegmentReader> screen, EditTimeline timeline, int fps);
+    // Stops the reading, after the picture being decoded if any.
+    ~ExportScreenPictures();
+
+    // The picture of the next frame, 0, 1, 2, …; none where the recording has none.
+    // Throws what the reading threw, once the pictures read before it are taken.
+    std::optional<TimedFrame> next();
+
+private:
+    void read(std::stop_token stop);
+
+    std::unique_ptr<SequentialSegmentReader> m_screen;
+    const EditTimeline m_timeline;
+    const double m_frameTime;
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    std::deque<std::optional<TimedFrame>> m_ready;
+    std::exception_ptr m_failure;
+    std::jthread m_reading;  // last: it stops and joins before the members it reads go
+};
+
+}  // namespace mirovan
