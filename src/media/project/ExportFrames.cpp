@@ -1,5 +1,8 @@
 #include "media/project/ExportFrames.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "media/project/WebcamFrames.h"
 #include "media/scene/LargeImage.h"
 #include "media/scene/ProjectRenderer.h"
@@ -8,6 +11,10 @@
 namespace mirovan {
 
 namespace {
+
+// Frames of the encoder come back after tens of others; beyond this many the changes
+// since are not kept and the frame is converted whole.
+constexpr std::size_t kRememberedChanges = 64;
 
 // The pictures are read on a thread of their own, so the decoder need not spread itself.
 std::unique_ptr<SequentialSegmentReader> screenReader(const ProjectContent& content) {
@@ -66,18 +73,53 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     if (stopped())
         return false;
     auto assembled = m_renderer.assemble(request);
+    QRegion redrawn(m_picture.rect());
     if (m_drawn)
-        m_renderer.renderOver(assembled.frame, *m_drawn, m_picture);
+        redrawn = m_renderer.renderOver(assembled.frame, *m_drawn, m_picture);
     else
         m_renderer.render(assembled.frame, m_picture);
+    m_redrawn.push_back(redrawn);
+    if (m_redrawn.size() > kRememberedChanges)
+        m_redrawn.pop_front();
     // Kept without its pictures, which go back to their pools.
     m_drawn = std::move(assembled.frame);
     m_drawn->video.reset();
     m_drawn->webcam.reset();
     if (stopped())
         return false;
-    m_writer.convert(m_picture, frame, MovieWriter::Dither::added);
+    const auto changed = changedSince(frame, index);
+    // What the frame holds is unknown until its conversion is whole.
+    frame.opaque = nullptr;
+    if (changed)
+        m_writer.convertChanged(m_picture, frame, *changed);
+    else
+        m_writer.convert(m_picture, frame, MovieWriter::Dither::added);
+    remember(frame, index);
     return true;
+}
+
+std::optional<QRegion> ExportFrames::changedSince(const AVFrame& frame, int64_t index) const {
+    const auto held = std::find_if(m_converted.begin(), m_converted.end(), [&](const Converted& converted) {
+        return converted.mark == reinterpret_cast<uintptr_t>(frame.opaque);
+    });
+    if (held == m_converted.end() || index - held->index > static_cast<int64_t>(m_redrawn.size()))
+        return std::nullopt;
+    QRegion changed;
+    for (auto redrawn = m_redrawn.end() - (index - held->index); redrawn != m_redrawn.end(); ++redrawn)
+        changed += *redrawn;
+    return changed;
+}
+
+void ExportFrames::remember(AVFrame& frame, int64_t index) {
+    // A mark no other conversion has, so that a frame made afresh or filled by another
+    // export is never taken for one of these.
+    static std::atomic<uintptr_t> nextMark{1};
+    const uintptr_t mark = nextMark++;
+    frame.opaque = reinterpret_cast<void*>(mark);
+    std::erase_if(m_converted, [&](const Converted& converted) {
+        return index - converted.index >= static_cast<int64_t>(kRememberedChanges);
+    });
+    m_converted.push_back({mark, index});
 }
 
 }  // namespace mirovan

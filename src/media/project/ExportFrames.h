@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QImage>
+#include <QRegion>
 
 #include "media/project/ExportScreenPictures.h"
 #include "media/project/MovieWriter.h"
@@ -38,10 +41,23 @@ public:
     ~ExportFrames();
 
     // Frame `index` into `frame`, one of the writer's encoder frames. False, with the
-    // frame unfinished, when `stopped` answers true between the steps of the frame.
+    // frame unfinished, when `stopped` answers true between the steps of the frame. The
+    // frame is marked (its `opaque`): handed in again, it is converted only where the
+    // picture changed since.
     bool draw(int64_t index, AVFrame& frame, const std::function<bool()>& stopped);
 
 private:
+    // An encoder frame marked `mark` holds the conversion of frame `index`.
+    struct Converted {
+        uintptr_t mark = 0;
+        int64_t index = 0;
+    };
+
+    // The part of the picture that differs from what `frame` holds, or none when it
+    // holds nothing known; `index` is the frame just drawn.
+    std::optional<QRegion> changedSince(const AVFrame& frame, int64_t index) const;
+    void remember(AVFrame& frame, int64_t index);
+
     const ProjectEdits& m_edits;
     ProjectRenderer& m_renderer;
     const MovieWriter& m_writer;
@@ -50,6 +66,8 @@ private:
     std::unique_ptr<WebcamFrames> m_webcam;
     QImage m_picture;
     std::optional<SceneFrame> m_drawn;  // what the picture shows, kept to draw only what changes
+    std::deque<QRegion> m_redrawn;      // the parts drawn again for the latest frames, oldest first
+    std::vector<Converted> m_converted;
 };
 
 }  // namespace mirovan

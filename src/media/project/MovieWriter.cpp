@@ -175,16 +175,29 @@ std::size_t MovieWriter::encoderFrameBytes() const {
     return static_cast<std::size_t>(std::max(0, av_image_get_buffer_size(m_video->pix_fmt, m_width, m_height, 1)));
 }
 
-void MovieWriter::convert(const QImage& image, AVFrame& frame, Dither dither) const {
+void MovieWriter::prepareToConvert(const QImage& image, AVFrame& frame) const {
     if (image.width() != m_width || image.height() != m_height)
         throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));
     checkFFmpeg(av_frame_make_writable(&frame), "Cannot allocate a frame");
+}
+
+void MovieWriter::convert(const QImage& image, AVFrame& frame, Dither dither) const {
+    prepareToConvert(image, frame);
     if (!matchesSource(image.format(), m_format))
         convertToRec709(image.convertToFormat(sourceImageFormat()), frame);
     else if (dither == Dither::added)
         convertDitheredToRec709(image, frame);
     else
         convertToRec709(image, frame);
+}
+
+void MovieWriter::convertChanged(const QImage& image, AVFrame& frame, const QRegion& changed) const {
+    if (!matchesSource(image.format(), m_format)) {
+        convert(image, frame, Dither::added);
+        return;
+    }
+    prepareToConvert(image, frame);
+    convertDitheredToRec709(image, frame, changed);
 }
 
 QImage::Format MovieWriter::sourceImageFormat() const {

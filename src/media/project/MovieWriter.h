@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QRegion>
 
 #include "media/project/AacAudioEncoder.h"
 #include "media/project/FFmpegPointers.h"
@@ -66,6 +67,10 @@ public:
     // The bytes of one encoder frame's pixels.
     std::size_t encoderFrameBytes() const;
     void convert(const QImage& image, AVFrame& frame, Dither dither = Dither::none) const;
+    // `convert` with `Dither::added` into a frame that already holds that conversion of a
+    // picture differing from `image` only inside `changed`: only what reaches into it is
+    // converted again.
+    void convertChanged(const QImage& image, AVFrame& frame, const QRegion& changed) const;
     void appendFrame(AVFrame& frame, int64_t frameIndex);
     // Appends samples [from, to) of the 48 kHz mix, clamped to the shorter channel.
     // Nothing happens without an audio track or for an empty range. A range that starts
@@ -93,6 +98,7 @@ private:
     void guarded(Work&& work);
     [[noreturn]] void throwFailure() const;
     void writeVideoPacket(AVPacket* packet);
+    void prepareToConvert(const QImage& image, AVFrame& frame) const;
 
     std::unique_ptr<MovieOutput> m_output;
     RecordingFormat m_format;

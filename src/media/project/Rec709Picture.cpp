@@ -126,10 +126,11 @@ MIROVAN_AVX2 inline __m256i avx2Dithered(__m256i pixels, const DitherNoise& nois
     return _mm256_subs_epu8(_mm256_adds_epu8(pixels, raise), lower);
 }
 
-// Sixteen pixels of two rows at a time: eight 2 × 2 blocks, dithered on the way with
-// `noise` (one per row) when given. Returns the first column it left to the caller.
+// Sixteen pixels of two rows at a time from column `x` (a multiple of 16): eight 2 × 2
+// blocks, dithered on the way with `noise` (one per row) when given. Returns the first
+// column it left to the caller.
 MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, uint8_t* luma1,
-                                       uint8_t* cb, uint8_t* cr, int width, const Coefficients& c,
+                                       uint8_t* cb, uint8_t* cr, int x, int width, const Coefficients& c,
                                        const DitherNoise* noise) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i yFactors = avx2Factors(c.yb, c.yg, c.yr);
@@ -139,7 +140,6 @@ MIROVAN_AVX2 int convertBgraBlocksAvx2(const uint8_t* row0, const uint8_t* row1,
     const __m256i cOffset = _mm256_set1_epi32(int(c.cOffset));
     // The block sums come out as blocks 0, 1, 4, 5, 2, 3, 6, 7.
     const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-    int x = 0;
     for (; x + 16 <= width; x += 16) {
         __m256i top[2], bottom[2];
         for (int half = 0; half < 2; ++half) {
@@ -244,13 +244,16 @@ int convertBgraBlocks(const uint8_t* row0, const uint8_t* row1, uint8_t* luma0, 
     return x;
 }
 
+// The rows and columns of `area`, whose left and top are even and whose left is a
+// multiple of 16 for the vector paths' noise.
 template <class Layout>
-void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, bool dithered) {
+void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, bool dithered, const QRect& area) {
     using Sample = typename Layout::Sample;
     using Out = typename Layout::Out;
     const int width = picture.width(), height = picture.height();
+    const int left = area.left(), end = area.right() + 1;
     auto clampOut = [&](int64_t value) { return static_cast<Out>(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); };
-    for (int y = 0; y < height; y += 2) {
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
         const int y2 = std::min(y + 1, height - 1);
         const auto* row0 = reinterpret_cast<const Sample*>(picture.constScanLine(y));
         const auto* row1 = reinterpret_cast<const Sample*>(picture.constScanLine(y2));
@@ -261,15 +264,15 @@ void convertRows(const QImage& picture, AVFrame& frame, const Coefficients& c, b
         auto* luma1 = reinterpret_cast<Out*>(frame.data[0] + static_cast<ptrdiff_t>(y2) * frame.linesize[0]);
         auto* cb = reinterpret_cast<Out*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
         auto* cr = reinterpret_cast<Out*>(frame.data[2] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[2]);
-        int from = 0;
+        int from = left;
         if constexpr (std::is_same_v<Layout, Bgra8>) {
             const auto* bytes0 = reinterpret_cast<const uint8_t*>(row0);
             const auto* bytes1 = reinterpret_cast<const uint8_t*>(row1);
             if (hasAvx2)
-                from = convertBgraBlocksAvx2(bytes0, bytes1, luma0, luma1, cb, cr, width, c, noise);
-            from = convertBgraBlocks(bytes0, bytes1, luma0, luma1, cb, cr, from, width, c, noise);
+                from = convertBgraBlocksAvx2(bytes0, bytes1, luma0, luma1, cb, cr, from, end, c, noise);
+            from = convertBgraBlocks(bytes0, bytes1, luma0, luma1, cb, cr, from, end, c, noise);
         }
-        for (int x = from; x < width; x += 2) {
+        for (int x = from; x < end; x += 2) {
             const int x2 = std::min(x + 1, width - 1);
             const Sample* p[4] = {row0 + x * Layout::step, row0 + x2 * Layout::step, row1 + x * Layout::step,
                                   row1 + x2 * Layout::step};
@@ -325,22 +328,39 @@ bool convertsToRec709(QImage::Format picture, int pixelFormat) {
 
 namespace {
 
-void convert(const QImage& picture, AVFrame& frame, bool dithered) {
+void convert(const QImage& picture, AVFrame& frame, bool dithered, const QRect& area) {
     if (!convertsToRec709(picture.format(), frame.format) || picture.width() != frame.width ||
         picture.height() != frame.height)
         throw std::invalid_argument("The picture does not fit the frame");
     if (isBgra8(picture.format()))
-        convertRows<Bgra8>(picture, frame, k8Bit, dithered);
+        convertRows<Bgra8>(picture, frame, k8Bit, dithered, area);
     else
-        convertRows<Rgba16>(picture, frame, k10Bit, false);
+        convertRows<Rgba16>(picture, frame, k10Bit, false, area);
+}
+
+// `rect` widened to whole runs of 16 columns and pairs of rows, within the picture.
+QRect wholeBlocks(const QRect& rect, const QImage& picture) {
+    const int left = rect.left() & ~15, top = rect.top() & ~1;
+    const int right = std::min(picture.width(), (rect.right() + 16) & ~15);
+    const int bottom = std::min(picture.height(), (rect.bottom() + 2) & ~1);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(picture.rect());
 }
 
 }  // namespace
 
-void convertToRec709(const QImage& picture, AVFrame& frame) { convert(picture, frame, false); }
+void convertToRec709(const QImage& picture, AVFrame& frame) { convert(picture, frame, false, picture.rect()); }
 
 void convertDitheredToRec709(const QImage& picture, AVFrame& frame) {
-    convert(picture, frame, picture.format() == QImage::Format_ARGB32_Premultiplied);
+    convert(picture, frame, picture.format() == QImage::Format_ARGB32_Premultiplied, picture.rect());
+}
+
+void convertDitheredToRec709(const QImage& picture, AVFrame& frame, const QRegion& part) {
+    const bool dithered = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    for (const QRect& rect : part) {
+        const QRect area = wholeBlocks(rect, picture);
+        if (!area.isEmpty())
+            convert(picture, frame, dithered, area);
+    }
 }
 
 }  // namespace mirovan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -20,6 +21,12 @@ void convertToRec709(const QImage& picture, AVFrame& frame);
 // picture; any other converts as it is), without changing the picture and without a
 // pass of its own.
 void convertDitheredToRec709(const QImage& picture, AVFrame& frame);
+
+// The same for a frame that holds the dithered conversion of a picture which differs
+// from `picture` only inside `part`: the 2 × 2 blocks reaching into it are converted
+// again, the rest of the frame is kept. Each block's samples depend on its pixels and
+// place alone, so the frame ends as a whole conversion would leave it.
+void convertDitheredToRec709(const QImage& picture, AVFrame& frame, const QRegion& part);
 
 // Whether convertToRec709 takes pictures of this format into frames of that one.
 bool convertsToRec709(QImage::Format picture, int pixelFormat);

@@ -262,12 +262,13 @@ void ProjectRenderer::render(const SceneFrame& frame, QImage& target) const {
     m_compositor->compose(frame, m_layers, m_scene, false, target);
 }
 
-void ProjectRenderer::renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const {
+QRegion ProjectRenderer::renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const {
     const QRegion changed = SceneCompositor::changedPart(frame, previous, m_layers, m_scene, target.size());
     if (QRegion(target.rect()).subtracted(changed).isEmpty())
         m_compositor->compose(frame, m_layers, m_scene, false, target);
     else
         m_compositor->composePart(frame, m_layers, m_scene, target, changed);
+    return changed;
 }
 
 QImage ProjectRenderer::drawFrame(const Request& request) {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include <QRegion>
+
 #include "media/project/ProjectContent.h"
 #include "media/scene/OfflineAmbient.h"
 #include "media/scene/PointerFollower.h"
@@ -75,8 +77,8 @@ public:
     // dithers 8-bit frames as it converts them.
     void render(const SceneFrame& frame, QImage& target) const;
     // The same into `target` holding `previous` as drawn here at the same size: only
-    // what differs between the two frames is drawn again.
-    void renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const;
+    // what differs between the two frames is drawn again, which it returns.
+    QRegion renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const;
     // `assemble` then a picture of `size()`, undithered.
     QImage drawFrame(const Request& request);
     // The framed phone alone at edited time t, masks burnt into the video, cut to the

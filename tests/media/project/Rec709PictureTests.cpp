@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/project/FFmpegPointers.h"
+#include "media/project/FramePlanes.h"
 #include "media/project/Rec709Picture.h"
 #include "media/project/VideoEncoding.h"
 #include "media/scene/paint/Dither.h"
@@ -117,26 +118,16 @@ TEST(Rec709PictureTest, EveryColumnGivesTheSameSamplesForTheSamePixels) {
 // premultiplied pictures get it. 61 columns and 47 rows reach every vector step and the
 // last lone row; 301 by 259 also run every step past the end of the noise's period, both
 // ways. One half-transparent pixel stays undithered.
+FramePtr frameSized(const QImage& picture, AVPixelFormat format = AV_PIX_FMT_YUV420P) {
+    FramePtr frame = makeFrame();
+    frame->format = format;
+    frame->width = picture.width();
+    frame->height = picture.height();
+    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    return frame;
+}
+
 TEST(Rec709PictureTest, DitheredConversionEqualsConvertingTheDitheredPicture) {
-    const auto planesOf = [](const AVFrame& frame) {
-        std::vector<uint8_t> bytes;
-        for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane == 0 ? frame.height : (frame.height + 1) / 2;
-            const int width = plane == 0 ? frame.width : (frame.width + 1) / 2;
-            for (int y = 0; y < rows; ++y)
-                bytes.insert(bytes.end(), frame.data[plane] + y * frame.linesize[plane],
-                             frame.data[plane] + y * frame.linesize[plane] + width);
-        }
-        return bytes;
-    };
-    const auto frameSized = [](const QImage& picture) {
-        FramePtr frame = makeFrame();
-        frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = picture.width();
-        frame->height = picture.height();
-        EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
-        return frame;
-    };
     for (const QSize size : {QSize(61, 47), QSize(301, 259)}) {
         QImage picture = testPicture(QImage::Format_ARGB32_Premultiplied)
                              .scaled(64 * size.width() / 61, 48 * size.height() / 47)
@@ -152,14 +143,48 @@ TEST(Rec709PictureTest, DitheredConversionEqualsConvertingTheDitheredPicture) {
         convertToRec709(dithered, *expected);
         convertDitheredToRec709(picture, *ours);
         convertToRec709(picture, *plain);
-        EXPECT_EQ(planesOf(*ours), planesOf(*expected)) << size.width();
-        EXPECT_NE(planesOf(*ours), planesOf(*plain)) << size.width();
+        EXPECT_EQ(test::framePlanes(*ours), test::framePlanes(*expected)) << size.width();
+        EXPECT_NE(test::framePlanes(*ours), test::framePlanes(*plain)) << size.width();
         EXPECT_EQ(picture, original);
 
         const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
         convertDitheredToRec709(straight, *ours);
         convertToRec709(straight, *plain);
-        EXPECT_EQ(planesOf(*ours), planesOf(*plain)) << size.width();
+        EXPECT_EQ(test::framePlanes(*ours), test::framePlanes(*plain)) << size.width();
+    }
+}
+
+// A frame holding the conversion of the picture before, with only the changed part
+// converted again, ends as the whole conversion of the picture after: parts whose edges
+// cut 2 × 2 blocks and runs of vector columns, reach the odd last column and row, or
+// cross the dither noise's period; in 8 and 10 bits.
+TEST(Rec709PictureTest, ConvertingTheChangedPartLeavesTheFrameAsAWholeConversion) {
+    const QSize size(301, 259);
+    const QImage scaled = testPicture(QImage::Format_ARGB32_Premultiplied).scaled(320, 280).copy(QRect(QPoint(), size));
+    const std::vector<QRegion> parts = {
+        QRegion(1, 1, 3, 3),
+        QRegion(17, 33, 90, 101),
+        QRegion(250, 200, 51, 59),
+        QRegion(240, 7, 33, 20),
+        QRegion(0, 0, 301, 1) + QRegion(100, 258, 5, 1) + QRegion(31, 120, 2, 40),
+    };
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA64_Premultiplied}) {
+        const AVPixelFormat pixels =
+            format == QImage::Format_ARGB32_Premultiplied ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV420P10LE;
+        const QImage before = scaled.convertToFormat(format);
+        for (const QRegion& part : parts) {
+            QImage after = before;
+            {
+                QPainter painter(&after);
+                painter.setClipRegion(part);
+                painter.fillRect(after.rect(), QColor(200, 40, 90));
+            }
+            FramePtr frame = frameSized(before, pixels), expected = frameSized(after, pixels);
+            convertDitheredToRec709(before, *frame);
+            convertDitheredToRec709(after, *frame, part);
+            convertDitheredToRec709(after, *expected);
+            EXPECT_EQ(test::framePlanes(*frame), test::framePlanes(*expected)) << format << " " << part.boundingRect().x();
+        }
     }
 }
 
