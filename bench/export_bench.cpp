@@ -174,11 +174,14 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int fra
     fs::remove(output);
     MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
     renderer->reset(0);
-    ExportFrames drawn(content, edits, *renderer, writer, 30);
     std::vector<FramePtr> frames;
-    for (int i = 0; i < frameCount; ++i) {
-        frames.push_back(writer.makeEncoderFrame());
-        drawn.draw(i, *frames.back(), [] { return false; });
+    {
+        // Gone before the clock starts, with the pictures it reads ahead.
+        ExportFrames drawn(content, edits, *renderer, writer, 30);
+        for (int i = 0; i < frameCount; ++i) {
+            frames.push_back(writer.makeEncoderFrame());
+            drawn.draw(i, *frames.back(), [] { return false; });
+        }
     }
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
