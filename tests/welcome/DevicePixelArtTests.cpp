@@ -38,20 +38,24 @@ Difference compare(const QImage& a, const QImage& b) {
     return difference;
 }
 
-// A transparent picture of 200 × 160 points at `ratio`, with `draw` painted at `offset`
-// and `opacity`.
+// A transparent picture of 200 × 160 points at `ratio` in `format`, with `draw` painted
+// at `offset` and `opacity`, inside `clip` when it is valid.
 template <typename Draw>
-QImage render(double ratio, QPointF offset, double opacity, Draw draw) {
+QImage render(double ratio, QPointF offset, double opacity, Draw draw,
+              QImage::Format format = QImage::Format_ARGB32_Premultiplied, const QRectF& clip = {}) {
     apptest::ensureApplication();
-    QImage image(static_cast<int>(200 * ratio), static_cast<int>(160 * ratio), QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(200 * ratio), static_cast<int>(160 * ratio), format);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (clip.isValid())
+        painter.setClipRect(clip);
     painter.translate(offset);
     painter.setOpacity(opacity);
     draw(painter);
-    return image;
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The band inside `outer` and outside `inner`, filled by Qt's own rasterizer.
@@ -67,27 +71,45 @@ TEST(ConcentricRingsTest, RingsMatchTheBandsQtFillsAtAnyRatioPlaceAndOpacity) {
     const QColor colour(242, 107, 74, 140);
     // Thin and thick, overlapping, faded, hidden and spilling past the picture.
     const std::array<RingBand, 4> rings{{{10, 2, 0.9}, {40, 6, 0.5}, {44, 5, 1}, {95, 20, 0.7}}};
+    // Laid straight on premultiplied and opaque pictures (a window's), and drawn as a
+    // picture on any other; whole, or inside a clip that cuts through the rings.
     const struct {
         double ratio;
         QPointF offset;
         double opacity;
-    } cases[] = {{1, {0, 0}, 1}, {2, {0, 0}, 1}, {2, {0.3, -0.7}, 0.6}, {1.5, {0.25, 0.5}, 1}};
-    for (const auto& [ratio, offset, opacity] : cases) {
-        const QImage ours = render(ratio, offset, opacity, [&](QPainter& painter) {
-            paintConcentricRings(painter, centre, rings, colour);
-        });
-        const QImage qts = render(ratio, offset, opacity, [&](QPainter& painter) {
-            for (const RingBand& ring : rings) {
-                QPainterPath outer;
-                outer.addEllipse(centre, ring.outerRadius, ring.outerRadius);
-                QPainterPath inner;
-                const double hole = ring.outerRadius - ring.width;
-                inner.addEllipse(centre, hole, hole);
-                QColor faded = colour;
-                faded.setAlphaF(colour.alphaF() * ring.opacity);
-                painter.fillPath(bandPath(outer, inner), faded);
-            }
-        });
+        QImage::Format format;
+        QRectF clip;
+    } cases[] = {
+        {1, {0, 0}, 1, QImage::Format_ARGB32_Premultiplied, {}},
+        {2, {0, 0}, 1, QImage::Format_ARGB32_Premultiplied, {}},
+        {2, {0.3, -0.7}, 0.6, QImage::Format_ARGB32_Premultiplied, {}},
+        {1.5, {0.25, 0.5}, 1, QImage::Format_ARGB32_Premultiplied, {}},
+        {2, {0, 0}, 1, QImage::Format_ARGB32_Premultiplied, {30, 50, 90, 45}},
+        {2, {0, 0}, 0.8, QImage::Format_RGB32, {}},
+        {2, {0, 0}, 1, QImage::Format_RGB32, {110, 0, 60, 160}},
+        {2, {0.3, -0.7}, 0.6, QImage::Format_ARGB32, {}},
+        {2, {0, 0}, 1, QImage::Format_ARGB32, {30, 50, 90, 45}},
+    };
+    for (const auto& [ratio, offset, opacity, format, clip] : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << format << ", clip " << clip.width());
+        const QImage ours = render(
+            ratio, offset, opacity,
+            [&](QPainter& painter) { paintConcentricRings(painter, centre, rings, colour); }, format, clip);
+        const QImage qts = render(
+            ratio, offset, opacity,
+            [&](QPainter& painter) {
+                for (const RingBand& ring : rings) {
+                    QPainterPath outer;
+                    outer.addEllipse(centre, ring.outerRadius, ring.outerRadius);
+                    QPainterPath inner;
+                    const double hole = ring.outerRadius - ring.width;
+                    inner.addEllipse(centre, hole, hole);
+                    QColor faded = colour;
+                    faded.setAlphaF(colour.alphaF() * ring.opacity);
+                    painter.fillPath(bandPath(outer, inner), faded);
+                }
+            },
+            format, clip);
         const Difference difference = compare(ours, qts);
         // Edge pixels are shaded by distance here and by area in Qt: they part by a
         // fraction of a pixel's coverage, never by a band's worth. The painter's opacity

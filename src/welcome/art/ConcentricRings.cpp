@@ -1,14 +1,17 @@
 #include "welcome/art/ConcentricRings.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "welcome/art/DevicePixels.h"
 
@@ -23,14 +26,42 @@ struct DeviceRing {
 
 float coverage(float edge, float distance) { return std::clamp(edge + 0.5f - distance, 0.0f, 1.0f); }
 
-// `under` with `ring` laid over it at `cover`.
-QRgb laidOver(QRgb under, const DeviceRing& ring, float cover) {
-    const float keep = 1 - ring.alpha * cover;
-    const auto channel = [&](float over, int below) {
-        return std::min(255, static_cast<int>(over * cover + static_cast<float>(below) * keep + 0.5f));
+// `ring`'s colour at `cover`, as a premultiplied pixel.
+QRgb ringPixel(const DeviceRing& ring, float cover) {
+    const auto channel = [&](float value) { return std::min(255, static_cast<int>(value * cover + 0.5f)); };
+    return qRgba(channel(ring.red), channel(ring.green), channel(ring.blue), channel(ring.alpha * 255));
+}
+
+// `over` laid on `under`, both premultiplied, rounded as Qt's raster engine blends a
+// picture: each channel below is weighted by 255 − alpha, divided by 255 as (t + t/256 +
+// 128) / 256, so a ring laid straight onto its target matches the ring drawn by Qt.
+QRgb laidOver(QRgb under, QRgb over) {
+    const std::uint64_t keep = 255 - qAlpha(over);
+    std::uint64_t t = ((std::uint64_t{under} | (std::uint64_t{under} << 24)) & 0x00ff00ff00ff00ffu) * keep;
+    t = ((t + ((t >> 8) & 0x00ff00ff00ff00ffu) + 0x0080008000800080u) >> 8) & 0x00ff00ff00ff00ffu;
+    return over + (static_cast<QRgb>(t) | static_cast<QRgb>(t >> 24));
+}
+
+// `over` laid on each of `count` pixels as `laidOver`, four at a time.
+void layRun(QRgb* pixels, int count, QRgb over) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(over)));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(over));
+    const auto weighted = [&](__m128i channels) {
+        const __m128i t = _mm_mullo_epi16(channels, keep);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
     };
-    return qRgba(channel(ring.red, qRed(under)), channel(ring.green, qGreen(under)), channel(ring.blue, qBlue(under)),
-                 channel(ring.alpha * 255, qAlpha(under)));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixels + x);
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i kept =
+            _mm_packus_epi16(weighted(_mm_unpacklo_epi8(under, zero)), weighted(_mm_unpackhi_epi8(under, zero)));
+        _mm_storeu_si128(at, _mm_add_epi8(kept, colour));
+    }
+    for (; x < count; ++x)
+        pixels[x] = laidOver(pixels[x], over);
 }
 
 // The columns whose centres lie within `radius` of the centre, `dy` pixels below it in
@@ -54,7 +85,7 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
     const auto [holeFirst, holeLast] = columnsWithin(ring.inner - 0.5f, cx, dy);
     const auto [solidFirst, solidLast] = columnsWithin(ring.outer - 0.5f, cx, dy);
     const auto [edgeFirst, edgeLast] = columnsWithin(ring.inner + 0.5f, cx, dy);
-    const QRgb solid = laidOver(0, ring, 1);
+    const QRgb solid = ringPixel(ring, 1);
     const auto isSolid = [&](int x) {
         return solidFirst <= x && x <= solidLast && (edgeFirst > edgeLast || x < edgeFirst || x > edgeLast);
     };
@@ -66,21 +97,59 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
         if (isSolid(x)) {
             const int end = std::min(last, edgeFirst <= edgeLast && x < edgeFirst ? std::min(solidLast, edgeFirst - 1)
                                                                                 : solidLast);
-            // A plain loop: this run is most of a wide band's pixels, and mostly bare.
-            for (; x <= end; ++x)
-                row[x] = row[x] == 0 ? solid : laidOver(row[x], ring, 1);
-            --x;
+            layRun(row + x, end - x + 1, solid);
+            x = end;
             continue;
         }
         const float dx = static_cast<float>(x) + 0.5f - cx;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float cover = coverage(ring.outer, distance) - coverage(ring.inner, distance);
         if (cover > 0)
-            row[x] = laidOver(row[x], ring, cover);
+            row[x] = laidOver(row[x], ringPixel(ring, cover));
     }
 }
 
-// The picture the rings are worked out in, kept from frame to frame.
+// Lays `rings`, centred on `centre`, over the pixels of `image` inside `area`.
+void layRings(QImage& image, const QRect& area, QPointF centre, std::span<const DeviceRing> rings) {
+    const auto cx = static_cast<float>(centre.x() - area.left());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left();
+        const auto dy = static_cast<float>(y + 0.5 - centre.y());
+        for (const DeviceRing& ring : rings)
+            addRingToRow(row, area.width(), ring, cx, dy);
+    }
+}
+
+// The picture `painter` paints on, when the rings can be laid on it pixel by pixel as Qt
+// would blend them: a 32-bit premultiplied or opaque image, painted over.
+QImage* pixelTarget(QPainter& painter) {
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
+}
+
+// The device pixels of `square` inside the painter's clip and its system clip.
+QRegion pixelsInsideClip(const QPainter& painter, const QRect& square) {
+    QRect inside = square;
+    if (painter.hasClipping()) {
+        // Rounded as Qt's raster engine places a clip rectangle.
+        const QRectF clip = painter.deviceTransform().mapRect(painter.clipBoundingRect());
+        const QPoint from(qRound(clip.left()), qRound(clip.top()));
+        inside &= QRect(from, QPoint(qRound(clip.right()), qRound(clip.bottom())) - QPoint(1, 1));
+    }
+    QRegion pixels(inside);
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        pixels &= system;
+    return pixels;
+}
+
+// The picture the rings are worked out in where they cannot be laid on the target,
+// kept from frame to frame.
 QImage& ringPicture(QSize size) {
     static QImage picture;
     if (picture.width() < size.width() || picture.height() < size.height())
@@ -92,10 +161,13 @@ QImage& ringPicture(QSize size) {
 
 void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour) {
     const double scale = devicePixelsPerPoint(painter);
+    QImage* target = pixelTarget(painter);
+    // Laid straight on the target, the rings carry the painter's opacity themselves.
+    const double opacity = colour.alphaF() * (target != nullptr ? painter.opacity() : 1);
     std::vector<DeviceRing> visible;
     double reach = 0;
     for (const RingBand& ring : rings) {
-        const double alpha = colour.alphaF() * ring.opacity;
+        const double alpha = opacity * ring.opacity;
         if (alpha * 255 < 0.5 || ring.outerRadius <= 0 || ring.width <= 0)
             continue;
         const auto premultiplied = [&](double channel) { return static_cast<float>(channel * 255 * alpha); };
@@ -110,29 +182,24 @@ void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const Rin
     const QPointF deviceCentre = deviceAt(painter, centre);
     const QPoint topLeft(static_cast<int>(std::floor(deviceCentre.x() - reach)),
                          static_cast<int>(std::floor(deviceCentre.y() - reach)));
-    const QSize size(static_cast<int>(std::ceil(deviceCentre.x() + reach)) - topLeft.x(),
-                     static_cast<int>(std::ceil(deviceCentre.y() + reach)) - topLeft.y());
-    QImage& picture = ringPicture(size);
-    const QPointF local = deviceCentre - QPointF(topLeft);
-    const QRect square(topLeft, size);
-    // Pixels outside the clip are never laid down.
-    QRect shown = square;
-    if (painter.hasClipping())
-        shown &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
-    const QRegion system = painter.paintEngine()->systemClip();
-    if (!system.isEmpty())
-        shown &= system.boundingRect();
+    const QPoint bottomRight(static_cast<int>(std::ceil(deviceCentre.x() + reach)) - 1,
+                             static_cast<int>(std::ceil(deviceCentre.y() + reach)) - 1);
+    const QRegion shown = pixelsInsideClip(painter, QRect(topLeft, bottomRight));
+    if (target != nullptr) {
+        // Only the pixels the bands cover are touched.
+        for (const QRect& area : shown & target->rect())
+            layRings(*target, area, deviceCentre, visible);
+        return;
+    }
     if (shown.isEmpty())
         return;
-    const QRect bounds = shown.translated(-topLeft);
-    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::memset(row + bounds.left(), 0, static_cast<std::size_t>(bounds.width()) * sizeof(QRgb));
-        const float dy = static_cast<float>(y + 0.5 - local.y());
-        for (const DeviceRing& ring : visible)
-            addRingToRow(row + bounds.left(), bounds.width(), ring, static_cast<float>(local.x() - bounds.left()), dy);
-    }
-    drawOnDevicePixels(painter, topLeft + bounds.topLeft(), picture, bounds);
+    const QRect bounds = shown.boundingRect();
+    QImage& picture = ringPicture(bounds.size());
+    const QRect local(QPoint(0, 0), bounds.size());
+    for (int y = 0; y < local.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), local.width(), QRgb{0});
+    layRings(picture, local, deviceCentre - QPointF(bounds.topLeft()), visible);
+    drawOnDevicePixels(painter, bounds.topLeft(), picture, local);
 }
 
 }  // namespace mirovan
