@@ -199,10 +199,11 @@ void WelcomeView::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     const QPoint origin = nearestDevicePixel(painter, QPointF(0, 0));
-    // Copied a rectangle at a time: inside a region of many, Qt would lay the picture
-    // down span by span.
+    // Copied a rectangle at a time, each inside a clip of its own: inside a region of
+    // many, the paint event's own clip, Qt would lay the picture down span by span.
     for (const QRect& area : event->region()) {
         const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        painter.setClipRect(area);
         drawOnDevicePixels(painter, origin + pixels.topLeft(), m_background, pixels);
     }
 }
