@@ -58,15 +58,25 @@ double blurResolution(double radius, double scale) {
     return sigmaPoints * scale > kTargetSigmaPixels ? kTargetSigmaPixels / sigmaPoints : scale;
 }
 
+// The memory of the picture kept under `key`, which is about to be made again.
+QImage takenMemory(const QString& key) {
+    LayerPicture* kept = pictureCache().object(key);
+    return kept != nullptr ? std::move(kept->image) : QImage();
+}
+
+// What `draw` paints inside `area`, blurred by `radius`, drawn into `memory` when it has
+// the picture's size.
 LayerPicture renderBlurred(const QRectF& area, double radius, double scale,
-                           const std::function<void(QPainter&)>& draw) {
+                           const std::function<void(QPainter&)>& draw, QImage memory = {}) {
     const double sigmaPoints = radius / 2;
     const double margin = sigmaPoints * 3;
     const double pixelsPerPoint = blurResolution(radius, scale);
     const QRectF bounds = QRectF(QPointF(0, 0), area.size()).adjusted(-margin, -margin, margin, margin);
-    QImage image(std::max(1, static_cast<int>(std::ceil(bounds.width() * pixelsPerPoint))),
-                 std::max(1, static_cast<int>(std::ceil(bounds.height() * pixelsPerPoint))),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QSize size(std::max(1, static_cast<int>(std::ceil(bounds.width() * pixelsPerPoint))),
+                     std::max(1, static_cast<int>(std::ceil(bounds.height() * pixelsPerPoint))));
+    QImage image = memory.size() == size && memory.format() == QImage::Format_ARGB32_Premultiplied
+                       ? std::move(memory)
+                       : QImage(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter inner(&image);
@@ -147,11 +157,13 @@ void paintSharp(QPainter& painter, const QRectF& area, const QString& cacheKey, 
                 const std::function<void(QPainter&)>& draw, bool clip) {
     const double scale = devicePixelsPerPoint(painter);
     const double step = std::ceil(scale * 2) / 2;
+    const QString key = QStringLiteral("%1@%2").arg(cacheKey).arg(step);
     const LayerPicture& picture = keptPicture(
-        QStringLiteral("%1@%2").arg(cacheKey).arg(step),
-        [&](const LayerPicture& kept) { return !layerStep || kept.step == *layerStep; },
+        key, [&](const LayerPicture& kept) { return !layerStep || kept.step == *layerStep; },
         [&] {
-            LayerPicture made = renderBlurred(area, 0, step, draw);
+            // A layer made again at each of its steps is drawn into the memory of the step
+            // before: fresh memory costs a page fault every 4 KB.
+            LayerPicture made = renderBlurred(area, 0, step, draw, takenMemory(key));
             made.step = layerStep.value_or(0);
             return made;
         });

@@ -65,13 +65,21 @@ void paintZoomedPhone(QPainter& painter, QPointF phoneAt) {
                 });
 }
 
-void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
-               const std::function<void()>& picture) {
+// A card's shadow and, cut to its outline, its backdrop.
+void paintCardBase(QPainter& painter, const WelcomeTheme& theme, const QRectF& card) {
     const QPainterPath shape = roundedRect(card, 10);
     paintSoftShadow(painter, shape, QColor(0, 0, 0, 41), 11, {0, 8});
     painter.save();
     painter.setClipPath(shape, Qt::IntersectClip);
     painter.fillRect(card, theme.miniBackdrop(card));
+    painter.restore();
+}
+
+// A card's picture and label over its base, cut to its outline, and its edge.
+void paintCardFace(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
+                   const std::function<void()>& picture) {
+    painter.save();
+    painter.setClipPath(roundedRect(card, 10), Qt::IntersectClip);
     picture();
     const QFont font = artFont(10.5, QFont::DemiBold);
     const QSizeF text = artTextSize(font, label);
@@ -84,20 +92,31 @@ void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card,
     strokeInside(painter, card, 10, theme.hair, 0.5);
 }
 
+void paintCard(QPainter& painter, const WelcomeTheme& theme, const QRectF& card, const QString& label,
+               const std::function<void()>& picture) {
+    paintCardBase(painter, theme, card);
+    paintCardFace(painter, theme, card, label, picture);
+}
+
+QRectF wideCard(QPointF at) { return {at, QSizeF(284, 160)}; }
+
 void paintWideCard(QPainter& painter, const WelcomeTheme& theme, QPointF at, double zoom, double tap) {
-    const QRectF card(at, QSizeF(284, 160));
+    const QRectF card = wideCard(at);
+    const QRectF layer = card.adjusted(-17, -17, 17, 25);
     // Between steps of the zoom the card stands still, so it comes from a picture made
-    // again at each step; only the tap ring, inside it, changes every frame.
-    paintCachedStep(painter, card.adjusted(-17, -17, 17, 25), themed(QStringLiteral("record-wide"), theme), zoom,
-                    [&](QPainter& layer) {
-                        paintCard(layer, theme, card, QStringLiteral("16:9 · Zoom 1.8×"), [&] {
-                            const QPointF pivot = card.topLeft() + QPointF(0.62 * 284, 0.45 * 160);
-                            layer.translate(pivot);
-                            layer.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
-                            layer.translate(-pivot);
-                            paintZoomedPhone(layer, card.topLeft() + QPointF(30, -200));
-                        });
-                    });
+    // again at each step over its unchanging shadow and backdrop; only the tap ring,
+    // inside it, changes every frame.
+    paintCachedStep(painter, layer, themed(QStringLiteral("record-wide"), theme), zoom, [&](QPainter& picture) {
+        paintCached(picture, layer, themed(QStringLiteral("record-wide-base"), theme),
+                    [&](QPainter& base) { paintCardBase(base, theme, card); });
+        paintCardFace(picture, theme, card, QStringLiteral("16:9 · Zoom 1.8×"), [&] {
+            const QPointF pivot = card.topLeft() + QPointF(0.62 * 284, 0.45 * 160);
+            picture.translate(pivot);
+            picture.scale(1 + 0.12 * zoom, 1 + 0.12 * zoom);
+            picture.translate(-pivot);
+            paintZoomedPhone(picture, card.topLeft() + QPointF(30, -200));
+        });
+    });
     const QRectF ring = tapRing(card.topLeft());
     const double scale = 0.4 + 1.4 * tap;
     const QRectF grown(ring.center() - QPointF(15, 15) * scale, ring.size() * scale);
@@ -186,7 +205,8 @@ MovingParts WelcomeRecordArt::parts(double t) {
     const QRectF ring = tapRing(kWideCardAt);
     const double head = playheadAt(t);
     return {
-        {pointsCovering(QRectF(kWideCardAt, QSizeF(284, 160)).adjusted(-17, -17, 17, 25)), {zoomAt(t)}},
+        // The zoom changes nothing outside the card's outline.
+        {pointsCovering(wideCard(kWideCardAt)), {zoomAt(t)}},
         {pointsCovering(QRectF(ring.center() - QPointF(28, 28), QSizeF(56, 56))), {tapAt(t)}},
         {pointsCovering(QRectF(head, kPanel.top() + 6, 10, 92)), {head}},
     };
