@@ -4,11 +4,40 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "device/android/ADBServerCommands.h"
+#include "device/android/ADBServerSocket.h"
 #include "model/phone/ADBServerRecords.h"
 #include "model/phone/SplitLines.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan {
+
+namespace {
+
+// The command over the server's socket when the client knows the server's port; else,
+// or when the server could not be asked that way, through adb's own client.
+template <class OverSocket, class OverProcess>
+auto throughServer(std::optional<uint16_t> port, OverSocket overSocket, OverProcess overProcess) {
+    if (port) {
+        try {
+            return overSocket(*port);
+        } catch (const ADBServerSocketError&) {
+        }
+    }
+    return overProcess();
+}
+
+std::string commandLine(const ShellCommand& words) {
+    std::string line;
+    for (const auto& word : words) {
+        if (!line.empty())
+            line += ' ';
+        line += word;
+    }
+    return line;
+}
+
+}  // namespace
 
 ADBClientError::ADBClientError(Kind kind) : std::runtime_error(description(kind)), m_kind(kind) {}
 
@@ -27,6 +56,16 @@ bool isExecutableFile(const std::filesystem::path& path) {
 
 ProcessOutput ADBClient::runADB(const std::vector<std::string>& arguments) const {
     return runner.run(executable, arguments, environment);
+}
+
+std::optional<uint16_t> ADBClient::serverPort() const {
+    const auto named = environment.find("ANDROID_ADB_SERVER_PORT");
+    if (named == environment.end())
+        return std::nullopt;
+    const auto port = parseWholeInteger(named->second, 10);
+    if (!port || *port <= 0 || *port > 65535)
+        return std::nullopt;
+    return static_cast<uint16_t>(*port);
 }
 
 void ADBClient::startServer() const {
@@ -60,16 +99,23 @@ std::optional<AndroidDevice> ADBClient::parseDeviceLine(std::string_view line) {
 }
 
 std::vector<AndroidDevice> ADBClient::parseDeviceList(std::string_view output) {
+    const size_t heading = output.find('\n');
+    return heading == std::string_view::npos ? std::vector<AndroidDevice>{}
+                                             : parseDeviceLines(output.substr(heading + 1));
+}
+
+std::vector<AndroidDevice> ADBClient::parseDeviceLines(std::string_view lines) {
     std::vector<AndroidDevice> devices;
-    const auto lines = splitLines(output);
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (auto device = parseDeviceLine(lines[i]))
+    for (const auto& line : splitLines(lines))
+        if (auto device = parseDeviceLine(line))
             devices.push_back(std::move(*device));
     return devices;
 }
 
 std::vector<AndroidDevice> ADBClient::devices() const {
-    auto devices = parseDeviceList(runADB({"devices", "-l"}).standardOutput);
+    auto devices = throughServer(
+        serverPort(), [](uint16_t port) { return parseDeviceLines(adb_server::listDevices(port)); },
+        [this] { return parseDeviceList(runADB({"devices", "-l"}).standardOutput); });
     for (auto& device : devices)
         if (device.state == AndroidDevice::State::device)
             device.isTV = AndroidTVCache::shared().isTV(device.serial, *this);
@@ -77,13 +123,17 @@ std::vector<AndroidDevice> ADBClient::devices() const {
 }
 
 std::optional<std::string> ADBClient::shell(const ShellCommand& words, const std::string& serial) const {
-    std::vector<std::string> arguments{"-s", serial, "shell"};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    try {
-        return runADB(arguments).standardOutput;
-    } catch (const ProcessRunnerError&) {
-        return std::nullopt;
-    }
+    return throughServer(
+        serverPort(), [&](uint16_t port) { return adb_server::shell(port, serial, commandLine(words)); },
+        [&]() -> std::optional<std::string> {
+            std::vector<std::string> arguments{"-s", serial, "shell"};
+            arguments.insert(arguments.end(), words.begin(), words.end());
+            try {
+                return runADB(arguments).standardOutput;
+            } catch (const ProcessRunnerError&) {
+                return std::nullopt;
+            }
+        });
 }
 
 void ADBClient::runShell(const ShellCommand& words, const std::string& serial) const {
@@ -97,28 +147,40 @@ std::string ADBClient::install(const std::filesystem::path& package, const std::
 
 void ADBClient::push(const std::filesystem::path& local, const std::string& phonePath,
                      const std::string& serial) const {
-    runADB({"-s", serial, "push", local.string(), phonePath});
+    throughServer(
+        serverPort(), [&](uint16_t port) { adb_server::push(port, local, phonePath, serial); },
+        [&] { runADB({"-s", serial, "push", local.string(), phonePath}); });
 }
 
 uint16_t ADBClient::forward(const std::string& socketName, const std::string& serial) const {
-    const auto output = runADB({"-s", serial, "forward", "tcp:0", "localabstract:" + socketName});
-    const auto port = parseWholeInteger(trimmedWhitespace(output.standardOutput), 10);
-    if (!port || *port < 0 || *port > 65535)
-        throw ADBClientError(ADBClientError::Kind::malformedDeviceList);
-    return static_cast<uint16_t>(*port);
+    return throughServer(
+        serverPort(), [&](uint16_t port) { return adb_server::forward(port, serial, socketName); },
+        [&] {
+            const auto output = runADB({"-s", serial, "forward", "tcp:0", "localabstract:" + socketName});
+            const auto port = parseWholeInteger(trimmedWhitespace(output.standardOutput), 10);
+            if (!port || *port < 0 || *port > 65535)
+                throw ADBClientError(ADBClientError::Kind::malformedDeviceList);
+            return static_cast<uint16_t>(*port);
+        });
 }
 
 void ADBClient::removeForward(uint16_t port, const std::string& serial) const {
-    try {
-        runADB({"-s", serial, "forward", "--remove", "tcp:" + std::to_string(port)});
-    } catch (const ProcessRunnerError&) {
-    }
+    throughServer(
+        serverPort(), [&](uint16_t server) { adb_server::removeForward(server, serial, port); },
+        [&] {
+            try {
+                runADB({"-s", serial, "forward", "--remove", "tcp:" + std::to_string(port)});
+            } catch (const ProcessRunnerError&) {
+            }
+        });
 }
 
 void ADBClient::removeScrcpyForwards(const std::string& serial) const {
     std::string listing;
     try {
-        listing = runADB({"-s", serial, "forward", "--list"}).standardOutput;
+        listing = throughServer(
+            serverPort(), [](uint16_t port) { return adb_server::listForwards(port); },
+            [&] { return runADB({"-s", serial, "forward", "--list"}).standardOutput; });
     } catch (const ProcessRunnerError&) {
         return;
     }
@@ -186,14 +248,10 @@ bool AndroidTVCache::isTV(const std::string& serial, const ADBClient& client) {
         if (auto it = m_known.find(serial); it != m_known.end())
             return it->second;
     }
-    ProcessOutput output;
-    try {
-        output = client.runner.run(client.executable, {"-s", serial, "shell", "getprop", "ro.build.characteristics"},
-                                   client.environment);
-    } catch (const ProcessRunnerError&) {
+    const auto characteristics = client.shell({"getprop", "ro.build.characteristics"}, serial);
+    if (!characteristics)
         return false;
-    }
-    const bool tv = namesTV(output.standardOutput);
+    const bool tv = namesTV(*characteristics);
     std::lock_guard lock(m_lock);
     m_known[serial] = tv;
     return tv;

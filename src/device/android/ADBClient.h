@@ -28,10 +28,12 @@ private:
     Kind m_kind;
 };
 
-// Builds and runs every adb command line. Which adb server the commands reach is fixed by
-// ANDROID_ADB_SERVER_PORT in `environment`. The operations block until adb has exited:
-// call them off the main thread. Shell words are joined by adb into one phone command
-// line, so callers quote outside values with shellQuoted().
+// Runs adb commands. Which adb server the commands reach is fixed by
+// ANDROID_ADB_SERVER_PORT in `environment`; with it, the one-shot commands go straight to
+// that server's socket, and adb's own client runs only what the socket could not do
+// (starting the server, installing, commands that keep running). The operations block:
+// call them off the main thread. Shell words are joined into one phone command line, so
+// callers quote outside values with shellQuoted().
 struct ADBClient {
     std::filesystem::path executable;
     Environment environment;  // the complete environment of every adb child
@@ -56,12 +58,15 @@ struct ADBClient {
     static std::optional<AndroidDevice> parseDeviceLine(std::string_view line);
     // The devices of "devices -l" output, without the TV check.
     static std::vector<AndroidDevice> parseDeviceList(std::string_view output);
+    // The same for its lines without the heading, as the server's socket gives them.
+    static std::vector<AndroidDevice> parseDeviceLines(std::string_view lines);
     // ADB_PATH when it names an executable file, else platform-tools/adb under ANDROID_HOME
     // or ANDROID_SDK_ROOT, else "adb" on PATH.
     static std::optional<std::filesystem::path> locateExecutable();
 
 private:
     ProcessOutput runADB(const std::vector<std::string>& arguments) const;
+    std::optional<uint16_t> serverPort() const;
 };
 
 bool isExecutableFile(const std::filesystem::path& path);

@@ -4,6 +4,8 @@
 
 #include "device/android/ADBClient.h"
 #include "fakes/FakeADBDevice.h"
+#include "fakes/FakePhoneShell.h"
+#include "fakes/LoopbackListener.h"
 #include "fakes/PrivateADBServer.h"
 #include "model/phone/ShellQuote.h"
 
@@ -160,6 +162,16 @@ TEST(ADBClient, ForwardReadsOnlyAPortNumber) {
     }
 }
 
+TEST(ADBClient, WithoutAServerOnItsPortAdbsOwnClientRuns) {
+    ScriptedADB adb;
+    adb.client.environment["ANDROID_ADB_SERVER_PORT"] = std::to_string(unusedPort());
+    adb.answer("from adb\n", "", 0);
+    EXPECT_EQ(adb.client.shell({"echo"}, "box"), "from adb\n");
+    adb.answer(" 27183\n", "", 0);
+    EXPECT_EQ(adb.client.forward("scrcpy_1", "box"), 27183);
+    EXPECT_EQ(adb.client.devices().size(), 1u);
+}
+
 TEST(ADBClient, InstallAnswersStandardOutputThenStandardError) {
     ScriptedADB adb;
     adb.answer("Performing Streamed Install\n", "adb: failed to install\n", 0);
@@ -193,6 +205,52 @@ TEST_F(ADBClientWithFakePhone, PushForwardAndForwardCleanup) {
     EXPECT_NE(listed().find("tcp:" + std::to_string(port)), std::string::npos);
     server->client().removeScrcpyForwards(device->serial());
     EXPECT_EQ(listed().find("tcp:" + std::to_string(port)), std::string::npos);
+}
+
+// With no adb executable to fall back on, whatever works went through the server's socket.
+TEST_F(ADBClientWithFakePhone, OneShotCommandsNeedNoADBProcess) {
+    ADBClient socketOnly = server->client();
+    socketOnly.executable = "/nonexistent/adb";
+    const auto devices = socketOnly.devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].serial, device->serial());
+    EXPECT_EQ(devices[0].model, "Fake_Phone");
+
+    device->shellOutput = [](const std::string& line) { return line == "pm path 'x;reboot'" ? "package:x\n" : ""; };
+    EXPECT_EQ(socketOnly.shell({"pm", "path", shellQuoted("x;reboot")}, device->serial()), "package:x\n");
+
+    const auto file = std::filesystem::temp_directory_path() / ("mirovan-socket-push-" + std::to_string(::getpid()));
+    const std::string content = std::string(150000, 'q') + "end";  // more than one piece
+    std::ofstream(file, std::ios::binary) << content;
+    socketOnly.push(file, "/data/local/tmp/s.jar", device->serial());
+    std::filesystem::remove(file);
+    const auto pushed = device->pushedFiles()["/data/local/tmp/s.jar"];
+    EXPECT_EQ(std::string(pushed.begin(), pushed.end()), content);
+
+    const uint16_t port = socketOnly.forward("scrcpy_00001234", device->serial());
+    const auto listed = [] {
+        return server->client().runner.run(server->client().executable, {"forward", "--list"},
+                                           server->client().environment).standardOutput;
+    };
+    const std::string entry =
+        device->serial() + " tcp:" + std::to_string(port) + " localabstract:scrcpy_00001234";
+    EXPECT_NE(listed().find(entry), std::string::npos);
+    socketOnly.removeScrcpyForwards(device->serial());
+    EXPECT_EQ(listed().find(entry), std::string::npos);
+}
+
+TEST(ADBClientShellV2, AFailedCommandGivesNoOutput) {
+    FakePhoneShell phone;
+    FakeADBDevice device;
+    device.shellProtocolV2 = true;
+    device.phone = &phone;
+    PrivateADBServer server;
+    ASSERT_TRUE(server.connect(device.serial()));
+    ADBClient socketOnly = server.client();
+    socketOnly.executable = "/nonexistent/adb";
+    EXPECT_EQ(socketOnly.shell({"echo", "out"}, device.serial()), "out\n");
+    EXPECT_EQ(socketOnly.shell({"echo", "out;", "exit", "3"}, device.serial()), std::nullopt);
+    EXPECT_EQ(socketOnly.shell({"true"}, device.serial()), "");
 }
 
 TEST_F(ADBClientWithFakePhone, FailuresCarryAdbsOwnError) {
