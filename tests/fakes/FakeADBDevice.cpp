@@ -4,6 +4,8 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -285,6 +287,11 @@ FakeADBDevice::FakeADBDevice() {
             const int fd = m_listener.accept();
             if (fd < 0)
                 break;
+            // Each message goes out whole at once: under Nagle's rule the tail of a large
+            // write waited for the server's delayed acknowledgement, stalling the stream
+            // for tens of milliseconds.
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             auto connection = std::make_shared<FakeADBConnection>(*this, fd);
             {
                 std::lock_guard lock(m_lock);
