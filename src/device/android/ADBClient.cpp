@@ -7,6 +7,7 @@
 #include "device/android/ADBServerCommands.h"
 #include "device/android/ADBServerSocket.h"
 #include "model/phone/ADBServerRecords.h"
+#include "model/phone/ShellLine.h"
 #include "model/phone/SplitLines.h"
 #include "platform/core/TextScanning.h"
 
@@ -25,16 +26,6 @@ auto throughServer(std::optional<uint16_t> port, OverSocket overSocket, OverProc
         }
     }
     return overProcess();
-}
-
-std::string commandLine(const ShellCommand& words) {
-    std::string line;
-    for (const auto& word : words) {
-        if (!line.empty())
-            line += ' ';
-        line += word;
-    }
-    return line;
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ std::vector<AndroidDevice> ADBClient::devices() const {
 
 std::optional<std::string> ADBClient::shell(const ShellCommand& words, const std::string& serial) const {
     return throughServer(
-        serverPort(), [&](uint16_t port) { return adb_server::shell(port, serial, commandLine(words)); },
+        serverPort(), [&](uint16_t port) { return adb_server::shell(port, serial, shellLine(words)); },
         [&]() -> std::optional<std::string> {
             std::vector<std::string> arguments{"-s", serial, "shell"};
             arguments.insert(arguments.end(), words.begin(), words.end());

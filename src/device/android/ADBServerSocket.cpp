@@ -1,15 +1,13 @@
 #include "device/android/ADBServerSocket.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "device/android/TCPSocket.h"
 #include "model/phone/TextDecoding.h"
 
 namespace mirovan {
@@ -46,17 +44,7 @@ ADBServerSocket::ADBServerSocket(uint16_t port, std::optional<std::chrono::secon
         ::setsockopt(m_descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ::setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     }
-    const int one = 1;
-    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int result;
-    do {
-        result = ::connect(m_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
+    if (!connectToLoopback(m_descriptor, port)) {
         const int error = errno;
         ::close(m_descriptor);
         throw ADBServerSocketError(fmt::format("No adb server answers on port {} ({}).", port, error));

@@ -28,21 +28,25 @@ std::string TCPSocketError::description(Kind kind, int error) {
     return {};
 }
 
-std::shared_ptr<TCPSocket> TCPSocket::open(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw TCPSocketError(TCPSocketError::Kind::creationFailed, errno);
+bool connectToLoopback(int descriptor, uint16_t port) {
     const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int result;
     do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (result < 0 && errno == EINTR);
-    if (result < 0) {
+    return result == 0;
+}
+
+std::shared_ptr<TCPSocket> TCPSocket::open(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw TCPSocketError(TCPSocketError::Kind::creationFailed, errno);
+    if (!connectToLoopback(fd, port)) {
         const int error = errno;
         ::close(fd);
         throw TCPSocketError(TCPSocketError::Kind::connectionFailed, error);

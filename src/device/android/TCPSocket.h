@@ -24,6 +24,10 @@ private:
     int m_errno;
 };
 
+// Connects `descriptor`, a new TCP socket, to 127.0.0.1:`port` with Nagle's delay off;
+// false, with errno set, when it cannot.
+bool connectToLoopback(int descriptor, uint16_t port);
+
 // A blocking TCP client to 127.0.0.1 for the sockets of a scrcpy session. One reader and
 // any number of writers at a time; close() may come from any thread and wakes a blocked
 // reader. The descriptor itself is released only once no call is using it, so a read
