@@ -438,7 +438,8 @@ TEST_F(StageViewTest, TheScreenShowsTheConnectionUntilThePhoneStreamsAndThenItsN
     EXPECT_NEAR(shown.center().x(), layout.phonePosition.x, 1.5);
     EXPECT_NEAR(shown.center().y(), layout.phonePosition.y, 1.5);
     EXPECT_LT(shown.height(), layout.zoomedPhoneSize.height);
-    EXPECT_NEAR(shown.width(), layout.zoomedScreenSize.width, 1.5);
+    // The caption covers the screen in whole pixels: up to a pixel more on each side.
+    EXPECT_NEAR(shown.width(), layout.zoomedScreenSize.width, 2);
     executor.advance(1000ms);
     EXPECT_TRUE(caption.isVisibleTo(view));
     executor.advance(100ms);
