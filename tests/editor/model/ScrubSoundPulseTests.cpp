@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/AppTestSupport.h"
 #include "editor/model/QtAudioOutput.h"
 #include "fakes/PrivatePulseServer.h"
 
@@ -41,28 +42,24 @@ double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// One sound server and application for the suite: Qt's sound engine connects once per
-// process, to the server of its first use.
+// One sound server for the suite: Qt's sound engine connects once per process, to the
+// server of its first use.
 class SoundPulse : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server = new PrivatePulseServer;
-        application = new QCoreApplication(argc, argv);
+        // The program's one application object: a second one, deleted with the suite,
+        // took the first's per-thread state down with it, leaving its font cache's timer
+        // to fire on freed memory in a later test.
+        apptest::ensureApplication();
     }
-    static void TearDownTestSuite() {
-        delete application;
-        delete server;
-    }
+    static void TearDownTestSuite() { delete server; }
     void SetUp() override {
         if (!server->isRunning())
             GTEST_SKIP() << "no PulseAudio here";
     }
 
     static inline PrivatePulseServer* server = nullptr;
-    static inline int argc = 1;
-    static inline char name[10] = "app_tests";
-    static inline char* argv[2] = {name, nullptr};
-    static inline QCoreApplication* application = nullptr;
 };
 
 // The picture follows the sound's position, so it must be what has been heard: what the

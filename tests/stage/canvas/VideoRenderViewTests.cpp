@@ -4,20 +4,13 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "app/AppTestSupport.h"
 #include "stage/canvas/VideoRenderView.h"
 #include "stage/canvas/VideoSurface.h"
 
 using namespace mirovan;
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 struct Recorded {
     std::vector<std::pair<AndroidTouchAction, Point>> touches, pinches;
@@ -27,7 +20,7 @@ struct Recorded {
 
 // A 400 x 400 view showing a 1080 x 2400 picture: fitted, the picture is 180 wide at x 110.
 struct WithApplication {
-    WithApplication() { ensureApplication(); }
+    WithApplication() { apptest::ensureApplication(); }
 };
 
 class VideoRenderViewTest : public ::testing::Test, private WithApplication {
