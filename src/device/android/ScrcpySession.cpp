@@ -14,6 +14,7 @@
 #include "device/android/PacketBlocks.h"
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
+#include "device/android/SocketReadAhead.h"
 #include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
@@ -264,8 +265,10 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
         std::lock_guard lock(shared.lock);
         streamSize = shared.screenSize.value_or(AndroidScreenSize{});
     }
+    SocketReadAhead stream(socket);
+    Bytes header(scrcpy_stream::headerLength);
     while (!shared.isStopping()) {
-        const Bytes header = socket.readExactly(scrcpy_stream::headerLength);
+        stream.readExactly(header.data(), header.size());
         if (scrcpy_stream::isSessionHeader(header)) {
             const AndroidScreenSize size = scrcpy_stream::parseSessionHeader(header);
             streamSize = size;
@@ -281,7 +284,7 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
         if (packet.payloadSize == 0 || packet.payloadSize > scrcpy_stream::maxPacketSize)
             throw ScrcpySessionError(ScrcpySessionError::Kind::invalidPacketSize, packet.payloadSize);
         const SharedBytes payload =
-            packets.fill(packet.payloadSize, [&socket, &packet](uint8_t* into) { socket.readExactly(into, packet.payloadSize); });
+            packets.fill(packet.payloadSize, [&stream, &packet](uint8_t* into) { stream.readExactly(into, packet.payloadSize); });
         if (shared.callbacks.onPacket)
             shared.callbacks.onPacket(payload, packet.isConfig, static_cast<int64_t>(packet.presentationTime),
                                       streamSize);

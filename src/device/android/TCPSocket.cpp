@@ -95,21 +95,23 @@ Bytes TCPSocket::readExactly(size_t count) {
 }
 
 void TCPSocket::readExactly(uint8_t* into, size_t count) {
-    size_t filled = 0;
-    while (filled < count) {
+    for (size_t filled = 0; filled < count;)
+        filled += readSome(into + filled, count - filled);
+}
+
+size_t TCPSocket::readSome(uint8_t* into, size_t most) {
+    for (;;) {
         if (!enter())
             throw TCPSocketError(TCPSocketError::Kind::connectionClosed);
-        const ssize_t received = ::recv(m_descriptor, into + filled, count - filled, 0);
+        const ssize_t received = ::recv(m_descriptor, into, most, 0);
         const int error = errno;
         leave();
+        if (received > 0)
+            return static_cast<size_t>(received);
         if (received == 0)
             throw TCPSocketError(TCPSocketError::Kind::connectionClosed);
-        if (received < 0) {
-            if (error == EINTR)
-                continue;
+        if (error != EINTR)
             throw TCPSocketError(TCPSocketError::Kind::readFailed, error);
-        }
-        filled += static_cast<size_t>(received);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     Bytes readExactly(size_t count);
     // Fills `into` with the next `count` bytes.
     void readExactly(uint8_t* into, size_t count);
+    // Whatever has arrived, at least one byte and at most `most` (more than 0); waits
+    // while nothing has.
+    size_t readSome(uint8_t* into, size_t most);
     void write(const Bytes& bytes);
     void close();
 
