@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cmath>
+
 #include "welcome/WelcomeChoiceCard.h"
 #include "welcome/WelcomeTheme.h"
+#include "welcome/art/DevicePixels.h"
 #include "welcome/art/WelcomeHelloArt.h"
 #include "welcome/art/WelcomePresentArt.h"
 #include "welcome/art/WelcomeRecordArt.h"
@@ -40,7 +43,22 @@ void WelcomeArtView::setClock(std::function<double()> clock) {
 void WelcomeArtView::restartFrames() {
     m_frameTime = m_clock();
     m_shown = pageParts(m_page, m_frameTime, m_keysArt);
+    updateOpaqueness();
     update();
+}
+
+bool WelcomeArtView::laysHelloBackdrop() const {
+    if (m_page != WelcomePage::hello || m_change.isMoving(m_frameTime) || parentWidget() == nullptr)
+        return false;
+    const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * devicePixelRatioF();
+    return origin == QPointF(std::round(origin.x()), std::round(origin.y()));
+}
+
+void WelcomeArtView::updateOpaqueness() {
+    const bool lays = laysHelloBackdrop();
+    setAttribute(Qt::WA_OpaquePaintEvent, lays);
+    if (m_page != WelcomePage::hello)
+        m_helloBackdrop.clear();
 }
 
 void WelcomeArtView::tick() {
@@ -51,6 +69,7 @@ void WelcomeArtView::tick() {
     else
         update(changedArea(m_shown, parts));
     m_shown = std::move(parts);
+    updateOpaqueness();
     if (m_startArt->isVisible()) {
         m_startArt->importCard()->tick();
         m_startArt->connectCard()->tick();
@@ -67,6 +86,7 @@ void WelcomeArtView::setPage(WelcomePage page) {
     restartFrames();
     m_change = SpringValue(0, 0.45, 1.0);
     m_change.setTarget(1, m_frameTime);
+    updateOpaqueness();
     m_startArt->setVisible(page == WelcomePage::connect);
 }
 
@@ -129,14 +149,28 @@ void WelcomeArtView::paintEvent(QPaintEvent* event) {
         painter.restore();
     };
     const bool leaving = m_leaving && progress < 1;
+    const bool laysBackdrop = testAttribute(Qt::WA_OpaquePaintEvent) &&
+                              deviceAt(painter, QPointF(0, 0)) == QPointF(nearestDevicePixel(painter, QPointF(0, 0)));
     for (const QRect& area : event->region()) {
         painter.setClipRect(area);
+        if (laysBackdrop) {
+            m_helloBackdrop.paint(painter, *this, area, t);
+            WelcomeHelloArt::paintIcon(painter, theme, t);
+            continue;
+        }
         if (leaving)
             paintScaled(*m_leaving, 1 - progress, 1 - 0.02 * progress);
         paintScaled(m_page, progress, 0.98 + 0.02 * progress);
     }
     if (!leaving)
         m_leaving.reset();
+}
+
+void WelcomeArtView::changeEvent(QEvent* event) {
+    // What lies under the art may look different now.
+    if (event->type() == QEvent::PaletteChange)
+        m_helloBackdrop.clear();
+    QWidget::changeEvent(event);
 }
 
 void WelcomeArtView::mouseMoveEvent(QMouseEvent* event) {

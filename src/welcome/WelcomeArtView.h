@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "welcome/HelloBackdropPicture.h"
 #include "welcome/WelcomePage.h"
 #include "welcome/art/MovingParts.h"
 #include "welcome/art/WelcomeKeysArt.h"
@@ -46,6 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -54,6 +56,11 @@ protected:
 private:
     // Starts over from the clock's time, with the whole art repainted.
     void restartFrames();
+    // Whether the art lays the hello page's backdrop under each repaint, whole and opaque,
+    // so that Qt paints nothing of the window beneath it: once that page has come in, with
+    // the art on whole device pixels of its window.
+    bool laysHelloBackdrop() const;
+    void updateOpaqueness();
     // What moves in the art of `page` at `t`; the connect page's cards track their own.
     static MovingParts pageParts(WelcomePage page, double t, WelcomeKeysArt& keysArt);
 
@@ -65,6 +72,7 @@ private:
     // The moving parts as the last frame drew them.
     MovingParts m_shown;
     WelcomeKeysArt m_keysArt;
+    HelloBackdropPicture m_helloBackdrop;
     WelcomeStartArt* m_startArt;
     QTimer* m_ticker;
     WelcomePage m_page = WelcomePage::hello;

@@ -67,6 +67,41 @@ std::pair<int, QPoint> differences(const QImage& a, const QImage& b, int toleran
     return {count, first};
 }
 
+// The art alone in a window on the base colour, its clock in the test's hands, on `page`
+// once the page change has come to rest.
+struct ArtWindow {
+    ManualExecutor clock;
+    WelcomeKeyboardPlayground playground{clock};
+    QWidget window;
+    WelcomeArtView art{[]() -> const WelcomeTheme& { return WelcomeTheme::light(); }, playground, [] {}, [] {},
+                       &window};
+    double t = 800000000 + 1.3;
+
+    explicit ArtWindow(WelcomePage page) {
+        window.setFixedSize(WelcomeArtView::kSize);
+        window.setAutoFillBackground(true);
+        setBase(kBase);
+        art.setClock([this] { return t; });
+        // Away from the pointer, which would lift a choice card.
+        window.move(QCursor::pos() + QPoint(100, 100));
+        window.show();
+        art.setPage(page);
+        t += 3;
+        frame();
+    }
+
+    void setBase(const QColor& colour) {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, colour);
+        window.setPalette(palette);
+    }
+
+    void frame() {
+        art.tick();
+        QCoreApplication::processEvents();
+    }
+};
+
 // Every page run for two and a half seconds the way its window runs it, the Z key held
 // for a second on the keys page: the parts Qt repaints, laid over the first frame, add up
 // to the last frame painted whole, at both pixel ratios, and less than half the art is
@@ -76,26 +111,8 @@ TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
     for (const WelcomePage page :
          {WelcomePage::hello, WelcomePage::present, WelcomePage::keys, WelcomePage::record, WelcomePage::connect}) {
         SCOPED_TRACE(static_cast<int>(page));
-        ManualExecutor clock;
-        WelcomeKeyboardPlayground playground(clock);
-        QWidget window;
-        window.setFixedSize(WelcomeArtView::kSize);
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, kBase);
-        window.setPalette(palette);
-        WelcomeArtView art([]() -> const WelcomeTheme& { return WelcomeTheme::light(); }, playground, [] {}, [] {},
-                           &window);
-        double t = 800000000 + 1.3;
-        art.setClock([&] { return t; });
-        // Away from the pointer, which would lift a choice card.
-        window.move(QCursor::pos() + QPoint(100, 100));
-        window.show();
-        art.setPage(page);
-        t += 3;
-        art.tick();
-        QCoreApplication::processEvents();
-
+        ArtWindow shown(page);
+        WelcomeArtView& art = shown.art;
         RepaintedArea repainted;
         repainted.art = &art;
         art.installEventFilter(&repainted);
@@ -107,12 +124,11 @@ TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
         double repaintedShare = 0;
         for (int frame = 0; frame < 150; ++frame) {
             if (page == WelcomePage::keys && frame == 40)
-                playground.keyDown("z", false);
+                shown.playground.keyDown("z", false);
             if (page == WelcomePage::keys && frame == 100)
-                playground.keyUp("z");
-            t += 1.0 / 60;
-            art.tick();
-            QCoreApplication::processEvents();
+                shown.playground.keyUp("z");
+            shown.t += 1.0 / 60;
+            shown.frame();
             const QRegion area = std::exchange(repainted.area, QRegion());
             for (const QRect& rect : area)
                 repaintedShare += static_cast<double>(rect.width()) * rect.height();
@@ -131,6 +147,29 @@ TEST(WelcomeArtRepaintTest, RepaintingWhatMovedAddsUpToTheWholeFrame) {
         }
         const QSize size = WelcomeArtView::kSize;
         EXPECT_LT(repaintedShare / 150 / (size.width() * size.height()), 0.5);
+    }
+}
+
+// The hello page lays what lies under its art itself: a new window colour shows there at
+// once, at both pixel ratios.
+TEST(WelcomeArtRepaintTest, TheHelloPageShowsANewWindowColourUnderItsArt) {
+    apptest::ensureApplication();
+    ArtWindow shown(WelcomePage::hello);
+    for (int frame = 0; frame < 10; ++frame) {
+        shown.t += 1.0 / 60;
+        shown.frame();
+    }
+    const QColor dark(40, 42, 46);
+    shown.setBase(dark);
+    shown.t += 1.0 / 60;
+    shown.frame();
+    for (const double ratio : {1.0, 2.0}) {
+        QImage picture((QSizeF(WelcomeArtView::kSize) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        shown.art.render(&picture, QPoint(), QRegion(shown.art.rect()), QWidget::DrawChildren);
+        // A corner of the art, far from the glow.
+        EXPECT_EQ(picture.pixelColor(4, 4), dark) << "at ratio " << ratio;
     }
 }
 

@@ -91,15 +91,20 @@ QPointF WelcomeHelloArt::dotCentre() {
     return kIconOrigin + QPointF(kAppIconDotX, kAppIconDotY) * (kIconSide / kAppIconGrid);
 }
 
+MovingParts WelcomeHelloArt::backdropParts(double t) {
+    const HelloPose pose(t);
+    return {
+        {pointsCovering(softBounds(kGlow, kGlowBlur, kGlowCentre, 1.12)), {pose.breath}},
+        {pointsCovering(softBounds(kFloor, kFloorBlur, kFloorCentre, 1)), {pose.bob}},
+    };
+}
+
 MovingParts WelcomeHelloArt::parts(double t) {
     const HelloPose pose(t);
     const QPointF dot = dotCentre() + QPointF(0, pose.rise);
-    MovingParts parts{
-        {pointsCovering(softBounds(kGlow, kGlowBlur, kGlowCentre, 1.12)), {pose.breath}},
-        {pointsCovering(softBounds(kFloor, kFloorBlur, kFloorCentre, 1)), {pose.bob}},
-        {pointsCovering(iconLayer().translated(0, pose.rise)), {pose.rise}},
-        {pointsCovering(QRectF(dot - QPointF(12, 12), QSizeF(24, 24))), {pose.rise, pose.dotScale}},
-    };
+    MovingParts parts = backdropParts(t);
+    parts.push_back({pointsCovering(iconLayer().translated(0, pose.rise)), {pose.rise}});
+    parts.push_back({pointsCovering(QRectF(dot - QPointF(12, 12), QSizeF(24, 24))), {pose.rise, pose.dotScale}});
     for (const RingBand& ring : pose.rings) {
         const QPointF reach(ring.outerRadius, ring.outerRadius);
         parts.push_back({pointsCovering(QRectF(dot - reach, dot + reach)), {pose.rise, ring.outerRadius, ring.opacity}});
@@ -108,6 +113,11 @@ MovingParts WelcomeHelloArt::parts(double t) {
 }
 
 void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double t) {
+    paintBackdrop(painter, t);
+    paintIcon(painter, theme, t);
+}
+
+void WelcomeHelloArt::paintBackdrop(QPainter& painter, double t) {
     const HelloPose pose(t);
     scaledAbout(painter, kGlowCentre, 1 + 0.12 * pose.breath, 0.75 + 0.25 * pose.breath, [&] {
         paintBlurred(
@@ -134,7 +144,10 @@ void WelcomeHelloArt::paint(QPainter& painter, const WelcomeTheme& theme, double
             },
             false, QStringLiteral("hello-floor"));
     });
+}
 
+void WelcomeHelloArt::paintIcon(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const HelloPose pose(t);
     painter.save();
     // The icon's picture lands on whole device pixels, so the rise is rounded to them
     // and the rings and the dot stay on the icon.

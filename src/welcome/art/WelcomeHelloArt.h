@@ -17,8 +17,13 @@ struct WelcomeHelloArt {
     // The icon's dot, where the rings start.
     static QPointF dotCentre();
     static void paint(QPainter& painter, const WelcomeTheme& theme, double t);
-    // What moves at `t`.
+    // The layers behind the icon, the glow and the floor shadow, and the icon over them:
+    // `paint` draws both.
+    static void paintBackdrop(QPainter& painter, double t);
+    static void paintIcon(QPainter& painter, const WelcomeTheme& theme, double t);
+    // What moves at `t`: the backdrop's parts first.
     static MovingParts parts(double t);
+    static MovingParts backdropParts(double t);
 };
 
 }  // namespace mirovan
