@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "ProcessSeconds.h"
 #include "analysis/smartmask/ContractModels.h"
@@ -377,8 +379,10 @@ BENCHMARK(FinishingALongFollow)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 // --- Content follow ---------------------------------------------------------------------
 
 // A box over the disc at 2 s followed by its content through the editor over the 4 s
-// recording (0), against decoding the frames it samples in the same batches (1); rates
-// in sampled frames a second, and processor time per sampled frame.
+// recording (0), against decoding the frames it samples (1): one decoder, as the follow
+// opens, straight on forward and from each key frame backward. Each runs once untimed
+// first, so neither is timed on memory it faults in the first time. Rates in sampled
+// frames a second, and processor time per sampled frame.
 void ContentFollow(benchmark::State& state) {
     auto& r = recordings();
     std::vector<double> forward, backward;
@@ -386,46 +390,58 @@ void ContentFollow(benchmark::State& state) {
         forward.push_back(2 + i / 30.0);
     for (int i = 1; 2 - i / 30.0 >= 0; ++i)
         backward.push_back(2 - i / 30.0);
+    const ProjectContent content = ProjectContent::load(r.shortDisc);
+    // The processor time and page faults of `work`, timed when `timed` (the timer paused
+    // around it).
+    const auto measure = [&state](bool timed, const std::function<void()>& work) {
+        const double used = bench::processSeconds(), faulted = bench::processPageFaults();
+        if (timed)
+            state.ResumeTiming();
+        work();
+        if (timed)
+            state.PauseTiming();
+        return std::pair{bench::processSeconds() - used, bench::processPageFaults() - faulted};
+    };
+    const auto follow = [&](bool timed) {
+        test::InstalledAnalysisEditor editor(r.shortDisc, r.models);
+        const Uuid id = addDiscMask(*editor.model, 2, 0, 4);
+        editor.model->edit(std::nullopt, [](ProjectEdits& e) { e.masks[0].shapePrompt.reset(); });
+        // The follow starts at the playhead.
+        editor.model->setPlayhead(2);
+        editor.main.runUntilIdle();
+        const auto measured = measure(timed, [&] {
+            editor.model->followContent(id);
+            editor.followEnds();
+        });
+        if (editor.model->edits().masks.at(0).track.empty())
+            state.SkipWithError("the content follow gave no keys");
+        return measured;
+    };
+    const auto decode = [&](bool timed) {
+        return measure(timed, [&] {
+            ProjectFrameGrabber grabber(content.segments, content.bundle);
+            // At the gray frames' width, in time order, as the follow asks its grabber.
+            const auto grab = [&](std::vector<double> times) {
+                std::sort(times.begin(), times.end());
+                grabber.grab(times, Size{double(FrameTemplateSearch::kGrayWidth), 0},
+                             [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
+            };
+            grab(forward);
+            for (std::size_t at = 0; at < backward.size(); at += 30)
+                grab({backward.begin() + long(at), backward.begin() + long(std::min(backward.size(), at + 30))});
+        });
+    };
+    const auto run = [&](bool timed) { return state.range(0) == 0 ? follow(timed) : decode(timed); };
+    run(false);
     std::size_t sampled = 0;
     double working = 0, faults = 0;
     for (auto _ : state) {
-        if (state.range(0) == 0) {
-            state.PauseTiming();
-            test::InstalledAnalysisEditor editor(r.shortDisc, r.models);
-            const Uuid id = addDiscMask(*editor.model, 2, 0, 4);
-            editor.model->edit(std::nullopt, [](ProjectEdits& e) { e.masks[0].shapePrompt.reset(); });
-            // The follow starts at the playhead.
-            editor.model->setPlayhead(2);
-            editor.main.runUntilIdle();
-            state.ResumeTiming();
-            const double work = bench::processSeconds(), faulted = bench::processPageFaults();
-            editor.model->followContent(id);
-            editor.followEnds();
-            working += bench::processSeconds() - work;
-            faults += bench::processPageFaults() - faulted;
-            state.PauseTiming();
-            if (editor.model->edits().masks.at(0).track.empty())
-                state.SkipWithError("the content follow gave no keys");
-            state.ResumeTiming();
-        } else {
-            const double work = bench::processSeconds(), faulted = bench::processPageFaults();
-            const ProjectContent content = ProjectContent::load(r.shortDisc);
-            // A grabber a batch, which measures steadier and faster here than one grabber kept
-            // for a direction's batches, as the follow keeps.
-            for (const auto* times : {&forward, &backward})
-                for (std::size_t at = 0; at < times->size(); at += 30) {
-                    std::vector<double> batch(times->begin() + long(at),
-                                              times->begin() + long(std::min(times->size(), at + 30)));
-                    // In time order at the gray frames' width, as the follow asks the grabber.
-                    std::sort(batch.begin(), batch.end());
-                    grabFrames(batch, content.segments, content.bundle,
-                               Size{double(FrameTemplateSearch::kGrayWidth), 0},
-                               [](double, std::optional<GrabbedFrame> still) { benchmark::DoNotOptimize(still); });
-                }
-            working += bench::processSeconds() - work;
-            faults += bench::processPageFaults() - faulted;
-        }
+        state.PauseTiming();
+        const auto [used, faulted] = run(true);
+        working += used;
+        faults += faulted;
         sampled += forward.size() + backward.size();
+        state.ResumeTiming();
     }
     state.counters["frames_per_s"] = benchmark::Counter(double(sampled), benchmark::Counter::kIsRate);
     // The work of every thread, which a loaded machine stretches less than the clock.
