@@ -287,10 +287,10 @@ public:
         auto copy = [this] { return m_answer; };
         co_return co_await runBlocking(m_workers, copy);
     }
-    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
-                                              const ProjectContent& c, std::size_t offset, std::size_t total,
-                                              Progress progress) override {
-        return m_real->searchTemplate(times, rect, c, offset, total, std::move(progress));
+    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const std::vector<double>& then,
+                                              const Rect& rect, const ProjectContent& c, std::size_t offset,
+                                              std::size_t total, Progress progress) override {
+        return m_real->searchTemplate(times, then, rect, c, offset, total, std::move(progress));
     }
     Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
                                               const ProjectContent& c, Progress progress) override {

@@ -152,7 +152,8 @@ Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& 
     co_return co_await runBlocking(*m_workers, work);
 }
 
-Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>& times, const Rect& rect,
+Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vector<double>& times,
+                                                                 const std::vector<double>& then, const Rect& rect,
                                                                  const ProjectContent& content, std::size_t offset,
                                                                  std::size_t total, Progress progress) {
     // One decoder and one set of gray cells serve both searches of a content follow: the
@@ -167,12 +168,13 @@ Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vect
     if (offset + times.size() < total)
         m_contentPictures = ContentPictures{content.bundle, content.segments, *pictures};
     // No network runs here, so the search does not wait its turn behind picks.
-    auto work = [times, rect, offset, total, progress, pictures = std::move(*pictures)](std::stop_token stop) mutable {
+    auto work = [times, then, rect, offset, total, progress,
+                 pictures = std::move(*pictures)](std::stop_token stop) mutable {
         // Let go here on the worker when no later search keeps them: closing the decoder
         // takes a while.
         const FrameTemplateSearch::FramePictures source = std::move(pictures);
         return FrameTemplateSearch::follow(times, rect, source, offset, double(std::max<std::size_t>(1, total)),
-                                           progress, stop);
+                                           progress, stop, then);
     };
     co_return co_await runBlocking(*m_workers, work);
 }

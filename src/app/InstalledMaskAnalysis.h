@@ -30,9 +30,9 @@ public:
     Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
                                       const ProjectContent& content, std::optional<double> giveUpAfter,
                                       Progress progress) override;
-    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
-                                              const ProjectContent& content, std::size_t offset, std::size_t total,
-                                              Progress progress) override;
+    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const std::vector<double>& then,
+                                              const Rect& rect, const ProjectContent& content, std::size_t offset,
+                                              std::size_t total, Progress progress) override;
     Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
                                               const ProjectContent& content, Progress progress) override;
     std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) override;

@@ -101,17 +101,20 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
     }
 }
 
-Task<void> searchInto(MaskAnalysis& analysis, std::vector<double> times, Rect rect, ProjectContent content,
-                      std::size_t offset, std::size_t total, std::optional<std::vector<MaskKey>>* into) {
-    *into = co_await analysis.searchTemplate(times, rect, content, offset, total, {});
+Task<void> searchInto(MaskAnalysis& analysis, std::vector<double> times, std::vector<double> then, Rect rect,
+                      ProjectContent content, std::size_t offset, std::size_t total,
+                      std::optional<std::vector<MaskKey>>* into) {
+    *into = co_await analysis.searchTemplate(times, then, rect, content, offset, total, {});
 }
 
-// The keys of one template search over `content`, run to its end.
-std::vector<MaskKey> searched(test::InstalledAnalysisEditor& editor, const std::vector<double>& times, const Rect& rect,
-                              const ProjectContent& content, std::size_t offset, std::size_t total) {
+// The keys of one template search over `content`, run to its end; `then` are the times of
+// the search announced after it.
+std::vector<MaskKey> searched(test::InstalledAnalysisEditor& editor, const std::vector<double>& times,
+                              const std::vector<double>& then, const Rect& rect, const ProjectContent& content,
+                              std::size_t offset, std::size_t total) {
     std::optional<std::vector<MaskKey>> keys;
-    TaskHandle search =
-        spawn(editor.main, searchInto(*editor.model->maskAnalysis(), times, rect, content, offset, total, &keys));
+    TaskHandle search = spawn(editor.main, searchInto(*editor.model->maskAnalysis(), times, then, rect, content,
+                                                      offset, total, &keys));
     EXPECT_TRUE(editor.main.runUntil([&] { return search.isDone(); }, std::chrono::seconds(60)));
     return keys.value_or(std::vector<MaskKey>{});
 }
@@ -132,13 +135,13 @@ TEST(InstalledMaskAnalysis, ABackwardSearchReadsItsOwnRecordingAfterAForwardSear
     const Rect box{{c.x - 0.1, c.y - 0.05}, {0.2, 0.1}};
     const std::size_t total = forward.size() + backward.size();
 
-    const std::vector<MaskKey> alone = searched(editor, backward, box, disc, forward.size(), total);
+    const std::vector<MaskKey> alone = searched(editor, backward, {}, box, disc, forward.size(), total);
     ASSERT_GT(alone.size(), 30u) << "the disc is followed back";
-    const std::vector<MaskKey> discAhead = searched(editor, forward, box, disc, 0, total);
+    const std::vector<MaskKey> discAhead = searched(editor, forward, backward, box, disc, 0, total);
     ASSERT_GT(discAhead.size(), 30u) << "and ahead";
-    const std::vector<MaskKey> discBehind = searched(editor, backward, box, disc, forward.size(), total);
-    searched(editor, forward, box, list, 0, total);
-    const std::vector<MaskKey> afterList = searched(editor, backward, box, disc, forward.size(), total);
+    const std::vector<MaskKey> discBehind = searched(editor, backward, {}, box, disc, forward.size(), total);
+    searched(editor, forward, backward, box, list, 0, total);
+    const std::vector<MaskKey> afterList = searched(editor, backward, {}, box, disc, forward.size(), total);
     for (const auto* keys : {&discBehind, &afterList}) {
         ASSERT_EQ(keys->size(), alone.size());
         for (std::size_t i = 0; i < alone.size(); ++i) {

@@ -31,6 +31,7 @@ public:
     };
     struct SearchRequest {
         std::vector<double> times;
+        std::vector<double> then;
         Rect rect;
         std::size_t offset = 0;
         std::size_t total = 0;
@@ -72,9 +73,10 @@ public:
         Completion<SmartMaskFrames> answer = tracks.back().answer;
         co_return co_await answer.wait();
     }
-    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect, const ProjectContent&,
-                                              std::size_t offset, std::size_t total, Progress progress) override {
-        searches.push_back({{times, rect, offset, total}, {}, std::move(progress)});
+    Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const std::vector<double>& then,
+                                              const Rect& rect, const ProjectContent&, std::size_t offset,
+                                              std::size_t total, Progress progress) override {
+        searches.push_back({{times, then, rect, offset, total}, {}, std::move(progress)});
         Completion<std::vector<MaskKey>> answer = searches.back().answer;
         co_return co_await answer.wait();
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,37 +70,38 @@ struct PendingBatch {
     std::map<double, GrayPicture> pictures;
 };
 
-// The pictures of one search and those after it: one batch at a time is decoded, the one
-// the search will ask for next, while the search works on the one before.
+// The pictures of one search and those after it: the requests announced are decoded one
+// after another, in the order they will be asked for, while the search works on the one
+// before.
 class RecordingPictures {
 public:
     explicit RecordingPictures(const ProjectContent& content)
         : m_decoding(std::make_shared<RecordingDecoding>(content)) {}
-    ~RecordingPictures() {
-        if (m_ahead)
-            m_ahead->wanted = false;
-    }
+    ~RecordingPictures() { dropFrom(0); }
     RecordingPictures(const RecordingPictures&) = delete;
     RecordingPictures& operator=(const RecordingPictures&) = delete;
 
-    std::map<double, GrayPicture> take(const std::vector<double>& times, const std::vector<double>& next,
+    std::map<double, GrayPicture> take(const std::vector<double>& times,
+                                       const std::vector<std::vector<double>>& upcoming,
                                        std::vector<std::vector<uint8_t>> spare) {
         m_decoding->graying.reuse(std::move(spare));
-        if (times.empty()) {
-            // The search is over: whatever was started for it is not needed.
-            if (m_ahead)
-                m_ahead->wanted = false;
-            return {};
+        std::map<double, GrayPicture> pictures;
+        if (!times.empty()) {
+            std::vector<double> wanted = ascending(times);
+            if (m_ahead.empty() || m_ahead.front()->times != wanted) {
+                dropFrom(0);
+                m_ahead.push_back(start(std::move(wanted)));
+            }
+            pictures = waitFor(*m_ahead.front());
+            m_ahead.pop_front();
         }
-        std::vector<double> wanted = ascending(times);
-        if (!m_ahead || m_ahead->times != wanted || !m_ahead->wanted) {
-            // One batch at a time goes through the grabber.
-            if (m_ahead)
-                reuseCellsOf(waitFor(*m_ahead));
-            m_ahead = start(std::move(wanted));
-        }
-        std::map<double, GrayPicture> pictures = waitFor(*m_ahead);
-        m_ahead = next.empty() ? nullptr : start(ascending(next));
+        // Batches already started for the same requests go on; the rest are dropped.
+        std::size_t kept = 0;
+        while (kept < m_ahead.size() && kept < upcoming.size() && m_ahead[kept]->times == ascending(upcoming[kept]))
+            ++kept;
+        dropFrom(kept);
+        for (std::size_t i = kept; i < upcoming.size(); ++i)
+            m_ahead.push_back(start(ascending(upcoming[i])));
         return pictures;
     }
 
@@ -134,28 +136,45 @@ private:
         return std::move(batch.pictures);
     }
 
-    void reuseCellsOf(std::map<double, GrayPicture> pictures) {
-        std::vector<std::vector<uint8_t>> cells;
-        for (auto& picture : pictures)
-            cells.push_back(std::move(picture.second.gray.levels));
-        m_decoding->graying.reuse(std::move(cells));
+    // Nobody will ask for the batches from `first` on: their decoding stops at the next picture.
+    void dropFrom(std::size_t first) {
+        for (std::size_t i = first; i < m_ahead.size(); ++i)
+            m_ahead[i]->wanted = false;
+        m_ahead.resize(std::min(first, m_ahead.size()));
     }
 
     std::shared_ptr<RecordingDecoding> m_decoding;
-    std::shared_ptr<PendingBatch> m_ahead;
+    // Started batches, in the order the search will ask for them.
+    std::deque<std::shared_ptr<PendingBatch>> m_ahead;
 };
+
+// How many probes a search asks pictures for at a time. Going forward, a third of a batch:
+// the search starts while the rest decode, and less is left to search once nothing is
+// left to decode. Going back, a whole batch, since a decoder only runs forward and each
+// smaller request would decode again from the key frame before it.
+std::size_t requestSize(const std::vector<double>& probeTimes) {
+    const bool forward = probeTimes.size() < 2 || probeTimes[1] > probeTimes[0];
+    return forward ? kBatch / 3 : kBatch;
+}
+
+std::vector<double> firstRequest(const std::vector<double>& probeTimes) {
+    return {probeTimes.begin(),
+            probeTimes.begin() + std::ptrdiff_t(std::min(requestSize(probeTimes), probeTimes.size()))};
+}
 
 }  // namespace
 
 FramePictures recordingPictures(const ProjectContent& content) {
     auto pictures = std::make_shared<RecordingPictures>(content);
-    return [pictures](const std::vector<double>& times, const std::vector<double>& next,
-                      std::vector<std::vector<uint8_t>> spare) { return pictures->take(times, next, std::move(spare)); };
+    return [pictures](const std::vector<double>& times, const std::vector<std::vector<double>>& upcoming,
+                      std::vector<std::vector<uint8_t>> spare) {
+        return pictures->take(times, upcoming, std::move(spare));
+    };
 }
 
 std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
                             std::size_t progressOffset, double total, const std::function<void(double)>& progress,
-                            std::stop_token stop) {
+                            std::stop_token stop, const std::vector<double>& laterProbeTimes) {
     std::vector<MaskKey> keys;
     if (probeTimes.empty())
         return keys;
@@ -169,12 +188,9 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     std::vector<float> unused;
     std::vector<std::vector<uint8_t>> spare;
 
-    // Going forward, pictures are asked for a third of a batch at a time: the search starts
-    // while the rest decode, and less is left to search once nothing is left to decode.
-    // Going back, a whole batch at a time, since a decoder only runs forward and each
-    // smaller request would decode again from the key frame before it.
-    const bool forward = probeTimes.size() < 2 || probeTimes[1] > probeTimes[0];
-    const std::size_t step = forward ? kBatch / 3 : kBatch;
+    const std::size_t step = requestSize(probeTimes);
+    // The later search's first pictures are decoded while this one finishes.
+    const std::vector<double> later = firstRequest(laterProbeTimes);
     bool ended = false;
     for (std::size_t begin = 0; begin < probeTimes.size() && !ended; begin += step) {
         if (stop.stop_requested())
@@ -182,9 +198,14 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         const std::size_t end = std::min(begin + step, probeTimes.size());
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
-        const std::vector<double> next(probeTimes.begin() + std::ptrdiff_t(end),
-                                       probeTimes.begin() + std::ptrdiff_t(std::min(end + step, probeTimes.size())));
-        std::map<double, GrayPicture> grabbed = pictures(batch, next, std::exchange(spare, {}));
+        // The next request, and once that is the last, the later search's first.
+        std::vector<std::vector<double>> upcoming;
+        const std::size_t nextEnd = std::min(end + step, probeTimes.size());
+        if (end < probeTimes.size())
+            upcoming.emplace_back(probeTimes.begin() + std::ptrdiff_t(end), probeTimes.begin() + std::ptrdiff_t(nextEnd));
+        if (nextEnd == probeTimes.size() && !later.empty())
+            upcoming.push_back(later);
+        std::map<double, GrayPicture> grabbed = pictures(batch, upcoming, std::exchange(spare, {}));
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
             if (picture == grabbed.end()) {
@@ -243,7 +264,10 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
         if (progress && !ended && (end % kBatch == 0 || end == probeTimes.size()))
             progress(double(progressOffset + end) / total);
     }
-    pictures({}, {}, std::move(spare));
+    std::vector<std::vector<double>> upcoming;
+    if (!later.empty() && !stop.stop_requested())
+        upcoming.push_back(later);
+    pictures({}, upcoming, std::move(spare));
     return keys;
 }
 

@@ -21,13 +21,14 @@ namespace FrameTemplateSearch {
 inline constexpr int kGrayWidth = 180;
 
 // Pictures of the recording at the asked times in gray levels `kGrayWidth` wide (a time
-// it cannot serve is missing), each with the time of the frame it shows. `next` are the
-// times the search will ask for after these, which the pictures may start on meanwhile.
-// `spare` holds the cells of levels the search is done with, for the new levels to be
-// written over; asked with no times, the pictures only take the cells back, for a later
-// search.
-using FramePictures = std::function<std::map<double, GrayPicture>(
-    const std::vector<double>& times, const std::vector<double>& next, std::vector<std::vector<uint8_t>> spare)>;
+// it cannot serve is missing), each with the time of the frame it shows. `upcoming` are
+// the requests that will come after this one, in order, which the pictures may start on
+// meanwhile; a request announced before and not among them is dropped. `spare` holds the
+// cells of levels the search is done with, for the new levels to be written over. Asked
+// with no times, the pictures only take the cells back and the announcements.
+using FramePictures = std::function<std::map<double, GrayPicture>(const std::vector<double>& times,
+                                                                  const std::vector<std::vector<double>>& upcoming,
+                                                                  std::vector<std::vector<uint8_t>> spare)>;
 
 // The recording's pictures through one frame grabber for all batches, decoded at most
 // `kGrayWidth` wide and made gray on the process's content-follow threads, which decode
@@ -44,10 +45,11 @@ FramePictures recordingPictures(const ProjectContent& content);
 // is missing, or `stop` is asked, the keys so far are the answer. After each batch of
 // 30 probes `progress` gets (progressOffset + probes done) / total, so a backward search
 // run after a forward one passes the forward count as its offset. At the end the search
-// hands every cell it holds back to `pictures`.
+// hands every cell it holds back to `pictures`, announcing the first pictures of the
+// search that will follow over `laterProbeTimes` on the same pictures.
 std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
                             std::size_t progressOffset, double total, const std::function<void(double)>& progress,
-                            std::stop_token stop = {});
+                            std::stop_token stop = {}, const std::vector<double>& laterProbeTimes = {});
 
 }  // namespace FrameTemplateSearch
 

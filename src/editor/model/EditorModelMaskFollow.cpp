@@ -439,10 +439,10 @@ Task<void> EditorModel::runContentFollow(std::weak_ptr<EditorModel> weak, std::s
         backward.push_back(t);
     }
     const std::size_t total = std::max<std::size_t>(1, forward.size() + backward.size());
-    std::vector<MaskKey> ahead = co_await analysis->searchTemplate(forward, rect, content, 0, total, report);
+    std::vector<MaskKey> ahead = co_await analysis->searchTemplate(forward, backward, rect, content, 0, total, report);
     co_await cancellationPoint();
     std::vector<MaskKey> behind =
-        co_await analysis->searchTemplate(backward, rect, content, forward.size(), total, report);
+        co_await analysis->searchTemplate(backward, {}, rect, content, forward.size(), total, report);
     auto model = liveRun(weak, run);
     if (!model)
         co_return;

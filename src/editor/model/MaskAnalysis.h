@@ -60,8 +60,10 @@ public:
                                               Progress progress) = 0;
 
     // Template search: the keys found at each sample time; progress counts over `total`
-    // samples, the backward search starting after `offset` of them.
-    virtual Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times, const Rect& rect,
+    // samples, the backward search starting after `offset` of them. `then` are the sample
+    // times of the search that comes next, whose first pictures may be read meanwhile.
+    virtual Task<std::vector<MaskKey>> searchTemplate(const std::vector<double>& times,
+                                                      const std::vector<double>& then, const Rect& rect,
                                                       const ProjectContent& content, std::size_t offset,
                                                       std::size_t total, Progress progress) = 0;
 

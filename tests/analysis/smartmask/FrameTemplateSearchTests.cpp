@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kGrayWidth = 180, kGrayHeight = 390;
 
+using Requests = std::vector<std::vector<double>>;
+
 // Random gray cells, one per pixel of the 180-px gray frame.
 std::vector<float> noise(std::uint32_t seed) {
     std::vector<float> cells(std::size_t(kGrayWidth * kGrayHeight));
@@ -45,20 +47,20 @@ QImage picture(const std::vector<float>& scene, int scroll, const std::vector<fl
 }
 
 // Pictures served from a fixed list of (probe time → picture, frame time), recording
-// every batch asked for with the times announced after it, the cells of the frames served
-// in it and the spare cells handed back with it (a request with no times only hands cells
-// back).
+// every batch asked for with the requests announced after it, the cells of the frames
+// served in it and the spare cells handed back with it (a request with no times only
+// hands cells back and announces).
 struct Pictures {
     std::map<double, GrabbedFrame> shown;
-    std::vector<std::vector<double>> asked, announced;
+    std::vector<std::vector<double>> asked;
+    std::vector<Requests> announced;
     std::vector<std::vector<const uint8_t*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
-        return [this](const std::vector<double>& times, const std::vector<double>& next,
+        return [this](const std::vector<double>& times, const Requests& upcoming,
                       std::vector<std::vector<uint8_t>> spare) {
-            if (!times.empty()) {
+            if (!times.empty())
                 asked.push_back(times);
-                announced.push_back(next);
-            }
+            announced.push_back(upcoming);
             handedBack.emplace_back();
             for (const std::vector<uint8_t>& cells : spare)
                 handedBack.back().push_back(cells.data());
@@ -244,9 +246,10 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     ASSERT_EQ(pictures.handedBack.size(), 6u);
     EXPECT_TRUE(pictures.handedBack[0].empty());
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(pictures.announced[i], i + 1 < 5 ? pictures.asked[i + 1] : std::vector<double>{});
+        EXPECT_EQ(pictures.announced[i], i + 1 < 5 ? Requests{pictures.asked[i + 1]} : Requests{});
         EXPECT_EQ(sorted(pictures.handedBack[i + 1]), sorted(pictures.served[i]));
     }
+    EXPECT_TRUE(pictures.announced[5].empty());
 
     // Going back, a whole batch at a time: a decoder only runs forward.
     const std::vector<double> backward(probes.rbegin(), probes.rend());
@@ -254,7 +257,18 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     EXPECT_EQ(search(pictures, backward).size(), 45u);
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
-    EXPECT_EQ(pictures.announced[pictures.announced.size() - 2], pictures.asked[1]);
+    EXPECT_EQ(pictures.announced[pictures.announced.size() - 3], Requests{pictures.asked[1]});
+
+    // A search followed by another announces that one's first request with its own last
+    // one, so it is decoded while this one ends, and again when it ends.
+    pictures.asked.clear();
+    pictures.announced.clear();
+    EXPECT_EQ(FrameTemplateSearch::follow(probes, kRect, pictures.serve(), 0, 90, {}, {}, backward).size(), 45u);
+    const std::vector<double> backFirst(backward.begin(), backward.begin() + 30);
+    ASSERT_EQ(pictures.announced.size(), 6u);
+    EXPECT_EQ(pictures.announced[3], (Requests{pictures.asked[4], backFirst}));
+    EXPECT_EQ(pictures.announced[4], Requests{backFirst});
+    EXPECT_EQ(pictures.announced[5], Requests{backFirst});
 
     // A search that loses its way mid-request hands that request's cells back too.
     pictures.shown.erase(probes[20]);
@@ -290,18 +304,24 @@ TEST(FrameTemplateSearch, TheRecordingsPicturesAreItsGrayFramesWhateverWasAnnoun
         }
     };
     const FrameTemplateSearch::FramePictures pictures = FrameTemplateSearch::recordingPictures(content);
-    const std::vector<double> first{0.5, 0.6}, announced{1.0, 1.1}, other{2.5, 2.1};
-    const std::map<double, GrayPicture> a = pictures(first, announced, {});
+    const std::vector<double> first{0.5, 0.6}, announced{1.0, 1.1}, other{2.5, 2.1}, later{3.0, 3.2};
+    const std::map<double, GrayPicture> a = pictures(first, {announced, later}, {});
     expectShown(a, first);
     std::vector<std::vector<uint8_t>> spare;
     for (const auto& picture : a)
         spare.push_back(picture.second.gray.levels);
     // Another batch than the one announced, over another segment, in backward order.
     expectShown(pictures(other, {}, std::move(spare)), other);
-    expectShown(pictures(announced, {3.0}, {}), announced);
+    // Two requests announced at once are both read, in their order.
+    expectShown(pictures(announced, {first, later}, {}), announced);
+    expectShown(pictures(first, {later}, {}), first);
+    expectShown(pictures(later, {{3.5}}, {}), later);
     // The search ended: what it announced last is dropped, and asked for later it is read again.
     EXPECT_TRUE(pictures({}, {}, {}).empty());
-    expectShown(pictures({3.0}, {}, {}), {3.0});
+    expectShown(pictures({3.5}, {}, {}), {3.5});
+    // A search that ends announcing the next search's first request leaves it read.
+    EXPECT_TRUE(pictures({}, {{1.0, 0.9}}, {}).empty());
+    expectShown(pictures({1.0, 0.9}, {}, {}), {1.0, 0.9});
 }
 
 }  // namespace

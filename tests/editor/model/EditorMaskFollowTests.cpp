@@ -290,6 +290,9 @@ TEST_F(EditorMaskFollowTest, ContentFollowSamplesBothWaysAndWritesTheMergedTrack
     main.runUntilIdle();
     ASSERT_EQ(analysis->searches.size(), 2u);
     EXPECT_EQ(analysis->searches[1].request.offset, 31u);
+    // The forward search knows the backward one's times, to read its first pictures early.
+    EXPECT_EQ(forward.then, analysis->searches[1].request.times);
+    EXPECT_TRUE(analysis->searches[1].request.then.empty());
     std::vector<MaskKey> behind;
     for (double t : analysis->searches[1].request.times)
         behind.push_back({t, {{0.2, 0.2 + (t - 3) / 10}, {0.2, 0.1}}, false});
