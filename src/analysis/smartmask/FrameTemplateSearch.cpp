@@ -27,7 +27,7 @@ constexpr float kLikeTemplate = 0.6f;
 constexpr float kStillResembles = 0.45f;
 
 struct Seen {
-    GrayFrame gray;
+    GrayLevels gray;
     double time = 0;
 };
 
@@ -182,10 +182,9 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     Rect current = rect;
     double lastDx = 0, lastDy = 0;
     bool guessing = false;
-    std::optional<GrayFrame> anchor;
+    std::optional<GrayLevels> anchor;
     std::optional<Seen> previous;
-    // Cells of a frame the search is done with, for the next one to be written over.
-    std::vector<float> unused;
+    // Cells of levels the search is done with, for new levels to be written over.
     std::vector<std::vector<uint8_t>> spare;
 
     const std::size_t step = requestSize(probeTimes);
@@ -215,7 +214,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             // Two probes that fell on one frame count once.
             if (previous && picture->second.time == previous->time)
                 continue;
-            GrayFrame gray = grayFrameOf(picture->second.gray, std::move(unused));
+            GrayLevels& gray = picture->second.gray;
             const double frameTime = picture->second.time;
             if (!anchor) {
                 anchor = gray;
@@ -256,14 +255,17 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
                 ended = true;
                 break;
             }
-            unused = std::move(previous->gray.pixels);
+            spare.push_back(std::move(previous->gray.levels));
             previous = Seen{std::move(gray), frameTime};
         }
         for (auto& probed : grabbed)
-            spare.push_back(std::move(probed.second.gray.levels));
+            if (!probed.second.gray.levels.empty())
+                spare.push_back(std::move(probed.second.gray.levels));
         if (progress && !ended && (end % kBatch == 0 || end == probeTimes.size()))
             progress(double(progressOffset + end) / total);
     }
+    if (previous)
+        spare.push_back(std::move(previous->gray.levels));
     std::vector<std::vector<double>> upcoming;
     if (!later.empty() && !stop.stop_requested())
         upcoming.push_back(later);

@@ -40,9 +40,12 @@ std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::
     return gray;
 }
 
-GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells) {
+namespace {
+
+// The gray frame of the levels (each level / 255).
+GrayFrame grayFrameOf(const GrayLevels& gray) {
     const std::size_t count = gray.levels.size();
-    cells.resize(count);
+    std::vector<float> cells(count);
     const uint8_t* levels = gray.levels.data();
     float* values = cells.data();
     // Sixteen levels at a time; a division rounds as the scalar one below does.
@@ -61,6 +64,8 @@ GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells) {
         values[done] = float(levels[done]) / 255.0f;
     return GrayFrame{gray.width, gray.height, std::move(cells)};
 }
+
+}  // namespace
 
 std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width) {
     const std::optional<GrayLevels> gray = makeGrayLevels(picture, width);

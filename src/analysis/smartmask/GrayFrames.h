@@ -13,23 +13,10 @@
 
 namespace mirovan {
 
-// A picture's gray levels, one byte a pixel (0 black to 255 white), rows from the top: a
-// quarter of a gray frame's memory, for pictures held until a search comes to them.
-struct GrayLevels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> levels;
-
-    friend bool operator==(const GrayLevels&, const GrayLevels&) = default;
-};
-
 // The picture's gray levels `width` pixels wide, the height keeping the picture's
 // proportions (at least 1 px); none for an empty picture or width. The levels are written
 // over `cells`, whose memory is reused when it is large enough.
 std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::vector<uint8_t> cells = {});
-
-// The gray frame of the levels (each level / 255), written over `cells`.
-GrayFrame grayFrameOf(const GrayLevels& gray, std::vector<float> cells = {});
 
 // The picture as a gray frame: the frame of its gray levels.
 std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width);

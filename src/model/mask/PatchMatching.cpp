@@ -1,6 +1,7 @@
 #include "model/mask/PatchMatching.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,10 +67,47 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void blockOfDots(con
     std::memcpy(dots, totals, sizeof totals);
 }
 
-bool holdsItsPixels(const GrayFrame& frame) {
-    return frame.width > 0 && frame.height > 0 &&
-           frame.pixels.size() >= std::size_t(frame.width) * std::size_t(frame.height);
-}
+// Each level's value, looked up rather than divided: the same values at a fraction of the cost.
+constexpr std::array<float, 256> kValueOfLevel = [] {
+    std::array<float, 256> values{};
+    for (std::size_t level = 0; level < values.size(); ++level)
+        values[level] = float(level) / 255.0f;
+    return values;
+}();
+
+// A frame's pixels as values in 0…1: a gray frame's own, or gray levels each turned into
+// level / 255 as a row is copied, so that a search turns only the rows it reads.
+class FramePixels {
+public:
+    FramePixels(const GrayFrame& frame)
+        : width(frame.width), height(frame.height), m_values(frame.pixels.data()), m_count(frame.pixels.size()) {}
+    FramePixels(const GrayLevels& gray)
+        : width(gray.width), height(gray.height), m_levels(gray.levels.data()), m_count(gray.levels.size()) {}
+
+    bool holdsItsPixels() const {
+        return width > 0 && height > 0 && m_count >= std::size_t(width) * std::size_t(height);
+    }
+
+    // The `count` values of row y from column x on.
+    void copyRow(std::int64_t y, std::int64_t x, std::int64_t count, float* into) const {
+        const std::int64_t first = y * width + x;
+        if (m_values) {
+            std::copy_n(m_values + first, count, into);
+            return;
+        }
+        const uint8_t* levels = m_levels + first;
+        for (std::int64_t i = 0; i < count; ++i)
+            into[i] = kValueOfLevel[levels[i]];
+    }
+
+    const std::int64_t width;
+    const std::int64_t height;
+
+private:
+    const float* m_values = nullptr;
+    const uint8_t* m_levels = nullptr;
+    std::size_t m_count;
+};
 
 // The nearest whole pixel, halves away from zero; none for values no frame reaches.
 std::optional<std::int64_t> nearestPixel(double value) {
@@ -89,8 +127,8 @@ struct Patch {
 };
 
 // The block of `frame` under `rect`, copied once; none when under 2 × 2 px or outside.
-std::optional<Patch> cutPatch(const GrayFrame& frame, const Rect& rect) {
-    if (!holdsItsPixels(frame))
+std::optional<Patch> cutPatch(const FramePixels& frame, const Rect& rect) {
+    if (!frame.holdsItsPixels())
         return std::nullopt;
     const auto x = nearestPixel(rect.minX() * frame.width);
     const auto y = nearestPixel(rect.minY() * frame.height);
@@ -103,11 +141,11 @@ std::optional<Patch> cutPatch(const GrayFrame& frame, const Rect& rect) {
     patch.values.resize(std::size_t(*w * *h));
     double squares = 0;
     for (std::int64_t row = 0; row < *h; ++row) {
-        const float* source = frame.pixels.data() + (*y + row) * frame.width + *x;
-        std::copy(source, source + *w, patch.values.data() + row * *w);
+        float* values = patch.values.data() + row * *w;
+        frame.copyRow(*y + row, *x, *w, values);
         for (std::int64_t column = 0; column < *w; ++column) {
-            patch.sum += source[column];
-            squares += double(source[column]) * source[column];
+            patch.sum += values[column];
+            squares += double(values[column]) * values[column];
         }
     }
     patch.variance = squares - patch.sum * patch.sum / double(*w * *h);
@@ -125,7 +163,7 @@ struct Best {
 // block's overrun) and summed into prefix sums, so a window's own sums cost four reads.
 class PatchSearch {
 public:
-    PatchSearch(const Patch& patch, const GrayFrame& frame, std::int64_t originX, std::int64_t originY,
+    PatchSearch(const Patch& patch, const FramePixels& frame, std::int64_t originX, std::int64_t originY,
                 std::int64_t reachX, std::int64_t reachY)
         : m_patch(patch),
           m_dxMin(std::max(-reachX, -originX)),
@@ -141,12 +179,12 @@ public:
         m_sum.assign(std::size_t((width + 1) * (height + 1)), 0.0);
         m_squares.assign(m_sum.size(), 0.0);
         for (std::int64_t y = 0; y < height; ++y) {
-            const float* source = frame.pixels.data() + (y0 + y) * frame.width + x0;
-            std::copy(source, source + width, m_copy.data() + y * m_stride);
+            float* row = m_copy.data() + y * m_stride;
+            frame.copyRow(y0 + y, x0, width, row);
             double sum = 0, squares = 0;
             for (std::int64_t x = 0; x < width; ++x) {
-                sum += source[x];
-                squares += double(source[x]) * source[x];
+                sum += row[x];
+                squares += double(row[x]) * row[x];
                 const std::size_t at = std::size_t((y + 1) * (width + 1) + x + 1);
                 m_sum[at] = m_sum[at - std::size_t(width + 1)] + sum;
                 m_squares[at] = m_squares[at - std::size_t(width + 1)] + squares;
@@ -204,11 +242,9 @@ private:
     std::vector<double> m_sum, m_squares;
 };
 
-}  // namespace
-
-float patchSimilarity(const GrayFrame& a, const GrayFrame& b, const Rect& inA, const Rect& inB) {
+float similarity(const FramePixels& a, const FramePixels& b, const Rect& inA, const Rect& inB) {
     const std::optional<Patch> patch = cutPatch(a, inA);
-    if (!patch || !holdsItsPixels(b))
+    if (!patch || !b.holdsItsPixels())
         return 0;
     const auto x = nearestPixel(inB.minX() * b.width);
     const auto y = nearestPixel(inB.minY() * b.height);
@@ -219,9 +255,9 @@ float patchSimilarity(const GrayFrame& a, const GrayFrame& b, const Rect& inA, c
     return best.score;
 }
 
-PatchMatch findPatchMatch(const GrayFrame& a, const GrayFrame& b, const Rect& rect, double reach) {
+PatchMatch patchMatch(const FramePixels& a, const FramePixels& b, const Rect& rect, double reach) {
     const std::optional<Patch> patch = cutPatch(a, rect);
-    if (!patch || !holdsItsPixels(b))
+    if (!patch || !b.holdsItsPixels())
         return {rect, 0};
     // Truncated toward zero, as the reach is a count of rows.
     auto radius = [](double extent, std::int64_t least) {
@@ -242,6 +278,24 @@ PatchMatch findPatchMatch(const GrayFrame& a, const GrayFrame& b, const Rect& re
     }
     return {Rect{{rect.minX() + double(best.dx) / a.width, rect.minY() + double(best.dy) / a.height}, rect.size},
             best.score};
+}
+
+}  // namespace
+
+float patchSimilarity(const GrayFrame& a, const GrayFrame& b, const Rect& inA, const Rect& inB) {
+    return similarity(a, b, inA, inB);
+}
+
+float patchSimilarity(const GrayLevels& a, const GrayLevels& b, const Rect& inA, const Rect& inB) {
+    return similarity(a, b, inA, inB);
+}
+
+PatchMatch findPatchMatch(const GrayFrame& a, const GrayFrame& b, const Rect& rect, double reach) {
+    return patchMatch(a, b, rect, reach);
+}
+
+PatchMatch findPatchMatch(const GrayLevels& a, const GrayLevels& b, const Rect& rect, double reach) {
+    return patchMatch(a, b, rect, reach);
 }
 
 }  // namespace mirovan

@@ -242,12 +242,17 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
         return cells;
     };
     // Each request announces the next, for it to be decoded meanwhile, and hands back the
-    // cells of the one before, for the next to be written over.
+    // cells of the one before, for the next to be written over; the last frame compared
+    // is kept until the next is compared with it, or the search ends.
     ASSERT_EQ(pictures.handedBack.size(), 6u);
     EXPECT_TRUE(pictures.handedBack[0].empty());
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(pictures.announced[i], i + 1 < 5 ? Requests{pictures.asked[i + 1]} : Requests{});
-        EXPECT_EQ(sorted(pictures.handedBack[i + 1]), sorted(pictures.served[i]));
+        const bool last = i + 1 == 5;
+        std::vector<const uint8_t*> done(pictures.served[i].begin(), pictures.served[i].end() - (last ? 0 : 1));
+        if (i > 0)
+            done.push_back(pictures.served[i - 1].back());
+        EXPECT_EQ(sorted(pictures.handedBack[i + 1]), sorted(done)) << i;
     }
     EXPECT_TRUE(pictures.announced[5].empty());
 
@@ -270,12 +275,13 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     EXPECT_EQ(pictures.announced[4], Requests{backFirst});
     EXPECT_EQ(pictures.announced[5], Requests{backFirst});
 
-    // A search that loses its way mid-request hands that request's cells back too.
+    // A search that loses its way mid-request hands that request's cells back too, with
+    // the last frame it compared.
     pictures.shown.erase(probes[20]);
     pictures.handedBack.clear();
     EXPECT_EQ(search(pictures, probes).size(), 20u);
     ASSERT_EQ(pictures.handedBack.size(), 4u);
-    EXPECT_EQ(pictures.handedBack[3].size(), 9u);
+    EXPECT_EQ(pictures.handedBack[3].size(), 10u);
 
     std::stop_source stop;
     stop.request_stop();

@@ -170,5 +170,43 @@ TEST(PatchMatching, WithNoWindowFittingTheScoreIsMinusOneAndTheRectStays) {
     EXPECT_EQ(patchSimilarity(a, texture(30, 30), r, r), -1);
 }
 
+// The levels of a frame whose values are all whole levels, and that frame.
+GrayLevels levelsOf(const GrayFrame& frame) {
+    GrayLevels gray{frame.width, frame.height, std::vector<uint8_t>(frame.pixels.size())};
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+        gray.levels[i] = uint8_t(std::lround(frame.pixels[i] * 255));
+    return gray;
+}
+GrayFrame frameOf(const GrayLevels& gray) {
+    GrayFrame frame{gray.width, gray.height, std::vector<float>(gray.levels.size())};
+    for (std::size_t i = 0; i < gray.levels.size(); ++i)
+        frame.pixels[i] = float(gray.levels[i]) / 255.0f;
+    return frame;
+}
+
+TEST(PatchMatching, GrayLevelsGiveTheAnswersOfTheirGrayFrames) {
+    const GrayLevels a = levelsOf(texture(180, 390));
+    const GrayLevels b = levelsOf(shifted(frameOf(a), 5, -70));
+    const GrayLevels smaller = levelsOf(texture(30, 30));
+    const GrayFrame fa = frameOf(a), fb = frameOf(b);
+    struct Case {
+        Rect patch;
+        double reach;
+    };
+    const Case cases[] = {
+        {pixels(fa, 40, 100, 33, 17), 1.5},         // a narrow search
+        {pixels(fa, 80, 200, 30, 20), 390.0 / 20},  // the whole height, refined
+        {pixels(fa, 0, 0, 36, 36), 1.5},            // at the frame's corner
+        {pixels(fa, 170, 380, 10, 10), 1.5},        // at the opposite corner
+        {pixels(fa, 175, 100, 10, 10), 1.5},        // leaving the frame
+        {pixels(fa, 40, 100, 1, 17), 1.5},          // under two pixels wide
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(findPatchMatch(a, b, c.patch, c.reach), findPatchMatch(fa, fb, c.patch, c.reach));
+        EXPECT_EQ(patchSimilarity(a, b, c.patch, c.patch), patchSimilarity(fa, fb, c.patch, c.patch));
+        EXPECT_EQ(findPatchMatch(a, smaller, c.patch, c.reach), findPatchMatch(fa, frameOf(smaller), c.patch, c.reach));
+    }
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct GrayFrame {
     std::vector<float> pixels;  // width × height values in 0…1, rows from the top
 
     friend bool operator==(const GrayFrame&, const GrayFrame&) = default;
+};
+
+// A picture's gray levels, one byte a pixel (0 black to 255 white), rows from the top: a
+// quarter of a gray frame's memory, for pictures held until a search comes to them. Read
+// as a gray frame, each level is level / 255.
+struct GrayLevels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> levels;
+
+    friend bool operator==(const GrayLevels&, const GrayLevels&) = default;
 };
 
 }  // namespace mirovan
