@@ -85,23 +85,24 @@ public:
                                        const std::vector<std::vector<double>>& upcoming,
                                        std::vector<std::vector<uint8_t>> spare) {
         m_decoding->graying.reuse(std::move(spare));
-        std::map<double, GrayPicture> pictures;
-        if (!times.empty()) {
-            std::vector<double> wanted = ascending(times);
-            if (m_ahead.empty() || m_ahead.front()->times != wanted) {
-                dropFrom(0);
-                m_ahead.push_back(start(std::move(wanted)));
-            }
-            pictures = waitFor(*m_ahead.front());
-            m_ahead.pop_front();
-        }
-        // Batches already started for the same requests go on; the rest are dropped.
+        // This request, then those announced. Batches already started for the same requests
+        // go on; the rest are dropped. The new ones start before this one is waited for, so
+        // that the decoder goes on while the search wakes up.
+        std::vector<std::vector<double>> wanted;
+        if (!times.empty())
+            wanted.push_back(ascending(times));
+        for (const std::vector<double>& request : upcoming)
+            wanted.push_back(ascending(request));
         std::size_t kept = 0;
-        while (kept < m_ahead.size() && kept < upcoming.size() && m_ahead[kept]->times == ascending(upcoming[kept]))
+        while (kept < m_ahead.size() && kept < wanted.size() && m_ahead[kept]->times == wanted[kept])
             ++kept;
         dropFrom(kept);
-        for (std::size_t i = kept; i < upcoming.size(); ++i)
-            m_ahead.push_back(start(ascending(upcoming[i])));
+        for (std::size_t i = kept; i < wanted.size(); ++i)
+            m_ahead.push_back(start(std::move(wanted[i])));
+        if (times.empty())
+            return {};
+        std::map<double, GrayPicture> pictures = waitFor(*m_ahead.front());
+        m_ahead.pop_front();
         return pictures;
     }
 
@@ -148,18 +149,19 @@ private:
     std::deque<std::shared_ptr<PendingBatch>> m_ahead;
 };
 
-// How many probes a search asks pictures for at a time. Going forward, a third of a batch:
-// the search starts while the rest decode, and less is left to search once nothing is
-// left to decode. Going back, a whole batch, since a decoder only runs forward and each
-// smaller request would decode again from the key frame before it.
-std::size_t requestSize(const std::vector<double>& probeTimes) {
+// Where the request for pictures that starts at probe `begin` ends. Going forward, a
+// third of a batch at a time: the search starts while the rest decode, and less is left
+// to search once nothing is left to decode. Going back, a whole batch, since a decoder
+// only runs forward and each smaller request would decode again from the key frame
+// before it; so a remainder under a third of a batch joins the request before it.
+std::size_t requestEnd(const std::vector<double>& probeTimes, std::size_t begin) {
     const bool forward = probeTimes.size() < 2 || probeTimes[1] > probeTimes[0];
-    return forward ? kBatch / 3 : kBatch;
+    const std::size_t end = std::min(begin + (forward ? kBatch / 3 : kBatch), probeTimes.size());
+    return !forward && probeTimes.size() - end < kBatch / 3 ? probeTimes.size() : end;
 }
 
 std::vector<double> firstRequest(const std::vector<double>& probeTimes) {
-    return {probeTimes.begin(),
-            probeTimes.begin() + std::ptrdiff_t(std::min(requestSize(probeTimes), probeTimes.size()))};
+    return {probeTimes.begin(), probeTimes.begin() + std::ptrdiff_t(requestEnd(probeTimes, 0))};
 }
 
 }  // namespace
@@ -187,19 +189,18 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     // Cells of levels the search is done with, for new levels to be written over.
     std::vector<std::vector<uint8_t>> spare;
 
-    const std::size_t step = requestSize(probeTimes);
     // The later search's first pictures are decoded while this one finishes.
     const std::vector<double> later = firstRequest(laterProbeTimes);
     bool ended = false;
-    for (std::size_t begin = 0; begin < probeTimes.size() && !ended; begin += step) {
+    for (std::size_t begin = 0, end = 0; begin < probeTimes.size() && !ended; begin = end) {
         if (stop.stop_requested())
             break;
-        const std::size_t end = std::min(begin + step, probeTimes.size());
+        end = requestEnd(probeTimes, begin);
         const std::vector<double> batch(probeTimes.begin() + std::ptrdiff_t(begin),
                                         probeTimes.begin() + std::ptrdiff_t(end));
         // The next request, and once that is the last, the later search's first.
         std::vector<std::vector<double>> upcoming;
-        const std::size_t nextEnd = std::min(end + step, probeTimes.size());
+        const std::size_t nextEnd = requestEnd(probeTimes, end);
         if (end < probeTimes.size())
             upcoming.emplace_back(probeTimes.begin() + std::ptrdiff_t(end), probeTimes.begin() + std::ptrdiff_t(nextEnd));
         if (nextEnd == probeTimes.size() && !later.empty())

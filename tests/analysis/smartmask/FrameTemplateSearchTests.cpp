@@ -263,6 +263,16 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
     ASSERT_EQ(pictures.asked.size(), 2u);
     EXPECT_EQ(pictures.asked[0].size(), 30u);
     EXPECT_EQ(pictures.announced[pictures.announced.size() - 3], Requests{pictures.asked[1]});
+    // A remainder under a third of a batch joins the request before it, which the decoder
+    // has just run through from the same key frame.
+    for (const auto& [count, sizes] : std::vector<std::pair<long, std::vector<std::size_t>>>{{39, {39}}, {40, {30, 10}}}) {
+        pictures.asked.clear();
+        EXPECT_EQ(search(pictures, {backward.begin(), backward.begin() + count}).size(), std::size_t(count));
+        std::vector<std::size_t> asked;
+        for (const std::vector<double>& request : pictures.asked)
+            asked.push_back(request.size());
+        EXPECT_EQ(asked, sizes) << count;
+    }
 
     // A search followed by another announces that one's first request with its own last
     // one, so it is decoded while this one ends, and again when it ends.
