@@ -1,11 +1,15 @@
 #include "media/project/ExportJob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "media/project/ExportFrames.h"
 #include "media/scene/ProjectRenderer.h"
@@ -17,6 +21,22 @@ namespace mirovan {
 namespace {
 
 constexpr int64_t kAudioChunk = 4800;  // 0.1 s
+
+// How much further back the drawing and decoding of frames stand than the encoder. The
+// encoder's threads leave gaps on the cores as they wait for one another; work of lower
+// priority fills those gaps instead of taking turns with the encoder, and the frames
+// waiting in the queue keep the encoder fed meanwhile.
+constexpr int kPreparingNiceness = 8;
+
+// Lowers the calling thread alone (Linux keeps a niceness per thread); the threads it
+// starts afterwards inherit it.
+void lowerThisThreadsPriority(int by) {
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, current + by);
+}
 
 }  // namespace
 
@@ -141,6 +161,8 @@ void ExportJob::finishAudioWhenDone() {
 }
 
 void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
+    // First, so that the thread reading the recording, started from this one, inherits it.
+    lowerThisThreadsPriority(kPreparingNiceness);
     ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps, std::move(m_screen));
     const auto closed = [&queue] { return queue.isClosed(); };
     for (int64_t i = 0; i < count; ++i) {
