@@ -227,6 +227,10 @@ void StageCanvas::relayout() {
                                                                            : std::optional(recordingScene()));
     }
     applyFingers();
+    // A finger resting on the phone stays on its point of the picture when the phone
+    // moves on the stage, as the other fingers do.
+    if (m_heldPhoneTouch && m_pointer->isPressed())
+        placePointerOnPicture(*m_heldPhoneTouch, false);
     // X11 sends no crossing event when the stage moves under a still mouse: look again.
     if (m_hover)
         handleHover(m_hover);
@@ -360,11 +364,17 @@ void StageCanvas::handlePointer(const PointerEvent& event) {
         m_presentation.liveRelease();
         break;
     }
-    if (camera.ride || !event.point)
+    if (event.point)
+        placePointerOnPicture(*event.point, event.kind == PointerEvent::Kind::down);
+}
+
+void StageCanvas::placePointerOnPicture(Point onPicture, bool isPress) {
+    StageCameraController& camera = m_presentation.stageCamera();
+    if (camera.ride)
         return;
     const Rect& stage = m_layout.stage;
-    const Point view = cameraViewPoint(m_layout.camera, stage, m_layout.stagePointOnPicture(*event.point));
-    m_pointer->move(view, event.kind == PointerEvent::Kind::down);
+    const Point view = cameraViewPoint(m_layout.camera, stage, m_layout.stagePointOnPicture(onPicture));
+    m_pointer->move(view, isPress);
     if (!stage.isEmpty())
         camera.movePointer({(view.x - stage.minX()) / stage.width(), (view.y - stage.minY()) / stage.height()});
 }
@@ -392,6 +402,7 @@ void StageCanvas::handleHover(std::optional<QPointF> local) {
 
 void StageCanvas::handlePhoneTouch(const PointerEvent& event) {
     m_pointer->phoneTouchUntil = m_pointer->uptime() + 1.2;
+    m_heldPhoneTouch = event.kind == PointerEvent::Kind::up ? std::nullopt : event.point;
     handlePointer(event);
 }
 

@@ -95,6 +95,8 @@ private:
     bool isCursorCarried() const;
     void wireCamera();
     void applyFingers();
+    // The pointer at a point of the phone picture, under the camera as laid out.
+    void placePointerOnPicture(Point onPicture, bool isPress);
     // A pinch of `magnification` since it began zooms the camera; its end snaps a zoom
     // that ended almost at the whole stage back to it.
     void pinch(double magnification);
@@ -151,6 +153,7 @@ private:
     std::optional<RGBAColor> m_pressedColor;  // the pointer keeps its colour while pressed
     PointerDotMotion m_pointerMotion;
     std::vector<Point> m_otherFingers;  // normalised to the picture
+    std::optional<Point> m_heldPhoneTouch;  // the phone's own leading finger while down
     std::optional<double> m_pinch;  // the magnification since the pinch began
     QTimer m_wheelPinchEnd;
     bool m_isRelayingOut = false;

@@ -259,16 +259,22 @@ TEST_F(StageCanvasTest, APinchEndingAlmostAtTheWholeStageSnapsBackToIt) {
     EXPECT_NEAR(camera.camera.get().zoom, 1.05 * 1.1, 1e-9);
 }
 
-TEST_F(StageCanvasTest, ThePhonesOwnTouchesLeadThePointerAndHoldOffTheMouse) {
+TEST_F(StageCanvasTest, ThePhonesOwnTouchesLeadThePointerStayOnThePictureAndHoldOffTheMouse) {
     makeCanvas({1000, 700});
     canvas->handlePhoneTouch({PointerEvent::Kind::down, Point{0.5, 0.5}});
     const auto& point = canvas->pointer()->point;
     ASSERT_TRUE(point.get().has_value());
     EXPECT_NEAR(point.get()->x, 500, 0.5);
     EXPECT_NEAR(point.get()->y, 350, 0.5);
+    // Held still while the stage is laid out anew, the finger stays on its point of the
+    // picture.
+    canvas->resize(800, 700);
+    canvas->relayout();
+    EXPECT_NEAR(point.get()->x, 400, 0.5);
+    EXPECT_NEAR(point.get()->y, 350, 0.5);
     canvas->handlePhoneTouch({PointerEvent::Kind::up, Point{0.5, 0.5}});
     canvas->handleHover(QPointF(100, 100));
-    EXPECT_NEAR(point.get()->x, 500, 0.5);
+    EXPECT_NEAR(point.get()->x, 400, 0.5);
     executor.advance(1300ms);
     canvas->handleHover(QPointF(100, 100));
     EXPECT_EQ(point.get(), std::optional(Point{100, 100}));
