@@ -123,7 +123,12 @@ ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr
       m_fps(fps),
       m_hasAudio(hasAudio) {}
 
-ExportJob::~ExportJob() = default;
+ExportJob::~ExportJob() {
+    if (m_preparing.joinable()) {
+        m_queue->close();
+        m_preparing.join();
+    }
+}
 
 int64_t ExportJob::frameCount(double duration, int fps) {
     return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
@@ -188,23 +193,29 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     if (stop.stop_requested())
         throw CancelledError();
 
-    FrameQueue queue(framesInFlight(m_writer->encoderFrameBytes()));
+    m_queue = std::make_unique<FrameQueue>(framesInFlight(m_writer->encoderFrameBytes()));
+    FrameQueue& queue = *m_queue;
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });
-    std::thread preparing([this, count, &queue] {
+    m_preparing = std::thread([this, count, &queue] {
         try {
             prepareFrames(count, queue);
         } catch (...) {
             queue.fail(std::current_exception());
         }
     });
+    // A cancelled export does not wait for the frame being prepared: at its lower
+    // priority, under an encoder still busy with the frames it holds, that frame could
+    // take many frame times to finish.
     struct Join {
         FrameQueue& queue;
         std::thread& thread;
+        std::stop_token stop;
         ~Join() {
             queue.close();
-            thread.join();
+            if (!stop.stop_requested())
+                thread.join();
         }
-    } join{queue, preparing};
+    } join{queue, m_preparing, stop};
 
     for (int64_t i = 0; i < count; ++i) {
         FrameQueue::Item item = queue.pop();

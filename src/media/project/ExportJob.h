@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "media/project/MovieWriter.h"
@@ -49,7 +50,8 @@ public:
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
     // this thread. Throws the first error met, or CancelledError once `stop` is requested
-    // (checked between frames and in every wait).
+    // (checked between frames and in every wait). Cancelled, it returns without waiting
+    // for the frame being prepared, whose thread the destructor joins.
     void run(std::stop_token stop, const std::function<void(double)>& progress);
 
     MovieWriter& writer() { return *m_writer; }
@@ -73,6 +75,8 @@ private:
     std::vector<float> m_right;
     int64_t m_sampleCount = 0;
     int64_t m_audioPosition = 0;
+    std::unique_ptr<FrameQueue> m_queue;
+    std::thread m_preparing;  // last: joined before the members it reads go
 };
 
 }  // namespace mirovan
