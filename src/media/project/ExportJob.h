@@ -50,16 +50,24 @@ public:
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
     // this thread. Throws the first error met, or CancelledError once `stop` is requested
-    // (checked between frames and in every wait). Cancelled, it returns without waiting
-    // for the frame being prepared, whose thread the destructor joins.
+    // (checked between frames and in every wait). Stopped, it returns at once; the
+    // destructor waits for the frame being prepared and the one being encoded.
     void run(std::stop_token stop, const std::function<void(double)>& progress);
+
+    // After a stopped run: waits for the frame being prepared and the one being encoded,
+    // after which the recording is closed; the encoder stays open until the job goes.
+    void join();
 
     MovieWriter& writer() { return *m_writer; }
 
 private:
     class FrameQueue;
+    class Written;
 
     void prepareFrames(int64_t count, FrameQueue& queue);
+    // The encoder's side of the queue, then the sound's tail and the file's end.
+    void write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress,
+               std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
     void takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
     void pushAudio(int64_t bound);
     void finishAudioWhenDone();
@@ -76,7 +84,10 @@ private:
     int64_t m_sampleCount = 0;
     int64_t m_audioPosition = 0;
     std::unique_ptr<FrameQueue> m_queue;
-    std::thread m_preparing;  // last: joined before the members it reads go
+    std::unique_ptr<Written> m_written;
+    // Last: joined before the members they read go.
+    std::thread m_preparing;
+    std::thread m_writing;
 };
 
 }  // namespace mirovan

@@ -341,7 +341,12 @@ void ProjectExporter::shutDown() {
     cancel();
     if (!m_running)
         return;
-    discardCancelled(m_running->abandon(), m_services.background);
+    std::shared_ptr<ExportJob> job = m_running->abandon();
+    // The recording is let go before the exporter goes; only the encoder's close is left
+    // to the background.
+    if (job)
+        job->join();
+    discardCancelled(std::move(job), m_services.background);
     m_running.reset();
 }
 
