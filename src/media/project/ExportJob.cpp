@@ -266,10 +266,11 @@ void ExportJob::write(int64_t count, const std::stop_token& stop, const std::fun
         pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((frameTime + static_cast<double>(i) * frameTime) *
                                                                       kAudioRate))));
         finishAudioWhenDone();
-        if (i % kProgressInterval == 0 && progress)
-            progress(static_cast<double>(i) / static_cast<double>(count));
+        // Checked first: a stopped job has already returned, and reports nothing more.
         if (stop.stop_requested())
             throw CancelledError();
+        if (i % kProgressInterval == 0 && progress)
+            progress(static_cast<double>(i) / static_cast<double>(count));
     }
     m_writer->finishVideoInput();
 
