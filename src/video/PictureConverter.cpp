@@ -13,11 +13,7 @@ namespace mirovan {
 
 namespace {
 
-// A phone picture converts in a few milliseconds on one core; slices on a few threads
-// keep it well inside a frame's time. More threads only add hand-over costs.
-constexpr int kMostThreads = 4;
-
-SwsContext* makeScaler(const AVFrame& frame, int width, int height) {
+SwsContext* makeScaler(const AVFrame& frame, int width, int height, int mostThreads) {
     SwsContext* scaler = sws_alloc_context();
     if (!scaler)
         return nullptr;
@@ -28,7 +24,7 @@ SwsContext* makeScaler(const AVFrame& frame, int width, int height) {
     av_opt_set_int(scaler, "dsth", height, 0);
     av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
     av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
-    av_opt_set_int(scaler, "threads", std::clamp(av_cpu_count(), 1, kMostThreads), 0);
+    av_opt_set_int(scaler, "threads", std::clamp(av_cpu_count(), 1, std::max(1, mostThreads)), 0);
     if (sws_init_context(scaler, nullptr, nullptr) < 0) {
         sws_freeContext(scaler);
         return nullptr;
@@ -79,7 +75,7 @@ bool PictureConverter::prepare(const AVFrame& frame, int width, int height) {
     if (m_scaler && frame.width == m_sourceWidth && frame.height == m_sourceHeight &&
         frame.format == m_sourceFormat && width == m_width && height == m_height && pictureCoding == m_coding)
         return true;
-    m_scaler.reset(makeScaler(frame, width, height));
+    m_scaler.reset(makeScaler(frame, width, height, m_mostThreads));
     if (!m_scaler)
         return false;
     const int* matrix = sws_getCoefficients(pictureCoding.matrix);

@@ -16,6 +16,14 @@ namespace mirovan {
 // untagged range is limited. One caller at a time.
 class PictureConverter {
 public:
+    // A phone picture converts in a few milliseconds on one core; slices on a few threads
+    // keep it well inside a frame's time. More threads only add hand-over costs.
+    static constexpr int kMostThreads = 4;
+
+    // Each picture is converted in slices on up to `mostThreads` threads, never more than
+    // the cores the process may use; one converts on the caller's thread alone.
+    explicit PictureConverter(int mostThreads = kMostThreads) : m_mostThreads(mostThreads) {}
+
     // A pooled BGRA frame; width and height 0 keep the picture's own size. Null when
     // the conversion fails.
     VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
@@ -34,6 +42,7 @@ private:
     struct ScalerDeleter {
         void operator()(SwsContext* scaler) const;
     };
+    int m_mostThreads;
     std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
     int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
     Coding m_coding;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -112,6 +114,33 @@ private:
     bool m_closed = false;
 };
 
+// The end of the writing thread, which the job's caller waits for.
+class ExportJob::Written {
+public:
+    void end(std::exception_ptr failure) {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_failure = std::move(failure);
+        m_changed.notify_all();
+    }
+    // False when `stop` came first.
+    bool wait(std::stop_token stop) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait(lock, stop, [&] { return m_done; });
+    }
+    void rethrow() {
+        std::lock_guard lock(m_mutex);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    bool m_done = false;
+    std::exception_ptr m_failure;
+};
+
 ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
                      std::unique_ptr<MovieWriter> writer, std::unique_ptr<SequentialSegmentReader> screen, int fps,
                      bool hasAudio)
@@ -123,7 +152,16 @@ ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr
       m_fps(fps),
       m_hasAudio(hasAudio) {}
 
-ExportJob::~ExportJob() = default;
+ExportJob::~ExportJob() { join(); }
+
+void ExportJob::join() {
+    if (m_queue)
+        m_queue->close();
+    if (m_writing.joinable())
+        m_writing.join();
+    if (m_preparing.joinable())
+        m_preparing.join();
+}
 
 int64_t ExportJob::frameCount(double duration, int fps) {
     return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
@@ -179,33 +217,46 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     std::future<std::optional<ProjectAudioMixer::Stereo>> mixing;
     if (m_hasAudio)
         mixing = std::async(std::launch::async, [this] { return ProjectAudioMixer::mix(m_content, m_edits, kAudioRate); });
-    const double duration = m_renderer->timeline().outputDuration();
-    const int64_t count = frameCount(duration, m_fps);
-    const double frameTime = 1.0 / m_fps;
+    const int64_t count = frameCount(m_renderer->timeline().outputDuration(), m_fps);
 
     m_renderer->reset(0);
     m_writer->start();
     if (stop.stop_requested())
         throw CancelledError();
 
-    FrameQueue queue(framesInFlight(m_writer->encoderFrameBytes()));
+    m_queue = std::make_unique<FrameQueue>(framesInFlight(m_writer->encoderFrameBytes()));
+    m_written = std::make_unique<Written>();
+    FrameQueue& queue = *m_queue;
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });
-    std::thread preparing([this, count, &queue] {
+    m_preparing = std::thread([this, count, &queue] {
         try {
             prepareFrames(count, queue);
         } catch (...) {
             queue.fail(std::current_exception());
         }
     });
-    struct Join {
-        FrameQueue& queue;
-        std::thread& thread;
-        ~Join() {
-            queue.close();
-            thread.join();
+    m_writing = std::thread([this, count, stop, progress, mixing = std::move(mixing)]() mutable {
+        try {
+            write(count, stop, progress, mixing);
+            m_written->end(nullptr);
+        } catch (...) {
+            m_written->end(std::current_exception());
         }
-    } join{queue, preparing};
+    });
+    // Stopped, the job returns at once: the encoder's picture in hand and the frame being
+    // prepared (at its lower priority, under an encoder still busy) can each take longer
+    // than a frame time, and the destructor waits for them instead.
+    if (!m_written->wait(stop))
+        throw CancelledError();
+    join();
+    m_written->rethrow();
+}
 
+void ExportJob::write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress,
+                      std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing) {
+    const double duration = m_renderer->timeline().outputDuration();
+    const double frameTime = 1.0 / m_fps;
+    FrameQueue& queue = *m_queue;
     for (int64_t i = 0; i < count; ++i) {
         FrameQueue::Item item = queue.pop();
         m_writer->appendFrame(*item.frame, i);
@@ -215,10 +266,11 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
         pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((frameTime + static_cast<double>(i) * frameTime) *
                                                                       kAudioRate))));
         finishAudioWhenDone();
-        if (i % kProgressInterval == 0 && progress)
-            progress(static_cast<double>(i) / static_cast<double>(count));
+        // Checked first: a stopped job has already returned, and reports nothing more.
         if (stop.stop_requested())
             throw CancelledError();
+        if (i % kProgressInterval == 0 && progress)
+            progress(static_cast<double>(i) / static_cast<double>(count));
     }
     m_writer->finishVideoInput();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "media/project/MovieWriter.h"
@@ -21,8 +22,8 @@ class SequentialSegmentReader;
 
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
-// are decoded, composed and converted on a thread of their own while the encoder takes
-// the ones before; they wait in order, at most framesInFlight of them, so memory stays
+// are decoded, composed and converted on a thread of their own while the encoder, fed on
+// another, takes the ones before; they wait in order, at most framesInFlight of them, so memory stays
 // bounded and frames and progress come out exactly as one frame at a time would give
 // them. The sound is mixed on a thread of its own meanwhile, and written from the first
 // frame on.
@@ -48,16 +49,25 @@ public:
     static int framesInFlight(std::size_t frameBytes);
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
-    // this thread. Throws the first error met, or CancelledError once `stop` is requested
-    // (checked between frames and in every wait).
+    // the thread that feeds the encoder. Throws the first error met, or CancelledError once `stop` is requested
+    // (checked between frames and in every wait). Stopped, it returns at once; the
+    // destructor waits for the frame being prepared and the one being encoded.
     void run(std::stop_token stop, const std::function<void(double)>& progress);
+
+    // After a stopped run: waits for the frame being prepared and the one being encoded,
+    // after which the recording is closed; the encoder stays open until the job goes.
+    void join();
 
     MovieWriter& writer() { return *m_writer; }
 
 private:
     class FrameQueue;
+    class Written;
 
     void prepareFrames(int64_t count, FrameQueue& queue);
+    // The encoder's side of the queue, then the sound's tail and the file's end.
+    void write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress,
+               std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
     void takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
     void pushAudio(int64_t bound);
     void finishAudioWhenDone();
@@ -73,6 +83,11 @@ private:
     std::vector<float> m_right;
     int64_t m_sampleCount = 0;
     int64_t m_audioPosition = 0;
+    std::unique_ptr<FrameQueue> m_queue;
+    std::unique_ptr<Written> m_written;
+    // Last: joined before the members they read go.
+    std::thread m_preparing;
+    std::thread m_writing;
 };
 
 }  // namespace mirovan

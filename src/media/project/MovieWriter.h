@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -22,8 +23,9 @@ namespace mirovan {
 // optional AAC 48 kHz stereo track fed with the mixed project audio. The caller renders
 // each frame into an image of sourceImageFormat() and drives the order:
 //   create, addAudioInput (optional), start, appendVideo / appendAudio, finish.
-// Synchronous: the exporter drives it from one thread (conversion aside, see convert). The first
-// failure puts the writer in the failed state; every later call throws that error.
+// Synchronous: the exporter drives it from one thread (conversion aside, see convert, and
+// cancel, which may come from another). The first failure puts the writer in the failed
+// state; every later call throws that error.
 class MovieWriter {
 public:
     enum class Status { created, writing, completed, failed, cancelled };
@@ -113,7 +115,7 @@ private:
     AVStream* m_audioStream = nullptr;
     bool m_videoFinished = false;
     bool m_audioFinished = false;
-    Status m_status = Status::created;
+    std::atomic<Status> m_status = Status::created;
     std::exception_ptr m_error;
 };
 

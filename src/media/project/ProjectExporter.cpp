@@ -1,6 +1,7 @@
 #include "media/project/ProjectExporter.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -295,7 +296,16 @@ void ProjectExporter::discardCancelled(std::shared_ptr<ExportJob> job, Executor&
     job->writer().cancel();
     // Closing an encoder waits for the pictures it still has in flight: the job is let go
     // on the background thread, so that the window never waits for a cancelled export.
-    background.post([job = std::move(job)]() mutable { job.reset(); });
+    background.post([job = std::move(job)]() mutable {
+        job->join();
+        // A stop that came while the encoder wrote the movie's end may still have seen it
+        // completed; nobody waits for that movie any more.
+        if (job->writer().status() == MovieWriter::Status::completed) {
+            std::error_code ignored;
+            std::filesystem::remove(job->writer().path(), ignored);
+        }
+        job.reset();
+    });
 }
 
 void ProjectExporter::postProgress(const std::weak_ptr<ProjectExporter*>& self, MainExecutor* main, double progress) {
@@ -341,7 +351,12 @@ void ProjectExporter::shutDown() {
     cancel();
     if (!m_running)
         return;
-    discardCancelled(m_running->abandon(), m_services.background);
+    std::shared_ptr<ExportJob> job = m_running->abandon();
+    // The recording is let go before the exporter goes; only the encoder's close is left
+    // to the background.
+    if (job)
+        job->join();
+    discardCancelled(std::move(job), m_services.background);
     m_running.reset();
 }
 

@@ -31,7 +31,10 @@ std::size_t bytesOf(const VideoFrameRef& frame) {
 
 SequentialSegmentReader::SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize,
                                                  DecoderThreads threads)
-    : m_segments(std::move(segments)), m_maximumSize(maximumSize), m_threads(threads) {}
+    : m_segments(std::move(segments)),
+      m_maximumSize(maximumSize),
+      m_threads(threads),
+      m_converter(threads == DecoderThreads::one ? 1 : PictureConverter::kMostThreads) {}
 
 SequentialSegmentReader::~SequentialSegmentReader() = default;
 

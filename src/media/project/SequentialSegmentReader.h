@@ -32,7 +32,8 @@ struct TimedFrame {
 class SequentialSegmentReader {
 public:
     // Frames are BGRA; with a maximum size they are scaled down (never up) to fit it,
-    // with even sides, in the same pass that converts them.
+    // with even sides, in the same pass that converts them. `DecoderThreads::one`
+    // decodes and converts on the caller's thread alone.
     SequentialSegmentReader(std::vector<SegmentFile> segments, std::optional<Size> maximumSize = std::nullopt,
                             DecoderThreads threads = DecoderThreads::several);
     ~SequentialSegmentReader();

@@ -7,6 +7,7 @@
 #include "media/project/ExportScreenPictures.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
+#include "platform/ThreadCount.h"
 #include "video/VideoDecoder.h"
 
 namespace mirovan {
@@ -123,6 +124,16 @@ TEST_F(SegmentReadersTest, ExportPicturesReadAheadAreTheReadersPicturesAtEachFra
     }
     EXPECT_GT(missing, 0);
     // Destroying it now stops a reading that waits for its pictures to be taken.
+}
+
+// An export reads on a thread of its own: neither the decoder nor the conversion may
+// spread over threads of their own, which would only take turns with the encoder's.
+TEST_F(SegmentReadersTest, AReaderOnOneThreadDecodesAndConvertsOnTheCallersThreadAlone) {
+    const std::size_t before = testing::threadCount();
+    SequentialSegmentReader reader(segments(), std::nullopt, DecoderThreads::one);
+    for (double t : {0.0, 0.5, 2.0})
+        ASSERT_TRUE(reader.frame(t)) << "at " << t;
+    EXPECT_EQ(testing::threadCount(), before);
 }
 
 TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {

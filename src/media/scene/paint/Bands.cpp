@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/ThreadPool.h"
+
 namespace mirovan {
 
 namespace {
@@ -16,8 +18,9 @@ constexpr int kMostBands = 4;
 
 void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>& paint) {
     const qint64 pixels = qint64(image.width()) * image.height();
-    const int hardware = std::max(1, int(std::thread::hardware_concurrency()));
-    const int bands = int(std::clamp<qint64>(pixels / kPixelsPerBand, 1, std::min(kMostBands, hardware)));
+    // The cores the process may run on: a band beyond them only takes turns with another.
+    const int cores = int(std::min<std::size_t>(ThreadPool::usableCoreCount(), kMostBands));
+    const int bands = int(std::clamp<qint64>(pixels / kPixelsPerBand, 1, cores));
     if (bands == 1) {
         paint(image, 0);
         return;

@@ -1,0 +1,56 @@
+#include <sched.h>
+
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "media/scene/paint/Bands.h"
+
+namespace mirovan {
+namespace {
+
+// Keeps the calling thread on the first `cores` of the cores it may use, until destroyed.
+class PinnedThread {
+public:
+    explicit PinnedThread(int cores) {
+        sched_getaffinity(0, sizeof m_original, &m_original);
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (int cpu = 0, left = cores; cpu < CPU_SETSIZE && left > 0; ++cpu)
+            if (CPU_ISSET(cpu, &m_original)) {
+                CPU_SET(cpu, &pinned);
+                --left;
+            }
+        m_pinned = sched_setaffinity(0, sizeof pinned, &pinned) == 0 && CPU_COUNT(&pinned) == cores;
+    }
+    ~PinnedThread() { sched_setaffinity(0, sizeof m_original, &m_original); }
+    bool pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_original;
+    bool m_pinned = false;
+};
+
+// A 4K picture is worth four bands, but a band on a core the process may not use only
+// takes turns with another.
+TEST(Bands, AreNoMoreThanTheCoresTheProcessMayUse) {
+    for (const int cores : {1, 2}) {
+        SCOPED_TRACE(cores);
+        PinnedThread pin(cores);
+        if (!pin.pinned())
+            GTEST_SKIP() << "fewer than " << cores << " cores to run on";
+        QImage image(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+        std::mutex mutex;
+        int bands = 0, rows = 0;
+        forEachBand(image, [&](QImage& band, int) {
+            std::lock_guard lock(mutex);
+            ++bands;
+            rows += band.height();
+        });
+        EXPECT_EQ(bands, cores);
+        EXPECT_EQ(rows, image.height());
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
