@@ -9,6 +9,7 @@
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/text/FrameText.h"
 #include "app/InstalledAnalysisEditor.h"
+#include "media/LargestAllocation.h"
 #include "media/project/ScrollingListRecording.h"
 #include "model/mask/MaskTrack.h"
 #include "platform/OtherThreadsCPU.h"
@@ -159,6 +160,40 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Task<void> writeInto(MaskAnalysis& analysis, SmartMaskFrames frames, std::filesystem::path bundle,
+                     std::optional<std::string>* into) {
+    *into = co_await analysis.writeFrames(std::move(frames), std::move(bundle));
+}
+
+// Giving a long follow's cells back to the system takes tens of milliseconds: the worker
+// that writes them frees them, never the main thread that handed them over.
+TEST(InstalledMaskAnalysis, WrittenFramesAreFreedOnTheWorkerThatWritesThem) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 1, 1);
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    SmartMaskFrames frames;
+    frames.side = 256;
+    for (int i = 0; i < 40; ++i) {
+        frames.times.push_back(i / 60.0);
+        const Point c = testing::discCentre(i / 60.0);
+        const std::vector<uint8_t> cells =
+            SmartMaskPrompt{0, Rect{{c.x - 0.1, c.y - 0.05}, {0.2, 0.1}}, {}, {}}.boxMask(256, 255, 0);
+        frames.pixels.insert(frames.pixels.end(), cells.begin(), cells.end());
+    }
+    const SmartMaskFrames expected = frames;
+    const std::size_t cellBytes = frames.pixels.size();
+
+    std::optional<std::string> name;
+    test::LargestRelease released;
+    TaskHandle write = spawn(editor.main, writeInto(*editor.model->maskAnalysis(), std::move(frames), bundle.url(), &name));
+    ASSERT_TRUE(editor.main.runUntil([&] { return write.isDone(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(name);
+    EXPECT_LT(released.bytes(), cellBytes / 4) << "the main thread freed the cells";
+    const auto written = editor.model->maskAnalysis()->frames(*name, bundle.url());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixels, expected.pixels);
 }
 
 // Closing the editor while a shape follow runs on the contract networks stops it: the
