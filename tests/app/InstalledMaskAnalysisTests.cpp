@@ -173,27 +173,49 @@ TEST(InstalledMaskAnalysis, WrittenFramesAreFreedOnTheWorkerThatWritesThem) {
     testing::TemporaryFolder folder;
     const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 1, 1);
     test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
-    SmartMaskFrames frames;
-    frames.side = 256;
-    for (int i = 0; i < 40; ++i) {
-        frames.times.push_back(i / 60.0);
-        const Point c = testing::discCentre(i / 60.0);
-        const std::vector<uint8_t> cells =
-            SmartMaskPrompt{0, Rect{{c.x - 0.1, c.y - 0.05}, {0.2, 0.1}}, {}, {}}.boxMask(256, 255, 0);
-        frames.pixels.insert(frames.pixels.end(), cells.begin(), cells.end());
-    }
-    const SmartMaskFrames expected = frames;
-    const std::size_t cellBytes = frames.pixels.size();
+    const SmartMaskFrames frames = editortest::framesOver(editortest::framesEvery(0, 1, 1 / 30.0), {{0.4, 0.45}, {0.2, 0.1}});
 
     std::optional<std::string> name;
     test::LargestRelease released;
-    TaskHandle write = spawn(editor.main, writeInto(*editor.model->maskAnalysis(), std::move(frames), bundle.url(), &name));
+    TaskHandle write = spawn(editor.main, writeInto(*editor.model->maskAnalysis(), frames, bundle.url(), &name));
     ASSERT_TRUE(editor.main.runUntil([&] { return write.isDone(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(name);
-    EXPECT_LT(released.bytes(), cellBytes / 4) << "the main thread freed the cells";
+    EXPECT_LT(released.bytes(), frames.pixels.size() / 4) << "the main thread freed the cells";
     const auto written = editor.model->maskAnalysis()->frames(*name, bundle.url());
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->pixels, expected.pixels);
+    EXPECT_EQ(written->pixels, frames.pixels);
+}
+
+// Hiding a followed mask from a frame on copies its stored cells, splices them and frees
+// the old ones on the workers: the main thread never holds a copy.
+TEST(InstalledMaskAnalysis, AFixSplicesTheStoredCellsOnTheWorkers) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 4, 4);
+    testing::installContractModels(folder.path() / "models");
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    EditorModel& model = *editor.model;
+    const Rect box{{0.4, 0.45}, {0.2, 0.1}};
+    const SmartMaskFrames stored = editortest::framesOver(editortest::framesEvery(0, 4, 1 / 30.0), box);
+    const std::vector<uint8_t> data = stored.encodedData();
+    MaskRegion mask;
+    mask.start = 0;
+    mask.end = 4;
+    mask.rect = box;
+    mask.shapePrompt = SmartMaskPrompt{1, box, {}, {}};
+    mask.shapeFile = bundle.writeSmartMask(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    model.edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    model.setPlayhead(3);
+    editor.main.runUntilIdle();
+    ASSERT_TRUE(model.shapeFrames(mask)) << "read once, as drawing the mask would";
+
+    test::LargestAllocation largest;
+    model.fixMaskFrame(mask.id);
+    ASSERT_TRUE(editor.main.runUntil([&] { return model.maskPicking().get().has_value(); }, std::chrono::seconds(30)));
+    model.hideMaskFromFrame();
+    ASSERT_TRUE(editor.main.runUntil([&] { return model.edits().masks.at(0).shapeFile != mask.shapeFile; },
+                                     std::chrono::seconds(30)));
+    EXPECT_LT(largest.bytes(), stored.pixels.size() / 4) << "the main thread copied the cells";
+    EXPECT_EQ(model.edits().masks.at(0).end, 3);
 }
 
 // Closing the editor while a shape follow runs on the contract networks stops it: the

@@ -377,7 +377,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
                                      std::pair<double, double> fixRange, ProjectContent content, std::uint64_t run,
                                      std::filesystem::path bundle, MaskRegion withFix,
                                      std::pair<double, double> maskRange, std::string shapeFile, MaskRegion before) {
-    SmartMaskFrames frames = *stored;
+    std::optional<SmartMaskFrames> fixed;
     try {
         co_await analysis->loadModels();
         if (!isEmptyPrompt(fix)) {
@@ -386,9 +386,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
                 report = model->progressReporter(run);
             else
                 co_return;
-            SmartMaskFrames fixed =
-                co_await analysis->trackPrompt(fix, fixRange.first, fixRange.second, content, 0.5, report);
-            frames = MaskFollowing::splicing(frames, fixed, fixRange.first, fixRange.second);
+            fixed = co_await analysis->trackPrompt(fix, fixRange.first, fixRange.second, content, 0.5, report);
         }
     } catch (const CancelledError&) {
         throw;
@@ -397,7 +395,24 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
             model->failMaskFollow(run);
         co_return;
     }
-    SmartMaskFrames final = trackFromFrames(withFix, std::move(frames), maskRange.first, maskRange.second);
+    // The stored cells are copied and spliced, and the fix's freed, on the editor's
+    // workers, as a shape follow's are: a long mask's cells run to hundreds of megabytes.
+    Executor* workers = nullptr;
+    if (auto model = liveRun(weak, run))
+        workers = model->m_services.workers;
+    else
+        co_return;
+    auto assemble = [&] {
+        SmartMaskFrames frames =
+            fixed ? MaskFollowing::splicing(*stored, *fixed, fixRange.first, fixRange.second) : *stored;
+        fixed.reset();
+        return trackFromFrames(withFix, std::move(frames), maskRange.first, maskRange.second);
+    };
+    SmartMaskFrames final;
+    if (workers)
+        final = co_await runBlocking(*workers, assemble);
+    else
+        final = assemble();
     auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
     if (!written)
         co_return;
