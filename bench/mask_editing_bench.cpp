@@ -92,8 +92,18 @@ Uuid addDiscMask(EditorModel& model, double time, double start, double end) {
     return mask.id;
 }
 
-std::size_t framesOfMask(EditorModel& model) {
-    const auto frames = model.shapeFrames(model.edits().masks.at(0));
+// The mask `id` of the editor's document. The recordings' documents are saved as they
+// are edited and keep the masks earlier benchmarks added, so the first may be another.
+const MaskRegion& maskOf(EditorModel& model, const Uuid& id) {
+    const auto& masks = model.edits().masks;
+    const auto found = std::find_if(masks.begin(), masks.end(), [&](const MaskRegion& m) { return m.id == id; });
+    if (found == masks.end())
+        throw std::runtime_error("the mask is gone");
+    return *found;
+}
+
+std::size_t framesOfMask(EditorModel& model, const Uuid& id) {
+    const auto frames = model.shapeFrames(maskOf(model, id));
     return frames ? frames->frameCount() : 0;
 }
 
@@ -172,7 +182,7 @@ void FollowedFrame(benchmark::State& state) {
             state.ResumeTiming();
             editor.model->followShape(id, false, std::nullopt);
             editor.followEnds();
-            frames += framesOfMask(*editor.model);
+            frames += framesOfMask(*editor.model, id);
             state.PauseTiming();
         } else {
             state.PauseTiming();
@@ -362,7 +372,7 @@ void FinishingALongFollow(benchmark::State& state) {
         main.inner.runUntilIdle();
         main.longest = 0;
         model->followShape(id, false, std::nullopt);
-        main.inner.runUntil([&] { return !model->maskTracking().get() && model->edits().masks[0].shapeFile; },
+        main.inner.runUntil([&] { return !model->maskTracking().get() && maskOf(*model, id).shapeFile; },
                             std::chrono::minutes(1));
         longestFinishing = std::max(longestFinishing, main.longest);
         state.PauseTiming();
@@ -405,7 +415,11 @@ void ContentFollow(benchmark::State& state) {
     const auto follow = [&](bool timed) {
         test::InstalledAnalysisEditor editor(r.shortDisc, r.models);
         const Uuid id = addDiscMask(*editor.model, 2, 0, 4);
-        editor.model->edit(std::nullopt, [](ProjectEdits& e) { e.masks[0].shapePrompt.reset(); });
+        editor.model->edit(std::nullopt, [&](ProjectEdits& e) {
+            for (MaskRegion& mask : e.masks)
+                if (mask.id == id)
+                    mask.shapePrompt.reset();
+        });
         // The follow starts at the playhead.
         editor.model->setPlayhead(2);
         editor.main.runUntilIdle();
@@ -413,7 +427,7 @@ void ContentFollow(benchmark::State& state) {
             editor.model->followContent(id);
             editor.followEnds();
         });
-        if (editor.model->edits().masks.at(0).track.empty())
+        if (maskOf(*editor.model, id).track.empty())
             state.SkipWithError("the content follow gave no keys");
         return measured;
     };

@@ -201,10 +201,12 @@ void InstalledMaskAnalysis::forgetFrames(const std::vector<std::string>& names, 
 }
 
 Task<std::string> InstalledMaskAnalysis::writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) {
-    // Shared, so that handing the work to a worker copies a pointer, not the cells.
-    auto shared = std::make_shared<const SmartMaskFrames>(std::move(frames));
-    auto work = [shared, bundle] {
-        const std::vector<uint8_t> data = shared->encodedData();
+    // Handed to the worker by a pointer and freed there: giving back a long follow's
+    // cells (hundreds of megabytes) to the system takes tens of milliseconds.
+    auto held = std::make_shared<SmartMaskFrames>(std::move(frames));
+    auto work = [held, bundle] {
+        const SmartMaskFrames written = std::move(*held);
+        const std::vector<uint8_t> data = written.encodedData();
         return ProjectBundle(bundle).writeSmartMask(
             std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     };

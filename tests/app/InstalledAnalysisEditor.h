@@ -22,6 +22,7 @@ struct InstalledAnalysisEditor {
             return std::make_unique<editortest::PlainPipeline>();
         };
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
+        services.workers = &workers;
         services.smartMaskSetup = setup;
         services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, models);
         model = EditorModel::open(bundle, services);

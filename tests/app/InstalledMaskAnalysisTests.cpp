@@ -9,6 +9,7 @@
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/text/FrameText.h"
 #include "app/InstalledAnalysisEditor.h"
+#include "media/LargestAllocation.h"
 #include "media/project/ScrollingListRecording.h"
 #include "model/mask/MaskTrack.h"
 #include "platform/OtherThreadsCPU.h"
@@ -159,6 +160,62 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+Task<void> writeInto(MaskAnalysis& analysis, SmartMaskFrames frames, std::filesystem::path bundle,
+                     std::optional<std::string>* into) {
+    *into = co_await analysis.writeFrames(std::move(frames), std::move(bundle));
+}
+
+// Giving a long follow's cells back to the system takes tens of milliseconds: the worker
+// that writes them frees them, never the main thread that handed them over.
+TEST(InstalledMaskAnalysis, WrittenFramesAreFreedOnTheWorkerThatWritesThem) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 1, 1);
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    const SmartMaskFrames frames = editortest::framesOver(editortest::framesEvery(0, 1, 1 / 30.0), {{0.4, 0.45}, {0.2, 0.1}});
+
+    std::optional<std::string> name;
+    test::LargestRelease released;
+    TaskHandle write = spawn(editor.main, writeInto(*editor.model->maskAnalysis(), frames, bundle.url(), &name));
+    ASSERT_TRUE(editor.main.runUntil([&] { return write.isDone(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(name);
+    EXPECT_LT(released.bytes(), frames.pixels.size() / 4) << "the main thread freed the cells";
+    const auto written = editor.model->maskAnalysis()->frames(*name, bundle.url());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixels, frames.pixels);
+}
+
+// Hiding a followed mask from a frame on copies its stored cells, splices them and frees
+// the old ones on the workers: the main thread never holds a copy.
+TEST(InstalledMaskAnalysis, AFixSplicesTheStoredCellsOnTheWorkers) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 4, 4);
+    testing::installContractModels(folder.path() / "models");
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    EditorModel& model = *editor.model;
+    const Rect box{{0.4, 0.45}, {0.2, 0.1}};
+    const SmartMaskFrames stored = editortest::framesOver(editortest::framesEvery(0, 4, 1 / 30.0), box);
+    const std::vector<uint8_t> data = stored.encodedData();
+    MaskRegion mask;
+    mask.start = 0;
+    mask.end = 4;
+    mask.rect = box;
+    mask.shapePrompt = SmartMaskPrompt{1, box, {}, {}};
+    mask.shapeFile = bundle.writeSmartMask(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    model.edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    model.setPlayhead(3);
+    editor.main.runUntilIdle();
+    ASSERT_TRUE(model.shapeFrames(mask)) << "read once, as drawing the mask would";
+
+    test::LargestAllocation largest;
+    model.fixMaskFrame(mask.id);
+    ASSERT_TRUE(editor.main.runUntil([&] { return model.maskPicking().get().has_value(); }, std::chrono::seconds(30)));
+    model.hideMaskFromFrame();
+    ASSERT_TRUE(editor.main.runUntil([&] { return model.edits().masks.at(0).shapeFile != mask.shapeFile; },
+                                     std::chrono::seconds(30)));
+    EXPECT_LT(largest.bytes(), stored.pixels.size() / 4) << "the main thread copied the cells";
+    EXPECT_EQ(model.edits().masks.at(0).end, 3);
 }
 
 // Closing the editor while a shape follow runs on the contract networks stops it: the

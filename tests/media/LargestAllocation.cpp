@@ -1,19 +1,32 @@
 #include "media/LargestAllocation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+
+#include <malloc.h>
 
 namespace mirovan::test {
 
 namespace {
 
 thread_local std::size_t* largestRequest = nullptr;
+thread_local std::size_t* largestRelease = nullptr;
+
+void noteRelease(void* memory) {
+    if (auto* largest = largestRelease; largest && memory)
+        *largest = std::max(*largest, malloc_usable_size(memory));
+}
 
 }  // namespace
 
 LargestAllocation::LargestAllocation() : m_outer(largestRequest) { largestRequest = &m_bytes; }
 
 LargestAllocation::~LargestAllocation() { largestRequest = m_outer; }
+
+LargestRelease::LargestRelease() : m_outer(largestRelease) { largestRelease = &m_bytes; }
+
+LargestRelease::~LargestRelease() { largestRelease = m_outer; }
 
 }  // namespace mirovan::test
 
@@ -27,6 +40,12 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    mirovan::test::noteRelease(memory);
+    std::free(memory);
+}
 
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept {
+    mirovan::test::noteRelease(memory);
+    std::free(memory);
+}

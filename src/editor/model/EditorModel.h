@@ -409,6 +409,8 @@ public:
     void selectMaskAt(double x, double y);
     // The video analysis behind picking and following; none: neither is offered.
     MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
+    // The background threads; none: background work runs on the main thread.
+    Executor* workers() const { return m_services.workers; }
     bool smartMasksInstalled() const;
 
     // Picking a mask in the preview.

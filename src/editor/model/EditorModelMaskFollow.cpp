@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <type_traits>
 
 #include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskFollowing.h"
@@ -252,6 +254,22 @@ std::shared_ptr<EditorModel> liveRun(const std::weak_ptr<EditorModel>& weak, std
     return model;
 }
 
+// Runs `work` on the editor's workers (here when it has none) while the run is current;
+// nothing once it is not. A long follow's cells run to hundreds of megabytes: assembling,
+// copying or freeing them there keeps finishing from holding the main thread.
+template <class Work>
+Task<std::optional<std::invoke_result_t<Work&>>> onWorkers(const std::weak_ptr<EditorModel>& weak, std::uint64_t run,
+                                                           Work& work) {
+    Executor* workers = nullptr;
+    if (auto model = liveRun(weak, run))
+        workers = model->workers();
+    else
+        co_return std::nullopt;
+    if (!workers)
+        co_return work();
+    co_return co_await runBlocking(*workers, work);
+}
+
 struct WrittenFrames {
     std::shared_ptr<EditorModel> model;
     std::string name;
@@ -320,26 +338,16 @@ Task<void> EditorModel::runShapeFollow(std::weak_ptr<EditorModel> weak, std::sha
             model->failMaskFollow(run);
         co_return;
     }
-    // A long follow's cells run to hundreds of megabytes: they are assembled and measured
-    // on the editor's workers, so that finishing never holds the main thread.
-    Executor* workers = nullptr;
-    if (auto model = liveRun(weak, run))
-        workers = model->m_services.workers;
-    else
-        co_return;
     auto assemble = [&] {
         SmartMaskFrames assembled = trackFromFrames(workingCopy, std::move(*accumulated), range.first, range.second);
         auto presence = assembled.presenceSpan(prompt.time, 0.6);
         return std::pair{std::move(assembled), presence};
     };
-    // (No co_await inside a conditional expression: g++ 12 mishandles its temporaries.)
-    std::pair<SmartMaskFrames, std::optional<std::pair<double, double>>> assembled;
-    if (workers)
-        assembled = co_await runBlocking(*workers, assemble);
-    else
-        assembled = assemble();
-    const auto span = assembled.second;
-    auto written = co_await writeRunFrames(weak, analysis, run, std::move(assembled.first), bundle);
+    auto assembled = co_await onWorkers(weak, run, assemble);
+    if (!assembled)
+        co_return;
+    const auto span = assembled->second;
+    auto written = co_await writeRunFrames(weak, analysis, run, std::move(assembled->first), bundle);
     if (!written)
         co_return;
     const std::shared_ptr<EditorModel> model = written->model;
@@ -377,7 +385,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
                                      std::pair<double, double> fixRange, ProjectContent content, std::uint64_t run,
                                      std::filesystem::path bundle, MaskRegion withFix,
                                      std::pair<double, double> maskRange, std::string shapeFile, MaskRegion before) {
-    SmartMaskFrames frames = *stored;
+    std::optional<SmartMaskFrames> fixed;
     try {
         co_await analysis->loadModels();
         if (!isEmptyPrompt(fix)) {
@@ -386,9 +394,7 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
                 report = model->progressReporter(run);
             else
                 co_return;
-            SmartMaskFrames fixed =
-                co_await analysis->trackPrompt(fix, fixRange.first, fixRange.second, content, 0.5, report);
-            frames = MaskFollowing::splicing(frames, fixed, fixRange.first, fixRange.second);
+            fixed = co_await analysis->trackPrompt(fix, fixRange.first, fixRange.second, content, 0.5, report);
         }
     } catch (const CancelledError&) {
         throw;
@@ -397,8 +403,17 @@ Task<void> EditorModel::runFixFollow(std::weak_ptr<EditorModel> weak, std::share
             model->failMaskFollow(run);
         co_return;
     }
-    SmartMaskFrames final = trackFromFrames(withFix, std::move(frames), maskRange.first, maskRange.second);
-    auto written = co_await writeRunFrames(weak, analysis, run, std::move(final), bundle);
+    // The stored cells are copied and spliced there, and the fix's freed.
+    auto assemble = [&] {
+        SmartMaskFrames frames =
+            fixed ? MaskFollowing::splicing(*stored, *fixed, fixRange.first, fixRange.second) : *stored;
+        fixed.reset();
+        return trackFromFrames(withFix, std::move(frames), maskRange.first, maskRange.second);
+    };
+    auto final = co_await onWorkers(weak, run, assemble);
+    if (!final)
+        co_return;
+    auto written = co_await writeRunFrames(weak, analysis, run, std::move(*final), bundle);
     if (!written)
         co_return;
     const std::shared_ptr<EditorModel> model = written->model;
