@@ -1,7 +1,8 @@
 // Export writing and segment reading at phone sizes:
 // - MovieWriter at 1080x1920, 60 fps, H.264 and HEVC, against the ffmpeg command line
 //   encoding the same frames with the same settings in the same run ("ratio" counter:
-//   our frames per second over ffmpeg's; the goal is at least 0.9).
+//   our frames per second over ffmpeg's; the goal is at least 0.9). Both stay on the
+//   processors the benchmark is started on (see HeldAffinity).
 // - SequentialSegmentReader decoding a 1180x2560 recording forward at 60 Hz (goal:
 //   at least 120 frames per second, so a 60 Hz preview has room).
 #include <benchmark/benchmark.h>
@@ -10,14 +11,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include "HeldAffinity.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/SequentialSegmentReader.h"
+
+extern char** environ;
 
 namespace {
 
@@ -55,6 +61,25 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+HeldAffinity& heldAffinity() {
+    static HeldAffinity held;
+    return held;
+}
+
+// Runs the command through the shell, which execs it, so its process is the one held.
+bool runHeld(const std::string& command) {
+    const std::string line = "exec " + command;
+    const char* arguments[] = {"sh", "-c", line.c_str(), nullptr};
+    pid_t process = 0;
+    if (posix_spawn(&process, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+        return false;
+    heldAffinity().watch(process);
+    int status = 0;
+    const bool waited = waitpid(process, &status, 0) == process;
+    heldAffinity().watch(0);
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 double ffmpegRate(RecordingFormat format, const std::vector<QImage>& images) {
     const auto raw = scratch() / "frames.raw";
     {
@@ -74,7 +99,7 @@ double ffmpegRate(RecordingFormat format, const std::vector<QImage>& images) {
                           " -b:v " + std::to_string(bitRate) + " -g " + std::to_string(2 * kFps) +
                           " -bf 2 -colorspace bt709 -color_primaries bt709 -color_trc bt709 '" + output.string() + "'";
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
+    if (!runHeld(command))
         return 0;
     return kFrames / seconds(start);
 }
@@ -82,6 +107,7 @@ double ffmpegRate(RecordingFormat format, const std::vector<QImage>& images) {
 void writeMovie(benchmark::State& state, RecordingFormat format) {
     const bool hevc = format == RecordingFormat::hevc;
     const auto images = frames(hevc ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    heldAffinity();
     double ours = 0;
     for (auto _ : state) {
         const auto file = scratch() / (hevc ? "ours.mov" : "ours.mp4");
