@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -176,6 +177,68 @@ int differingPixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return count;
+}
+
+TEST(ConcentricRingsTest, RingsLaidBandByBandAreTheRingsLaidWholeAndLeaveWhatIsHiddenAlone) {
+    apptest::ensureApplication();
+    const QPointF centre(100.3, 80.6);
+    const QColor colour(242, 107, 74, 140);
+    const std::array<RingBand, 3> rings{{{12, 1.1, 0.9}, {46, 4.2, 0.55}, {95, 8.6, 0.1}}};
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage base(static_cast<int>(200 * ratio), static_cast<int>(160 * ratio), QImage::Format_RGB32);
+        base.setDevicePixelRatio(ratio);
+        base.fill(QColor(231, 227, 219));
+        QImage whole = base.copy();
+        {
+            QPainter painter(&whole);
+            paintConcentricRings(painter, centre, rings, colour);
+        }
+        // Over a square that hides part of the two smaller rings.
+        const RoundedPixels hidden{QRectF(70 * ratio, 60 * ratio, 50 * ratio, 40 * ratio), 12 * ratio};
+        QImage banded = base.copy();
+        {
+            QPainter painter(&banded);
+            const RingPixels pixels(painter, centre, rings, colour);
+            ASSERT_TRUE(pixels.laysStraight());
+            for (int top = 0; top < banded.height(); top += 7)
+                pixels.lay(banded, QRect(0, top, banded.width(), 7), &hidden);
+        }
+        int hiddenPixels = 0;
+        for (int y = 0; y < banded.height(); ++y) {
+            const auto [first, last] = hidden.columns(y);
+            for (int x = 0; x < banded.width(); ++x) {
+                const bool isHidden = first <= x && x <= last;
+                hiddenPixels += isHidden ? 1 : 0;
+                ASSERT_EQ(banded.pixel(x, y), (isHidden ? base : whole).pixel(x, y)) << "at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(hiddenPixels, 1500 * ratio * ratio);
+    }
+}
+
+TEST(DevicePixelsTest, TheRoundedPixelsAreThoseWhollyInsideTheRoundedRectangle) {
+    const RoundedPixels rounded{QRectF(10.5, 20.25, 40, 30), 8};
+    // Whether `point` lies inside the outline: inside the rectangle, and inside the circle
+    // of the corner whose square it lies in.
+    const auto within = [&](QPointF point) {
+        const QRectF& rect = rounded.rect;
+        const double r = rounded.radius;
+        if (!rect.contains(point))
+            return false;
+        const double cornerX = std::clamp(point.x(), rect.left() + r, rect.right() - r);
+        const double cornerY = std::clamp(point.y(), rect.top() + r, rect.bottom() - r);
+        return std::hypot(point.x() - cornerX, point.y() - cornerY) <= r;
+    };
+    for (int y = 15; y < 55; ++y) {
+        const auto [first, last] = rounded.columns(y);
+        for (int x = 5; x < 55; ++x) {
+            // A pixel inside has its four corners inside (the outline is convex).
+            const bool inside = within(QPointF(x, y)) && within(QPointF(x + 1, y)) && within(QPointF(x, y + 1)) &&
+                                within(QPointF(x + 1, y + 1));
+            EXPECT_EQ(first <= x && x <= last, inside) << x << "," << y;
+        }
+    }
 }
 
 TEST(SmoothScalingTest, APictureIsScaledPixelForPixelAsQtScalesItSmoothly) {
