@@ -154,8 +154,16 @@ void WelcomeArtView::paintEvent(QPaintEvent* event) {
     for (const QRect& area : event->region()) {
         painter.setClipRect(area);
         if (laysBackdrop) {
-            m_helloBackdrop.paint(painter, *this, area, t);
-            WelcomeHelloArt::paintIcon(painter, theme, t);
+            // The rings are laid over each band of the backdrop as soon as it is copied.
+            // Neither is laid where the icon, laid over them, hides them.
+            const RingPixels rings = WelcomeHelloArt::rings(painter, t);
+            const RoundedPixels icon = WelcomeHelloArt::iconCover(painter, t);
+            HelloBackdropPicture::OverBand layRings;
+            if (rings.laysStraight())
+                layRings = [&](QImage& target, const QRect& band) { rings.lay(target, band, &icon); };
+            if (!m_helloBackdrop.paint(painter, *this, area, t, layRings, &icon))
+                rings.paint(painter);
+            WelcomeHelloArt::paintIconOverRings(painter, theme, t);
             continue;
         }
         if (leaving)

@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 #include "app/AppTestSupport.h"
 #include "welcome/art/ConcentricRings.h"
 #include "welcome/art/DevicePixels.h"
+#include "welcome/art/SmoothScaling.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {
@@ -165,6 +168,122 @@ TEST(DevicePixelsTest, APictureIsLaidPixelForPixelWhateverRatioItCarries) {
             EXPECT_EQ(laid.pixel(x, 4), expected) << "carrying " << carried << ", at " << x;
         }
     }
+}
+
+// How many pixels of two pictures of the same size differ at all.
+int differingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+TEST(ConcentricRingsTest, RingsLaidBandByBandAreTheRingsLaidWholeAndLeaveWhatIsHiddenAlone) {
+    apptest::ensureApplication();
+    const QPointF centre(100.3, 80.6);
+    const QColor colour(242, 107, 74, 140);
+    const std::array<RingBand, 3> rings{{{12, 1.1, 0.9}, {46, 4.2, 0.55}, {95, 8.6, 0.1}}};
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage base(static_cast<int>(200 * ratio), static_cast<int>(160 * ratio), QImage::Format_RGB32);
+        base.setDevicePixelRatio(ratio);
+        base.fill(QColor(231, 227, 219));
+        QImage whole = base.copy();
+        {
+            QPainter painter(&whole);
+            paintConcentricRings(painter, centre, rings, colour);
+        }
+        // Over a square that hides part of the two smaller rings.
+        const RoundedPixels hidden{QRectF(70 * ratio, 60 * ratio, 50 * ratio, 40 * ratio), 12 * ratio};
+        QImage banded = base.copy();
+        {
+            QPainter painter(&banded);
+            const RingPixels pixels(painter, centre, rings, colour);
+            ASSERT_TRUE(pixels.laysStraight());
+            for (int top = 0; top < banded.height(); top += 7)
+                pixels.lay(banded, QRect(0, top, banded.width(), 7), &hidden);
+        }
+        int hiddenPixels = 0;
+        for (int y = 0; y < banded.height(); ++y) {
+            const auto [first, last] = hidden.columns(y);
+            for (int x = 0; x < banded.width(); ++x) {
+                const bool isHidden = first <= x && x <= last;
+                hiddenPixels += isHidden ? 1 : 0;
+                ASSERT_EQ(banded.pixel(x, y), (isHidden ? base : whole).pixel(x, y)) << "at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(hiddenPixels, 1500 * ratio * ratio);
+    }
+}
+
+TEST(DevicePixelsTest, TheRoundedPixelsAreThoseWhollyInsideTheRoundedRectangle) {
+    const RoundedPixels rounded{QRectF(10.5, 20.25, 40, 30), 8};
+    // Whether `point` lies inside the outline: inside the rectangle, and inside the circle
+    // of the corner whose square it lies in.
+    const auto within = [&](QPointF point) {
+        const QRectF& rect = rounded.rect;
+        const double r = rounded.radius;
+        if (!rect.contains(point))
+            return false;
+        const double cornerX = std::clamp(point.x(), rect.left() + r, rect.right() - r);
+        const double cornerY = std::clamp(point.y(), rect.top() + r, rect.bottom() - r);
+        return std::hypot(point.x() - cornerX, point.y() - cornerY) <= r;
+    };
+    for (int y = 15; y < 55; ++y) {
+        const auto [first, last] = rounded.columns(y);
+        for (int x = 5; x < 55; ++x) {
+            // A pixel inside has its four corners inside (the outline is convex).
+            const bool inside = within(QPointF(x, y)) && within(QPointF(x + 1, y)) && within(QPointF(x, y + 1)) &&
+                                within(QPointF(x + 1, y + 1));
+            EXPECT_EQ(first <= x && x <= last, inside) << x << "," << y;
+        }
+    }
+}
+
+TEST(SmoothScalingTest, APictureIsScaledPixelForPixelAsQtScalesItSmoothly) {
+    apptest::ensureApplication();
+    std::mt19937 random(25);
+    const auto any = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    int compared = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const int width = 1 + any(90);
+        const int height = 1 + any(70);
+        QImage source(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int alpha = any(256);
+                source.setPixel(x, y, qRgba(any(alpha + 1), any(alpha + 1), any(alpha + 1), alpha));
+            }
+        // Enlarged up to twelve times, or made a little smaller, to sizes between pixels, on
+        // half pixels and on whole ones.
+        const double scale = trial < 40 ? 1 + any(11000) / 1000.0 : 0.5 + any(500) / 1000.0;
+        QSizeF size(width * scale * (0.95 + any(100) / 1000.0), height * scale * (0.95 + any(100) / 1000.0));
+        if (trial % 4 == 1)
+            size = QSizeF(std::floor(size.width()) + 0.5, std::floor(size.height()) + 0.5);
+        if (trial % 4 == 2)
+            size = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
+        const std::optional<QImage> ours = smoothlyScaled(source, size);
+        if (!ours)
+            continue;
+        QImage qts(ours->size(), QImage::Format_ARGB32_Premultiplied);
+        qts.fill(Qt::transparent);
+        {
+            QPainter painter(&qts);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(QPointF(0, 0), size), source);
+        }
+        ++compared;
+        EXPECT_EQ(differingPixels(*ours, qts), 0)
+            << width << "x" << height << " to " << size.width() << "x" << size.height();
+    }
+    EXPECT_GT(compared, 50);
+    // What Qt works out another way is left to it.
+    const QImage source(40, 30, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_FALSE(smoothlyScaled(source, QSizeF(19, 14)));
+    EXPECT_FALSE(smoothlyScaled(source, QSizeF(40, 30)));
+    EXPECT_FALSE(smoothlyScaled(source, QSizeF(2100, 30)));
+    EXPECT_FALSE(smoothlyScaled(source.convertToFormat(QImage::Format_RGB32), QSizeF(80, 60)));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "welcome/art/ConcentricRings.h"
 
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,11 +17,7 @@
 namespace mirovan {
 namespace {
 
-// One ring in device pixels, with its colour premultiplied by its opacity.
-struct DeviceRing {
-    float outer, inner;
-    float red, green, blue, alpha;
-};
+using DeviceRing = RingPixels::DeviceRing;
 
 // `ring`'s colour where its band covers a whole pixel, premultiplied.
 QRgb solidPixel(const DeviceRing& ring) {
@@ -118,100 +112,116 @@ void layEdgePixels(QRgb* row, std::span<const int> columns, const DeviceRing& ri
     }
 }
 
-// The columns whose centres lie within `radius` of the centre, `dy` pixels below it in
-// column `cx`, as first and last (first > last when there are none).
-std::pair<int, int> columnsWithin(float radius, float cx, float dy) {
-    if (radius <= 0 || std::abs(dy) >= radius)
-        return {1, 0};
-    const float half = std::sqrt(radius * radius - dy * dy);
-    return {static_cast<int>(std::ceil(cx - half - 0.5f)), static_cast<int>(std::floor(cx + half - 0.5f))};
+// The columns whose centres lie within each of the four radii that shade `ring`'s band,
+// `dy` pixels below the rings' centre, whose column is `cx`, as first and last (first >
+// last when there are none), all four at once: the band's reach (its outer edge moved
+// out by half a pixel), its hole (the inner edge moved in), its solid (the outer edge
+// moved in) and its inner edge (the inner edge moved out).
+struct RowSpans {
+    std::array<int, 4> first, last;
+};
+
+RowSpans spansOf(const DeviceRing& ring, float cx, float dy) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 radius = _mm_setr_ps(ring.outer + 0.5f, ring.inner - 0.5f, ring.outer - 0.5f, ring.inner + 0.5f);
+    const __m128 crossed = _mm_and_ps(_mm_cmpgt_ps(radius, zero), _mm_cmpgt_ps(radius, _mm_set1_ps(std::abs(dy))));
+    const __m128 reach = _mm_sqrt_ps(_mm_max_ps(_mm_sub_ps(_mm_mul_ps(radius, radius), _mm_set1_ps(dy * dy)), zero));
+    const __m128 centre = _mm_set1_ps(cx);
+    const __m128 low = _mm_sub_ps(_mm_sub_ps(centre, reach), half);
+    const __m128 high = _mm_sub_ps(_mm_add_ps(centre, reach), half);
+    // Rounded up and down: truncated, then moved by one where that went the wrong way.
+    const __m128i lowTruncated = _mm_cvttps_epi32(low);
+    const __m128i highTruncated = _mm_cvttps_epi32(high);
+    const __m128i up = _mm_sub_epi32(lowTruncated, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lowTruncated), low)));
+    const __m128i down =
+        _mm_add_epi32(highTruncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(highTruncated), high)));
+    const __m128i inside = _mm_castps_si128(crossed);
+    RowSpans spans;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(spans.first.data()),
+                     _mm_or_si128(_mm_and_si128(inside, up), _mm_andnot_si128(inside, _mm_set1_epi32(1))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(spans.last.data()), _mm_and_si128(inside, down));
+    return spans;
 }
 
 // Lays `ring` over `row` (`width` pixels) at `dy` pixels below the rings' centre,
-// whose column is `cx`: only the pixels around the band are visited, and those wholly
-// inside it, most of a wide ring, are laid down in runs without a square root; the
-// columns of the band's edges are gathered in `edges` and shaded together.
-void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float dy, std::vector<int>& edges) {
-    const auto [reachFirst, reachLast] = columnsWithin(ring.outer + 0.5f, cx, dy);
-    const int first = std::max(0, reachFirst);
-    const int last = std::min(width - 1, reachLast);
-    if (first > last)
+// whose column is `cx`, leaving alone the columns from `hiddenFirst` to `hiddenLast`
+// (none when first > last): only the pixels around the band are visited, and those
+// wholly inside it, most of a wide ring, are laid down in runs without a square root;
+// the columns of the band's edges are gathered in `edges`, room for `width` of them,
+// and shaded together.
+void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float dy, int hiddenFirst, int hiddenLast,
+                  int* edges) {
+    const RowSpans spans = spansOf(ring, cx, dy);
+    const int first = std::max(0, spans.first[0]);
+    const int last = std::min(width - 1, spans.last[0]);
+    if (first > last || (hiddenFirst <= first && last <= hiddenLast))
         return;
-    const auto [holeFirst, holeLast] = columnsWithin(ring.inner - 0.5f, cx, dy);
-    const auto [solidFirst, solidLast] = columnsWithin(ring.outer - 0.5f, cx, dy);
-    const auto [edgeFirst, edgeLast] = columnsWithin(ring.inner + 0.5f, cx, dy);
+    const int holeFirst = spans.first[1], holeLast = spans.last[1];
+    const int solidFirst = spans.first[2], solidLast = spans.last[2];
+    const int edgeFirst = spans.first[3], edgeLast = spans.last[3];
     const bool hasInnerEdge = edgeFirst <= edgeLast;
+    const QRgb solid = solidPixel(ring);
     const auto isSolid = [&](int x) {
         return solidFirst <= x && x <= solidLast && (!hasInnerEdge || x < edgeFirst || x > edgeLast);
     };
-    // The first solid column after `x`, past the last column when there is none.
-    const auto nextSolid = [&](int x) {
-        int next = std::max(x + 1, solidFirst);
-        if (hasInnerEdge && edgeFirst <= next && next <= edgeLast)
-            next = edgeLast + 1;
-        return next <= solidLast ? next : last + 1;
-    };
-    edges.clear();
-    for (int x = first; x <= last; ++x) {
-        if (holeFirst <= x && x <= holeLast) {
-            x = holeLast;
-            continue;
-        }
-        if (isSolid(x)) {
-            const int end = std::min(last, hasInnerEdge && x < edgeFirst ? std::min(solidLast, edgeFirst - 1) : solidLast);
-            layRun(row + x, end - x + 1, solidPixel(ring));
+    int edgeCount = 0;
+    // The columns from `from` to `to`.
+    const auto layColumns = [&](int from, int to) {
+        // The first solid column after `x`, past `to` when there is none.
+        const auto nextSolid = [&](int x) {
+            int next = std::max(x + 1, solidFirst);
+            if (hasInnerEdge && edgeFirst <= next && next <= edgeLast)
+                next = edgeLast + 1;
+            return next <= solidLast ? next : to + 1;
+        };
+        for (int x = from; x <= to; ++x) {
+            if (holeFirst <= x && x <= holeLast) {
+                x = holeLast;
+                continue;
+            }
+            if (isSolid(x)) {
+                const int end =
+                    std::min(to, hasInnerEdge && x < edgeFirst ? std::min(solidLast, edgeFirst - 1) : solidLast);
+                layRun(row + x, end - x + 1, solid);
+                x = end;
+                continue;
+            }
+            int end = std::min(to, nextSolid(x) - 1);
+            if (holeFirst <= holeLast && x < holeFirst)
+                end = std::min(end, holeFirst - 1);
+            for (int column = x; column <= end; ++column)
+                edges[edgeCount++] = column;
             x = end;
-            continue;
         }
-        int end = std::min(last, nextSolid(x) - 1);
-        if (holeFirst <= holeLast && x < holeFirst)
-            end = std::min(end, holeFirst - 1);
-        for (int column = x; column <= end; ++column)
-            edges.push_back(column);
-        x = end;
+    };
+    if (hiddenFirst > hiddenLast || hiddenLast < first || hiddenFirst > last) {
+        layColumns(first, last);
+    } else {
+        layColumns(first, hiddenFirst - 1);
+        layColumns(hiddenLast + 1, last);
     }
-    layEdgePixels(row, edges, ring, cx, dy);
+    if (edgeCount > 0)
+        layEdgePixels(row, std::span<const int>(edges, static_cast<std::size_t>(edgeCount)), ring, cx, dy);
 }
 
-// Lays `rings`, centred on `centre`, over the pixels of `image` inside `area`.
-void layRings(QImage& image, const QRect& area, QPointF centre, std::span<const DeviceRing> rings) {
+// Lays `rings`, centred on `centre`, over the pixels of `image` inside `area`, but for
+// those of `hidden`.
+void layRings(QImage& image, const QRect& area, QPointF centre, std::span<const DeviceRing> rings,
+              const RoundedPixels* hidden = nullptr) {
     const auto cx = static_cast<float>(centre.x() - area.left());
-    std::vector<int> edges;
-    edges.reserve(static_cast<std::size_t>(area.width()));
+    // Kept from call to call: the rings are laid a band of rows at a time.
+    thread_local std::vector<int> edges;
+    if (edges.size() < static_cast<std::size_t>(area.width()))
+        edges.resize(static_cast<std::size_t>(area.width()));
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left();
         const auto dy = static_cast<float>(y + 0.5 - centre.y());
+        const auto [hiddenFirst, hiddenLast] = hidden != nullptr ? hidden->columns(y) : std::pair{1, 0};
         for (const DeviceRing& ring : rings)
-            addRingToRow(row, area.width(), ring, cx, dy, edges);
+            addRingToRow(row, area.width(), ring, cx, dy, hiddenFirst - area.left(), hiddenLast - area.left(),
+                         edges.data());
     }
-}
-
-// The picture `painter` paints on, when the rings can be laid on it pixel by pixel as Qt
-// would blend them: a 32-bit premultiplied or opaque image, painted over.
-QImage* pixelTarget(QPainter& painter) {
-    QPaintDevice* device = painter.paintEngine()->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32 ? image : nullptr;
-}
-
-// The device pixels of `square` inside the painter's clip and its system clip.
-QRegion pixelsInsideClip(const QPainter& painter, const QRect& square) {
-    QRect inside = square;
-    if (painter.hasClipping()) {
-        // Rounded as Qt's raster engine places a clip rectangle.
-        const QRectF clip = painter.deviceTransform().mapRect(painter.clipBoundingRect());
-        const QPoint from(qRound(clip.left()), qRound(clip.top()));
-        inside &= QRect(from, QPoint(qRound(clip.right()), qRound(clip.bottom())) - QPoint(1, 1));
-    }
-    QRegion pixels(inside);
-    const QRegion system = painter.paintEngine()->systemClip();
-    if (!system.isEmpty())
-        pixels &= system;
-    return pixels;
 }
 
 // The picture the rings are worked out in where they cannot be laid on the target,
@@ -226,45 +236,59 @@ QImage& ringPicture(QSize size) {
 }  // namespace
 
 void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour) {
+    RingPixels(painter, centre, rings, colour).paint(painter);
+}
+
+RingPixels::RingPixels(const QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour)
+    : m_straight(pixelTarget(painter) != nullptr) {
     const double scale = devicePixelsPerPoint(painter);
-    QImage* target = pixelTarget(painter);
     // Laid straight on the target, the rings carry the painter's opacity themselves.
-    const double opacity = colour.alphaF() * (target != nullptr ? painter.opacity() : 1);
-    std::vector<DeviceRing> visible;
+    const double opacity = colour.alphaF() * (m_straight ? painter.opacity() : 1);
     double reach = 0;
     for (const RingBand& ring : rings) {
         const double alpha = opacity * ring.opacity;
         if (alpha * 255 < 0.5 || ring.outerRadius <= 0 || ring.width <= 0)
             continue;
         const auto premultiplied = [&](double channel) { return static_cast<float>(channel * 255 * alpha); };
-        visible.push_back({static_cast<float>(ring.outerRadius * scale),
+        m_rings.push_back({static_cast<float>(ring.outerRadius * scale),
                            static_cast<float>(std::max(0.0, ring.outerRadius - ring.width) * scale),
                            premultiplied(colour.redF()), premultiplied(colour.greenF()), premultiplied(colour.blueF()),
                            static_cast<float>(alpha)});
         reach = std::max(reach, ring.outerRadius * scale + 1);
     }
-    if (visible.empty())
+    if (m_rings.empty())
         return;
-    const QPointF deviceCentre = deviceAt(painter, centre);
-    const QPoint topLeft(static_cast<int>(std::floor(deviceCentre.x() - reach)),
-                         static_cast<int>(std::floor(deviceCentre.y() - reach)));
-    const QPoint bottomRight(static_cast<int>(std::ceil(deviceCentre.x() + reach)) - 1,
-                             static_cast<int>(std::ceil(deviceCentre.y() + reach)) - 1);
-    const QRegion shown = pixelsInsideClip(painter, QRect(topLeft, bottomRight));
-    if (target != nullptr) {
+    m_centre = deviceAt(painter, centre);
+    const QPoint topLeft(static_cast<int>(std::floor(m_centre.x() - reach)),
+                         static_cast<int>(std::floor(m_centre.y() - reach)));
+    const QPoint bottomRight(static_cast<int>(std::ceil(m_centre.x() + reach)) - 1,
+                             static_cast<int>(std::ceil(m_centre.y() + reach)) - 1);
+    m_pixels = pixelsInsideClip(painter, QRect(topLeft, bottomRight));
+}
+
+void RingPixels::lay(QImage& target, const QRect& band, const RoundedPixels* hidden) const {
+    const QRegion inside = m_pixels & (band & target.rect());
+    for (const QRect& area : inside)
+        layRings(target, area, m_centre, m_rings, hidden);
+}
+
+void RingPixels::paint(QPainter& painter) const {
+    if (m_pixels.isEmpty())
+        return;
+    if (m_straight) {
         // Only the pixels the bands cover are touched.
-        for (const QRect& area : shown & target->rect())
-            layRings(*target, area, deviceCentre, visible);
+        QImage& target = *pixelTarget(painter);
+        const QRegion inside = m_pixels & target.rect();
+        for (const QRect& area : inside)
+            layRings(target, area, m_centre, m_rings);
         return;
     }
-    if (shown.isEmpty())
-        return;
-    const QRect bounds = shown.boundingRect();
+    const QRect bounds = m_pixels.boundingRect();
     QImage& picture = ringPicture(bounds.size());
     const QRect local(QPoint(0, 0), bounds.size());
     for (int y = 0; y < local.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), local.width(), QRgb{0});
-    layRings(picture, local, deviceCentre - QPointF(bounds.topLeft()), visible);
+    layRings(picture, local, m_centre - QPointF(bounds.topLeft()), m_rings);
     drawOnDevicePixels(painter, bounds.topLeft(), picture, local);
 }
 

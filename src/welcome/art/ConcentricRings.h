@@ -2,12 +2,17 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRegion>
 
 #include <span>
+#include <vector>
 
+class QImage;
 class QPainter;
 
 namespace mirovan {
+
+struct RoundedPixels;
 
 // One ring of `paintConcentricRings`, in points: a band `width` wide lying inside the
 // circle of `outerRadius`, at `opacity`.
@@ -24,5 +29,36 @@ struct RingBand {
 // band covers, where a stroked path costs a frame. Only the pixels inside the painter's
 // clip, taken as the rectangle around it, are worked out.
 void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour);
+
+// The rings of `paintConcentricRings` worked out for one painter, at its transform, clip
+// and opacity, so that they can also be laid on its picture a band of rows at a time:
+// straight after whatever lies under them, while those rows are still in the cache.
+class RingPixels {
+public:
+    // One ring in device pixels, with its colour premultiplied by its opacity.
+    struct DeviceRing {
+        float outer, inner;
+        float red, green, blue, alpha;
+    };
+
+    RingPixels(const QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour);
+
+    // Whether the rings go straight onto the painter's picture (`pixelTarget`).
+    bool laysStraight() const { return m_straight; }
+    // Lays the rings on the pixels of `band`, device pixels of `target`, the picture of
+    // the painter they were worked out for: only those inside its clip, and none of
+    // `hidden`, which something opaque laid over them will hide. Only when they lay
+    // straight.
+    void lay(QImage& target, const QRect& band, const RoundedPixels* hidden = nullptr) const;
+    // Draws the rings as `paintConcentricRings`, with the painter they were worked out for.
+    void paint(QPainter& painter) const;
+
+private:
+    std::vector<DeviceRing> m_rings;
+    QPointF m_centre;
+    // The device pixels of the rings' square inside the painter's clip.
+    QRegion m_pixels;
+    bool m_straight = false;
+};
 
 }  // namespace mirovan

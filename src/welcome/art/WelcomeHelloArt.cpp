@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "welcome/WelcomeTheme.h"
-#include "welcome/art/ConcentricRings.h"
 #include "welcome/art/DevicePixels.h"
 #include "welcome/art/MirovanAppIcon.h"
 #include "welcome/art/SoftLayers.h"
@@ -18,6 +17,11 @@ namespace {
 
 constexpr QPointF kIconOrigin{297, 72};
 constexpr double kIconSide = 150;
+constexpr double kIconRadius = 34;
+// How far inside the icon's outline its picture is opaque, in device pixels: past its
+// antialiased edge, the picture's rounding to whole pixels and its smoothing when drawn
+// between the scales it is made at.
+constexpr double kIconOpaqueInset = 3;
 constexpr double kTapPeriod = 3.6;
 constexpr std::array<Keyframe, 5> kDotTrack{{{0, 1.0}, {0.04, 0.82}, {0.1, 1.06}, {0.16, 1.0}, {1, 1.0}}};
 constexpr std::array<Keyframe, 3> kRingTrack{{{0, 0}, {0.06, 0.9}, {1, 0}}};
@@ -85,6 +89,16 @@ void scaledAbout(QPainter& painter, QPointF centre, double scale, double opacity
     painter.restore();
 }
 
+// How far the icon group is moved up by `pose`'s rise, in points. The icon's picture
+// lands on whole device pixels, so the rise is rounded to them and the rings and the dot
+// stay on the icon.
+double iconRise(const QPainter& painter, const HelloPose& pose) {
+    const double pixels = devicePixelsPerPoint(painter);
+    return std::round(pose.rise * pixels) / pixels;
+}
+
+void raiseIcon(QPainter& painter, const HelloPose& pose) { painter.translate(0, iconRise(painter, pose)); }
+
 }  // namespace
 
 QPointF WelcomeHelloArt::dotCentre() {
@@ -147,23 +161,41 @@ void WelcomeHelloArt::paintBackdrop(QPainter& painter, double t) {
 }
 
 void WelcomeHelloArt::paintIcon(QPainter& painter, const WelcomeTheme& theme, double t) {
+    rings(painter, t).paint(painter);
+    paintIconOverRings(painter, theme, t);
+}
+
+RingPixels WelcomeHelloArt::rings(QPainter& painter, double t) {
     const HelloPose pose(t);
     painter.save();
-    // The icon's picture lands on whole device pixels, so the rise is rounded to them
-    // and the rings and the dot stay on the icon.
-    const double pixels = devicePixelsPerPoint(painter);
-    painter.translate(0, std::round(pose.rise * pixels) / pixels);
+    raiseIcon(painter, pose);
+    RingPixels rings(painter, dotCentre(), pose.rings, accentAt(0.55));
+    painter.restore();
+    return rings;
+}
+
+RoundedPixels WelcomeHelloArt::iconCover(const QPainter& painter, double t) {
+    const HelloPose pose(t);
+    const QRectF icon(kIconOrigin + QPointF(0, iconRise(painter, pose)), QSizeF(kIconSide, kIconSide));
+    const double inset = kIconOpaqueInset;
+    return {painter.deviceTransform().mapRect(icon).adjusted(inset, inset, -inset, -inset),
+            std::max(0.0, kIconRadius * devicePixelsPerPoint(painter) - inset)};
+}
+
+void WelcomeHelloArt::paintIconOverRings(QPainter& painter, const WelcomeTheme& theme, double t) {
+    const HelloPose pose(t);
+    painter.save();
+    raiseIcon(painter, pose);
     const QPointF dot = dotCentre();
-    paintConcentricRings(painter, dot, pose.rings, accentAt(0.55));
     const QRectF icon(kIconOrigin, QSizeF(kIconSide, kIconSide));
     paintCached(painter, iconLayer(), themed(QStringLiteral("hello-icon"), theme), [&](QPainter& layer) {
-        const QPainterPath iconShape = roundedRect(icon, 34);
+        const QPainterPath iconShape = roundedRect(icon, kIconRadius);
         paintSoftShadow(layer, iconShape, QColor(20, 10, 5, 71), 22, {0, 22});
         layer.save();
         layer.setClipPath(iconShape, Qt::IntersectClip);
         paintMirovanAppIcon(layer, icon);
         layer.restore();
-        strokeInside(layer, icon, 34, theme.iconEdge, 0.5);
+        strokeInside(layer, icon, kIconRadius, theme.iconEdge, 0.5);
     });
     scaledAbout(painter, dot, pose.dotScale, 1, [&] {
         painter.setPen(Qt::NoPen);

@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include "welcome/art/ConcentricRings.h"
+#include "welcome/art/DevicePixels.h"
 #include "welcome/art/MovingParts.h"
 
 class QPainter;
@@ -21,6 +23,13 @@ struct WelcomeHelloArt {
     // `paint` draws both.
     static void paintBackdrop(QPainter& painter, double t);
     static void paintIcon(QPainter& painter, const WelcomeTheme& theme, double t);
+    // The icon's rings at `t`, worked out for `painter`, and the icon without them over
+    // rings already laid: `paintIcon` is both.
+    static RingPixels rings(QPainter& painter, double t);
+    static void paintIconOverRings(QPainter& painter, const WelcomeTheme& theme, double t);
+    // The device pixels the icon of `t`, drawn by `painter`, hides whatever lies under
+    // them: those inside its opaque rounded square.
+    static RoundedPixels iconCover(const QPainter& painter, double t);
     // What moves at `t`: the backdrop's parts first.
     static MovingParts parts(double t);
     static MovingParts backdropParts(double t);
