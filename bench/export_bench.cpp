@@ -11,7 +11,8 @@
 //   CPU time and page faults per frame of both show where the difference goes;
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
-//   partial movie is gone ("removed");
+//   partial movie is gone ("removed"), with the time the host took from the cores meanwhile
+//   ("stolen_ms", in 10 ms ticks);
 // - drawing alone: the export's frames drawn and converted with no encoder, CPU per frame;
 // - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
@@ -44,6 +45,7 @@
 #include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
+#include "StolenTime.h"
 
 namespace {
 
@@ -256,7 +258,7 @@ void BM_CancelExport(benchmark::State& state) {
     constexpr double kDuration = 10;
     const ProjectBundle bundle = recordedBundle("Cancel", kDuration);
     const int frameCount = static_cast<int>(kDuration * 30);
-    double latency = 0, frameTime = 0;
+    double latency = 0, frameTime = 0, stolen = 0;
     bool removed = false;
     for (auto _ : state) {
         ExportBench bench;
@@ -272,16 +274,21 @@ void BM_CancelExport(benchmark::State& state) {
         reached(45);
         frameTime = seconds(from) / 30;
         const fs::path movie = bench.folder / "Cancel.mp4";
+        const double stolenBefore = stolenMilliseconds();
         const auto start = Clock::now();
         bench.exporter.cancel();
         bench.waitUntilSettled();
         latency = seconds(start);
+        stolen = stolenMilliseconds() - stolenBefore;
         removed = bench.exporter.state().kind == ProjectExporter::State::Kind::idle && !fs::exists(movie);
     }
     state.counters["latency_ms"] = latency * 1000;
     state.counters["frame_ms"] = frameTime * 1000;
     state.counters["ratio"] = frameTime > 0 ? latency / frameTime : 0;
     state.counters["removed"] = removed ? 1 : 0;
+    // The host's share of the wait, in whole clock ticks: a late cancel with time stolen
+    // meanwhile was the virtual machine's, not the export's.
+    state.counters["stolen_ms"] = stolen;
 }
 
 double p95(std::vector<double> values) {
