@@ -1,7 +1,6 @@
 #include "media/project/ExportJob.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -10,13 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "media/project/ExportFrames.h"
 #include "media/scene/ProjectRenderer.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Task.h"
+#include "platform/core/ThreadNiceness.h"
 
 namespace mirovan {
 
@@ -29,16 +26,6 @@ constexpr int64_t kAudioChunk = 4800;  // 0.1 s
 // priority fills those gaps instead of taking turns with the encoder, and the frames
 // waiting in the queue keep the encoder fed meanwhile.
 constexpr int kPreparingNiceness = 8;
-
-// Lowers the calling thread alone (Linux keeps a niceness per thread); the threads it
-// starts afterwards inherit it.
-void lowerThisThreadsPriority(int by) {
-    const auto self = static_cast<id_t>(gettid());
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, current + by);
-}
 
 }  // namespace
 
@@ -200,7 +187,7 @@ void ExportJob::finishAudioWhenDone() {
 
 void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
     // First, so that the thread reading the recording, started from this one, inherits it.
-    lowerThisThreadsPriority(kPreparingNiceness);
+    lowerThisThreadsPriority(kEncoderNiceness + kPreparingNiceness);
     ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps, std::move(m_screen));
     const auto closed = [&queue] { return queue.isClosed(); };
     for (int64_t i = 0; i < count; ++i) {
@@ -216,7 +203,10 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     // Both sides only read the content and the edits.
     std::future<std::optional<ProjectAudioMixer::Stereo>> mixing;
     if (m_hasAudio)
-        mixing = std::async(std::launch::async, [this] { return ProjectAudioMixer::mix(m_content, m_edits, kAudioRate); });
+        mixing = std::async(std::launch::async, [this] {
+            lowerThisThreadsPriority(kEncoderNiceness);
+            return ProjectAudioMixer::mix(m_content, m_edits, kAudioRate);
+        });
     const int64_t count = frameCount(m_renderer->timeline().outputDuration(), m_fps);
 
     m_renderer->reset(0);
@@ -236,6 +226,7 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
         }
     });
     m_writing = std::thread([this, count, stop, progress, mixing = std::move(mixing)]() mutable {
+        lowerThisThreadsPriority(kEncoderNiceness);
         try {
             write(count, stop, progress, mixing);
             m_written->end(nullptr);

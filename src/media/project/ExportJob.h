@@ -36,6 +36,11 @@ public:
     static constexpr int kFewestFramesInFlight = 3;
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
+    // How far below the thread that runs it an export's work runs: its encoder (opened
+    // on a thread lowered this far, whose threads inherit it) and the thread feeding it.
+    // Below the window's thread, a cancel or a click is answered at once rather than
+    // after the encoder's threads have had their turns on a busy machine.
+    static constexpr int kEncoderNiceness = 4;
 
     // `screen` reads the recording, already on frame 0's picture (`ExportFrames::firstPicture`).
     ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,

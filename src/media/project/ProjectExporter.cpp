@@ -19,6 +19,7 @@
 #include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/ThreadNiceness.h"
 
 namespace mirovan {
 
@@ -196,8 +197,10 @@ std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
         throw RecordingError(RecordingError::Kind::nothingToRecord);
     std::filesystem::create_directories(prepared.folder);
     const RecordingFormat format = prepared.settings.format;
-    auto writer = createWriter(prepared.folder, prepared.name, format == RecordingFormat::h264 ? "mp4" : "mov", size,
-                               format, prepared.settings.framesPerSecond());
+    auto writer = madeOnThreadLoweredBy(ExportJob::kEncoderNiceness, [&] {
+        return createWriter(prepared.folder, prepared.name, format == RecordingFormat::h264 ? "mp4" : "mov", size,
+                            format, prepared.settings.framesPerSecond());
+    });
     if (prepared.hasAudio)
         writer->addAudioInput();
     return std::make_shared<ExportJob>(std::move(prepared.content), std::move(prepared.edits), std::move(renderer),

@@ -2,6 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
+
+#include <sys/resource.h>
 
 #include "media/MediaTestSupport.h"
 #include "media/import/ImportedVideo.h"
@@ -210,6 +214,52 @@ TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile
     EXPECT_FALSE(std::filesystem::exists(movie));
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(summaries.empty());
+}
+
+// Each thread of this process by id, with its niceness.
+std::map<int, int> threadNiceness() {
+    std::map<int, int> niceness;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(entry.path() / "stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), {});
+        // The fields after the command's closing bracket start with the state, the third
+        // field; the niceness is the nineteenth.
+        const auto afterName = line.rfind(')');
+        if (afterName == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(afterName + 1));
+        std::string field;
+        for (int index = 3; index <= 19 && fields >> field; ++index)
+            if (index == 19)
+                niceness[std::stoi(entry.path().filename().string())] = std::stoi(field);
+    }
+    return niceness;
+}
+
+// An export below the window's thread: a cancel or a click is answered at once however
+// busy its encoder keeps the cores, and its drawing stays below its encoder.
+TEST_F(ProjectExporterTest, EveryThreadAnExportStartsRunsBelowTheThreadsThatStartedIt) {
+    const int base = getpriority(PRIO_PROCESS, 0);
+    if (base + ExportJob::kEncoderNiceness + 8 > 19)
+        GTEST_SKIP() << "the process is already too nice to be lowered further";
+    const auto before = threadNiceness();
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 20, true);
+    exporter.exportProject(bundle, std::nullopt,
+                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+    ASSERT_TRUE(main.runUntil([&] { return exporter.state().progress > 0; }, std::chrono::seconds(120)));
+    int atEncoder = 0, atDrawing = 0;
+    for (const auto& [thread, niceness] : threadNiceness()) {
+        if (before.contains(thread))
+            continue;
+        EXPECT_GE(niceness, base + ExportJob::kEncoderNiceness) << "thread " << thread;
+        atEncoder += niceness == base + ExportJob::kEncoderNiceness;
+        atDrawing += niceness == base + ExportJob::kEncoderNiceness + 8;
+    }
+    // The encoder's own threads and the one feeding it; the drawing and its reading.
+    EXPECT_GE(atEncoder, 2);
+    EXPECT_GE(atDrawing, 2);
+    exporter.cancel();
+    ASSERT_TRUE(waitUntilSettled());
 }
 
 // How many of this process's descriptors are open on `file`.
