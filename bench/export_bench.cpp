@@ -258,7 +258,7 @@ void BM_CancelExport(benchmark::State& state) {
     constexpr double kDuration = 10;
     const ProjectBundle bundle = recordedBundle("Cancel", kDuration);
     const int frameCount = static_cast<int>(kDuration * 30);
-    double latency = 0, frameTime = 0, stolen = 0;
+    double latency = 0, cancelCall = 0, frameTime = 0, stolen = 0;
     bool removed = false;
     for (auto _ : state) {
         ExportBench bench;
@@ -277,6 +277,7 @@ void BM_CancelExport(benchmark::State& state) {
         const double stolenBefore = stolenMilliseconds();
         const auto start = Clock::now();
         bench.exporter.cancel();
+        cancelCall = seconds(start);
         bench.waitUntilSettled();
         latency = seconds(start);
         stolen = stolenMilliseconds() - stolenBefore;
@@ -289,6 +290,7 @@ void BM_CancelExport(benchmark::State& state) {
     // The host's share of the wait, in whole clock ticks: a late cancel with time stolen
     // meanwhile was the virtual machine's, not the export's.
     state.counters["stolen_ms"] = stolen;
+    state.counters["cancel_call_ms"] = cancelCall * 1000;
 }
 
 double p95(std::vector<double> values) {
