@@ -146,12 +146,12 @@ void paintPointer(QPainter& painter, const PointerPose& pose, const SceneLayers&
         mix.setOpacity(std::clamp(pose.pressed, 0.0, 1.0));
         mix.drawImage(0, 0, sprites.pressed);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(pointerTransform(pose, layers, s, zoom), true);
-    painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
-    painter.drawImage(0, 0, sprite);
-    painter.restore();
+    paintInSingleThreadBands(painter, pointerBounds(pose, layers, s, zoom), [&] {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(pointerTransform(pose, layers, s, zoom), true);
+        painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
+        painter.drawImage(0, 0, sprite);
+    });
 }
 
 }  // namespace
