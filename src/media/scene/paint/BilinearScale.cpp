@@ -76,9 +76,27 @@ __attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* from, const uin
     mixRows(from + i, to + i, out + i, count - i, weight);
 }
 
+// The same sixteen pixels at a time.
+__attribute__((target("avx512f,avx512bw"))) void mixRowsAvx512(const uint32_t* from, const uint32_t* to, uint32_t* out,
+                                                               int count, uint32_t weight) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i weightFactor = _mm512_set1_epi16(short(weight));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i a = _mm512_loadu_si512(from + i);
+        const __m512i b = _mm512_loadu_si512(to + i);
+        const __m512i low = mixWideLanes(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero), weightFactor);
+        const __m512i high = mixWideLanes(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), weightFactor);
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    mixRowsAvx2(from + i, to + i, out + i, count - i, weight);
+}
+
 // Two rows mixed as `mixRows` does, the widest way the processor offers.
 void mixRowsFast(const uint32_t* from, const uint32_t* to, uint32_t* out, int count, uint32_t weight) {
-    if (hasAvx2)
+    if (hasAvx512)
+        mixRowsAvx512(from, to, out, count, weight);
+    else if (hasAvx2)
         mixRowsAvx2(from, to, out, count, weight);
     else
         mixRows(from, to, out, count, weight);
