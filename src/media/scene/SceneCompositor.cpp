@@ -36,7 +36,7 @@ QImage blankLike(QSize size) {
 // A rectangle inside `screen` that `coverage` covers whole: as wide as the run of full
 // coverage across the screen's middle row, as high as the longest run of rows that
 // cover all of that run.
-QRect fullyCoveredPart(const QImage& coverage, const QRect& screen) {
+QRect fullyCoveredRect(const QImage& coverage, const QRect& screen) {
     if (screen.isEmpty() || !coverage.rect().contains(screen))
         return {};
     const auto full = [](uchar weight) { return weight == 255; };
@@ -60,6 +60,47 @@ QRect fullyCoveredPart(const QImage& coverage, const QRect& screen) {
         runTop = y + 1;
     }
     return longest;
+}
+
+// Beyond `middle`'s edge row (its top with `step` −1, its bottom with 1), the rectangle
+// of the most pixels that `coverage` covers whole in the rows out to the edge of `screen`,
+// over columns of `middle` around column `anchor`.
+QRect fullyCoveredRows(const QImage& coverage, const QRect& screen, const QRect& middle, int anchor, int step) {
+    int left = middle.left(), right = middle.right();
+    QRect best;
+    for (int y = step < 0 ? middle.top() - 1 : middle.bottom() + 1; screen.top() <= y && y <= screen.bottom();
+         y += step) {
+        const uchar* row = coverage.constScanLine(y);
+        if (row[anchor] != 255)
+            break;
+        // Each row keeps only what every row before it covers, so the run narrows out.
+        for (int x = left; x < anchor; ++x)
+            if (row[x] != 255)
+                left = x + 1;
+        for (int x = right; x > anchor; --x)
+            if (row[x] != 255)
+                right = x - 1;
+        const QRect rows = step < 0 ? QRect(QPoint(left, y), QPoint(right, middle.top() - 1))
+                                    : QRect(QPoint(left, middle.bottom() + 1), QPoint(right, y));
+        if (qint64(rows.width()) * rows.height() > qint64(best.width()) * best.height())
+            best = rows;
+    }
+    return best;
+}
+
+// What of `screen` `coverage` covers whole, in a few rectangles: the largest one across
+// the middle, and above and below it the rows that the rounded corners narrow, between
+// them and on either side of a camera's cutout.
+QRegion fullyCoveredPart(const QImage& coverage, const QRect& screen) {
+    const QRect middle = fullyCoveredRect(coverage, screen);
+    if (middle.isEmpty())
+        return {};
+    QRegion part(middle);
+    for (const int anchor :
+         {middle.left() + middle.width() / 4, middle.center().x(), middle.right() - middle.width() / 4})
+        for (const int step : {-1, 1})
+            part += fullyCoveredRows(coverage, screen, middle, anchor, step);
+    return part;
 }
 
 // The opaque background on its place in the output, over black where it leaves a gap. At
@@ -146,12 +187,12 @@ void paintPointer(QPainter& painter, const PointerPose& pose, const SceneLayers&
         mix.setOpacity(std::clamp(pose.pressed, 0.0, 1.0));
         mix.drawImage(0, 0, sprites.pressed);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(pointerTransform(pose, layers, s, zoom), true);
-    painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
-    painter.drawImage(0, 0, sprite);
-    painter.restore();
+    paintInSingleThreadBands(painter, pointerBounds(pose, layers, s, zoom), [&] {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(pointerTransform(pose, layers, s, zoom), true);
+        painter.setOpacity(std::clamp(pose.opacity, 0.0, 1.0));
+        painter.drawImage(0, 0, sprite);
+    });
 }
 
 }  // namespace
@@ -248,8 +289,8 @@ std::optional<SceneCompositor::PhonePlace> SceneCompositor::phonePlace(const Sce
     return PhonePlace{k, chromeOrigin, screen};
 }
 
-QRect SceneCompositor::hiddenByVideo(const SceneLayers& layers, const PhonePlace& place,
-                                     const std::optional<QImage>& video, const QImage& canvas) const {
+QRegion SceneCompositor::hiddenByVideo(const SceneLayers& layers, const PhonePlace& place,
+                                       const std::optional<QImage>& video, const QImage& canvas) const {
     // Only the 32-bit way copies where the coverage is whole; the painter's way blends.
     if (!video || video->isNull() || video->format() != QImage::Format_ARGB32_Premultiplied ||
         canvas.format() != QImage::Format_ARGB32_Premultiplied)
@@ -416,7 +457,7 @@ void SceneCompositor::composeBand(const SceneFrame& frame, const SceneLayers& la
         QPainter painter(&band);
         painter.translate(-visible.topLeft());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect hidden = place && !frame.entrance ? hiddenByVideo(layers, *place, video, band) : QRect();
+        const QRegion hidden = place && !frame.entrance ? hiddenByVideo(layers, *place, video, band) : QRegion();
         const QImage background = phoneOnly ? QImage() : blurredBackground(layers);
         for (const QRect& shown : QRegion(visible).subtracted(hidden)) {
             painter.setClipRect(shown);

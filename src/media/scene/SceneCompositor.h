@@ -64,7 +64,7 @@ private:
         QImage coverage;  // alpha: where the screen is, over the chrome's extent
         int padding = 0;
         QRect screen;  // where the video goes, over the chrome's extent
-        QRect solidScreen;  // a rectangle of the screen that its coverage covers whole
+        QRegion solidScreen;  // a few rectangles of the screen that its coverage covers whole
     };
     // Where the phone of one frame lands in the output, in whole pixels.
     struct PhonePlace {
@@ -83,8 +83,8 @@ private:
     PlacedPhone placedPhone(const SceneLayers& layers, const PhonePlace& place) const;
     // Where `video` will be copied over whatever `canvas` holds beneath it, in output
     // pixels: nothing need be drawn there before it.
-    QRect hiddenByVideo(const SceneLayers& layers, const PhonePlace& place, const std::optional<QImage>& video,
-                        const QImage& canvas) const;
+    QRegion hiddenByVideo(const SceneLayers& layers, const PhonePlace& place, const std::optional<QImage>& video,
+                          const QImage& canvas) const;
     static std::optional<PhonePlace> phonePlace(const SceneFrame& frame, const SceneLayers& layers,
                                                 const RecordingScene& scene, QSize output);
     // Draws the part `visible` of the picture (output pixels) into `band`, up to the

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <QPainter>
+
 #include "platform/core/ThreadPool.h"
 
 namespace mirovan {
@@ -13,6 +15,7 @@ namespace {
 // Below this many pixels a second thread costs more than it saves.
 constexpr qint64 kPixelsPerBand = 1920 * 1080;
 constexpr int kMostBands = 4;
+constexpr int kSingleThreadRows = 64;
 
 }  // namespace
 
@@ -39,6 +42,16 @@ void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>
     }
     for (auto& thread : threads)
         thread.join();
+}
+
+void paintInSingleThreadBands(QPainter& painter, const QRect& area, const std::function<void()>& paint) {
+    for (int top = area.top(); top <= area.bottom(); top += kSingleThreadRows) {
+        painter.save();
+        painter.setClipRect(QRect(area.left(), top, area.width(), std::min(kSingleThreadRows, area.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
 }
 
 }  // namespace mirovan

@@ -47,6 +47,13 @@ Taps tapsFor(int from, int count, int fullCount, int sourceCount) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 8);
 }
 
+// The same for 32 lanes, each with a weight of its own.
+[[gnu::always_inline]] inline __attribute__((target("avx512f,avx512bw"))) __m512i mixWideLanes(__m512i a, __m512i b,
+                                                                                               __m512i weight) {
+    const __m512i keep = _mm512_sub_epi16(_mm512_set1_epi16(256), weight);
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, keep), _mm512_mullo_epi16(b, weight)), 8);
+}
+
 // `mixRows` eight pixels at a time: the unpacking and packing stay within each 128-bit
 // half, which keeps the pixels in order.
 __attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* from, const uint32_t* to, uint32_t* out, int count,
@@ -69,9 +76,27 @@ __attribute__((target("avx2"))) void mixRowsAvx2(const uint32_t* from, const uin
     mixRows(from + i, to + i, out + i, count - i, weight);
 }
 
+// The same sixteen pixels at a time.
+__attribute__((target("avx512f,avx512bw"))) void mixRowsAvx512(const uint32_t* from, const uint32_t* to, uint32_t* out,
+                                                               int count, uint32_t weight) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i weightFactor = _mm512_set1_epi16(short(weight));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i a = _mm512_loadu_si512(from + i);
+        const __m512i b = _mm512_loadu_si512(to + i);
+        const __m512i low = mixWideLanes(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero), weightFactor);
+        const __m512i high = mixWideLanes(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), weightFactor);
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    mixRowsAvx2(from + i, to + i, out + i, count - i, weight);
+}
+
 // Two rows mixed as `mixRows` does, the widest way the processor offers.
 void mixRowsFast(const uint32_t* from, const uint32_t* to, uint32_t* out, int count, uint32_t weight) {
-    if (hasAvx2)
+    if (hasAvx512)
+        mixRowsAvx512(from, to, out, count, weight);
+    else if (hasAvx2)
         mixRowsAvx2(from, to, out, count, weight);
     else
         mixRows(from, to, out, count, weight);
@@ -92,11 +117,14 @@ public:
         // line go through the vector loop.
         while (m_vectorCount < int(m_factors.size()) && taps.first[std::size_t(m_vectorCount)] + 1 < lineWidth)
             ++m_vectorCount;
+        if (hasAvx512)
+            prepareWide(lineWidth);
     }
 
     void mix(const uint32_t* line, uint32_t* out) const {
         const __m128i zero = _mm_setzero_si128();
-        int x = hasAvx2 ? mixAvx2(line, out) : 0;
+        int x = hasAvx512 ? mixAvx512(line, out) : 0;
+        x = hasAvx2 ? mixAvx2(line, out, x) : x;
         for (; x + 2 <= m_vectorCount; x += 2) {
             const __m128i pairs = _mm_unpacklo_epi64(load(line + m_taps.first[std::size_t(x)]),
                                                      load(line + m_taps.first[std::size_t(x) + 1]));
@@ -114,14 +142,66 @@ public:
     }
 
 private:
-    // Four columns at a time, as the loop in `mix` does two; returns the first column
-    // left for it.
-    __attribute__((target("avx2"))) int mixAvx2(const uint32_t* line, uint32_t* out) const {
+    // Sixteen columns whose neighbours all lie within the 32 pixels from the first one's
+    // left neighbour, as they do in any shrink to no less than half: the neighbours are
+    // picked from two loads rather than loaded pair by pair.
+    struct WideColumns {
+        std::array<int32_t, 16> left, right;  // each column's neighbours among the 32 pixels
+        std::array<int16_t, 32> low, high;  // their weights, as the unpacking lays the lanes out
+    };
+
+    // The groups of sixteen columns from the line's start whose 32 pixels the line holds.
+    void prepareWide(int lineWidth) {
+        const int count = int(m_factors.size());
+        for (int x = 0; x + 16 <= count; x += 16) {
+            const int from = m_taps.first[std::size_t(x)];
+            if (from + 32 > lineWidth || m_taps.second[std::size_t(x) + 15] - from >= 32)
+                break;
+            WideColumns group;
+            for (int i = 0; i < 16; ++i) {
+                group.left[std::size_t(i)] = m_taps.first[std::size_t(x + i)] - from;
+                group.right[std::size_t(i)] = m_taps.second[std::size_t(x + i)] - from;
+            }
+            // Within each 128-bit lane of four pixels, the low unpacking holds the first two
+            // pixels' four channels and the high one the last two.
+            for (int lane = 0; lane < 32; ++lane) {
+                const int column = x + lane / 8 * 4 + lane % 8 / 4;
+                group.low[std::size_t(lane)] = int16_t(m_taps.weight[std::size_t(column)]);
+                group.high[std::size_t(lane)] = int16_t(m_taps.weight[std::size_t(column) + 2]);
+            }
+            m_wide.push_back(group);
+        }
+    }
+
+    // Sixteen columns at a time; returns the first column left for the loops after it.
+    __attribute__((target("avx512f,avx512bw"))) int mixAvx512(const uint32_t* line, uint32_t* out) const {
+        const __m512i zero = _mm512_setzero_si512();
+        int x = 0;
+        for (const WideColumns& group : m_wide) {
+            const uint32_t* from = line + m_taps.first[std::size_t(x)];
+            const __m512i first = _mm512_loadu_si512(from);
+            const __m512i second = _mm512_loadu_si512(from + 16);
+            const __m512i a = _mm512_permutex2var_epi32(first, _mm512_loadu_si512(group.left.data()), second);
+            const __m512i b = _mm512_permutex2var_epi32(first, _mm512_loadu_si512(group.right.data()), second);
+            const __m512i low = mixWideLanes(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero),
+                                             _mm512_loadu_si512(group.low.data()));
+            const __m512i high = mixWideLanes(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero),
+                                              _mm512_loadu_si512(group.high.data()));
+            _mm512_storeu_si512(out + x, _mm512_packus_epi16(low, high));
+            x += 16;
+        }
+        // Left set, the upper halves slow the SSE code that follows.
+        _mm256_zeroupper();
+        return x;
+    }
+
+    // Four columns at a time from column `x`, as the loop in `mix` does two; returns the
+    // first column left for it.
+    __attribute__((target("avx2"))) int mixAvx2(const uint32_t* line, uint32_t* out, int x) const {
         const __m256i zero = _mm256_setzero_si256();
         // Columns 0 and 2 go to the low half, 1 and 3 to the high one, so that each
         // unpacking below meets the factors of two neighbouring columns.
         const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-        int x = 0;
         for (; x + 4 <= m_vectorCount; x += 4) {
             const auto pairAt = [&](int column) { return load(line + m_taps.first[std::size_t(x + column)]); };
             const __m256i pairs = _mm256_set_m128i(_mm_unpacklo_epi64(pairAt(1), pairAt(3)),
@@ -151,6 +231,7 @@ private:
     const Taps& m_taps;
     std::vector<std::array<int16_t, 8>> m_factors;
     int m_vectorCount = 0;
+    std::vector<WideColumns> m_wide;
 };
 
 }  // namespace
@@ -203,8 +284,10 @@ void bilinearShrink(const PictureRows& rows, QSize sourceSize, QSize size, const
         shifted.first[x] -= firstColumn;
         shifted.second[x] -= firstColumn;
     }
-    const AcrossMixer mixer(shifted, columns + 1);
-    std::vector<uint32_t> row(std::size_t(columns) + 1, 0);
+    // The row runs 32 pixels past its columns, so that the widest loop can read the last
+    // ones whole.
+    const AcrossMixer mixer(shifted, columns + 32);
+    std::vector<uint32_t> row(std::size_t(columns) + 32, 0);
     for (int y = 0; y < part.height(); ++y) {
         const uint32_t* upper = rows(down.first[y]) + firstColumn;
         if (down.weight[y] == 0) {

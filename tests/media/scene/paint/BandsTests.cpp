@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "media/scene/paint/Bands.h"
 
 namespace mirovan {
@@ -50,6 +52,42 @@ TEST(Bands, AreNoMoreThanTheCoresTheProcessMayUse) {
         EXPECT_EQ(bands, cores);
         EXPECT_EQ(rows, image.height());
     }
+}
+
+// A turned, scaled picture over a clip of its own, painted band by band, is pixel for
+// pixel the one painting, and no band is tall enough for Qt to share it with its threads.
+TEST(Bands, ShortBandsPaintWhatOnePaintingDoes) {
+    QImage sprite(90, 120, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x)
+            sprite.setPixel(x, y, qPremultiply(qRgba(x * 2, y * 2, (x ^ y) & 0xff, 40 + (x + y) % 200)));
+    QTransform turned;
+    turned.translate(130, 20);
+    turned.rotate(27);
+    turned.scale(1.7, 1.9);
+    const QRect clip(10, 30, 230, 200);
+    const auto paint = [&](QImage& canvas, bool banded) {
+        canvas.fill(qRgba(20, 60, 90, 255));
+        QPainter painter(&canvas);
+        painter.setClipRect(clip);
+        const auto draw = [&] {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(turned, true);
+            painter.setOpacity(0.8);
+            painter.drawImage(0, 0, sprite);
+        };
+        if (banded)
+            paintInSingleThreadBands(painter, turned.mapRect(QRectF(sprite.rect())).toAlignedRect(), [&] {
+                EXPECT_LE(painter.clipBoundingRect().height(), 64);
+                draw();
+            });
+        else
+            draw();
+    };
+    QImage whole(260, 280, QImage::Format_ARGB32_Premultiplied), banded = whole;
+    paint(whole, false);
+    paint(banded, true);
+    EXPECT_EQ(banded, whole);
 }
 
 }  // namespace
