@@ -216,16 +216,19 @@ TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile
     EXPECT_TRUE(summaries.empty());
 }
 
-// Each thread of this process by id, with its niceness.
+// Each thread of this process by id, with its niceness, but for Qt's shared pool: its
+// threads take the niceness of whichever thread first needed them.
 std::map<int, int> threadNiceness() {
     std::map<int, int> niceness;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream stat(entry.path() / "stat");
         const std::string line((std::istreambuf_iterator<char>(stat)), {});
-        // The fields after the command's closing bracket start with the state, the third
-        // field; the niceness is the nineteenth.
+        // The command sits in brackets; the fields after it start with the state, the
+        // third field, and the niceness is the nineteenth.
+        const auto nameStart = line.find('(');
         const auto afterName = line.rfind(')');
-        if (afterName == std::string::npos)
+        if (nameStart == std::string::npos || afterName == std::string::npos ||
+            line.substr(nameStart + 1, afterName - nameStart - 1) == "Thread (pooled)")
             continue;
         std::istringstream fields(line.substr(afterName + 1));
         std::string field;
