@@ -15,6 +15,7 @@ namespace mirovan {
 namespace {
 
 using testing::threadCount;
+using testing::threadCountOnceBackTo;
 using test::roundTrip;
 using test::LoopbackClient;
 using test::statusLine;
@@ -285,7 +286,7 @@ TEST_F(ServerFixture, StoppingWithConnectionsOpenLeavesNoThreadBehind) {
     }
     ASSERT_TRUE(waitForHeldCalls(32));
     server.reset();
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
     for (auto& client : clients)
         EXPECT_EQ(client->readAll(), "");
     // Tool calls that finish after the stop are dropped.

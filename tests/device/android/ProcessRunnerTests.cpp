@@ -15,6 +15,7 @@
 using namespace mirovan;
 using namespace std::chrono_literals;
 using mirovan::testing::threadCount;
+using mirovan::testing::threadCountOnceBackTo;
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) 
         std::lock_guard guard(reports.lock);
         child = std::stoi(reports.output);
     }
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
     EXPECT_NE(::kill(child, 0), 0) << "the child was reaped";
 
     {
@@ -206,7 +207,7 @@ TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) 
         std::lock_guard guard(reports.lock);
         child = std::stoi(reports.output);
     }
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
     EXPECT_NE(::kill(child, 0), 0) << "the child was ended and reaped";
 }
 

@@ -133,7 +133,7 @@ TEST_F(SegmentReadersTest, AReaderOnOneThreadDecodesAndConvertsOnTheCallersThrea
     SequentialSegmentReader reader(segments(), std::nullopt, DecoderThreads::one);
     for (double t : {0.0, 0.5, 2.0})
         ASSERT_TRUE(reader.frame(t)) << "at " << t;
-    EXPECT_EQ(testing::threadCount(), before);
+    EXPECT_EQ(testing::threadCountOnceBackTo(before), before);
 }
 
 TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {
