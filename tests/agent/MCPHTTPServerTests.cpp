@@ -8,14 +8,14 @@
 #include <mutex>
 
 #include "LoopbackClient.h"
-#include "platform/ThreadCount.h"
+#include "platform/ThreadsLeft.h"
 #include "agent/protocol/MCPSchema.h"
 
 namespace mirovan {
 namespace {
 
-using testing::threadCount;
-using testing::threadCountOnceBackTo;
+using testing::threadIds;
+using testing::threadsStartedSince;
 using test::roundTrip;
 using test::LoopbackClient;
 using test::statusLine;
@@ -273,7 +273,7 @@ TEST_F(ServerFixture, AFullServerTurnsNewcomersAwayWhenEveryRequestIsIn) {
 
 TEST_F(ServerFixture, StoppingWithConnectionsOpenLeavesNoThreadBehind) {
     server.reset();
-    const size_t threadsBefore = threadCount();
+    const std::set<int> threadsBefore = threadIds();
     MCPHTTPServer::Limits limits;
     startServer(limits);
     std::vector<std::unique_ptr<LoopbackClient>> clients;
@@ -286,7 +286,7 @@ TEST_F(ServerFixture, StoppingWithConnectionsOpenLeavesNoThreadBehind) {
     }
     ASSERT_TRUE(waitForHeldCalls(32));
     server.reset();
-    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
+    EXPECT_EQ(threadsStartedSince(threadsBefore), std::set<int>());
     for (auto& client : clients)
         EXPECT_EQ(client->readAll(), "");
     // Tool calls that finish after the stop are dropped.

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "device/android/ProcessRunner.h"
-#include "platform/ThreadCount.h"
+#include "platform/ThreadsLeft.h"
 
 using namespace mirovan;
 using namespace std::chrono_literals;
-using mirovan::testing::threadCount;
-using mirovan::testing::threadCountOnceBackTo;
+using mirovan::testing::threadIds;
+using mirovan::testing::threadsStartedSince;
 
 namespace {
 
@@ -181,7 +181,7 @@ TEST(RunningProcess, ACharacterSplitBetweenTwoWritesArrivesWhole) {
 }
 
 TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) {
-    const size_t threadsBefore = threadCount();
+    const std::set<int> threadsBefore = threadIds();
     pid_t child = 0;
     {
         RunningProcess process(shell, {"-c", "while true; do echo $$; done"}, std::nullopt);
@@ -194,7 +194,7 @@ TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) 
         std::lock_guard guard(reports.lock);
         child = std::stoi(reports.output);
     }
-    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
+    EXPECT_EQ(threadsStartedSince(threadsBefore), std::set<int>());
     EXPECT_NE(::kill(child, 0), 0) << "the child was reaped";
 
     {
@@ -207,7 +207,7 @@ TEST(RunningProcess, CancelledMidOutputOrReleasedRunningLeavesNoThreadNorChild) 
         std::lock_guard guard(reports.lock);
         child = std::stoi(reports.output);
     }
-    EXPECT_EQ(threadCountOnceBackTo(threadsBefore), threadsBefore);
+    EXPECT_EQ(threadsStartedSince(threadsBefore), std::set<int>());
     EXPECT_NE(::kill(child, 0), 0) << "the child was ended and reaped";
 }
 

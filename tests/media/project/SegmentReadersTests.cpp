@@ -7,7 +7,7 @@
 #include "media/project/ExportScreenPictures.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
-#include "platform/ThreadCount.h"
+#include "platform/ThreadsLeft.h"
 #include "video/VideoDecoder.h"
 
 namespace mirovan {
@@ -129,11 +129,11 @@ TEST_F(SegmentReadersTest, ExportPicturesReadAheadAreTheReadersPicturesAtEachFra
 // An export reads on a thread of its own: neither the decoder nor the conversion may
 // spread over threads of their own, which would only take turns with the encoder's.
 TEST_F(SegmentReadersTest, AReaderOnOneThreadDecodesAndConvertsOnTheCallersThreadAlone) {
-    const std::size_t before = testing::threadCount();
+    const std::set<int> before = testing::threadIds();
     SequentialSegmentReader reader(segments(), std::nullopt, DecoderThreads::one);
     for (double t : {0.0, 0.5, 2.0})
         ASSERT_TRUE(reader.frame(t)) << "at " << t;
-    EXPECT_EQ(testing::threadCountOnceBackTo(before), before);
+    EXPECT_EQ(testing::threadsStartedSince(before), std::set<int>());
 }
 
 TEST_F(SegmentReadersTest, ReadingOpenedBeyondASegmentsEndYieldsNothing) {
