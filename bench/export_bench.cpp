@@ -11,8 +11,8 @@
 //   CPU time and page faults per frame of both show where the difference goes;
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
-//   partial movie is gone ("removed"), with the time the host took from the cores meanwhile
-//   ("stolen_ms", in 10 ms ticks);
+//   partial movie is gone ("removed"), with the cancel call's own time ("cancel_call_ms")
+//   and the time the host took from the cores meanwhile ("stolen_ms", in 10 ms ticks);
 // - drawing alone: the export's frames drawn and converted with no encoder, CPU per frame;
 // - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame

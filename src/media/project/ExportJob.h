@@ -23,10 +23,10 @@ class SequentialSegmentReader;
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
 // are decoded, composed and converted on a thread of their own while the encoder, fed on
-// another, takes the ones before; they wait in order, at most framesInFlight of them, so memory stays
-// bounded and frames and progress come out exactly as one frame at a time would give
-// them. The sound is mixed on a thread of its own meanwhile, and written from the first
-// frame on.
+// another, takes the ones before; they wait in order, at most framesInFlight of them, so
+// memory stays bounded and frames and progress come out exactly as one frame at a time
+// would give them. The sound is mixed on a thread of its own meanwhile, and written from
+// the first frame on.
 class ExportJob {
 public:
     // Converted frames wait up to this many bytes, but at least kFewestFramesInFlight of
@@ -54,9 +54,10 @@ public:
     static int framesInFlight(std::size_t frameBytes);
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
-    // the thread that feeds the encoder. Throws the first error met, or CancelledError once `stop` is requested
-    // (checked between frames and in every wait). Stopped, it returns at once; the
-    // destructor waits for the frame being prepared and the one being encoded.
+    // the thread that feeds the encoder. Throws the first error met, or CancelledError
+    // once `stop` is requested (checked between frames and in every wait). Stopped, it
+    // returns at once; the destructor waits for the frame being prepared and the one
+    // being encoded.
     void run(std::stop_token stop, const std::function<void(double)>& progress);
 
     // After a stopped run: waits for the frame being prepared and the one being encoded,

@@ -1,8 +1,8 @@
 #include "media/project/ProjectExporter.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <stdexcept>

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
+#include <set>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 #include "media/scene/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/mask/SmartMaskFrames.h"
+#include "platform/ThreadsLeft.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
 
@@ -216,27 +218,12 @@ TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile
     EXPECT_TRUE(summaries.empty());
 }
 
-// Each thread of this process by id, with its niceness, but for Qt's shared pool: its
-// threads take the niceness of whichever thread first needed them.
-std::map<int, int> threadNiceness() {
-    std::map<int, int> niceness;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream stat(entry.path() / "stat");
-        const std::string line((std::istreambuf_iterator<char>(stat)), {});
-        // The command sits in brackets; the fields after it start with the state, the
-        // third field, and the niceness is the nineteenth.
-        const auto nameStart = line.find('(');
-        const auto afterName = line.rfind(')');
-        if (nameStart == std::string::npos || afterName == std::string::npos ||
-            line.substr(nameStart + 1, afterName - nameStart - 1) == "Thread (pooled)")
-            continue;
-        std::istringstream fields(line.substr(afterName + 1));
-        std::string field;
-        for (int index = 3; index <= 19 && fields >> field; ++index)
-            if (index == 19)
-                niceness[std::stoi(entry.path().filename().string())] = std::stoi(field);
-    }
-    return niceness;
+// The name a thread of this process goes by.
+std::string threadName(int thread) {
+    std::ifstream comm("/proc/self/task/" + std::to_string(thread) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
 }
 
 // An export below the window's thread: a cancel or a click is answered at once however
@@ -245,15 +232,21 @@ TEST_F(ProjectExporterTest, EveryThreadAnExportStartsRunsBelowTheThreadsThatStar
     const int base = getpriority(PRIO_PROCESS, 0);
     if (base + ExportJob::kEncoderNiceness + 8 > 19)
         GTEST_SKIP() << "the process is already too nice to be lowered further";
-    const auto before = threadNiceness();
+    const std::set<int> before = testing::threadIds();
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 20, true);
     exporter.exportProject(bundle, std::nullopt,
                            {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
     ASSERT_TRUE(main.runUntil([&] { return exporter.state().progress > 0; }, std::chrono::seconds(120)));
     int atEncoder = 0, atDrawing = 0;
-    for (const auto& [thread, niceness] : threadNiceness()) {
-        if (before.contains(thread))
+    for (const int thread : testing::threadIds()) {
+        // Qt's shared pool is not the export's: its threads take the niceness of whichever
+        // thread first needed them.
+        if (before.contains(thread) || threadName(thread) == "Thread (pooled)")
             continue;
+        errno = 0;
+        const int niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+        if (errno != 0)
+            continue;  // ended meanwhile
         EXPECT_GE(niceness, base + ExportJob::kEncoderNiceness) << "thread " << thread;
         atEncoder += niceness == base + ExportJob::kEncoderNiceness;
         atDrawing += niceness == base + ExportJob::kEncoderNiceness + 8;
