@@ -156,11 +156,12 @@ TEST_F(LibraryProgramX11Test, AHostileLibraryListsTheReadableProjectsNewestFirst
     ASSERT_TRUE(pumpUntil([&] { return finished.contains(filmed); }, 60s));
     EXPECT_NE(view->stills().still(filmed), nullptr);
     grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    // The cards at the bottom decode side by side, finishing in any order.
     const std::filesystem::path escaping = library.root / "Escaping.mirovan";
-    ASSERT_TRUE(pumpUntil([&] { return finished.contains(escaping); }, 60s));
+    const std::filesystem::path hugeBundle = library.root / "Huge.mirovan";
+    ASSERT_TRUE(pumpUntil([&] { return finished.contains(escaping) && finished.contains(hugeBundle); }, 60s));
     EXPECT_EQ(view->stills().still(escaping), nullptr);
-    EXPECT_TRUE(finished.contains(library.root / "Huge.mirovan"));
-    EXPECT_EQ(view->stills().still(library.root / "Huge.mirovan"), nullptr);
+    EXPECT_EQ(view->stills().still(hugeBundle), nullptr);
 }
 
 }  // namespace
