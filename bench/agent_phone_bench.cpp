@@ -16,7 +16,7 @@
 
 #include "agent/server/MirovanMCPTools.h"
 #include "agent/tools/phone/FakePhoneToolsHost.h"
-#include "agent/tools/phone/FrameSignature.h"
+#include "agent/server/FrameSignature.h"
 #include "agent/tools/phone/LayoutHierarchy.h"
 #include "agent/tools/phone/PhoneTools.h"
 #include "agent/tools/project/TextPlaces.h"

@@ -19,7 +19,7 @@
 #include <QGuiApplication>
 
 #include "media/project/PlaybackWorker.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "model/project/recording/ProjectMeta.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "app/AppTestSupport.h"
-#include "app/WallpaperProvider.h"
+#include "services/WallpaperProvider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/ObserveModel.h"

@@ -40,7 +40,7 @@
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
 #include "media/scene/DeviceFrameService.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"

@@ -14,9 +14,9 @@
 #include <fstream>
 
 #include "library/LibraryGrid.h"
-#include "library/LibraryModel.h"
-#include "library/LibraryScan.h"
-#include "library/LibraryStills.h"
+#include "library/model/LibraryModel.h"
+#include "library/model/LibraryScan.h"
+#include "library/model/LibraryStills.h"
 #include "media/project/MedialessBundle.h"
 #include "media/project/RecordingThumbnail.h"
 #include "model/project/edit/ProjectEdits.h"

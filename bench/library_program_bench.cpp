@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 
 #include "app/AppTestSupport.h"
-#include "app/CrashReporter.h"
+#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "library/LibraryGrid.h"
 #include "library/LibraryView.h"

@@ -15,10 +15,10 @@
 
 #include "device/viewer/AndroidAppControl.h"
 #include "fakes/ConnectedFakePhone.h"
-#include "stage/inspector/LogcatListModel.h"
-#include "stage/inspector/LogcatModel.h"
-#include "stage/inspector/LogcatLines.h"
-#include "stage/inspector/LogcatSource.h"
+#include "device/viewer/LogcatListModel.h"
+#include "device/viewer/LogcatModel.h"
+#include "device/viewer/LogcatLines.h"
+#include "device/viewer/LogcatSource.h"
 
 namespace {
 

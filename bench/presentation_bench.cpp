@@ -22,10 +22,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/GlobalHotKeys.h"
+#include "services/GlobalHotKeys.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "presenting/FloatingCameraController.h"
 #include "presenting/PresentationParts.h"
+#include "stage/model/StageModel.h"
 #include "presenting/PresenterPill.h"
 #include "stage/canvas/StageCanvasFixture.h"
 
@@ -78,9 +79,9 @@ void PresentationWindowPaint(benchmark::State& state) {
     if (presenting) {
         // What the presentation window shows: an output canvas of the same stage.
         output = std::make_unique<StageCanvas>(
-            stage.presentation, stage.executor, stage.executor,
+            stage.stage, stage.executor, stage.executor,
             StagePhone{stage.hub, [&] { return stage.video; }, [&] { return stage.rotation; },
-                       [&] { return stage.streaming; }, [](AndroidTouchAction, Point) {}, {}},
+                       [&] { return stage.streaming; }, [](AndroidTouchAction, Point) {}, {}, {}, {}},
             true);
         output->resize(1920, 1080);
         output->show();
@@ -111,7 +112,7 @@ BENCHMARK(PresentationWindowPaint)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmar
 void IdleAnimations(benchmark::State& state) {
     const bool animating = state.range(0) != 0;
     presentingtest::PresentationParts parts;
-    PresentationController presentation(parts.services());
+    StageModel stage(parts.services());
     parts.appearance.update([](Appearance& look) {
         look.recordsWebcam = true;
         look.webcam.shape = WebcamShape::bubble;
@@ -119,7 +120,7 @@ void IdleAnimations(benchmark::State& state) {
     std::unique_ptr<PresenterPill> pill;
     std::unique_ptr<FloatingCameraController> camera;
     if (animating) {
-        pill = std::make_unique<PresenterPill>(presentation, parts.appearance, [] {});
+        pill = std::make_unique<PresenterPill>(stage, parts.appearance, [] {});
         pill->showOn(nullptr);
         camera = std::make_unique<FloatingCameraController>(
             FloatingCameraController::Services{

@@ -12,7 +12,7 @@
 
 #include <QGuiApplication>
 
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "media/scene/paint/MotionBackgroundPainter.h"
 

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "PhoneScreenStream.h"
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "fakes/FakeADBDevice.h"
@@ -99,7 +99,7 @@ ViewerRun runThroughViewer(const H264TestStream& stream, bool stall) {
     const ADBClient client = adb.client();
     std::optional<DeviceViewerModel> viewerSlot;
     DeviceViewerModel& viewer = viewerSlot.emplace(DeviceViewerModel::Services{
-        main, settings, analytics, [client] { return client; }, std::filesystem::temp_directory_path()});
+        main, settings, analytics, [client] { return client; }, std::filesystem::temp_directory_path(), nullptr});
 
     FrameTimes times;
     PhoneFeedHandlers recording;

@@ -16,8 +16,8 @@
 
 #include <stdexcept>
 
-#include "app/AnalyticsService.h"
-#include "app/SceneOpener.h"
+#include "services/AnalyticsService.h"
+#include "services/SceneOpener.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"

@@ -4,16 +4,26 @@ set(MIROVAN_COMMON_PCH
   <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
   <nlohmann/json.hpp> <fmt/format.h>)
 
+# Every source below the folders DIRS of ROOT (src or tests), leaving out those below
+# the folders EXCLUDE, which belong to another layer.
+function(mirovan_sources out root dirs excluded)
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${root}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${root}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS excluded)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${root}/${dir}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # Each layer is one static library made from every source below its folders, so a
 # new file joins its layer without touching a CMake list.
 function(mirovan_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;PCH" ${ARGN})
+  mirovan_sources(sources src "${ARG_DIRS}" "${ARG_EXCLUDE}")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   # A layer that has no sources yet is an interface library, so that layers above it
   # can already name it.
@@ -32,15 +42,10 @@ endfunction()
 # One GoogleTest executable per layer, made from every test source below its folders.
 # FILES names single test sources outside those folders (a fake that several layers use).
 function(mirovan_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS;PCH" ${ARGN})
-  set(sources)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;FILES;DEPS;PCH" ${ARGN})
+  mirovan_sources(sources tests "${ARG_DIRS}" "${ARG_EXCLUDE}")
   foreach(file IN LISTS ARG_FILES)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/${file})
-  endforeach()
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h)
-    list(APPEND sources ${found})
   endforeach()
   if(NOT sources)
     return()

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/install-test-peers.sh
 
+# Every #include must point down the layers (docs/architecture.md); this fails at once.
+python3 scripts/check-layers.py
+
 jobs=$(nproc)
 # The test build is optimised lightly and without debug information, which roughly
 # halves a clean build; benchmarks are built too so that they keep compiling, but their

@@ -2,10 +2,10 @@
 
 #include <csignal>
 
-#include "app/AnalyticsService.h"
-#include "app/ApplicationEvents.h"
+#include "services/AnalyticsService.h"
+#include "services/ApplicationEvents.h"
 #include "app/ApplicationHost.h"
-#include "app/CrashReporter.h"
+#include "services/CrashReporter.h"
 #include "app/OtherCopies.h"
 #include "model/phone/StageCommand.h"
 #include "platform/core/Sleep.h"
@@ -74,7 +74,7 @@ void AppDelegate::runLink(std::string_view url) {
     const auto command = StageCommand::parse(url);
     if (!command)
         return;
-    PresentationController& presentation = m_model->presentation();
+    StageModel& presentation = m_model->stage();
     if (m_linkGate.admits(*command, presentation.recorder().state().kind != StageRecorder::State::Kind::idle))
         presentation.perform(*command);
 }
@@ -97,7 +97,7 @@ void AppDelegate::windowWillClose(bool canBecomeMain) {
 }
 
 void AppDelegate::terminateIfLastWindowClosed() {
-    auto& presentation = m_model->presentation();
+    auto& presentation = m_model->stage();
     if (presentation.mode.get() == PresentationMode::floating || presentation.isPresentingInWindow.get())
         return;
     if (m_host.hasVisibleMainWindow())
@@ -112,7 +112,7 @@ void AppDelegate::requestTerminate() {
 }
 
 void AppDelegate::replyShouldTerminate() {
-    const bool isRecording = m_model->presentation().recorder().state().kind != StageRecorder::State::Kind::idle;
+    const bool isRecording = m_model->stage().recorder().state().kind != StageRecorder::State::Kind::idle;
     m_terminateReply = std::make_unique<TerminateReply>(
         m_services.model.executor, finishRecordingThenRestore(m_model.get()),
         isRecording ? kRecordingFinishLimit + kQuitAnswerLimit : kQuitAnswerLimit,
@@ -125,7 +125,7 @@ void AppDelegate::replyShouldTerminate() {
 Task<void> AppDelegate::finishRecordingThenRestore(AppModel* model) {
     // A recording cut off by the quit keeps what it has: stopping writes its indexes,
     // metadata and edit document.
-    StageRecorder& recorder = model->presentation().recorder();
+    StageRecorder& recorder = model->stage().recorder();
     if (recorder.state().kind != StageRecorder::State::Kind::idle) {
         recorder.stop(true);
         MainExecutor& executor = model->executor();

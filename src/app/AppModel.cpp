@@ -7,9 +7,9 @@
 #include "agent/tools/phone/PhoneTools.h"
 #include "agent/tools/project/ProjectTools.h"
 #include "app/agent/PhoneToolsAppHost.h"
-#include "app/agent/ProjectToolsAppHost.h"
-#include "app/AnalyticsService.h"
-#include "app/ApplicationEvents.h"
+#include "app/ProjectToolsAppHost.h"
+#include "services/AnalyticsService.h"
+#include "services/ApplicationEvents.h"
 #include "app/OtherCopies.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "library/VideoImportFlow.h"
@@ -60,7 +60,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
     m_showsFrameRateSave =
         m_showsFrameRate.observe([&settings](bool shows) { settings.setBool(showsFrameRateKey, shows); });
 
-    m_presentation = std::make_unique<PresentationController>(PresentationController::Services{
+    m_stage = std::make_unique<StageModel>(StageModel::Services{
         *m_device,
         *m_appearance,
         *m_wallpaper,
@@ -80,6 +80,7 @@ AppModel::AppModel(Platform platform) : m_platform(platform) {
         exporting(),
         &m_platform.settings,
     });
+    m_presentation = std::make_unique<PresentationController>(*m_stage);
 }
 
 AppModel::~AppModel() = default;
@@ -103,7 +104,7 @@ ProjectExporter::Services AppModel::exporting() {
 
 MCPController& AppModel::mcp() {
     if (!m_mcp) {
-        m_phoneToolsHost = std::make_unique<PhoneToolsAppHost>(*m_device, *m_presentation);
+        m_phoneToolsHost = std::make_unique<PhoneToolsAppHost>(*m_device, *m_stage);
         PhoneToolsAppHost* phoneHost = m_phoneToolsHost.get();
         AnalyticsService& analytics = m_platform.analytics;
         m_mcp = std::make_unique<MCPController>(MCPController::Environment{
@@ -141,7 +142,7 @@ VideoImportFlow& AppModel::videoImport() {
 
 void AppModel::start() {
     m_wallpaper->reload();
-    const Appearance& look = m_presentation->appearance().value();
+    const Appearance& look = m_stage->appearance().value();
     m_device->setWantsStatusBarClock(look.statusBarClock);
     m_device->setWantsTweaks(look.phoneTweaks);
     m_device->setWantsAnimationSpeed(look.animationSpeed);
@@ -208,7 +209,7 @@ void AppModel::recordFirstExport() {
 
 void AppModel::registerHotKeys() {
     using Keys = GlobalHotKeys;
-    PresentationController& presentation = *m_presentation;
+    StageModel& presentation = *m_stage;
     const auto onPress = [](std::function<void()> action) {
         return [action = std::move(action)](bool pressed) {
             if (pressed)

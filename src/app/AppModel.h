@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "agent/server/MCPController.h"
-#include "app/GlobalHotKeys.h"
-#include "app/SceneRequests.h"
+#include "services/GlobalHotKeys.h"
+#include "services/SceneRequests.h"
 #include "app/UpdaterService.h"
-#include "app/WallpaperProvider.h"
+#include "services/WallpaperProvider.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "library/LibraryModel.h"
+#include "library/model/LibraryModel.h"
 #include "media/project/ExportSummary.h"
 #include "media/project/OpenEditors.h"
 #include "media/scene/DeviceFrameService.h"
@@ -24,9 +24,10 @@
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "presenting/SpeakerNotesController.h"
 #include "media/scene/AmbientBackground.h"
-#include "stage/inspector/LogcatModel.h"
+#include "device/viewer/LogcatModel.h"
 
 namespace mirovan {
 
@@ -84,6 +85,7 @@ public:
     UpdaterService& updater() { return *m_updater; }
     GlobalHotKeys& hotKeys() { return *m_hotKeys; }
     AmbientBackground& ambient() { return *m_ambient; }
+    StageModel& stage() { return *m_stage; }
     PresentationController& presentation() { return *m_presentation; }
     CaptureDevices& captureDevices() { return *m_captureDevices; }
     // Made on first read, then kept.
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<GlobalHotKeys> m_hotKeys;
     std::unique_ptr<AmbientBackground> m_ambient;
     std::unique_ptr<CaptureDevices> m_captureDevices;
+    std::unique_ptr<StageModel> m_stage;
     std::unique_ptr<PresentationController> m_presentation;
     TaskHandle m_restoreTask;
     Connection m_cleanStatusBarWatch;

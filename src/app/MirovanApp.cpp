@@ -25,7 +25,7 @@
 #include "media/project/OpenEditors.h"
 #include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
-#include "presenting/SettingsView.h"
+#include "app/SettingsView.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "app/InstalledMaskAnalysis.h"
 #include "platform/core/ThreadPool.h"
@@ -65,7 +65,7 @@ EditorWindow::Services editorServices(AppModel& app) {
 StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
     DeviceViewerModel& device = app.device();
     return StageView::Services{
-        app.presentation(),
+        app.stage(),
         device,
         app.appearance(),
         app.settings(),
@@ -86,6 +86,7 @@ StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
         [&app](QWidget* toolbar) { return new AgentsToolbarButton(app.mcp(), toolbar); },
         [] { return QtCaptureDevices().cameras(); },
         [&app] { app.speakerNotes().toggle(); },
+        [&app](QWidget* window) { app.presentation().attachStageWindow(window); },
     };
 }
 
@@ -128,10 +129,10 @@ void MirovanApp::declareScenes() {
                                                           const std::filesystem::path& project) {
                                               requests.openEditor(project);
                                           };
-                                          auto record = [&presentation = app.presentation()] {
+                                          auto record = [&presentation = app.stage()] {
                                               presentation.toggleRecording();
                                           };
-                                          return new LibraryView(app.library(), app.presentation().recorder(),
+                                          return new LibraryView(app.library(), app.stage().recorder(),
                                                                  app.videoImport(), open, record, app.executor(),
                                                                  recordingThumbnail);
                                       }});
@@ -283,7 +284,7 @@ void MirovanApp::showMenuBarItem() {
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(QStringLiteral("Mirovan"));
     m_trayMenu = std::make_unique<MenuBarMenu>(
-        model().presentation(), model().device(),
+        model().stage(), model().device(),
         MenuBarMenu::Actions{[this] { openWindow("library"); }, [this] { m_delegate->requestTerminate(); }});
     m_tray->setContextMenu(m_trayMenu.get());
     // A click on the item shows the menu too, as a menu-bar item does.

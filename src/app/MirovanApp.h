@@ -14,7 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationHost.h"
 #include "app/LaunchArguments.h"
-#include "app/SceneOpener.h"
+#include "services/SceneOpener.h"
 
 class QAction;
 class QMenu;

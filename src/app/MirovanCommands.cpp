@@ -5,17 +5,17 @@
 #include <QMenuBar>
 
 #include "app/AppModel.h"
-#include "app/SceneOpener.h"
+#include "services/SceneOpener.h"
 #include "library/OpenProjectPanel.h"
 #include "library/VideoImportFlow.h"
-#include "presenting/PresentTargetActions.h"
+#include "stage/window/PresentTargetActions.h"
 #include "stage/window/StageView.h"
 
 namespace mirovan {
 
 MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes)
     : QObject(&bar), m_model(model) {
-    PresentationController& presentation = model.presentation();
+    StageModel& presentation = model.stage();
     const auto add = [this](QMenu* menu, const QString& title, QKeySequence keys, std::function<void()> run) {
         QAction* action = menu->addAction(title);
         action->setShortcut(keys);
@@ -117,7 +117,7 @@ QAction* MirovanCommands::action(const QString& title) const {
 }
 
 void MirovanCommands::refresh() {
-    PresentationController& presentation = m_model.presentation();
+    StageModel& presentation = m_model.stage();
     using Kind = StageRecorder::State::Kind;
     StageRecorder& recorder = presentation.recorder();
     const Kind kind = recorder.state().kind;

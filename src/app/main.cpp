@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/AnalyticsService.h"
-#include "app/CrashReporter.h"
+#include "services/AnalyticsService.h"
+#include "services/CrashReporter.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchArguments.h"
 #include "app/LocalOtherCopies.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "library/MediaTimeText.h"
+#include "library/model/MediaTimeText.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/Numeric.h"
 #include "ui/PlainLabel.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "library/MediaTimeText.h"
+#include "library/model/MediaTimeText.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {

@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QRect>
 
-#include "library/LibraryItem.h"
+#include "library/model/LibraryItem.h"
 
 class QPainter;
 

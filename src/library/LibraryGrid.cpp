@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "library/LibraryCard.h"
-#include "library/LibraryStills.h"
+#include "library/model/LibraryStills.h"
 
 namespace mirovan {
 

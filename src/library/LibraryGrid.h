@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "library/LibraryItem.h"
+#include "library/model/LibraryItem.h"
 #include "platform/core/Signal.h"
 
 namespace mirovan {

@@ -16,7 +16,7 @@
 #include "library/ImportVideoSheet.h"
 #include "library/LibraryCard.h"
 #include "library/LibraryGrid.h"
-#include "library/LibraryModel.h"
+#include "library/model/LibraryModel.h"
 #include "library/VideoImportFlow.h"
 #include "media/recording/StageRecorder.h"
 #include "platform/qt/ShowInFiles.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "library/LibraryStills.h"
+#include "library/model/LibraryStills.h"
 #include "platform/core/Signal.h"
 
 class QLineEdit;

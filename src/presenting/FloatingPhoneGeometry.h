@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "model/look/FrameMetrics.h"
 #include "model/look/PhoneCorner.h"
 #include "platform/core/Geometry.h"

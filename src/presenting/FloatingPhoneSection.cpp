@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/DeviceSkin.h"
 #include "model/phone/ScreenRotation.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/InspectorForm.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/InspectorForm.h"
+#include "ui/SegmentedPicker.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
 #include "presenting/FloatingPhoneSection.h"
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
 #include "stage/inspector/FrameStyleSection.h"
@@ -19,7 +19,7 @@
 
 namespace mirovan {
 
-FloatingSettingsPopover::FloatingSettingsPopover(PresentationController& presentation, AppearanceSettings& settings,
+FloatingSettingsPopover::FloatingSettingsPopover(StageModel& presentation, AppearanceSettings& settings,
                                                  DeviceFrameService& frames, DeviceViewerModel& device,
                                                  SettingsStore* tabs, QWidget* parent)
     : QWidget(parent),
@@ -90,7 +90,7 @@ void FloatingSettingsPopover::buildForm() {
         form->addSection(new TouchesSection(m_settings, form));
         break;
     case InspectorTab::live: {
-        PresentationController& presentation = m_presentation;
+        StageModel& presentation = m_presentation;
         DeviceViewerModel& device = m_device;
         form->addSection(new CuesSection(
             m_settings, [&presentation](int slot) { presentation.playCue(slot); },

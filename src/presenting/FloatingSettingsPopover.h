@@ -13,7 +13,7 @@ class AppearanceSettings;
 class DeviceFrameService;
 class DeviceViewerModel;
 class InspectorFormColumn;
-class PresentationController;
+class StageModel;
 class SegmentedPicker;
 class SettingsStore;
 
@@ -26,7 +26,7 @@ public:
     static constexpr int kHeight = 460;
 
     // Without `tabs` the tab is not kept.
-    FloatingSettingsPopover(PresentationController& presentation, AppearanceSettings& settings,
+    FloatingSettingsPopover(StageModel& presentation, AppearanceSettings& settings,
                             DeviceFrameService& frames, DeviceViewerModel& device, SettingsStore* tabs,
                             QWidget* parent = nullptr);
 
@@ -39,7 +39,7 @@ private:
     void buildForm();
     bool resolvesToSkin() const;
 
-    PresentationController& m_presentation;
+    StageModel& m_presentation;
     AppearanceSettings& m_settings;
     DeviceFrameService& m_frames;
     DeviceViewerModel& m_device;

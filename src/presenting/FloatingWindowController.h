@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
 #include "presenting/FloatingInteraction.h"
 #include "presenting/FloatingSurface.h"
-#include "presenting/PhoneSizing.h"
+#include "stage/model/PhoneSizing.h"
 
 class QPropertyAnimation;
 class QScreen;

@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "presenting/PresentTargetActions.h"
-#include "presenting/PresentationController.h"
+#include "stage/window/PresentTargetActions.h"
+#include "stage/model/StageModel.h"
 
 namespace mirovan {
 namespace {
@@ -14,7 +14,7 @@ QString plainMenuText(const std::string& text) { return QString::fromStdString(t
 
 }  // namespace
 
-MenuBarMenu::MenuBarMenu(PresentationController& presentation, DeviceViewerModel& device, Actions actions,
+MenuBarMenu::MenuBarMenu(StageModel& presentation, DeviceViewerModel& device, Actions actions,
                          QWidget* parent)
     : QMenu(parent), m_presentation(presentation), m_device(device), m_actions(std::move(actions)) {
     connect(this, &QMenu::aboutToShow, this, [this] { rebuild(); });

@@ -9,7 +9,7 @@
 namespace mirovan {
 
 class DeviceViewerModel;
-class PresentationController;
+class StageModel;
 
 // The menu of the program's tray item: the phone's connection state, Retry Connection
 // after a failure, the ways to present, Record / Stop Recording, Pause / Resume, the
@@ -22,7 +22,7 @@ public:
         std::function<void()> quit;
     };
 
-    MenuBarMenu(PresentationController& presentation, DeviceViewerModel& device, Actions actions,
+    MenuBarMenu(StageModel& presentation, DeviceViewerModel& device, Actions actions,
                 QWidget* parent = nullptr);
 
     // The state line: what the phone is doing, in a few words.
@@ -31,7 +31,7 @@ public:
 private:
     void rebuild();
 
-    PresentationController& m_presentation;
+    StageModel& m_presentation;
     DeviceViewerModel& m_device;
     Actions m_actions;
     Connection m_stateWatch;

@@ -1,13 +1,13 @@
 #include "presenting/PresentationCanvasView.h"
 
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 #include "ui/WindowDragStrip.h"
 
 namespace mirovan {
 
-PresentationCanvasView::PresentationCanvasView(PresentationController& presentation, QWidget* parent)
+PresentationCanvasView::PresentationCanvasView(StageModel& presentation, QWidget* parent)
     : QWidget(parent),
       m_canvas(new StageCanvas(presentation, presentation.executor(), presentation.background(),
                                stagePhoneOf(presentation.device()), true, this)),

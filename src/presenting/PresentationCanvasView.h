@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-class PresentationController;
+class StageModel;
 class StageCanvas;
 
 // What the presentation window shows: the stage canvas drawn for output, with a clear
@@ -13,7 +13,7 @@ class PresentationCanvasView : public QWidget {
 public:
     static constexpr int kDragStripHeight = 28;
 
-    explicit PresentationCanvasView(PresentationController& presentation, QWidget* parent = nullptr);
+    explicit PresentationCanvasView(StageModel& presentation, QWidget* parent = nullptr);
 
     StageCanvas& canvas() const { return *m_canvas; }
 

@@ -1,31 +1,24 @@
 #include "presenting/PresentationController.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <stdexcept>
-
-#include "analysis/taps/TapEffects.h"
-#include "app/WallpaperProvider.h"
-#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
-#include "platform/qt/ShowInFiles.h"
-#include "platform/qt/StandardFolders.h"
-#include "platform/qt/Trash.h"
+#include "presenting/EscapeKeyMonitor.h"
+#include "presenting/FloatingCameraController.h"
 #include "presenting/FloatingControlPanel.h"
 #include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PhoneTypingMonitor.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationWindow.h"
+#include "presenting/PresenterPill.h"
 #include "presenting/ScrollZoomMonitor.h"
+#include "presenting/FloatingSurface.h"
 #include "presenting/StageInputMonitor.h"
-#include "video/VideoFrameHub.h"
+#include "stage/model/StageModel.h"
 
 namespace mirovan {
 
@@ -35,59 +28,13 @@ struct PresentationController::WindowMonitors {
     ScrollZoomMonitor scroll;
 };
 
-PresentationController::PresentationController(Services services) : m_services(std::move(services)) {
-    if (!m_services.onExportFinished)
-        throw std::invalid_argument("PresentationController needs an export-finished handler");
-    if (!m_services.displayLink)
-        throw std::invalid_argument("PresentationController needs display links");
-    m_stageCamera = std::make_unique<StageCameraController>(m_services.executor, m_services.displayLink);
-    if (!m_services.sendEvent)
-        throw std::invalid_argument("PresentationController needs an event sender");
-    m_recorder = std::make_unique<StageRecorder>(StageRecorder::Services{
-        // The recording clock is the main executor's steady clock, the host clock that the
-        // microphone and the camera stamp their media with.
-        RecordingServices{m_services.executor, m_services.phoneFeed, m_services.captureDevices,
-                          m_services.displayLink,
-                          [&executor = m_services.executor] {
-                              return Seconds(executor.now().time_since_epoch()).count();
-                          },
-                          [&background = m_services.exporting.background](const std::vector<TouchGesture>& gestures,
-                                                                          const ProjectContent& content) {
-                              return classifyTapEffectsOn(background, gestures, content);
-                          }},
-        StandardFolders::movies,
-        StandardFolders::pictures,
-        m_services.sendEvent,
-        [](const std::filesystem::path& path) { showInFiles(path); },
-        moveToTrash,
-        Date::now,
-        [this](bool active) { recordingActiveChanged(active); },
-    });
-    m_exporter = std::make_unique<ProjectExporter>(m_services.exporting, m_services.onExportFinished);
-    m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance);
-    DeviceViewerModel& device = m_services.device;
-    AppearanceSettings& appearance = m_services.appearance;
-    m_recordingSource = std::make_unique<StageRecordingSource>(LiveStage{
-        [camera = m_stageCamera.get()] { return camera->displayed.get(); },
-        [this] { return isPhonePresent.get(); },
-        [&device] { return device.state.get().isStreaming(); },
-        [&appearance] { return appearance.value(); },
-        [&device]() -> std::optional<VideoFrameRef> {
-            const auto& last = device.frameHub().lastFrame();
-            return last ? std::optional(last->frame) : std::nullopt;
-        },
-        [&device] { return device.videoSize.get(); },
-        [&device, &frames = m_services.frames](const Appearance& look) {
-            return frames.resolvedFrame(frameViewerOf(device), look);
-        },
-        // The wallpaper and the live ambient background are not built yet.
-        [] { return BackgroundPictures{}; },
-        [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; },
-    });
-    m_escapeMonitor = std::make_unique<EscapeKeyMonitor>([this] { return handleEscape(); });
+PresentationController::PresentationController(StageModel& stage) : m_stage(stage) {
+    m_escapeMonitor = std::make_unique<EscapeKeyMonitor>([this] { return m_stage.handleEscape(); });
+    m_stage.setPresenting(this);
 }
 
 PresentationController::~PresentationController() {
+    m_stage.setPresenting(nullptr);
     m_floating.reset();
     m_endedFloating.reset();
     // The window's close handler calls back into this controller.
@@ -96,70 +43,35 @@ PresentationController::~PresentationController() {
     delete m_presenterPill.data();
 }
 
-std::optional<PresentationTarget> PresentationController::activeTarget() const {
-    if (isPresentingInWindow.get())
-        return PresentationTarget::shareOnCall;
-    if (isFullScreen.get())
-        return PresentationTarget::fullScreen;
-    if (mode.get() == PresentationMode::floating)
-        return PresentationTarget::floatPhone;
-    return std::nullopt;
-}
-
-bool PresentationController::isAvailable(PresentationTarget target) const {
-    if (const auto active = activeTarget())
-        return *active == target;
-    if (target == PresentationTarget::floatPhone)
-        return m_recorder->state().kind == StageRecorder::State::Kind::idle;
-    return true;
-}
-
-bool PresentationController::isBusy() const {
-    return isFullScreen.get() || isPresentingInWindow.get() ||
-           m_recorder->state().kind != StageRecorder::State::Kind::idle;
-}
-
 double PresentationController::backingScale() const {
     return m_stageWindow ? m_stageWindow->devicePixelRatioF() : 2.0;
 }
 
-void PresentationController::toggleRecording() {
-    if (m_recorder->state().kind != StageRecorder::State::Kind::idle) {
-        m_recorder->stop(true);
-        return;
-    }
-    if (!isOnStage())
-        return;
-    const Appearance& look = m_services.appearance.value();
-    m_recorder->start(*m_recordingSource, look.recordingCountdown, look.recordsVoice, look.recordsWebcam,
-                      look.webcamDeviceID, backingScale());
-}
-
 void PresentationController::sendPresentationStarted(const char* kind) {
-    m_services.sendEvent("presentation_started", {{"mode", std::string(kind)}});
+    m_stage.sendEvent("presentation_started", {{"mode", std::string(kind)}});
 }
 
-void PresentationController::presentInWindow() {
+void PresentationController::togglePresentationWindow() {
     if (m_presentationWindow) {
         m_presentationWindow->close();
         return;
     }
-    if (isFullScreen.get() || !isOnStage())
+    if (m_stage.isFullScreen.get() || !m_stage.isOnStage())
         return;
     auto* window = new PresentationWindow(
         makePresentationContent(),
         [this]() -> std::optional<Size> {
-            const auto scene = m_recordingSource->scene();
+            const auto scene = m_stage.recordingSource().scene();
             return scene ? std::optional(scene->stageSize) : std::nullopt;
         },
         [this] { presentationWindowClosed(); });
     m_presentationWindow = window;
     m_presentationMonitors = makeWindowMonitors(window);
-    m_presenterPill = new PresenterPill(*this, m_services.appearance, [this] {
+    m_presenterPill = new PresenterPill(m_stage, m_stage.appearance(), [this] {
         if (m_presentationWindow)
             m_presentationWindow->close();
     });
-    isPresentingInWindow = true;
+    m_stage.isPresentingInWindow = true;
     QWindow* stageHandle = m_stageWindow ? m_stageWindow->windowHandle() : nullptr;
     QScreen* stageScreen = stageHandle ? stageHandle->screen() : nullptr;
     window->present(stageScreen);
@@ -177,110 +89,88 @@ void PresentationController::presentationWindowClosed() {
         m_presenterPill->deleteLater();
         m_presenterPill = nullptr;
     }
-    isPresentingInWindow = false;
+    m_stage.isPresentingInWindow = false;
     if (m_stageWindow && m_stageWindow->isVisible()) {
         m_stageWindow->raise();
         m_stageWindow->activateWindow();
     }
 }
 
-void PresentationController::toggleFullScreen() {
-    if (isPresentingInWindow.get())
-        presentInWindow();
+void PresentationController::toggleStageFullScreen() {
+    if (m_stage.isPresentingInWindow.get())
+        togglePresentationWindow();
     if (!m_stageWindow)
         return;
     m_stageWindow->setWindowState(m_stageWindow->windowState() ^ Qt::WindowFullScreen);
 }
 
 void PresentationController::stageWindowWillEnterFullScreen() {
-    isFullScreen = true;
+    m_stage.isFullScreen = true;
     sendPresentationStarted("fullscreen");
-    m_inspectorBeforeFullScreen = isInspectorPresented.get();
-    isInspectorPresented = false;
+    m_inspectorBeforeFullScreen = m_stage.isInspectorPresented.get();
+    m_stage.isInspectorPresented = false;
 }
 
 void PresentationController::stageWindowDidExitFullScreen() {
-    isFullScreen = false;
-    isInspectorPresented = m_inspectorBeforeFullScreen;
+    m_stage.isFullScreen = false;
+    m_stage.isInspectorPresented = m_inspectorBeforeFullScreen;
 }
 
 void PresentationController::stageWindowWillClose() {
     // Whether the program quits is the application's last-window rule; typing into a
     // window that is going away ends here.
-    isTypingOnPhone = false;
+    m_stage.isTypingOnPhone = false;
 }
 
-bool PresentationController::handleEscape() {
-    if (isTypingActive()) {
-        isTypingOnPhone = false;
-        return true;
-    }
-    if (isFullScreen.get() && m_stageWindow && m_stageWindow->isActiveWindow()) {
-        toggleFullScreen();
+bool PresentationController::endPresentingForEscape() {
+    if (m_stage.isFullScreen.get() && m_stageWindow && m_stageWindow->isActiveWindow()) {
+        toggleStageFullScreen();
         return true;
     }
     if (m_floating && m_floating->window().isActiveWindow()) {
-        stopFloating();
+        m_stage.stopFloating();
         return true;
     }
     return false;
 }
 
-void PresentationController::togglePhone() {
-    if (isOnStage())
-        isPhonePresent.setNotifying(!isPhonePresent.get());
-}
+void PresentationController::stopFloating() { m_stage.stopFloating(); }
 
-void PresentationController::toggleFloatingControls() {
-    areFloatingControlsVisible = !areFloatingControlsVisible.get();
+void PresentationController::toggleFloatingControls() { m_stage.toggleFloatingControls(); }
+
+void PresentationController::toggleAlwaysOnTop() { m_stage.toggleAlwaysOnTop(); }
+
+bool PresentationController::floatingControlsShown() const { return m_stage.areFloatingControlsVisible.get(); }
+
+void PresentationController::floatingControlsShownChanged(bool shown) {
     if (m_floating)
-        m_floating->setControlsVisible(areFloatingControlsVisible.get());
+        m_floating->setControlsVisible(shown);
 }
 
-void PresentationController::setAlwaysOnTop(bool onTop) {
-    m_services.appearance.update([onTop](Appearance& look) { look.alwaysOnTop = onTop; });
+void PresentationController::alwaysOnTopChanged(bool onTop) {
     if (m_floating)
         m_floating->setAlwaysOnTop(onTop);
 }
 
-void PresentationController::toggleAlwaysOnTop() { setAlwaysOnTop(!m_services.appearance.value().alwaysOnTop); }
-
-PhoneSizing& PresentationController::phoneSizing() {
-    if (m_floating)
-        return *m_floating;
-    return *m_stageSizer;
-}
-
-void PresentationController::floatPhone() {
-    if (!isOnStage() || isFullScreen.get() || isPresentingInWindow.get())
-        return;
+void PresentationController::showFloatingPhone() {
     QScreen* screen = m_stageWindow ? m_stageWindow->screen() : nullptr;
-    // No recording goes on with the stage it records hidden.
-    m_recorder->stop(true);
-    mode = PresentationMode::floating;
-    sendPresentationStarted("floating");
-    m_stageCamera->zoomTo(true, 1);
-    isPhonePresent.setNotifying(true);
     m_floating = std::make_unique<FloatingWindowController>(
-        FloatingWindowController::Services{m_services.device, m_services.appearance, m_services.frames}, *this,
+        FloatingWindowController::Services{m_stage.device(), m_stage.appearance(), m_stage.frames()}, *this,
         currentFloatingSurface());
     if (m_stageWindow)
         m_stageWindow->hide();
     m_floating->show(screen);
-    CaptureDevices& devices = m_services.captureDevices;
+    CaptureDevices& devices = m_stage.captureDevices();
     m_floatingCamera = std::make_unique<FloatingCameraController>(
         FloatingCameraController::Services{
-            {m_services.appearance, m_services.executor,
+            {m_stage.appearance(), m_stage.executor(),
              [&devices](const std::string& id) { return devices.makeCamera(id); }, [&devices] { return devices.cameras(); }},
-            m_services.settings},
+            m_stage.settings()},
         currentFloatingSurface());
     m_floatingCamera->start();
 }
 
-void PresentationController::stopFloating() {
-    if (mode.get() != PresentationMode::floating)
-        return;
-    mode = PresentationMode::stage;
+void PresentationController::closeFloatingPhone() {
     // The window may be handling the event that ended floating: it goes once that is done.
     if (m_floating) {
         m_floating->window().hide();
@@ -301,49 +191,13 @@ void PresentationController::stopFloating() {
 }
 
 void PresentationController::stageWindowDidBecomeKey() {
-    if (mode.get() == PresentationMode::floating)
-        stopFloating();
+    if (m_stage.mode.get() == PresentationMode::floating)
+        m_stage.stopFloating();
 }
 
 std::unique_ptr<QWidget> PresentationController::makeFloatingSettings() {
-    return std::make_unique<FloatingSettingsPopover>(*this, m_services.appearance, m_services.frames,
-                                                     m_services.device, m_services.settings);
-}
-
-bool PresentationController::canTypeOnPhone() const {
-    const DeviceViewerModel& device = m_services.device;
-    return !device.isMirroringIPhone.get() && device.hasSession() && device.state.get().isStreaming();
-}
-
-void PresentationController::toggleTyping() {
-    isTypingOnPhone = !isTypingOnPhone.get() && canTypeOnPhone();
-}
-
-bool PresentationController::isTypingActive() {
-    if (!isTypingOnPhone.get())
-        return false;
-    if (canTypeOnPhone())
-        return true;
-    isTypingOnPhone = false;
-    return false;
-}
-
-void PresentationController::sendTypedKey(const PhoneKeyInput& key) {
-    if (std::holds_alternative<PhoneKeyInput::Stop>(key.value)) {
-        isTypingOnPhone = false;
-        return;
-    }
-    if (!canTypeOnPhone())
-        return;
-    if (const auto* code = std::get_if<PhoneKeyInput::Key>(&key.value))
-        m_services.device.sendKeyCode(code->code);
-    else if (const auto* text = std::get_if<PhoneKeyInput::Text>(&key.value))
-        m_services.device.typeText(text->characters);
-}
-
-void PresentationController::pasteToPhone(const std::string& text) {
-    if (canTypeOnPhone())
-        m_services.device.pasteText(text);
+    return std::make_unique<FloatingSettingsPopover>(m_stage, m_stage.appearance(), m_stage.frames(), m_stage.device(),
+                                                     m_stage.settings());
 }
 
 void PresentationController::attachStageWindow(QWidget* window) {
@@ -356,199 +210,23 @@ void PresentationController::attachStageWindow(QWidget* window) {
 }
 
 std::unique_ptr<PresentationController::WindowMonitors> PresentationController::makeWindowMonitors(QWidget* window) {
+    StageModel& stage = m_stage;
     return std::unique_ptr<WindowMonitors>(new WindowMonitors{
-        PhoneTypingMonitor(window, {[this] { return isTypingActive(); },
-                                    [this](const PhoneKeyInput& key) { sendTypedKey(key); },
-                                    [this](const std::string& text) { pasteToPhone(text); }}),
-        StageInputMonitor(window, {[this] { return isTypingActive(); },
-                                   [this] { saveShot(); },
-                                   [this] { togglePhone(); },
-                                   [this] { zoomKey(true, true); },
-                                   [this] { zoomKey(true, false); },
-                                   [this] { m_stageCamera->zoomKeyUp(); }}),
-        ScrollZoomMonitor(window, [this](double factor) { scalePhone(factor); }),
+        PhoneTypingMonitor(window, {[&stage] { return stage.isTypingActive(); },
+                                    [&stage](const PhoneKeyInput& key) { stage.sendTypedKey(key); },
+                                    [&stage](const std::string& text) { stage.pasteToPhone(text); }}),
+        StageInputMonitor(window, {[&stage] { return stage.isTypingActive(); },
+                                   [&stage] { stage.saveShot(); },
+                                   [&stage] { stage.togglePhone(); },
+                                   [&stage] { stage.zoomKey(true, true); },
+                                   [&stage] { stage.zoomKey(true, false); },
+                                   [&stage] { stage.stageCamera().zoomKeyUp(); }}),
+        ScrollZoomMonitor(window, [&stage](double factor) { stage.scalePhone(factor); }),
     });
-}
-
-void PresentationController::perform(const StageCommand& command) {
-    using Kind = StageCommand::Kind;
-    if (command.kind == Kind::cue) {
-        playCue(command.number);
-        return;
-    }
-    if (!isOnStage())
-        return;
-    const double depth = m_services.appearance.value().zoomDepth;
-    const double target = m_stageCamera->camera.get().zoom;
-    switch (command.kind) {
-    case Kind::shot: goToShot(command.number); return;
-    case Kind::updateShot: updateShot(command.number); return;
-    case Kind::toggleZoom: zoomTo(target > 1 ? 1 : depth); return;
-    case Kind::zoomIn:
-        if (target <= 1)
-            zoomTo(depth);
-        return;
-    case Kind::zoomOut:
-        if (target > 1)
-            zoomTo(1);
-        return;
-    case Kind::togglePhone: togglePhone(); return;
-    case Kind::showPhone: isPhonePresent = true; return;
-    case Kind::hidePhone: isPhonePresent = false; return;
-    case Kind::toggleRecording: toggleRecording(); return;
-    case Kind::pauseRecording: m_recorder->togglePause(); return;
-    case Kind::flagRecording:
-        if (ProjectSession* session = m_recorder->session())
-            session->addFlag();
-        return;
-    case Kind::saveStill: saveScreenshot(); return;
-    case Kind::cue: return;
-    }
-}
-
-void PresentationController::zoomTo(double zoom) { m_stageCamera->zoomTo(true, zoom); }
-
-void PresentationController::playCue(int number) {
-    const auto& cues = m_services.appearance.value().cues;
-    if (number >= 1 && number <= static_cast<int>(cues.size()))
-        m_services.device.performCue(cues[static_cast<size_t>(number - 1)].action);
-}
-
-Shot PresentationController::currentShot() const {
-    const StageCamera& target = m_stageCamera->camera.get();
-    const Appearance& look = m_services.appearance.value();
-    return Shot{target.zoom, target.focus, look.stagePhoneOffset, look.stagePhoneScale};
-}
-
-void PresentationController::goToShot(int number) {
-    const auto& shots = m_services.appearance.value().shots;
-    if (number < 1 || number > Appearance::kShotSlots || number > static_cast<int>(shots.size()) ||
-        !shots[static_cast<size_t>(number - 1)])
-        return;
-    const Shot shot = *shots[static_cast<size_t>(number - 1)];
-    m_services.appearance.update([&shot](Appearance& look) {
-        look.stagePhoneOffset = shot.phoneOffset;
-        look.stagePhoneScale = shot.phoneScale;
-    });
-    isPhonePresent = true;
-    const double zoom = shot.zoom > 1 ? shot.zoom : 1;
-    Point focus{0.5, 0.5};
-    if (shot.zoom > 1) {
-        const double margin = 1 / (2 * zoom);
-        focus = Point{std::clamp(shot.focus.x, margin, 1 - margin), std::clamp(shot.focus.y, margin, 1 - margin)};
-    }
-    m_stageCamera->anchor.reset();
-    m_stageCamera->isLocked = shot.zoom > 1;
-    m_stageCamera->setTarget(focus.x, focus.y, zoom);
-    activeShot = number;
-}
-
-void PresentationController::updateShot(int number) {
-    const Shot shot = currentShot();
-    if (number < 1 || number > Appearance::kShotSlots ||
-        number > static_cast<int>(m_services.appearance.value().shots.size()))
-        return;
-    m_services.appearance.update([&](Appearance& look) { look.shots[static_cast<size_t>(number - 1)] = shot; });
-    activeShot = number;
-}
-
-void PresentationController::saveShot() {
-    const Shot shot = currentShot();
-    const Appearance& look = m_services.appearance.value();
-    if (std::any_of(look.shots.begin(), look.shots.end(), [&](const auto& slot) { return slot && *slot == shot; }))
-        return;
-    const auto slot = look.firstEmptyShotSlot();
-    if (!slot)
-        return;
-    m_services.appearance.update([&](Appearance& changed) { changed.shots[static_cast<size_t>(*slot - 1)] = shot; });
-    activeShot = *slot;
-}
-
-void PresentationController::useStandardShots() {
-    const Appearance& look = m_services.appearance.value();
-    const auto standard =
-        Shot::defaultShots(stagePhoneFrame, look.zoomDepth, look.stagePhoneOffset, look.stagePhoneScale);
-    m_services.appearance.update([&](Appearance& changed) {
-        for (size_t i = 0; i < standard.size() && i < changed.shots.size(); ++i)
-            changed.shots[i] = standard[i];
-    });
-    activeShot = std::nullopt;
-}
-
-void PresentationController::moveShot(int from, int to) {
-    m_services.appearance.update([&](Appearance& look) { look.moveShot(from, to); });
-    activeShot = std::nullopt;
-}
-
-void PresentationController::zoomKey(bool pressed, bool lock) {
-    if (!isOnStage())
-        return;
-    if (pressed)
-        m_stageCamera->zoomKeyDown(lock, m_services.appearance.value().zoomDepth);
-    else
-        m_stageCamera->zoomKeyUp();
-}
-
-void PresentationController::toggleZoom() { perform(StageCommand::simple(StageCommand::Kind::toggleZoom)); }
-
-void PresentationController::scalePhone(double factor) {
-    m_stageSizer->setScale(factor * m_services.appearance.value().stagePhoneScale);
-}
-
-void PresentationController::saveScreenshot() {
-    if (isOnStage())
-        m_recorder->saveScreenshot(*m_recordingSource, m_services.appearance.value().exportResolution, backingScale());
-}
-
-ExportSettings PresentationController::exportSettings() const {
-    const Appearance& look = m_services.appearance.value();
-    return ExportSettings{look.exportFrameRate, look.exportResolution, look.exportFormat};
-}
-
-void PresentationController::exportClip(std::optional<ExportPreset> preset) {
-    const std::optional<RecordedClip> clip = m_recorder->lastClip.get();
-    if (!clip)
-        return;
-    ExportSettings settings = exportSettings();
-    if (preset) {
-        settings = applied(*preset, settings);
-        m_services.appearance.update([&settings](Appearance& look) {
-            look.exportFrameRate = settings.frameRate;
-            look.exportResolution = settings.resolution;
-            look.exportFormat = settings.format;
-        });
-    }
-    BackgroundPictures pictures;
-    if (const auto& wallpaper = m_services.wallpaper.image.get())
-        pictures.wallpaper = *wallpaper;
-    m_exporter->exportProject(ProjectBundle(clip->url), std::nullopt, settings, m_services.frames, pictures);
-}
-
-void PresentationController::livePress(std::optional<Point> at) {
-    const Appearance& look = m_services.appearance.value();
-    if (!look.liveAutoZoom || !isOnStage())
-        return;
-    if (!m_liveAutoZoom)
-        m_liveAutoZoom = std::make_unique<LiveAutoZoom>(m_services.executor, *m_stageCamera);
-    m_liveAutoZoom->press(at, look.zoomDepth);
-}
-
-void PresentationController::liveMove(Point to) {
-    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && isOnStage())
-        m_liveAutoZoom->move(to);
-}
-
-void PresentationController::liveRelease() {
-    if (m_liveAutoZoom && m_services.appearance.value().liveAutoZoom && isOnStage())
-        m_liveAutoZoom->release();
-}
-
-void PresentationController::recordingActiveChanged(bool active) {
-    m_services.device.setIsQuiet(active && m_services.appearance.value().silencesNotificationsWhileRecording);
 }
 
 std::unique_ptr<QWidget> PresentationController::makePresentationContent() {
-    return std::make_unique<PresentationCanvasView>(*this);
+    return std::make_unique<PresentationCanvasView>(m_stage);
 }
 
 }  // namespace mirovan

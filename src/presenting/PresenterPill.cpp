@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "model/look/AppearanceSettings.h"
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "presenting/PresenterLiveDot.h"
 #include "ui/SymbolIcons.h"
 
@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-PresenterPill::PresenterPill(PresentationController& presentation, AppearanceSettings& appearance,
+PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appearance,
                              std::function<void()> onStop)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_presentation(presentation),

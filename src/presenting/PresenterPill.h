@@ -17,7 +17,7 @@ namespace mirovan {
 
 class AppearanceSettings;
 class PresenterLiveDot;
-class PresentationController;
+class StageModel;
 
 // The small floating pill on the presenter's own screen while the stage is presented in
 // a window: a pulsing dot, "Presenting", the time so far, and zoom, phone, shots, collapse
@@ -28,7 +28,7 @@ public:
     static constexpr int kTopGap = 6;
     static constexpr int kMargin = 8;
 
-    PresenterPill(PresentationController& presentation, AppearanceSettings& appearance, std::function<void()> onStop);
+    PresenterPill(StageModel& presentation, AppearanceSettings& appearance, std::function<void()> onStop);
     ~PresenterPill() override;
 
     // Hangs the pill from the top of the screen's visible area, centred; the primary
@@ -62,7 +62,7 @@ private:
     // Keeps the top edge and the horizontal centre where they are.
     void fitToContent();
 
-    PresentationController& m_presentation;
+    StageModel& m_presentation;
     AppearanceSettings& m_appearance;
     std::function<void()> m_onStop;
     SteadyTime m_startedAt;

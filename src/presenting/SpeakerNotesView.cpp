@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ApplicationEvents.h"
+#include "services/ApplicationEvents.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/SettingsStore.h"
 #include "ui/SymbolIcons.h"

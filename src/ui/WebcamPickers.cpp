@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "media/scene/paint/WebcamShapeMasks.h"
 
 namespace mirovan {

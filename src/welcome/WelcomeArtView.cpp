@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "welcome/WelcomeChoiceCard.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeChoiceCard.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/DevicePixels.h"
 #include "welcome/art/WelcomeHelloArt.h"
 #include "welcome/art/WelcomePresentArt.h"

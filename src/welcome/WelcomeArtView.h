@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "welcome/HelloBackdropPicture.h"
-#include "welcome/WelcomePage.h"
+#include "welcome/art/WelcomePage.h"
 #include "welcome/art/MovingParts.h"
 #include "welcome/art/WelcomeKeysArt.h"
 #include "welcome/art/WelcomeMotion.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/AnalyticsService.h"
-#include "app/SceneOpener.h"
+#include "services/AnalyticsService.h"
+#include "services/SceneOpener.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/qt/ShowInFiles.h"
@@ -21,7 +21,7 @@
 #include "welcome/WelcomeArtView.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/DevicePixels.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 
 namespace mirovan {
 namespace {

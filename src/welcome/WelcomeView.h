@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/Signal.h"
-#include "welcome/WelcomeKeyboardPlayground.h"
-#include "welcome/WelcomePage.h"
+#include "welcome/art/WelcomeKeyboardPlayground.h"
+#include "welcome/art/WelcomePage.h"
 
 class QCheckBox;
 class QTimer;

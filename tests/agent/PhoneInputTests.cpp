@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "agent/tools/phone/FrameSignature.h"
+#include "agent/server/FrameSignature.h"
 #include "agent/tools/phone/PhoneGuard.h"
-#include "agent/tools/phone/TakeStep.h"
+#include "agent/server/TakeStep.h"
 
 namespace mirovan {
 namespace {

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "app/AppTestSupport.h"
-#include "app/ApplicationEvents.h"
-#include "app/CrashReporter.h"
-#include "app/LivePhoneFeed.h"
-#include "app/TemporaryHome.h"
+#include "services/ApplicationEvents.h"
+#include "services/CrashReporter.h"
+#include "device/viewer/LivePhoneFeed.h"
+#include "fakes/TemporaryHome.h"
 #include "media/project/ProjectContent.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/canvas/StageCanvasFixture.h"
@@ -47,29 +47,29 @@ protected:
 };
 
 TEST_F(AppDelegateTests, LinksWaitForTheModelAndRunOnlyWhenTheyParse) {
-    PresentationController& presentation = delegate->model().presentation();
+    StageModel& stageModel = delegate->model().stage();
     delegate->handleURL("mirovan://phone/hide");
-    EXPECT_TRUE(presentation.isPhonePresent.get());
+    EXPECT_TRUE(stageModel.isPhonePresent.get());
 
     delegate->finishLaunching();
     executor.advance(Seconds(0.1));
-    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_FALSE(stageModel.isPhonePresent.get());
 
     for (const char* url : {"mirovan://phone", "https://phone/show", "MIROVAN://phone/show", "not a link", ""}) {
         delegate->handleURL(url);
         executor.advance(Seconds(1));
     }
-    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_FALSE(stageModel.isPhonePresent.get());
 }
 
 TEST_F(AppDelegateTests, LinksThatRecordOrActOnThePhoneNeedTheSettingAndRepeatsAreThrottled) {
     delegate->finishLaunching();
     executor.advance(Seconds(0.1));
-    PresentationController& presentation = delegate->model().presentation();
+    StageModel& stageModel = delegate->model().stage();
 
     delegate->handleURL("mirovan://record/toggle");
     executor.advance(Seconds(1));
-    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
+    EXPECT_EQ(stageModel.recorder().state().kind, StageRecorder::State::Kind::idle);
     delegate->handleURL("mirovan://shot/3/save");
     executor.advance(Seconds(1));
     EXPECT_FALSE(delegate->model().appearance().value().shots[2]);
@@ -82,10 +82,10 @@ TEST_F(AppDelegateTests, LinksThatRecordOrActOnThePhoneNeedTheSettingAndRepeatsA
     delegate->handleURL("mirovan://phone/toggle");
     executor.advance(Seconds(0.2));
     delegate->handleURL("mirovan://phone/toggle");  // a repeat within half a second
-    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_FALSE(stageModel.isPhonePresent.get());
     executor.advance(Seconds(0.4));
     delegate->handleURL("mirovan://phone/toggle");
-    EXPECT_TRUE(presentation.isPhonePresent.get());
+    EXPECT_TRUE(stageModel.isPhonePresent.get());
 }
 
 TEST_F(AppDelegateTests, OpensOnlyProjectBundlesAndKeepsTheirOrderUntilAnOpenerExists) {
@@ -136,18 +136,18 @@ TEST_F(AppDelegateTests, ClosingTheLastMainWindowQuitsOnceAfterRestoringAndStops
 TEST_F(AppDelegateTests, QuittingMidRecordingFinishesTheRecordingBeforeTheProgramEnds) {
     ensureApplication();
     TemporaryHome home;
-    PresentationController& presentation = delegate->model().presentation();
+    StageModel& stageModel = delegate->model().stage();
     delegate->model().appearance().update([](Appearance& look) { look.recordingCountdown = false; });
     VideoFrameHub hub{[] { return 0.0; }};
-    const auto stage = test::recordableStage(presentation, executor, hub);
-    presentation.toggleRecording();
-    ASSERT_TRUE(executor.runUntil([&] { return !presentation.recorder().isBusy(); }));
-    ASSERT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::recording);
+    const auto stage = test::recordableStage(stageModel, executor, hub);
+    stageModel.toggleRecording();
+    ASSERT_TRUE(executor.runUntil([&] { return !stageModel.recorder().isBusy(); }));
+    ASSERT_EQ(stageModel.recorder().state().kind, StageRecorder::State::Kind::recording);
     for (int i = 0; i < 30; ++i) {
         executor.advance(Seconds(1.0 / 30));
         delegate->model().device().phoneFeed().deliverFrame(test::quadrantFrame(), i * 33333);
     }
-    presentation.perform(StageCommand::simple(StageCommand::Kind::flagRecording));
+    stageModel.perform(StageCommand::simple(StageCommand::Kind::flagRecording));
 
     delegate->requestTerminate();
     // The writers finish on threads of their own; the quit's wait steps on virtual time.
@@ -156,9 +156,9 @@ TEST_F(AppDelegateTests, QuittingMidRecordingFinishesTheRecordingBeforeTheProgra
         executor.advance(Seconds(0.05));
     }
     EXPECT_EQ(host.exits, 1);
-    EXPECT_EQ(presentation.recorder().state().kind, StageRecorder::State::Kind::idle);
-    ASSERT_TRUE(presentation.recorder().lastClip.get());
-    const ProjectBundle bundle(presentation.recorder().lastClip.get()->url);
+    EXPECT_EQ(stageModel.recorder().state().kind, StageRecorder::State::Kind::idle);
+    ASSERT_TRUE(stageModel.recorder().lastClip.get());
+    const ProjectBundle bundle(stageModel.recorder().lastClip.get()->url);
     EXPECT_EQ(ProjectContent::load(bundle).log.flags.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_regular_file(bundle.url() / "project.json"));
 }

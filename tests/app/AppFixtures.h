@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/AppTestSupport.h"
-#include "app/CrashReporter.h"
+#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "app/MirovanCommands.h"
 #include "platform/core/InMemorySecretStore.h"

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "agent/server/MCPController.h"
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "app/AppTestSupport.h"
-#include "app/ApplicationEvents.h"
+#include "services/ApplicationEvents.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
@@ -49,7 +49,7 @@ TEST_F(AppModelTests, WiresTheServicesToEachOther) {
 
     EXPECT_EQ(app.appearance().value(), look);
     EXPECT_EQ(&app.ambient().frameHub(), &app.device().frameHub());
-    auto& presentation = app.presentation();
+    auto& presentation = app.stage();
     EXPECT_EQ(&presentation.device(), &app.device());
     EXPECT_EQ(&presentation.appearance(), &app.appearance());
     EXPECT_EQ(&presentation.wallpaper(), &app.wallpaper());
@@ -215,8 +215,8 @@ TEST_F(AppModelTests, APendingLookIsWrittenWhenTheApplicationTerminates) {
 
 TEST_F(AppModelTests, SendsFirstExportCompletedOnlyOncePerUser) {
     AppModel& app = makeModel();
-    app.presentation().exporter().onFinish(ExportSummary{1080, false, false});
-    app.presentation().exporter().onFinish(ExportSummary{2160, true, true});
+    app.stage().exporter().onFinish(ExportSummary{1080, false, false});
+    app.stage().exporter().onFinish(ExportSummary{2160, true, true});
     EXPECT_THAT(analyticsClient.events, ElementsAre("first_export_completed"));
 
     model.reset();

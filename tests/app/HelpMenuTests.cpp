@@ -12,7 +12,7 @@
 #include "app/AppFixtures.h"
 #include "app/SupportMail.h"
 #include "platform/TemporaryFolder.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

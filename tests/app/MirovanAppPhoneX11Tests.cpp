@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "app/ApplicationEvents.h"
+#include "services/ApplicationEvents.h"
 #include "app/ProgramWithPhone.h"
 #include "presenting/PhoneWindow.h"
 
@@ -106,9 +106,9 @@ TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUnti
     QWidget* stage = nullptr;
     ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
 
-    PresentationController& presentation = app->model().presentation();
+    StageModel& stageModel = app->model().stage();
     x11test::xdotool({"key", "ctrl+alt+k"});
-    ASSERT_TRUE(pumpUntil([&] { return presentation.isTypingOnPhone.get(); }, 5s));
+    ASSERT_TRUE(pumpUntil([&] { return stageModel.isTypingOnPhone.get(); }, 5s));
     x11test::xdotool({"type", "hi"});
     x11test::xdotool({"key", "Return"});
     // Text messages (type 1, a 4-byte length, the text), then the key down and up of 66.
@@ -122,13 +122,14 @@ TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUnti
         10s));
 
     x11test::xdotool({"key", "Escape"});
-    EXPECT_TRUE(pumpUntil([&] { return !presentation.isTypingOnPhone.get(); }, 5s));
+    EXPECT_TRUE(pumpUntil([&] { return !stageModel.isTypingOnPhone.get(); }, 5s));
 }
 
 TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStageBack) {
     QWidget* stage = nullptr;
     ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
 
+    StageModel& stageModel = app->model().stage();
     PresentationController& presentation = app->model().presentation();
     x11test::xdotool({"key", "ctrl+shift+d"});
     ASSERT_TRUE(pumpUntil([&] { return presentation.floatingController() != nullptr; }, 5s));
@@ -155,7 +156,7 @@ TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStag
         x11test::xdotool({"windowfocus", "--sync", QString::number(window.winId())});
     ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }, 5s));
     x11test::xdotool({"key", "ctrl+w"});
-    EXPECT_TRUE(pumpUntil([&] { return presentation.mode.get() == PresentationMode::stage && stage->isVisible(); }, 5s));
+    EXPECT_TRUE(pumpUntil([&] { return stageModel.mode.get() == PresentationMode::stage && stage->isVisible(); }, 5s));
 }
 
 }  // namespace

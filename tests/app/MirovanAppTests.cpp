@@ -4,14 +4,14 @@
 
 #include <QApplication>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "app/AppFixtures.h"
-#include "app/ApplicationEvents.h"
-#include "app/CrashReporter.h"
+#include "services/ApplicationEvents.h"
+#include "services/CrashReporter.h"
 #include "editor/window/EditorWindow.h"
 #include "library/LibraryView.h"
 #include "platform/core/ManualExecutor.h"
-#include "presenting/SettingsView.h"
+#include "app/SettingsView.h"
 #include "app/agent/AgentsToolbarButton.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
@@ -96,7 +96,7 @@ TEST_F(MirovanAppTests, WindowContentsAreMadeOnTheServicesOfTheModel) {
     const auto* library = childOfType<LibraryView>(app->window("library"));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(&library->library, &model.library());
-    EXPECT_EQ(&library->recorder, &model.presentation().recorder());
+    EXPECT_EQ(&library->recorder, &model.stage().recorder());
     EXPECT_EQ(&library->importFlow, &model.videoImport());
     library->onOpen("/p/from-library.mirovan");
     EXPECT_NE(app->editorWindow("/p/from-library.mirovan"), nullptr);

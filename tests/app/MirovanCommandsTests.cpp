@@ -17,16 +17,16 @@ namespace {
 class MirovanCommandsTests : public ::testing::Test, protected apptest::CommandsFixture {};
 
 TEST_F(MirovanCommandsTests, TitlesAndEnablingFollowThePresentingState) {
-    PresentationController& presentation = model.presentation();
+    StageModel& stage = model.stage();
     EXPECT_NE(commands.action("Hide Phone"), nullptr);
     EXPECT_FALSE(commands.action("Pause Recording")->isEnabled());
     EXPECT_FALSE(commands.action("Hide Controls")->isEnabled());
 
     commands.action("Hide Phone")->trigger();
-    EXPECT_FALSE(presentation.isPhonePresent.get());
+    EXPECT_FALSE(stage.isPhonePresent.get());
     EXPECT_NE(commands.action("Show Phone"), nullptr);
 
-    presentation.mode = PresentationMode::floating;
+    stage.mode = PresentationMode::floating;
     EXPECT_FALSE(commands.action("Show Phone")->isEnabled());
     EXPECT_FALSE(commands.action("Hide Inspector")->isEnabled());
     EXPECT_TRUE(commands.action("Hide Controls")->isEnabled());
@@ -51,7 +51,7 @@ TEST_F(MirovanCommandsTests, PhoneSizeSpeakerNotesAndPhoneSetupGoWhereTheyBelong
     EXPECT_EQ(scenes.windows, (std::vector<std::string>{"phone-setup"}));
     // No phone streams, so typing stays off.
     commands.action("Type on Phone")->trigger();
-    EXPECT_FALSE(model.presentation().isTypingOnPhone.get());
+    EXPECT_FALSE(model.stage().isTypingOnPhone.get());
 }
 
 TEST_F(MirovanCommandsTests, FrameRateWelcomeAndAgentAccessItemsKeepTheirState) {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/AppTestSupport.h"
-#include "app/CrashReporter.h"
+#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "device/android/ScrcpySession.h"
 #include "fakes/FakeADBDevice.h"
@@ -22,7 +22,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan::apptest {
 

@@ -15,7 +15,7 @@
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "app/InstalledMaskAnalysis.h"
 #include "editor/inspector/MaskPickingInspector.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/model/EditorModel.h"
 #include "editor/preview/EditorPreview.h"
 #include "editor/window/EditorView.h"
@@ -23,7 +23,7 @@
 #include "fakes/FakeSmartMaskSetup.h"
 #include "media/MediaTestSupport.h"
 #include "media/PictureDetail.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

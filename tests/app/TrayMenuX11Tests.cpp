@@ -2,7 +2,7 @@
 
 #include <QScreen>
 
-#include "app/ApplicationEvents.h"
+#include "services/ApplicationEvents.h"
 #include "app/FakeTrayPanel.h"
 #include "app/ProgramWithPhone.h"
 #include "media/MediaTestSupport.h"
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return recorder().state().kind == RecorderKind::recording; }));
         pumpUntil([] { return false; }, 1s);
     }
-    StageRecorder& recorder() { return app->model().presentation().recorder(); }
+    StageRecorder& recorder() { return app->model().stage().recorder(); }
 
     std::vector<std::filesystem::path> bundles() const {
         std::vector<std::filesystem::path> found;
@@ -98,6 +98,7 @@ TEST_F(TrayMenuX11Test, PresentInAWindowGoesFullScreenOnTheOtherMonitorWithThePi
     if (QGuiApplication::screens().size() < 2)
         GTEST_SKIP() << "needs two monitors (run under tests/presenting/two-monitor-desktop.sh)";
     ASSERT_NO_FATAL_FAILURE(launchThenStartThePanel());
+    StageModel& stageModel = app->model().stage();
     PresentationController& presentation = app->model().presentation();
     QWidget* stage = app->window("stage");
     ASSERT_NE(stage, nullptr);
@@ -107,7 +108,7 @@ TEST_F(TrayMenuX11Test, PresentInAWindowGoesFullScreenOnTheOtherMonitorWithThePi
     ASSERT_TRUE(pumpUntil([&] { return stage->isVisible() && stage->screen() == stageScreen; }));
 
     ASSERT_TRUE(panel->click("Present in a Window"));
-    ASSERT_TRUE(pumpUntil([&] { return presentation.isPresentingInWindow.get(); }));
+    ASSERT_TRUE(pumpUntil([&] { return stageModel.isPresentingInWindow.get(); }));
     PresentationWindow* window = presentation.presentationWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(pumpUntil([&] { return window->isFullScreen() && window->geometry() == otherScreen->geometry(); }, 10s))
@@ -124,7 +125,7 @@ TEST_F(TrayMenuX11Test, PresentInAWindowGoesFullScreenOnTheOtherMonitorWithThePi
 
     // The entry reads "Stop Presenting" now, and brings the stage back.
     ASSERT_TRUE(panel->click("Stop Presenting"));
-    ASSERT_TRUE(pumpUntil([&] { return !presentation.isPresentingInWindow.get(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !stageModel.isPresentingInWindow.get(); }));
     EXPECT_EQ(presentation.presentationWindow(), nullptr);
     EXPECT_EQ(presentation.presenterPill(), nullptr);
     EXPECT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));

@@ -11,7 +11,8 @@ namespace {
 
 // One script for every tool, dispatched on the name it was called by. State lives in
 // files below $STATE; a tool that fails writes to standard error and exits non-zero.
-constexpr const char* toolScript = R"SCRIPT(
+constexpr const char* toolScript = R"SCRIPT(#!/usr/bin/mksh
+
 s=$STATE
 mkdir -p "$s/apps"
 tool=${0##*/}
@@ -122,7 +123,7 @@ FakePhoneShell::FakePhoneShell() {
         throw std::runtime_error("cannot make the fake phone's folder");
     m_root = pattern;
     const auto tool = m_root / "bin" / "tool";
-    writeFile(tool, std::string("#!/usr/bin/mksh\n") + toolScript);
+    writeFile(tool, toolScript);
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
     for (const char* name : toolNames)
         std::filesystem::create_symlink("tool", m_root / "bin" / name);

@@ -6,7 +6,7 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "library/OpenProjectPanel.h"
 #include "platform/TemporaryFolder.h"
 

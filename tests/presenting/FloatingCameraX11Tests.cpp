@@ -8,10 +8,12 @@
 
 #include "fakes/SolidFrame.h"
 #include "media/recording/RecordingFakes.h"
+#include "presenting/FloatingCameraController.h"
 #include "presenting/FloatingCameraGeometry.h"
+#include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
 #include "stage/window/StageCameraPopover.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -49,8 +51,8 @@ protected:
         });
     }
 
-    PresentationController::Services withCamera() {
-        PresentationController::Services services = this->services(cameras);
+    StageModel::Services withCamera() {
+        StageModel::Services services = this->services(cameras);
         services.settings = &settings;
         return services;
     }
@@ -65,7 +67,7 @@ protected:
     }
 
     FloatingCameraController& floatShown() {
-        presentation.floatPhone();
+        stage.floatPhone();
         FloatingCameraController* camera = presentation.floatingCamera();
         EXPECT_NE(camera, nullptr);
         EXPECT_TRUE(settle([&] { return camera->panel().isVisible() && camera->panel().windowHandle()->isExposed(); }));
@@ -77,7 +79,8 @@ protected:
     }
 
     test::FakeCaptureDevices cameras;
-    PresentationController presentation{withCamera()};
+    StageModel stage{withCamera()};
+    PresentationController presentation{stage};
     Below below;
 };
 
@@ -123,7 +126,7 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     appearance.update([](Appearance& look) { look.webcam.shape = WebcamShape::bubble; });
     EXPECT_TRUE(settle([&] { return camera.view().isAnimating(); }));
 
-    presentation.stopFloating();
+    stage.stopFloating();
     EXPECT_EQ(presentation.floatingCamera(), nullptr);
     EXPECT_FALSE(cameras.sendFrame(test::solidFrame(255, 0, 0), 0));
 }
@@ -161,7 +164,7 @@ TEST_F(FloatingCameraX11Test, ADragMovesThePanelAClickOpensTheSettingsBesideItAn
     }));
 
     const QRect moved = panel.geometry();
-    presentation.stopFloating();
+    stage.stopFloating();
     EXPECT_EQ(floating::parseCameraPanel(settings.stringValue(FloatingCameraController::kFrameKey)),
               (Rect{{double(moved.x()), double(moved.y())}, {296, 296}}));
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });

@@ -11,8 +11,9 @@
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingSurface.h"
 #include "presenting/PhoneWindow.h"
+#include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -62,13 +63,14 @@ protected:
 
     double storedLength() const { return appearance.value().floatingScreenLength.value_or(0); }
 
-    PresentationController presentation{services()};
+    StageModel stage{services()};
+    PresentationController presentation{stage};
     PressCounter below;
 };
 
 TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughItsMargin) {
-    presentation.floatPhone();
-    ASSERT_EQ(presentation.mode.get(), PresentationMode::floating);
+    stage.floatPhone();
+    ASSERT_EQ(stage.mode.get(), PresentationMode::floating);
     FloatingWindowController& floating = *presentation.floatingController();
     PhoneWindow& window = floating.window();
     ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
@@ -141,7 +143,7 @@ TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughI
 }
 
 TEST_F(FloatingPhoneX11Test, TheMenuNamesTheControlsStateAndCtrlWEndsFloating) {
-    presentation.floatPhone();
+    stage.floatPhone();
     PhoneWindow& window = presentation.floatingController()->window();
     ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
     const QRectF canvas = QRectF(window.geometry())
@@ -160,7 +162,7 @@ TEST_F(FloatingPhoneX11Test, TheMenuNamesTheControlsStateAndCtrlWEndsFloating) {
     EXPECT_EQ(titles, (QStringList{"Stop Presenting", "Always on Top", "Hide Controls", "Quit Mirovan"}));
     menu->close();
     ASSERT_TRUE(pumpUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
-    EXPECT_EQ(presentation.mode.get(), PresentationMode::floating);
+    EXPECT_EQ(stage.mode.get(), PresentationMode::floating);
 
     window.activateWindow();
     if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))
@@ -168,9 +170,9 @@ TEST_F(FloatingPhoneX11Test, TheMenuNamesTheControlsStateAndCtrlWEndsFloating) {
     ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }));
     xdotool({"key", "ctrl+shift+w"});
     pumpUntil([] { return false; }, 200ms);
-    EXPECT_EQ(presentation.mode.get(), PresentationMode::floating);
+    EXPECT_EQ(stage.mode.get(), PresentationMode::floating);
     xdotool({"key", "ctrl+w"});
-    EXPECT_TRUE(pumpUntil([&] { return presentation.mode.get() == PresentationMode::stage; }));
+    EXPECT_TRUE(pumpUntil([&] { return stage.mode.get() == PresentationMode::stage; }));
     EXPECT_EQ(presentation.floatingController(), nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
 
 namespace mirovan {
@@ -31,10 +32,12 @@ protected:
         return nullptr;
     }
 
-    PresentationController presentation{services()};
+    StageModel stage{services()};
+    // Answers the presenting operations the buttons start.
+    PresentationController presentation{stage};
     int projectsOpened = 0;
     int quits = 0;
-    MenuBarMenu menu{presentation, device, {[this] { ++projectsOpened; }, [this] { ++quits; }}};
+    MenuBarMenu menu{stage, device, {[this] { ++projectsOpened; }, [this] { ++quits; }}};
 };
 
 TEST_F(MenuBarMenuTests, TellsThePhonesStateAndOffersRetryOnlyAfterAFailure) {
@@ -61,21 +64,21 @@ TEST_F(MenuBarMenuTests, ListsPresentingRecordingProjectsAndQuitInOrder) {
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(entry("Quit Mirovan")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    presentation.mode = PresentationMode::floating;  // a recording cannot start while floating
-    presentation.areFloatingControlsVisible = true;
+    stage.mode = PresentationMode::floating;  // a recording cannot start while floating
+    stage.areFloatingControlsVisible = true;
     const auto floating = entries();
     EXPECT_NE(std::find(floating.begin(), floating.end(), "Hide Controls"), floating.end());
     EXPECT_NE(std::find(floating.begin(), floating.end(), "[Record]"), floating.end());
 }
 
 TEST_F(MenuBarMenuTests, TheActiveWayToPresentReadsStopPresentingAndTheOthersWait) {
-    presentation.presentInWindow();
+    stage.presentInWindow();
     const auto shown = entries();
     EXPECT_EQ(shown[2], "Stop Presenting");
     EXPECT_EQ(shown[3], "[Full Screen]");
     EXPECT_EQ(shown[4], "[Float Phone]");
     entry("Stop Presenting")->trigger();
-    EXPECT_FALSE(presentation.isPresentingInWindow.get());
+    EXPECT_FALSE(stage.isPresentingInWindow.get());
 }
 
 }  // namespace

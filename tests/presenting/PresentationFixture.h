@@ -6,7 +6,7 @@
 
 namespace mirovan::presentingtest {
 
-// A presentation controller's parts as a test fixture.
+// The stage model's parts as a test fixture for the windows that show it.
 class PresentationFixture : public ::testing::Test, public PresentationParts {};
 
 }  // namespace mirovan::presentingtest

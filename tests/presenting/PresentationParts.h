@@ -1,56 +1,17 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "app/AnalyticsService.h"
-#include "app/AppTestSupport.h"
-#include "app/LivePhoneFeed.h"
-#include "app/WallpaperProvider.h"
-#include "device/viewer/DeviceViewerModel.h"
-#include "media/recording/QtCaptureDevices.h"
-#include "media/scene/AmbientBackground.h"
-#include "media/scene/DeviceFrameService.h"
-#include "media/scene/SkinMaskStore.h"
-#include "model/look/AppearanceSettings.h"
-#include "platform/core/InMemorySettingsStore.h"
-#include "platform/core/ManualExecutor.h"
-#include "presenting/PresentationController.h"
+#include "fakes/TestApplication.h"
+#include "stage/model/StageParts.h"
 
 namespace mirovan::presentingtest {
 
-// What a presentation controller stands on, for tests and benchmarks: a device viewer
-// without adb and a look that is not saved.
-struct PresentationParts {
-    PresentationController::Services services() { return services(captureDevices); }
-    PresentationController::Services services(CaptureDevices& cameras) {
-        return {device, appearance, wallpaper, frames, ambient, executor,
-                TimedDisplayLink::factory(executor, [] { return 60.0; }), phone, cameras,
-                [this](std::string_view event, const RecordingEventProperties& properties) {
-                    std::string text(event);
-                    for (const auto& [key, value] : properties)
-                        if (const auto* string = std::get_if<std::string>(&value))
-                            text += " " + key + "=" + *string;
-                    events.push_back(text);
-                },
-                [this](const ExportSummary& summary) { exports.push_back(summary); },
-                {executor, executor, {}, {}, {}, {}}};
-    }
-
-    // Widgets need the application before any member is made.
+// Made before the stage's parts, so that the one application object is one for widgets.
+struct WidgetApplication {
     bool applicationMade = (apptest::ensureApplication(), true);
-    ManualExecutor executor;
-    InMemorySettingsStore settings;
-    AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
-    AppearanceSettings appearance{Appearance{}, [](const Appearance&) {}};
-    WallpaperProvider wallpaper{{executor, executor}};
-    DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
-    AmbientBackground ambient{device.frameHub(), executor};
-    LivePhoneFeed phone{false, [] { return PhoneFacts{}; }};
-    QtCaptureDevices captureDevices;
-    std::vector<ExportSummary> exports;
-    std::vector<std::string> events;
 };
+
+// What the windows that show the stage stand on, for tests and benchmarks: the stage
+// model's parts under a widget application.
+struct PresentationParts : WidgetApplication, stagetest::StageParts {};
 
 }  // namespace mirovan::presentingtest

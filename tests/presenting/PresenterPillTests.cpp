@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
 #include "presenting/PresenterLiveDot.h"
 
@@ -26,7 +27,8 @@ protected:
         return entries;
     }
 
-    PresentationController presentation{services()};
+    StageModel stage{services()};
+    PresentationController presentation{stage};
 };
 
 TEST(PresenterPillTime, CountsMinutesPastAnHourAndNeverBelowZero) {
@@ -69,7 +71,7 @@ TEST(PresenterLiveDotPulse, StepsThroughEachVisibleChangeOnceAPulse) {
 }
 
 TEST_F(PresenterPillTests, TheDotPulsesOnlyWhileThePillShows) {
-    PresenterPill pill(presentation, appearance, {});
+    PresenterPill pill(stage, appearance, {});
     EXPECT_FALSE(pill.liveDot().isPulsing());
     pill.showOn(nullptr);
     EXPECT_TRUE(pill.liveDot().isPulsing());
@@ -80,7 +82,7 @@ TEST_F(PresenterPillTests, TheDotPulsesOnlyWhileThePillShows) {
 }
 
 TEST_F(PresenterPillTests, ListsFilledShotSlotsByNumberAndMarksTheActiveOne) {
-    PresenterPill pill(presentation, appearance, {});
+    PresenterPill pill(stage, appearance, {});
     EXPECT_TRUE(shotEntries(pill).empty());
     EXPECT_FALSE(pill.shotsButton().isEnabled());
     EXPECT_EQ(pill.shotsButton().toolTip(), "Save shots in the inspector to recall them here");
@@ -92,18 +94,18 @@ TEST_F(PresenterPillTests, ListsFilledShotSlotsByNumberAndMarksTheActiveOne) {
     EXPECT_TRUE(pill.shotsButton().isEnabled());
     EXPECT_EQ(shotEntries(pill), (std::vector<std::string>{"Shot 2", "Shot 4"}));
     pill.shotsMenu().actions()[1]->trigger();
-    EXPECT_EQ(presentation.activeShot.get(), 4);
+    EXPECT_EQ(stage.activeShot.get(), 4);
     EXPECT_EQ(shotEntries(pill), (std::vector<std::string>{"Shot 2", "Shot 4 ✓"}));
 }
 
 TEST_F(PresenterPillTests, ThePhoneButtonFollowsThePhoneAndCollapsingLeavesTheDotAndTime) {
-    PresenterPill pill(presentation, appearance, {});
+    PresenterPill pill(stage, appearance, {});
     pill.showOn(nullptr);
     EXPECT_EQ(pill.phoneButton().toolTip(), "Hide Phone (Ctrl+Alt+H)");
-    presentation.perform(StageCommand::simple(StageCommand::Kind::hidePhone));
+    stage.perform(StageCommand::simple(StageCommand::Kind::hidePhone));
     EXPECT_EQ(pill.phoneButton().toolTip(), "Show Phone (Ctrl+Alt+H)");
     pill.phoneButton().click();
-    EXPECT_TRUE(presentation.isPhonePresent.get());
+    EXPECT_TRUE(stage.isPhonePresent.get());
 
     const QRect expanded = pill.geometry();
     pill.statusButton().click();
@@ -117,7 +119,7 @@ TEST_F(PresenterPillTests, ThePhoneButtonFollowsThePhoneAndCollapsingLeavesTheDo
 }
 
 TEST_F(PresenterPillTests, ComesWithThePresentationWindowAndItsStopEndsIt) {
-    presentation.presentInWindow();
+    stage.presentInWindow();
     PresenterPill* pill = presentation.presenterPill();
     ASSERT_NE(pill, nullptr);
     EXPECT_TRUE(pill->isVisible());
@@ -130,7 +132,7 @@ TEST_F(PresenterPillTests, ComesWithThePresentationWindowAndItsStopEndsIt) {
               "unless you share your entire screen.");
 
     pill->stopButton().click();
-    EXPECT_FALSE(presentation.isPresentingInWindow.get());
+    EXPECT_FALSE(stage.isPresentingInWindow.get());
     EXPECT_EQ(presentation.presenterPill(), nullptr);
 }
 

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 
-#include "app/AppTestSupport.h"
-#include "app/ApplicationEvents.h"
+#include "fakes/TestApplication.h"
+#include "services/ApplicationEvents.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "presenting/EscapeKeyMonitor.h"
 #include "presenting/PhoneTypingMonitor.h"
 #include "presenting/ScrollZoomMonitor.h"

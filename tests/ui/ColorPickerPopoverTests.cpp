@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "ui/ColorPickerPopover.h"
 
 namespace mirovan {

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "ui/FlowLayout.h"
 #include "ui/GlassControlBar.h"
 #include "ui/GlyphImages.h"

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-#include "app/AppTestSupport.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "fakes/TestApplication.h"
+#include "ui/SegmentedPicker.h"
 #include "ui/WebcamPickers.h"
 
 namespace mirovan {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "welcome/art/ConcentricRings.h"
 #include "welcome/art/DevicePixels.h"
 #include "welcome/art/SmoothScaling.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "welcome/HelloBackdropPicture.h"
 #include "welcome/WelcomeArtView.h"
 #include "welcome/art/DevicePixels.h"

@@ -5,12 +5,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "platform/core/ManualExecutor.h"
 #include "welcome/WelcomeArtView.h"
-#include "welcome/WelcomeChoiceCard.h"
-#include "welcome/WelcomeKeyboardPlayground.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeChoiceCard.h"
+#include "welcome/art/WelcomeKeyboardPlayground.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/WelcomeStartArt.h"
 
 namespace mirovan {

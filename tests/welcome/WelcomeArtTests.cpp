@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "platform/core/ManualExecutor.h"
 #include "welcome/WelcomeArtView.h"
-#include "welcome/WelcomeKeyCap.h"
-#include "welcome/WelcomeKeyboardPlayground.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeKeyCap.h"
+#include "welcome/art/WelcomeKeyboardPlayground.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/DriftingScreen.h"
 #include "welcome/art/MirovanAppIcon.h"
 #include "welcome/art/WelcomeHelloArt.h"

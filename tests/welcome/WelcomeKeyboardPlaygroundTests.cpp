@@ -1,4 +1,4 @@
-#include "welcome/WelcomeKeyboardPlayground.h"
+#include "welcome/art/WelcomeKeyboardPlayground.h"
 
 #include <gtest/gtest.h>
 

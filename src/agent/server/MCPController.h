@@ -38,7 +38,7 @@ public:
         uint16_t port = defaultPort;
         MCPHTTPServer::Limits limits = {};
         // After each successful start (the text reader warms up); must return at once.
-        std::function<void()> onServerStarted;
+        std::function<void()> onServerStarted{};
     };
 
     explicit MCPController(Environment environment);

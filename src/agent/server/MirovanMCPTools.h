@@ -10,8 +10,8 @@
 
 #include "agent/protocol/MCPServerCore.h"
 #include "agent/server/AgentUsage.h"
-#include "agent/tools/phone/FrameSignature.h"
-#include "agent/tools/phone/TakeStep.h"
+#include "agent/server/FrameSignature.h"
+#include "agent/server/TakeStep.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SerialGate.h"
 #include "platform/core/Task.h"

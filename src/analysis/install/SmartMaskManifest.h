@@ -60,7 +60,7 @@ inline constexpr std::int64_t kSmartMaskMaxInstallBytes = std::int64_t{64} << 30
 // Where the model server lives and which certificate authorities vouch for it.
 struct SmartMaskServer {
     std::string baseAddress;  // the setting; empty when the user has none
-    std::string certificateAuthorityFile;  // tests' own authority; empty: the system's
+    std::string certificateAuthorityFile{};  // tests' own authority; empty: the system's
 
     // "edgetam/v1/manifest.json" under the base address; empty when the base address
     // is unset or not an https address.

@@ -22,7 +22,7 @@ struct SmartMaskSetupPhase {
     Kind kind = Kind::idle;
     std::int64_t received = 0;  // while downloading
     std::int64_t total = 0;
-    std::optional<SmartMaskDownloadFailure> failure;  // when failed
+    std::optional<SmartMaskDownloadFailure> failure{};  // when failed
     friend bool operator==(const SmartMaskSetupPhase&, const SmartMaskSetupPhase&) = default;
 };
 

@@ -27,7 +27,7 @@ struct AnalysisFrame {
 // most `maxHeight` pixels high (1024 without one), the width rounded up to whole pixels.
 struct AnalysisFrameSize {
     bool native = false;
-    std::optional<double> maxHeight;
+    std::optional<double> maxHeight{};
 };
 
 // Every frame of [start, end] (within half a millisecond), or with `latestOnly` the one

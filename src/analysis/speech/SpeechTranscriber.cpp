@@ -28,7 +28,9 @@ struct ResamplerDeleter {
 // piece handed on as it is made.
 template <class Sink>
 void resampleForSpeech(std::span<const float> mono, int rate, const std::stop_token& stop, Sink&& sink) {
-    AVChannelLayout layout = AV_CHANNEL_LAYOUT_MONO;
+    // AV_CHANNEL_LAYOUT_MONO written out: in a template GCC warns that the macro leaves out `opaque`.
+    AVChannelLayout layout{
+        .order = AV_CHANNEL_ORDER_NATIVE, .nb_channels = 1, .u = {.mask = AV_CH_LAYOUT_MONO}, .opaque = nullptr};
     SwrContext* raw = nullptr;
     if (swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_S16, PocketSphinxRecognizer::kSampleRate, &layout,
                             AV_SAMPLE_FMT_FLT, rate, 0, nullptr) < 0)

@@ -5,7 +5,7 @@
 #include "app/agent/PhoneLayoutDump.h"
 #include "platform/qt/DesktopScreenLock.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 
 namespace mirovan {
 namespace {
@@ -71,7 +71,7 @@ PointerEvent::Kind pointerKind(TouchPhase phase) {
 
 }  // namespace
 
-PhoneToolsAppHost::PhoneToolsAppHost(DeviceViewerModel& device, PresentationController& presentation)
+PhoneToolsAppHost::PhoneToolsAppHost(DeviceViewerModel& device, StageModel& presentation)
     : m_device(device), m_presentation(presentation) {}
 
 void PhoneToolsAppHost::warmUpTextReading() {

@@ -6,7 +6,7 @@
 namespace mirovan {
 
 class DeviceViewerModel;
-class PresentationController;
+class StageModel;
 
 // The phone tools' host in the application: the device viewer for the phone, the stage's
 // presentation controller for the recorder and exporter. Text is read on workers of its
@@ -14,7 +14,7 @@ class PresentationController;
 // installed into.
 class PhoneToolsAppHost final : public PhoneToolsHost {
 public:
-    PhoneToolsAppHost(DeviceViewerModel& device, PresentationController& presentation);
+    PhoneToolsAppHost(DeviceViewerModel& device, StageModel& presentation);
 
     // Loads the reading engines of the text workers; returns at once.
     void warmUpTextReading();
@@ -55,7 +55,7 @@ public:
 
 private:
     DeviceViewerModel& m_device;
-    PresentationController& m_presentation;
+    StageModel& m_presentation;
     ThreadPool m_workers{2, "Mirovan.Agent"};
     static constexpr int kTextReaders = 2;
     ThreadPool m_textReaders{kTextReaders, "Mirovan.Text"};

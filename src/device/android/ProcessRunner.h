@@ -58,7 +58,7 @@ private:
 // The child is asked to end (SIGTERM, then SIGKILL after a grace period).
 struct ProcessLimits {
     std::stop_token stop;
-    std::optional<std::chrono::milliseconds> timeout;
+    std::optional<std::chrono::milliseconds> timeout{};
 };
 
 // Runs external tools as child processes from an argument list; never through a shell.

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "device/viewer/LatestFramePost.h"
 #include "platform/core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "device/android/ScrcpySession.h"
 #include "device/android/USBVendorProbe.h"
 #include "device/viewer/DeviceViewerModel.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LivePhoneFeed.h"
+#include "device/viewer/LivePhoneFeed.h"
 #include "device/apple/SimulatorDevice.h"
 #include "device/android/ADBClient.h"
 #include "device/android/ScrcpyControlClient.h"
@@ -37,7 +37,7 @@
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "platform/core/ThreadPool.h"
-#include "stage/canvas/PointerEvent.h"
+#include "model/stage/PointerEvent.h"
 #include "video/VideoFrame.h"
 #include "video/VideoFrameHub.h"
 

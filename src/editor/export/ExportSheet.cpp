@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "editor/export/ExportPresets.h"
+#include "editor/model/ExportPresets.h"
 #include "editor/export/ExportStatusView.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "editor/export/CompressionChoices.h"
-#include "editor/export/ExportPresets.h"
+#include "editor/model/ExportPresets.h"
 #include "platform/core/MainExecutor.h"
 #include "ui/SymbolIcons.h"
 

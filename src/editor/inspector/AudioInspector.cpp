@@ -6,9 +6,9 @@
 #include <QSignalBlocker>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "platform/core/EnumCoding.h"

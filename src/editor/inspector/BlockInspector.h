@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 
 namespace mirovan {
 

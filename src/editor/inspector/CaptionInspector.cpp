@@ -7,7 +7,7 @@
 
 #include "editor/inspector/CaptionStyleSection.h"
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/model/EditorModel.h"

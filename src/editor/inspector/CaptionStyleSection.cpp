@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "editor/inspector/CaptionLookTile.h"
-#include "editor/inspector/InspectorStyle.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/InspectorStyle.h"
+#include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 
 namespace mirovan {

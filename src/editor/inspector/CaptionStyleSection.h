@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "editor/inspector/CaptionStyleSection.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "ui/SymbolIcons.h"

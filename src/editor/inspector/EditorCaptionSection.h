@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "platform/core/Uuid.h"
 
 class QCheckBox;

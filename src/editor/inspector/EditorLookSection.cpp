@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 
 namespace mirovan {

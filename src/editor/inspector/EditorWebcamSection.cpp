@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "editor/inspector/WebcamBubbleChange.h"
 #include "editor/model/EditorModel.h"
 #include "platform/core/EnumCoding.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "model/project/webcam/WebcamBubble.h"
 
 class QCheckBox;

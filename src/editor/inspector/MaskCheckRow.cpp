@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/model/MaskUpdate.h"
 #include "editor/model/ClockText.h"

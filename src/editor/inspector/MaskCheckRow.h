@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "platform/core/Uuid.h"
 
 class QLabel;

@@ -6,14 +6,14 @@
 #include <QSignalBlocker>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/MaskMotionSection.h"
 #include "editor/model/MaskUpdate.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/inspector/TimingSection.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/MaskCheckRow.h"
 #include "editor/inspector/MaskMotionModeRow.h"

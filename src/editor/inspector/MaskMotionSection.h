@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "editor/model/MaskTracking.h"
 #include "platform/core/Uuid.h"
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/MaskInspector.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/model/EditorModel.h"
 

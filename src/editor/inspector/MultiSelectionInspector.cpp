@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/model/EditorModel.h"
 

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/TimeField.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"
 

@@ -7,9 +7,9 @@
 #include <QSignalBlocker>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "editor/inspector/SmartMaskCardState.h"
 
 class QHBoxLayout;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/model/ClockText.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "model/project/edit/BlockClipboard.h"
 
 namespace mirovan {

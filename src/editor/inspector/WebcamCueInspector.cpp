@@ -4,9 +4,9 @@
 
 #include "editor/inspector/EditorWebcamSection.h"
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/TimelinePalette.h"

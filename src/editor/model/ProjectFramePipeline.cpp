@@ -1,7 +1,7 @@
 #include "editor/model/ProjectFramePipeline.h"
 
 #include "media/project/PlaybackWorker.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 
 namespace mirovan {
 

@@ -10,7 +10,7 @@
 
 #include "model/project/webcam/WebcamBubble.h"
 #include "platform/core/Geometry.h"
-#include "stage/window/WebcamBubbleGestures.h"
+#include "model/project/webcam/WebcamBubbleGestures.h"
 
 namespace mirovan {
 

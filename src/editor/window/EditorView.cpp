@@ -26,7 +26,7 @@
 #include "media/project/OpenEditors.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SettingsStore.h"
-#include "stage/window/CanvasAspectMenu.h"
+#include "ui/CanvasAspectMenu.h"
 #include "ui/PlainAlert.h"
 #include "ui/SymbolIcons.h"
 

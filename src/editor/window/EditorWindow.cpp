@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ProjectFramePipeline.h"
 #include "editor/model/QtAudioOutput.h"

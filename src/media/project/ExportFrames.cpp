@@ -5,7 +5,7 @@
 
 #include "media/project/WebcamFrames.h"
 #include "media/scene/LargeImage.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/RecordingError.h"
 
 namespace mirovan {

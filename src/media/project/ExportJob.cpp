@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "media/project/ExportFrames.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Task.h"
 #include "platform/core/ThreadNiceness.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 
 namespace mirovan {
 

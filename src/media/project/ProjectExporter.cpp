@@ -11,7 +11,7 @@
 #include "media/project/ExportJob.h"
 #include "media/project/MediaError.h"
 #include "media/project/VideoCompressor.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/RecordingError.h"
 #include "media/scene/RenderGeometry.h"
 #include "model/look/CanvasAspectTitle.h"

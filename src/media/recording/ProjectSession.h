@@ -40,7 +40,7 @@ struct RecordingServices {
     // edit's zoom suggestions; none: every tap's effect is unknown.
     using TapEffectsOf =
         std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
-    TapEffectsOf tapEffects;
+    TapEffectsOf tapEffects{};
 };
 
 // One recording in progress: its sink and writers, its microphone and camera, the log of

@@ -37,7 +37,7 @@ public:
         enum class Kind { idle, starting, countingDown, recording, paused, stopping };
         Kind kind = Kind::idle;
         int count = 0;        // countingDown: the number shown
-        Date since;           // recording: the elapsed time is now minus this
+        Date since{};         // recording: the elapsed time is now minus this
         double elapsed = 0;   // paused
         friend bool operator==(const State&, const State&) = default;
     };

@@ -7,7 +7,7 @@
 #include "media/scene/AmbientOverlay.h"
 #include "media/scene/PointerPose.h"
 #include "media/scene/RecordingScene.h"
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "media/scene/SceneFrame.h"
 #include "media/scene/SceneLayers.h"
 #include "media/scene/paint/BackgroundPainter.h"

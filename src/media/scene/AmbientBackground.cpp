@@ -20,9 +20,11 @@ double AmbientFrame::progress(double time) const {
     return std::clamp((time - shownAt) / fade, 0.0, 1.0);
 }
 
+// Appearance() rather than Appearance{}: GCC 12 wrongly warns that the aggregate form
+// may destroy an unset member.
 AmbientBackground::AmbientBackground(VideoFrameHub& frameHub, MainExecutor& executor)
-    : m_frameHub(frameHub), m_executor(executor), m_intensity(Appearance{}.ambientIntensity),
-      m_style(Appearance{}.ambientStyle), m_background(Appearance{}.ambientBase),
+    : m_frameHub(frameHub), m_executor(executor), m_intensity(Appearance().ambientIntensity),
+      m_style(Appearance().ambientStyle), m_background(Appearance().ambientBase),
       m_self(std::make_shared<AmbientBackground*>(this)) {}
 
 AmbientBackground::~AmbientBackground() {

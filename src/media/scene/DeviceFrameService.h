@@ -14,7 +14,7 @@
 
 #include <QImage>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "media/scene/SkinImageLoader.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/look/Appearance.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "model/look/Appearance.h"
 #include "platform/core/Geometry.h"
 

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "media/scene/SkinMasks.h"
+#include "media/scene/paint/SkinMasks.h"
 #include "model/look/DeviceSkin.h"
 
 namespace mirovan {

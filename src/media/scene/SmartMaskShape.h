@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "media/scene/MaskSchedule.h"
+#include "media/scene/paint/MaskSchedule.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/core/Geometry.h"
 

@@ -17,7 +17,7 @@ public:
         bool jumps = false;
         bool isPressed = false;
         bool isResting = false;
-        Point velocity;  // points per second
+        Point velocity{};  // points per second
         bool smoothsMotion = true;
     };
     struct Pose {

@@ -18,7 +18,7 @@
 #include "media/scene/paint/StageTransform.h"
 #include "media/scene/paint/VeiledPicture.h"
 #include "model/look/AppearanceSettings.h"
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "stage/canvas/BlurAnimator.h"
 #include "video/VideoFrameHub.h"
 
@@ -78,7 +78,7 @@ bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; 
 
 }  // namespace
 
-StageCanvas::StageCanvas(PresentationController& presentation, MainExecutor& executor, Executor& background,
+StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Executor& background,
                          StagePhone phone, bool isOutput, QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
       m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "media/scene/SceneCompositor.h"
 #include "media/scene/SceneLayers.h"
 #include "media/scene/StageImage.h"
@@ -18,13 +18,13 @@
 #include "model/stage/PointerDotMotion.h"
 #include "model/stage/ScreenReveal.h"
 #include "model/stage/StageLayout.h"
-#include "stage/canvas/PointerEvent.h"
+#include "model/stage/PointerEvent.h"
 #include "stage/canvas/StagePhone.h"
 #include "video/VideoFrameHub.h"
 
 namespace mirovan {
 
-class PresentationController;
+class StageModel;
 
 // The stage: the background with its ambient light, the framed phone with its live
 // picture and the large pointer, seen through the live camera. Every layer is drawn by
@@ -35,7 +35,7 @@ class PresentationController;
 class StageCanvas : public QWidget {
 public:
     // `background` reads the look's background picture.
-    StageCanvas(PresentationController& presentation, MainExecutor& executor, Executor& background, StagePhone phone,
+    StageCanvas(StageModel& presentation, MainExecutor& executor, Executor& background, StagePhone phone,
                 bool isOutput, QWidget* parent = nullptr);
     ~StageCanvas() override;
 
@@ -120,7 +120,7 @@ private:
     void composeTurningPhone(const SceneFrame& frame, const RecordingScene& scene, const PhoneTurnSequence::Pose& pose);
     RGBAColor pointerColor(Point layerPoint) const;
 
-    PresentationController& m_presentation;
+    StageModel& m_presentation;
     MainExecutor& m_executor;
     StagePhone m_phone;
     const bool m_isOutput;

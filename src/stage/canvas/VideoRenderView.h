@@ -9,7 +9,7 @@
 
 #include "device/android/ScrcpyControlClient.h"
 #include "stage/canvas/BlurAnimator.h"
-#include "stage/canvas/PointerEvent.h"
+#include "model/stage/PointerEvent.h"
 #include "video/VideoFrameHub.h"
 #include "model/phone/PointerGeometry.h"
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "model/phone/AndroidButton.h"
 #include "stage/inspector/DeviceButtonTile.h"
 

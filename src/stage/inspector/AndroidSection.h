@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"

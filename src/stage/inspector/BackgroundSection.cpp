@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editor/inspector/InspectorStyle.h"
-#include "editor/inspector/SegmentedPicker.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/InspectorStyle.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ValueSlider.h"
 #include "stage/inspector/ColorSwatchRow.h"
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/GradientTiles.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "stage/inspector/CuePresentation.h"
 #include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"

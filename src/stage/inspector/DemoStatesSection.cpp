@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "stage/inspector/SectionHost.h"
 
 namespace mirovan {

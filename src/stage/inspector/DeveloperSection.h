@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"

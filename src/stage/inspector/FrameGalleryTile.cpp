@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {

@@ -7,7 +7,7 @@
 
 #include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "stage/inspector/FrameGalleryTile.h"
 #include "stage/inspector/FramePreviews.h"
 #include "ui/ChildrenOfType.h"

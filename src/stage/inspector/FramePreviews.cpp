@@ -5,7 +5,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "media/scene/paint/PhoneFramePainter.h"
 
 namespace mirovan {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "stage/inspector/SectionHost.h"
 
 namespace mirovan {

@@ -18,8 +18,8 @@
 
 #include <algorithm>
 
-#include "stage/inspector/LogcatListModel.h"
-#include "stage/inspector/LogcatModel.h"
+#include "device/viewer/LogcatListModel.h"
+#include "device/viewer/LogcatModel.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {

@@ -8,7 +8,7 @@
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/Signal.h"
-#include "stage/inspector/LogcatSource.h"
+#include "device/viewer/LogcatSource.h"
 
 class QButtonGroup;
 class QLabel;

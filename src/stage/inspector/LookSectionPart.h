@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/Signal.h"
 

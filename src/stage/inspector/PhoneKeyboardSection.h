@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "platform/core/Signal.h"
 
 class QCheckBox;

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/InspectorStyle.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/InspectorStyle.h"
+#include "ui/ValueSlider.h"
 #include "stage/inspector/FramePickerPopover.h"
 #include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"

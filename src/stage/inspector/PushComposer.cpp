@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 namespace {

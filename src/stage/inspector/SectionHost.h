@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 
 class QToolButton;
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "editor/inspector/InspectorStyle.h"
+#include "ui/InspectorStyle.h"
 #include "stage/inspector/ShotsSection.h"
 #include "ui/SymbolIcons.h"
 

@@ -5,7 +5,7 @@
 
 #include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "model/phone/SimulatorCommands.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/SectionHost.h"

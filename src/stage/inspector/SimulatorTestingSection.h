@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "stage/inspector/DeveloperSection.h"

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "stage/inspector/SectionHost.h"
 
 namespace mirovan {

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
 #include "ui/SymbolIcons.h"

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "library/MediaTimeText.h"
+#include "library/model/MediaTimeText.h"
 #include "editor/export/ExportStatusView.h"
 #include "media/project/ProjectExporter.h"
 #include "media/project/RecordingThumbnail.h"

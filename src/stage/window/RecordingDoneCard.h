@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "editor/export/ExportPresets.h"
+#include "editor/model/ExportPresets.h"
 #include "media/project/ProjectExporter.h"
 #include "media/recording/RecordingSettings.h"
 #include "platform/core/MainExecutor.h"

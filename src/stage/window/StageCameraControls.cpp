@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "model/look/AppearanceSettings.h"
 #include "ui/WebcamPickers.h"
 

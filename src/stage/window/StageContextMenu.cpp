@@ -3,13 +3,13 @@
 #include <QMenu>
 
 #include "device/viewer/DeviceViewerModel.h"
-#include "presenting/PresentTargetActions.h"
-#include "presenting/PresentationController.h"
+#include "stage/window/PresentTargetActions.h"
+#include "stage/model/StageModel.h"
 
 namespace mirovan {
 
 void StageContextMenu::fill(QMenu& menu) const {
-    PresentationController& presentation = this->presentation;
+    StageModel& presentation = this->presentation;
     const bool inspectorShown = presentation.isInspectorPresented.get();
     QObject::connect(menu.addAction(inspectorShown ? QStringLiteral("Hide Inspector") : QStringLiteral("Show Inspector")),
                      &QAction::triggered, &menu,

@@ -7,14 +7,14 @@ class QMenu;
 namespace mirovan {
 
 class DeviceViewerModel;
-class PresentationController;
+class StageModel;
 
 // The stage's right-click menu: the inspector, the ways of presenting, recording, the
 // projects window, speaker notes, resetting the phone's place and size, and retrying the
 // connection. Built anew at each opening, so its texts follow the inspector and the
 // recorder as they are then.
 struct StageContextMenu {
-    PresentationController& presentation;
+    StageModel& presentation;
     DeviceViewerModel& device;
     // Either may be empty: the entry then does nothing.
     std::function<void()> openLibrary;

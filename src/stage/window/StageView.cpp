@@ -16,18 +16,18 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/SceneOpener.h"
-#include "app/SceneRequests.h"
+#include "services/SceneOpener.h"
+#include "services/SceneRequests.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "library/VideoImportFlow.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/SettingsStore.h"
-#include "presenting/CaptureControls.h"
-#include "presenting/PresentationController.h"
+#include "stage/window/CaptureControls.h"
+#include "stage/model/StageModel.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
-#include "stage/window/CanvasAspectMenu.h"
+#include "ui/CanvasAspectMenu.h"
 #include "stage/window/DeviceStatusView.h"
 #include "stage/window/FrameRateLabel.h"
 #include "stage/window/RecordingDoneCard.h"
@@ -112,7 +112,7 @@ StageView::StageView(Services services, QWidget* parent)
     stage->setMinimumWidth(kMinimumStageWidth);
     auto* stageLayout = m_stageLayout = new QGridLayout(stage);
     stageLayout->setContentsMargins(0, 0, 0, 0);
-    m_canvas = new StageCanvas(m_services.presentation, m_services.executor, m_services.background,
+    m_canvas = new StageCanvas(m_services.stage, m_services.executor, m_services.background,
                                stagePhoneOf(m_services.device), false, stage);
     stageLayout->addWidget(m_canvas, 0, 0);
     // Over the phone's screen, under everything else that lies on the stage.
@@ -136,7 +136,7 @@ StageView::StageView(Services services, QWidget* parent)
     stageLayout->addWidget(m_installStatus, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     m_importProgress = toast("film", QStringLiteral("Importing recording\u2026"), stage);
     stageLayout->addWidget(m_importProgress, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-    m_countdown = new RecordingCountdown(m_services.presentation.recorder(), stage);
+    m_countdown = new RecordingCountdown(m_services.stage.recorder(), stage);
     stageLayout->addWidget(m_countdown, 0, 0, Qt::AlignCenter);
     m_wifiTip = toast("wifi", QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."), stage);
     stageLayout->addWidget(m_wifiTip, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -153,21 +153,21 @@ StageView::StageView(Services services, QWidget* parent)
                                 [this] { openCameraSettings(); },
                                 m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
                                 DeveloperSection::chooseAppFile,
-                                [&presentation = m_services.presentation](const StageCommand& command) {
+                                [&presentation = m_services.stage](const StageCommand& command) {
                                     presentation.perform(command);
                                 },
                                 [this] { return m_canvas->layout().normalizedPhoneRect(); },
-                                m_services.presentation.frames(),
-                                [&presentation = m_services.presentation] {
+                                m_services.stage.frames(),
+                                [&presentation = m_services.stage] {
                                     presentation.phoneSizing().restoreDefaultSize();
                                 },
                                 PhoneKeyboardSection::Typing{
-                                    m_services.presentation.isTypingOnPhone,
-                                    [&presentation = m_services.presentation] { presentation.toggleTyping(); }},
-                                m_services.presentation.activeShot},
+                                    m_services.stage.isTypingOnPhone,
+                                    [&presentation = m_services.stage] { presentation.toggleTyping(); }},
+                                m_services.stage.activeShot},
         this);
     body->addWidget(m_inspector);
-    m_inspector->setVisible(m_services.presentation.isInspectorPresented.get());
+    m_inspector->setVisible(m_services.stage.isInspectorPresented.get());
     layout->addLayout(body, 1);
 
     QAction* undo = m_undo.createUndoAction(this);
@@ -181,7 +181,7 @@ StageView::StageView(Services services, QWidget* parent)
 
     m_watches.push_back(m_services.appearance.observe([this](const Appearance& look) { lookChanged(look); }));
     m_watches.push_back(
-        m_services.presentation.stageCamera().displayed.observe([this](const auto&) {
+        m_services.stage.stageCamera().displayed.observe([this](const auto&) {
             placeWebcamBubble();
             placeScreenStatus();
         }));
@@ -193,15 +193,15 @@ StageView::StageView(Services services, QWidget* parent)
     }));
     m_watches.push_back(m_services.device.devices.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.device.pluggedBrand.subscribe([this](const auto&) { updateScreenStatus(); }));
-    m_watches.push_back(m_services.presentation.isCameraSettingsRequested.observe([this](bool requested) {
+    m_watches.push_back(m_services.stage.isCameraSettingsRequested.observe([this](bool requested) {
         if (!requested)
             return;
-        m_services.presentation.isCameraSettingsRequested = false;
+        m_services.stage.isCameraSettingsRequested = false;
         m_cameraSettingsOpening.cancel();
         m_cameraSettingsOpening =
             m_services.executor.postAfter(kCameraSettingsDelay, [this] { m_webcamBubble->showSettings(); });
     }));
-    m_watches.push_back(m_services.presentation.isInspectorPresented.observe(
+    m_watches.push_back(m_services.stage.isInspectorPresented.observe(
         [this](bool presented) { m_inspector->setVisible(presented); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
@@ -210,7 +210,7 @@ StageView::StageView(Services services, QWidget* parent)
         [this](const PointerEvent& touch) { m_canvas->handlePhoneTouch(touch); }));
     m_watches.push_back(m_services.device.otherFingers.subscribe(
         [this](const std::vector<Point>& fingers) { m_canvas->setOtherFingers(fingers); }));
-    StageRecorder& recorder = m_services.presentation.recorder();
+    StageRecorder& recorder = m_services.stage.recorder();
     m_watches.push_back(recorder.stateChanges().observe([this](const StageRecorder::State& state) {
         m_screenshotButton->setEnabled(state.kind == StageRecorder::State::Kind::idle);
     }));
@@ -236,7 +236,7 @@ StageView::~StageView() {
 }
 
 void StageView::openCameraSettings() {
-    m_services.presentation.isCameraSettingsRequested = true;
+    m_services.stage.isCameraSettingsRequested = true;
 }
 
 QWidget* StageView::makeToolbar() {
@@ -280,12 +280,12 @@ QWidget* StageView::makeToolbar() {
     screenshot->setAutoRaise(true);
     screenshot->setToolTip(QStringLiteral("Save a screenshot of the canvas to Pictures \u203A Mirovan"));
     connect(screenshot, &QToolButton::clicked, this, [this] {
-        m_services.presentation.perform(StageCommand::simple(StageCommand::Kind::saveStill));
+        m_services.stage.perform(StageCommand::simple(StageCommand::Kind::saveStill));
     });
-    screenshot->setEnabled(m_services.presentation.recorder().state().kind == StageRecorder::State::Kind::idle);
+    screenshot->setEnabled(m_services.stage.recorder().state().kind == StageRecorder::State::Kind::idle);
     m_screenshotButton = screenshot;
     row->addWidget(screenshot);
-    row->addWidget(new CaptureControls(m_services.presentation, m_services.settings, toolbar));
+    row->addWidget(new CaptureControls(m_services.stage, m_services.settings, toolbar));
     return toolbar;
 }
 
@@ -331,14 +331,14 @@ void StageView::placeScreenStatus() {
 void StageView::placeWebcamBubble() {
     const Rect& stage = m_canvas->layout().stage;
     m_webcamBubble->place(QRectF(stage.minX(), stage.minY(), stage.width(), stage.height()),
-                          m_services.presentation.stageCamera().displayed.get().zoom);
+                          m_services.stage.stageCamera().displayed.get().zoom);
 }
 
 void StageView::contextMenuEvent(QContextMenuEvent* event) {
     delete m_contextMenu.data();
     m_contextMenu = new QMenu(this);
     m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
-    StageContextMenu{m_services.presentation, m_services.device,
+    StageContextMenu{m_services.stage, m_services.device,
                      [&scenes = m_services.scenes] { scenes.openWindow("library"); }, m_services.toggleSpeakerNotes}
         .fill(*m_contextMenu);
     m_contextMenu->popup(event->globalPos());
@@ -369,7 +369,7 @@ void StageView::showWifiTipIfNeeded() {
     DeviceViewerModel& device = m_services.device;
     if (!device.state.get().isStreaming() || !device.activeConnection())
         return;
-    PresentationController& presentation = m_services.presentation;
+    StageModel& presentation = m_services.stage;
     if (!m_wifiHint.shouldShow(device.activeConnection()->device, presentation.isBusy(), presentation.mode.get() == PresentationMode::floating,
                                m_services.executor.now()))
         return;
@@ -422,7 +422,8 @@ void StageView::setDropTargeted(bool targeted) {
 
 void StageView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_services.presentation.attachStageWindow(window());
+    if (m_services.stageWindowShown)
+        m_services.stageWindowShown(window());
 }
 
 void StageView::dragEnterEvent(QDragEnterEvent* event) {
@@ -463,12 +464,12 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
         m_doneCardHolder = nullptr;
         m_doneCard = nullptr;
     }
-    if (clip && !m_services.presentation.isFullScreen.get()) {
-        StageRecorder& recorder = m_services.presentation.recorder();
+    if (clip && !m_services.stage.isFullScreen.get()) {
+        StageRecorder& recorder = m_services.stage.recorder();
         SceneRequests& requests = m_services.requests;
         SceneOpener& scenes = m_services.scenes;
         const std::filesystem::path project = clip->url;
-        PresentationController& presentation = m_services.presentation;
+        StageModel& presentation = m_services.stage;
         m_doneCard = new RecordingDoneCard(*clip, presentation.exporter(), presentation.exportSettings(),
                                            RecordingDoneCard::Actions{
                                                [&requests, project] { requests.openEditor(project); },
@@ -492,19 +493,19 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
 }
 
 void StageView::dismissDoneCard() {
-    ProjectExporter& exporter = m_services.presentation.exporter();
+    ProjectExporter& exporter = m_services.stage.exporter();
     using Kind = ProjectExporter::State::Kind;
     const Kind kind = exporter.state().kind;
     // A running export goes on; only a finished or failed one is put back to idle.
     if (kind != Kind::exporting && kind != Kind::compressing)
         exporter.setState(ProjectExporter::State::idle());
-    m_services.presentation.recorder().lastClip = std::nullopt;
+    m_services.stage.recorder().lastClip = std::nullopt;
 }
 
 void StageView::showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning) {
     if (!message)
         return;
-    StageRecorder& recorder = m_services.presentation.recorder();
+    StageRecorder& recorder = m_services.stage.recorder();
     openPlainAlert(this, title, *message, [&recorder, isWarning] {
         auto& field = isWarning ? recorder.warning : recorder.failure;
         if (field.get())

@@ -36,7 +36,7 @@ class ScreenStatusView;
 class DeviceStatusView;
 class DeviceViewerModel;
 class FrameRateLabel;
-class PresentationController;
+class StageModel;
 class RecordingCountdown;
 class RecordingDoneCard;
 class SceneOpener;
@@ -55,7 +55,7 @@ class VideoImportFlow;
 class StageView : public QWidget {
 public:
     struct Services {
-        PresentationController& presentation;
+        StageModel& stage;
         DeviceViewerModel& device;
         AppearanceSettings& appearance;
         SettingsStore& settings;
@@ -75,6 +75,8 @@ public:
         std::function<std::vector<CameraDevice>()> cameras = {};
         // Shows or hides the speaker notes (the context menu's "Speaker Notes").
         std::function<void()> toggleSpeakerNotes = {};
+        // Told the stage window once it is shown, for the windows that present the stage.
+        std::function<void(QWidget* window)> stageWindowShown = {};
     };
 
     static constexpr std::string_view welcomeSeenKey = "welcome.seen";

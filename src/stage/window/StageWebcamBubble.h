@@ -14,7 +14,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
-#include "stage/window/WebcamBubbleGestures.h"
+#include "model/project/webcam/WebcamBubbleGestures.h"
 #include "stage/window/WebcamPreview.h"
 
 namespace mirovan {

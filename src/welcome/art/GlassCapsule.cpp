@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {

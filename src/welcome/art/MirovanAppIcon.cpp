@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {

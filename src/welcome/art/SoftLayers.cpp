@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "media/scene/paint/GaussianBlur.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/DevicePixels.h"
 #include "welcome/art/SmoothScaling.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/DevicePixels.h"
 #include "welcome/art/MirovanAppIcon.h"
 #include "welcome/art/SoftLayers.h"

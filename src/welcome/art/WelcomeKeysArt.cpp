@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "welcome/WelcomeKeyCap.h"
-#include "welcome/WelcomeKeyboardPlayground.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeKeyCap.h"
+#include "welcome/art/WelcomeKeyboardPlayground.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/DriftingScreen.h"
 #include "welcome/art/PhoneShell.h"

@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/CameraAvatar.h"
 #include "welcome/art/DriftingScreen.h"

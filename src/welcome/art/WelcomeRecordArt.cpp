@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/CameraAvatar.h"
 #include "welcome/art/DriftingScreen.h"

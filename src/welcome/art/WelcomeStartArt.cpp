@@ -5,8 +5,8 @@
 #include <array>
 
 #include "ui/SymbolIcons.h"
-#include "welcome/WelcomeChoiceCard.h"
-#include "welcome/WelcomeTheme.h"
+#include "welcome/art/WelcomeChoiceCard.h"
+#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/DriftingScreen.h"
 #include "welcome/art/PhoneShell.h"

@@ -110,8 +110,9 @@ TEST_F(InstallingSmartMaskSetupTest, InstallsWithProgressAndResumesACancelledDow
         if (phase.kind != Kind::downloading)
             continue;
         EXPECT_EQ(phase.total, 550'000);
-        if (phase.received > 0)  // each run starts again from 0
+        if (phase.received > 0) {  // each run starts again from 0
             EXPECT_GE(phase.received, shown);
+        }
         shown = phase.received;
     }
     EXPECT_EQ(shown, 550'000);

@@ -8,9 +8,7 @@
 namespace mirovan::testing {
 
 // A file made by make_contract_models.py.
-inline std::filesystem::path contractModel(const std::string& file) {
-    return std::filesystem::path(MIROVAN_CONTRACT_MODELS) / file;
-}
+std::filesystem::path contractModel(const std::string& file);
 
 // Lays out an installed models folder from the contract networks; each replacement puts
 // a contract file (a broken variant) under an installed name.

@@ -213,8 +213,9 @@ TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
         pictures.shown[2] = GrabbedFrame{picture(scene, 4 + c.secondMove, noise(4), 0.5f), 2};
         const std::vector<MaskKey> keys = search(pictures, {0, 1, 2});
         ASSERT_EQ(keys.size(), c.taken ? 3u : 2u) << c.secondMove;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_NEAR(keys[2].rect.minY(), scrolledBy(8).minY(), 1e-9);
+        }
     }
 }
 

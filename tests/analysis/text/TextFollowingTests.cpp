@@ -53,8 +53,9 @@ TEST_F(TextFollowingTest, ARowOfAScrollingListIsSeenInEveryFrameWhereItHasScroll
     int guesses = 0;
     for (std::size_t i = 0; i < sightings.size(); ++i) {
         const TextSighting& s = sightings[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(s.time, sightings[i - 1].time);
+        }
         ASSERT_TRUE(s.rect) << "not seen at " << s.time;
         guesses += s.isGuess;
         // The list moves 120 px a second; the look-alike rows are 4 rows (about 350 px) away.

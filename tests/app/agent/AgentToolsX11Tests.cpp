@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "app/AppTestSupport.h"
-#include "app/CrashReporter.h"
+#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "app/agent/AgentClientSupport.h"
 #include "editor/model/EditorModel.h"

@@ -339,12 +339,12 @@ protected:
     // The stage the recorder records: a laid-out canvas over the phone.
     void showStage() {
         canvas = std::make_unique<StageCanvas>(
-            app->presentation(), main, background,
+            app->stage(), main, background,
             stagePhoneOf(app->device()),
             false);
         canvas->resize(1000, 700);
         canvas->show();
-        ASSERT_TRUE(pumpUntil([&] { return app->presentation().recordingSource().scene().has_value(); }));
+        ASSERT_TRUE(pumpUntil([&] { return app->stage().recordingSource().scene().has_value(); }));
     }
 
     static inline H264TestStream stream;

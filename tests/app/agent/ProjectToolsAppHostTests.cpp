@@ -1,4 +1,4 @@
-#include "app/agent/ProjectToolsAppHost.h"
+#include "app/ProjectToolsAppHost.h"
 
 #include <set>
 
@@ -74,7 +74,7 @@ TEST_F(ProjectToolsAppHostTest, ALookChangeReachesTheOpenEditorAsOneUndoStepThro
 TEST_F(ProjectToolsAppHostTest, WithoutAPathTheToolsWorkOnTheRecordersLastRecording) {
     EXPECT_EQ(call("set_look", JSONValue::Object{{"shadow", 0.0}}).joinedText(),
               "No project. Record one or pass project_path.");
-    app.presentation().recorder().lastClip.set(RecordedClip{bundle.url(), 30});
+    app.stage().recorder().lastClip.set(RecordedClip{bundle.url(), 30});
     EXPECT_EQ(call("set_look", JSONValue::Object{{"shadow", 0.0}}).joinedText(), "Updated Demo: shadow 0.0.");
     EXPECT_EQ(ProjectBundle::readEdits(bundle.editsFile()).look.shadowIntensity, 0);
 }

@@ -161,8 +161,9 @@ TEST_F(Mirroring, PostsPointerAndKeysOnlyWhenTrusted) {
     m_capture.pressKey(18, 0x100000);
     ASSERT_EQ(m_platform.keys.size(), 6u);
     using Key = std::tuple<int32_t, uint16_t, bool, uint64_t, std::u16string>;
-    EXPECT_EQ(m_platform.keys[0], (Key{42, 0, true, 0, std::u16string(16, u'k')}));
-    EXPECT_EQ(m_platform.keys[1], (Key{42, 0, false, 0, std::u16string(16, u'k')}));
+    const std::u16string firstSixteen(16, u'k');
+    EXPECT_EQ(m_platform.keys[0], (Key{42, 0, true, 0, firstSixteen}));
+    EXPECT_EQ(m_platform.keys[1], (Key{42, 0, false, 0, firstSixteen}));
     EXPECT_EQ(std::get<4>(m_platform.keys[2]), std::u16string(4, u'k'));
     EXPECT_EQ(m_platform.keys[4], (Key{42, 18, true, 0x100000, {}}));
     m_platform.trusted = false;

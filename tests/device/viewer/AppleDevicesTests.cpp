@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "device/viewer/RecordingAnalytics.h"
 #include "device/apple/AppleDevicePlatform.h"
 #include "device/apple/FakeAppleDevices.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <unistd.h>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 #include "device/viewer/RecordingAnalytics.h"
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AnalyticsService.h"
+#include "services/AnalyticsService.h"
 
 namespace mirovan::testing {
 

@@ -1,4 +1,4 @@
-#include "editor/export/ExportPresets.h"
+#include "editor/model/ExportPresets.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "media/MediaTestSupport.h"
 #include "media/PictureDetail.h"
 #include "media/project/RecordedProject.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 
 namespace mirovan {
 namespace {

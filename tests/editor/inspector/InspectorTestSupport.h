@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
 #include "model/project/edit/SliceFixture.h"
 #include "platform/core/ManualExecutor.h"

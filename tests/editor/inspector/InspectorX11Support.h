@@ -21,9 +21,9 @@
 #include <set>
 
 #include "editor/inspector/EditorInspector.h"
-#include "editor/inspector/InspectorForm.h"
+#include "ui/InspectorForm.h"
 #include "editor/inspector/InspectorHeader.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/MaskEditingSupport.h"
 #include "editor/preview/EditorPreview.h"
@@ -33,7 +33,7 @@
 #include "fakes/FakeSmartMaskSetup.h"
 #include "media/project/ProjectBundle.h"
 #include "model/project/edit/SliceFixture.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan::inspectorx11 {
 

@@ -10,10 +10,10 @@
 #include "editor/inspector/MaskInspector.h"
 #include "editor/inspector/MaskMotionModeRow.h"
 #include "editor/inspector/MaskMotionSection.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/inspector/SmartMaskCardState.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/ValueSlider.h"
 #include "fakes/FakeSmartMaskSetup.h"
 
 namespace mirovan {

@@ -9,7 +9,7 @@
 #include "editor/inspector/MaskInspector.h"
 #include "editor/inspector/MaskMotionSection.h"
 #include "editor/inspector/MaskPickingInspector.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/model/MaskEditingSupport.h"
 #include "editor/timeline/TimelinePalette.h"

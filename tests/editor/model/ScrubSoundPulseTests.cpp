@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/AppTestSupport.h"
+#include "fakes/GuiTestApplication.h"
 #include "editor/model/QtAudioOutput.h"
 #include "fakes/PrivatePulseServer.h"
 
@@ -51,7 +51,7 @@ protected:
         // The program's one application object: a second one, deleted with the suite,
         // took the first's per-thread state down with it, leaving its font cache's timer
         // to fire on freed memory in a later test.
-        apptest::ensureApplication();
+        apptest::ensureGuiApplication();
     }
     static void TearDownTestSuite() { delete server; }
     void SetUp() override {

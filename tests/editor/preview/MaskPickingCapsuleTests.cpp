@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QToolButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "editor/model/MaskEditingSupport.h"
 #include "editor/preview/MaskPickingHint.h"
 #include "editor/preview/MaskPickingTools.h"

@@ -9,7 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/ClipTrack.h"

@@ -26,7 +26,7 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "fakes/PrivatePulseServer.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

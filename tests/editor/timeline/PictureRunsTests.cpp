@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 
 namespace mirovan {
 namespace {

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 
 namespace mirovan {
 namespace {

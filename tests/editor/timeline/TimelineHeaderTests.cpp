@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/EditorTimeline.h"
 #include "editor/timeline/TimelineSymbols.h"

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AnalyticsService.h"
-#include "app/AppTestSupport.h"
-#include "app/WallpaperProvider.h"
+#include "services/AnalyticsService.h"
+#include "fakes/TestApplication.h"
+#include "services/ServiceFakes.h"
+#include "services/WallpaperProvider.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/window/EditorWindow.h"
 #include "media/project/ExportSummary.h"

@@ -15,7 +15,7 @@
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

@@ -48,7 +48,9 @@ TEST(VideoImporterTest, ImportsAnMp4WithSoundAsANewBundle) {
     ManualExecutor main;
     ThreadPool background(1, "Import.Tests");
     DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
-    VideoImporter importer{frames, Appearance{}, background};
+    // Appearance() rather than Appearance{}: GCC 12 wrongly warns that the aggregate form
+    // may destroy an unset member.
+    VideoImporter importer{frames, Appearance(), background};
     std::optional<ProjectBundle> bundle;
     struct Run {
         static Task<void> import(VideoImporter* importer, ImportedVideo video, std::filesystem::path folder,

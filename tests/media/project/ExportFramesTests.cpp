@@ -6,7 +6,7 @@
 #include "media/project/ExportFrames.h"
 #include "media/project/FramePlanes.h"
 #include "media/project/RecordedProject.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 
 namespace mirovan {
 namespace {

@@ -3,7 +3,7 @@
 #include "media/MediaTestSupport.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/RecordedProject.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "platform/core/ManualExecutor.h"
 
 namespace mirovan {

@@ -15,7 +15,7 @@
 #include "media/project/ProjectExporter.h"
 #include "media/project/RecordedProject.h"
 #include "media/scene/DeviceFrameService.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/ThreadsLeft.h"
@@ -338,7 +338,9 @@ TEST_F(ProjectExporterTest, ARotatedRecordingImportsAndExportsUpright) {
     const ImportedVideo video = ImportedVideo::load(source);
     EXPECT_EQ(video.size, (Size{360, 640}));
 
-    VideoImporter importer{frames, Appearance{}, background};
+    // Appearance() rather than Appearance{}: GCC 12 wrongly warns that the aggregate form
+    // may destroy an unset member.
+    VideoImporter importer{frames, Appearance(), background};
     std::optional<ProjectBundle> bundle;
     struct Run {
         static Task<void> import(VideoImporter* importer, ImportedVideo video, std::filesystem::path folder,

@@ -62,10 +62,12 @@ TEST(AudioTrackWriterTests, KeepsTheFileOnTheRecordingClock) {
         EXPECT_EQ(written.info->frames, 1200 + c.silence + c.kept) << c.name;
         ASSERT_EQ(written.bytes.size(), static_cast<size_t>(written.info->frames * 4)) << c.name;
         EXPECT_EQ(written.bytes[1200 * 4 - 1], 1) << c.name;
-        if (c.silence > 0)
+        if (c.silence > 0) {
             EXPECT_EQ(written.bytes[(1200 + c.silence) * 4 - 1], 0) << c.name;
-        if (c.kept > 0)
+        }
+        if (c.kept > 0) {
             EXPECT_EQ(written.bytes.back(), 2) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "media/scene/MaskSchedule.h"
+#include "media/scene/paint/MaskSchedule.h"
 
 namespace mirovan {
 namespace {

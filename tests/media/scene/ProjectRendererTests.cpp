@@ -6,7 +6,7 @@
 
 #include "media/scene/GuiApplication.h"
 #include "media/scene/MotionOverlay.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/paint/CaptionPainter.h"
 
 namespace mirovan {

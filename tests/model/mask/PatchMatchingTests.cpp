@@ -101,8 +101,9 @@ TEST(PatchMatching, PatchesOfUnderTwoPixelsOrOutsideTheFrameScoreZero) {
     for (const Case& c : cases) {
         const float similarity = patchSimilarity(a, a, c.rect, c.rect);
         EXPECT_NEAR(similarity, c.score, 1e-4) << c.what;
-        if (c.score == 0)
+        if (c.score == 0) {
             EXPECT_EQ(similarity, 0) << c.what;
+        }
         const PatchMatch match = findPatchMatch(a, a, c.rect, 1.5);
         EXPECT_NEAR(match.score, c.score, 1e-4) << c.what;
         if (c.score == 0) {

@@ -112,8 +112,9 @@ TEST(SmartMaskFrameEdits, InterpolatingIntoRoomReservedInThePixelsKeepsEveryFram
         const uint8_t* const buffer = frames.pixels.data();
         const auto added = interpolatingFrames(std::move(frames), std::vector{2.6, 0.2, 1.9, 1.0, 2.6});
         ASSERT_EQ(added.frameCount(), expected.size());
-        if (reserved)
+        if (reserved) {
             EXPECT_EQ(added.pixels.data(), buffer) << "merged where the cells already were";
+        }
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(added.times[i], expected[i].time) << i;
             EXPECT_TRUE(std::ranges::equal(added.cellsOf(i), moving.cellsOf(expected[i].source))) << i;

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"

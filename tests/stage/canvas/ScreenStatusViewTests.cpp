@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "stage/canvas/ScreenStatusView.h"
 
 namespace mirovan {

@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "app/AppTestSupport.h"
-#include "app/LivePhoneFeed.h"
-#include "app/WallpaperProvider.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
+#include "device/viewer/LivePhoneFeed.h"
+#include "services/WallpaperProvider.h"
 #include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/recording/QtCaptureDevices.h"
@@ -16,7 +17,7 @@
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
-#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
 #include "stage/canvas/StageCanvas.h"
 #include "video/VideoFrameHub.h"
 
@@ -47,13 +48,13 @@ inline const std::filesystem::path& testSkinRoot() {
     return folder.path();
 }
 
-// A laid-out stage for `presentation` over a still phone picture in `hub`, shown and past
+// A laid-out stage for `stage` over a still phone picture in `hub`, shown and past
 // the reveal of its picture, so that a recording has something to record.
-inline std::unique_ptr<StageCanvas> recordableStage(PresentationController& presentation, ManualExecutor& executor,
+inline std::unique_ptr<StageCanvas> recordableStage(StageModel& stage, ManualExecutor& executor,
                                                     VideoFrameHub& hub) {
     hub.publish(quadrantFrame(), 0);
     auto canvas = std::make_unique<StageCanvas>(
-        presentation, executor, executor,
+        stage, executor, executor,
         StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; }, [] { return true; },
                    [](AndroidTouchAction, Point) {}, {}, {}, {}},
         false);
@@ -80,7 +81,7 @@ struct StageCanvasFixture {
 
     StageCanvas& makeCanvas(QSize size) {
         canvas = std::make_unique<StageCanvas>(
-            presentation, executor, executor,
+            stage, executor, executor,
             StagePhone{hub, [this] { return video; }, [this] { return rotation; }, [this] { return streaming; },
                        [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); },
                        [this](ScreenRotation shown) { return shown == ScreenRotation::natural ? portrait : nullptr; },
@@ -105,7 +106,7 @@ struct StageCanvasFixture {
     AmbientBackground ambient{hub, executor};
     LivePhoneFeed phoneFeed{false, [] { return PhoneFacts{}; }};
     QtCaptureDevices captureDevices;
-    PresentationController presentation{{device, appearance, wallpaper, frames, ambient, executor,
+    StageModel stage{{device, appearance, wallpaper, frames, ambient, executor,
                                          TimedDisplayLink::factory(executor, [] { return 60.0; }), phoneFeed,
                                          captureDevices, [](std::string_view, const RecordingEventProperties&) {},
                                          [](const ExportSummary&) {}, {executor, executor, {}, {}, {}, {}}}};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StageCanvasFixture.h"
-#include "app/TemporaryHome.h"
+#include "fakes/TemporaryHome.h"
 #include "media/project/ProjectContent.h"
 
 namespace mirovan {
@@ -17,10 +17,10 @@ struct StageCanvasRecordingTest : ::testing::Test, StageCanvasFixture {
         look.recordingCountdown = false;
         appearance.setValue(look);
     }
-    StageRecorder& recorder() { return presentation.recorder(); }
+    StageRecorder& recorder() { return stage.recorder(); }
     // Toggles recording and waits until the recorder settles.
     void toggle() {
-        presentation.toggleRecording();
+        stage.toggleRecording();
         ASSERT_TRUE(executor.runUntil([&] { return !recorder().isBusy(); }));
     }
 
@@ -48,12 +48,12 @@ TEST_F(StageCanvasRecordingTest, OnlyALaidOutCanvasGivesTheRecordingSomethingToR
 }
 
 TEST_F(StageCanvasRecordingTest, ARecordingStartedFromTheAppSamplesTheCanvasAndItsPointer) {
-    StageCanvas& stage = makeCanvas({1000, 700});
-    ASSERT_TRUE(presentation.recordingSource().scene());
+    StageCanvas& canvas = makeCanvas({1000, 700});
+    ASSERT_TRUE(stage.recordingSource().scene());
     // The mouse rests over the phone's middle, a quarter of the way down.
-    const Rect phone = presentation.recordingSource().scene()->phoneRect;
-    const Point origin = presentation.recordingSource().scene()->stageOrigin;
-    stage.handleHover(QPointF(origin.x + phone.midX(), origin.y + phone.minY() + phone.height() / 4));
+    const Rect phone = stage.recordingSource().scene()->phoneRect;
+    const Point origin = stage.recordingSource().scene()->stageOrigin;
+    canvas.handleHover(QPointF(origin.x + phone.midX(), origin.y + phone.minY() + phone.height() / 4));
     toggle();
     ASSERT_EQ(recorder().state().kind, Kind::recording)
         << (recorder().failure.get() ? recorder().failure.get()->message : "");

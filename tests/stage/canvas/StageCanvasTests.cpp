@@ -54,7 +54,7 @@ TEST_F(StageCanvasTest, ClicksOnThePictureBecomeTouchesInVideoPixelsAtZoomOneAnd
 
     // Zoomed 2× on the stage centre, the screen point 0.25 of the way from the centre
     // shows up twice as far out.
-    StageCameraController& camera = presentation.stageCamera();
+    StageCameraController& camera = stage.stageCamera();
     camera.setTarget(0.5, 0.5, 2);
     executor.advance(3s);
     ASSERT_EQ(camera.displayed.get().zoom, 2);
@@ -95,7 +95,7 @@ TEST_F(StageCanvasTest, ALostReleaseLiftsTheFingerAndEndsTheDrag) {
         ASSERT_EQ(touches.size(), 2u) << lost;
         EXPECT_EQ(touches[1].first, AndroidTouchAction::up);
         EXPECT_FALSE(canvas->pointer()->isPressed());
-        EXPECT_FALSE(presentation.stageCamera().isPressing);
+        EXPECT_FALSE(stage.stageCamera().isPressing);
     }
 
     send(QEvent::MouseButtonPress, {100, 100});
@@ -213,12 +213,12 @@ TEST_F(StageCanvasTest, AHiddenPhoneFliesOutAndAShownOneFliesBackOnTheEntranceSp
     const int restingTop = redTop();
     ASSERT_NEAR(restingTop, kScreenTop, 3);
 
-    presentation.isPhonePresent = false;
+    stage.isPhonePresent = false;
     EXPECT_EQ(colourAt(red), QColor(255, 0, 0));  // it leaves from where it was
     executor.advance(3s);
     EXPECT_EQ(colourAt(red), background);
 
-    presentation.isPhonePresent = true;
+    stage.isPhonePresent = true;
     EXPECT_EQ(redTop(), -1);  // below the stage
     const double response = 1.6 * cameraFeelResponse(look.cameraFeel);
     double elapsed = 0;
@@ -237,7 +237,7 @@ TEST_F(StageCanvasTest, AHiddenPhoneFliesOutAndAShownOneFliesBackOnTheEntranceSp
 
 TEST_F(StageCanvasTest, APinchEndingAlmostAtTheWholeStageSnapsBackToIt) {
     makeCanvas({1000, 700});
-    StageCameraController& camera = presentation.stageCamera();
+    StageCameraController& camera = stage.stageCamera();
     const auto pinchTo = [&](double grown) {
         for (auto [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::ZoomNativeGesture, grown},
                                    std::pair{Qt::EndNativeGesture, 0.0}}) {
@@ -288,7 +288,7 @@ TEST_F(StageCanvasTest, OtherFingersJoinThePointerOnTheInteractiveCanvasOnly) {
     EXPECT_NEAR(canvas->pointer()->fingers.get()[0].y, 0.5, 1e-6);
     EXPECT_FALSE(canvas->pointer()->isResting.get());
 
-    StageCanvas output(presentation, executor, executor,
+    StageCanvas output(stage, executor, executor,
                        StagePhone{hub,
                                   [this] { return video; },
                                   [this] { return rotation; },
@@ -453,9 +453,9 @@ TEST_F(StageCanvasTest, TheAutomaticFrameDrawsTheSkinOfThePhonesModelLikeTheReco
     EXPECT_EQ(skin->skin.id, "pixel_test");
     expectSamePictureAsOffline(*canvas, look, frame, {}, "the model's skin");
 
-    const auto scene = presentation.recordingSource().scene();
+    const auto scene = stage.recordingSource().scene();
     ASSERT_TRUE(scene);
-    const auto recorded = presentation.recordingSource().layers(*scene, 1);
+    const auto recorded = stage.recordingSource().layers(*scene, 1);
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->chromeKey.frameName, DeviceSkin::displayName("pixel_test"));
 }

@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "StageCanvasFixture.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(StageCanvasX11Test, RealClicksArriveAsTouchesAtTheExpectedVideoPixels) {
     EXPECT_NEAR(touches[0].second.x, 270, 1080 / 244.886);
     EXPECT_NEAR(touches[0].second.y, 1800, 2400 / 544.190);
 
-    StageCameraController& camera = presentation.stageCamera();
+    StageCameraController& camera = stage.stageCamera();
     camera.setTarget(0.5, 0.5, 2);
     executor.advance(3s);
     QCoreApplication::processEvents();
@@ -96,7 +96,7 @@ TEST_F(StageCanvasX11Test, AfterASmartZoomTheRealPointerSitsOnTheRiddenContentPo
     xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())});
     ASSERT_TRUE(pumpUntil([&] { return canvas->underMouse() && canvas->pointer()->point.get().has_value(); }));
 
-    StageCameraController& camera = presentation.stageCamera();
+    StageCameraController& camera = stage.stageCamera();
     camera.zoomTo(true, 2);
     ASSERT_TRUE(camera.ridingContent.get().has_value());
     const Point content = *camera.ridingContent.get();

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "stage/canvas/VideoRenderView.h"
 #include "stage/canvas/VideoSurface.h"
 

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QMouseEvent>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
@@ -17,7 +18,7 @@
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

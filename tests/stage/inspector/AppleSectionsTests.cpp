@@ -11,12 +11,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "device/apple/FakeAppleDevices.h"
 #include "device/apple/FakeApplePlatforms.h"
 #include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "editor/inspector/SegmentedPicker.h"
+#include "services/AnalyticsService.h"
+#include "ui/SegmentedPicker.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/TemporaryFolder.h"
@@ -31,7 +32,7 @@
 #include "stage/inspector/SimulatorSection.h"
 #include "stage/inspector/SimulatorTestingSection.h"
 #include "stage/inspector/StatusBarSection.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

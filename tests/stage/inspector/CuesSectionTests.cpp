@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/CuePresentation.h"
 #include "stage/inspector/CuesSection.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

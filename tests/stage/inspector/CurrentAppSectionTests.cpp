@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "fakes/ConnectedFakePhone.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

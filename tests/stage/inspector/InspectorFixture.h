@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/InMemorySettingsStore.h"

@@ -10,14 +10,14 @@
 #include <QToolButton>
 
 #include "stage/inspector/InspectorFixture.h"
-#include "editor/inspector/SegmentedPicker.h"
-#include "editor/inspector/ValueSlider.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ValueSlider.h"
 #include "model/look/AppearanceSettings.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/MediaTestSupport.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/GeneratedSkin.h"
-#include "presenting/StagePhoneSizer.h"
+#include "stage/model/StagePhoneSizer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
@@ -38,7 +38,7 @@
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/inspector/ZoomSection.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

@@ -7,14 +7,15 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
-#include "stage/inspector/LogcatLevel.h"
-#include "stage/inspector/LogcatModel.h"
+#include "device/viewer/LogcatLevel.h"
+#include "device/viewer/LogcatModel.h"
 #include "stage/inspector/LogcatView.h"
-#include "ui/X11TestInput.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {

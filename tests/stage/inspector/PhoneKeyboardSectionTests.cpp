@@ -9,14 +9,14 @@ namespace {
 using PhoneKeyboardSectionTest = presentingtest::PresentationFixture;
 
 TEST_F(PhoneKeyboardSectionTest, AFlipTheControllerRefusesLeavesTheSwitchOff) {
-    PresentationController presentation(services());
+    StageModel stage(services());
     PhoneKeyboardSection section(
-        PhoneKeyboardSection::Typing{presentation.isTypingOnPhone, [&] { presentation.toggleTyping(); }}, device);
+        PhoneKeyboardSection::Typing{stage.isTypingOnPhone, [&] { stage.toggleTyping(); }}, device);
     EXPECT_FALSE(section.typeOnPhone()->isEnabled());
     // The phone went away between drawing and the click.
     section.typeOnPhone()->setEnabled(true);
     section.typeOnPhone()->click();
-    EXPECT_FALSE(presentation.isTypingOnPhone.get());
+    EXPECT_FALSE(stage.isTypingOnPhone.get());
     EXPECT_FALSE(section.typeOnPhone()->isChecked());
     EXPECT_FALSE(section.typeOnPhone()->isEnabled());
 }

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "stage/inspector/ShotRow.h"
 #include "stage/inspector/ShotsSection.h"
 

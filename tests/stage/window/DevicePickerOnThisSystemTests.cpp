@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "app/AnalyticsService.h"
-#include "app/AppTestSupport.h"
+#include "services/AnalyticsService.h"
+#include "fakes/TestApplication.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
+#include "services/ServiceFakes.h"
 #include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ManualExecutor.h"
 #include "stage/window/DevicePickerPopover.h"
 #include "stage/window/DeviceOptionRow.h"
 

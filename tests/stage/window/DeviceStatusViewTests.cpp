@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "stage/window/DeviceStatusView.h"
 
 namespace mirovan {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "stage/window/FrameRateLabel.h"
 #include "video/VideoFrameHub.h"
 

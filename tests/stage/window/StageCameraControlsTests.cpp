@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/AppTestSupport.h"
-#include "editor/inspector/SegmentedPicker.h"
-#include "editor/inspector/ValueSlider.h"
+#include "fakes/TestApplication.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ValueSlider.h"
 #include "model/look/AppearanceSettings.h"
 #include "stage/window/StageCameraControls.h"
 #include "stage/window/StageCameraPopover.h"

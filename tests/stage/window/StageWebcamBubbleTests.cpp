@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "app/AppTestSupport.h"
+#include "fakes/TestApplication.h"
 #include "fakes/SolidFrame.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/ManualExecutor.h"

@@ -8,7 +8,7 @@
 
 #include "agent/server/MirovanMCPTools.h"
 #include "agent/tools/phone/PhoneToolsHost.h"
-#include "agent/tools/phone/TakeStep.h"
+#include "agent/server/TakeStep.h"
 #include "agent/tools/phone/UIElement.h"
 #include "platform/core/JSONValue.h"
 #include "platform/core/MainExecutor.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "agent/tools/phone/FrameSignature.h"
+#include "agent/server/FrameSignature.h"
 #include "agent/tools/phone/UIElement.h"
 #include "model/phone/AndroidDevice.h"
 #include "model/phone/AppLanguage.h"

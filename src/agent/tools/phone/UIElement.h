@@ -14,10 +14,10 @@ struct UIElement {
     // The class of an element read off the picture; such labels may sit under the real button.
     static constexpr std::string_view recognizedTextClass = "text on screen";
 
-    std::string text;
-    std::string description;
-    std::string resourceID;
-    std::string className;
+    std::string text{};
+    std::string description{};
+    std::string resourceID{};
+    std::string className{};
     bool isClickable = false;
     bool isScrollable = false;
     Rect bounds;  // device pixels, origin top left

@@ -6,7 +6,7 @@
 
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/GivenPath.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 
 namespace mirovan {
 namespace {

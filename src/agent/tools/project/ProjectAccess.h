@@ -7,7 +7,7 @@
 
 #include "agent/server/ProjectToolsHost.h"
 #include "media/project/ProjectContent.h"
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "platform/core/JSONValue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/scene/ProjectRenderer.h"
+#include "media/project/ProjectRenderer.h"
 #include "platform/core/Geometry.h"
 
 namespace mirovan {

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "media/scene/MaskSchedule.h"
+#include "media/scene/paint/MaskSchedule.h"
 
 namespace mirovan {
 

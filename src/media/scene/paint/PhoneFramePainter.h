@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "media/scene/ResolvedFrame.h"
+#include "media/scene/paint/ResolvedFrame.h"
 
 namespace mirovan {
 

@@ -1,5 +1,6 @@
 #include "agent/tools/phone/LayoutHierarchy.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace mirovan {
@@ -59,7 +60,7 @@ TEST(LayoutHierarchy, MalformedXmlKeepsTheElementsBeforeTheFault) {
 TEST(LayoutHierarchy, RefusesDoctypesAndEntitiesBeforeExpandingAnything) {
     std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE hierarchy [<!ENTITY a \"aaaaaaaaaa\">";
     for (char name = 'b'; name <= 'j'; ++name)
-        bomb += std::string("<!ENTITY ") + name + " \"" + std::string(10, '&') + "\">";
+        bomb += fmt::format("<!ENTITY {} \"{}\">", name, std::string(10, '&'));
     bomb += "]><hierarchy><node text=\"&j;\" class=\"a.B\" clickable=\"true\" bounds=\"[0,0][10,10]\"/></hierarchy>";
     EXPECT_TRUE(parseHierarchy(bomb).empty());
 

@@ -121,7 +121,7 @@ struct Touch {
     double start;
     double end;
     Point at{0.5, 0.5};
-    std::optional<Point> to;
+    std::optional<Point> to{};
 };
 
 // A log whose gestures are exactly the touches given, in time order.

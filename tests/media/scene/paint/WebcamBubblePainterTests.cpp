@@ -162,8 +162,9 @@ TEST(WebcamBubblePainterTest, ABubbleAfterAnotherEqualsItDrawnAfresh) {
         QImage fresh;
         std::thread([&] { fresh = paintedBubble(style, pose, time); }).join();
         EXPECT_TRUE(warm == fresh);
-        if (std::string(change.name) != "the same bubble again")
+        if (std::string(change.name) != "the same bubble again") {
             EXPECT_FALSE(warm == before);
+        }
     }
 }
 

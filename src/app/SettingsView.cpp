@@ -1,0 +1,60 @@
+#include "app/SettingsView.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "services/AnalyticsService.h"
+#include "services/CrashReporter.h"
+#include "services/GlobalHotKeys.h"
+#include "app/agent/AgentAccessView.h"
+
+namespace mirovan {
+namespace {
+
+QLabel* footnote(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+}  // namespace
+
+SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, CrashReporter& crashes,
+                           const GlobalHotKeys& hotKeys, QWidget* parent)
+    : QWidget(parent),
+      m_usage(new QCheckBox(QStringLiteral("Share anonymous usage statistics"))),
+      m_crashes(new QCheckBox(QStringLiteral("Send crash reports"))) {
+    setFixedWidth(460);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addSpacing(4);
+    layout->addWidget(new AgentAccessView(mcp));
+    layout->addSpacing(4);
+
+    auto* privacy = new QGroupBox(QStringLiteral("Privacy"));
+    auto* privacyRows = new QVBoxLayout(privacy);
+    m_usage->setChecked(analytics.isEnabled());
+    m_crashes->setChecked(crashes.isEnabled());
+    privacyRows->addWidget(m_usage);
+    privacyRows->addWidget(m_crashes);
+    privacyRows->addWidget(footnote(QStringLiteral(
+        "Helps decide what to build next. Mirovan only counts actions like recordings and exports. Recordings, "
+        "screenshots, file names and anything on your phone screen never leave your Mac.")));
+    layout->addWidget(privacy);
+    // Only a change by the user reaches the services, not the initial state.
+    connect(m_usage, &QCheckBox::toggled, this, [&analytics](bool on) { analytics.setEnabled(on); });
+    connect(m_crashes, &QCheckBox::toggled, this, [&crashes](bool on) { crashes.setEnabled(on); });
+
+    auto* keys = new QGroupBox(QStringLiteral("Hot Keys"));
+    auto* keyRows = new QVBoxLayout(keys);
+    for (const auto& [id, binding] : hotKeys.bindings())
+        keyRows->addWidget(new QLabel(QString::fromStdString(GlobalHotKeys::describe(binding))));
+    if (hotKeys.bindings().empty())
+        keyRows->addWidget(footnote(QStringLiteral("No hot keys are registered yet.")));
+    layout->addWidget(keys);
+}
+
+}  // namespace mirovan

@@ -1,0 +1,782 @@
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QScrollArea>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QContextMenuEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "services/AnalyticsService.h"
+#include "fakes/TestApplication.h"
+#include "app/AppTestSupport.h"
+#include "services/CrashReporter.h"
+#include "app/MirovanApp.h"
+#include "device/android/ScrcpySession.h"
+#include "fakes/FakeADBDevice.h"
+#include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeTouchPanel.h"
+#include "fakes/PrivateADBServer.h"
+#include "library/VideoImportFlow.h"
+#include "platform/core/InMemorySecretStore.h"
+#include "platform/core/ManualExecutor.h"
+#include "platform/qt/FileSettingsStore.h"
+#include "stage/window/PresentTargetActions.h"
+#include "presenting/PresentationController.h"
+#include "stage/model/StageModel.h"
+#include "ui/SegmentedPicker.h"
+#include "stage/canvas/ScreenStatusView.h"
+#include "stage/canvas/StageCanvas.h"
+#include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CuesSection.h"
+#include "stage/inspector/BackgroundSection.h"
+#include "stage/inspector/BackgroundTile.h"
+#include "stage/inspector/DeveloperSection.h"
+#include "stage/inspector/DeviceButtonTile.h"
+#include "stage/inspector/GradientTiles.h"
+#include "stage/inspector/InspectorView.h"
+#include "stage/inspector/StageCameraSection.h"
+#include "stage/inspector/StatusBarSection.h"
+#include "ui/CanvasAspectMenu.h"
+#include "stage/window/DeviceOptionRow.h"
+#include "stage/window/DevicePickerPopover.h"
+#include "stage/window/DeviceStatusView.h"
+#include "stage/window/RecordingCountdown.h"
+#include "stage/window/RecordingDoneCard.h"
+#include "stage/window/RecordingIndicator.h"
+#include "stage/window/RecordingTimer.h"
+#include "stage/window/StageCameraPopover.h"
+#include "stage/window/StageToast.h"
+#include "stage/window/StageWebcamBubble.h"
+#include "stage/window/FrameRateLabel.h"
+#include "stage/window/StageView.h"
+#include "media/scene/paint/GradientPainter.h"
+#include "model/look/GradientPreset.h"
+#include "ui/ChildrenOfType.h"
+#include "ui/SymbolIcons.h"
+#include "fakes/X11TestInput.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace mirovan::testing;
+
+// adb quotes the words of the package manager's command line.
+bool isInstall(const std::string& line) {
+    return line.starts_with("pm ") && line.find("install") != std::string::npos;
+}
+
+// A fake phone that answers what the device viewer and an app install ask of it.
+struct FakePhone {
+    // With `framesPerSecond`, the screen keeps moving at that rate.
+    explicit FakePhone(std::string name, int framesPerSecond = 0)
+        : scrcpy(device, script(std::move(name), framesPerSecond)) {
+        device.shellOutput = [](const std::string& line) -> std::string {
+            if (line == "getprop ro.build.characteristics")
+                return "phone\n";
+            if (isInstall(line))
+                return "Success\n";
+            return "";
+        };
+    }
+    static FakeScrcpyServer::Script script(std::string name, int framesPerSecond) {
+        FakeScrcpyServer::Script script;
+        script.deviceName = std::move(name);
+        script.stream = H264TestStream::make(64, 96, framesPerSecond > 0 ? 30 : 4);
+        script.pacedFramesPerSecond = framesPerSecond;
+        return script;
+    }
+    FakeADBDevice device;
+    FakeScrcpyServer scrcpy;
+};
+
+// The application as the program builds it, on a private adb server with one streaming
+// fake phone, its settings in a file of its own.
+class StageViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() / ("mirovan-stage-view-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "scrcpy-server") << "not really a server";
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    StageViewTest() {
+        apptest::ensureApplication();
+        settings.setString(ScrcpySession::serverPathSetting, (folder / "scrcpy-server").string());
+        EXPECT_TRUE(adb.connect(phone.device.serial()));
+        launchApp();
+    }
+    // The program as it starts, on this test's settings and phone.
+    void launchApp() {
+        const ADBClient client = adb.client();
+        AppModel::Platform platform = apptest::testPlatform(executor, settings, secrets, analytics);
+        platform.resolveADB = [client] { return client; };
+        platform.projectsFolder = folder / "projects";
+        app = std::make_unique<MirovanApp>(AppDelegate::Services{platform, crashReporter, otherCopies, {}});
+        app->launch({});
+        view = childOfType<StageView>(app->window("stage"));
+    }
+    ~StageViewTest() override { app.reset(); }
+
+    DeviceViewerModel& device() { return app->model().device(); }
+    // Pumps the model's executor and Qt's events until `done`.
+    bool pump(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            executor.runUntil(done, 20ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+    bool streaming() { return device().state.get().isStreaming(); }
+    // A section of an inspector tab, which is opened first.
+    template <class Section>
+    Section* deviceSection(InspectorTab tab = InspectorTab::device) {
+        view->inspector().setTab(tab);
+        for (QWidget* child : view->inspector().form()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<Section*>(child))
+                return found;
+        return nullptr;
+    }
+    void drop(const QList<QUrl>& urls, bool expectAccepted) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        EXPECT_TRUE(view->dropTarget().isVisible());
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &dropped);
+        EXPECT_EQ(dropped.isAccepted(), expectAccepted) << urls.front().toString().toStdString();
+        EXPECT_FALSE(view->dropTarget().isVisible());
+    }
+
+    static inline std::filesystem::path folder;
+    static std::filesystem::path fresh(std::filesystem::path file) {
+        std::filesystem::remove(file);
+        return file;
+    }
+
+    std::filesystem::path settingsFile = fresh(folder / "settings.json");
+    FakePhone phone{"Fake Phone"};
+    PrivateADBServer adb;
+    ManualExecutor executor;
+    FileSettingsStore settings{settingsFile};
+    InMemorySecretStore secrets;
+    AnalyticsService analytics{settings, nullptr};
+    CrashReporter crashReporter{settings};
+    apptest::FakeOtherCopies otherCopies{executor};
+    std::unique_ptr<MirovanApp> app;
+    StageView* view = nullptr;
+};
+
+TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRowClicked) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    DeviceStatusView& status = view->deviceStatus();
+    EXPECT_EQ(status.text(), "Fake Phone");
+    EXPECT_EQ(status.dotColor(), QColor(52, 199, 89));
+    EXPECT_EQ(view->aspectMenu().text(), "Any Size");
+    // The toolbar keeps the status to the left of the aspect menu.
+    EXPECT_LT(status.geometry().right(), view->aspectMenu().geometry().left());
+
+    FakePhone second("Second Phone");
+    ASSERT_TRUE(adb.connect(second.device.serial()));
+    status.click();
+    DevicePickerPopover* picker = status.picker();
+    ASSERT_TRUE(picker && status.isPresented());
+    // The rescan the picker asks for lists both phones.
+    ASSERT_TRUE(pump([&] { return device().devices.get().size() == 2; }));
+    const AndroidDevice secondDevice = device().devices.get()[0].serial == second.device.serial()
+                                           ? device().devices.get()[0]
+                                           : device().devices.get()[1];
+    using State = AndroidDevice::State;
+    device().devices = std::vector<AndroidDevice>{
+        {phone.device.serial(), State::device, "Fake_Phone"},
+        secondDevice,
+        {"R58M", State::unauthorized},
+        {"0123456789", State::offline},
+        {"emulator-5554", State::device, "sdk_gphone64"},
+        {"192.168.1.5:5555", State::device, "Pixel_8"},
+    };
+    ASSERT_EQ(picker->rows().size(), 6u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picker->rows()[0]->isConnected());
+    EXPECT_FALSE(picker->rows()[1]->isConnected());
+    const std::vector<bool> usable{true, true, false, false, true, true};
+    std::vector<int> darkest;
+    for (std::size_t i = 0; i < 6; ++i) {
+        DeviceOptionRow* row = picker->rows()[i];
+        EXPECT_EQ(row->isEnabled(), usable[i]) << row->shown().title;
+        EXPECT_EQ(row->width(), picker->rows()[0]->width());
+        const QImage image = row->grab().toImage();
+        int ink = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink = std::min(ink, qGray(image.pixel(x, y)));
+        darkest.push_back(ink);
+    }
+    // Rows that cannot be used are drawn dimmed.
+    EXPECT_GT(darkest[2], darkest[0] + 40);
+    EXPECT_GT(darkest[3], darkest[4] + 40);
+    // Rows stack down the popover in list order.
+    for (std::size_t i = 1; i < 6; ++i)
+        EXPECT_GT(picker->rows()[i]->y(), picker->rows()[i - 1]->y());
+
+    picker->rows()[1]->click();
+    EXPECT_FALSE(status.isPresented());
+    ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == second.device.serial(); }));
+    EXPECT_TRUE(second.scrcpy.serverRunning());
+    EXPECT_EQ(status.text(), "Second Phone");
+}
+
+TEST_F(StageViewTest, TheFrameRateComesAndGoesWithItsSettingAndCountsThePhonesFrames) {
+    FrameRateLabel* frameRate = view->frameRate();
+    ASSERT_NE(frameRate, nullptr);
+    EXPECT_FALSE(frameRate->isVisibleTo(view));
+    app->model().showsFrameRate() = true;
+    EXPECT_TRUE(frameRate->isVisibleTo(view));
+    EXPECT_TRUE(settings.boolValue("showsFrameRate", false));
+
+    FakePhone moving("Moving Phone", 20);
+    ASSERT_TRUE(adb.connect(moving.device.serial()));
+    device().connectAndroid({moving.device.serial(), AndroidDevice::State::device, "Moving_Phone"});
+    ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == moving.device.serial(); }));
+    // Readings a quarter of a second apart once a whole second has streamed. A loaded
+    // machine can hand frames over late and in bunches, so three readings in a row at
+    // the phone's rate (give or take one) within ten seconds are asked for.
+    pump([] { return false; }, 1s);
+    QStringList readings;
+    int inARow = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    while (inARow < 3 && std::chrono::steady_clock::now() < giveUp) {
+        const auto next = std::chrono::steady_clock::now() + 250ms;
+        pump([&] { return std::chrono::steady_clock::now() >= next; });
+        frameRate->refresh();
+        readings.push_back(frameRate->text());
+        const bool near = readings.back() == "19 fps" || readings.back() == "20 fps" || readings.back() == "21 fps";
+        inARow = near ? inARow + 1 : 0;
+    }
+    EXPECT_EQ(inARow, 3) << readings.join(", ").toStdString();
+
+    app->model().showsFrameRate() = false;
+    EXPECT_FALSE(frameRate->isVisibleTo(view));
+    EXPECT_FALSE(settings.boolValue("showsFrameRate", true));
+}
+
+TEST_F(StageViewTest, ThePhonesOwnFingersCarryTheStagePointerAndShowBesideIt) {
+    // Scripted before the first pump, so before anything asks the phone.
+    touchTwoFingers(phone.device, "\n");
+    const StageCanvas& canvas = view->canvas();
+    const CanvasPointerState& pointer = *canvas.pointer();
+    ASSERT_TRUE(pump([&] { return !pointer.fingers.get().empty(); }));
+    EXPECT_TRUE(pointer.isPressed());
+    ASSERT_TRUE(pointer.point.get());
+    // The camera is not zoomed, so the lead finger is where its picture point is on the stage.
+    const Point lead = canvas.layout().stagePointOnPicture({0.25, 0.25});
+    EXPECT_NEAR(pointer.point.get()->x, lead.x, 1e-6);
+    EXPECT_NEAR(pointer.point.get()->y, lead.y, 1e-6);
+    EXPECT_EQ(pointer.fingers.get(), canvas.layout().stageFingers({{0.75, 0.75}}));
+}
+
+TEST_F(StageViewTest, AnAppDroppedOnTheStageIsPushedAndInstalledWithItsNotice) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    const auto apk = folder / "Game.APK";
+    std::ofstream(apk) << "PK not really an app";
+    drop({QUrl::fromLocalFile(QString::fromStdString(apk.string()))}, true);
+    ASSERT_TRUE(pump([&] { return view->installStatus().isVisible(); }));
+    EXPECT_EQ(view->installStatus().message(), "Installed Game.APK.");
+    const auto lines = phone.device.shellCommands();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return isInstall(line) && line.find("Game.APK") != std::string::npos;
+    }));
+    const auto pushed = phone.device.pushedFiles();
+    EXPECT_TRUE(std::any_of(pushed.begin(), pushed.end(), [](const auto& file) {
+        return file.first.find("Game.APK") != std::string::npos &&
+               std::string(file.second.begin(), file.second.end()) == "PK not really an app";
+    }));
+    executor.advance(3.9s);
+    EXPECT_TRUE(view->installStatus().isVisible());
+    executor.advance(0.2s);
+    EXPECT_FALSE(view->installStatus().isVisible());
+}
+
+TEST_F(StageViewTest, OtherFilesAreImportedAndWebAddressesRefused) {
+    drop({QUrl("https://example.com/app.apk")}, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->importAlert(), nullptr);
+    EXPECT_FALSE(view->installStatus().isVisible());
+
+    const auto text = folder / "notes.txt";
+    std::ofstream(text) << "not a movie";
+    drop({QUrl::fromLocalFile(QString::fromStdString(text.string()))}, true);
+    ASSERT_TRUE(pump([&] { return view->importAlert() && view->importAlert()->isVisible(); }));
+    QMessageBox* alert = view->importAlert();
+    EXPECT_EQ(alert->windowTitle(), "Can't Import");
+    EXPECT_FALSE(alert->text().isEmpty());
+    EXPECT_EQ(alert->text().toStdString(), *app->model().videoImport().failure());
+    alert->accept();
+    EXPECT_FALSE(app->model().videoImport().failure());
+}
+
+TEST_F(StageViewTest, DraggingThePhoneToTheCentreStoresItAndCtrlZPutsItBack) {
+    AppearanceSettings& appearance = app->model().appearance();
+    Appearance look = appearance.value();
+    look.stagePhoneOffset = {0.2, 0};
+    appearance.setValue(look);
+    executor.advance(1s);  // a step of its own
+    StageCanvas& canvas = view->canvas();
+    canvas.relayout();
+    const StageLayout& layout = canvas.layout();
+    const QPointF phone(layout.phonePosition.x, layout.phonePosition.y);
+    const QPointF centre(layout.stage.midX(), layout.stage.midY());
+    ASSERT_GT(phone.x() - centre.x(), 50);
+    // A press on the backdrop beside the phone moves it with the pointer.
+    const QPointF start(phone.x() - layout.phoneSize.width / 2 - 40, phone.y());
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        send(QEvent::MouseMove, start + (centre - phone) * step / 10.0, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + (centre - phone), Qt::NoButton);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    executor.advance(1s);
+    EXPECT_EQ(Appearance::load(FileSettingsStore(settingsFile)).stagePhoneOffset, (Point{0, 0}));
+
+    QAction* undo = nullptr;
+    for (QAction* action : view->actions())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z))
+            undo = action;
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.2, 0}));
+    executor.advance(1s);
+    EXPECT_EQ(Appearance::load(FileSettingsStore(settingsFile)).stagePhoneOffset, (Point{0.2, 0}));
+}
+
+}  // namespace
+}  // namespace mirovan
+
+namespace mirovan {
+namespace {
+
+TEST_F(StageViewTest, TheCountdownShowsOnlyWhileCountingAndTheTimerTicksFromTheStart) {
+    StageRecorder& recorder = app->model().stage().recorder();
+    using Kind = StageRecorder::State::Kind;
+    RecordingCountdown& countdown = view->countdown();
+    EXPECT_FALSE(countdown.isVisibleTo(view));
+    recorder.stateChanges() = StageRecorder::State{Kind::countingDown, 3};
+    EXPECT_TRUE(countdown.isVisibleTo(view));
+    EXPECT_EQ(countdown.number(), 3);
+    EXPECT_TRUE(countdown.testAttribute(Qt::WA_TransparentForMouseEvents));
+    recorder.stateChanges() = StageRecorder::State{Kind::countingDown, 2};
+    EXPECT_EQ(countdown.number(), 2);
+
+    Date now{1000};
+    RecordingTimer timer(recorder, Qt::Horizontal, executor, [&] { return now; });
+    EXPECT_EQ(timer.text(), QString());
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::record);
+    StageRecorder::State recording{Kind::recording};
+    recording.since = Date{1000 - 64.6};
+    recorder.stateChanges() = recording;
+    EXPECT_FALSE(countdown.isVisibleTo(view));
+    EXPECT_EQ(timer.text(), QStringLiteral("01:04"));
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::recording);
+    // The next tick comes when a whole second has passed since the start.
+    now.secondsSinceReferenceDate += 0.3;
+    executor.advance(300ms);
+    EXPECT_EQ(timer.text(), QStringLiteral("01:04"));
+    now.secondsSinceReferenceDate += 0.2;
+    executor.advance(200ms);
+    EXPECT_EQ(timer.text(), QStringLiteral("01:05"));
+    // A clock that went back shows no negative time.
+    now = Date{900};
+    executor.advance(1s);
+    EXPECT_EQ(timer.text(), QStringLiteral("00:00"));
+
+    StageRecorder::State paused{Kind::paused};
+    paused.elapsed = 65.4;
+    recorder.stateChanges() = paused;
+    EXPECT_EQ(timer.text(), QStringLiteral("01:05"));
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::paused);
+    recorder.stateChanges() = StageRecorder::State{Kind::stopping};
+    EXPECT_EQ(timer.text(), QString());
+    EXPECT_EQ(timer.indicator().glyph(), RecordingIndicator::Glyph::record);
+    // The time's place is kept from the first frame.
+    EXPECT_GE(timer.sizeHint().width(), timer.fontMetrics().horizontalAdvance(QStringLiteral("00:00")));
+    recorder.stateChanges() = StageRecorder::State{};
+}
+
+TEST_F(StageViewTest, TheScreenShowsTheConnectionUntilThePhoneStreamsAndThenItsNameForAMoment) {
+    ScreenStatusView& status = view->screenStatus();
+    if (!streaming()) {
+        EXPECT_TRUE(status.isVisibleTo(view));
+        EXPECT_EQ(status.text().title, ScreenStatusText::of(device().state.get()).title);
+    }
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    EXPECT_FALSE(status.isVisibleTo(view));
+    ConnectedCaption& caption = view->connectedCaption();
+    EXPECT_TRUE(caption.isVisibleTo(view));
+    EXPECT_EQ(caption.deviceName(), QString::fromStdString(device().state.get().text()));
+    // It covers the phone's screen: centred on the phone, inside its frame.
+    const StageLayout& layout = view->canvas().layout();
+    const QRectF shown = caption.geometry();
+    EXPECT_NEAR(shown.center().x(), layout.phonePosition.x, 1.5);
+    EXPECT_NEAR(shown.center().y(), layout.phonePosition.y, 1.5);
+    EXPECT_LT(shown.height(), layout.zoomedPhoneSize.height);
+    // The caption covers the screen in whole pixels: up to a pixel more on each side.
+    EXPECT_NEAR(shown.width(), layout.zoomedScreenSize.width, 2);
+    executor.advance(1000ms);
+    EXPECT_TRUE(caption.isVisibleTo(view));
+    executor.advance(100ms);
+    EXPECT_FALSE(caption.isVisibleTo(view));
+}
+
+// The fake phone is reached by host and port, as over wireless debugging.
+TEST_F(StageViewTest, AWirelessPhoneGetsTheWifiTipForFourSeconds) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    EXPECT_TRUE(view->wifiTip().isVisibleTo(view));
+    EXPECT_EQ(view->wifiTip().message(),
+              QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."));
+    executor.advance(3900ms);
+    EXPECT_TRUE(view->wifiTip().isVisibleTo(view));
+    executor.advance(200ms);
+    EXPECT_FALSE(view->wifiTip().isVisibleTo(view));
+}
+
+// The inspector's "Camera Settings…" asks through the stage controller; the
+// bubble opens its settings a quarter second later.
+TEST_F(StageViewTest, CameraSettingsFromTheInspectorOpenUnderTheBubbleAQuarterSecondLater) {
+    app->model().appearance().update([](Appearance& look) { look.recordsWebcam = true; });
+    auto* camera = deviceSection<StageCameraSection>(InspectorTab::look);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->cameraSettings()->isEnabled());
+    ASSERT_TRUE(pump([&] { return view->webcamBubble().isVisible(); }));
+    camera->cameraSettings()->click();
+    EXPECT_FALSE(app->model().stage().isCameraSettingsRequested.get());
+    executor.advance(200ms);
+    EXPECT_EQ(view->webcamBubble().settingsPopover(), nullptr);
+    executor.advance(60ms);
+    ASSERT_NE(view->webcamBubble().settingsPopover(), nullptr);
+    EXPECT_TRUE(view->webcamBubble().settingsPopover()->isVisible());
+    view->webcamBubble().settingsPopover()->close();
+}
+
+// The texts of the stage's right-click menu, opened anew; separators read "-".
+QStringList contextMenuTexts(StageView& view) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 200), view.canvas().mapToGlobal(QPoint(40, 200)));
+    QApplication::sendEvent(&view.canvas(), &event);
+    QStringList texts;
+    if (!view.contextMenu())
+        return texts;
+    for (QAction* action : view.contextMenu()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QAction* contextAction(StageView& view, const QString& text) {
+    for (QAction* action : view.contextMenu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_F(StageViewTest, TheContextMenuFollowsTheInspectorAndTheRecorder) {
+    StageModel& stage = app->model().stage();
+    const QStringList idle = contextMenuTexts(*view);
+    ASSERT_EQ(idle.size(), 13) << idle.join('|').toStdString();
+    EXPECT_EQ(idle[0], QStringLiteral("Hide Inspector"));
+    for (int i = 0; i < 3; ++i) {
+        const auto target = std::array{PresentationTarget::shareOnCall, PresentationTarget::fullScreen,
+                                       PresentationTarget::floatPhone}[size_t(i)];
+        EXPECT_EQ(idle[2 + i], presentTargetTexts(target).title);
+        EXPECT_TRUE(view->contextMenu()->actions()[2 + i]->shortcut().isEmpty());
+    }
+    EXPECT_EQ(idle.mid(6), (QStringList{"Record", "-", "Projects\u2026", "Speaker Notes", "-",
+                                        "Reset Position & Size", "Retry Connection"}));
+
+    contextAction(*view, "Hide Inspector")->trigger();
+    EXPECT_FALSE(stage.isInspectorPresented.get());
+    EXPECT_FALSE(view->inspector().isVisible());
+    EXPECT_EQ(contextMenuTexts(*view)[0], QStringLiteral("Show Inspector"));
+
+    using Kind = StageRecorder::State::Kind;
+    StageRecorder& recorder = stage.recorder();
+    struct Case {
+        Kind kind;
+        QString record;
+        bool enabled;
+        QString pause;
+    };
+    for (const Case& c : {Case{Kind::recording, "Stop Recording", true, "Pause Recording"},
+                          Case{Kind::paused, "Stop Recording", true, "Resume Recording"},
+                          Case{Kind::countingDown, "Record", true, {}}, Case{Kind::starting, "Record", false, {}},
+                          Case{Kind::stopping, "Record", false, {}}}) {
+        recorder.stateChanges() = StageRecorder::State{c.kind};
+        const QStringList texts = contextMenuTexts(*view);
+        SCOPED_TRACE(texts.join('|').toStdString());
+        EXPECT_EQ(texts[6], c.record);
+        EXPECT_EQ(contextAction(*view, c.record)->isEnabled(), c.enabled);
+        EXPECT_EQ(texts[7], c.pause.isEmpty() ? QStringLiteral("-") : c.pause);
+    }
+    recorder.stateChanges() = StageRecorder::State{};
+
+    AppearanceSettings& appearance = app->model().appearance();
+    appearance.update([](Appearance& look) {
+        look.stagePhoneOffset = {0.2, -0.1};
+        look.stagePhoneScale = 0.7;
+    });
+    contextMenuTexts(*view);
+    contextAction(*view, "Reset Position & Size")->trigger();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    EXPECT_NE(appearance.value().stagePhoneScale, 0.7);
+    contextMenuTexts(*view);
+    contextAction(*view, QStringLiteral("Projects\u2026"))->trigger();
+    EXPECT_TRUE(pump([&] { return app->window("library") != nullptr; }));
+}
+
+TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningExportAlone) {
+    StageRecorder& recorder = app->model().stage().recorder();
+    ProjectExporter& exporter = app->model().stage().exporter();
+    const auto bundle = folder / "Recording 1.mirovan";
+    recorder.lastClip = RecordedClip{bundle, 65.4};
+    ASSERT_NE(view->doneCard(), nullptr);
+    EXPECT_EQ(view->doneCard()->subtitle(), QStringLiteral("1:05 \u00B7 Recording 1.mirovan"));
+    EXPECT_FALSE(view->dropHint().isVisible());
+    executor.runUntilIdle();
+    EXPECT_FALSE(view->doneCard()->thumbnail());  // no such bundle: the placeholder stays
+
+    // Its Export goes to the stage: a bundle that does not exist fails to export.
+    view->doneCard()->exportButton().click();
+    EXPECT_TRUE(pump([&] { return exporter.state().kind == ProjectExporter::State::Kind::failed; }));
+
+    exporter.setState(ProjectExporter::State::exporting(0.5));
+    view->doneCard()->findChild<QToolButton*>("close")->click();
+    EXPECT_FALSE(recorder.lastClip.get());
+    EXPECT_EQ(view->doneCard(), nullptr);
+    EXPECT_EQ(exporter.state().kind, ProjectExporter::State::Kind::exporting);
+
+    exporter.setState(ProjectExporter::State::failed("Disk full."));
+    recorder.lastClip = RecordedClip{bundle, 3};
+    view->doneCard()->findChild<QToolButton*>("close")->click();
+    EXPECT_EQ(exporter.state(), ProjectExporter::State::idle());
+}
+
+// The card's Export: the look's settings from the button, a preset from its menu, and
+// nothing while an export or its compression runs.
+TEST_F(StageViewTest, TheDoneCardExportsWithTheLooksSettingsOrAPresetAndWaitsForABusyExporter) {
+    ProjectExporter& exporter = app->model().stage().exporter();
+    std::vector<std::optional<ExportPreset>> exports;
+    RecordingDoneCard::Actions actions{[] {}, [&](std::optional<ExportPreset> preset) { exports.push_back(preset); },
+                                       [] {}, [] {}, [] {}, [] {}};
+    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1440, RecordingFormat::h264};
+    RecordingDoneCard card(RecordedClip{folder / "Recording 2.mirovan", 3}, exporter, settings, actions, executor,
+                           executor);
+    QToolButton& button = card.exportButton();
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
+                                    QString::fromStdString(summary(settings)));
+    ASSERT_TRUE(button.isEnabled());
+    button.click();
+    const QList<QAction*> presets = button.menu()->actions();
+    ASSERT_EQ(presets.size(), 2);
+    EXPECT_EQ(presets[0]->text(), QStringLiteral("1080p \u00B7 60 fps"));
+    EXPECT_EQ(presets[1]->text(), QStringLiteral("4K \u00B7 60 fps"));
+    presets[1]->trigger();
+    EXPECT_EQ(exports, (std::vector<std::optional<ExportPreset>>{std::nullopt, ExportPreset::master}));
+
+    exporter.setState(ProjectExporter::State::exporting(0.2));
+    EXPECT_FALSE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::compressing(folder / "out.mp4"));
+    EXPECT_FALSE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::failed("Disk full."));
+    EXPECT_TRUE(button.isEnabled());
+    exporter.setState(ProjectExporter::State::idle());
+}
+
+// Real X input on the program's inspector: the tab is kept for the next start, and a held
+// hardware button reaches the phone as one key down and one key up.
+TEST_F(StageViewTest, TheInspectorTabClickedIsKeptForTheNextStart) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in StageWindowX11)";
+    ASSERT_NE(view, nullptr);
+    QWidget* live = view->inspector().picker().segment(1);
+    ASSERT_TRUE(pump([&] { return live->isVisible(); }));
+    const QPoint at = live->mapToGlobal(live->rect().center());
+    x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    ASSERT_TRUE(pump([&] { return view->inspector().tab() == InspectorTab::live; }));
+    EXPECT_EQ(FileSettingsStore(settingsFile).stringValue("inspector.tab"), "motion");
+
+    app.reset();
+    launchApp();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->inspector().tab(), InspectorTab::live);
+}
+
+TEST_F(StageViewTest, HoldingVolumeUpSendsOneKeyDownAndOneKeyUp) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in StageWindowX11)";
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    AndroidSection* section = deviceSection<AndroidSection>();
+    ASSERT_NE(section, nullptr);
+    DeviceButtonTile* volumeUp = section->tiles().at(5);
+    ASSERT_TRUE(pump([&] { return volumeUp->isVisible() && volumeUp->isEnabled(); }));
+    const size_t before = phone.scrcpy.waitForControlBytes(0, 0ms).size();
+
+    const QPoint at = volumeUp->mapToGlobal(volumeUp->rect().center());
+    x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
+    pump([] { return false; }, 2s);
+    x11test::xdotool({"mouseup", "1"});
+    // Inject keycode: type 0, action (0 down, 1 up), key 24, repeat 0, meta state 0.
+    const std::vector<uint8_t> up{0, 1, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> down{0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> bytes;
+    const auto count = [&](const std::vector<uint8_t>& message) {
+        bytes = phone.scrcpy.waitForControlBytes(0, 0ms);
+        int found = 0;
+        for (size_t i = before; i + message.size() <= bytes.size(); ++i)
+            if (std::equal(message.begin(), message.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+                ++found;
+        return found;
+    };
+    ASSERT_TRUE(pump([&] { return count(up) > 0; }, 5s));
+    pump([] { return false; }, 1s);  // nothing more may follow
+    EXPECT_EQ(count(down), 1);
+    EXPECT_EQ(count(up), 1);
+}
+
+TEST_F(StageViewTest, ACleanStatusBarAtNineFortyOneReachesThePhone) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    StatusBarSection* section = deviceSection<StatusBarSection>();
+    ASSERT_NE(section, nullptr);
+    const auto sentWith = [&](const std::string& words) {
+        const auto lines = phone.device.shellCommands();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    section->cleanStatusBar()->click();
+    ASSERT_TRUE(pump([&] { return sentWith("hhmm 1200") > 0; }));
+    section->time()->segment(1)->click();
+    ASSERT_TRUE(pump([&] { return sentWith("hhmm 0941") > 0; }));
+    EXPECT_GT(sentWith("-e command battery -e level 100"), 1);  // all six again, not the clock alone
+    EXPECT_EQ(app->model().appearance().value().statusBarClock, StatusBarClock::nineFortyOne);
+}
+
+TEST_F(StageViewTest, ATypeTextCuePlaysAsOneQuotedWordAndKeepsItsEditsWhenAnotherGoes) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    CuesSection* cues = deviceSection<CuesSection>(InspectorTab::live);
+    ASSERT_NE(cues, nullptr);
+    cues->addCue({CueAction::PressKey{SystemKey::home}});
+    cues->addCue({CueAction::TypeText{""}});
+    const auto& look = app->model().appearance();
+    cues->edit(look.value().cues.at(1).id);
+    ASSERT_NE(cues->openEditor(), nullptr);
+    QLineEdit* text = cues->openEditor()->field("Text");
+    ASSERT_NE(text, nullptr);
+    cues->deleteCue(look.value().cues.at(0).id);
+    text->setText("it's $(reboot)");
+    emit text->textEdited(text->text());
+    ASSERT_EQ(look.value().cues.size(), 1u);
+    EXPECT_EQ(look.value().cues[0].action, (CueAction{CueAction::TypeText{"it's $(reboot)"}}));
+
+    cues->rows().at(0)->findChildren<QToolButton*>().back()->click();  // play
+    const std::string sent = "input text 'it'\\''s%s$(reboot)'";
+    EXPECT_TRUE(pump([&] {
+        const auto lines = phone.device.shellCommands();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(sent) != std::string::npos; });
+    }));
+    // The saved look holds the cue.
+    executor.advance(Seconds(1));
+    EXPECT_NE(settings.stringValue("appearance.v1").find("it's $(reboot)"), std::string::npos);
+}
+
+TEST_F(StageViewTest, AnAppChosenInTheDeveloperSectionIsInstalledAndNamedInItsFooter) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    auto* developer = deviceSection<DeveloperSection>();
+    ASSERT_NE(developer, nullptr);
+    ASSERT_TRUE(pump([&] { return developer->install()->isEnabled(); }));
+    const auto apk = folder / "Notes.apk";
+    std::ofstream(apk) << "PK not really an app";
+    developer->install()->click();
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(pump([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if ((panel = qobject_cast<QFileDialog*>(window)) && panel->isVisible())
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(panel->nameFilters().join(' ').contains("*.apk"));
+    panel->selectFile(QString::fromStdString(apk.string()));
+    static_cast<QDialog*>(panel)->accept();  // as the panel's own Open button does
+    ASSERT_TRUE(pump([&] { return developer->footerText() == "Installed Notes.apk."; }));
+    EXPECT_EQ(developer->install()->text(), "Install…");
+    const auto lines = phone.device.shellCommands();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return isInstall(line) && line.find("Notes.apk") != std::string::npos;
+    }));
+}
+
+TEST_F(StageViewTest, AGradientTileClickedMakesTheStageTheOfflinePaintersPicture) {
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 760);
+    view->window()->show();
+    auto* background = deviceSection<BackgroundSection>(InspectorTab::look);
+    ASSERT_NE(background, nullptr);
+    background->kindTile(BackgroundKind::gradient)->click();
+    background->gradients()->setExpanded(true);
+    BackgroundTile* pearl = background->gradients()->tiles().at(12);
+    ASSERT_EQ(pearl->toolTip(), "Pearl");
+    for (QWidget* up = pearl->parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            scroll->ensureWidgetVisible(pearl);
+    ASSERT_TRUE(pump([&] { return pearl->isVisible() && !pearl->visibleRegion().isEmpty(); }));
+    if (QGuiApplication::platformName() == "xcb") {
+        const QPoint at = pearl->mapToGlobal(pearl->rect().center());
+        x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    } else {
+        pearl->click();
+    }
+    ASSERT_TRUE(pump([&] { return app->model().appearance().value().gradientIndex == 12; }));
+    EXPECT_EQ(app->model().appearance().value().backgroundKind, BackgroundKind::gradient);
+    StageCanvas& canvas = view->canvas();
+    ASSERT_TRUE(pump([&] {
+        QCoreApplication::processEvents();
+        return canvas.layout().canvasRect.size.width > 0;
+    }));
+    const QImage shown = canvas.grab().toImage();
+    const Rect& area = canvas.layout().canvasRect;
+    const QImage painted = meshGradientImage(GradientPreset::preset(12), QSize(int(area.size.width), int(area.size.height)));
+    // The corners of the stage, away from the phone and its shadow.
+    for (const auto& [fx, fy] : {std::pair{0.03, 0.05}, {0.97, 0.05}, {0.03, 0.95}, {0.97, 0.95}, {0.1, 0.5}}) {
+        const QPoint inPainted(int(fx * area.size.width), int(fy * area.size.height));
+        const QColor expected = painted.pixelColor(inPainted);
+        const qreal ratio = shown.devicePixelRatio();
+        const QColor got = shown.pixelColor(QPoint(int((area.origin.x + inPainted.x()) * ratio),
+                                                   int((area.origin.y + inPainted.y()) * ratio)));
+        EXPECT_NEAR(got.red(), expected.red(), 6) << fx << "," << fy;
+        EXPECT_NEAR(got.green(), expected.green(), 6) << fx << "," << fy;
+        EXPECT_NEAR(got.blue(), expected.blue(), 6) << fx << "," << fy;
+    }
+}
+
+}  // namespace
+}  // namespace mirovan
