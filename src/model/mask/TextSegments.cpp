@@ -143,28 +143,32 @@ std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings
                                       const std::optional<TextMargins>& margins) {
     std::vector<TextSegment> segments;
     std::optional<TextSegment> open;
-    std::optional<double> gapStart;  // the first absent sighting since the open segment's last key
+    // The first absent sighting since the open segment's last key, while there is one.
+    bool inGap = false;
+    double gapStart = 0;
     for (const TextSighting& sighting : backfillEnteringText(sightings)) {
         if (!sighting.rect) {
-            if (open && !gapStart)
+            if (open && !inGap) {
+                inGap = true;
                 gapStart = sighting.time;
+            }
             continue;
         }
         const MaskKey key{sighting.time, MaskFollowing::textFrame(*sighting.rect, margins), sighting.isGuess};
         if (!open) {
             open = TextSegment{sighting.time, 0, {}};
-        } else if (gapStart && !open->keys.empty() &&
+        } else if (inGap && !open->keys.empty() &&
                    (sighting.time - open->keys.back().time > maxGap ||
                     isTextJump(open->keys, key.rect, sighting.time))) {
-            open->end = *gapStart;
+            open->end = gapStart;
             segments.push_back(std::move(*open));
             open = TextSegment{sighting.time, 0, {}};
         }
         open->keys.push_back(key);
-        gapStart.reset();
+        inGap = false;
     }
     if (open) {
-        open->end = gapStart.value_or(runEnd);
+        open->end = inGap ? gapStart : runEnd;
         segments.push_back(std::move(*open));
     }
     const std::vector<TextSighting> sorted = sortedByTime(sightings);
