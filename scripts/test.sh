@@ -14,8 +14,9 @@ jobs=$(nproc)
 # The test build is optimised lightly and without debug information, which roughly
 # halves a clean build; benchmarks are built too so that they keep compiling, but their
 # figures come from a Release build.
+# A warning in our code fails it, so that the next real one is not lost among others.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DMIROVAN_BUILD_BENCH=ON
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DMIROVAN_BUILD_BENCH=ON -DMIROVAN_WARNINGS_AS_ERRORS=ON
 ninja -C build/test -j"$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROVAN_SANITIZE=ON \

@@ -19,6 +19,21 @@ constexpr uint64_t kCopyrightLimit = 4 << 20;
 
 const QString kApacheSentence = QStringLiteral("Licensed under the Apache License, Version 2.0.");
 
+const QString kGlowLicence = QStringLiteral(
+    "MIT License\n\nCopyright (c) Livsy90\n\n"
+    "Permission is hereby granted, free of charge, to any person obtaining a copy of this software and associated "
+    "documentation files (the \"Software\"), to deal in the Software without restriction, including without "
+    "limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies of the "
+    "Software, and to permit persons to whom the Software is furnished to do so, subject to the following "
+    "conditions:\n\n"
+    "The above copyright notice and this permission notice shall be included in all copies or substantial portions "
+    "of the Software.\n\n"
+    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT "
+    "LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT "
+    "SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN "
+    "ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR "
+    "OTHER DEALINGS IN THE SOFTWARE.\n");
+
 std::optional<QString> documentText(const std::filesystem::path& file) {
     try {
         const std::string text = readRegularFile(userChosenFile(file), kCopyrightLimit);
@@ -43,8 +58,8 @@ bool isLoaded(const CreditedWork& work, const std::vector<std::string>& loaded) 
 const std::vector<CreditedWork>& creditedWorks() {
     static const std::vector<CreditedWork> works{
         {QStringLiteral("scrcpy server"),
-         QStringLiteral("Mirovan streams and controls Android phones with the scrcpy server, unmodified, which you "
-                        "supply.\nhttps://github.com/Genymobile/scrcpy\n\nCopyright (C) 2018 Genymobile\n"
+         QStringLiteral("Mirovan streams and controls Android phones with the scrcpy server, unmodified. You "
+                        "supply the server file.\nhttps://github.com/Genymobile/scrcpy\n\nCopyright (C) 2018 Genymobile\n"
                         "Copyright (C) 2018-2025 Romain Vimont\n\n") +
              kApacheSentence,
          {},
@@ -56,6 +71,30 @@ const std::vector<CreditedWork>& creditedWorks() {
              kApacheSentence,
          {"adb"},
          {}},
+        // The frames are read from the Android SDK on this computer; none ships.
+        {QStringLiteral("Device frames"),
+         QStringLiteral("Pixel and Nexus frames come from Android Studio's device art. Mirovan reads them from "
+                        "the Android SDK on this computer.\nhttps://developer.android.com/studio\n\nCopyright (C) The "
+                        "Android Open Source Project\n") +
+             kApacheSentence +
+             QStringLiteral(" Android, Pixel and Nexus are trademarks of Google LLC."),
+         {},
+         {}},
+        // The networks are downloaded on request, as ONNX exports of the published models.
+        {QStringLiteral("EdgeTAM"),
+         QStringLiteral("Smart masks follow objects with EdgeTAM by Meta, converted to ONNX.\n"
+                        "https://github.com/facebookresearch/EdgeTAM\n\nCopyright (c) Meta Platforms, Inc. and "
+                        "affiliates.\n") +
+             kApacheSentence,
+         {},
+         {}},
+        // The editor's glow is drawn after this effect.
+        {QStringLiteral("IntelligenceGlow"),
+         QStringLiteral("The sweep drawn around an object while Mirovan works on it comes from the IntelligenceGlow "
+                        "view effect by Livsy90.\nhttps://github.com/Livsy90/IntelligenceGlow"),
+         {},
+         {},
+         kGlowLicence},
         {QStringLiteral("Qt 6"),
          QStringLiteral("The windows, pictures, sound and camera are Qt's.\nhttps://www.qt.io\n\nCopyright (C) "
                         "The Qt Company Ltd. and other contributors.\nUsed under the GNU Lesser General Public "
@@ -172,6 +211,8 @@ std::vector<CreditPiece> makeAcknowledgements(const std::vector<std::string>& lo
             continue;
         pieces.push_back({Style::heading, work.heading + QStringLiteral("\n")});
         pieces.push_back({Style::body, work.paragraph + QStringLiteral("\n\n")});
+        if (!work.licence.isEmpty())
+            pieces.push_back({Style::licence, work.licence});
         for (const std::string& package : work.packages) {
             if (const auto text = documentText(docRoot / package / "copyright"))
                 pieces.push_back({Style::licence, *text + QStringLiteral("\n")});

@@ -19,6 +19,8 @@ struct CreditedWork {
     // Shared libraries that mean it is linked (name prefixes, "libavcodec.so"); a work
     // without any is built in or run as a program of its own and always credited.
     std::vector<std::string> libraries;
+    // The licence text of a work no Debian package holds, shown after its paragraph.
+    QString licence = {};
 };
 
 // Every work Mirovan may link or run, in the order of the credits.

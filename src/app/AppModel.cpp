@@ -196,6 +196,11 @@ Task<void> AppModel::restorePhone(AppModel* model) {
     co_await device.setSimulatorLocation(SimulatorCity::none);
 }
 
+bool AppModel::shouldShowWifiHint(const AndroidDevice& device) {
+    const bool presenting = stage().isBusy() || stage().mode.get() == PresentationMode::floating;
+    return m_wifiHint.shouldShow(device, presenting, executor().now());
+}
+
 void AppModel::exportFinished(const ExportSummary&) {
     recordFirstExport();
 }

@@ -20,6 +20,7 @@
 #include "model/look/Appearance.h"
 #include "model/look/AppearanceSettings.h"
 #include "model/look/DeferredSave.h"
+#include "model/phone/WifiHint.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
@@ -102,6 +103,8 @@ public:
     SceneRequests& sceneRequests() { return m_sceneRequests; }
     // Whether the stage's toolbar shows the frame rate; kept in the settings.
     Observed<bool>& showsFrameRate() { return m_showsFrameRate; }
+    // When the Wi-Fi tip was last shown in this run; outlives the stage window.
+    const WifiHint& wifiHint() const { return m_wifiHint; }
 
     // What every exporter of the application is made with.
     ProjectExporter::Services exporting();
@@ -112,6 +115,9 @@ public:
     // "Restore Device": resets the look's demo settings in one change and puts the phone
     // back.
     void restoreDevice();
+    // Whether the Wi-Fi tip may show now for the phone: never while the stage is being
+    // presented (busy or floating). A yes is remembered as the tip shown.
+    bool shouldShowWifiHint(const AndroidDevice& device);
     void exportFinished(const ExportSummary& summary);
     void recordFirstExport();
     void registerHotKeys();
@@ -129,6 +135,7 @@ private:
     SceneRequests m_sceneRequests;
     Observed<bool> m_showsFrameRate;
     Connection m_showsFrameRateSave;
+    WifiHint m_wifiHint;
     // Built in this order; destroyed in reverse.
     std::unique_ptr<DeviceViewerModel> m_device;
     std::unique_ptr<DeferredSave<Appearance>> m_lookSave;

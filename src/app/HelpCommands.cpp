@@ -27,15 +27,18 @@ HelpCommands::HelpCommands(Services services, QObject* parent)
 }
 
 QMenu* HelpCommands::makeMenu(QWidget* parent) {
-    auto* menu = new QMenu(QStringLiteral("Help"), parent);
+    auto* menu = new QMenu(QStringLiteral("&Help"), parent);
     menu->setObjectName(QStringLiteral("helpMenu"));
-    menu->addAction(QStringLiteral("Mirovan Website"), this,
-                    [this] { m_services.open(std::string(SupportLinks::homePage)); });
-    menu->addAction(QStringLiteral("What's New"), this, [this] { m_services.open(std::string(SupportLinks::changeLog)); });
+    menu->addAction(QStringLiteral("Welcome to Mirovan"), this, [this] { m_services.openWindow("welcome"); });
+    menu->addAction(QStringLiteral("Set Up Phone\u2026"), this, [this] { m_services.openWindow("phone-setup"); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Report a Bug\u2026"), this, [this] { reportBug(); })
         ->setObjectName(QStringLiteral("reportBug"));
     menu->addAction(QStringLiteral("Send Feedback\u2026"), this, [this] { sendFeedback(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("What's New"), this, [this] { m_services.open(std::string(SupportLinks::changeLog)); });
+    menu->addAction(QStringLiteral("Mirovan Website"), this,
+                    [this] { m_services.open(std::string(SupportLinks::homePage)); });
     menu->addSeparator();
     menu->addAction(m_checkForUpdates);
     menu->addAction(QStringLiteral("About Mirovan"), this, [this, parent] { showAbout(parent); })

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Signal.h"
 
@@ -16,9 +17,10 @@ namespace mirovan {
 class DeviceViewerModel;
 class UpdaterService;
 
-// The Help menu: the web pages, a bug report and feedback as a prepared mail in the
-// user's mail program, the About panel with the credits, and "Check for Updates…"
-// (enabled only while the updater can check). Nothing is sent by the program itself.
+// The Help menu: the welcome guide and the phone setup, a bug report and feedback as a
+// prepared mail in the user's mail program, the web pages, then what the application
+// menu holds elsewhere: "Check for Updates…" (enabled only while the updater can check)
+// and the About panel with the credits. Nothing is sent by the program itself.
 class HelpCommands : public QObject {
 public:
     struct Services {
@@ -27,6 +29,8 @@ public:
         UpdaterService& updater;
         // Hands an address to the desktop (xdg-open in the program).
         std::function<void(const std::string& address)> open;
+        // Opens a window by its scene's identifier ("welcome", "phone-setup").
+        std::function<void(std::string_view scene)> openWindow;
     };
 
     HelpCommands(Services services, QObject* parent = nullptr);

@@ -25,6 +25,15 @@ std::string openMessage(const QStringList& arguments) {
     return writeJson(Json{{"open", list}}) + "\n";
 }
 
+// Whether the message is an object whose member `key` is the boolean true; nothing else
+// counts, and nothing throws.
+bool isTrue(const Json& message, const char* key) {
+    if (!message.is_object())
+        return false;
+    const auto member = message.find(key);
+    return member != message.end() && member->is_boolean() && member->get<bool>();
+}
+
 }  // namespace
 
 QString InstanceChannel::defaultName() {
@@ -85,7 +94,8 @@ void InstanceChannel::readFrom(QLocalSocket* socket) {
             socket->abort();
             return;
         }
-        const bool quit = message.is_object() && message.value("quit", false) == true;
+        // Members of another type are refused like any malformed message.
+        const bool quit = isTrue(message, "quit");
         const bool open = message.is_object() && message.contains("open") && message["open"].is_array();
         if (!quit && !open) {
             socket->abort();
@@ -152,7 +162,7 @@ bool RunningCopy::send(const std::string& message, int timeoutMilliseconds) {
     try {
         const QByteArray line = m_socket->readLine().trimmed();
         const Json reply = parseJson(std::string_view(line.constData(), static_cast<size_t>(line.size())));
-        return reply.is_object() && reply.value("ok", false) == true;
+        return isTrue(reply, "ok");
     } catch (const JsonParseError&) {
         return false;
     }

@@ -83,6 +83,7 @@ StageView::Services stageServices(AppModel& app, SceneOpener& scenes) {
                 phone = AndroidTarget{connection->adb, connection->device.serial};
             return installAppFile(device.workers(), std::move(phone), std::move(file));
         },
+        [&app](const AndroidDevice& phone) { return app.shouldShowWifiHint(phone); },
         [&app](QWidget* toolbar) { return new AgentsToolbarButton(app.mcp(), toolbar); },
         [] { return QtCaptureDevices().cameras(); },
         [&app] { app.speakerNotes().toggle(); },
@@ -101,7 +102,8 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
     m_openLibrary->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_openLibrary, &QAction::triggered, this, [this] { openWindow("library"); });
     m_help = new HelpCommands({model().version(), model().device(), model().updater(),
-                               [](const std::string& address) { openWithDesktop(address); }},
+                               [](const std::string& address) { openWithDesktop(address); },
+                               [this](std::string_view scene) { openWindow(scene); }},
                               this);
     qApp->installEventFilter(this);
     // The wallpaper may have changed while another program was in front.

@@ -24,13 +24,7 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         return action;
     };
 
-    // The application menu's own items: Linux has no application menu, so they open the File menu.
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("Welcome to Mirovan"), {}, [&scenes] { scenes.openWindow("welcome"); });
-    file->addSeparator();
-    m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
-    m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
-    file->addSeparator();
     add(file, QStringLiteral("Open Project…"), QKeySequence(Qt::CTRL | Qt::Key_O), [&model, &scenes, &bar] {
         openProjectPanel(
             model.projectsFolder(), [&scenes](const std::filesystem::path& project) { scenes.openEditor(project); },
@@ -40,6 +34,14 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         scenes.openWindow("library");
         model.videoImport().chooseVideo(bar.window());
     });
+    file->addSeparator();
+    m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
+    m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
+    // Linux has no application menu: its items end the File menu, where settings sit in
+    // desktop programs that have no Edit menu. The About panel is in the Help menu.
+    file->addSeparator();
+    add(file, QStringLiteral("Welcome to Mirovan"), {}, [&scenes] { scenes.openWindow("welcome"); });
+    add(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [&scenes] { scenes.openWindow("settings"); });
 
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
     m_inspector = add(view, QStringLiteral("Show Inspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),

@@ -14,10 +14,11 @@ namespace mirovan {
 class AppModel;
 class SceneOpener;
 
-// The stage window's menus: File (record, pause), View (inspector, phone size, phone,
-// floating controls), Present, Window (speaker notes) and Device (typing on the phone,
-// retry, restore, phone setup). Titles and enabled states follow the state they read.
-// Ctrl stands for the command key.
+// The stage window's menus: File (open, import, record, pause, then the application
+// menu's welcome guide and settings), View (inspector, phone size, phone, floating
+// controls), Present, Window (speaker notes) and Device (typing on the phone, retry,
+// restore, phone setup, agent access). Titles and enabled states follow the state they
+// read. Ctrl stands for the command key.
 class MirovanCommands : public QObject {
 public:
     MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes);

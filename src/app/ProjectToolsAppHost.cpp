@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "editor/model/EditorModel.h"
+#include "media/recording/ProjectSession.h"
 
 namespace mirovan {
 
@@ -14,6 +15,13 @@ std::optional<std::filesystem::path> ProjectToolsAppHost::lastRecording() {
     if (!clip)
         return std::nullopt;
     return clip->url;
+}
+
+std::optional<std::filesystem::path> ProjectToolsAppHost::recordingInProgress() {
+    const ProjectSession* session = m_app.stage().recorder().session();
+    if (!session)
+        return std::nullopt;
+    return session->bundle().url();
 }
 
 std::optional<ProjectEdits> ProjectToolsAppHost::editorEdits(const ProjectBundle& bundle) {

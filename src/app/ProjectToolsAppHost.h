@@ -16,6 +16,7 @@ public:
     MainExecutor& main() override;
     Executor& workers() override;
     std::optional<std::filesystem::path> lastRecording() override;
+    std::optional<std::filesystem::path> recordingInProgress() override;
     std::optional<ProjectEdits> editorEdits(const ProjectBundle& bundle) override;
     bool commitToEditor(const ProjectBundle& bundle, const ProjectEdits& edits) override;
     void openEditor(const std::filesystem::path& bundle) override;

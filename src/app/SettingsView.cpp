@@ -42,7 +42,7 @@ SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, Cras
     privacyRows->addWidget(m_crashes);
     privacyRows->addWidget(footnote(QStringLiteral(
         "Helps decide what to build next. Mirovan only counts actions like recordings and exports. Recordings, "
-        "screenshots, file names and anything on your phone screen never leave your Mac.")));
+        "screenshots, file names and anything on your phone screen never leave your computer.")));
     layout->addWidget(privacy);
     // Only a change by the user reaches the services, not the initial state.
     connect(m_usage, &QCheckBox::toggled, this, [&analytics](bool on) { analytics.setEnabled(on); });

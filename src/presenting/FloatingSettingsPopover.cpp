@@ -67,7 +67,10 @@ void FloatingSettingsPopover::setTab(InspectorTab tab) {
 }
 
 bool FloatingSettingsPopover::resolvesToSkin() const {
-    const FrameViewerState viewer{false, m_device.videoSize.get(), m_device.deviceModel.get()};
+    const FrameViewerState viewer{.isShowingIPhone = false,
+                                  .videoSize = m_device.videoSize.get(),
+                                  .deviceModel = m_device.deviceModel.get(),
+                                  .displayCutout = std::nullopt};
     const ResolvedFrame frame = m_frames.resolvedFrame(viewer, m_settings.value());
     return std::holds_alternative<ResolvedFrame::Skin>(frame.frame);
 }

@@ -81,8 +81,11 @@ FloatingWindowController::~FloatingWindowController() {
 
 ResolvedFrame FloatingWindowController::currentFrame() const {
     const DeviceViewerModel& device = m_services.device;
-    return m_services.frames.resolvedFrame(FrameViewerState{false, device.videoSize.get(), device.deviceModel.get()},
-                                           m_services.appearance.value());
+    const FrameViewerState viewer{.isShowingIPhone = false,
+                                  .videoSize = device.videoSize.get(),
+                                  .deviceModel = device.deviceModel.get(),
+                                  .displayCutout = std::nullopt};
+    return m_services.frames.resolvedFrame(viewer, m_services.appearance.value());
 }
 
 double FloatingWindowController::aspect() const {

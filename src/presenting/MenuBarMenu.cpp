@@ -5,14 +5,9 @@
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/window/PresentTargetActions.h"
 #include "stage/model/StageModel.h"
+#include "ui/PlainMenuText.h"
 
 namespace mirovan {
-namespace {
-
-// A device name is outside text: an "&" in it must not turn into a mnemonic.
-QString plainMenuText(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
-
-}  // namespace
 
 MenuBarMenu::MenuBarMenu(StageModel& presentation, DeviceViewerModel& device, Actions actions,
                          QWidget* parent)
@@ -29,7 +24,7 @@ QString MenuBarMenu::stateLine(const DeviceViewerModel& device) {
     const auto& state = device.state.get();
     switch (state.kind()) {
     case Kind::connecting: return QStringLiteral("Connecting");
-    case Kind::streaming: return plainMenuText(state.text());
+    case Kind::streaming: return plainMenuText(QString::fromStdString(state.text()));  // outside text
     case Kind::failed: return QStringLiteral("Can't connect");
     case Kind::idle:
     case Kind::searching: return QStringLiteral("Looking for a phone");

@@ -12,6 +12,13 @@ inline QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// A plain-text label that wraps its words over as many lines as its width needs.
+inline QLabel* wrappedPlainLabel(const QString& text, QWidget* parent) {
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 // Gives `widget` its font `scale` times as large, at `weight`.
 inline void restyleFont(QWidget* widget, qreal scale, QFont::Weight weight = QFont::Normal) {
     QFont font = widget->font();

@@ -1,6 +1,7 @@
 #include "ui/SymbolIcons.h"
 
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <array>
 #include <utility>
@@ -50,6 +51,7 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"scope", "find-location-symbolic"},
     {"exclamationmark.triangle", "dialog-warning-symbolic"},
     {"wand.and.sparkles", "starred-symbolic"},
+    {"sparkles", "starred-symbolic"},
     {"arrow.down.circle", "go-down-symbolic"},
     {"minus.circle", "list-remove-symbolic"},
     {"pin", "view-pin-symbolic"},
@@ -89,6 +91,33 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"keyboard", "input-keyboard-symbolic"},
     {"airplane", "airplane-mode-symbolic"},
     {"bell.badge", "preferences-system-notifications-symbolic"},
+    {"app.badge", "application-x-executable-symbolic"},
+    {"circle.circle", "radio-checked-symbolic"},
+    {"circle.lefthalf.filled", "display-brightness-symbolic"},
+    {"button.programmable", "emblem-system-symbolic"},
+    {"chevron.up", "pan-up-symbolic"},
+    {"chevron.compact.left", "pan-start-symbolic"},
+    {"ellipsis.circle", "view-more-symbolic"},
+    {"iphone.slash", "view-conceal-symbolic"},
+    {"rectangle.stack", "view-paged-symbolic"},
+    {"rectangle.3.group", "view-app-grid-symbolic"},
+    // The capture modes and the recording's controls.
+    {"record.circle", "media-record-symbolic"},
+    {"circle.fill", "media-record-symbolic"},
+    {"pip.exit", "window-new-symbolic"},
+    {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+    {"rectangle.inset.filled.and.person.filled", "screen-shared-symbolic"},
+    {"play", "media-playback-start-symbolic"},
+    {"pause", "media-playback-pause-symbolic"},
+    {"flag", "emoji-flags-symbolic"},
+    // The background kinds.
+    {"menubar.dock.rectangle", "preferences-desktop-wallpaper-symbolic"},
+    {"paintpalette", "preferences-color-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"tv.inset.filled", "video-display-symbolic"},
+    // The phone-setup steps.
+    {"hammer", "applications-engineering-symbolic"},
+    {"hand.tap", "input-touchpad-symbolic"},
 };
 
 void useInstalledThemeWhenNoneIsSet() {
@@ -97,6 +126,14 @@ void useInstalledThemeWhenNoneIsSet() {
         // supplies the icons.
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
             QIcon::setThemeName(QStringLiteral("Adwaita"));
+        // Nor do all of Qt's platforms look in the system's icon folders (the offscreen
+        // one looks in none).
+        QStringList folders = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                               QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!folders.contains(folder))
+                folders << folder;
+        QIcon::setThemeSearchPaths(folders);
         return true;
     }();
     (void)once;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 #include "platform/TemporaryFolder.h"
@@ -60,6 +63,33 @@ TEST(AcknowledgementsTest, MissingLicenceFilesLeaveTheirWebAddresses) {
     EXPECT_EQ(credits.front().text, QStringLiteral("Acknowledgements\n\n"));
     EXPECT_TRUE(joined(credits, CreditPiece::Style::heading).contains("FFmpeg"));
     EXPECT_FALSE(joined(credits, CreditPiece::Style::heading).contains("Qt 6"));
+}
+
+TEST(AcknowledgementsTest, BuiltInWorksComeFirstInTheirOrderWithTheGlowsOwnLicence) {
+    testing::TemporaryFolder empty;
+    // Nothing loaded: only what is built in or run as a program is credited.
+    const std::vector<CreditPiece> credits = makeAcknowledgements({}, empty / "doc", empty / "licences");
+    QStringList headings;
+    for (const CreditPiece& piece : credits)
+        if (piece.style == CreditPiece::Style::heading)
+            headings << piece.text;
+    const QStringList leading{"Acknowledgements\n\n", "scrcpy server\n", "adb\n", "Device frames\n",
+                              "EdgeTAM\n", "IntelligenceGlow\n"};
+    EXPECT_EQ(headings.mid(0, leading.size()), leading);
+    EXPECT_EQ(headings.back(), QStringLiteral("\n\nApache License 2.0\n\n"));
+
+    const auto glow = std::find_if(credits.begin(), credits.end(),
+                                   [](const CreditPiece& piece) { return piece.text == "IntelligenceGlow\n"; });
+    ASSERT_GE(std::distance(glow, credits.end()), std::ptrdiff_t(3));
+    EXPECT_EQ(glow[1].style, CreditPiece::Style::body);
+    EXPECT_TRUE(glow[1].text.contains("https://github.com/Livsy90/IntelligenceGlow"));
+    EXPECT_EQ(glow[2].style, CreditPiece::Style::licence);
+    EXPECT_TRUE(glow[2].text.startsWith("MIT License\n\nCopyright (c) Livsy90"));
+    const auto edgeTAM = std::find_if(credits.begin(), credits.end(),
+                                      [](const CreditPiece& piece) { return piece.text == "EdgeTAM\n"; });
+    ASSERT_NE(edgeTAM, credits.end());
+    EXPECT_TRUE(edgeTAM[1].text.startsWith("Smart masks follow objects with EdgeTAM by Meta"));
+    EXPECT_TRUE(edgeTAM[1].text.endsWith("Licensed under the Apache License, Version 2.0.\n\n"));
 }
 
 }  // namespace

@@ -213,6 +213,23 @@ TEST_F(AppModelTests, APendingLookIsWrittenWhenTheApplicationTerminates) {
     EXPECT_EQ(Appearance::load(settings), look);
 }
 
+TEST_F(AppModelTests, TheWifiHintIsKeptByTheModelAndSilentWhilePresenting) {
+    AppModel& app = makeModel();
+    AndroidDevice wireless;
+    wireless.serial = "192.168.1.20:5555";
+    wireless.state = AndroidDevice::State::device;
+    app.stage().mode = PresentationMode::floating;
+    EXPECT_FALSE(app.shouldShowWifiHint(wireless));
+    EXPECT_EQ(app.wifiHint().lastShown, std::nullopt);
+    app.stage().mode = PresentationMode::stage;
+    EXPECT_TRUE(app.shouldShowWifiHint(wireless));
+    EXPECT_EQ(app.wifiHint().lastShown, executor.now());
+    executor.advance(Seconds(600));
+    EXPECT_FALSE(app.shouldShowWifiHint(wireless));
+    executor.advance(Seconds(1));
+    EXPECT_TRUE(app.shouldShowWifiHint(wireless));
+}
+
 TEST_F(AppModelTests, SendsFirstExportCompletedOnlyOncePerUser) {
     AppModel& app = makeModel();
     app.stage().exporter().onFinish(ExportSummary{1080, false, false});

@@ -22,8 +22,18 @@ namespace mirovan::apptest {
 // a free port so that it never meets a running copy of the program; adb is never found.
 inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
                                        AnalyticsService& analytics) {
-    return AppModel::Platform{.executor = executor, .background = executor, .settings = settings, .secrets = secrets,
-                              .analytics = analytics, .agentPort = 0, .resolveADB = adbNeverFound};
+    return AppModel::Platform{.executor = executor,
+                              .background = executor,
+                              .settings = settings,
+                              .secrets = secrets,
+                              .analytics = analytics,
+                              .skinRoots = {},
+                              .skinMaskCache = {},
+                              .copyToClipboard = nullptr,
+                              .version = "",
+                              .agentPort = 0,
+                              .projectsFolder = {},
+                              .resolveADB = adbNeverFound};
 }
 
 struct FakeHost : ApplicationHost {

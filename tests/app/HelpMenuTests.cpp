@@ -92,7 +92,8 @@ TEST_F(HelpMenuTest, AboutShowsTheCreditsAndUpdatesStayOff) {
         return credits != nullptr;
     }));
     const QString text = credits->toPlainText();
-    for (const char* heading : {"Acknowledgements", "scrcpy server", "adb", "Qt 6", "FFmpeg", "Apache License 2.0"})
+    for (const char* heading : {"Acknowledgements", "scrcpy server", "adb", "Device frames", "EdgeTAM",
+                                "IntelligenceGlow", "Qt 6", "FFmpeg", "Apache License 2.0"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
     credits->window()->close();
 }

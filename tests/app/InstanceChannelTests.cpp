@@ -9,10 +9,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 #include "app/AppTestSupport.h"
@@ -117,6 +120,55 @@ TEST_F(InstanceChannelTests, ThisProcessDoesNotCountAsAnotherCopy) {
     InstanceChannel ours(name());
     LocalOtherCopies copies(ours, name(), InstanceChannel::defaultPeerCheck());
     EXPECT_TRUE(copies.list().empty());
+}
+
+// Another program on the socket can send anything: a member of the wrong type is refused
+// like any other malformed message, and the running copy goes on answering.
+TEST_F(InstanceChannelTests, AMessageWithMembersOfTheWrongTypeIsRefused) {
+    RunningCopyThread running(name(), InstanceChannel::defaultPeerCheck());
+    for (const char* message : {"{\"quit\":\"yes\"}\n", "{\"quit\":1,\"open\":{}}\n", "{\"open\":\"x\"}\n"}) {
+        QLocalSocket peer;
+        peer.connectToServer(name());
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        peer.write(message);
+        peer.waitForBytesWritten(1000);
+        peer.waitForReadyRead(1000);
+        EXPECT_FALSE(peer.readAll().contains("ok")) << message;
+    }
+    auto copy = RunningCopy::find(name(), InstanceChannel::defaultPeerCheck());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->forward({QStringLiteral("mirovan://zoom/in")}));
+    EXPECT_EQ(running.quits(), 0);
+}
+
+TEST_F(InstanceChannelTests, AReplyWithMembersOfTheWrongTypeIsNoAnswer) {
+    std::promise<bool> listening;
+    auto listens = listening.get_future();
+    std::unique_ptr<QThread> answering(QThread::create([&] {
+        QLocalServer server;
+        const bool ok = server.listen(name());
+        listening.set_value(ok);
+        if (!ok || !server.waitForNewConnection(5000))
+            return;
+        QLocalSocket* socket = server.nextPendingConnection();
+        while (!socket->canReadLine() && socket->waitForReadyRead(5000)) {
+        }
+        socket->readAll();
+        socket->write("{\"ok\":\"yes\"}\n");
+        socket->waitForBytesWritten(1000);
+        socket->waitForDisconnected(2000);
+    }));
+    answering->start();
+    if (!listens.get()) {
+        answering->wait();
+        FAIL() << "no server";
+    }
+    {
+        auto copy = RunningCopy::find(name(), [](const PeerCredentials&) { return true; });
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(copy->requestQuit(2000));
+    }
+    answering->wait();
 }
 
 TEST(ProgramIdentityTests, RecognisesOnlyLiveCopiesOfThisProgram) {

@@ -288,7 +288,11 @@ TEST(ImportVideoSheetTest, SummaryAndDeviceTextsFollowTheVideo) {
         {1, 0, "demo.mov \u00B7 0:01 \u00B7 1206 \u00D7 2622"},
     };
     for (const auto& example : summaries)
-        EXPECT_EQ(ImportVideoSheet::summary({"/videos/demo.mov", {1206, 2622}, example.duration, example.frameRate}),
+        EXPECT_EQ(ImportVideoSheet::summary({.url = "/videos/demo.mov",
+                                             .size = {1206, 2622},
+                                             .duration = example.duration,
+                                             .frameRate = example.frameRate,
+                                             .thumbnail = std::nullopt}),
                   QString::fromUtf8(example.summary));
 
     const struct {
@@ -300,7 +304,8 @@ TEST(ImportVideoSheetTest, SummaryAndDeviceTextsFollowTheVideo) {
         {{1080, 1920}, "iPhone 8 Plus"},            {{1085, 2340}, "Android phone"},
     };
     for (const auto& example : matches) {
-        const ImportedVideo video{"/videos/a.mov", example.size, 5};
+        const ImportedVideo video{
+            .url = "/videos/a.mov", .size = example.size, .duration = 5, .thumbnail = std::nullopt};
         const auto chosen = VideoImportFlow::optionsFor(video).iPhone;
         EXPECT_EQ(ImportVideoSheet::deviceName(chosen), QString::fromUtf8(example.name));
         EXPECT_EQ(ImportVideoSheet::sourceCaption(video, chosen),

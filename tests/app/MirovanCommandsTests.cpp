@@ -66,6 +66,9 @@ TEST_F(MirovanCommandsTests, FrameRateWelcomeAndAgentAccessItemsKeepTheirState) 
 
     commands.action("Welcome to Mirovan")->trigger();
     EXPECT_EQ(scenes.windows, (std::vector<std::string>{"welcome"}));
+    EXPECT_EQ(commands.action("Settings…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    commands.action("Settings…")->trigger();
+    EXPECT_EQ(scenes.windows, (std::vector<std::string>{"welcome", "settings"}));
     EXPECT_EQ(commands.action("Import Video…")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     QAction* agents = commands.action("Allow MCP for AI agents");
     ASSERT_NE(agents, nullptr);

@@ -14,8 +14,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QLabel>
+#include <QWheelEvent>
 
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 #include "services/AnalyticsService.h"
@@ -26,6 +31,7 @@
 #include "device/android/ScrcpySession.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "device/android/ScrcpyControlClient.h"
 #include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
 #include "library/VideoImportFlow.h"
@@ -205,12 +211,12 @@ TEST_F(StageViewTest, TheToolbarShowsTheStreamingPhoneAndThePickerConnectsTheRow
                                            : device().devices.get()[1];
     using State = AndroidDevice::State;
     device().devices = std::vector<AndroidDevice>{
-        {phone.device.serial(), State::device, "Fake_Phone"},
+        {phone.device.serial(), State::device, "Fake_Phone", std::nullopt},
         secondDevice,
-        {"R58M", State::unauthorized},
-        {"0123456789", State::offline},
-        {"emulator-5554", State::device, "sdk_gphone64"},
-        {"192.168.1.5:5555", State::device, "Pixel_8"},
+        {"R58M", State::unauthorized, std::nullopt, std::nullopt},
+        {"0123456789", State::offline, std::nullopt, std::nullopt},
+        {"emulator-5554", State::device, "sdk_gphone64", std::nullopt},
+        {"192.168.1.5:5555", State::device, "Pixel_8", std::nullopt},
     };
     ASSERT_EQ(picker->rows().size(), 6u);
     QCoreApplication::processEvents();
@@ -253,7 +259,7 @@ TEST_F(StageViewTest, TheFrameRateComesAndGoesWithItsSettingAndCountsThePhonesFr
 
     FakePhone moving("Moving Phone", 20);
     ASSERT_TRUE(adb.connect(moving.device.serial()));
-    device().connectAndroid({moving.device.serial(), AndroidDevice::State::device, "Moving_Phone"});
+    device().connectAndroid({moving.device.serial(), AndroidDevice::State::device, "Moving_Phone", std::nullopt});
     ASSERT_TRUE(pump([&] { return streaming() && device().connectedSerial.get() == moving.device.serial(); }));
     // Readings a quarter of a second apart once a whole second has streamed. A loaded
     // machine can hand frames over late and in bunches, so three readings in a row at
@@ -460,6 +466,25 @@ TEST_F(StageViewTest, AWirelessPhoneGetsTheWifiTipForFourSeconds) {
     EXPECT_FALSE(view->wifiTip().isVisibleTo(view));
 }
 
+// The root model keeps when the tip was shown: a stage window opened again on the same
+// streaming phone does not repeat it within ten minutes.
+TEST_F(StageViewTest, TheWifiTipIsNotRepeatedWhenTheStageWindowOpensAgain) {
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    ASSERT_TRUE(view->wifiTip().isVisibleTo(view));
+    const auto shown = app->model().wifiHint().lastShown;
+    ASSERT_TRUE(shown);
+    // Another window stays open, so closing the stage does not quit.
+    app->openWindow("library");
+    app->window("stage")->close();
+    ASSERT_TRUE(pump([&] { return app->window("stage") == nullptr; }));
+    app->reopen();
+    view = childOfType<StageView>(app->window("stage"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(streaming());
+    EXPECT_FALSE(view->wifiTip().isVisibleTo(view));
+    EXPECT_EQ(app->model().wifiHint().lastShown, shown);
+}
+
 // The inspector's "Camera Settings…" asks through the stage controller; the
 // bubble opens its settings a quarter second later.
 TEST_F(StageViewTest, CameraSettingsFromTheInspectorOpenUnderTheBubbleAQuarterSecondLater) {
@@ -478,7 +503,19 @@ TEST_F(StageViewTest, CameraSettingsFromTheInspectorOpenUnderTheBubbleAQuarterSe
     view->webcamBubble().settingsPopover()->close();
 }
 
-// The texts of the stage's right-click menu, opened anew; separators read "-".
+// What Qt draws of a button's or an action's text: "&&" is one "&", and a lone "&" is
+// not drawn but underlines the character after it.
+QString drawnText(const QString& text) {
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        drawn += text[i];
+    }
+    return drawn;
+}
+
+// The texts of the stage's right-click menu as drawn, opened anew; separators read "-".
 QStringList contextMenuTexts(StageView& view) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 200), view.canvas().mapToGlobal(QPoint(40, 200)));
     QApplication::sendEvent(&view.canvas(), &event);
@@ -486,15 +523,50 @@ QStringList contextMenuTexts(StageView& view) {
     if (!view.contextMenu())
         return texts;
     for (QAction* action : view.contextMenu()->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("-") : drawnText(action->text()));
     return texts;
 }
 
 QAction* contextAction(StageView& view, const QString& text) {
     for (QAction* action : view.contextMenu()->actions())
-        if (action->text() == text)
+        if (drawnText(action->text()) == text)
             return action;
     return nullptr;
+}
+
+TEST_F(StageViewTest, AnAmpersandInALabelIsDrawnAsItselfAndMarksNoMnemonic) {
+    ASSERT_NE(view, nullptr);
+    contextMenuTexts(*view);
+    ASSERT_NE(view->contextMenu(), nullptr);
+    std::map<const QObject*, QString> texts;  // each button and action once, with its text as set
+    for (QAction* action : view->contextMenu()->actions())
+        texts.emplace(action, action->text());
+    QStringList labels;
+    for (const InspectorTab tab : {InspectorTab::look, InspectorTab::live, InspectorTab::device}) {
+        view->inspector().setTab(tab);
+        QCoreApplication::processEvents();
+        for (const QAbstractButton* button : view->findChildren<QAbstractButton*>())
+            texts.emplace(button, button->text());
+        for (const QAction* action : view->findChildren<QAction*>())
+            texts.emplace(action, action->text());
+        for (const QLabel* label : view->findChildren<QLabel*>()) {
+            labels << label->text();
+            // A label takes "&" as a mnemonic only with a buddy.
+            if (label->text().contains(QLatin1Char('&')) && label->textFormat() != Qt::RichText) {
+                EXPECT_EQ(label->buddy(), nullptr) << label->text().toStdString();
+            }
+        }
+    }
+    QStringList drawn;
+    for (const auto& [owner, text] : texts) {
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+        drawn << drawnText(text);
+    }
+    // The labels named with an ampersand: the phone's reset in the menu and the inspector,
+    // and the inspector's section headers.
+    EXPECT_EQ(drawn.count("Reset Position & Size"), 2) << drawn.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Pointer & Touches"));
+    EXPECT_TRUE(labels.contains("Screen & Animations"));
 }
 
 TEST_F(StageViewTest, TheContextMenuFollowsTheInspectorAndTheRecorder) {
@@ -549,6 +621,49 @@ TEST_F(StageViewTest, TheContextMenuFollowsTheInspectorAndTheRecorder) {
     contextMenuTexts(*view);
     contextAction(*view, QStringLiteral("Projects\u2026"))->trigger();
     EXPECT_TRUE(pump([&] { return app->window("library") != nullptr; }));
+}
+
+TEST_F(StageViewTest, TheToolbarsInspectorButtonShowsAndHidesItAndTheStageKeepsItsLeastWidth) {
+    ASSERT_NE(view, nullptr);
+    StageModel& stage = app->model().stage();
+    const QWidget& area = *view->canvas().parentWidget();
+    ASSERT_TRUE(stage.isInspectorPresented.get());
+    EXPECT_EQ(area.minimumWidth(), 980);
+    auto* button = view->findChild<QToolButton*>(QStringLiteral("inspector"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Inspector");
+    EXPECT_EQ(button->toolTip(), "Show or hide the inspector (Alt+Ctrl+I)");
+    EXPECT_FALSE(button->icon().isNull());
+
+    button->click();
+    EXPECT_FALSE(stage.isInspectorPresented.get());
+    EXPECT_TRUE(view->inspector().isHidden());
+    EXPECT_EQ(area.minimumWidth(), 1080);
+    button->click();
+    EXPECT_TRUE(stage.isInspectorPresented.get());
+    EXPECT_FALSE(view->inspector().isHidden());
+    EXPECT_EQ(area.minimumWidth(), 980);
+}
+
+TEST_F(StageViewTest, ARecordingThatEndsInFullScreenShowsItsDoneCardOnceFullScreenEnds) {
+    ASSERT_NE(view, nullptr);
+    StageModel& stage = app->model().stage();
+    stage.toggleFullScreen();
+    ASSERT_TRUE(pump([&] { return stage.isFullScreen.get(); }));
+    stage.recorder().lastClip = RecordedClip{folder / "Recording 2.mirovan", 12};
+    EXPECT_EQ(view->doneCard(), nullptr);
+
+    stage.toggleFullScreen();
+    ASSERT_TRUE(pump([&] { return !stage.isFullScreen.get(); }));
+    ASSERT_NE(view->doneCard(), nullptr);
+    EXPECT_EQ(view->doneCard()->subtitle(), QStringLiteral("0:12 \u00B7 Recording 2.mirovan"));
+    // Going full screen again keeps it back once more.
+    stage.toggleFullScreen();
+    ASSERT_TRUE(pump([&] { return stage.isFullScreen.get(); }));
+    EXPECT_EQ(view->doneCard(), nullptr);
+    stage.toggleFullScreen();
+    ASSERT_TRUE(pump([&] { return !stage.isFullScreen.get(); }));
+    EXPECT_NE(view->doneCard(), nullptr);
 }
 
 TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningExportAlone) {
@@ -626,6 +741,113 @@ TEST_F(StageViewTest, TheInspectorTabClickedIsKeptForTheNextStart) {
     launchApp();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->inspector().tab(), InspectorTab::live);
+}
+
+// The scrcpy control messages of one type that reached the phone from `from` on:
+// scrolls (type 3) and touches (type 2), read as the phone reads them.
+struct PhoneMessage {
+    int action = 0;          // a touch's
+    int64_t pointer = 0;     // a touch's finger: -3 the first, -2 the second
+    uint32_t x = 0, y = 0;   // video pixels
+    int hscroll = 0, vscroll = 0;
+};
+std::vector<PhoneMessage> phoneMessages(const std::vector<uint8_t>& bytes, size_t from, uint8_t type) {
+    const auto big = [&](size_t at, int count) {
+        uint64_t value = 0;
+        for (int i = 0; i < count; ++i)
+            value = value << 8 | bytes[at + size_t(i)];
+        return value;
+    };
+    // Every message starts with its type; the fake phone is 64 × 96, which both kinds name.
+    std::vector<PhoneMessage> out;
+    for (size_t at = from; at < bytes.size(); ++at) {
+        if (bytes[at] == 3 && type == 3 && at + 21 <= bytes.size() && big(at + 9, 2) == 64 && big(at + 11, 2) == 96) {
+            out.push_back({0, 0, uint32_t(big(at + 1, 4)), uint32_t(big(at + 5, 4)), int16_t(big(at + 13, 2)),
+                           int16_t(big(at + 15, 2))});
+            at += 20;
+        } else if (bytes[at] == 2 && type == 2 && at + 32 <= bytes.size() && big(at + 18, 2) == 64 &&
+                   big(at + 20, 2) == 96) {
+            out.push_back({bytes[at + 1], int64_t(big(at + 2, 8)), uint32_t(big(at + 10, 4)), uint32_t(big(at + 14, 4)),
+                           0, 0});
+            at += 31;
+        }
+    }
+    return out;
+}
+
+TEST_F(StageViewTest, AWheelOverThePhoneScrollsItAndAShiftPressPinchesWithAMirroredFinger) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming() && device().videoSize.get() == Size{64, 96}; }));
+    StageCanvas& canvas = view->canvas();
+    ASSERT_TRUE(pump([&] { return !canvas.shownScreenRect().isEmpty(); }));
+    // The welcome window of a first start would lie over the phone.
+    if (QWidget* welcome = app->window("welcome"))
+        welcome->close();
+    pump([] { return false; }, 2s);  // past the picture's reveal
+    const QRectF screen = canvas.shownScreenRect();
+    const bool realInput = QGuiApplication::platformName() == "xcb";
+    const auto at = [&](double x, double y) {
+        return QPointF(screen.left() + x * screen.width(), screen.top() + y * screen.height()).toPoint();
+    };
+    const auto bytes = [&] { return phone.scrcpy.waitForControlBytes(0, 0ms); };
+
+    // One notch down over the picture's centre: one step down at the centre pixel.
+    size_t before = bytes().size();
+    const QPoint centre = at(0.5, 0.5);
+    if (realInput) {
+        const QPoint global = canvas.mapToGlobal(centre);
+        x11test::xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "5"});
+    } else {
+        QWheelEvent wheel(centre, canvas.mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+    }
+    ASSERT_TRUE(pump([&] { return !phoneMessages(bytes(), before, 3).empty(); }, 5s));
+    const PhoneMessage scroll = phoneMessages(bytes(), before, 3).front();
+    EXPECT_NEAR(scroll.x, 32, 1);
+    EXPECT_NEAR(scroll.y, 48, 1);
+    EXPECT_EQ(scroll.hscroll, 0);
+    EXPECT_EQ(scroll.vscroll, scrcpy_control::scrollAmount(-1));
+    EXPECT_TRUE(phoneMessages(bytes(), before, 2).empty());  // a scroll touches nothing
+
+    // Off the picture the wheel leaves the phone alone.
+    before = bytes().size();
+    const QPoint aside(canvas.width() / 30, canvas.height() / 2);
+    ASSERT_FALSE(screen.contains(aside));
+    QWheelEvent off(aside, canvas.mapToGlobal(aside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &off);
+    pump([] { return false; }, 1s);
+    EXPECT_TRUE(phoneMessages(bytes(), before, 3).empty());
+
+    // Shift and a press at a quarter of the picture: a second finger mirrored through
+    // the centre goes down and up with the first.
+    before = bytes().size();
+    const QPoint quarter = at(0.25, 0.25);
+    if (realInput) {
+        const QPoint global = canvas.mapToGlobal(quarter);
+        x11test::xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "keydown", "shift",
+                          "mousedown", "1", "mouseup", "1", "keyup", "shift"});
+    } else {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, quarter, canvas.mapToGlobal(quarter), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ShiftModifier);
+            QApplication::sendEvent(&canvas, &event);
+        }
+    }
+    ASSERT_TRUE(pump([&] { return phoneMessages(bytes(), before, 2).size() >= 4; }, 5s));
+    std::map<std::pair<int64_t, int>, PhoneMessage> touches;  // by finger and action
+    for (const PhoneMessage& touch : phoneMessages(bytes(), before, 2))
+        touches.emplace(std::pair(touch.pointer, touch.action), touch);
+    for (const int action : {0, 1}) {  // down, up
+        ASSERT_TRUE(touches.contains({-3, action}) && touches.contains({-2, action})) << action;
+        const PhoneMessage& first = touches[{-3, action}];
+        const PhoneMessage& second = touches[{-2, action}];
+        EXPECT_NEAR(first.x, 16, 1);
+        EXPECT_NEAR(first.y, 24, 1);
+        EXPECT_NEAR(second.x, 48, 1);
+        EXPECT_NEAR(second.y, 72, 1);
+    }
 }
 
 TEST_F(StageViewTest, HoldingVolumeUpSendsOneKeyDownAndOneKeyUp) {

@@ -176,8 +176,9 @@ TEST_F(WelcomeWindowX11Test, TheGuideRunsOnRealKeysWithoutFlickerOrNetwork) {
 
     const std::set<std::string> internet = internetSocketInodes();
     for (const std::string& inode : socketInodes())
-        if (!socketsBefore.contains(inode))
+        if (!socketsBefore.contains(inode)) {
             EXPECT_FALSE(internet.contains(inode)) << "a network socket was opened: " << inode;
+        }
 }
 
 TEST_F(WelcomeWindowX11Test, ConnectingEndsTheGuideBeforeThePhoneSetupOpens) {

@@ -74,8 +74,9 @@ TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughI
     FloatingWindowController& floating = *presentation.floatingController();
     PhoneWindow& window = floating.window();
     ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
-    if (qEnvironmentVariableIsSet("MIROVAN_TEST_COMPOSITED"))
+    if (qEnvironmentVariableIsSet("MIROVAN_TEST_COMPOSITED")) {
         ASSERT_TRUE(hasCompositingManager());
+    }
     if (hasCompositingManager())
         EXPECT_TRUE(window.mask().isEmpty()) << "with a compositor the clear margin is drawn, not cut";
     else

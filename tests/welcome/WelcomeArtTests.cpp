@@ -305,8 +305,10 @@ TEST(WelcomeArtViewTest, NoPageDrawsIntoThePageCardsRoundedCorners) {
             for (const QPoint corner : {QPoint(0, 0), QPoint(742, 0), QPoint(0, 306), QPoint(742, 306)}) {
                 for (int y = corner.y(); y < corner.y() + 4; ++y)
                     for (int x = corner.x(); x < corner.x() + 4; ++x)
-                        if (!card.contains(QRectF(x, y, 1, 1)))
-                            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << static_cast<int>(page) << " at " << x << "," << y;
+                        if (!card.contains(QRectF(x, y, 1, 1))) {
+                            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0)
+                                << static_cast<int>(page) << " at " << x << "," << y;
+                        }
             }
         }
     }

@@ -27,6 +27,8 @@ public:
 
     // The bundle of the last stage recording made since the program started, if any.
     virtual std::optional<std::filesystem::path> lastRecording() = 0;
+    // The bundle the stage is recording into now (recording, paused or being finished).
+    virtual std::optional<std::filesystem::path> recordingInProgress() = 0;
 
     // The edits of the editor window open on the bundle, saved or not; none when no
     // editor has it open.

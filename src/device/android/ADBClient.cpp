@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 #include "device/android/ADBServerCommands.h"
@@ -90,9 +91,15 @@ std::optional<AndroidDevice> ADBClient::parseDeviceLine(std::string_view line) {
 }
 
 std::vector<AndroidDevice> ADBClient::parseDeviceList(std::string_view output) {
-    const size_t heading = output.find('\n');
-    return heading == std::string_view::npos ? std::vector<AndroidDevice>{}
-                                             : parseDeviceLines(output.substr(heading + 1));
+    // The heading is the first line that is not blank, wherever the output starts.
+    std::vector<AndroidDevice> devices;
+    bool pastHeading = false;
+    for (const auto& line : splitLines(output)) {
+        if (std::exchange(pastHeading, true))
+            if (auto device = parseDeviceLine(line))
+                devices.push_back(std::move(*device));
+    }
+    return devices;
 }
 
 std::vector<AndroidDevice> ADBClient::parseDeviceLines(std::string_view lines) {

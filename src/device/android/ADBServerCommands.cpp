@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "device/android/ADBServerSocket.h"
@@ -18,6 +19,8 @@ constexpr size_t kSyncDataMax = 64 * 1024;
 // Shell protocol v2 packets: an id byte, then the length of what follows.
 constexpr uint8_t kShellStdout = 1;
 constexpr uint8_t kShellExit = 3;
+// More output than any command the program runs writes (a layout dump is a few megabytes).
+constexpr size_t kLongestShellOutput = size_t{64} << 20;
 
 uint32_t readLE32(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -44,17 +47,29 @@ bool speaksShellV2(uint16_t port, const std::string& serial) {
     }
 }
 
+// A packet's length is the phone's claim: its data is read as it arrives, a piece at a
+// time, and a command's output stops counting at kLongestShellOutput.
 std::optional<std::string> readShellV2(ADBServerSocket& server) {
     std::string output;
+    std::optional<char> exitStatus;
+    char piece[16384];
     for (;;) {
         unsigned char header[5];
         server.readExactly(header, sizeof header);
-        std::string payload(readLE32(header + 1), '\0');
-        server.readExactly(payload.data(), payload.size());
-        if (header[0] == kShellStdout)
-            output += payload;
-        else if (header[0] == kShellExit)
-            return !payload.empty() && payload[0] == 0 ? std::optional(repairedUTF8(output)) : std::nullopt;
+        for (uint32_t left = readLE32(header + 1); left > 0;) {
+            const uint32_t count = std::min<uint32_t>(left, sizeof piece);
+            server.readExactly(piece, count);
+            left -= count;
+            if (header[0] == kShellStdout) {
+                if (count > kLongestShellOutput - output.size())
+                    throw ADBServerSocketError("The phone's command wrote more than can be kept.");
+                output.append(piece, count);
+            } else if (header[0] == kShellExit && !exitStatus) {
+                exitStatus = piece[0];
+            }
+        }
+        if (header[0] == kShellExit)
+            return exitStatus == 0 ? std::optional(repairedUTF8(output)) : std::nullopt;
     }
 }
 

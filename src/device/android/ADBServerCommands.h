@@ -16,8 +16,8 @@ namespace adb_server {
 // The "devices -l" lines, without the heading.
 std::string listDevices(uint16_t port);
 // Standard output of one phone command line (standard error too, on phones without shell
-// protocol v2, as adb gives it); nothing when the phone reported a failure or the output
-// broke off.
+// protocol v2, as adb gives it); nothing when the phone reported a failure, the output
+// broke off or ran past 64 MiB.
 std::optional<std::string> shell(uint16_t port, const std::string& serial, const std::string& commandLine);
 void push(uint16_t port, const std::filesystem::path& local, const std::string& phonePath, const std::string& serial);
 // A free local port forwarded to the phone's abstract socket `socketName`.

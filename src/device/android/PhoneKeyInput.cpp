@@ -7,12 +7,15 @@ namespace mirovan {
 
 namespace {
 
-constexpr std::array<std::pair<Qt::Key, int32_t>, 13> androidKeys{{
+// Shift+Tab reaches Qt as its own key, Backtab; the phone gets the Tab key for it, as a
+// Mac key code names the key and not the Shift held with it.
+constexpr std::array<std::pair<Qt::Key, int32_t>, 14> androidKeys{{
     {Qt::Key_Return, 66},
     {Qt::Key_Enter, 66},
     {Qt::Key_Backspace, 67},
     {Qt::Key_Delete, 112},
     {Qt::Key_Tab, 61},
+    {Qt::Key_Backtab, 61},
     {Qt::Key_Left, 21},
     {Qt::Key_Right, 22},
     {Qt::Key_Down, 20},

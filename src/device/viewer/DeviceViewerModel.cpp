@@ -110,6 +110,11 @@ void DeviceViewerModel::sendTouch(AndroidTouchAction action, double x, double y)
         m_session->sendTouch(action, false, x, y);
 }
 
+void DeviceViewerModel::sendScroll(double x, double y, double horizontal, double vertical) {
+    if (m_session && !isMirroringIPhone.get())
+        m_session->scroll(x, y, horizontal, vertical);
+}
+
 void DeviceViewerModel::sendKeyCode(int32_t keyCode) {
     if (m_session && state.get().isStreaming())
         m_session->pressKey(keyCode);

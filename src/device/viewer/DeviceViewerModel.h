@@ -93,7 +93,7 @@ public:
         std::filesystem::path usbDevices = "/sys/bus/usb/devices";
         // The desktop's facilities for the Apple device kinds; null: this system's
         // stand-ins, which report every such kind unavailable.
-        std::shared_ptr<AppleDevicePlatform> apple;
+        std::shared_ptr<AppleDevicePlatform> apple = nullptr;
     };
 
     // Throws std::invalid_argument without `resolveADB`.
@@ -156,6 +156,10 @@ public:
     // Input (x and y in pixels of the picture).
     void sendTouch(AndroidTouchAction action, double x, double y);
     void sendPinchFinger(AndroidTouchAction action, double x, double y);
+    // Whether a press may bring a second, mirrored finger: an Android phone, not an iPhone.
+    bool supportsPinch() const;
+    // A scroll at (x, y) by (horizontal, vertical) steps; only an Android phone takes one.
+    void sendScroll(double x, double y, double horizontal, double vertical);
     void sendKeyCode(int32_t keyCode);
     // One half of a press (a held hardware button), while the phone streams and no
     // iPhone is mirrored.

@@ -78,9 +78,13 @@ void DeviceViewerModel::publishOtherFingers() {
     otherFingers = std::move(fingers);
 }
 
-void DeviceViewerModel::sendPinchFinger(AndroidTouchAction action, double x, double y) {
+bool DeviceViewerModel::supportsPinch() const {
     // Only an Android session exists here: no Simulator and no iPhone take a pinch.
-    if (!m_session || isShowingIPhone.get())
+    return m_session && !isShowingIPhone.get() && !isMirroringIPhone.get();
+}
+
+void DeviceViewerModel::sendPinchFinger(AndroidTouchAction action, double x, double y) {
+    if (!supportsPinch())
         return;
     const Size size = videoSize;
     if (size.width <= 0 || size.height <= 0)

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -108,7 +109,22 @@ void MaskMotionSection::choose(MaskMotionMode mode) {
     if (mode == MaskMotionMode::shape && m_editor.smartMaskOffer.get() == m_mask)
         m_editor.smartMaskOffer.set(std::nullopt);
     m_signature.clear();
-    refresh();
+    refreshSoon();
+}
+
+void MaskMotionSection::refreshSoon() {
+    // The row or button that asked is still handling its event, and a rebuild deletes it:
+    // the section is laid out afresh once that event has returned.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPending = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void MaskMotionSection::startFollowing() {
@@ -150,7 +166,7 @@ bool MaskMotionSection::modelsInstalled() const {
 void MaskMotionSection::showUnavailable() {
     m_unavailable = true;
     m_signature.clear();
-    refresh();
+    refreshSoon();
 }
 
 std::string MaskMotionSection::signature(const MaskRegion& mask) const {

@@ -30,6 +30,8 @@ public:
 
 private:
     void rebuild(const MaskRegion& mask);
+    // Refreshes once the current event has returned.
+    void refreshSoon();
     void startFollowing();
     bool modelsInstalled() const;
     void showUnavailable();
@@ -40,6 +42,7 @@ private:
     Uuid m_mask;
     MaskMotionMode m_choice = MaskMotionMode::stay;
     bool m_unavailable = false;
+    bool m_refreshPending = false;
     std::string m_signature;
     InspectorSection* m_section;
     QWidget* m_status = nullptr;

@@ -12,6 +12,7 @@
 #include "editor/inspector/TimeField.h"
 #include "ui/ValueSlider.h"
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/MusicPromptButton.h"
 #include "editor/timeline/TimelinePalette.h"
 
 namespace mirovan {
@@ -58,9 +59,7 @@ MusicInspector::MusicInspector(EditorModel& editor, QWidget* parent)
     addSection(ducking);
 
     auto* prompt = new InspectorSection({}, this);
-    auto* copy = new QPushButton(QStringLiteral("Copy Music Prompt"), prompt);
-    connect(copy, &QPushButton::clicked, this, [this] { m_editor.copyMusicPrompt(); });
-    prompt->addRow(copy);
+    prompt->addRow(new MusicPromptButton(m_editor, prompt));
     prompt->setFooter("The prompt lists every tap, zoom and cut to the second. Claude Code handles it best: it writes "
                       "the track to the exact timing. Music generators often ignore it.");
     addSection(prompt);

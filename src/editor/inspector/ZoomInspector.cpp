@@ -122,9 +122,8 @@ void ZoomInspector::refresh() {
     for (size_t i = 0; i < m_presets.size(); ++i)
         setTinted(m_presets[i], std::fabs(zoom->zoom - kPresets[i]) <= 0.05);
     m_amountText->setText(QString::fromStdString(zoomAmountText(zoom->zoom)));
-    // The renderer's own limit is not within the inspector's reach; 3.0 is the limit the
-    // amount has before there is a renderer.
-    const double limit = kZoomLimitWithoutRenderer;
+    // Until the editor has a renderer, the amount's own top is the only limit.
+    const double limit = m_editor.zoomLimit().value_or(kZoomLimitWithoutRenderer);
     const bool beyond = zoom->zoom > limit + 0.01;
     m_limitNote->setVisible(beyond);
     if (beyond)

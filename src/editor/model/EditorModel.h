@@ -372,6 +372,8 @@ public:
     // Copies an audio file into the bundle and makes it the song; false for another
     // type or a failed copy.
     bool addMusic(const std::filesystem::path& file);
+    // The lower-case extensions, dot first, of the audio files `addMusic` takes.
+    static const std::vector<std::string>& musicExtensions();
     void removeMusic();
     // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
     void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
@@ -503,9 +505,9 @@ private:
     void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
     void endPlayback();
     void cancelPreview();
-    // The still preview rings the selected mask while it is edited and leaves out the one
-    // being followed.
-    MaskMarks stillMaskMarks() const;
+    // The still preview holds the camera at rest and rings the selected mask while a block
+    // is edited, and leaves out the mask being followed.
+    EditingOverrides stillOverrides() const;
     static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
                                        ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,

@@ -59,13 +59,18 @@ Task<void> EditorModel::runZoomSuggestion(std::weak_ptr<EditorModel> weak, Edito
 
 // --- Music -------------------------------------------------------------------------------------
 
+const std::vector<std::string>& EditorModel::musicExtensions() {
+    static const std::vector<std::string> accepted{".mp3", ".m4a", ".aac", ".wav", ".aif", ".aiff", ".caf", ".flac"};
+    return accepted;
+}
+
 bool EditorModel::addMusic(const std::filesystem::path& file) {
     if (m_closed)
         return false;
     std::string extension = file.extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const std::vector<std::string> accepted{".mp3", ".m4a", ".aac", ".wav", ".aif", ".aiff", ".caf", ".flac"};
+    const auto& accepted = musicExtensions();
     if (std::find(accepted.begin(), accepted.end(), extension) == accepted.end())
         return false;
     std::string stored;

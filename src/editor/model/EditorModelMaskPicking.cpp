@@ -440,7 +440,7 @@ Task<void> EditorModel::runSelection(Executor& main, std::weak_ptr<EditorModel> 
         for (const TextLine& line : lines)
             rects.push_back(line.rect);
         const auto bounds = MaskFollowing::selectionBounds(selection.pixels, selection.region);
-        if (const auto i = MaskFollowing::clickedTextLine(bounds, rects, prompt.clicks.front().point)) {
+        if (const auto i = MaskFollowing::textLineAt(bounds, rects, prompt.clicks.front().point)) {
             co_await cancellationPoint();
             auto model = weak.lock();
             if (!model || model->m_closed || !model->m_maskPicking.get() || !(model->m_maskPicking.get()->prompt == prompt))

@@ -61,15 +61,19 @@ bool EditorModel::editingStateChanged() const {
     return selected && (selected->kind == EditorSelection::Kind::zoom || selected->kind == EditorSelection::Kind::mask);
 }
 
-MaskMarks EditorModel::stillMaskMarks() const {
-    MaskMarks marks;
+EditingOverrides EditorModel::stillOverrides() const {
+    EditingOverrides overrides;
+    const bool editing = editingStateChanged();
+    // A zoom or mask being edited is framed on the whole stage, camera at rest.
+    if (editing)
+        overrides.camera = StageCamera{{0.5, 0.5}, 1};
     const auto& tracking = m_maskTracking.get();
     if (tracking)
-        marks.excluded = tracking->id;
-    else if (editingStateChanged() && !m_maskPicking.get())
+        overrides.excluded = tracking->id;
+    else if (editing && !m_maskPicking.get())
         if (const auto mask = selectedMask())
-            marks.selected = mask->id;
-    return marks;
+            overrides.selected = mask->id;
+    return overrides;
 }
 
 Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
@@ -89,7 +93,7 @@ Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
                 model->m_stillPlayer = model->m_pipeline->makePlayer();
             player = model->m_stillPlayer;
             t = model->m_playhead.get();
-            player->setMaskMarks(model->stillMaskMarks());
+            player->setEditingOverrides(model->stillOverrides());
             // While the playhead is dragged a nearby picture will do; the exact one follows
             // when the drag ends.
             player->setTimeTolerance(model->m_isScrubbing.get() ? kScrubTimeTolerance : 0);

@@ -34,8 +34,9 @@ ProjectEdits defaultEdits(const ProjectContent& content) {
     const double duration = content.meta.duration;
     const auto& samples = content.log.samples;
     ProjectEdits edits;
-    edits.aspect = Appearance{}.canvasAspect;
-    edits.look = Appearance{};
+    const Appearance defaultLook;
+    edits.aspect = defaultLook.canvasAspect;
+    edits.look = defaultLook;
     ClipSlice whole;
     whole.start = 0;
     whole.end = duration;

@@ -20,7 +20,7 @@ public:
     // The frame at edited time t, `dt` seconds after the previous one.
     virtual Task<PlaybackFrame> frame(double t, double dt) = 0;
     // The masks the following frames treat apart (none at first).
-    virtual void setMaskMarks(const MaskMarks&) {}
+    virtual void setEditingOverrides(const EditingOverrides&) {}
     // How far from the asked time the following frames' screen picture may be (0 at
     // first: exactly the recorded picture showing then).
     virtual void setTimeTolerance(double) {}

@@ -13,16 +13,16 @@ public:
     Task<void> prime(double t) override { return m_worker.prime(*m_renderer, t); }
     // Read afresh on every frame: an edit during playback shows at once.
     Task<PlaybackFrame> frame(double t, double dt) override {
-        return m_worker.frame(*m_renderer, t, dt, m_marks, m_timeTolerance);
+        return m_worker.frame(*m_renderer, t, dt, m_overrides, m_timeTolerance);
     }
-    void setMaskMarks(const MaskMarks& marks) override { m_marks = marks; }
+    void setEditingOverrides(const EditingOverrides& overrides) override { m_overrides = overrides; }
     void setTimeTolerance(double seconds) override { m_timeTolerance = seconds; }
     void waitUntilIdle() override { m_worker.waitUntilIdle(); }
 
 private:
     PlaybackWorker m_worker;
     std::shared_ptr<std::shared_ptr<ProjectRenderer>> m_renderer;
-    MaskMarks m_marks;
+    EditingOverrides m_overrides;
     double m_timeTolerance = 0;
 };
 

@@ -22,18 +22,6 @@ const AudioLane& laneOf(const AudioMix& mix, AudioSource source) {
     return source == AudioSource::phone ? mix.phone : mix.voice;
 }
 
-// The largest peak over the buckets i0 … i1 − 1 (at least i0).
-float bucketPeak(const Waveform& waveform, double t0, double t1) {
-    const auto count = static_cast<std::int64_t>(waveform.peaks.size());
-    const auto i0 = static_cast<std::int64_t>(std::floor((t0 - waveform.start) * waveform.bucketsPerSecond));
-    const auto i1 = static_cast<std::int64_t>(std::ceil((t1 - waveform.start) * waveform.bucketsPerSecond));
-    const std::int64_t last = std::max(i0, i1 - 1);
-    if (count == 0 || i0 >= count || last < 0)
-        return 0;
-    const auto from = waveform.peaks.begin() + std::max<std::int64_t>(0, i0);
-    const auto to = waveform.peaks.begin() + std::min(count - 1, last) + 1;
-    return *std::max_element(from, to);
-}
 
 }  // namespace
 
@@ -89,7 +77,7 @@ void AudioTrack::paintEvent(QPaintEvent* event) {
         for (double b = std::max(4.0, std::floor((lo - x - 4) / 3) * 3 + 4); b + 2 < end; b += 3) {
             const double t0 = slice.start + b / pps * slice.speed;
             const double t1 = slice.start + (b + 3) / pps * slice.speed;
-            const double h = barHeight(bucketPeak(*waveform, t0, t1), lane.volume);
+            const double h = barHeight(waveform->peak(t0, t1), lane.volume);
             bars.addRoundedRect(QRectF(x + b, middle - h / 2, 2, h), 1, 1);
         }
         QColor fill = lane.isMuted ? LanePalette::withAlpha(palette().color(QPalette::PlaceholderText), 0.35)

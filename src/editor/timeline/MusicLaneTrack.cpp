@@ -16,6 +16,7 @@
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/BlockPainting.h"
+#include "editor/timeline/MusicPromptButton.h"
 #include "editor/timeline/TimelineMedia.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineSymbols.h"
@@ -56,10 +57,9 @@ MusicLaneTrack::MusicLaneTrack(EditorModel& editor, TimelineMedia* media, Timeli
     add->setFocusPolicy(Qt::TabFocus);
     QObject::connect(add, &QPushButton::clicked, this, [this] { m_editor.isChoosingMusic = true; });
     row->addWidget(add);
-    auto* prompt = new QPushButton(QStringLiteral("Copy Music Prompt"), m_empty);
+    auto* prompt = new MusicPromptButton(m_editor, m_empty);
     prompt->setFlat(true);
     prompt->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(prompt, &QPushButton::clicked, this, [this] { m_editor.copyMusicPrompt(); });
     row->addWidget(prompt);
     auto* hint = new QLabel(QStringLiteral("or drop a song here"), m_empty);
     hint->setTextFormat(Qt::PlainText);

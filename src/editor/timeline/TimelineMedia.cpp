@@ -8,6 +8,7 @@
 
 #include "media/project/AudioFileDecoder.h"
 #include "media/project/SegmentSnapshotter.h"
+#include "platform/core/Numeric.h"
 #include "platform/core/RegularFile.h"
 
 namespace mirovan {
@@ -21,6 +22,7 @@ struct TimelineMedia::Shared {
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 16;
+constexpr std::int64_t kFewestFramesPerBucket = 100;
 
 }  // namespace
 
@@ -150,7 +152,10 @@ std::optional<Waveform> TimelineMedia::trackWaveform(const ConfinedPath& file, c
         return std::nullopt;
     }
     const int channels = track.usableChannels();
-    const auto perBucket = std::max<std::int64_t>(1, static_cast<std::int64_t>(track.sampleRate / 60));
+    // A sixtieth of a second a bucket, but never fewer than a hundred frames: the rate is
+    // the document's claim, and at 1 Hz one peak a frame would outnumber the pixels.
+    const auto perBucket =
+        std::max<std::int64_t>(kFewestFramesPerBucket, saturatingCast<std::int64_t>(track.sampleRate / 60));
     std::vector<float> peaks;
     std::vector<unsigned char> chunk(kChunkBytes);
     std::size_t held = 0;           // bytes of a frame split across two reads

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,6 +132,9 @@ EditorView::EditorView(Services services, QWidget* parent)
     m_observers.push_back(observeModel(m_editor.isExportRequested, [this](bool requested) {
         presentExportSheet(requested);
     }));
+    m_observers.push_back(observeModel(m_editor.isChoosingMusic, [this](bool choosing) {
+        presentMusicChooser(choosing);
+    }));
     qApp->installEventFilter(this);
     refreshHistory();
     layoutTimeline();
@@ -227,6 +233,31 @@ void EditorView::presentExportSheet(bool requested) {
         m_editor.isExportRequested.set(false);
     });
     m_sheet->open();
+}
+
+void EditorView::presentMusicChooser(bool choosing) {
+    if (!choosing || m_musicChooser)
+        return;
+    QStringList patterns;
+    for (const std::string& extension : EditorModel::musicExtensions())
+        patterns << QStringLiteral("*") + QString::fromStdString(extension);
+    // Songs are kept in the Music folder, not where the program was started from.
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    m_musicChooser = new QFileDialog(this, {}, QDir(music).exists() ? music : QDir::homePath());
+    m_musicChooser->setFileMode(QFileDialog::ExistingFile);
+    m_musicChooser->setNameFilter(QStringLiteral("Audio (%1)").arg(patterns.join(QLatin1Char(' '))));
+    m_musicChooser->setWindowModality(Qt::WindowModal);
+    // A file the model cannot take (another type, a failed copy) is left as it was.
+    connect(m_musicChooser, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        if (!file.isEmpty())
+            m_editor.addMusic(std::filesystem::path(file.toStdString()));
+    });
+    connect(m_musicChooser, &QDialog::finished, this, [this] {
+        m_musicChooser->deleteLater();
+        m_musicChooser = nullptr;
+        m_editor.isChoosingMusic.set(false);
+    });
+    m_musicChooser->open();
 }
 
 bool EditorView::handleKey(const QKeyEvent& event) {

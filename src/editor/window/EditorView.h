@@ -10,6 +10,7 @@
 
 class QAction;
 class QBoxLayout;
+class QFileDialog;
 class QToolBar;
 class QVBoxLayout;
 
@@ -30,8 +31,8 @@ class TransportControl;
 
 // The whole content of an open editor window: the toolbar (aspect, undo, redo, export,
 // inspector), the preview above the timeline, the inspector column beside them, the
-// keyboard map, the export sheet and the two error alerts. Keys go to the map unless a
-// text field has the keyboard focus.
+// keyboard map, the export sheet, the music file chooser and the two error alerts. Keys
+// go to the map unless a text field has the keyboard focus.
 class EditorView : public QWidget {
 public:
     struct Services {
@@ -71,6 +72,8 @@ public:
     QAction* inspectorAction() const { return m_inspectorToggle; }
     // The export sheet while it is presented, else null.
     ExportSheet* exportSheet() const { return m_sheet; }
+    // The music file chooser while it is presented, else null.
+    QFileDialog* musicChooser() const { return m_musicChooser; }
     // Runs a key press through the map; false when the map leaves it to the window.
     bool handleKey(const QKeyEvent& event);
 
@@ -86,6 +89,7 @@ private:
     void layoutTimeline();
     void showAlert(const char* title, const std::optional<std::string>& message, bool isTake);
     void presentExportSheet(bool requested);
+    void presentMusicChooser(bool choosing);
 
     Services m_services;
     EditorModel& m_editor;
@@ -102,6 +106,7 @@ private:
     TransportControl* m_transport = nullptr;
     QWidget* m_inspector = nullptr;
     ExportSheet* m_sheet = nullptr;
+    QFileDialog* m_musicChooser = nullptr;
     double m_memoryTimelineHeight = 0;
     std::vector<Connection> m_observers;
 };

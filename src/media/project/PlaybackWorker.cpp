@@ -32,7 +32,7 @@ void PlaybackWorker::primeNow(ProjectRenderer& renderer, double t) {
     m_reader.frame(renderer.timeline().sourceTime(t));
 }
 
-PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks,
+PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, double dt, const EditingOverrides& overrides,
                                        double timeTolerance) {
     if (m_current != renderer.generation()) {
         renderer.reset(t);
@@ -42,8 +42,9 @@ PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, doub
     ProjectRenderer::Request request;
     request.time = t;
     request.step = dt;
-    request.selectedMask = marks.selected;
-    request.excludedMask = marks.excluded;
+    request.selectedMask = overrides.selected;
+    request.excludedMask = overrides.excluded;
+    request.camera = overrides.camera;
     if (auto screen = m_reader.frame(s, timeTolerance)) {
         request.video = wrapFrameImage(screen->frame);
         request.videoTime = screen->time;
@@ -66,9 +67,9 @@ Task<void> PlaybackWorker::prime(std::shared_ptr<ProjectRenderer> renderer, doub
 }
 
 Task<PlaybackFrame> PlaybackWorker::frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt,
-                                          MaskMarks marks, double timeTolerance) {
-    auto work = [this, renderer, t, dt, marks, timeTolerance] {
-        return frameNow(*renderer, t, dt, marks, timeTolerance);
+                                          EditingOverrides overrides, double timeTolerance) {
+    auto work = [this, renderer, t, dt, overrides, timeTolerance] {
+        return frameNow(*renderer, t, dt, overrides, timeTolerance);
     };
     co_return co_await runBlocking(m_executor, work);
 }

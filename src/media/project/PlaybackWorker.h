@@ -18,12 +18,13 @@ namespace mirovan {
 
 class ProjectRenderer;
 
-// Masks a frame treats apart while a mask is edited: the selected one gets the selection
-// ring, the one being followed is left out.
-struct MaskMarks {
+// What a frame draws differently while a block is edited: the selected mask gets the
+// selection ring, the one being followed is left out, and the camera may be held still.
+struct EditingOverrides {
     std::optional<Uuid> selected;
     std::optional<Uuid> excluded;
-    friend bool operator==(const MaskMarks&, const MaskMarks&) = default;
+    std::optional<StageCamera> camera;  // replaces the edit's camera
+    friend bool operator==(const EditingOverrides&, const EditingOverrides&) = default;
 };
 
 // One displayed frame of a playback.
@@ -52,13 +53,13 @@ public:
     // than the last one is settled at t first, so a settings change does not spring.
     // With a time tolerance the screen may show any recorded picture that close to the
     // asked one (scrubbing), which spares decoding.
-    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt, MaskMarks marks = {},
-                              double timeTolerance = 0);
+    Task<PlaybackFrame> frame(std::shared_ptr<ProjectRenderer> renderer, double t, double dt,
+                              EditingOverrides overrides = {}, double timeTolerance = 0);
 
     // The same work on the calling thread, for callers that are already off the main
     // thread. One call at a time.
     void primeNow(ProjectRenderer& renderer, double t);
-    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const MaskMarks& marks = {},
+    PlaybackFrame frameNow(ProjectRenderer& renderer, double t, double dt, const EditingOverrides& overrides = {},
                            double timeTolerance = 0);
 
     // Blocks until the priming and frames started so far have ended, so that nothing of

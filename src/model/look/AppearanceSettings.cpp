@@ -57,9 +57,14 @@ std::optional<LookPreset> AppearanceSettings::importLook(const std::filesystem::
 }
 
 bool AppearanceSettings::applyLookFile(const std::filesystem::path& file) {
-    const auto preset = importLook(file);
+    auto preset = importLook(file);
     if (!preset)
         return false;
+    // A look file may come from anyone: the picture it names is not taken, since it could
+    // point the stage at any file of the user's. The background stays the user's own pick;
+    // a file without a picture clears it, as the look it was saved from had none.
+    if (preset->imagePath)
+        preset->imagePath = m_value.imagePath;
     setValue(preset->applied(m_value).normalized());
     return true;
 }

@@ -37,8 +37,9 @@ public:
     static bool exportLook(const Appearance& look, const std::filesystem::path& file);
     // Reads a look file; nothing when it cannot be read or is no valid preset.
     static std::optional<LookPreset> importLook(const std::filesystem::path& file);
-    // Applies a look file's preset to the current look (normalized, through setValue).
-    // Returns false, changing nothing, when the file is unusable.
+    // Applies a look file's preset to the current look (normalized, through setValue),
+    // keeping the look's own background picture. Returns false, changing nothing, when
+    // the file is unusable.
     bool applyLookFile(const std::filesystem::path& file);
 
 private:

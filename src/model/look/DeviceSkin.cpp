@@ -59,7 +59,10 @@ std::optional<DeviceSkin> DeviceSkin::fromLayout(std::string id, const fs::path&
     const auto displayHeight = display->number("height");
     if (!displayWidth || !displayHeight)
         return std::nullopt;
-    const auto cornerRadius = display->number("corner_radius");
+    // The radius is optional: one that is no usable length is left out, the skin kept.
+    auto cornerRadius = display->number("corner_radius");
+    if (cornerRadius && !(std::isfinite(*cornerRadius) && *cornerRadius >= 0))
+        cornerRadius.reset();
 
     const SkinLayoutNode* layout = root.nodeAtPath({"layouts", "portrait"});
     if (!layout)
@@ -87,8 +90,6 @@ std::optional<DeviceSkin> DeviceSkin::fromLayout(std::string id, const fs::path&
     if (root.nodeAtPath({"parts", "portrait", "onion"}))
         return std::nullopt;
     if (!isSize(displayWidth) || !isSize(displayHeight) || !isSize(canvasWidth) || !isSize(canvasHeight))
-        return std::nullopt;
-    if (cornerRadius && !(std::isfinite(*cornerRadius) && *cornerRadius >= 0))
         return std::nullopt;
 
     auto backImage = fileInsideFolder(folder, background->values.at("image"));

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 #include <fmt/format.h>
+
+#include "model/text/UnicodeText.h"
 
 namespace mirovan {
 
@@ -203,23 +204,9 @@ bool outgrowsTrack(const MaskRegion& mask) {
 }
 
 std::string labelText(const std::string& text) {
-    const auto isSpace = [](unsigned char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isSpace(static_cast<unsigned char>(text[first])))
-        ++first;
-    while (last > first && isSpace(static_cast<unsigned char>(text[last - 1])))
-        --last;
-    const std::string trimmed = text.substr(first, last - first);
-    // Any byte of a multi-byte character counts as a letter: text in other scripts is
-    // kept from its first character.
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(trimmed[i]);
-        if (c >= 0x80 || std::isalnum(c))
-            return trimmed.substr(i);
-    }
+    std::string trimmed = trimmedWhiteSpace(text);
+    if (const auto first = firstLetterOrNumberOffset(trimmed))
+        trimmed.erase(0, *first);
     return trimmed;
 }
 

@@ -125,10 +125,14 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
         throw SmartMaskFileCorrupt();
     const uint64_t frames = header.read<uint32_t>();
     const uint64_t side = header.read<uint32_t>();
+    // A grid wider than any frame holds would let a small file decode to whatever size
+    // its header names.
+    if (side > static_cast<uint64_t>(kLargestSide))
+        throw SmartMaskFileCorrupt();
     const auto longest = payloadSize(frames, side, magic == kMagicV2 ? kFrameBlockBytes : kOutlineBlockBytes);
     if (!longest)
         throw SmartMaskFileCorrupt();
-    const auto payload = lzfseDecode(file, static_cast<size_t>(*longest));
+    auto payload = lzfseDecode(file, static_cast<size_t>(*longest));
     if (!payload)
         throw SmartMaskFileCorrupt();
 
@@ -142,7 +146,7 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
     if (frames > 0)
         std::memcpy(result.times.data(), times.data(), times.size());
     const auto cells = cursor.take(static_cast<size_t>(frames * side * side));
-    result.pixels.assign(cells.begin(), cells.end());
+    const size_t cellsAt = static_cast<size_t>(cells.data() - payload->data());
 
     if (magic == kMagicV2) {
         for (uint64_t i = 0; i < frames; ++i) {
@@ -155,6 +159,10 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
     }
     if (!cursor.atEnd())
         throw SmartMaskFileCorrupt();
+    // The cells become the record's own where they were decoded, not a second copy.
+    std::memmove(payload->data(), payload->data() + cellsAt, cells.size());
+    payload->resize(cells.size());
+    result.pixels = std::move(*payload);
 
     if (std::all_of(result.regions.begin(), result.regions.end(), [](const Rect& r) { return r == kWholeFrame; }))
         result.regions.clear();

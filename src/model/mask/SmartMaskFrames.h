@@ -22,6 +22,9 @@ struct SmartMaskFileCorrupt : std::runtime_error {
 // `outlines` and `regions` are empty or hold one entry per frame; readers treat a shorter
 // array as padded with no outline and the whole frame.
 struct SmartMaskFrames {
+    // The widest grid a file may hold: four times the followers' 256 cells on each side.
+    static constexpr int64_t kLargestSide = 1024;
+
     std::vector<double> times;  // ascending
     int64_t side = 0;
     std::vector<uint8_t> pixels;  // frame after frame, row 0 first, side × side each
@@ -58,7 +61,8 @@ struct SmartMaskFrames {
     // std::invalid_argument when the frame count or side does not fit the format.
     std::vector<uint8_t> encodedData() const;
     // Throws LzfseError for a damaged stream and SmartMaskFileCorrupt for a damaged payload.
-    // The payload's size is checked against its header before it is decompressed.
+    // The payload's size is checked against its header, whose grids are at most
+    // kLargestSide cells wide, before it is decompressed.
     static SmartMaskFrames decode(std::span<const uint8_t> file);
 };
 

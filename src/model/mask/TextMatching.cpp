@@ -1,67 +1,37 @@
 #include "model/mask/TextMatching.h"
 
 #include <algorithm>
-#include <memory>
-#include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include "model/mask/RectMath.h"
+#include "model/text/UnicodeText.h"
 
 namespace mirovan {
 
 namespace {
 
 // A text as its user-perceived characters, each in composed form.
-using Clusters = std::vector<icu::UnicodeString>;
+using Clusters = std::vector<std::string>;
 
-icu::UnicodeString composedFolded(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-    s.foldCase();
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return s;
-    icu::UnicodeString composed = nfc->normalize(s, status);
-    return U_SUCCESS(status) ? composed : s;
+Clusters loweredClusters(std::string_view text) {
+    return graphemeClusters(canonicallyComposed(lowerCased(text)));
 }
 
-Clusters clustersOf(const icu::UnicodeString& s) {
-    Clusters clusters;
-    UErrorCode status = U_ZERO_ERROR;
-    // One break iterator per thread: making one loads the rules each time.
-    thread_local std::unique_ptr<icu::BreakIterator> breaks(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (!breaks) {
-        for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
-            clusters.emplace_back(s, i, s.moveIndex32(i, 1) - i);
-        return clusters;
-    }
-    breaks->setText(s);
-    for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
-         start = end, end = breaks->next())
-        clusters.emplace_back(s, start, end - start);
-    return clusters;
+bool isWhiteSpaceCluster(const std::string& cluster) {
+    return withoutWhiteSpace(cluster).empty();
 }
 
-bool isLetterOrNumber(const icu::UnicodeString& cluster) {
-    return (U_GET_GC_MASK(cluster.char32At(0)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
-}
-
-bool isWhiteSpace(const icu::UnicodeString& cluster) { return u_isUWhiteSpace(cluster.char32At(0)); }
-
-Clusters withoutWhiteSpace(Clusters clusters) {
-    std::erase_if(clusters, isWhiteSpace);
+Clusters withoutBlankClusters(Clusters clusters) {
+    std::erase_if(clusters, isWhiteSpaceCluster);
     return clusters;
 }
 
 // A cluster belongs to a class by its base character, so marks stay with their letter.
 Clusters normalizedClusters(std::string_view text) {
-    const Clusters all = clustersOf(composedFolded(text));
+    const Clusters all = loweredClusters(text);
     Clusters kept;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), isLetterOrNumber);
-    return kept.empty() ? withoutWhiteSpace(all) : kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept),
+                 [](const std::string& cluster) { return isLetterOrNumber(cluster); });
+    return kept.empty() ? withoutBlankClusters(all) : kept;
 }
 
 bool containsRun(const Clusters& text, const Clusters& part) {
@@ -102,12 +72,10 @@ std::optional<int> readsLike(const Clusters& line, const Clusters& target) {
 }  // namespace
 
 std::string normalizedText(std::string_view text) {
-    icu::UnicodeString joined;
-    for (const icu::UnicodeString& cluster : normalizedClusters(text))
+    std::string joined;
+    for (const std::string& cluster : normalizedClusters(text))
         joined += cluster;
-    std::string out;
-    joined.toUTF8String(out);
-    return out;
+    return joined;
 }
 
 double textSimilarity(std::string_view a, std::string_view b) {
@@ -115,8 +83,8 @@ double textSimilarity(std::string_view a, std::string_view b) {
 }
 
 bool isTextFragment(std::string_view line, std::string_view target) {
-    const Clusters l = withoutWhiteSpace(clustersOf(composedFolded(line)));
-    const Clusters t = withoutWhiteSpace(clustersOf(composedFolded(target)));
+    const Clusters l = withoutBlankClusters(loweredClusters(line));
+    const Clusters t = withoutBlankClusters(loweredClusters(target));
     const size_t n = t.size();
     const bool longEnough = 3 * n < 40 ? l.size() > 3 : l.size() >= 3 * n / 10;
     return longEnough && containsRun(t, l);

@@ -10,11 +10,12 @@
 namespace mirovan {
 
 // Matching recognised text lines against a followed text. Texts are compared by
-// user-perceived characters (extended grapheme clusters), case-folded, two characters
-// being equal when canonically equivalent. Rectangles are normalised to the video.
+// user-perceived characters (extended grapheme clusters), lower-cased by Unicode's
+// mapping (not case-folded: "ß" stays one character), two characters being equal when
+// canonically equivalent. Rectangles are normalised to the video.
 
-// The text case-folded with only its letters and numbers kept; when that leaves nothing,
-// the case-folded text without white space.
+// The text lower-cased with only its letters and numbers kept; when that leaves nothing,
+// the lower-cased text without white space.
 std::string normalizedText(std::string_view text);
 // 1 − the edit distance of the two normalised texts over the longer one's length; 1 for
 // two empty texts, 0 when one is empty.

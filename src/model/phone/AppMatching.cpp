@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/core/TextScanning.h"
+#include "model/text/UnicodeText.h"
 
 namespace mirovan {
 
 namespace {
-
-size_t characterCount(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
-}
 
 std::string_view lastIdPart(std::string_view id) {
     while (id.ends_with('.'))
@@ -25,7 +19,7 @@ std::string_view lastIdPart(std::string_view id) {
 }  // namespace
 
 std::optional<std::string> matchApps(std::string_view query, const std::vector<AppCandidate>& candidates) {
-    const std::string wanted = asciiLowerCased(trimmedWhitespace(query));
+    const std::string wanted = lowerCased(trimmedWhiteSpace(query));
     if (wanted.empty())
         return std::nullopt;
     using Test = std::function<bool(const std::string& id, const std::string& label)>;
@@ -41,9 +35,9 @@ std::optional<std::string> matchApps(std::string_view query, const std::vector<A
     for (const auto& passes : tiers) {
         const AppCandidate* best = nullptr;
         for (const auto& candidate : candidates) {
-            if (!passes(asciiLowerCased(candidate.id), asciiLowerCased(candidate.label)))
+            if (!passes(lowerCased(candidate.id), lowerCased(candidate.label)))
                 continue;
-            if (!best || characterCount(candidate.label) < characterCount(best->label))
+            if (!best || graphemeCount(candidate.label) < graphemeCount(best->label))
                 best = &candidate;
         }
         if (best)

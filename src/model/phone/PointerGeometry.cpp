@@ -30,6 +30,18 @@ Point clampedInto(Rect rect, Point p) {
     return {std::clamp(p.x, rect.minX(), rect.maxX()), std::clamp(p.y, rect.minY(), rect.maxY())};
 }
 
+PinchFingers PinchFingers::within(Size videoSize) {
+    const double inset = 0.05 * videoSize.width;
+    return {{{inset, inset}, {videoSize.width - 2 * inset, videoSize.height - 2 * inset}}};
+}
+
+Point phoneScrollVector(Point lines, std::optional<Point> precise, double pictureWidth) {
+    if (!precise)
+        return {-lines.x, lines.y};
+    const double divisor = std::max(1.0, pictureWidth * 64.0 / 411.0);
+    return {-precise->x / divisor, precise->y / divisor};
+}
+
 Point PinchFingers::mirroredPoint(Point p) const {
     p = clampedInto(safe, p);
     const Point q{2 * safe.midX() - p.x, 2 * safe.midY() - p.y};

@@ -24,8 +24,16 @@ struct MotionTrail {
 struct PinchFingers {
     Rect safe;
 
+    // The picture of `videoSize` pixels inset by 5 % of its width on every side.
+    static PinchFingers within(Size videoSize);
     Point mirroredPoint(Point p) const;
 };
+
+// A wheel or trackpad scroll as the phone takes it: (horizontal, vertical) steps, the
+// horizontal one turned round. A wheel's notches (`lines`) count one step each; a
+// trackpad's pixels (`precise`) count a step per 64 ÷ 411 of the picture's width on
+// screen (`pictureWidth`, never less than one pixel a step).
+Point phoneScrollVector(Point lines, std::optional<Point> precise, double pictureWidth);
 
 // Clamps a point into a rectangle that has positive width and height.
 Point clampedInto(Rect rect, Point p);

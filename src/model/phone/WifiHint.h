@@ -4,13 +4,15 @@
 #include <optional>
 
 #include "model/phone/AndroidDevice.h"
+#include "platform/core/MainExecutor.h"
 
 namespace mirovan {
 
 // Decides when to show the tip about wireless debugging: only for a real phone connected
-// over the network, at most once every ten minutes.
+// over the network, at most once every ten minutes. Times are the main executor's steady
+// clock: the hint lives as long as the run, and a clock set back must not silence it.
 struct WifiHint {
-    using Time = std::chrono::system_clock::time_point;
+    using Time = SteadyTime;
 
     std::optional<Time> lastShown;
 

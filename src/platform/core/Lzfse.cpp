@@ -35,71 +35,74 @@ struct Block {
     uint32_t rawBytes = 0;
 };
 
-// The blocks up to the end-of-stream block, checked to lie wholly inside the stream.
-std::vector<Block> blocksOf(std::span<const uint8_t> stream) {
-    std::vector<Block> blocks;
-    size_t at = 0;
-    while (true) {
-        const std::span<const uint8_t> rest = stream.subspan(at);
-        if (rest.size() < 4)
-            throw LzfseError("the LZFSE stream ends without its end-of-stream block");
-        Block block;
-        block.magic = le32(rest, 0);
-        if (block.magic == kEndMagic)
-            return blocks;
-        size_t payloadSize = 0;
-        auto header = [&](size_t size) {
-            if (rest.size() < size)
-                throw LzfseError("the LZFSE stream ends inside a block header");
-            block.headerSize = size;
-            block.rawBytes = le32(rest, 4);
-        };
-        switch (block.magic) {
-        case kRawMagic:
-            header(8);
-            payloadSize = block.rawBytes;
-            break;
-        case kLzvnMagic:
-            header(12);
-            payloadSize = le32(rest, 8);
-            break;
-        case kPlainMagic:
-        case kPackedMagic: {
-            header(8);
-            const auto extent = entropyBlockExtent(rest, block.magic == kPackedMagic);
-            block.headerSize = extent.headerSize;
-            payloadSize = extent.payloadSize;
-            break;
-        }
-        default:
-            throw LzfseError("the LZFSE stream holds an unknown block");
-        }
-        if (payloadSize > rest.size() - block.headerSize)
-            throw LzfseError("the LZFSE stream ends inside a block");
-        block.whole = rest.first(block.headerSize + payloadSize);
-        blocks.push_back(block);
-        at += block.whole.size();
+// The block at `at`, checked to lie wholly inside the stream, or none at the
+// end-of-stream block. Blocks are walked one at a time, never listed: a stream of empty
+// blocks would otherwise cost many times its own size.
+std::optional<Block> blockAt(std::span<const uint8_t> stream, size_t at) {
+    const std::span<const uint8_t> rest = stream.subspan(at);
+    if (rest.size() < 4)
+        throw LzfseError("the LZFSE stream ends without its end-of-stream block");
+    Block block;
+    block.magic = le32(rest, 0);
+    if (block.magic == kEndMagic)
+        return std::nullopt;
+    size_t payloadSize = 0;
+    auto header = [&](size_t size) {
+        if (rest.size() < size)
+            throw LzfseError("the LZFSE stream ends inside a block header");
+        block.headerSize = size;
+        block.rawBytes = le32(rest, 4);
+    };
+    switch (block.magic) {
+    case kRawMagic:
+        header(8);
+        payloadSize = block.rawBytes;
+        break;
+    case kLzvnMagic:
+        header(12);
+        payloadSize = le32(rest, 8);
+        break;
+    case kPlainMagic:
+    case kPackedMagic: {
+        header(8);
+        const auto extent = entropyBlockExtent(rest, block.magic == kPackedMagic);
+        block.headerSize = extent.headerSize;
+        payloadSize = extent.payloadSize;
+        break;
+    }
+    default:
+        throw LzfseError("the LZFSE stream holds an unknown block");
+    }
+    if (payloadSize > rest.size() - block.headerSize)
+        throw LzfseError("the LZFSE stream ends inside a block");
+    block.whole = rest.first(block.headerSize + payloadSize);
+    return block;
+}
+
+void decodeBlock(const Block& block, std::vector<uint8_t>& out, size_t stopAt) {
+    const auto payload = block.whole.subspan(block.headerSize);
+    switch (block.magic) {
+    case kRawMagic: {
+        const size_t take = std::min<size_t>(block.rawBytes, stopAt - out.size());
+        out.insert(out.end(), payload.begin(), payload.begin() + take);
+        break;
+    }
+    case kLzvnMagic:
+        lzvnDecode(payload, block.rawBytes, out, stopAt);
+        break;
+    default:
+        decodeEntropyBlock(block.whole, block.magic == kPackedMagic, block.rawBytes, out, stopAt);
     }
 }
 
 // Decodes blocks in order until the stream ends or `out` holds at least `stopAt` bytes.
-void decodeBlocks(const std::vector<Block>& blocks, std::vector<uint8_t>& out, size_t stopAt) {
-    for (const Block& block : blocks) {
-        if (out.size() >= stopAt)
+void decodeBlocks(std::span<const uint8_t> stream, std::vector<uint8_t>& out, size_t stopAt) {
+    for (size_t at = 0; out.size() < stopAt;) {
+        const auto block = blockAt(stream, at);
+        if (!block)
             return;
-        const auto payload = block.whole.subspan(block.headerSize);
-        switch (block.magic) {
-        case kRawMagic: {
-            const size_t take = std::min<size_t>(block.rawBytes, stopAt - out.size());
-            out.insert(out.end(), payload.begin(), payload.begin() + take);
-            break;
-        }
-        case kLzvnMagic:
-            lzvnDecode(payload, block.rawBytes, out, stopAt);
-            break;
-        default:
-            decodeEntropyBlock(block.whole, block.magic == kPackedMagic, block.rawBytes, out, stopAt);
-        }
+        decodeBlock(*block, out, stopAt);
+        at += block->whole.size();
     }
 }
 
@@ -135,25 +138,27 @@ std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data) {
 }
 
 std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream, size_t limit) {
-    const auto blocks = blocksOf(stream);
+    // The whole stream is checked and its declared sizes summed before anything is
+    // decoded; the output then takes that total once and is never moved.
     size_t total = 0;
-    for (const Block& block : blocks) {
-        if (block.rawBytes > limit - total)
+    for (size_t at = 0;;) {
+        const auto block = blockAt(stream, at);
+        if (!block)
+            break;
+        if (block->rawBytes > limit - total)
             return std::nullopt;
-        total += block.rawBytes;
+        total += block->rawBytes;
+        at += block->whole.size();
     }
-    // The sizes are what the blocks claim, not what they hold: reserve no more than a
-    // bounded amount ahead, and let real output grow the rest.
-    constexpr size_t kLargestReservation = size_t{64} << 20;
     std::vector<uint8_t> out;
-    out.reserve(std::min(total, kLargestReservation));
-    decodeBlocks(blocks, out, SIZE_MAX);
+    out.reserve(total);
+    decodeBlocks(stream, out, SIZE_MAX);
     return out;
 }
 
 std::vector<uint8_t> lzfseDecodePrefix(std::span<const uint8_t> stream, size_t count) {
     std::vector<uint8_t> out;
-    decodeBlocks(blocksOf(stream), out, count);
+    decodeBlocks(stream, out, count);
     out.resize(std::min(out.size(), count));
     return out;
 }

@@ -57,13 +57,18 @@ public:
 
 private:
     // The declared size is only the block's claim: the output grows with what it really
-    // holds, doubling, and never past the limit.
+    // holds, doubling, and never past the limit. Within what the caller reserved it grows
+    // no further than that, so the output is never moved to a larger copy.
     size_t reserve(size_t count) {
         if (count > end_ - position_)
             throw LzfseError("a block decodes past its declared size");
         const size_t take = std::min(count, limit_ - position_);
-        if (position_ + take > out_.size())
-            out_.resize(std::min(limit_, std::max(position_ + take, 2 * out_.size())));
+        if (position_ + take > out_.size()) {
+            size_t grown = std::max(position_ + take, 2 * out_.size());
+            if (out_.capacity() >= position_ + take)
+                grown = std::min(grown, out_.capacity());
+            out_.resize(std::min(limit_, grown));
+        }
         return take;
     }
 

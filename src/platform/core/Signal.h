@@ -106,7 +106,9 @@ public:
 
     // Returns whether the value changed (and subscribers were told).
     bool set(T value) {
-        if (value == m_value)
+        // The kept value on the left: the other way round, GCC 12 takes a string just
+        // made by some callers for one of unbounded length and warns of reading past it.
+        if (m_value == value)
             return false;
         m_value = std::move(value);
         m_changed.notify(m_value);

@@ -15,6 +15,9 @@ StagePhone stagePhoneOf(DeviceViewerModel& device) {
         [&device](ScreenRotation shown) { return device.recentFrame(shown); },
         [&device] { return frameViewerOf(device); },
         [&device](std::function<void()> changed) { return observeFrameViewer(device, std::move(changed)); },
+        [&device](Point at, Point steps) { device.sendScroll(at.x, at.y, steps.x, steps.y); },
+        [&device] { return device.supportsPinch(); },
+        [&device](AndroidTouchAction action, Point at) { device.sendPinchFinger(action, at.x, at.y); },
     };
 }
 

@@ -455,7 +455,11 @@ void StageCanvas::endPinch() {
 
 void StageCanvas::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore();
+        // Alt + wheel is the scroll zoom's; the rest over the picture scrolls the phone.
+        if (!(event->modifiers() & Qt::AltModifier) && scrollPhone(*event))
+            event->accept();
+        else
+            event->ignore();
         return;
     }
     // Each notch of the wheel zooms by a tenth.
@@ -479,9 +483,42 @@ std::optional<Point> StageCanvas::picturePointAt(QPointF local) const {
     return m_layout.picturePoint(cameraStagePoint(shownCamera(), m_layout.stage, toPoint(local)));
 }
 
+bool StageCanvas::scrollPhone(const QWheelEvent& event) {
+    if (m_isOutput || !m_phone.sendScroll || !m_presentation.isPhonePresent.get() || !isStageMode())
+        return false;
+    const auto q = picturePointAt(event.position());
+    if (!q || !insideUnit(*q))
+        return false;
+    const auto pixel = videoPixelPoint(true, *q, m_phone.videoSize());
+    if (!pixel)
+        return false;
+    // One wheel notch is 120 eighths of a degree; a trackpad reports pixels, counted
+    // against the picture's width as it is shown.
+    const Point lines{event.angleDelta().x() / 120.0, event.angleDelta().y() / 120.0};
+    const QPoint pixels = event.pixelDelta();
+    const double shownWidth = m_layout.screenRect.width() * shownCamera().zoom;
+    const Point steps = phoneScrollVector(
+        lines, pixels.isNull() ? std::nullopt : std::optional(Point{double(pixels.x()), double(pixels.y())}),
+        shownWidth);
+    if (steps.x != 0 || steps.y != 0)
+        m_phone.sendScroll(*pixel, steps);
+    return true;
+}
+
 void StageCanvas::sendPictureTouch(AndroidTouchAction action, Point normalised, bool clamp) {
-    if (const auto pixel = videoPixelPoint(clamp, normalised, m_phone.videoSize()))
-        m_phone.sendTouch(action, *pixel);
+    auto pixel = videoPixelPoint(clamp, normalised, m_phone.videoSize());
+    if (!pixel)
+        return;
+    m_lastPicturePoint = action == AndroidTouchAction::up ? std::nullopt : std::optional(normalised);
+    if (m_pinchFingers) {
+        // Both fingers stay inside the pinch's safe rectangle, fixed when it began.
+        pixel = clampedInto(m_pinchFingers->safe, *pixel);
+        if (m_phone.sendPinchFinger)
+            m_phone.sendPinchFinger(action, m_pinchFingers->mirroredPoint(*pixel));
+        if (action == AndroidTouchAction::up)
+            m_pinchFingers.reset();
+    }
+    m_phone.sendTouch(action, *pixel);
 }
 
 void StageCanvas::sendBezelTouch(AndroidTouchAction action, QPointF local) {
@@ -494,7 +531,7 @@ void StageCanvas::sendBezelTouch(AndroidTouchAction action, QPointF local) {
     m_phone.sendTouch(action, {q.x * video.width, q.y * video.height});
 }
 
-void StageCanvas::pressAt(QPointF local, QPointF global) {
+void StageCanvas::pressAt(QPointF local, QPointF global, bool pinch) {
     m_lastLocal = local;
     if (m_isOutput || m_press != Press::none)
         return;
@@ -502,6 +539,9 @@ void StageCanvas::pressAt(QPointF local, QPointF global) {
     const auto q = picturePointAt(local);
     if (phoneShown && q && insideUnit(*q)) {
         m_press = Press::picture;
+        m_pinchFingers.reset();
+        if (pinch && m_phone.supportsPinch && m_phone.supportsPinch())
+            m_pinchFingers = PinchFingers::within(m_phone.videoSize());
         sendPictureTouch(AndroidTouchAction::down, *q, true);
         handlePointer({PointerEvent::Kind::down, q});
         return;
@@ -557,9 +597,10 @@ void StageCanvas::releaseAt(QPointF local, QPointF global) {
     switch (press) {
     case Press::none: return;
     case Press::picture: {
+        // Without a point here the finger lifts where it last was, never left down.
         const auto q = picturePointAt(local);
-        if (q)
-            sendPictureTouch(AndroidTouchAction::up, *q, true);
+        if (const auto lift = q ? q : m_lastPicturePoint)
+            sendPictureTouch(AndroidTouchAction::up, *lift, true);
         handlePointer({PointerEvent::Kind::up, q});
         return;
     }
@@ -587,7 +628,7 @@ void StageCanvas::endDrag() {
 
 void StageCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        pressAt(event->position(), event->globalPosition());
+        pressAt(event->position(), event->globalPosition(), event->modifiers() & Qt::ShiftModifier);
 }
 
 void StageCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -608,7 +649,7 @@ void StageCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void StageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_isOutput || event->button() != Qt::LeftButton)
         return;
-    pressAt(event->position(), event->globalPosition());
+    pressAt(event->position(), event->globalPosition(), event->modifiers() & Qt::ShiftModifier);
     if (m_press == Press::backdrop) {
         m_press = Press::none;
         Appearance look = m_presentation.appearance().value();

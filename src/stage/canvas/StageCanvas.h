@@ -19,6 +19,7 @@
 #include "model/stage/ScreenReveal.h"
 #include "model/stage/StageLayout.h"
 #include "model/stage/PointerEvent.h"
+#include "model/phone/PointerGeometry.h"
 #include "stage/canvas/StagePhone.h"
 #include "video/VideoFrameHub.h"
 
@@ -81,7 +82,9 @@ private:
     StageCamera shownCamera() const;
     bool isStageMode() const;
     bool showsPointer() const;
-    void pressAt(QPointF local, QPointF global);
+    // With `pinch` (Shift held) a press on the picture brings a second finger, mirrored
+    // through the picture's centre, where the phone takes one.
+    void pressAt(QPointF local, QPointF global, bool pinch = false);
     void moveTo(QPointF local, QPointF global);
     void releaseAt(QPointF local, QPointF global);
     // A press whose release never comes (focus lost, grab lost, window hidden) ends as if
@@ -89,6 +92,8 @@ private:
     void cancelPress();
     void sendPictureTouch(AndroidTouchAction action, Point normalised, bool clamp);
     void sendBezelTouch(AndroidTouchAction action, QPointF local);
+    // A wheel or trackpad scroll over the picture goes to the phone; false elsewhere.
+    bool scrollPhone(const QWheelEvent& event);
     void endDrag();
     std::optional<Point> picturePointAt(QPointF local) const;
     bool hidesCursor() const;
@@ -144,6 +149,8 @@ private:
     Press m_press = Press::none;
     QPointF m_pressGlobal;
     QPointF m_lastLocal;
+    std::optional<Point> m_lastPicturePoint;  // where a press on the picture last was (0…1)
+    std::optional<PinchFingers> m_pinchFingers;  // a Shift pinch in progress
     std::optional<QPointF> m_hover;
     // The system cursor during a camera ride: where it goes when the ride ends, the mouse
     // at the last drift reading, and where it was last warped to (global pixels).

@@ -13,8 +13,8 @@ namespace mirovan {
 class VideoFrameHub;
 
 // What the stage canvas needs of the phone on the stage: its live picture, its size and
-// rotation, whether it streams, where touches go (in video pixels), its recent frames and
-// what picks its frame.
+// rotation, whether it streams, where touches, scrolls and pinches go (in video pixels),
+// its recent frames and what picks its frame.
 struct StagePhone {
     VideoFrameHub& frameHub;
     std::function<Size()> videoSize;
@@ -29,6 +29,12 @@ struct StagePhone {
     // them is known by its picture alone.
     std::function<FrameViewerState()> frameViewer;
     std::function<Connection(std::function<void()>)> observeFrameViewer;
+    // A scroll at a point in video pixels by (horizontal, vertical) steps; empty where
+    // the phone takes none.
+    std::function<void(Point, Point)> sendScroll = {};
+    // Whether Shift turns a press into a pinch, and where its second finger goes.
+    std::function<bool()> supportsPinch = {};
+    std::function<void(AndroidTouchAction, Point)> sendPinchFinger = {};
 };
 
 }  // namespace mirovan

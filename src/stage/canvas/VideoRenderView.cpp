@@ -104,8 +104,7 @@ void VideoRenderView::mousePressEvent(QMouseEvent* event) {
     if (!p)
         return;
     if (supportsPinch && (event->modifiers() & Qt::ShiftModifier)) {
-        const double inset = 0.05 * videoSize.width;
-        m_pinch = PinchFingers{{{inset, inset}, {videoSize.width - 2 * inset, videoSize.height - 2 * inset}}};
+        m_pinch = PinchFingers::within(videoSize);
         p = clampedInto(m_pinch->safe, *p);
         if (onPinch)
             onPinch(AndroidTouchAction::down, m_pinch->mirroredPoint(*p));
@@ -179,18 +178,11 @@ void VideoRenderView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    double dx, dy, divisor;
-    if (!event->pixelDelta().isNull()) {
-        // Trackpad deltas, scaled to the view's width as the phone's own scrolling is.
-        dx = event->pixelDelta().x();
-        dy = event->pixelDelta().y();
-        divisor = std::max(1.0, width() * 64.0 / 411.0);
-    } else {
-        dx = event->angleDelta().x() / 120.0;  // one wheel notch is one line
-        dy = event->angleDelta().y() / 120.0;
-        divisor = 1;
-    }
-    const Point vector{-dx / divisor, dy / divisor};
+    // One wheel notch is 120 eighths of a degree; a trackpad reports pixels.
+    const Point lines{event->angleDelta().x() / 120.0, event->angleDelta().y() / 120.0};
+    const QPoint pixels = event->pixelDelta();
+    const Point vector = phoneScrollVector(
+        lines, pixels.isNull() ? std::nullopt : std::optional(Point{double(pixels.x()), double(pixels.y())}), width());
     if (vector.x != 0 || vector.y != 0)
         onScroll(*p, vector);
     event->accept();

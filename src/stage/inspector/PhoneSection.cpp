@@ -9,6 +9,7 @@
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "ui/InspectorStyle.h"
+#include "ui/PlainMenuText.h"
 #include "ui/ValueSlider.h"
 #include "stage/inspector/FramePickerPopover.h"
 #include "stage/inspector/SectionHost.h"
@@ -50,7 +51,7 @@ PhoneSection::PhoneSection(Services services, QWidget* parent)
     connect(m_cutout, &QCheckBox::toggled, this,
             [this](bool on) { change([on](Appearance& a) { a.showsFrontCamera = on; }); });
     section->addRow(m_cutout);
-    m_reset = new QPushButton(QStringLiteral("Reset Position & Size"), section);
+    m_reset = new QPushButton(plainMenuText(QStringLiteral("Reset Position & Size")), section);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_services.restoreDefaultSize(); });
     section->addRow(m_reset);
 

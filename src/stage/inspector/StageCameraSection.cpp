@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include "stage/inspector/SectionHost.h"
+#include "ui/PermissionGuide.h"
 
 namespace mirovan {
 
@@ -13,8 +15,18 @@ StageCameraSection::StageCameraSection(AppearanceSettings& settings, std::functi
     : LookSectionPart(settings, parent), m_onOpenSettings(std::move(onOpenSettings)) {
     m_section = hostSection(this, "Camera");
     m_showCamera = new QCheckBox(QStringLiteral("Show Camera"), m_section);
-    connect(m_showCamera, &QCheckBox::toggled, this,
-            [this](bool on) { change([on](Appearance& a) { a.recordsWebcam = on; }); });
+    connect(m_showCamera, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) {
+            change([](Appearance& a) { a.recordsWebcam = false; });
+            return;
+        }
+        // Without the camera the switch stays off until the guide sees access granted.
+        refresh();
+        PermissionGuide::shared().whenGranted(SystemPermission::camera, [this, alive = QPointer<QObject>(this)] {
+            if (alive)
+                change([](Appearance& a) { a.recordsWebcam = true; });
+        });
+    });
     m_section->addRow(m_showCamera);
     m_cameraSettings = new QPushButton(QStringLiteral("Camera Settings…"), m_section);
     connect(m_cameraSettings, &QPushButton::clicked, this, [this] {

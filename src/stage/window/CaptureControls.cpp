@@ -2,14 +2,15 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
-#include <cmath>
+#include <algorithm>
+
 
 #include "platform/core/SettingsStore.h"
 #include "stage/window/PresentTargetActions.h"
+#include "stage/window/RecordingTimer.h"
 #include "stage/model/StageModel.h"
 #include "ui/SymbolIcons.h"
 
@@ -27,11 +28,6 @@ QToolButton* smallButton(const char* symbol, const QString& title, QWidget* pare
     return button;
 }
 
-QString clock(double seconds) {
-    const auto whole = static_cast<long long>(std::floor(std::max(0.0, seconds)));
-    return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
 }  // namespace
 
 CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settings, QWidget* parent)
@@ -41,7 +37,8 @@ CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settin
       m_mode(storedCaptureMode(settings)),
       m_idleFace(new QWidget(this)),
       m_recordingFace(new QWidget(this)),
-      m_timer(new QLabel(m_recordingFace)),
+      m_timer(new RecordingTimer(presentation.recorder(), Qt::Horizontal, presentation.executor(), Date::now,
+                                 m_recordingFace)),
       m_pause(smallButton("pause", QStringLiteral("Pause"), m_recordingFace)),
       m_flag(smallButton("flag", QStringLiteral("Add Flag (Ctrl+Alt+F)"), m_recordingFace)),
       m_discard(smallButton("trash", QStringLiteral("Discard Recording"), m_recordingFace)),
@@ -105,7 +102,7 @@ CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settin
     refresh();
 }
 
-CaptureControls::~CaptureControls() { m_tick.cancel(); }
+CaptureControls::~CaptureControls() = default;
 
 QToolButton& CaptureControls::modeButton(CaptureMode mode) const {
     for (const auto& [offered, button] : m_modeButtons)
@@ -191,21 +188,6 @@ void CaptureControls::refresh() {
             enabled = m_presentation.isAvailable(*target);
     }
     m_action->setEnabled(enabled);
-
-    m_tick.cancel();
-    if (!idle)
-        tickTimer();
-}
-
-void CaptureControls::tickTimer() {
-    const StageRecorder::State& state = m_presentation.recorder().state();
-    double elapsed = 0;
-    if (state.kind == Kind::recording)
-        elapsed = Date::now().secondsSinceReferenceDate - state.since.secondsSinceReferenceDate;
-    else if (state.kind == Kind::paused)
-        elapsed = state.elapsed;
-    m_timer->setText(clock(elapsed));
-    m_tick = m_presentation.executor().postAfter(Seconds(0.5), [this] { tickTimer(); });
 }
 
 }  // namespace mirovan

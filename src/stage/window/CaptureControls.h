@@ -8,7 +8,6 @@
 #include "platform/core/Signal.h"
 #include "stage/window/CaptureMode.h"
 
-class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -16,6 +15,7 @@ namespace mirovan {
 
 class StageModel;
 class SettingsStore;
+class RecordingTimer;
 
 // The record-and-present group at the end of the stage toolbar. While the recorder is
 // idle: a picker of the capture modes and one big button that records, presents full
@@ -37,26 +37,23 @@ public:
     QToolButton& pauseButton() const { return *m_pause; }
     QToolButton& flagButton() const { return *m_flag; }
     QToolButton& discardButton() const { return *m_discard; }
-    QLabel& timer() const { return *m_timer; }
+    RecordingTimer& timer() const { return *m_timer; }
     void perform();
     void refresh();
 
 private:
-    void tickTimer();
-
     StageModel& m_presentation;
     SettingsStore& m_settings;
     CaptureMode m_mode;
     QWidget* m_idleFace;
     QWidget* m_recordingFace;
     std::vector<std::pair<CaptureMode, QToolButton*>> m_modeButtons;
-    QLabel* m_timer;
+    RecordingTimer* m_timer;
     QToolButton* m_pause;
     QToolButton* m_flag;
     QToolButton* m_discard;
     QPushButton* m_action;
     std::vector<Connection> m_watches;
-    DelayedCall m_tick;
 };
 
 }  // namespace mirovan

@@ -5,6 +5,7 @@
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/window/PresentTargetActions.h"
 #include "stage/model/StageModel.h"
+#include "ui/PlainMenuText.h"
 
 namespace mirovan {
 
@@ -46,7 +47,7 @@ void StageContextMenu::fill(QMenu& menu) const {
                      });
     menu.addSeparator();
     // The phone does not float in a window of its own yet: the stage's sizer is the target.
-    QObject::connect(menu.addAction(QStringLiteral("Reset Position & Size")), &QAction::triggered, &menu,
+    QObject::connect(menu.addAction(plainMenuText(QStringLiteral("Reset Position & Size"))), &QAction::triggered, &menu,
                      [&presentation] { presentation.stageSizer().restoreDefaultSize(); });
     QObject::connect(menu.addAction(QStringLiteral("Retry Connection")), &QAction::triggered, &menu,
                      [&device = device] { device.retryConnection(); });

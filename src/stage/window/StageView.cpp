@@ -45,8 +45,9 @@
 namespace mirovan {
 namespace {
 
-// The stage beside the inspector column (1080 without it).
-constexpr int kMinimumStageWidth = 980;
+// The stage beside the inspector column, and alone.
+constexpr int kMinimumStageWidthBesideInspector = 980;
+constexpr int kMinimumStageWidthAlone = 1080;
 constexpr int kMinimumHeight = 480;
 // A settings request waits for whatever asked (a menu, a popover) to get out of the way.
 constexpr Seconds kCameraSettingsDelay{0.25};
@@ -98,8 +99,8 @@ StageView::StageView(Services services, QWidget* parent)
       m_services(std::move(services)),
       m_history(m_services.appearance, m_services.executor),
       m_shownLook(m_services.appearance.value()) {
-    if (!m_services.installApp || !m_services.makeCamera)
-        throw std::invalid_argument("StageView needs installApp and makeCamera");
+    if (!m_services.installApp || !m_services.makeCamera || !m_services.shouldShowWifiHint)
+        throw std::invalid_argument("StageView needs installApp, makeCamera and shouldShowWifiHint");
     setAcceptDrops(true);
     setMinimumHeight(kMinimumHeight);
 
@@ -108,8 +109,7 @@ StageView::StageView(Services services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(makeToolbar());
 
-    auto* stage = new QWidget(this);
-    stage->setMinimumWidth(kMinimumStageWidth);
+    auto* stage = m_stageArea = new QWidget(this);
     auto* stageLayout = m_stageLayout = new QGridLayout(stage);
     stageLayout->setContentsMargins(0, 0, 0, 0);
     m_canvas = new StageCanvas(m_services.stage, m_services.executor, m_services.background,
@@ -167,7 +167,7 @@ StageView::StageView(Services services, QWidget* parent)
                                 m_services.stage.activeShot},
         this);
     body->addWidget(m_inspector);
-    m_inspector->setVisible(m_services.stage.isInspectorPresented.get());
+    showInspector();
     layout->addLayout(body, 1);
 
     QAction* undo = m_undo.createUndoAction(this);
@@ -201,8 +201,7 @@ StageView::StageView(Services services, QWidget* parent)
         m_cameraSettingsOpening =
             m_services.executor.postAfter(kCameraSettingsDelay, [this] { m_webcamBubble->showSettings(); });
     }));
-    m_watches.push_back(m_services.stage.isInspectorPresented.observe(
-        [this](bool presented) { m_inspector->setVisible(presented); }));
+    m_watches.push_back(m_services.stage.isInspectorPresented.observe([this](bool) { showInspector(); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
     // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
@@ -215,6 +214,9 @@ StageView::StageView(Services services, QWidget* parent)
         m_screenshotButton->setEnabled(state.kind == StageRecorder::State::Kind::idle);
     }));
     m_watches.push_back(recorder.lastClip.observe([this](const auto& clip) { showDoneCard(clip); }));
+    // Full screen keeps the card back; it shows once full screen ends.
+    m_watches.push_back(m_services.stage.isFullScreen.observe(
+        [this, &recorder](bool) { showDoneCard(recorder.lastClip.get()); }));
     m_watches.push_back(recorder.warning.observe([this](const std::optional<RecordingFailure>& warning) {
         showRecordingAlert("Recording Continues", warning ? std::optional(warning->message) : std::nullopt, true);
     }));
@@ -286,6 +288,17 @@ QWidget* StageView::makeToolbar() {
     m_screenshotButton = screenshot;
     row->addWidget(screenshot);
     row->addWidget(new CaptureControls(m_services.stage, m_services.settings, toolbar));
+
+    auto* inspector = new QToolButton(toolbar);
+    inspector->setObjectName(QStringLiteral("inspector"));
+    inspector->setText(QStringLiteral("Inspector"));
+    inspector->setIcon(symbolIcon("sidebar.trailing"));
+    inspector->setAutoRaise(true);
+    inspector->setToolTip(QStringLiteral("Show or hide the inspector (Alt+Ctrl+I)"));
+    connect(inspector, &QToolButton::clicked, this, [&presentation = m_services.stage] {
+        presentation.isInspectorPresented = !presentation.isInspectorPresented.get();
+    });
+    row->addWidget(inspector);
     return toolbar;
 }
 
@@ -369,9 +382,7 @@ void StageView::showWifiTipIfNeeded() {
     DeviceViewerModel& device = m_services.device;
     if (!device.state.get().isStreaming() || !device.activeConnection())
         return;
-    StageModel& presentation = m_services.stage;
-    if (!m_wifiHint.shouldShow(device.activeConnection()->device, presentation.isBusy(), presentation.mode.get() == PresentationMode::floating,
-                               m_services.executor.now()))
+    if (!m_services.shouldShowWifiHint(device.activeConnection()->device))
         return;
     m_wifiTip->show();
     m_wifiTipEnd.cancel();
@@ -454,6 +465,12 @@ void StageView::dropEvent(QDropEvent* event) {
     }
     // The flow holds itself weakly; the import goes on if the window closes.
     spawn(m_services.executor, m_services.videoImport.importNow(drop->file)).detach();
+}
+
+void StageView::showInspector() {
+    const bool presented = m_services.stage.isInspectorPresented.get();
+    m_stageArea->setMinimumWidth(presented ? kMinimumStageWidthBesideInspector : kMinimumStageWidthAlone);
+    m_inspector->setVisible(presented);
 }
 
 void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {

@@ -14,11 +14,11 @@
 #include "media/recording/CaptureDevices.h"
 #include "media/recording/RecordingSettings.h"
 #include "model/look/Appearance.h"
+#include "model/phone/AndroidDevice.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "stage/window/AppearanceHistory.h"
-#include "stage/window/WifiHint.h"
 
 class QAbstractButton;
 class QGridLayout;
@@ -69,6 +69,10 @@ public:
         std::function<std::unique_ptr<CameraCapture>(const std::string& cameraID)> makeCamera;
         // Installs an app file on the phone on the stage; the message to show.
         std::function<Task<std::string>(std::filesystem::path)> installApp;
+        // Whether the Wi-Fi tip may show now for the phone on the stage; asking counts as
+        // showing it when the answer is yes. The root model keeps when it last showed, so
+        // that a stage window opened again does not repeat it.
+        std::function<bool(const AndroidDevice& phone)> shouldShowWifiHint;
         // Optional: the toolbar's button for agent access, made on the toolbar.
         std::function<QWidget*(QWidget* toolbar)> makeAgentsButton = {};
         // The cameras the webcam settings offer besides the default one.
@@ -136,6 +140,8 @@ private:
     // streams.
     void updateScreenStatus();
     void placeScreenStatus();
+    // The inspector column, and the stage's least width beside it or alone.
+    void showInspector();
     void showDoneCard(const std::optional<RecordedClip>& clip);
     void dismissDoneCard();
     void showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning);
@@ -162,7 +168,6 @@ private:
     ConnectedCaption* m_connectedCaption = nullptr;
     bool m_wasStreaming = false;
     DelayedCall m_captionEnd;
-    WifiHint m_wifiHint;
     DelayedCall m_wifiTipEnd;
     QPointer<QMessageBox> m_importAlert;
     QPointer<QMenu> m_contextMenu;
@@ -171,6 +176,7 @@ private:
     RecordingDoneCard* m_doneCard = nullptr;
     StageWebcamBubble* m_webcamBubble = nullptr;
     InspectorView* m_inspector = nullptr;
+    QWidget* m_stageArea = nullptr;  // the stage and what lies on it, beside the inspector
     DelayedCall m_installStatusEnd;
     DelayedCall m_cameraSettingsOpening;
     std::vector<TaskHandle> m_installs;

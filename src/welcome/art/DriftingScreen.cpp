@@ -41,7 +41,8 @@ ComposedScreen& composedScreen(const QString& key, QSize size) {
     static QCache<QString, ComposedScreen> cache(8 * 1024);
     if (ComposedScreen* kept = cache.object(key))
         return *kept;
-    auto made = std::make_unique<ComposedScreen>(ComposedScreen{QImage(size, QImage::Format_ARGB32_Premultiplied), {}});
+    auto made =
+        std::make_unique<ComposedScreen>(ComposedScreen{QImage(size, QImage::Format_ARGB32_Premultiplied), {}, {}});
     ComposedScreen* screen = made.get();
     // The screen's outline will take as much again.
     const int costInKiB = static_cast<int>(2 * made->image.sizeInBytes() / 1024) + 1;
@@ -49,7 +50,7 @@ ComposedScreen& composedScreen(const QString& key, QSize size) {
         return *screen;
     // Larger than the whole cache (the cache has dropped it): kept until the next one.
     static ComposedScreen oversized;
-    oversized = {QImage(size, QImage::Format_ARGB32_Premultiplied), {}};
+    oversized = {QImage(size, QImage::Format_ARGB32_Premultiplied), {}, {}};
     return oversized;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <fstream>
 
@@ -29,6 +30,11 @@ TEST(ADBClientParsing, DeviceLines) {
     EXPECT_EQ(devices[1].model, std::nullopt);
     EXPECT_EQ(devices[2].state, State::unknown);
     EXPECT_TRUE(ADBClient::parseDeviceList("List of devices attached\n\n").empty());
+    // A server that leads with a blank line (a daemon's start-up notice ends with one)
+    // lists no device named after the heading.
+    const auto afterBlank = ADBClient::parseDeviceList("\nList of devices attached\nR58M device model:A\n");
+    ASSERT_EQ(afterBlank.size(), 1u);
+    EXPECT_EQ(afterBlank[0].serial, "R58M");
 }
 
 TEST(ADBClientLocate, SkipsAnADBPathThatIsNoExecutable) {
@@ -251,6 +257,51 @@ TEST(ADBClientShellV2, AFailedCommandGivesNoOutput) {
     EXPECT_EQ(socketOnly.shell({"echo", "out"}, device.serial()), "out\n");
     EXPECT_EQ(socketOnly.shell({"echo", "out;", "exit", "3"}, device.serial()), std::nullopt);
     EXPECT_EQ(socketOnly.shell({"true"}, device.serial()), "");
+}
+
+namespace {
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One shell protocol v2 packet as the phone writes it.
+std::string shellPacket(uint8_t id, uint32_t announcedLength, std::string_view data) {
+    std::string packet(1, static_cast<char>(id));
+    for (int shift = 0; shift < 32; shift += 8)
+        packet.push_back(static_cast<char>((announcedLength >> shift) & 0xFF));
+    return packet.append(data);
+}
+
+}  // namespace
+
+// A phone's packet lengths are outside input: a packet announcing a gibibyte and sending
+// two bytes costs no gibibyte, and long output still arrives whole.
+TEST(ADBClientShellV2, PacketLengthsAreReadAsTheDataArrives) {
+    FakeADBDevice device;
+    device.shellProtocolV2 = true;
+    const std::string longOutput = std::string(300000, 'o') + "end";
+    device.longRunningShell = [&](const std::string& line, FakeADBStream& stream) {
+        if (line == "huge") {
+            stream.write(shellPacket(1, 1u << 30, "ab"));
+        } else {
+            stream.write(shellPacket(2, 3, "err") + shellPacket(1, static_cast<uint32_t>(longOutput.size()), longOutput) +
+                         shellPacket(3, 1, std::string(1, '\0')));
+        }
+        stream.close();
+        return true;
+    };
+    PrivateADBServer server;
+    ASSERT_TRUE(server.connect(device.serial()));
+    ADBClient socketOnly = server.client();
+    socketOnly.executable = "/nonexistent/adb";
+    EXPECT_EQ(socketOnly.shell({"long"}, device.serial()), longOutput);
+
+    const long before = peakResidentKilobytes();
+    EXPECT_EQ(socketOnly.shell({"huge"}, device.serial()), std::nullopt);
+    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
 }
 
 TEST_F(ADBClientWithFakePhone, FailuresCarryAdbsOwnError) {

@@ -11,7 +11,9 @@ TEST(PhoneKeyInput, KeysWinOverTextAndControl) {
     EXPECT_EQ(Input::forKeyDown(Qt::Key_Escape, "\x1b", false), Input{Input::Stop{}});
     const std::pair<Qt::Key, int32_t> keys[] = {{Qt::Key_Return, 66}, {Qt::Key_Enter, 66},  {Qt::Key_Backspace, 67},
                                                 {Qt::Key_Delete, 112}, {Qt::Key_Tab, 61},    {Qt::Key_Left, 21},
-                                                {Qt::Key_Up, 19},      {Qt::Key_Home, 122},  {Qt::Key_PageDown, 93}};
+                                                {Qt::Key_Up, 19},      {Qt::Key_Home, 122},  {Qt::Key_PageDown, 93},
+                                                // Shift+Tab, which Qt reports as a key of its own.
+                                                {Qt::Key_Backtab, 61}};
     for (const auto& [key, code] : keys)
         EXPECT_EQ(Input::forKeyDown(key, "\r", true), Input{Input::Key{code}}) << key;
 }

@@ -151,8 +151,9 @@ TEST_F(EditorInspectorTest, AClickOnAControlLeavesTheKeyboardWithTheEditor) {
     ASSERT_NE(hides, nullptr);
     EXPECT_EQ(hides->focusPolicy(), Qt::TabFocus);
     for (QWidget* control : inspector->findChildren<QWidget*>())
-        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control))
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control)) {
             EXPECT_FALSE(control->focusPolicy() & Qt::ClickFocus) << control->metaObject()->className();
+        }
 }
 
 TEST_F(EditorInspectorTest, TheLookTabShowsTheCameraSectionOnlyForARecordingWithCameraVideo) {

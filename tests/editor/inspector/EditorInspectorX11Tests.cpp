@@ -1,14 +1,30 @@
 // The inspector in the real editor window under Xvfb: what each section shows is read
 // from the screen's pixels and from the widgets found at its places, and every change is
 // made with real X clicks and keys and checked in the saved project.json.
+#include <QClipboard>
+#include <QFileDialog>
+
+#include <fstream>
+
 #include "editor/inspector/CaptionInspector.h"
 #include "editor/inspector/CaptionLookTile.h"
 #include "editor/inspector/CaptionStyleSection.h"
 #include "editor/inspector/EditorCaptionSection.h"
+#include "editor/inspector/MaskMotionModeRow.h"
+#include "editor/inspector/MaskMotionSection.h"
 #include "editor/inspector/InspectorX11Support.h"
 #include "editor/inspector/MusicInspector.h"
 #include "editor/inspector/TimeField.h"
 #include "editor/inspector/TimingSection.h"
+#include "editor/inspector/ZoomInspector.h"
+#include "editor/preview/EditorPreview.h"
+#include "editor/preview/FramingBox.h"
+#include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/MusicLaneTrack.h"
+#include "editor/timeline/MusicPromptButton.h"
+#include "editor/timeline/TimelineMedia.h"
+#include "editor/window/EditorView.h"
+#include "platform/core/NumberFormat.h"
 #include "editor/timeline/TimelinePalette.h"
 
 namespace mirovan {
@@ -16,6 +32,33 @@ namespace {
 
 using namespace inspectorx11;
 using x11test::xdotool;
+
+// A loud 440 Hz tone as a 16-bit mono WAV file.
+void writeTone(const std::filesystem::path& file, double seconds) {
+    const std::uint32_t rate = 8000;
+    const auto samples = std::uint32_t(seconds * rate);
+    std::ofstream out(file, std::ios::binary);
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(char((value >> (8 * i)) & 0xff));
+    };
+    out << "RIFF";
+    put(36 + samples * 2, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(std::uint32_t(std::uint16_t(std::int16_t(std::lround(30000 * std::sin(2 * M_PI * 440 * i / rate))))), 2);
+}
+
+template <class Part>
+Part* shownPart(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* part = dynamic_cast<Part*>(widget); part && part->isVisibleTo(root))
+            return part;
+    return nullptr;
+}
 
 TEST_F(EditorInspectorX11Test, EachSectionShowsItsSelectionWhereItsLayoutPutsIt) {
     const QColor camera = QColor::fromRgbF(0.2f, 0.68f, 0.95f);
@@ -244,6 +287,206 @@ TEST_F(EditorInspectorX11Test, ACaptionAddedAtThePlayheadTakesTheKeysAndItsTypin
     leaveTextFields();
     xdotool({"key", "ctrl+z"});
     EXPECT_TRUE(waitFor([&] { return editor().edits().captions.size() == 3 && editor().edits().captions[2].text.empty(); }));
+}
+
+
+TEST_F(EditorInspectorX11Test, EachMotionRowClickedTakesItsChoiceAndTheRowsAreLaidOutAfresh) {
+    select(EditorSelection::mask(blocks.mask.id));
+    auto rowFor = [&](MaskMotionMode mode) -> MaskMotionModeRow* {
+        for (QWidget* widget : content()->findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<MaskMotionModeRow*>(widget); row && row->mode() == mode)
+                return row;
+        return nullptr;
+    };
+    // The choice rebuilds the rows under the pointer, so each click lands on a row made
+    // by the click before; three rounds of every row, each one off a different choice.
+    const MaskMotionMode order[] = {MaskMotionMode::content, MaskMotionMode::shape, MaskMotionMode::text,
+                                    MaskMotionMode::stay};
+    for (int round = 0; round < 3; ++round) {
+        for (MaskMotionMode mode : order) {
+            const std::string name = MaskMotionTexts::of(mode).title;
+            click(rowFor(mode));
+            ASSERT_TRUE(waitFor([&] {
+                MaskMotionModeRow* row = rowFor(mode);
+                return partOf<MaskMotionSection>(content())->choice() == mode && row && row->isSelected();
+            })) << name << " in round " << round;
+            for (MaskMotionMode other : order)
+                EXPECT_EQ(rowFor(other)->isSelected(), other == mode) << name;
+            // The way chosen offers its own follow, and Stay Put none.
+            bool offersFollow = false;
+            for (QPushButton* button : content()->findChildren<QPushButton*>())
+                offersFollow |= button->isVisibleTo(content()) && button->text() == QString::fromStdString(name);
+            EXPECT_EQ(offersFollow, mode != MaskMotionMode::stay) << name;
+        }
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(editor().selection().get(), EditorSelection::mask(blocks.mask.id));
+}
+
+
+TEST_F(EditorInspectorX11Test, AddMusicOnTheLaneOpensTheChooserAndThePickedSongBecomesTheMusicTrack) {
+    const std::filesystem::path song = folder.path() / "Tune.wav";
+    writeTone(song, 30);
+    editor().removeMusic();
+    settle();
+    EditorView& view = *window->view();
+    auto* lane = shownPart<MusicLaneTrack>(&view.timeline());
+    ASSERT_NE(lane, nullptr);
+    QWidget* add = shownWithText(lane, "+ Add Music\u2026");
+    ASSERT_NE(add, nullptr);
+    clickAt(centreOf(add));
+
+    // The chooser, for audio files; the path is typed into it as a user would.
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (chooser = view.musicChooser()) && chooser->isVisible(); }));
+    EXPECT_TRUE(editor().isChoosingMusic.get());
+    EXPECT_TRUE(chooser->nameFilters().join(' ').contains("*.wav"));
+    EXPECT_TRUE(chooser->nameFilters().join(' ').contains("*.mp3"));
+    ASSERT_TRUE(waitFor([&] { return chooser->windowHandle() && chooser->windowHandle()->isExposed(); }));
+    xdotool({"windowfocus", "--sync", QString::number(chooser->winId())});
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+                                     within(QApplication::focusWidget(), chooser); }));
+    xdotool({"type", "--delay", "10", QString::fromStdString(song.string())});
+    settle();
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitFor([&] { return !view.musicChooser(); }));
+    EXPECT_FALSE(editor().isChoosingMusic.get());
+
+    // The song is the music track, copied into the project and saved there.
+    const auto& music = editor().edits().audio.music;
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->title, "Tune");
+    EXPECT_TRUE(std::filesystem::exists(bundle.musicFolder() / music->file));
+    const ProjectEdits saved = savedOnceIt([](const ProjectEdits& e) { return e.audio.music.has_value(); });
+    EXPECT_EQ(saved.audio.music->file, music->file);
+
+    // Its waveform is drawn on the lane: bars in the music colour at 0.85 across the
+    // lane's middle line, where the empty lane had none.
+    ASSERT_TRUE(waitFor([&] { return window->media()->musicWaveform.get().has_value(); }, std::chrono::seconds(30)));
+    settle();
+    const QImage shot = grab("music-lane");
+    const QColor colour = LanePalette::music();
+    const auto block = lane->blockRect();
+    ASSERT_TRUE(block);
+    int bars = 0;
+    for (int x = int(block->center().x()); x < int(block->right()) - 8; ++x)
+        bars += distance(pixelAt(shot, lane->mapToGlobal(QPoint(x, int(block->center().y())))), colour.rgb()) <= 40;
+    EXPECT_GT(bars, int(block->width() / 2 / 3 / 2)) << "a bar every 3 points, each 2 wide";
+
+    // "Replace Music…" in the inspector opens the chooser again; Escape leaves the song.
+    ASSERT_EQ(editor().selection().get(), EditorSelection::music());
+    settle();
+    click("Replace Music\u2026");
+    ASSERT_TRUE(waitFor([&] { return (chooser = view.musicChooser()) && chooser->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return chooser->windowHandle() && chooser->windowHandle()->isExposed(); }));
+    xdotool({"windowfocus", "--sync", QString::number(chooser->winId())});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitFor([&] { return !view.musicChooser(); }));
+    EXPECT_FALSE(editor().isChoosingMusic.get());
+    EXPECT_EQ(editor().edits().audio.music->title, "Tune");
+}
+
+TEST_F(EditorInspectorX11Test, TheMusicPromptButtonCopiesAndSaysCopiedForTwoSeconds) {
+    select(EditorSelection::music());
+    auto* prompt = shownPart<MusicPromptButton>(content());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), "Copy Music Prompt");
+    EXPECT_TRUE(prompt->toolTip().startsWith("Copies a prompt with every tap, zoom and cut timed to the second."));
+    QElapsedTimer since;
+    click(prompt);
+    since.start();
+    ASSERT_TRUE(waitFor([&] { return prompt->isCopied(); }));
+    EXPECT_EQ(prompt->text(), "Copied");
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+    // A second click copies again but does not lengthen the two seconds.
+    waitFor([&] { return since.elapsed() > 1200; });
+    QGuiApplication::clipboard()->clear();
+    click(prompt);
+    ASSERT_TRUE(waitFor([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
+    EXPECT_TRUE(prompt->isCopied());
+    ASSERT_TRUE(waitFor([&] { return !prompt->isCopied(); }, std::chrono::seconds(3)));
+    EXPECT_GE(since.elapsed(), MusicPromptButton::kCopiedMilliseconds - 50);
+    EXPECT_LT(since.elapsed(), MusicPromptButton::kCopiedMilliseconds + 700);
+    EXPECT_EQ(prompt->text(), "Copy Music Prompt");
+    // Taken off screen while it says "Copied", it comes back as it was.
+    click(prompt);
+    ASSERT_TRUE(waitFor([&] { return prompt->isCopied(); }));
+    prompt->hide();
+    EXPECT_FALSE(prompt->isCopied());
+}
+
+TEST_F(EditorInspectorX11Test, TheZoomLimitNoteShowsAboveTheRenderersLimitForTheOutputsShape) {
+    editor().editAspect(CanvasAspect::portrait);
+    select(EditorSelection::zoom(blocks.zoom.id));
+    const auto limit = editor().zoomLimit();
+    ASSERT_TRUE(limit);
+    ASSERT_LT(*limit, 2.9) << "a portrait output of a landscape stage cuts the phone off sooner";
+    auto* pane = partOf<ZoomInspector>(content());
+    ASSERT_NE(pane, nullptr);
+    auto amount = [&](double zoom) {
+        editor().edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::updateZoom(e, blocks.zoom.id, [&](ZoomBlock& z) { z.zoom = zoom; }); });
+        settle();
+    };
+    amount(*limit + 0.005);
+    EXPECT_FALSE(pane->limitNote()->isVisibleTo(pane));
+    amount(*limit + 0.02);
+    ASSERT_TRUE(pane->limitNote()->isVisibleTo(pane));
+    EXPECT_EQ(pane->limitNote()->text().toStdString(),
+              "In 9:16 the zoom stops at " + formatFixed(*limit, 1) + "\u00D7 so the phone screen isn't cut off.");
+    reveal(pane->limitNote());
+    EXPECT_TRUE(drawn(grab("zoom-limit"), pane->limitNote()));
+}
+
+TEST_F(EditorInspectorX11Test, ASelectedZoomShowsTheWholeStageWithTheFramingBoxOnTheZoomsRectangle) {
+    EditorPreview& preview = window->view()->preview();
+    auto stillAt = [&](const StageCamera& camera) {
+        settle();
+        EXPECT_TRUE(waitFor([&] { return editor().shownCamera().get() == camera && editor().preview(); }))
+            << camera.zoom;
+        settle();
+        return editor().preview()->convertToFormat(QImage::Format_RGB32);
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); y += 2)
+            for (int x = 0; x < std::min(a.width(), b.width()); x += 2)
+                count += distance(a.pixel(x, y), b.pixel(x, y)) > 8;
+        return count;
+    };
+    const StageCamera rest{{0.5, 0.5}, 1};
+    // The stage at 3 s without the zoom, and with it while nothing is selected.
+    select(std::nullopt);
+    ProjectEdits without = editor().edits();
+    const ProjectEdits with = without;
+    without.zooms.clear();
+    editor().applyEdits(without);
+    editor().setPlayhead(3);
+    const QImage whole = stillAt(rest);
+    editor().applyEdits(with);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return editor().shownCamera().get().zoom > 1.5; }));
+    const QImage zoomed = stillAt(editor().shownCamera().get());
+    ASSERT_GT(differing(whole, zoomed), 100) << "the zoom shows while playing through it";
+
+    // Selected, the zoom is edited on the whole stage.
+    select(EditorSelection::zoom(blocks.zoom.id));
+    const QImage editing = stillAt(rest);
+    EXPECT_LT(differing(whole, editing), 20);
+    FramingBox* box = preview.framingBox();
+    ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
+    const auto placement = editor().placement();
+    ASSERT_TRUE(placement);
+    const StageCamera camera = editor().selectedZoom()->cameraRect(*placement, *editor().zoomLimit());
+    const Rect& shown = box->setup().rect;
+    EXPECT_NEAR(shown.width(), 1 / camera.zoom, 1e-9);
+    EXPECT_NEAR(shown.midX(), camera.focus.x, 1e-9);
+    EXPECT_NEAR(shown.midY(), camera.focus.y, 1e-9);
+    // The box's area is the picture's: the frame lies where the zoom's rectangle is on it.
+    const QRectF picture = preview.frameRect();
+    const QRectF frame = box->frameRect().translated(box->mapTo(&preview, QPoint(0, 0)));
+    EXPECT_NEAR(frame.left(), picture.left() + shown.minX() * picture.width(), 1.5);
+    EXPECT_NEAR(frame.top(), picture.top() + shown.minY() * picture.height(), 1.5);
+    EXPECT_NEAR(frame.width(), shown.width() * picture.width(), 1.5);
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ TEST_F(EditorMaskFollowTest, LateResultsOfStoppedRunsWriteNothing) {
         t.main.advance(Seconds(1));
         EXPECT_TRUE(t.maskFiles().empty());
         EXPECT_EQ(readText(t.bundle.url() / "project.json"), before);
-        if (!model->isClosed())
+        if (!model->isClosed()) {
             EXPECT_EQ(model->maskTracking().get()->progress, 0);
+        }
     }
 }
 

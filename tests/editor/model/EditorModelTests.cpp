@@ -270,6 +270,36 @@ TEST_F(EditorModelTest, SliceChanges) {
     EXPECT_NEAR(edits.slices[1].end - edits.slices[1].start, 0.05, 1e-9);
 }
 
+// The user's way to a take past the end: a camera take late in the video, then the video
+// cut short before it, then the take trimmed by its edges and to the playhead. What the
+// editor saves after each opens again, so no edit is set aside.
+TEST_F(EditorModelTest, TrimmingATakeLeftPastACutEndSavesADocumentThatOpensAgain) {
+    auto model = open();
+    CameraTake late{.start = 24, .offset = 0, .length = 4, .duration = 10, .video = {}, .voice = std::nullopt, .moves = {}};
+    model->edit("take", [&](ProjectEdits& e) { e.cameraTakes.push_back(late); });
+    const Uuid slice = model->edits().slices[0].id;
+    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorModel::trimSlice(e, slice, 0, 20, 30); });
+    ASSERT_DOUBLE_EQ(model->outputDuration(), 20);
+    const BlockRef take{BlockKind::take, late.id};
+    settleSave(*model);
+    // Reads what was saved once the change, if it changed anything, is written.
+    const auto savedAfter = [&](const auto& change) {
+        const ProjectEdits before = model->edits();
+        change();
+        if (!(model->edits() == before))
+            settleSave(*model);
+        saved();
+    };
+    for (const auto& [start, end] : std::vector<std::pair<double, double>>{{24, 26}, {24, 40}, {19, 28}, {30, 31}})
+        EXPECT_NO_THROW(savedAfter([&] { model->moveBlock(take, false, start, end); })) << start << " … " << end;
+    model->setSelection(EditorSelection::block(take));
+    model->setPlayhead(20);
+    for (bool trimStart : {false, true})
+        EXPECT_NO_THROW(savedAfter([&] { model->trimToPlayhead(trimStart); })) << trimStart;
+    for (const CameraTake& t : model->edits().cameraTakes)
+        EXPECT_GE(t.length, 0);
+}
+
 TEST_F(EditorModelTest, AnUndoPastTheEndMovesThePlayheadToTheEnd) {
     auto model = open();
     model->setPlayhead(29);

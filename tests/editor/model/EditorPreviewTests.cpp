@@ -122,7 +122,7 @@ TEST_F(EditorPreviewTest, AFollowRunRefreshesThePreviewWhenItStartsSwitchesOrEnd
         {std::nullopt, true},  // ends
     };
     for (const auto& [tracking, refreshes] : steps) {
-        model->maskWorkingShape.set(MaskWorkingShape{{{0, 0}, {1, 1}}, 1});
+        model->maskWorkingShape.set(MaskWorkingShape{.rect = {{0, 0}, {1, 1}}, .time = 1, .contour = {}});
         model->setMaskTracking(tracking);
         main.runUntilIdle();
         EXPECT_EQ(log->previews, previews + (refreshes ? 1 : 0));

@@ -103,8 +103,9 @@ TEST_F(SoundPulse, ThePositionIsWhatTheSinkHasPlayedFromTheStartOn) {
     ASSERT_EQ(heard.size(), clicks.size());
     std::vector<double> beganAt;
     for (std::size_t k = 0; k < clicks.size(); ++k) {
-        if (k > 0)
+        if (k > 0) {
             ASSERT_NEAR(double(heard[k].first - heard[k - 1].first) / kRate, clicks[k] - clicks[k - 1], 0.002);
+        }
         beganAt.push_back(heard[k].second - clicks[k]);
     }
     std::sort(beganAt.begin(), beganAt.end());

@@ -34,6 +34,7 @@ TEST(MaskPickingHint, TellsWhatToDoNextForEveryKindOfPick) {
         std::string text;
     };
     const std::string name32(32, 'n'), name33 = std::string(32, 'n') + "!";
+    const std::string accented32 = std::string(31, 'n') + "e\u0301";
     const std::vector<Case> cases = {
         {[](MaskPicking&) {}, false, "Click an object, or drag over an area"},
         {[](MaskPicking& p) { p.isWorking = true; }, false, "Finding it\u2026"},
@@ -57,8 +58,8 @@ TEST(MaskPickingHint, TellsWhatToDoNextForEveryKindOfPick) {
         {[&](MaskPicking& p) { p.mode = MaskPickingMode::text, p.textTarget = name33; }, false,
          "\u201C" + std::string(31, 'n') + "\u2026\u201D \u00B7 Add picks another line"},
         // Characters as the user sees them: an accent joined to its letter counts once.
-        {[&](MaskPicking& p) { p.mode = MaskPickingMode::text, p.textTarget = std::string(31, 'n') + "e\u0301"; },
-         false, "\u201C" + std::string(31, 'n') + "e\u0301\u201D \u00B7 Add picks another line"},
+        {[&](MaskPicking& p) { p.mode = MaskPickingMode::text, p.textTarget = accented32; }, false,
+         "\u201C" + accented32 + "\u201D \u00B7 Add picks another line"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(MaskPickingHint::hintText(pickWith(cases[i].change), cases[i].preparing), cases[i].text) << i;

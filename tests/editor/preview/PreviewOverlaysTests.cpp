@@ -67,8 +67,9 @@ TEST(IntelligenceGlowTests, StopsCloseTheRingWithoutASeam) {
     for (std::size_t i = 1; i + 1 < stops.size(); ++i) {
         EXPECT_GE(stops[i].location, 0.02);
         EXPECT_LE(stops[i].location, 0.98);
-        if (i > 1)
+        if (i > 1) {
             EXPECT_LE(stops[i - 1].location, stops[i].location);
+        }
     }
     // The seam lies between the last colour (at 0.98) and the first (at 0.02): halfway.
     const QColor last = IntelligenceGlow::kPalette[4];

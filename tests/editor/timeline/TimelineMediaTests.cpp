@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -73,6 +74,23 @@ TEST_F(TrackWaveformTest, AFileShorterThanItsDescriptionGivesWhatItHolds) {
     EXPECT_EQ(waveform->peaks.size(), 3u);
     // A missing file has no outline.
     EXPECT_FALSE(TimelineMedia::trackWaveform(ConfinedPath(folder.path(), "missing.raw"), track));
+}
+
+// A document's sample rate is outside input: at 1 Hz a bucket still holds many frames, and
+// at 1e300 Hz the bucket size saturates instead of overflowing.
+TEST_F(TrackWaveformTest, ABucketHoldsAHundredFramesWhateverTheRate) {
+    const std::vector<std::int16_t> samples(1 << 20, 1000);
+    const ConfinedPath file = write(samples);
+    for (double rate : {1.0, 59.0, 1e300}) {
+        AudioTrackInfo track;
+        track.sampleRate = rate;
+        track.frames = static_cast<std::int64_t>(samples.size());
+        const auto waveform = TimelineMedia::trackWaveform(file, track);
+        ASSERT_TRUE(waveform) << rate;
+        EXPECT_LE(waveform->peaks.size(), samples.size() / 100 + 1) << rate;
+        EXPECT_TRUE(std::isfinite(waveform->bucketsPerSecond) && waveform->bucketsPerSecond > 0) << rate;
+        EXPECT_FLOAT_EQ(waveform->peak(0, 1e6), 1) << rate;  // normalised
+    }
 }
 
 TEST_F(TrackWaveformTest, TheSongIsOutlinedAt8000HzAndItsLengthKnown) {

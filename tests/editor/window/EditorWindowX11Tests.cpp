@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -81,6 +85,49 @@ TEST_F(EditorWindowX11Test, KeysTypedIntoAFieldNeverReachTheMap) {
     EXPECT_EQ(editor().edits().slices.size(), 1u);
     EXPECT_TRUE(editor().edits().zooms.empty());
     EXPECT_FALSE(editor().isPlaying().get());
+}
+
+// The share of black pixels in a part of the screen, as the user sees it.
+double blackShare(const QRect& area) {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                     area.height()).toImage();
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            black += (shot.pixel(x, y) & 0xffffff) == 0;
+    return shot.isNull() ? 1.0 : double(black) / (shot.width() * shot.height());
+}
+
+TEST_F(EditorWindowX11Test, MenusAndDialogsOpenedWhileAnEditorIsOpenAreDrawn) {
+    // The editor shows its first frame and plays a moment, as a user's would.
+    ASSERT_TRUE(pumpUntil([&] {
+        executor.runUntilIdle();
+        return editor().placement().has_value();
+    }));
+    editor().play();
+    pumpUntil([&] {
+        executor.runUntilIdle();
+        return false;
+    }, std::chrono::milliseconds(800));
+    QMenu menu;
+    for (const char* item : {"Welcome to Mirovan", "Set Up Phone…", "Report a Bug…", "What's New"})
+        menu.addAction(QString::fromUtf8(item));
+    menu.popup(QPoint(200, 200));
+    ASSERT_TRUE(pumpUntil([&] { return menu.windowHandle() && menu.windowHandle()->isExposed(); }));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_LT(blackShare(QRect(menu.pos(), menu.size())), 0.5);
+    menu.close();
+
+    QDialog dialog;
+    dialog.setWindowTitle("Export Video");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton("Export", &dialog));
+    dialog.resize(320, 200);
+    dialog.move(300, 300);
+    dialog.show();
+    ASSERT_TRUE(pumpUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_LT(blackShare(QRect(dialog.pos(), dialog.size())), 0.5);
 }
 
 // The preview's overlays driven by real pointer and wheel events through XTEST, under

@@ -169,7 +169,7 @@ TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     auto connection = settings.observe([&](const Appearance&) { ++notifications; });
     ASSERT_TRUE(settings.applyLookFile(file("My Look.mirovanlook")));
     EXPECT_EQ(notifications, 1);
-    EXPECT_EQ(settings.value().imagePath, look.imagePath);
+    EXPECT_EQ(settings.value().imagePath, std::nullopt);  // a picture is only the user's own pick
     EXPECT_EQ(settings.value().touchColor, look.touchColor);
     EXPECT_EQ(settings.value().motionIndex, 4);
     EXPECT_EQ(settings.value().zoomDepth, 2.8);
@@ -185,6 +185,31 @@ TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     const Json plain = readJsonFile(file("plain.mirovanlook"));
     EXPECT_FALSE(plain.contains("imagePath"));
     EXPECT_TRUE(plain.contains("motionIndex"));
+}
+
+// A look file may come from anyone: the picture it names is not taken as the stage's
+// background, which stays the one the user picked (or none); a file without a picture
+// still clears it, as a look without one does.
+TEST_F(LookFiles, ALookFilesPicturePathIsNotTaken) {
+    Json preset = encodeJson(LookPreset::from(Appearance{}));
+    preset["backgroundKind"] = "image";
+    preset["imagePath"] = "/etc/shadow";
+    write(file("theirs.mirovanlook"), writeJson(preset));
+    Appearance mine;
+    mine.imagePath = "/home/me/Pictures/desk.png";
+    AppearanceSettings settings(mine, [](const Appearance&) {});
+    ASSERT_TRUE(settings.applyLookFile(file("theirs.mirovanlook")));
+    EXPECT_EQ(settings.value().backgroundKind, BackgroundKind::image);
+    EXPECT_EQ(settings.value().imagePath, mine.imagePath);
+
+    AppearanceSettings none(Appearance{}, [](const Appearance&) {});
+    ASSERT_TRUE(none.applyLookFile(file("theirs.mirovanlook")));
+    EXPECT_EQ(none.value().imagePath, std::nullopt);
+
+    preset.erase("imagePath");
+    write(file("plain.mirovanlook"), writeJson(preset));
+    ASSERT_TRUE(settings.applyLookFile(file("plain.mirovanlook")));
+    EXPECT_EQ(settings.value().imagePath, std::nullopt);
 }
 
 TEST_F(LookFiles, ReadingIsStrictButIgnoresExtraKeys) {

@@ -73,14 +73,23 @@ TEST(DeviceSkin, LayoutsThatGiveNoSkin) {
         {"display width not a number", layoutText("", "", "back.png", "nan")},
         {"huge negative display width", layoutText("", "", "back.png", "-1e308")},
         {"infinite canvas", layoutText("", "height 1e999")},
-        {"infinite corner radius", replaced(layoutText(), "corner_radius 12", "corner_radius inf")},
-        {"negative corner radius", replaced(layoutText(), "corner_radius 12", "corner_radius -1e308")},
         {"device part at infinity", replaced(layoutText(), "x 10", "x -inf")},
     };
     for (const auto& c : cases) {
         TemporaryFolder temp;
         makeSkin(temp / "s", c.layout);
         EXPECT_FALSE(DeviceSkin::load("s", temp / "s")) << c.what;
+    }
+}
+
+// A corner radius is optional: one that is no usable length is left out and the skin kept.
+TEST(DeviceSkin, ACornerRadiusThatIsNegativeOrInfiniteIsLeftOut) {
+    for (const char* radius : {"inf", "-inf", "-1e308", "-0.5", "1e999", "nan"}) {
+        TemporaryFolder temp;
+        makeSkin(temp / "s", replaced(layoutText(), "corner_radius 12", std::string("corner_radius ") + radius));
+        const auto skin = DeviceSkin::load("s", temp / "s");
+        ASSERT_TRUE(skin) << radius;
+        EXPECT_EQ(skin->cornerRadius, std::nullopt) << radius;
     }
 }
 

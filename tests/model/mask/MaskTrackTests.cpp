@@ -60,6 +60,24 @@ TEST(MaskTrackTest, Labels) {
         EXPECT_EQ(labels.at(masks[i].id), expected[i]);
 }
 
+TEST(MaskTrackTest, LabelTextTrimsUnicodeWhiteSpaceAndStartsAtTheFirstLetterOrNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  ...Hello, world!\n", "Hello, world!"},
+        {"“Total”", "Total”"},                   // quotes are punctuation in any script
+        {"\u00A0\u3000Price\u00A0", "Price"},   // no-break and ideographic spaces trim
+        {"¡Hola!", "Hola!"},
+        {"«\u202FÇa va\u202F»", "Ça va\u202F»"},
+        {"— 日本語", "日本語"},
+        {"#１２", "１２"},                        // full-width digits are numbers
+        {"\u0301e", "e"},                         // a mark on its own is no letter
+        {"e\u0301!", "e\u0301!"},
+        {" ?! ", "?!"},
+        {"\u2028\u3000", ""},
+    };
+    for (const auto& [text, label] : cases)
+        EXPECT_EQ(MaskTrack::labelText(text), label) << text;
+}
+
 TEST(MaskTrackTest, CornerRadiusClampsRoundness) {
     MaskRegion mask = maskWith({});
     mask.rect = {{0, 0}, {0.5, -0.2}};  // a stored negative height counts by its size

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fakes/PeakMemory.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/core/Lzfse.h"
 
@@ -189,6 +190,36 @@ TEST(SmartMaskFrames, RefusesHugeHeadersAndBombsBeforeDecompressing) {
         return payload;
     }());
     EXPECT_THROW(SmartMaskFrames::decode(expanding), SmartMaskFileCorrupt);
+}
+
+// A frame's grid is at most four times the followers' side on each axis: a header that
+// claims wider grids describes no file this program writes, and would let a small file
+// decode to any size its header names.
+TEST(SmartMaskFrames, RefusesGridsWiderThanAFrameCanHold) {
+    SmartMaskFrames wide;
+    wide.side = SmartMaskFrames::kLargestSide + 1;
+    wide.times = {0};
+    wide.pixels.assign(wide.cellsPerFrame(), 0);
+    EXPECT_THROW(SmartMaskFrames::decode(wide.encodedData()), SmartMaskFileCorrupt);
+
+    wide.side = SmartMaskFrames::kLargestSide;
+    wide.pixels.assign(wide.cellsPerFrame(), 255);
+    EXPECT_EQ(SmartMaskFrames::decode(wide.encodedData()), wide);
+}
+
+// The payload is decoded once and its cells become the record's own, not copied out.
+TEST(SmartMaskFrames, DecodingHoldsTheCellsOnce) {
+    SmartMaskFrames frames;
+    frames.side = 256;
+    for (int f = 0; f < 300; ++f)
+        frames.times.push_back(f / 30.0);
+    frames.pixels.assign(frames.times.size() * frames.cellsPerFrame(), 0);
+    const Bytes file = frames.encodedData();
+    const double cellMegabytes = static_cast<double>(frames.pixels.size()) / (1 << 20);
+    std::optional<SmartMaskFrames> decoded;
+    const double peak = testing::peakMegabytesOf([&] { decoded = SmartMaskFrames::decode(file); });
+    EXPECT_EQ(decoded, frames);
+    EXPECT_LT(peak, 1.25 * cellMegabytes);
 }
 
 }  // namespace

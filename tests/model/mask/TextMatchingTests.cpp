@@ -9,7 +9,7 @@ namespace {
 
 Rect box(double x, double y, double w, double h) { return {{x, y}, {w, h}}; }
 
-TEST(TextMatchingTests, TextsCompareByFoldedCharactersLettersAndNumbersOnly) {
+TEST(TextMatchingTests, TextsCompareByLowerCasedCharactersLettersAndNumbersOnly) {
     struct Case {
         const char* a;
         const char* b;
@@ -21,8 +21,12 @@ TEST(TextMatchingTests, TextsCompareByFoldedCharactersLettersAndNumbersOnly) {
         {"abc", "", 0},
         {"", "abc", 0},
         {"kitten", "sitting", 1 - 3.0 / 7},
-        {"Cafe\u0301", "CAFÉ", 1},          // canonically equivalent, case-folded
-        {"STRASSE", "straße", 1},           // full case folding
+        {"Cafe\u0301", "CAFÉ", 1},          // canonically equivalent, lower-cased
+        // Lower-cased, not folded: ß stays one letter, one edit from s, and one letter short.
+        {"Straße", "STRASSE", 1 - 2.0 / 7},
+        {"ÜBERNEHMEN", "übernehmen", 1},
+        {"ΟΔΟΣ", "\u03BF\u03B4\u03BF\u03C3", 1 - 1.0 / 4},  // a final capital sigma lower-cases to ς, not σ
+        {"Ａｂｃ", "ａｂｃ", 1},              // full-width letters have cases too
         {"ab\u0331c", "abc", 1 - 1.0 / 3},  // b with a mark is one character, not b
         {"🇫🇷 Paris", "paris", 1},          // a flag is one character, and not a letter
     };
@@ -33,6 +37,9 @@ TEST(TextMatchingTests, TextsCompareByFoldedCharactersLettersAndNumbersOnly) {
     EXPECT_EQ(normalizedText("A b"), "ab");
     EXPECT_EQ(normalizedText("! ! !"), "!!!");  // no letters: only white space goes
     EXPECT_EQ(normalizedText("Ame\u0301lie"), "amélie");
+    EXPECT_EQ(normalizedText("İstanbul"), "i\u0307stanbul");  // the same in every locale
+    EXPECT_EQ(normalizedText("«\u00A0Ça\u3000va\u00A0»"), "çava");
+    EXPECT_EQ(normalizedText("\u00A0…\u3000…"), "……");  // no letters: Unicode's white space goes
 }
 
 TEST(TextMatchingTests, AFragmentIsALongEnoughPieceOfTheTarget) {

@@ -37,5 +37,23 @@ TEST(MatchApps, LabelLengthCountsCharactersAndTiesKeepTheListOrder) {
     EXPECT_EQ(matchApps("caf", {{"a.three", "Cafeteria"}, {"a.one", "Café"}}), "a.one");
 }
 
+TEST(MatchApps, CaseAndWhiteSpaceAreUnicodes) {
+    const std::vector<AppCandidate> apps = {
+        {"de.example.uebernahme", "Übernehmen"},
+        {"ru.example.maps", "Карты"},
+        {"gr.example.road", "ΟΔΟΣ"},
+    };
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"übernehmen", "de.example.uebernahme"},
+        {"ÜBERNEHMEN", "de.example.uebernahme"},
+        {"\u00A0карты\u3000", "ru.example.maps"},  // no-break and ideographic spaces trim
+        {"кар", "ru.example.maps"},
+        {"οδος", "gr.example.road"},                   // Σ ending a word lower-cases to ς
+        {"\u3000", std::nullopt},
+    };
+    for (const auto& [query, expected] : cases)
+        EXPECT_EQ(matchApps(query, apps), expected) << query;
+}
+
 }  // namespace
 }  // namespace mirovan

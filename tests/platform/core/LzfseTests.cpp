@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "fakes/PeakMemory.h"
 #include "platform/core/Lzfse.h"
 #include "platform/core/LzfseEntropyBlock.h"
 #include "platform/core/Lzvn.h"
@@ -348,6 +349,39 @@ TEST(Lzfse, NeverDecodesMoreThanTheLimit) {
     EXPECT_FALSE(lzfseDecode(small, 999));
     EXPECT_TRUE(lzfseDecode(small, 1000));
     EXPECT_EQ(lzfseDecodePrefix(small, 5000).size(), 1000u);
+}
+
+// Output past what a first reservation would cover is written into one buffer of the
+// checked total, never copied into a doubled one, and the blocks are walked rather than
+// listed: an empty block costs no memory.
+TEST(Lzfse, DecodingTakesTheOutputsSizeOnce) {
+    Bytes ops = {0x40, 1, 0};  // four zeros
+    constexpr uint32_t kLongMatches = 3869;
+    for (uint32_t i = 0; i < kLongMatches; ++i)
+        append(ops, {0xF0, 0xFF});  // 271 more each
+    append(ops, kEndOfStreamOp);
+    const Bytes block = lzvnBlock(4 + 271 * kLongMatches, ops);
+    Bytes zeros;
+    constexpr size_t kBlocks = 72;
+    for (size_t i = 0; i < kBlocks; ++i)
+        append(zeros, block);
+    append(zeros, kEnd);
+    const size_t total = kBlocks * (4 + 271 * kLongMatches);
+    std::optional<Bytes> out;
+    const double peak = testing::peakMegabytesOf([&] { out = lzfseDecode(zeros, total); });
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->size(), total);
+    EXPECT_LT(peak, 1.15 * static_cast<double>(total) / (1 << 20));
+
+    Bytes empties;
+    for (int i = 0; i < 1 << 20; ++i)
+        append(empties, rawBlock(""));
+    append(empties, kEnd);
+    const double walked = testing::peakMegabytesOf([&] {
+        EXPECT_EQ(lzfseDecode(empties, 12), Bytes{});
+        EXPECT_EQ(lzfseDecodePrefix(empties, 12), Bytes{});
+    });
+    EXPECT_LT(walked, 2);
 }
 
 TEST(Lzfse, EveryTruncationIsRefused) {

@@ -1,87 +1,181 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 
+#include <fstream>
+
 #include "fakes/TestApplication.h"
-#include "device/viewer/DeviceViewerTestSupport.h"
+#include "device/android/ADBClient.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/MediaTestSupport.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "services/AnalyticsService.h"
+#include "stage/canvas/DebuggingSteps.h"
+#include "stage/canvas/PhoneSetupDetail.h"
+#include "stage/canvas/PhoneSetupRow.h"
 #include "stage/canvas/PhoneSetupView.h"
+#include "ui/SegmentedPicker.h"
 
 namespace mirovan {
 namespace {
 
-using State = AndroidDevice::State;
+using namespace std::chrono_literals;
 
+// The window over the real device viewer, which lists a fake adb's devices (a script
+// that prints what the test last wrote) and a USB device folder of the test's own.
 struct PhoneSetupViewTest : testing::Test {
+    PhoneSetupViewTest() {
+        std::filesystem::create_directories(folder / "usb");
+        std::ofstream(folder / "adb") << "#!/bin/sh\nif [ \"$1\" = devices ]; then exec /bin/cat '"
+                                      << (folder / "devices").string() << "'; fi\necho phone\n";
+        std::filesystem::permissions(folder / "adb", std::filesystem::perms::owner_all);
+        listDevices("");
+    }
+
+    void listDevices(const std::string& lines) {
+        std::ofstream(folder / "devices") << "List of devices attached\n" << lines << "\n";
+    }
+    void plugIn(const std::string& vendor) {
+        std::filesystem::create_directories(folder / "usb" / "1-1");
+        std::ofstream(folder / "usb" / "1-1" / "idVendor") << vendor << "\n";
+    }
+    // What the device viewer sees now, as its own look at adb and USB finds it.
+    void refresh() {
+        bool done = false;
+        auto task = spawn(executor, [](DeviceViewerModel& model, bool& finished) -> Task<void> {
+            co_await model.refreshDevices();
+            finished = true;
+        }(device, done));
+        ASSERT_TRUE(executor.runUntil([&] { return done; }, 20s));
+    }
+
     QStringList texts() const {
         QStringList all;
         for (const QLabel* label : view.findChildren<QLabel*>())
-            all << label->text();
+            if (!label->text().isEmpty())
+                all << label->text();
         return all;
     }
+    QStringList buttons() const {
+        QStringList all;
+        for (const QAbstractButton* button : view.findChildren<QAbstractButton*>())
+            all << button->text();
+        return all;
+    }
+    // Each row's badge: the check once its step is done, else its number.
+    std::vector<QString> badges() const {
+        std::vector<QString> out;
+        for (const PhoneSetupRow* row : view.rows())
+            out.push_back(row->showsCheck() ? QStringLiteral("check") : row->badgeText());
+        return out;
+    }
+    int symbols() const {
+        int count = 0;
+        for (const QLabel* label : view.detail().findChildren<QLabel*>())
+            count += !label->pixmap().isNull();
+        return count;
+    }
 
-    // The application must exist before the view below is built.
     bool applicationReady = (apptest::ensureApplication(), true);
+    test::TemporaryFolder folder;
     ManualExecutor executor;
     InMemorySettingsStore settings;
     AnalyticsService analytics{settings, nullptr};
-    DeviceViewerModel device{apptest::deviceWithoutADB(executor, settings, analytics)};
+    DeviceViewerModel device{{.main = executor,
+                              .settings = settings,
+                              .analytics = analytics,
+                              .resolveADB = [adb = folder / "adb"] { return ADBClient{adb, {}, {}}; },
+                              .usbDevices = folder / "usb"}};
     int dones = 0;
     PhoneSetupView view{device, [this] { ++dones; }};
 };
 
-TEST_F(PhoneSetupViewTest, FollowsThePhoneThroughTheSteps) {
-    struct Case {
-        std::optional<AndroidBrand> brand;
-        std::vector<AndroidDevice> devices;
-        std::optional<AndroidSetupStep> step;
-    };
-    const Case cases[] = {
-        {std::nullopt, {}, AndroidSetupStep::plugIn},
-        {AndroidBrand::samsung, {}, AndroidSetupStep::enableDebugging},
-        {std::nullopt, {{"A1", State::unauthorized, {}, {}, false}}, AndroidSetupStep::allowComputer},
-        {std::nullopt, {{"A1", State::offline, {}, {}, false}}, AndroidSetupStep::allowComputer},
-        {AndroidBrand::pixel, {{"A1", State::device, {}, {}, false}}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        view.setState({c.brand, c.devices, std::nullopt});
-        EXPECT_EQ(view.current(), c.step);
-    }
-}
+TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeavesNothingBehind) {
+    refresh();
+    EXPECT_EQ(view.current(), AndroidSetupStep::plugIn);
+    EXPECT_TRUE(texts().contains("Plug in your phone"));
+    EXPECT_EQ(buttons(), QStringList{});
+    EXPECT_EQ(badges(), (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(symbols(), 1);
 
-TEST_F(PhoneSetupViewTest, StartsTheInstructionsOnTheDetectedBrand) {
-    view.setState({AndroidBrand::samsung, {}, std::nullopt});
-    EXPECT_EQ(view.shownBrand(), AndroidBrand::samsung);
+    plugIn("04e8");
+    refresh();
+    EXPECT_EQ(view.current(), AndroidSetupStep::enableDebugging);
+    ASSERT_NE(view.detail().debuggingSteps(), nullptr);
+    EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::samsung);
+    EXPECT_EQ(buttons(), (QStringList{"Pixel", "Samsung", "Xiaomi", "OnePlus", "Other"}));
     EXPECT_TRUE(texts().contains("Galaxy phones and tablets with One UI"));
-    view.showBrand(AndroidBrand::xiaomi);
-    EXPECT_TRUE(texts().contains(QString::fromUtf8("3. Open Settings \u203A Additional settings \u203A Developer options.")));
-    EXPECT_EQ(debuggingInstructions(AndroidBrand::xiaomi).size(), 5u);
-    for (AndroidBrand brand : {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::oneplus, AndroidBrand::other})
-        EXPECT_EQ(debuggingInstructions(brand).size(), 4u);
-}
+    EXPECT_FALSE(texts().contains("Plug in your phone"));
+    EXPECT_EQ(badges(), (std::vector<QString>{"check", "2", "3"}));
+    EXPECT_EQ(symbols(), 1);
 
-TEST_F(PhoneSetupViewTest, ReadyShowsTheModelAsPlainTextAndDoneDismisses) {
-    view.setState({std::nullopt, {{"A1", State::device, {}, {}, false}}, std::string("<b>Pixel</b> 8")});
-    const QString expected = "<b>Pixel</b> 8 is connected. You can close this window.";
+    // The user's brand replaces the instructions, and only them.
+    const qsizetype labelsBefore = texts().size();
+    view.detail().debuggingSteps()->picker().segment(2)->click();
+    EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::xiaomi);
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("Open Settings \u203A Additional settings \u203A Developer options.")));
+    EXPECT_TRUE(texts().contains("5."));
+    EXPECT_FALSE(texts().contains("Galaxy phones and tablets with One UI"));
+    EXPECT_EQ(texts().size(), labelsBefore + 2);  // a fifth number and a fifth line
+    EXPECT_EQ(buttons().size(), 5);
+
+    listDevices("R58M20 unauthorized usb:1-1 transport_id:3");
+    refresh();
+    EXPECT_EQ(view.current(), AndroidSetupStep::allowComputer);
+    EXPECT_TRUE(texts().contains("Tap Allow on the phone"));
+    EXPECT_FALSE(texts().contains("Turn on USB debugging"));
+    EXPECT_EQ(buttons(), QStringList{});
+    EXPECT_EQ(badges(), (std::vector<QString>{"check", "check", "3"}));
+
+    listDevices("R58M20 device usb:1-1 product:a model:Galaxy_S23 device:b transport_id:3");
+    refresh();
+    EXPECT_EQ(view.current(), std::nullopt);
+    EXPECT_TRUE(texts().contains("Your phone is connected."));
+    EXPECT_EQ(buttons(), QStringList{"Done"});
+    EXPECT_EQ(badges(), (std::vector<QString>{"check", "check", "check"}));
+    EXPECT_EQ(symbols(), 1);
+    // A model name outside text, shown as it is.
+    device.deviceModel = std::optional<std::string>("<b>Galaxy</b> S23");
     bool found = false;
     for (const QLabel* label : view.findChildren<QLabel*>()) {
-        if (label->text() == expected) {
+        if (label->text() == "<b>Galaxy</b> S23 is connected. You can close this window.") {
             found = true;
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
     }
     EXPECT_TRUE(found);
-    auto* done = view.findChild<QPushButton*>();
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->text(), "Done");
-    done->click();
+    ASSERT_EQ(buttons(), QStringList{"Done"});
+    view.findChildren<QPushButton*>().front()->click();
     EXPECT_EQ(dones, 1);
 
-    view.setState({std::nullopt, {{"A1", State::device, {}, {}, false}}, std::nullopt});
-    EXPECT_TRUE(texts().contains("Your phone is connected."));
+    // Unplugged: back to the start, the Done button gone with its step.
+    std::filesystem::remove_all(folder / "usb" / "1-1");
+    listDevices("");
+    refresh();
+    EXPECT_EQ(view.current(), AndroidSetupStep::plugIn);
+    EXPECT_EQ(buttons(), QStringList{});
+    EXPECT_EQ(badges(), (std::vector<QString>{"1", "2", "3"}));
+}
+
+TEST_F(PhoneSetupViewTest, TheInstructionsStartAfreshFromTheDetectedBrandEachTimeTheStepIsReached) {
+    plugIn("2717");  // Xiaomi
+    refresh();
+    ASSERT_EQ(view.current(), AndroidSetupStep::enableDebugging);
+    EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::xiaomi);
+    view.detail().debuggingSteps()->setBrand(AndroidBrand::other);
+    listDevices("X1 unauthorized usb:1-1 transport_id:1");
+    refresh();
+    listDevices("");
+    refresh();
+    ASSERT_EQ(view.current(), AndroidSetupStep::enableDebugging);
+    EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::xiaomi);
+
+    EXPECT_EQ(debuggingInstructions(AndroidBrand::xiaomi).size(), 5u);
+    for (AndroidBrand brand : {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::oneplus, AndroidBrand::other})
+        EXPECT_EQ(debuggingInstructions(brand).size(), 4u);
 }
 
 }  // namespace

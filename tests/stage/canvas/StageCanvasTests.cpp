@@ -227,8 +227,9 @@ TEST_F(StageCanvasTest, AHiddenPhoneFliesOutAndAShownOneFliesBackOnTheEntranceSp
         elapsed = t;
         const double offset = (1 - springProgress(t, response, 0.8)) * travel;
         SCOPED_TRACE(t);
-        if (restingTop + offset < 700)
+        if (restingTop + offset < 700) {
             EXPECT_NEAR(redTop(), restingTop + offset, 1.5);
+        }
     }
     executor.advance(3s);
     EXPECT_EQ(redTop(), restingTop);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "fakes/TemporaryHome.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "stage/window/RecordingIndicator.h"
+#include "stage/window/RecordingTimer.h"
 #include "stage/canvas/StageCanvasFixture.h"
 
 namespace mirovan {
@@ -77,6 +81,55 @@ TEST_F(CaptureControlsTests, ACountdownShowsTheRecordingFaceAndCancelStopsIt) {
     EXPECT_EQ(stage.recorder().state().kind, StageRecorder::State::Kind::idle);
     EXPECT_FALSE(stage.recorder().lastClip.get());
     EXPECT_EQ(controls.actionButton().text(), "Record");
+}
+
+// How many pixels of a button's icon are drawn.
+int inkOf(const QAbstractButton& button) {
+    const QImage icon = button.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    int ink = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            ink += qAlpha(icon.pixel(x, y)) > 128;
+    return ink;
+}
+
+TEST_F(CaptureControlsTests, EveryButtonDrawsItsSymbolAndTheRecordingDotSitsBesideTheTime) {
+    CaptureControls controls(stage, settings);
+    controls.show();
+    for (const CaptureMode mode : CaptureControls::kOfferedModes)
+        EXPECT_GT(inkOf(controls.modeButton(mode)), 4) << captureModeTitle(mode).toStdString();
+    EXPECT_GT(inkOf(controls.actionButton()), 4);
+
+    using Kind = StageRecorder::State::Kind;
+    stage.recorder().stateChanges() = StageRecorder::State{Kind::recording, 0, Date::now(), 0};
+    EXPECT_TRUE(controls.timer().isVisible());
+    for (const QAbstractButton* button : {static_cast<QAbstractButton*>(&controls.pauseButton()),
+                                          static_cast<QAbstractButton*>(&controls.flagButton()),
+                                          static_cast<QAbstractButton*>(&controls.discardButton())})
+        EXPECT_GT(inkOf(*button), 4) << button->toolTip().toStdString();
+    EXPECT_EQ(controls.pauseButton().toolTip(), "Pause");
+
+    // The red dot comes first, then the time, both in the recording face.
+    RecordingIndicator& dot = controls.timer().indicator();
+    ASSERT_TRUE(dot.isVisible());
+    EXPECT_EQ(dot.glyph(), RecordingIndicator::Glyph::recording);
+    const QLabel* time = nullptr;
+    for (const QLabel* label : controls.timer().findChildren<QLabel*>())
+        time = label;
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text(), "00:00");
+    EXPECT_LE(dot.geometry().right(), time->geometry().left());
+    const QImage drawn = dot.grab().toImage();
+    const QColor centre = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 120);
+
+    stage.recorder().stateChanges() = StageRecorder::State{Kind::paused, 0, {}, 65};
+    EXPECT_EQ(controls.pauseButton().toolTip(), "Resume");
+    EXPECT_GT(inkOf(controls.pauseButton()), 4);
+    EXPECT_EQ(dot.glyph(), RecordingIndicator::Glyph::paused);
+    EXPECT_EQ(controls.timer().text(), "01:05");
+    stage.recorder().stateChanges() = StageRecorder::State{};
 }
 
 }  // namespace

@@ -15,17 +15,20 @@ TEST(DeviceOptionText, TitleDetailSymbolAndUsabilityFollowTheDevice) {
         bool usable;
     };
     const Case cases[] = {
-        {{"R58M", State::device, "Galaxy_S24_Ultra"}, "Galaxy S24 Ultra", "USB", "cable.connector", true},
-        {{"R58M", State::unauthorized, std::nullopt}, "R58M", "Approve USB debugging on the device", "cable.connector",
-         false},
-        {{"R58M", State::offline, "Pixel_8"}, "Pixel 8", "Offline", "cable.connector", false},
-        {{"R58M", State::unknown, "Pixel_8"}, "Pixel 8", "Unavailable", "cable.connector", false},
-        {{"emulator-5554", State::device, "sdk_gphone64"}, "sdk gphone64", "Emulator", "desktopcomputer", true},
+        {{"R58M", State::device, "Galaxy_S24_Ultra", std::nullopt}, "Galaxy S24 Ultra", "USB", "cable.connector", true},
+        {{"R58M", State::unauthorized, std::nullopt, std::nullopt}, "R58M", "Approve USB debugging on the device",
+         "cable.connector", false},
+        {{"R58M", State::offline, "Pixel_8", std::nullopt}, "Pixel 8", "Offline", "cable.connector", false},
+        {{"R58M", State::unknown, "Pixel_8", std::nullopt}, "Pixel 8", "Unavailable", "cable.connector", false},
+        {{"emulator-5554", State::device, "sdk_gphone64", std::nullopt}, "sdk gphone64", "Emulator", "desktopcomputer",
+         true},
         // The state decides the detail before the serial does; the symbol follows the serial only.
-        {{"emulator-5554", State::offline, std::nullopt}, "emulator-5554", "Offline", "desktopcomputer", false},
-        {{"192.168.1.5:5555", State::device, "Pixel_8"}, "Pixel 8", "Wi\u2011Fi \u00B7 USB is smoother", "wifi", true},
-        {{"adb-R58M-x._adb-tls-connect._tcp", State::device, std::nullopt}, "adb-R58M-x._adb-tls-connect._tcp",
-         "Wi\u2011Fi \u00B7 USB is smoother", "wifi", true},
+        {{"emulator-5554", State::offline, std::nullopt, std::nullopt}, "emulator-5554", "Offline", "desktopcomputer",
+         false},
+        {{"192.168.1.5:5555", State::device, "Pixel_8", std::nullopt}, "Pixel 8", "Wi\u2011Fi \u00B7 USB is smoother",
+         "wifi", true},
+        {{"adb-R58M-x._adb-tls-connect._tcp", State::device, std::nullopt, std::nullopt},
+         "adb-R58M-x._adb-tls-connect._tcp", "Wi\u2011Fi \u00B7 USB is smoother", "wifi", true},
         {{"192.168.1.5:5555", State::device, "Chromecast", std::nullopt, true}, "Chromecast",
          "Android TV isn't supported", "tv", false},
     };

@@ -25,7 +25,7 @@ TEST(DevicePickerOnThisSystem, ListsAndroidPhonesAndNoAppleRows) {
     apptest::RecordingAnalyticsClient client;
     AnalyticsService analytics(settings, &client);
     DeviceViewerModel viewer(DeviceViewerModel::Services{main, settings, analytics, apptest::adbNeverFound});
-    viewer.devices = std::vector<AndroidDevice>{{"R58M", AndroidDevice::State::device, "Pixel_8"}};
+    viewer.devices = std::vector<AndroidDevice>{{"R58M", AndroidDevice::State::device, "Pixel_8", std::nullopt}};
     viewer.iPhoneName = std::string("Ann's iPhone");
 
     QWidget window;

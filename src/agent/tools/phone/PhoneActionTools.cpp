@@ -6,7 +6,7 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/phone/PhoneGuard.h"
 #include "agent/tools/phone/PhoneTools.h"
-#include "agent/tools/phone/TextLength.h"
+#include "model/text/UnicodeText.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Sleep.h"
@@ -21,7 +21,9 @@ constexpr int64_t kShortestSwipeMilliseconds = 50;
 // Holds and swipes are bounded like `wait`, so that one call cannot keep a finger down
 // or the gate closed for long.
 constexpr int64_t kLongestTouchMilliseconds = 10000;
-constexpr size_t kLongestTypedText = 2000;  // characters
+// Characters as a person counts them (a flag is one); the answer names the limit.
+constexpr size_t kLongestTypedText = 2000;
+constexpr std::string_view kLongestTypedTextWords = "2,000";
 
 int64_t wholePixels(double value) { return saturatingCast<int64_t>(value); }
 
@@ -87,10 +89,10 @@ Task<MCPToolResult> PhoneTools::typeText(JSONValue arguments) {
     const std::optional<std::string> text = stringArgument(arguments, "text");
     if (!text || text->empty())
         co_return MCPToolResult::error("text is required.");
-    const size_t length = characterCount(*text);
+    const size_t length = graphemeCount(*text);
     if (length > kLongestTypedText)
-        co_return MCPToolResult::error(
-            fmt::format("text is too long: type at most {} characters per call.", kLongestTypedText));
+        co_return MCPToolResult::error(fmt::format(
+            "text is too long: type at most {} characters per call; this one has {}.", kLongestTypedTextWords, length));
     const InputCapabilities capabilities = m_host.inputCapabilities();
     if (auto refusal = phoneGuard(capabilities, capabilities.canType, "This phone does not accept typing."))
         co_return std::move(*refusal);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "model/text/UnicodeText.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan {
@@ -29,7 +30,7 @@ int64_t roundedHalfAway(double value) { return static_cast<int64_t>(std::round(v
 std::optional<int> matchKind(const UIElement& element, const std::string& query) {
     std::optional<int> best;
     for (const std::string* label : {&element.text, &element.description}) {
-        const std::string lowered = asciiLowerCased(trimmedWhitespace(*label));
+        const std::string lowered = lowerCased(trimmedWhiteSpace(*label));
         if (lowered.empty())
             continue;
         int kind;
@@ -91,7 +92,7 @@ std::string escapedScreenText(std::string_view text) {
 }
 
 std::vector<UIElement> findElements(const std::vector<UIElement>& elements, std::string_view query) {
-    const std::string wanted = asciiLowerCased(trimmedWhitespace(query));
+    const std::string wanted = lowerCased(trimmedWhiteSpace(query));
     if (wanted.empty())
         return {};
     std::vector<std::pair<int, const UIElement*>> scored;

@@ -77,7 +77,7 @@ std::variant<std::vector<CaptionLine>, std::string> captionLines(const JSONValue
 MCPToolResult setProjectCaptions(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     const JSONValue* captions = arguments["captions"];
     if (!captions || !captions->asArray())
         return MCPToolResult::error("captions must be a list.");

@@ -76,7 +76,8 @@ ExportSettings agentExportSettings(const JSONValue& arguments, const Appearance&
 Task<MCPToolResult> exportProject(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
-        co_return MCPToolResult::error("No project to export. Record one or pass project_path.");
+        co_return MCPToolResult::error(
+            access->noProjectText(arguments, "No project to export. Record one or pass project_path."));
     ProjectToolsHost& host = access->host();
     ProjectExporter& exporter = host.stageExporter();
     if (exporter.state().isBusy())

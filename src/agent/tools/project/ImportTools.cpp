@@ -52,7 +52,7 @@ Task<MCPToolResult> importVideo(std::shared_ptr<ProjectAccess> access, JSONValue
 MCPToolResult openProjectEditor(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     access.host().openEditor(bundle->url());
     return MCPToolResult::text("Opened " + projectName(*bundle) +
                                " in the editor. Changes you make with the project tools appear there right away "

@@ -128,7 +128,7 @@ LookChanges applyLookArguments(const JSONValue& arguments, Appearance& look) {
 MCPToolResult setProjectLook(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     try {
         ProjectEdits edits = access.currentEdits(*bundle);
         const LookChanges changes = applyLookArguments(arguments, edits.look);

@@ -115,7 +115,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 Task<MCPToolResult> setProjectMasks(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
-        co_return MCPToolResult::error(std::string(kNoProjectText));
+        co_return MCPToolResult::error(access->noProjectText(arguments));
     const JSONValue* masks = arguments["masks"];
     if (!masks || !masks->asArray())
         co_return MCPToolResult::error("masks must be a list.");

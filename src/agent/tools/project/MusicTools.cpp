@@ -8,6 +8,7 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/GivenPath.h"
 #include "agent/tools/project/MusicGrid.h"
+#include "media/project/SoundFileProbe.h"
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/NumberFormat.h"
 
@@ -24,7 +25,7 @@ struct LoadedProject {
 std::variant<LoadedProject, MCPToolResult> loadForMusic(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     try {
         ProjectContent content = ProjectContent::load(*bundle);
         ProjectEdits edits = access.currentEdits(*bundle);
@@ -80,7 +81,7 @@ MCPToolResult musicGrid(ProjectAccess& access, const JSONValue& arguments) {
 Task<MCPToolResult> addMusic(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
-        co_return MCPToolResult::error(std::string(kNoProjectText));
+        co_return MCPToolResult::error(access->noProjectText(arguments));
     // A pipe or a device is no audio file; the copy would wait on it or read it forever.
     const auto given = existingAbsolutePath(arguments, "file_path");
     std::error_code unreadable;
@@ -89,6 +90,12 @@ Task<MCPToolResult> addMusic(std::shared_ptr<ProjectAccess> access, JSONValue ar
     const std::filesystem::path source = *given;
     if (!isMusicFileExtension(source))
         co_return MCPToolResult::error("Use .m4a, .mp3, .wav or .aiff.");
+    // The name makes no song: a file whose sound cannot be decoded would be copied and
+    // then left out of every export.
+    auto probe = [source] { return holdsDecodableSound(source); };
+    const bool isSound = co_await runBlocking(access->host().workers(), probe);
+    if (!isSound)
+        co_return MCPToolResult::error("file_path must point to an existing audio file.");
 
     std::string failure;
     std::optional<ProjectEdits> edits;

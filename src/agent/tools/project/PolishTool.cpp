@@ -24,7 +24,7 @@ std::optional<CanvasAspect> formatAspect(std::string_view text) {
 MCPToolResult polishProject(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     std::optional<CanvasAspect> chosen;
     if (auto format = stringArgument(arguments, "format")) {
         chosen = formatAspect(*format);

@@ -25,15 +25,29 @@ bool ProjectAccess::isProjectFolder(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(path / "meta.json", error));
 }
 
-std::optional<ProjectBundle> ProjectAccess::resolveProject(const JSONValue& arguments) {
-    std::optional<std::filesystem::path> candidate;
+std::optional<std::filesystem::path> ProjectAccess::candidateProject(const JSONValue& arguments) {
     if (auto given = stringArgument(arguments, "project_path"))
-        candidate = std::filesystem::path(*given);
-    else
-        candidate = m_host.lastRecording();
-    if (!candidate || !isProjectFolder(*candidate))
+        return std::filesystem::path(*given);
+    return m_host.lastRecording();
+}
+
+bool ProjectAccess::isBeingRecorded(const std::filesystem::path& candidate) {
+    const auto recording = m_host.recordingInProgress();
+    std::error_code unreadable;
+    return recording && std::filesystem::equivalent(candidate, *recording, unreadable);
+}
+
+std::optional<ProjectBundle> ProjectAccess::resolveProject(const JSONValue& arguments) {
+    const auto candidate = candidateProject(arguments);
+    if (!candidate || !isProjectFolder(*candidate) || isBeingRecorded(*candidate))
         return std::nullopt;
     return ProjectBundle(*candidate);
+}
+
+std::string ProjectAccess::noProjectText(const JSONValue& arguments, std::string_view otherwise) {
+    const auto candidate = candidateProject(arguments);
+    return std::string(candidate && isProjectFolder(*candidate) && isBeingRecorded(*candidate) ? kBeingRecordedText
+                                                                                               : otherwise);
 }
 
 ProjectEdits ProjectAccess::currentEdits(const ProjectBundle& bundle) {

@@ -15,6 +15,7 @@ namespace mirovan {
 
 // The refusal texts several project tools share.
 inline constexpr std::string_view kNoProjectText = "No project. Record one or pass project_path.";
+inline constexpr std::string_view kBeingRecordedText = "This project is still being recorded. Stop the recording first.";
 inline constexpr std::string_view kNoLayoutText = "Could not lay out the project.";
 
 // How a project tool finds its bundle, reads its current edits and stores changed ones:
@@ -31,7 +32,11 @@ public:
     // anything else (a relative path, a file, a folder of something else, a vanished
     // recording) gives none, so no tool ever reads or writes relative to the program's
     // working folder.
+    // The bundle the stage is still recording into gives none too: it has no edit yet.
     std::optional<ProjectBundle> resolveProject(const JSONValue& arguments);
+    // Why resolveProject gave none: kBeingRecordedText for the bundle being recorded,
+    // else `otherwise`.
+    std::string noProjectText(const JSONValue& arguments, std::string_view otherwise = kNoProjectText);
 
     // The open editor's live edits, else the bundle's project.json (its errors thrown).
     ProjectEdits currentEdits(const ProjectBundle& bundle);
@@ -47,6 +52,10 @@ public:
     static bool isProjectFolder(const std::filesystem::path& path);
 
 private:
+    // `project_path` when given as a string, else the last recording, unchecked.
+    std::optional<std::filesystem::path> candidateProject(const JSONValue& arguments);
+    bool isBeingRecorded(const std::filesystem::path& candidate);
+
     ProjectToolsHost& m_host;
 };
 

@@ -21,9 +21,10 @@ constexpr double kFrameLead = 0.12;
 constexpr double kFinalDelay = 1.0;
 constexpr double kEndMargin = 0.05;
 
+// Rounded, not truncated: a point sent at a whole pixel comes back from the placement's
+// arithmetic a hair to either side of it.
 std::string devicePoint(Point p, Size screen) {
-    return std::to_string(static_cast<long long>(std::trunc(p.x * screen.width))) + "," +
-           std::to_string(static_cast<long long>(std::trunc(p.y * screen.height)));
+    return std::to_string(std::llround(p.x * screen.width)) + "," + std::to_string(std::llround(p.y * screen.height));
 }
 
 std::optional<std::string> jpegBytes(const QImage& image) {
@@ -74,7 +75,7 @@ QImage markTouch(const QImage& image, Point point) {
 Task<MCPToolResult> projectScenes(std::shared_ptr<ProjectAccess> access, JSONValue arguments) {
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
-        co_return MCPToolResult::error(std::string(kNoProjectText));
+        co_return MCPToolResult::error(access->noProjectText(arguments));
     std::optional<ProjectContent> content;
     std::optional<ProjectEdits> edits;
     std::string failure;

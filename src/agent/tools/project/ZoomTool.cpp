@@ -163,7 +163,7 @@ double editTime(const EditTimeline& timeline, double t) {
 MCPToolResult setProjectZooms(ProjectAccess& access, const JSONValue& arguments) {
     const auto bundle = access.resolveProject(arguments);
     if (!bundle)
-        return MCPToolResult::error(std::string(kNoProjectText));
+        return MCPToolResult::error(access.noProjectText(arguments));
     const JSONValue* zooms = arguments["zooms"];
     if (!zooms || !zooms->asArray())
         return MCPToolResult::error("zooms must be a list.");

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 
 #include "media/scene/paint/GaussianBlur.h"
 
@@ -53,29 +54,55 @@ CaptionLayout layoutCaption(const std::vector<std::string>& words, CaptionLook l
     const QFontMetricsF metrics(captionFont(look, layout.fontSize));
     const double space = metrics.horizontalAdvance(QStringLiteral(" "));
     const double maxWidth = 0.82 * output.width();
-    std::vector<double> widths;
-    for (const std::string& word : words)
-        widths.push_back(metrics.horizontalAdvance(QString::fromStdString(word)));
-    layout.lines.emplace_back();
-    double lineWidth = 0;
-    double textWidth = 0;
-    for (int i = 0; i < int(words.size()); ++i) {
-        auto& line = layout.lines.back();
-        if (line.empty()) {
-            line.push_back(i);
-            lineWidth = widths[i];
-        } else if (lineWidth + space + widths[i] > maxWidth) {
-            layout.lines.push_back({i});
-            lineWidth = widths[i];
-        } else {
-            line.push_back(i);
-            lineWidth += space + widths[i];
-        }
-        textWidth = std::max(textWidth, lineWidth);
-    }
     layout.lineHeight = std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
     layout.paddingX = 0.7 * layout.fontSize;
     layout.paddingY = 0.35 * layout.fontSize;
+    const auto fittingLines =
+        static_cast<std::size_t>(std::max(1.0, std::floor((output.height() - 8 - 2 * layout.paddingY) / layout.lineHeight)));
+
+    layout.lines.emplace_back();
+    double lineWidth = 0;
+    double textWidth = 0;
+    const auto startLine = [&](CaptionRun run, double width) {
+        if (!layout.lines.back().empty())
+            layout.lines.emplace_back();
+        layout.lines.back().push_back(run);
+        lineWidth = width;
+    };
+    for (int i = 0; i < int(words.size()) && layout.lines.size() <= fittingLines; ++i) {
+        const QString word = QString::fromStdString(words[i]);
+        const double width = metrics.horizontalAdvance(word);
+        if (width > maxWidth) {
+            // Broken between grapheme clusters, each piece as wide as a line allows.
+            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, word);
+            int start = 0;
+            double pieceWidth = 0;
+            int from = 0;
+            for (qsizetype end = clusters.toNextBoundary(); end > 0 && layout.lines.size() <= fittingLines;
+                 from = static_cast<int>(end), end = clusters.toNextBoundary()) {
+                const double cluster = metrics.horizontalAdvance(word.mid(from, end - from));
+                if (pieceWidth > 0 && pieceWidth + cluster > maxWidth) {
+                    startLine({i, start, from - start}, pieceWidth);
+                    textWidth = std::max(textWidth, lineWidth);
+                    start = from;
+                    pieceWidth = 0;
+                }
+                pieceWidth += cluster;
+            }
+            startLine({i, start, -1}, pieceWidth);
+        } else if (layout.lines.back().empty()) {
+            layout.lines.back().push_back({i});
+            lineWidth = width;
+        } else if (lineWidth + space + width > maxWidth) {
+            startLine({i}, width);
+        } else {
+            layout.lines.back().push_back({i});
+            lineWidth += space + width;
+        }
+        textWidth = std::max(textWidth, lineWidth);
+    }
+    if (layout.lines.size() > fittingLines)
+        layout.lines.resize(fittingLines);
     const QSizeF box(textWidth + 2 * layout.paddingX, layout.lines.size() * layout.lineHeight + 2 * layout.paddingY);
     const double cx = heldInside(horizontal * output.width(), box.width() / 2, output.width());
     // The position counts from the bottom.
@@ -103,26 +130,29 @@ CaptionImage renderCaption(const CaptionImageKey& key) {
     QRectF revealed;
     double top = layout.box.top() + layout.paddingY;
     for (const auto& line : layout.lines) {
+        std::vector<QString> texts;
         double width = 0;
         double shownWidth = -space;
         for (std::size_t j = 0; j < line.size(); ++j) {
-            const double w = metrics.horizontalAdvance(QString::fromStdString(key.words[line[j]]));
+            const CaptionRun& run = line[j];
+            texts.push_back(QString::fromStdString(key.words[run.word]).mid(run.start, run.length));
+            const double w = metrics.horizontalAdvance(texts.back());
             width += (j ? space : 0) + w;
-            if (line[j] < key.shownWords)
+            if (run.word < key.shownWords)
                 shownWidth += space + w;
         }
         double x = layout.box.center().x() - width / 2;
         const double left = x;
         const double baseline = top + metrics.ascent();
         for (std::size_t j = 0; j < line.size(); ++j) {
-            const QString word = QString::fromStdString(key.words[line[j]]);
-            if (key.look == CaptionLook::outline && line[j] < key.shownWords) {
+            const QString& word = texts[j];
+            if (key.look == CaptionLook::outline && line[j].word < key.shownWords) {
                 QPainterPath outline;
                 outline.addText(x, baseline, font, word);
                 painter.strokePath(outline, QPen(Qt::black, 0.14 * layout.fontSize));
             }
             painter.setFont(font);
-            painter.setPen(wordColour(line[j], key));
+            painter.setPen(wordColour(line[j].word, key));
             painter.drawText(QPointF(x, baseline), word);
             x += metrics.horizontalAdvance(word) + space;
         }

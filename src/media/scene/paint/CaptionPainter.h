@@ -14,9 +14,18 @@
 
 namespace mirovan {
 
+// One word on a line, or the part of it that fits there: a word wider than a line is
+// broken between its characters. `length` -1 runs to the word's end.
+struct CaptionRun {
+    int word = 0;
+    int start = 0;
+    int length = -1;
+    friend bool operator==(const CaptionRun&, const CaptionRun&) = default;
+};
+
 // Where a caption's words go on an output, in pixels with a top-left origin.
 struct CaptionLayout {
-    std::vector<std::vector<int>> lines;  // word indices
+    std::vector<std::vector<CaptionRun>> lines;
     QRectF box;
     double fontSize = 0;
     double lineHeight = 0;
@@ -48,9 +57,11 @@ struct CaptionImage {
 };
 
 QFont captionFont(CaptionLook look, double size);
-// Breaks the words into lines no wider than 0.82 of the output and places the box, its
-// centre at `horizontal` of the width and `position` of the height from the bottom, kept
-// 4 pixels inside the output.
+// Breaks the words into lines no wider than 0.82 of the output, a word wider than that
+// between its characters, and places the box, its centre at `horizontal` of the width and
+// `position` of the height from the bottom, kept 4 pixels inside the output. Lines that
+// would not fit in the output's height are left out, so that the picture of any caption
+// is no larger than the frame it is drawn on.
 CaptionLayout layoutCaption(const std::vector<std::string>& words, CaptionLook look, double scale, double position,
                             double horizontal, QSize output);
 CaptionImage renderCaption(const CaptionImageKey& key);

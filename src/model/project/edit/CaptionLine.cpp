@@ -1,44 +1,11 @@
 #include "model/project/edit/CaptionLine.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "model/project/DocumentDecoding.h"
+#include "model/text/UnicodeText.h"
 
 namespace mirovan {
-
-namespace {
-
-std::vector<std::string> splitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(std::move(word));
-    return words;
-}
-
-// Characters of a UTF-8 word, not bytes.
-std::size_t characterCount(const std::string& word) {
-    return static_cast<std::size_t>(
-        std::count_if(word.begin(), word.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string uppercased(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 std::optional<CaptionLine> CaptionLine::lineAt(const std::vector<CaptionLine>& lines, double time) {
     for (const auto& line : lines)
@@ -64,19 +31,19 @@ void CaptionLine::fromWords(std::vector<CaptionWord>& pending, std::vector<Capti
 
 std::optional<CaptionState> CaptionState::forLine(const CaptionLine& line, CaptionLook look, CaptionAnimation animation,
                                                   bool uppercase, double time) {
-    auto words = splitWords(uppercase ? uppercased(line.text) : line.text);
+    auto words = splitAtWhiteSpace(uppercase ? upperCased(line.text) : line.text);
     const int count = static_cast<int>(words.size());
     if (count == 0 || time < line.start || time >= line.end)
         return std::nullopt;
 
     double totalWeight = 0;
     for (const auto& word : words)
-        totalWeight += static_cast<double>(characterCount(word) + 1);
+        totalWeight += static_cast<double>(graphemeCount(word) + 1);
     const double duration = line.end - line.start;
     int spoken = count - 1;
     double weightThrough = 0;
     for (int i = 0; i < count; ++i) {
-        weightThrough += static_cast<double>(characterCount(words[i]) + 1);
+        weightThrough += static_cast<double>(graphemeCount(words[i]) + 1);
         if (line.start + weightThrough / totalWeight * duration > time) {
             spoken = i;
             break;

@@ -232,8 +232,12 @@ void retimeBlock(ProjectEdits& edits, const BlockRef& ref, bool keepsLength, dou
             take->offset += u;
             take->length -= u;
         } else {
-            take->length = std::min({limit - take->start, take->duration - take->offset,
-                                     std::max(kShortestTimelineBlock, end - take->start)});
+            // A take left past the edit's end by a cut has no room to trim into: refused,
+            // since a negative length would make the whole document unreadable.
+            const double length = std::min({limit - take->start, take->duration - take->offset,
+                                            std::max(kShortestTimelineBlock, end - take->start)});
+            if (length >= kShortestTimelineBlock)
+                take->length = length;
         }
         return;
     }

@@ -194,6 +194,26 @@ TEST_F(PhoneToolsTest, TapTextTapsTheMatchOrTheIconAboveALabelThatDidNotReact) {
     EXPECT_EQ(tools->takeSteps, (std::vector<TakeStep>{TakeStep{TakeStep::TapText{"Stats", 1, {350, 0}}}}));
 }
 
+TEST_F(PhoneToolsTest, TypedTextCountsWhatAPersonSeesUpToTwoThousand) {
+    host.streamAndroid();
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"text":"🇫🇷"})", "Typed 1 characters."},
+        {R"({"text":"नमस्ते"})", "Typed 3 characters."},
+        {R"({"text":"👩‍👩‍👧‍👦 ok"})", "Typed 4 characters."},
+        {R"({"text":"\r\n"})", "Typed 1 characters."},
+    };
+    for (const auto& [arguments, answer] : cases)
+        EXPECT_EQ(call("type_text", arguments).joinedText(), answer) << arguments;
+
+    std::string flags;
+    for (int i = 0; i < 2000; ++i)
+        flags += "🇫🇷";
+    EXPECT_EQ(call("type_text", R"({"text":")" + flags + "\"}").joinedText(), "Typed 2000 characters.");
+    const MCPToolResult tooLong = call("type_text", R"({"text":")" + std::string(2001, 'a') + "\"}");
+    EXPECT_TRUE(tooLong.isError);
+    EXPECT_EQ(tooLong.joinedText(), "text is too long: type at most 2,000 characters per call; this one has 2001.");
+}
+
 TEST_F(PhoneToolsTest, TypingAndKeysFollowWhatThePhoneAccepts) {
     EXPECT_EQ(call("type_text", R"({"text":"hi"})").joinedText(), "No phone is connected. Ask the user to connect one.");
     host.streamAndroid();

@@ -71,6 +71,25 @@ TEST(FindElements, RanksEqualBeforeBeginningBeforeContainingAndClickableFirst) {
     EXPECT_EQ(twins[1].description, "second") << "equal scores keep screen order";
 }
 
+TEST(FindElements, CaseAndWhiteSpaceAreUnicodes) {
+    const std::vector<UIElement> screen = {
+        element("Abbrechen", true),
+        element("\u00A0Übernehmen\u00A0", true),
+        element("", false, "ÉDITER LE PROFIL"),
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"übernehmen", "\u00A0Übernehmen\u00A0"},
+        {"\u3000ÜBERNEHMEN", "\u00A0Übernehmen\u00A0"},
+        {"éditer", ""},
+    };
+    for (const auto& [query, text] : cases) {
+        const auto found = findElements(screen, query);
+        ASSERT_EQ(found.size(), 1u) << query;
+        EXPECT_EQ(found[0].text, text) << query;
+    }
+    EXPECT_TRUE(findElements(screen, "\u00A0\u2003").empty());
+}
+
 TEST(ParseBounds, ReadsFourPlainIntegersWithinRange) {
     struct Case {
         std::string_view text;

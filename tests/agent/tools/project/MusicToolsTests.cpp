@@ -52,6 +52,14 @@ TEST_F(MusicToolsTest, AddsACopyAsTheTrackAndChecksTheFileFirst) {
     std::ofstream(folder / "tune.ogg") << "x";
     EXPECT_EQ(add(folder / "missing.ogg").joinedText(), "file_path must point to an existing audio file.");
     EXPECT_EQ(add(folder / "tune.ogg").joinedText(), "Use .m4a, .mp3, .wav or .aiff.");
+    // The name alone makes no song: a file that holds no sound is refused, nothing copied.
+    std::ofstream(folder / "notes.m4a") << "Buy milk.\nCall the studio.\n";
+    EXPECT_EQ(add(folder / "notes.m4a").joinedText(), "file_path must point to an existing audio file.");
+    const auto movie = folder / "silent.mp4";
+    test::makeMovie(movie, 0.3, 30, "libx264", false);
+    std::filesystem::copy_file(movie, folder / "silent.m4a");
+    EXPECT_EQ(add(folder / "silent.m4a").joinedText(), "file_path must point to an existing audio file.");
+    EXPECT_TRUE(musicFiles().empty());
 
     auto& editor = tools.host.openEditorOn(bundle);
     EXPECT_EQ(add(song).joinedText(), "Added music to Demo.");

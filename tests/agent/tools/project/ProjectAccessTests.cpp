@@ -56,6 +56,23 @@ TEST_F(ProjectAccessTest, TheLastRecordingCountsOnlyWhileItStillExists) {
     EXPECT_EQ(resolve("{}"), std::nullopt);
 }
 
+// The bundle the stage is recording into has no edit or segments yet: every project tool
+// says it is being recorded rather than passing on a missing file.
+TEST(ProjectAccessRecording, ABundleStillBeingRecordedIsRefusedWithWhy) {
+    test::TemporaryFolder folder;
+    test::ProjectToolsFixture tools(folder / "host");
+    const ProjectBundle bundle = test::makeProject(folder.path(), 4, test::touchLog({{1, 1.1}}, 4));
+    tools.host.recording = bundle.url();
+    const std::string recording = "This project is still being recorded. Stop the recording first.";
+    const std::string given = R"({"project_path":")" + bundle.url().string() + R"("})";
+    for (const char* tool : {"scenes", "set_captions", "set_zooms", "set_look", "polish", "export", "music_grid"})
+        EXPECT_EQ(tools.call(tool, given).joinedText(), recording) << tool;
+    tools.host.last = bundle.url();
+    EXPECT_EQ(tools.call("scenes").joinedText(), recording);
+    tools.host.recording.reset();
+    EXPECT_FALSE(tools.call("scenes").isError);
+}
+
 TEST_F(ProjectAccessTest, EditsComeFromTheOpenEditorAndGoBackAsOneUndoStepEach) {
     ProjectEdits onDisk = access.currentEdits(bundle);
     auto& editor = host.openEditorOn(bundle);

@@ -38,6 +38,7 @@ public:
     MainExecutor& main() override { return mainExecutor; }
     Executor& workers() override { return pool; }
     std::optional<std::filesystem::path> lastRecording() override { return last; }
+    std::optional<std::filesystem::path> recordingInProgress() override { return recording; }
     std::optional<ProjectEdits> editorEdits(const ProjectBundle& bundle) override {
         auto editor = editors.find(key(bundle));
         if (editor == editors.end())
@@ -75,6 +76,7 @@ public:
     DeviceFrameService frameService{mainExecutor, pool, {}, SkinMaskStore({})};
     ProjectExporter exporter;
     std::optional<std::filesystem::path> last;
+    std::optional<std::filesystem::path> recording;
     std::map<std::string, Editor> editors;
     std::vector<std::filesystem::path> opened;
     Appearance look;

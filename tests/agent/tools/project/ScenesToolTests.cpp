@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "agent/tools/project/ProjectToolsTestSupport.h"
 #include "media/project/RecordedProject.h"
 #include "agent/tools/project/ToolGeometry.h"
@@ -26,6 +28,10 @@ TEST(ActionText, TellsTapsLongPressesAndSwipesApartInDevicePixels) {
     EXPECT_EQ(actionText({1, 1.1, {}, {}, 0.02}, {0.5, 0.50175}, {}, screen), "tap at 540,1204");
     EXPECT_EQ(actionText({1, 1.5, {}, {}, 0}, {0.1, 0.1}, {}, screen), "long press at 108,240");
     EXPECT_EQ(actionText({1, 1.5, {}, {}, 0.031}, {0.1, 0.1}, {0.9, 0.1}, screen), "swipe from 108,240 to 972,240");
+    // A point that went through the placement's arithmetic lands a hair off the pixel it
+    // was sent to: it reads as that pixel, not the one before.
+    const Point sent{std::nextafter(540.0 / 1080, 0.0), std::nextafter(1900.0 / 2400, 0.0)};
+    EXPECT_EQ(actionText({1, 1.5, {}, {}, 0.2}, sent, {0.5, 0.25}, screen), "swipe from 540,1900 to 540,600");
 }
 
 TEST(ScenesTool, ShowsEachActionsScreenWithARingAndTheFinalScreen) {

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include <cmath>
+
 #include "media/scene/GuiApplication.h"
 #include "media/scene/paint/CaptionPainter.h"
 
@@ -21,12 +23,22 @@ TEST(CaptionPainterTest, LayoutEdgeCases) {
     EXPECT_NEAR(layoutCaption({"a"}, CaptionLook::outline, 1, 0.5, 0.5, output).fontSize, 42 * 1.15, 1e-9);
     // At position 0 the box sits 4 pixels above the bottom edge.
     EXPECT_NEAR(layoutCaption({"a"}, CaptionLook::box, 1, 0, 0.5, output).box.bottom(), 996, 1e-9);
-    // A word wider than the wrap width sits alone on its line.
-    const std::string wide(80, 'W');
+    // A word wider than the wrap width starts a line and is broken between its letters,
+    // each piece as wide as a line allows; the word after it may join its last piece.
+    const QFontMetricsF metrics(captionFont(CaptionLook::box, 42));
+    // About one and a half lines wide.
+    const std::string wide(size_t(1.2 * 820 / metrics.horizontalAdvance(QStringLiteral("W"))), 'W');
     const CaptionLayout wrapped = layoutCaption({"a", wide, "b"}, CaptionLook::box, 1, 0.5, 0.5, output);
     ASSERT_EQ(wrapped.lines.size(), 3u);
-    EXPECT_EQ(wrapped.lines[1], std::vector<int>{1});
-    EXPECT_GT(wrapped.box.width(), 0.82 * 1000);
+    EXPECT_EQ(wrapped.lines[0], (std::vector<CaptionRun>{{0}}));
+    ASSERT_EQ(wrapped.lines[1].size(), 1u);
+    const CaptionRun first = wrapped.lines[1][0];
+    EXPECT_EQ(first.word, 1);
+    EXPECT_EQ(first.start, 0);
+    EXPECT_LE(metrics.horizontalAdvance(QString(first.length, 'W')), 0.82 * 1000);
+    EXPECT_GT(metrics.horizontalAdvance(QString(first.length + 1, 'W')), 0.82 * 1000);
+    EXPECT_EQ(wrapped.lines[2], (std::vector<CaptionRun>{{1, first.length, -1}, {2}}));
+    EXPECT_LE(wrapped.box.width(), 0.82 * 1000 + 1.4 * 42 + 1e-6);
 }
 
 TEST(CaptionPainterTest, TheBoxGrowsWithTheRevealedWords) {
@@ -57,6 +69,38 @@ TEST(CaptionPainterTest, TheCacheEvictsTheOldestInsertion) {
     EXPECT_EQ(cache.image(keyFor(0)).image.cacheKey(), first.image.cacheKey());
     cache.image(keyFor(24));
     EXPECT_NE(cache.image(keyFor(0)).image.cacheKey(), first.image.cacheKey());
+}
+
+// A caption of any length draws a picture no larger than the frame: a word wider than a
+// line is broken between its characters, and lines past the frame's height are left out.
+TEST(CaptionPainterTest, AnyCaptionFitsTheFrame) {
+    test::ensureGuiApplication();
+    const QSize output(640, 360);
+    std::vector<std::string> manyWords;
+    for (int i = 0; i < 20000; ++i)
+        manyWords.push_back("word" + std::to_string(i));
+    std::string clustered(4000, 'W');
+    for (int i = 0; i < 500; ++i)
+        clustered += "e\u0301\U0001F600";  // accented letters and emoji: clusters of several code units
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"one long word", {std::string(20000, 'W')}},
+        {"a long word between short ones", {"a", std::string(3000, 'm'), "b"}},
+        {"many words", manyWords},
+        {"long words of wide clusters", {clustered}},
+    };
+    for (const auto& c : cases) {
+        const CaptionLayout layout = layoutCaption(c.words, CaptionLook::shadow, 1.5, 0.12, 0.5, output);
+        EXPECT_LE(layout.box.width(), output.width() - 8 + 1e-6) << c.what;
+        EXPECT_LE(layout.box.height(), output.height() - 8 + 1e-6) << c.what;
+        const CaptionImage image = renderCaption(
+            {c.words, int(c.words.size()), 0, CaptionLook::outline, 1.5, 0.12, 0.5, output.width(), output.height()});
+        const int margin = int(std::ceil(image.fontSize)) + 3;
+        EXPECT_LE(image.image.width(), output.width() + 2 * margin) << c.what;
+        EXPECT_LE(image.image.height(), output.height() + 2 * margin) << c.what;
+    }
 }
 
 }  // namespace

@@ -26,6 +26,37 @@ TEST(CaptionStateTest, WordTimingByCharacterWeights) {
     EXPECT_FALSE(CaptionState::forLine(line(0, 5, "   "), CaptionLook::box, CaptionAnimation::none, false, 1));
 }
 
+TEST(CaptionStateTest, WordsSplitAtUnicodeWhiteSpaceAndUpperCaseInEveryScript) {
+    struct Case {
+        const char* text;
+        bool uppercase;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"one\u3000two", false, {"one", "two"}},          // ideographic space
+        {"one\u00A0two\u2009three", false, {"one", "two", "three"}},  // no-break, thin
+        {"\u2028line\u2029break\u0085", false, {"line", "break"}},  // separators, next line
+        {"one\u200Btwo", false, {"one\u200Btwo"}},        // a zero-width space is no white space
+        {"straße café", true, {"STRASSE", "CAFÉ"}},
+        {"привет мир", true, {"ПРИВЕТ", "МИР"}},
+        {"ǆungla", true, {"ǄUNGLA"}},
+    };
+    for (const Case& c : cases) {
+        const auto state =
+            CaptionState::forLine(line(0, 4, c.text), CaptionLook::box, CaptionAnimation::none, c.uppercase, 1);
+        ASSERT_TRUE(state) << c.text;
+        EXPECT_EQ(state->words, c.words) << c.text;
+    }
+}
+
+TEST(CaptionStateTest, WordWeightsCountWhatAPersonSees) {
+    // "🇫🇷" is one character, "e\u0301" one: weights 2 and 2, so the second word starts
+    // halfway.
+    const auto line2 = line(0, 4, "🇫🇷 e\u0301");
+    EXPECT_EQ(CaptionState::forLine(line2, CaptionLook::karaoke, CaptionAnimation::words, false, 1.99)->activeWord, 0);
+    EXPECT_EQ(CaptionState::forLine(line2, CaptionLook::karaoke, CaptionAnimation::words, false, 2.01)->activeWord, 1);
+}
+
 TEST(CaptionStateTest, FadeRampsAreAThirdOfShortLines) {
     auto presence = [](const CaptionLine& l, double t) {
         return CaptionState::forLine(l, CaptionLook::box, CaptionAnimation::fade, false, t)->presence;

@@ -140,6 +140,61 @@ TEST(EditOperationsTest, RetimeTakes) {
     EXPECT_DOUBLE_EQ(t.start, 100 - t.length);
 }
 
+// Every move and trim proposed at or past either end of the edit, on a document whose
+// take starts after the edited video's end (as it does once slices are cut away), leaves a
+// document that reads back: a refused one is set aside and the user's edits are lost.
+TEST(EditOperationsTest, MovesAndTrimsAtTheEditsEndsLeaveADocumentThatReadsBack) {
+    constexpr double recording = 20, output = 10;
+    ProjectEdits base;
+    base.slices = {ClipSlice{.start = 0, .end = output}};
+    base.zooms = {zoom(1, 2)};
+    base.captions = {caption(3, 4)};
+    base.masks = {mask(5, 6)};
+    base.webcamCues = {WebcamCue{.start = 7, .end = 8}};
+    base.cameraTakes = {take(12, 3), take(8, 1.5, 0, 1.6)};
+    const std::vector<BlockRef> refs{{BlockKind::zoom, base.zooms[0].id},
+                                     {BlockKind::caption, base.captions[0].id},
+                                     {BlockKind::mask, base.masks[0].id},
+                                     {BlockKind::webcamCue, base.webcamCues[0].id},
+                                     {BlockKind::take, base.cameraTakes[0].id},
+                                     {BlockKind::take, base.cameraTakes[1].id}};
+    for (const BlockRef& ref : refs) {
+        const double limit = ref.kind == BlockKind::take ? output : recording;
+        const auto range = blockRange(base, ref);
+        ASSERT_TRUE(range);
+        const std::vector<TimeSpan> proposals{{-5, -4},          {-1, 0.1},         {0, limit},
+                                              {limit - 0.1, limit + 5}, {limit, limit}, {limit + 5, limit + 6},
+                                              {range->first, limit + 5}, {range->first, -1}, {limit + 1, range->second}};
+        for (bool keepsLength : {true, false})
+            for (const auto& [start, end] : proposals) {
+                ProjectEdits edits = base;
+                retimeBlock(edits, ref, keepsLength, start, end, limit);
+                const auto after = blockRange(edits, ref);
+                ASSERT_TRUE(after);
+                EXPECT_GE(after->second - after->first, 0) << start << " … " << end;
+                EXPECT_NO_THROW(decodeJson<ProjectEdits>(encodeJson(edits)))
+                    << static_cast<int>(ref.kind) << (keepsLength ? " move " : " trim ") << start << " … " << end;
+            }
+    }
+    for (double delta : {-100.0, 100.0}) {
+        ProjectEdits edits = base;
+        BlockIds ids;
+        for (const auto& ref : allBlockRefs(edits))
+            ids.insert(ref.id);
+        shiftBlocks(edits, ids, clampedShift(edits, ids, delta, recording));
+        EXPECT_NO_THROW(decodeJson<ProjectEdits>(encodeJson(edits))) << delta;
+    }
+}
+
+TEST(EditOperationsTest, TrimmingATakePastTheEditsEndIsRefused) {
+    ProjectEdits edits;
+    edits.cameraTakes = {take(12, 3)};
+    const BlockRef ref{BlockKind::take, edits.cameraTakes[0].id};
+    retimeBlock(edits, ref, false, 12, 14, 10);  // the edit now ends at 10 s
+    EXPECT_EQ(edits.cameraTakes[0].start, 12);
+    EXPECT_EQ(edits.cameraTakes[0].length, 3);
+}
+
 TEST(EditOperationsTest, WebcamPlacementAndMoves) {
     ProjectEdits edits;
     edits.webcam.size = 0.3;

@@ -1,0 +1,115 @@
+#include "stage/canvas/DebuggingSteps.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/PlainLabel.h"
+#include "ui/SegmentedPicker.h"
+
+namespace mirovan {
+namespace {
+
+struct BrandText {
+    const char* label;
+    const char* description;
+};
+
+BrandText brandText(AndroidBrand brand) {
+    switch (brand) {
+    case AndroidBrand::pixel: return {"Pixel", "Pixel, Motorola, Nothing, Sony and other near-stock Android"};
+    case AndroidBrand::samsung: return {"Samsung", "Galaxy phones and tablets with One UI"};
+    case AndroidBrand::xiaomi: return {"Xiaomi", "Xiaomi, Redmi and POCO with HyperOS or MIUI"};
+    case AndroidBrand::oneplus: return {"OnePlus", "OnePlus, OPPO and realme with OxygenOS or ColorOS"};
+    case AndroidBrand::other: return {"Other", "vivo, Huawei, Honor and anything else"};
+    }
+    return {"", ""};
+}
+
+constexpr AndroidBrand kBrands[] = {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::xiaomi,
+                                    AndroidBrand::oneplus, AndroidBrand::other};
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent) {
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+std::vector<std::string> debuggingInstructions(AndroidBrand brand) {
+    switch (brand) {
+    case AndroidBrand::pixel:
+        return {"Open Settings \u203A About phone.", "Tap Build number 7 times, then enter your PIN.",
+                "Open Settings \u203A System \u203A Developer options.", "Turn on USB debugging."};
+    case AndroidBrand::samsung:
+        return {"Open Settings \u203A About phone \u203A Software information.",
+                "Tap Build number 7 times, then enter your PIN.",
+                "Scroll to the bottom of Settings and open Developer options.", "Turn on USB debugging."};
+    case AndroidBrand::xiaomi:
+        return {"Open Settings \u203A About phone.", "Tap OS version (or MIUI version) 7 times.",
+                "Open Settings \u203A Additional settings \u203A Developer options.", "Turn on USB debugging.",
+                "Also turn on USB debugging (Security settings), or taps from the Mac won't work. It asks you to "
+                "sign in to a Mi account."};
+    case AndroidBrand::oneplus:
+        return {"Open Settings \u203A About device \u203A Version.", "Tap Build number 7 times, then enter your PIN.",
+                "Open Settings \u203A Additional settings (or System settings) \u203A Developer options.",
+                "Turn on USB debugging."};
+    case AndroidBrand::other:
+        return {"Open Settings \u203A About phone. On some phones it's under Software information or Version.",
+                "Find Build number (or Software version) and tap it 7 times.",
+                "Search Settings for Developer options and open it.", "Turn on USB debugging."};
+    }
+    return {};
+}
+
+DebuggingSteps::DebuggingSteps(AndroidBrand brand, QWidget* parent)
+    : QWidget(parent), m_brand(brand), m_description(wrappingLabel({}, this)), m_instructions(new QWidget(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    std::vector<std::string> labels;
+    for (AndroidBrand each : kBrands)
+        labels.emplace_back(brandText(each).label);
+    // The segments follow the brands' order.
+    m_picker = new SegmentedPicker("Phone", labels, this);
+    m_picker->onChoose = [this](int index) { setBrand(kBrands[index]); };
+    column->addWidget(m_picker);
+    column->addWidget(m_description);
+    column->addWidget(m_instructions);
+    setBrand(brand);
+}
+
+void DebuggingSteps::setBrand(AndroidBrand brand) {
+    m_brand = brand;
+    m_picker->setChosen(static_cast<int>(brand));
+    showInstructions();
+}
+
+void DebuggingSteps::showInstructions() {
+    m_description->setText(brandText(m_brand).description);
+    // Only labels live in here, and a segment's click is what replaces them.
+    auto* lines = new QWidget(this);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    int number = 1;
+    for (const std::string& instruction : debuggingInstructions(m_brand)) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto* numberLabel = wrappingLabel(QStringLiteral("%1.").arg(number++), lines);
+        numberLabel->setFixedWidth(20);
+        numberLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        QFont bold = numberLabel->font();
+        bold.setWeight(QFont::DemiBold);
+        numberLabel->setFont(bold);
+        row->addWidget(numberLabel, 0, Qt::AlignTop);
+        row->addWidget(wrappingLabel(QString::fromStdString(instruction), lines), 1);
+        column->addLayout(row);
+    }
+    layout()->replaceWidget(m_instructions, lines);
+    delete m_instructions;
+    m_instructions = lines;
+}
+
+}  // namespace mirovan

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/phone/AndroidDevice.h"
+
+namespace mirovan {
+
+class DebuggingSteps;
+
+// The phone-setup window's right-hand pane for one step (none once a phone is ready):
+// the step's symbol, title and explanation, then what the step asks for, or the ready
+// phone's name and "Done". Made anew for each step. Main thread only.
+class PhoneSetupDetail : public QWidget {
+public:
+    // `brand` is the one seen on USB; `deviceName` the ready phone's model, when known.
+    PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::optional<AndroidBrand> brand,
+                     const std::optional<std::string>& deviceName, std::function<void()> onDone,
+                     QWidget* parent = nullptr);
+
+    // The instructions of the debugging step, else null.
+    DebuggingSteps* debuggingSteps() const { return m_debuggingSteps; }
+
+private:
+    DebuggingSteps* m_debuggingSteps = nullptr;
+};
+
+}  // namespace mirovan
