@@ -6,13 +6,12 @@
 #include <sys/resource.h>
 
 #include <cmath>
-#include <cstring>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "StageSamples.h"
+#include "fakes/PeakMemory.h"
 #include "model/project/recording/RecordingLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Uuid.h"
@@ -37,25 +36,6 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// Peak memory of one piece of work alone: the kernel's high-water mark is reset first,
-// and the figure is how far it rose above the memory in use before the work.
-double megabytesStatus(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field))
-            return std::stod(line.substr(std::strlen(field))) / 1024.0;  // kB
-    return 0;
-}
-
-template <class Work>
-double peakMegabytesOf(Work&& work) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = megabytesStatus("VmRSS:");
-    work();
-    return megabytesStatus("VmHWM:") - before;
 }
 
 std::filesystem::path benchFile() {
@@ -94,7 +74,7 @@ RecordingLog readAndDecode() {
 void BM_RecordingLogReadAndDecode(benchmark::State& state) {
     replaceFileAtomically(benchFile(), writeRecordingLogText(thirtyMinuteLog()));
     const double fileMegabytes = static_cast<double>(std::filesystem::file_size(benchFile())) / (1 << 20);
-    const double peak = peakMegabytesOf([] { benchmark::DoNotOptimize(readAndDecode().samples.data()); });
+    const double peak = mirovan::testing::peakMegabytesOf([] { benchmark::DoNotOptimize(readAndDecode().samples.data()); });
     for (auto _ : state) {
         auto log = readAndDecode();
         benchmark::DoNotOptimize(log.samples.data());

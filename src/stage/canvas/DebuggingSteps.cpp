@@ -29,12 +29,6 @@ BrandText brandText(AndroidBrand brand) {
 constexpr AndroidBrand kBrands[] = {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::xiaomi,
                                     AndroidBrand::oneplus, AndroidBrand::other};
 
-QLabel* wrappingLabel(const QString& text, QWidget* parent) {
-    QLabel* label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 }  // namespace
 
 std::vector<std::string> debuggingInstructions(AndroidBrand brand) {
@@ -64,7 +58,7 @@ std::vector<std::string> debuggingInstructions(AndroidBrand brand) {
 }
 
 DebuggingSteps::DebuggingSteps(AndroidBrand brand, QWidget* parent)
-    : QWidget(parent), m_brand(brand), m_description(wrappingLabel({}, this)), m_instructions(new QWidget(this)) {
+    : QWidget(parent), m_brand(brand), m_description(wrappedPlainLabel({}, this)), m_instructions(new QWidget(this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -97,14 +91,14 @@ void DebuggingSteps::showInstructions() {
     for (const std::string& instruction : debuggingInstructions(m_brand)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* numberLabel = wrappingLabel(QStringLiteral("%1.").arg(number++), lines);
+        auto* numberLabel = wrappedPlainLabel(QStringLiteral("%1.").arg(number++), lines);
         numberLabel->setFixedWidth(20);
         numberLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QFont bold = numberLabel->font();
         bold.setWeight(QFont::DemiBold);
         numberLabel->setFont(bold);
         row->addWidget(numberLabel, 0, Qt::AlignTop);
-        row->addWidget(wrappingLabel(QString::fromStdString(instruction), lines), 1);
+        row->addWidget(wrappedPlainLabel(QString::fromStdString(instruction), lines), 1);
         column->addLayout(row);
     }
     layout()->replaceWidget(m_instructions, lines);
