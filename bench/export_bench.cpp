@@ -39,6 +39,7 @@
 #include "media/project/MovieWriter.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
+#include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/project/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
@@ -131,6 +132,7 @@ struct ExportBench {
     ManualExecutor main;
     ThreadPool background{2, "Export.Bench"};
     DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    BackgroundPictureSource backdrop{[] { return WallpaperPicture{}; }};
     fs::path folder = scratch() / "exports";
     ProjectExporter exporter{ProjectExporter::Services{main, background, folder, {}, {}, {}}, {}};
 
@@ -219,7 +221,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         const auto start = Clock::now();
         const double cpuBefore = processCpuSeconds();
         const long faultsBefore = processPageFaults();
-        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, bench.backdrop);
         mainTurn = seconds(start);
         // What is paid once per export (opening the sources, mixing the sound, the
         // encoder's start, the phone's shadow) shows as the time to the first report.
@@ -263,7 +265,7 @@ void BM_CancelExport(benchmark::State& state) {
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
-        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, {});
+        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, bench.backdrop);
         const auto reached = [&](int frame) {
             return bench.main.runUntil([&] { return bench.exporter.state().progress * frameCount >= frame - 0.5; },
                                        std::chrono::minutes(5));

@@ -352,6 +352,7 @@ void FinishingALongFollow(benchmark::State& state) {
         state.PauseTiming();
         TimedMain main;
         ThreadPool workers{2};
+        ThreadPool picks{1};
         SmartMaskModelFolder models(r.models);
         auto setup = std::make_shared<FakeSmartMaskSetup>();
         setup->setInstalled(true);
@@ -361,7 +362,7 @@ void FinishingALongFollow(benchmark::State& state) {
         services.workers = &workers;
         services.smartMaskSetup = setup;
         services.maskAnalysis =
-            std::make_shared<AnsweredFollows>(std::make_shared<InstalledMaskAnalysis>(setup, workers, models), answer,
+            std::make_shared<AnsweredFollows>(std::make_shared<InstalledMaskAnalysis>(setup, workers, picks, models), answer,
                                               workers);
         state.ResumeTiming();
         auto model = EditorModel::open(r.longDisc(), services);

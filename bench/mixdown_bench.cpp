@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "media/project/MixLanes.h"
 #include "media/project/ProjectAudioMixer.h"
 #include "model/project/edit/EditTimeline.h"
 #include "model/project/recording/LiveSamples.h"
@@ -180,8 +181,16 @@ void BM_MixDownLane(benchmark::State& state) {
                                                    timeline.outputDuration(), kRate));
             break;
         }
-        default:
-            benchmark::DoNotOptimize(ProjectAudioMixer::musicLane(content, *edits.audio.music, kRate, length));
+        default: {
+            // The song is read as the mix goes: the whole edit, in the mix's pieces.
+            std::string problem;
+            const auto samples = static_cast<int64_t>(length);
+            auto music = MusicLane::open(content, *edits.audio.music, kRate, samples, [] {}, problem);
+            std::vector<float> left(4096), right(4096);
+            for (int64_t first = 0; music && first < samples; first += static_cast<int64_t>(left.size()))
+                music->render(first, left, right);
+            benchmark::DoNotOptimize(left.data());
+        }
         }
     }
 }

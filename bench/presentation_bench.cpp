@@ -79,7 +79,7 @@ void PresentationWindowPaint(benchmark::State& state) {
     if (presenting) {
         // What the presentation window shows: an output canvas of the same stage.
         output = std::make_unique<StageCanvas>(
-            stage.stage, stage.executor, stage.executor,
+            stage.stage, stage.executor,
             StagePhone{stage.hub, [&] { return stage.video; }, [&] { return stage.rotation; },
                        [&] { return stage.streaming; }, [](AndroidTouchAction, Point) {}, {}, {}, {}},
             true);

@@ -45,7 +45,7 @@ struct DemoStage {
     StageRecordingSource source{LiveStage{
         [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [this] { return look; },
         [] { return std::optional<VideoFrameRef>(); }, [] { return Size{1080, 2400}; },
-        [this](const Appearance&) { return frame; }, [] { return BackgroundPictures{}; },
+        [this](const Appearance&) { return frame; }, [](const Appearance&) { return BackgroundPictures{}; },
         [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }}};
 
     DemoStage() {
@@ -110,7 +110,7 @@ void RecordingTick(benchmark::State& state) {
                                       return std::make_unique<HandDrivenLink>(std::move(onFrame), tick);
                                   },
                                   [&host] { return host; }});
-            session->startMedia(false, false, "");
+            session->startMedia();
             const std::vector<uint8_t> sound(800 * 4, 0);
             for (int i = 0; i < ticks; ++i) {
                 host += kTick;

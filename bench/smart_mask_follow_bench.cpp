@@ -14,6 +14,8 @@
 #include "analysis/smartmask/SmartMaskSelector.h"
 #include "analysis/smartmask/SmartMaskTracker.h"
 #include "analysis/smartmask/SmartMaskTrackerSteps.h"
+#include "ProcessSeconds.h"
+#include "media/MediaTestSupport.h"
 #include "model/mask/SmartMaskMemory.h"
 #include "platform/TemporaryFolder.h"
 
@@ -83,6 +85,50 @@ void TrackedFrame(benchmark::State& state) {
         double(frames) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TrackedFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A phone's screen recording (1080 x 2340, a busy test picture with a disc on it), where
+// preparing the networks' pictures outweighs the contract networks themselves.
+struct PhoneRecording {
+    testing::TemporaryFolder folder;
+    ProjectContent content = [this] {
+        ProjectContent made;
+        made.bundle = ProjectBundle(folder.path() / "Phone.mirovan");
+        made.bundle.createRecordingDirectory();
+        test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1080x2340:rate=30:duration=2", "-c:v", "libx264",
+                      "-pix_fmt", "yuv420p", "-g", "30", (made.bundle.recordingFolder() / "video-0.mov").string()});
+        made.segments.push_back(VideoSegment{"video-0.mov", 0, 2, 1080, 2340});
+        made.meta.duration = 2;
+        made.meta.videoSize = {1080, 2340};
+        return made;
+    }();
+};
+
+PhoneRecording& phone() {
+    static PhoneRecording* shared = new PhoneRecording;
+    return *shared;
+}
+
+// The encoder's input made from one analysis frame of the phone recording, in process CPU.
+void PhoneImageInput(benchmark::State& state) {
+    const QImage frame = readFrameNear(phone().content, 1.0, {})->image;
+    const double work = bench::processSeconds();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SmartMaskFeatures::imageInput(frame));
+    state.counters["process_cpu_ms"] = 1000 * (bench::processSeconds() - work) / double(state.iterations());
+}
+BENCHMARK(PhoneImageInput)->Unit(benchmark::kMillisecond);
+
+// A follow of a small object over one second of the phone recording: process CPU per frame.
+void TrackedPhoneFrame(benchmark::State& state) {
+    auto& f = fixture();
+    const SmartMaskPrompt click{0.5, std::nullopt, {{{0.5, 0.5}, true}}, std::nullopt};
+    size_t frames = 0;
+    const double work = bench::processSeconds();
+    for (auto _ : state)
+        frames += SmartMaskTracker::track(click, 0.5, 1.5, phone().content, *f.loaded, std::nullopt, {}).frameCount();
+    state.counters["process_cpu_ms_per_frame"] = 1000 * (bench::processSeconds() - work) / double(frames);
+}
+BENCHMARK(TrackedPhoneFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void PickOnANewFrame(benchmark::State& state) {
     auto& f = fixture();

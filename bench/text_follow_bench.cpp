@@ -1,10 +1,14 @@
 // Text following's backward pass reads the recording newest first, window by window,
-// against the plain forward decode of the same frames at the same size.
+// against the plain forward decode of the same frames at the same size; and a whole
+// follow from the middle of the recording, alone on its thread and spread over two.
 // Pinned to two cores:  taskset -c 0,1 build/test/bench/text_follow_bench
 #include <benchmark/benchmark.h>
 
 #include "ProcessSeconds.h"
 #include "analysis/smartmask/AnalysisFrames.h"
+#include "analysis/text/FrameText.h"
+#include "analysis/text/TextFollowing.h"
+#include "platform/core/ThreadPool.h"
 #include "media/project/ScrollingListRecording.h"
 #include "platform/TemporaryFolder.h"
 
@@ -54,6 +58,27 @@ void BackwardPass(benchmark::State& state) {
     reportWork(state, processSeconds() - work);
 }
 BENCHMARK(BackwardPass)->Unit(benchmark::kMillisecond);
+
+// A follow of a row of the list from the middle of the recording; with an argument of 2
+// its backward pass may take a second thread.
+void WholeFollow(benchmark::State& state) {
+    const ProjectContent& content = fixture().content;
+    const double start = content.meta.duration / 2;
+    Rect hint;
+    const auto frame = readFrameNear(content, start, {.native = true});
+    for (const TextLine& line : recognizeTextLines(frame->image, std::nullopt, false))
+        if (line.text == "Invoice 8")
+            hint = line.rect;
+    ThreadPool helpers(1, "Bench.Helper");
+    const double work = processSeconds();
+    std::size_t frames = 0;
+    for (auto _ : state)
+        frames += trackText("Invoice 8", hint, start, content, {}, {}, state.range(0) > 1 ? &helpers : nullptr).size();
+    reportWork(state, processSeconds() - work);
+    state.counters["wall_ms_per_frame"] =
+        benchmark::Counter(double(frames) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WholeFollow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace mirovan

@@ -37,14 +37,26 @@ else
   tail -n 60 build/fuzz-agent.log
   status=1
 fi
-# Short fuzz runs of each document kind (40 s each, two at once: under 3 minutes).
-echo "== document fuzzing"
-if timeout 1800 bash scripts/fuzz-documents.sh 40 2 >build/fuzz-documents.log 2>&1; then
-  grep -E '^fuzz ' build/fuzz-documents.log || true
-else
-  grep -E '^fuzz ' build/fuzz-documents.log || tail -n 60 build/fuzz-documents.log
-  status=1
-fi
+# Short fuzz runs: `fuzz_run TITLE LOG LIMIT SCRIPT ARGS…` prints each target's figures,
+# or the log's end when the run fails.
+fuzz_run() {
+  local title=$1 log=$2 limit=$3
+  shift 3
+  echo "== $title"
+  if timeout "$limit" bash "$@" >"$log" 2>&1; then
+    grep -E '^fuzz ' "$log" || true
+  else
+    grep -E '^fuzz ' "$log" || tail -n 60 "$log"
+    status=1
+  fi
+}
+# Each document kind (40 s each, two at once: under 3 minutes).
+fuzz_run "document fuzzing" build/fuzz-documents.log 1800 scripts/fuzz-documents.sh 40 2
+# Music decoding (40 s), the songs the mix-down and the timeline read.
+fuzz_run "music decode fuzzing" build/fuzz-music.log 900 scripts/fuzz-music.sh 40
+# The readers of screen recordings to import, of the phone's command output under shell
+# protocol v2 and of a project's sound for the waveform (40 s each).
+fuzz_run "media import and shell stream fuzzing" build/fuzz-readers.log 900 scripts/fuzz-readers.sh 40
 echo "== all tests"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status

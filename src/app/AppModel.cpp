@@ -273,6 +273,9 @@ void AppModel::terminateOtherInstances(MainExecutor& executor, OtherCopies& copi
         }
     };
 
+    // The patience counts from the start, so finding the copies is part of it.
+    const SteadyTime deadline =
+        executor.now() + std::chrono::duration_cast<SteadyTime::duration>(kOtherCopiesPatience);
     auto others = copies.list();
     if (others.empty()) {
         done();
@@ -280,8 +283,6 @@ void AppModel::terminateOtherInstances(MainExecutor& executor, OtherCopies& copi
     }
     for (const auto copy : others)
         copies.requestQuit(copy);
-    const SteadyTime deadline =
-        executor.now() + std::chrono::duration_cast<SteadyTime::duration>(kOtherCopiesPatience);
     auto wait = std::make_shared<Wait>(Wait{executor, copies, std::move(others), deadline, std::move(done)});
     wait->check(wait);
 }

@@ -1,7 +1,5 @@
 #include "app/InstalledMaskAnalysis.h"
 
-#include <QPainter>
-
 #include "analysis/smartmask/AnalysisFrames.h"
 #include "analysis/smartmask/FrameTemplateSearch.h"
 #include "analysis/smartmask/SmartMaskModels.h"
@@ -12,14 +10,16 @@
 #include "app/agent/ScreenTextPlaces.h"
 #include "media/project/ProjectBundle.h"
 #include "media/scene/SmartMaskHighlight.h"
+#include "media/scene/SmartMaskShape.h"
 #include "model/mask/SmartMaskStore.h"
 
 namespace mirovan {
 
 InstalledMaskAnalysis::InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers,
-                                             SmartMaskModelFolder& models)
+                                             Executor& picks, SmartMaskModelFolder& models)
     : m_setup(std::move(setup)),
       m_workers(&workers),
+      m_picks(&picks),
       m_models(&models),
       m_selector(std::make_shared<SmartMaskSelector>(models)) {}
 
@@ -38,7 +38,7 @@ Task<PickedMask> InstalledMaskAnalysis::select(const SmartMaskPrompt& prompt, co
         InferenceGate::PickTurn turn(InferenceGate::shared());
         return selector->select(prompt, content, stop);
     };
-    co_return co_await runBlocking(*m_workers, work);
+    co_return co_await runBlocking(*m_picks, work);
 }
 
 Task<std::array<double, 3>> InstalledMaskAnalysis::levelCoverage(const SmartMaskPrompt& prompt,
@@ -47,49 +47,27 @@ Task<std::array<double, 3>> InstalledMaskAnalysis::levelCoverage(const SmartMask
         InferenceGate::PickTurn turn(InferenceGate::shared());
         return selector->levelCoverage(prompt, content, stop);
     };
-    co_return co_await runBlocking(*m_workers, work);
+    co_return co_await runBlocking(*m_picks, work);
 }
 
 Task<std::vector<TextLine>> InstalledMaskAnalysis::recognizeText(const ProjectContent& content, double time) {
-    auto work = [content, time](std::stop_token stop) {
-        std::vector<TextLine> lines;
-        try {
-            const auto frame = readFrameNear(content, time, AnalysisFrameSize{}, stop);
-            if (!frame)
-                return lines;
+    auto work = [selector = m_selector, content, time](std::stop_token stop) {
+        auto read = [](const QImage& picture) {
+            std::vector<TextLine> lines;
             ScreenTextPlaces reader;
-            for (PictureTextLine& line : reader.readLines(frame->image))
+            for (PictureTextLine& line : reader.readLines(picture))
                 lines.push_back({std::move(line.text), line.bounds});
+            return lines;
+        };
+        try {
+            return selector->recognizeText(content, time, read, stop);
         } catch (const CancelledError&) {
             throw;
         } catch (const std::exception&) {
-            lines.clear();  // text that cannot be read counts as none
+            return std::vector<TextLine>{};  // text that cannot be read counts as none
         }
-        return lines;
     };
-    co_return co_await runBlocking(*m_workers, work);
-}
-
-QImage InstalledMaskAnalysis::highlightImage(const PickedMask& selection, QSize size) {
-    constexpr int kSide = 256;
-    QImage cells(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-    cells.fill(Qt::transparent);
-    if (selection.pixels.size() == std::size_t(kSide * kSide))
-        for (int y = 0; y < kSide; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(cells.scanLine(y));
-            for (int x = 0; x < kSide; ++x)
-                if (selection.pixels[std::size_t(y * kSide + x)] >= 128)
-                    row[x] = qPremultiply(qRgba(255, 255, 255, 110));
-        }
-    QImage image(size.isValid() ? size : QSize(512, 512), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const Rect& r = selection.region;
-    painter.drawImage(QRectF(r.minX() * image.width(), r.minY() * image.height(), r.width() * image.width(),
-                             r.height() * image.height()),
-                      cells);
-    return image;
+    co_return co_await runBlocking(*m_picks, work);
 }
 
 namespace {
@@ -111,14 +89,17 @@ std::vector<Point> firstPolygon(const std::optional<QPainterPath>& path) {
 
 }  // namespace
 
-SelectionDrawing InstalledMaskAnalysis::drawingOf(const PickedMask& selection, bool refined) {
+SelectionDrawing InstalledMaskAnalysis::drawingOf(const PickedMask& selection, bool takesAway) {
     constexpr int kSide = 256;
-    if (!refined || selection.image.isNull() || selection.pixels.size() != std::size_t(kSide * kSide)) {
-        const QSize size = selection.image.isNull() ? QSize(512, 512) : selection.image.size().scaled(
-                                                                            1024, 1024, Qt::KeepAspectRatio);
-        return SelectionDrawing{highlightImage(selection, size), {}};
-    }
-    return SelectionDrawing{smartMaskHighlight(selection.pixels, kSide, selection.image, selection.region),
+    if (selection.image.isNull() || selection.pixels.size() != std::size_t(kSide * kSide))
+        return {};
+    // A prompt that takes something away is shown as its refined mask, which keeps the
+    // cut; otherwise as the fitted outline when one fits.
+    QImage highlight =
+        takesAway ? maskHighlightImage(refineSmartMask(selection.pixels, kSide, selection.image, selection.region),
+                                       selection.image.rect())
+                  : smartMaskHighlight(selection.pixels, kSide, selection.image, selection.region);
+    return SelectionDrawing{std::move(highlight),
                             firstPolygon(smartMaskOutline(selection.pixels, kSide, selection.image, selection.region))};
 }
 
@@ -130,9 +111,9 @@ std::vector<Point> InstalledMaskAnalysis::outlineOn(const SmartMaskFrames& frame
 }
 
 Task<SelectionDrawing> InstalledMaskAnalysis::drawSelection(const PickedMask& selection, const ProjectContent&,
-                                                            bool refined) {
-    auto work = [selection, refined] { return drawingOf(selection, refined); };
-    co_return co_await runBlocking(*m_workers, work);
+                                                            bool takesAway) {
+    auto work = [selection, takesAway] { return drawingOf(selection, takesAway); };
+    co_return co_await runBlocking(*m_picks, work);
 }
 
 Task<SmartMaskFrames> InstalledMaskAnalysis::trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
@@ -182,9 +163,10 @@ Task<std::vector<MaskKey>> InstalledMaskAnalysis::searchTemplate(const std::vect
 Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::string& target, const Rect& hint,
                                                                  double time, const ProjectContent& content,
                                                                  Progress progress) {
-    // Text is read, not inferred: the follow does not wait its turn behind picks.
-    auto work = [target, hint, time, content, progress](std::stop_token stop) {
-        return mirovan::trackText(target, hint, time, content, progress, stop);
+    // Text is read, not inferred: the follow does not wait its turn behind picks. Its
+    // backward pass takes another worker when one is free.
+    auto work = [target, hint, time, content, progress, workers = m_workers](std::stop_token stop) {
+        return mirovan::trackText(target, hint, time, content, progress, stop, workers);
     };
     co_return co_await runBlocking(*m_workers, work);
 }

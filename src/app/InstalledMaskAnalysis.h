@@ -13,12 +13,15 @@ class SmartMaskModelFolder;
 
 // The editor's mask analysis on the installed smart-mask networks: one selector per open
 // editor, the tracker, the template search, the store of frames files and the English
-// text reader. Work runs on `workers`; network runs of picks take priority over those of
-// follows through the process's inference gate. Text following reads the frames with the
+// text reader. Follows and writes run on `workers`, picks on threads of their own
+// (`picks`), so a pick never queues behind a follow that holds a worker for its whole
+// run; network runs of picks also take priority over those of follows through the
+// process's inference gate. Text following reads the frames with the
 // English text reader.
 class InstalledMaskAnalysis final : public MaskAnalysis {
 public:
-    InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers, SmartMaskModelFolder& models);
+    InstalledMaskAnalysis(std::shared_ptr<SmartMaskSetup> setup, Executor& workers, Executor& picks,
+                          SmartMaskModelFolder& models);
 
     bool follows(MaskMotionMode mode) const override;
     Task<void> loadModels() override;
@@ -26,7 +29,7 @@ public:
     Task<std::array<double, 3>> levelCoverage(const SmartMaskPrompt& prompt, const ProjectContent& content) override;
     Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) override;
     Task<SelectionDrawing> drawSelection(const PickedMask& selection, const ProjectContent& content,
-                                         bool refined) override;
+                                         bool takesAway) override;
     Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,
                                       const ProjectContent& content, std::optional<double> giveUpAfter,
                                       Progress progress) override;
@@ -42,11 +45,9 @@ public:
     Task<std::vector<Point>> outline(std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
                                      const ProjectContent& content) override;
 
-    // A highlight of the selection's inside over a picture of `size`.
-    static QImage highlightImage(const PickedMask& selection, QSize size);
-    // The selection's highlight and outline: refined on its picture (when it has one and
-    // `refined`), else its cells as they are.
-    static SelectionDrawing drawingOf(const PickedMask& selection, bool refined);
+    // The selection's highlight and outline on its picture (nothing without one): the
+    // highlight of the refined mask for a prompt that `takesAway`, else the fitted one.
+    static SelectionDrawing drawingOf(const PickedMask& selection, bool takesAway);
     // The outline of frame `index` of followed frames over the picture shown then, as the
     // points of its first polygon, normalised to the picture.
     static std::vector<Point> outlineOn(const SmartMaskFrames& frames, std::size_t index, const QImage& picture);
@@ -54,6 +55,7 @@ public:
 private:
     std::shared_ptr<SmartMaskSetup> m_setup;
     Executor* m_workers;
+    Executor* m_picks;
     SmartMaskModelFolder* m_models;
     std::shared_ptr<SmartMaskSelector> m_selector;
     // The pictures of a content follow's forward search, kept for its backward search: one

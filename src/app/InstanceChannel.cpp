@@ -143,8 +143,12 @@ bool RunningCopy::forward(const QStringList& arguments, int timeoutMilliseconds)
     return send(openMessage(arguments), timeoutMilliseconds);
 }
 
-bool RunningCopy::requestQuit(int timeoutMilliseconds) {
-    return send("{\"quit\":true}\n", timeoutMilliseconds);
+bool RunningCopy::requestQuit() {
+    constexpr std::string_view message = "{\"quit\":true}\n";
+    // A few bytes to a local socket go into its buffer at once, even when nobody reads.
+    m_socket->write(message.data(), static_cast<qint64>(message.size()));
+    m_socket->flush();
+    return m_socket->bytesToWrite() == 0;
 }
 
 bool RunningCopy::send(const std::string& message, int timeoutMilliseconds) {

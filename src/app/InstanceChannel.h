@@ -63,8 +63,10 @@ public:
 
     // Hands over links and files; true once the running copy has accepted them.
     bool forward(const QStringList& arguments, int timeoutMilliseconds = 5000);
-    // Asks the running copy to quit through its normal quit path.
-    bool requestQuit(int timeoutMilliseconds = 5000);
+    // Asks the running copy to quit through its normal quit path, without waiting for its
+    // answer: a hung copy never gives one, and whether it quits shows in its process
+    // ending. True once the request is on its way.
+    bool requestQuit();
 
 private:
     RunningCopy(std::unique_ptr<QLocalSocket> socket, PeerCredentials peer);

@@ -54,10 +54,12 @@ EditorWindow::Services editorServices(AppModel& app) {
         },
         installedSmartMaskSetup(app.executor(), &app.settings()),
         [&app] {
-            // Declared once for the process: every editor's picks and follows share it.
+            // Declared once for the process: every editor's follows share the workers, and
+            // every editor's picks the pick threads, which no follow ever holds.
             static ThreadPool workers(2, "Mirovan.SmartMasks");
+            static ThreadPool picks(2, "Mirovan.Picks");
             return std::make_shared<InstalledMaskAnalysis>(installedSmartMaskSetup(app.executor(), &app.settings()),
-                                                           workers, SmartMaskModelFolder::installed());
+                                                           workers, picks, SmartMaskModelFolder::installed());
         },
     };
 }

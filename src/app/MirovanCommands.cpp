@@ -1,17 +1,30 @@
 #include "app/MirovanCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "app/AppModel.h"
 #include "services/SceneOpener.h"
+#include "library/LibraryView.h"
 #include "library/OpenProjectPanel.h"
 #include "library/VideoImportFlow.h"
 #include "stage/window/PresentTargetActions.h"
 #include "stage/window/StageView.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan {
+namespace {
+
+QWidget* shownLibraryWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && childOfType<LibraryView>(window))
+            return window;
+    return nullptr;
+}
+
+}  // namespace
 
 MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes)
     : QObject(&bar), m_model(model) {
@@ -32,7 +45,10 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     });
     add(file, QStringLiteral("Import Video…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [&model, &scenes, &bar] {
         scenes.openWindow("library");
-        model.videoImport().chooseVideo(bar.window());
+        // The panel belongs to the projects window: one that belonged to the stage would
+        // bring the stage back in front of it.
+        QWidget* library = shownLibraryWindow();
+        model.videoImport().chooseVideo(library ? library : bar.window());
     });
     file->addSeparator();
     m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });

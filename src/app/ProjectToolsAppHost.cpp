@@ -43,6 +43,8 @@ void ProjectToolsAppHost::openEditor(const std::filesystem::path& bundle) { m_ap
 
 DeviceFrameService& ProjectToolsAppHost::frames() { return m_app.frames(); }
 
+BackgroundPictureSource& ProjectToolsAppHost::backgroundPictures() { return m_app.stage().backgroundPictures(); }
+
 Appearance ProjectToolsAppHost::stageLook() { return m_app.appearance().value(); }
 
 ProjectExporter& ProjectToolsAppHost::stageExporter() { return m_app.stage().exporter(); }

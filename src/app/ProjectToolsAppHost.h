@@ -21,6 +21,7 @@ public:
     bool commitToEditor(const ProjectBundle& bundle, const ProjectEdits& edits) override;
     void openEditor(const std::filesystem::path& bundle) override;
     DeviceFrameService& frames() override;
+    BackgroundPictureSource& backgroundPictures() override;
     Appearance stageLook() override;
     ProjectExporter& stageExporter() override;
     std::filesystem::path projectsFolder() override;

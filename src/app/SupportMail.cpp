@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/RegularFile.h"
 
@@ -60,6 +61,10 @@ std::vector<std::string> SupportDiagnostics::lines() const {
 }
 
 std::string phoneSummary(const DeviceViewerModel& device) {
+    if (device.apple().connectedSimulatorID.get())
+        return "iOS Simulator";
+    if (device.isShowingIPhone.get())
+        return device.isMirroringIPhone.get() ? "iPhone, Mirroring" : "iPhone, cable";
     if (!device.connectedSerial.get())
         return "None connected";
     if (const auto& model = device.deviceModel.get(); model && !model->empty())

@@ -84,9 +84,9 @@ ImportHintBanner::ImportHintBanner(QWidget* parent) : QWidget(parent) {
     auto* heading = plainLabel(QStringLiteral("Already recorded on your phone?"), this);
     restyleFont(heading, 1, QFont::DemiBold);
     texts->addWidget(heading);
-    auto* detail = plainLabel(QStringLiteral("Drop a screen recording here, or use Import Video. Mirovan puts it in a "
-                                             "frame and opens it in the editor."),
-                              this);
+    auto* detail = plainLabel(
+        QStringLiteral("Drop a screen recording here, or use Import Video. Mirovan puts it in a frame and opens it in the editor."),
+        this);
     detail->setWordWrap(true);
     detail->setForegroundRole(QPalette::PlaceholderText);
     restyleFont(detail, 0.85);

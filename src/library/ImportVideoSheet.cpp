@@ -245,7 +245,6 @@ void ImportVideoSheet::refresh() {
     m_progress->setVisible(importing);
     m_progressText->setText(options.suggestsZooms ? QStringLiteral("Importing and looking for zooms\u2026")
                                                   : QStringLiteral("Importing\u2026"));
-    m_cancel->setEnabled(!importing);
     m_confirm->setEnabled(!importing);
     for (QAbstractButton* button : m_zooms->buttons())
         button->setEnabled(!importing);
@@ -256,9 +255,12 @@ void ImportVideoSheet::reject() {
         QDialog::reject();
         return;
     }
-    // Escape, Cancel and the window's close button do nothing while the import runs.
-    if (m_flow.isImporting())
+    // Escape, Cancel and the window's close button stop an import that runs; the flow
+    // closes the sheet once the import has ended.
+    if (m_flow.isImporting()) {
+        m_flow.cancelImport();
         return;
+    }
     m_flow.setPending(std::nullopt);
 }
 

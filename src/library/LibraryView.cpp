@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/ImportDropOverlay.h"
+#include "library/ImportFailureAlert.h"
 #include "library/ImportVideoSheet.h"
 #include "library/LibraryCard.h"
 #include "library/LibraryGrid.h"
@@ -139,34 +139,46 @@ LibraryView::~LibraryView() = default;
 QWidget* LibraryView::makeEmptyState() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("libraryEmptyState"));
-    auto* column = new QVBoxLayout(page);
-    column->addStretch();
-    auto* symbol = new QLabel(page);
+    auto* outer = new QVBoxLayout(page);
+    outer->addStretch();
+    auto* middle = new QHBoxLayout;
+    outer->addLayout(middle);
+    outer->addStretch();
+    // A column of its own width, so that the description wraps to its full height there
+    // (a wrapping label centred by the layout gets a guessed width and is cut).
+    auto* content = new QWidget(page);
+    content->setObjectName(QStringLiteral("libraryEmptyContent"));
+    content->setFixedWidth(kEmptyStateWidth);
+    middle->addStretch();
+    middle->addWidget(content);
+    middle->addStretch();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* symbol = new QLabel(content);
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setPixmap(symbolPixmap("film.stack", 48, palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     column->addWidget(symbol);
-    auto* title = centredLabel(QStringLiteral("No Projects Yet"), page);
+    auto* title = centredLabel(QStringLiteral("No Projects Yet"), content);
     restyleFont(title, 1.5, QFont::DemiBold);
     column->addWidget(title);
-    auto* description = centredLabel(QStringLiteral("Drop a screen recording here, or record one on the stage. Every "
-                                                    "project is saved here to edit and export."),
-                                     page);
+    auto* description = centredLabel(
+        QStringLiteral("Drop a screen recording here, or record one on the stage. Every project is saved here to edit and export."),
+        content);
+    description->setObjectName(QStringLiteral("libraryEmptyDescription"));
     description->setForegroundRole(QPalette::PlaceholderText);
-    description->setMaximumWidth(420);
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    column->addWidget(description);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* record = new QPushButton(QStringLiteral("Record"), page);
+    auto* record = new QPushButton(QStringLiteral("Record"), content);
     record->setObjectName(QStringLiteral("libraryRecordButton"));
     connect(record, &QPushButton::clicked, this, [this] { onRecord(); });
-    auto* importButton = new QPushButton(QStringLiteral("Import Video\u2026"), page);
+    auto* importButton = new QPushButton(QStringLiteral("Import Video\u2026"), content);
     importButton->setObjectName(QStringLiteral("libraryEmptyImportButton"));
     connect(importButton, &QPushButton::clicked, this, [this] { importFlow.chooseVideo(this); });
     buttons->addWidget(record);
     buttons->addWidget(importButton);
     buttons->addStretch();
     column->addLayout(buttons);
-    column->addStretch();
     return page;
 }
 
@@ -208,19 +220,7 @@ void LibraryView::followImport() {
     } else if (!importFlow.pending() && m_sheet) {
         std::exchange(m_sheet, nullptr)->closeWithoutClearing();
     }
-    if (importFlow.failure() && !m_alert && !importFlow.pending()) {
-        m_alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Can't Import"),
-                                  QString::fromStdString(*importFlow.failure()), QMessageBox::Ok, this);
-        m_alert->setObjectName(QStringLiteral("libraryImportAlert"));
-        m_alert->setTextFormat(Qt::PlainText);
-        m_alert->setAttribute(Qt::WA_DeleteOnClose);
-        m_alert->setWindowModality(Qt::WindowModal);
-        connect(m_alert, &QMessageBox::finished, this, [this] {
-            m_alert = nullptr;
-            importFlow.setFailure(std::nullopt);
-        });
-        m_alert->open();
-    }
+    ImportFailureAlert::follow(importFlow, this);
 }
 
 void LibraryView::showEvent(QShowEvent* event) {

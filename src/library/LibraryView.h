@@ -10,7 +10,6 @@
 #include "platform/core/Signal.h"
 
 class QLineEdit;
-class QMessageBox;
 class QStackedWidget;
 
 namespace mirovan {
@@ -33,6 +32,9 @@ public:
                 std::function<void(const std::filesystem::path&)> onOpen, std::function<void()> onRecord,
                 MainExecutor& main, LibraryStills::Decoder decodeStill, QWidget* parent = nullptr);
     ~LibraryView() override;
+
+    // The first-use empty state's column.
+    static constexpr int kEmptyStateWidth = 420;
 
     LibraryModel& library;
     StageRecorder& recorder;
@@ -64,7 +66,6 @@ private:
     LibraryGrid* m_grid;
     ImportDropOverlay* m_overlay;
     ImportVideoSheet* m_sheet = nullptr;
-    QMessageBox* m_alert = nullptr;
     Connection m_itemsWatch;
     Connection m_searchWatch;
     Connection m_clipWatch;

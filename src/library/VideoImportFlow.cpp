@@ -86,8 +86,12 @@ Task<void> VideoImportFlow::runImport(ImportedVideo video, VideoImportOptions op
 void VideoImportFlow::confirm() {
     if (!m_pending)
         return;
-    start(confirmVideo(m_self, *m_pending, m_options));
+    std::erase_if(m_tasks, [](const TaskHandle& handle) { return handle.isDone(); });
+    m_tasks.push_back(std::move(m_confirmed));
+    m_confirmed = spawn(m_services.main, confirmVideo(m_self, *m_pending, m_options));
 }
+
+void VideoImportFlow::cancelImport() { m_confirmed.cancel(); }
 
 Task<std::optional<ImportedVideo>> VideoImportFlow::probe(Self self, std::filesystem::path url) {
     auto flow = self.lock();
@@ -137,11 +141,11 @@ Task<void> VideoImportFlow::importVideo(Self self, ImportedVideo video, VideoImp
     const std::filesystem::path folder = model.m_services.projectsFolder;
     flow.reset();
     std::optional<ProjectBundle> bundle;
-    std::string failure;
+    std::optional<std::string> failure;
     try {
         bundle = co_await importer.importVideo(std::move(video), std::move(options), folder);
     } catch (const CancelledError&) {
-        failure = CancelledError().what();
+        // Cancelled by the user: the importer has removed what it made.
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -153,14 +157,18 @@ Task<void> VideoImportFlow::importVideo(Self self, ImportedVideo video, VideoImp
         if (after.m_services.capture)
             after.m_services.capture("video_imported", {});
         after.onImported(bundle->url());
-    } else {
+    } else if (failure) {
         after.setFailure(failure);
     }
     after.setRunning(after.m_running - 1);
 }
 
 Task<void> VideoImportFlow::confirmVideo(Self self, ImportedVideo video, VideoImportOptions options) {
-    co_await importVideo(self, std::move(video), std::move(options));
+    try {
+        co_await importVideo(self, std::move(video), std::move(options));
+    } catch (const CancelledError&) {
+        // Cancelled from the sheet, which closes all the same.
+    }
     if (auto flow = self.lock())
         (*flow)->setPending(std::nullopt);
 }

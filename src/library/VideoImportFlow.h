@@ -62,6 +62,9 @@ public:
     Task<void> runImport(ImportedVideo video, VideoImportOptions options);
     // Imports the pending video with the current options, then clears it.
     void confirm();
+    // Stops the import `confirm` started: its bundle is removed and the sheet closes
+    // without a failure.
+    void cancelImport();
 
     // Made at creation: a fresh importer per import, and what follows a successful one.
     const std::function<VideoImporter()> importer;
@@ -87,6 +90,7 @@ private:
     std::optional<std::string> m_failure;
     Signal<> m_changed;
     std::vector<TaskHandle> m_tasks;
+    TaskHandle m_confirmed;
     std::shared_ptr<VideoImportFlow*> m_self;
 };
 

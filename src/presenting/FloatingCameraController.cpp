@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "model/look/AppearanceSettings.h"
-#include "platform/core/SettingsStore.h"
 #include "presenting/FloatingCameraGeometry.h"
+#include "presenting/SavedPanelFrame.h"
 
 namespace mirovan {
 
@@ -67,13 +67,7 @@ void FloatingCameraController::fit(bool keepsCentre) {
 }
 
 std::optional<Rect> FloatingCameraController::savedFrame() const {
-    if (!m_services.settings)
-        return std::nullopt;
-    const auto saved = floating::parseCameraPanel(m_services.settings->stringValue(kFrameKey));
-    // A place on a screen that has gone is no place to show the camera.
-    if (!saved || !QGuiApplication::screenAt(QPoint(int(saved->midX()), int(saved->midY()))))
-        return std::nullopt;
-    return saved;
+    return floating::restoredPanelFrame(m_services.settings, kFrameKey);
 }
 
 void FloatingCameraController::start() {
@@ -117,8 +111,8 @@ void FloatingCameraController::follow() {
 void FloatingCameraController::close() {
     m_isClosed = true;
     m_lookWatch = {};
-    if (m_services.settings && m_isFollowing)
-        m_services.settings->setString(kFrameKey, floating::cameraPanelText(frame()));
+    if (m_isFollowing)
+        floating::savePanelFrame(m_services.settings, kFrameKey, frame());
     m_panel->hide();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace mirovan::floating {
 
@@ -24,24 +23,6 @@ Rect fittedCameraPanel(const Rect& current, Size panel, bool keepsCentre) {
     if (!keepsCentre)
         return {current.origin, panel};
     return {{current.midX() - panel.width / 2, current.midY() - panel.height / 2}, panel};
-}
-
-std::string cameraPanelText(const Rect& frame) {
-    std::ostringstream text;
-    text << std::lround(frame.minX()) << ' ' << std::lround(frame.minY()) << ' ' << std::lround(frame.width()) << ' '
-         << std::lround(frame.height());
-    return text.str();
-}
-
-std::optional<Rect> parseCameraPanel(const std::string& text) {
-    std::istringstream in(text);
-    Rect frame;
-    if (!(in >> frame.origin.x >> frame.origin.y >> frame.size.width >> frame.size.height) || frame.isEmpty())
-        return std::nullopt;
-    std::string rest;
-    if (in >> rest)
-        return std::nullopt;
-    return frame;
 }
 
 }  // namespace mirovan::floating

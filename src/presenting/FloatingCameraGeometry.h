@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "model/project/webcam/WebcamBubble.h"
 #include "platform/core/Geometry.h"
 
@@ -21,9 +18,5 @@ Size cameraPanelSize(const WebcamBubble& bubble);
 Point cameraPanelOrigin(const Rect& visible, Size panel);
 // `current` resized to `panel`, keeping its centre or else its origin.
 Rect fittedCameraPanel(const Rect& current, Size panel, bool keepsCentre);
-
-// How the panel's place is kept in the settings: "x y width height".
-std::string cameraPanelText(const Rect& frame);
-std::optional<Rect> parseCameraPanel(const std::string& text);
 
 }  // namespace mirovan::floating

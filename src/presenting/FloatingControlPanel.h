@@ -1,67 +1,54 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "platform/core/Signal.h"
-
-class QToolButton;
+#include "presenting/FloatingControlBar.h"
+#include "presenting/FloatingSurface.h"
 
 namespace mirovan {
 
 class AppearanceSettings;
 
-// What the floating control bar does beyond the look.
-struct FloatingControlActions {
-    std::function<void()> backToStage;
-    std::function<void()> zoomOut;
-    std::function<void()> zoomIn;
-    std::function<void()> toggleAlwaysOnTop;
-};
-
-// The small always-on-top panel beside the floating phone: stop presenting, smaller,
-// bigger, the camera bubble, always on top and the settings popover. A drag anywhere on
-// it moves it. It follows the look, whoever changes it.
+// The small panel beside the floating phone that holds its control bar: above other
+// windows whatever the phone's always-on-top, without a taskbar entry, clear around the
+// bar. It can take the keyboard (the popover's fields) and is moved by a drag anywhere on
+// the bar.
 class FloatingControlPanel : public QWidget {
 public:
+    static constexpr int kMargin = FloatingControlBar::kMargin;
+
     FloatingControlPanel(AppearanceSettings& appearance, FloatingControlActions actions,
                          std::function<std::unique_ptr<QWidget>()> settings);
-    ~FloatingControlPanel() override;
 
-    QToolButton& stopButton() const { return *m_stop; }
-    QToolButton& smallerButton() const { return *m_smaller; }
-    QToolButton& biggerButton() const { return *m_bigger; }
-    QToolButton& cameraButton() const { return *m_camera; }
-    QToolButton& onTopButton() const { return *m_onTop; }
-    QToolButton& settingsButton() const { return *m_settings; }
-    // The open settings popover, if any.
-    QWidget* settingsPopover() const { return m_popover.data(); }
+    FloatingControlBar& controlBar() const { return *m_controls; }
+    GlassControlBar& bar() const { return m_controls->bar(); }
+    ControlBarButton& stopButton() const { return m_controls->stopButton(); }
+    ControlBarButton& smallerButton() const { return m_controls->smallerButton(); }
+    ControlBarButton& biggerButton() const { return m_controls->biggerButton(); }
+    ControlBarButton& cameraButton() const { return m_controls->cameraButton(); }
+    ControlBarButton& onTopButton() const { return m_controls->onTopButton(); }
+    ControlBarButton& settingsButton() const { return m_controls->settingsButton(); }
+    QWidget* settingsPopover() const { return m_controls->settingsPopover(); }
+    // Told whenever the panel has moved (by the user's drag or by its owner).
+    std::function<void()> onMoved;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void showLook();
-    void toggleSettings();
+    void applyRegion();
 
-    AppearanceSettings& m_appearance;
-    FloatingControlActions m_actions;
-    std::function<std::unique_ptr<QWidget>()> m_makeSettings;
-    QToolButton* m_stop = nullptr;
-    QToolButton* m_smaller = nullptr;
-    QToolButton* m_bigger = nullptr;
-    QToolButton* m_camera = nullptr;
-    QToolButton* m_onTop = nullptr;
-    QToolButton* m_settings = nullptr;
-    QPointer<QWidget> m_popover;
-    Connection m_lookWatch;
+    FloatingSurface m_surface;
+    FloatingControlBar* m_controls;
     std::optional<QPoint> m_dragOffset;
 };
 

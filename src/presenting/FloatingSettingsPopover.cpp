@@ -1,6 +1,5 @@
 #include "presenting/FloatingSettingsPopover.h"
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -9,12 +8,12 @@
 #include "ui/SegmentedPicker.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
+#include "presenting/FloatingCameraSection.h"
 #include "presenting/FloatingPhoneSection.h"
 #include "stage/model/StageModel.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
 #include "stage/inspector/FrameStyleSection.h"
-#include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
 
 namespace mirovan {
@@ -46,7 +45,9 @@ FloatingSettingsPopover::FloatingSettingsPopover(StageModel& presentation, Appea
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The camera's pickers can ask for more than the popover's width: they scroll into
+    // view rather than being cut off.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_scroll, 1);
     m_picker->setChosen(int(m_tab));
     buildForm();
@@ -84,12 +85,7 @@ void FloatingSettingsPopover::buildForm() {
         // Only Android phones reach the stage here, so the corners are always offered.
         if (!m_builtForSkin)
             form->addSection(new FrameStyleSection(m_settings, true, form));
-        {
-            // The camera settings open from the bubble itself while floating.
-            auto* camera = new StageCameraSection(m_settings, nullptr, form);
-            camera->cameraSettings()->setEnabled(false);
-            form->addSection(camera);
-        }
+        form->addSection(new FloatingCameraSection(m_settings, m_presentation.captureDevices().cameras(), form));
         form->addSection(new TouchesSection(m_settings, form));
         break;
     case InspectorTab::live: {

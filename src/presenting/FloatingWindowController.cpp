@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -18,12 +19,14 @@
 #include "presenting/FloatingPhoneGeometry.h"
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/PhoneWindow.h"
+#include "presenting/SavedPanelFrame.h"
 
 namespace mirovan {
 
 namespace {
 
 constexpr int kAnimationMilliseconds = 180;
+constexpr int kControlsSaveDelayMilliseconds = 400;
 // Used when there is no screen at all.
 const Rect kNoScreenFrame{{0, 0}, {1440, 900}};
 
@@ -76,7 +79,11 @@ FloatingWindowController::~FloatingWindowController() {
     if (m_animation)
         m_animation->stop();
     if (m_controlPanel)
-        m_delegate.controlsPosition() = m_controlPanel->pos();
+        saveControlsFrame();
+}
+
+void FloatingWindowController::saveControlsFrame() {
+    floating::savePanelFrame(m_services.settings, kControlsFrameKey, toRect(m_controlPanel->geometry()));
 }
 
 ResolvedFrame FloatingWindowController::currentFrame() const {
@@ -123,9 +130,8 @@ void FloatingWindowController::show(QScreen* screen) {
     applyRegion();
 
     FloatingControlPanel& panel = controlPanel();
-    const std::optional<QPoint>& saved = m_delegate.controlsPosition();
-    if (saved) {
-        panel.move(*saved);
+    if (const auto saved = floating::restoredPanelFrame(m_services.settings, kControlsFrameKey)) {
+        panel.move(int(std::lround(saved->minX())), int(std::lround(saved->minY())));
     } else {
         const QSize hint = panel.sizeHint();
         const Point origin =
@@ -145,6 +151,11 @@ FloatingControlPanel& FloatingWindowController::controlPanel() {
         };
         m_controlPanel = std::make_unique<FloatingControlPanel>(m_services.appearance, std::move(actions),
                                                                 [this] { return m_delegate.makeFloatingSettings(); });
+        m_controlsSave = std::make_unique<QTimer>();
+        m_controlsSave->setSingleShot(true);
+        m_controlsSave->setInterval(kControlsSaveDelayMilliseconds);
+        QObject::connect(m_controlsSave.get(), &QTimer::timeout, [this] { saveControlsFrame(); });
+        m_controlPanel->onMoved = [this] { m_controlsSave->start(); };
     }
     return *m_controlPanel;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "media/scene/paint/ResolvedFrame.h"
@@ -16,6 +17,7 @@
 
 class QPropertyAnimation;
 class QScreen;
+class QTimer;
 
 namespace mirovan {
 
@@ -25,6 +27,7 @@ class DeviceViewerModel;
 class FloatingControlPanel;
 class FloatingPhoneView;
 class PhoneWindow;
+class SettingsStore;
 
 // What the floating phone asks of the one who started it (the presentation controller).
 class FloatingWindowControllerDelegate {
@@ -34,22 +37,25 @@ public:
     virtual void toggleAlwaysOnTop() = 0;
     virtual void toggleFloatingControls() = 0;
     virtual bool floatingControlsShown() const = 0;
-    // The control panel's next to last place, kept while the program runs.
-    virtual std::optional<QPoint>& controlsPosition() = 0;
     // Builds the settings popover's content.
     virtual std::unique_ptr<QWidget> makeFloatingSettings() = 0;
 };
 
 // Owns the floating phone window while the phone floats: its size (the long side of the
 // phone screen, kept in the look once the user changes it), its place, its frame, which
-// follows the phone, and the control panel beside it. Main thread only.
+// follows the phone, and the control panel beside it, whose place is kept across launches.
+// Main thread only.
 class FloatingWindowController final : public PhoneSizing, public FloatingInteractionDelegate {
 public:
     struct Services {
         DeviceViewerModel& device;
         AppearanceSettings& appearance;
         DeviceFrameService& frames;
+        // Where the control panel's place is kept; only while the program runs without one.
+        SettingsStore* settings = nullptr;
     };
+
+    static constexpr std::string_view kControlsFrameKey = "FloatingControls";
 
     FloatingWindowController(Services services, FloatingWindowControllerDelegate& delegate, FloatingSurface surface);
     ~FloatingWindowController() override;
@@ -97,6 +103,7 @@ private:
     void setFrame(const Rect& frame, bool animated);
     void applyRegion();
     void storeLength();
+    void saveControlsFrame();
 
     Services m_services;
     FloatingWindowControllerDelegate& m_delegate;
@@ -105,6 +112,8 @@ private:
     FloatingPhoneView* m_view = nullptr;
     std::unique_ptr<FloatingInteraction> m_interaction;
     std::unique_ptr<FloatingControlPanel> m_controlPanel;
+    // A move of the panel is kept once it has come to rest, not at every step of a drag.
+    std::unique_ptr<QTimer> m_controlsSave;
     QPropertyAnimation* m_animation = nullptr;
     ResolvedFrame m_resolved;
     double m_screenLength = 0;

@@ -9,7 +9,7 @@ namespace mirovan {
 
 PresentationCanvasView::PresentationCanvasView(StageModel& presentation, QWidget* parent)
     : QWidget(parent),
-      m_canvas(new StageCanvas(presentation, presentation.executor(), presentation.background(),
+      m_canvas(new StageCanvas(presentation, presentation.executor(),
                                stagePhoneOf(presentation.device()), true, this)),
       m_dragStrip(new WindowDragStrip(this)) {
     m_dragStrip->setAttribute(Qt::WA_NoSystemBackground);

@@ -1,5 +1,6 @@
 #include "presenting/PresentationController.h"
 
+#include <QAction>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -18,9 +19,23 @@
 #include "presenting/ScrollZoomMonitor.h"
 #include "presenting/FloatingSurface.h"
 #include "presenting/StageInputMonitor.h"
+#include "services/WallpaperProvider.h"
 #include "stage/model/StageModel.h"
 
 namespace mirovan {
+
+namespace {
+
+// The stage window is hidden while the phone floats, and with it the keys of its menus:
+// the floating windows take them on, so that Ctrl+Shift+D brings the stage back and the
+// size and controls commands reach the floating phone.
+void lendKeyCommands(QWidget& stageWindow, QWidget& to) {
+    for (QAction* action : stageWindow.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && action->shortcutContext() == Qt::WindowShortcut)
+            to.addAction(action);
+}
+
+}  // namespace
 
 struct PresentationController::WindowMonitors {
     PhoneTypingMonitor typing;
@@ -155,11 +170,16 @@ void PresentationController::alwaysOnTopChanged(bool onTop) {
 void PresentationController::showFloatingPhone() {
     QScreen* screen = m_stageWindow ? m_stageWindow->screen() : nullptr;
     m_floating = std::make_unique<FloatingWindowController>(
-        FloatingWindowController::Services{m_stage.device(), m_stage.appearance(), m_stage.frames()}, *this,
+        FloatingWindowController::Services{m_stage.device(), m_stage.appearance(), m_stage.frames(), m_stage.settings()},
+        *this,
         currentFloatingSurface());
     if (m_stageWindow)
         m_stageWindow->hide();
     m_floating->show(screen);
+    if (m_stageWindow) {
+        lendKeyCommands(*m_stageWindow, m_floating->window());
+        lendKeyCommands(*m_stageWindow, m_floating->controlPanel());
+    }
     CaptureDevices& devices = m_stage.captureDevices();
     m_floatingCamera = std::make_unique<FloatingCameraController>(
         FloatingCameraController::Services{
@@ -207,6 +227,14 @@ void PresentationController::attachStageWindow(QWidget* window) {
     m_stageObserver = std::make_unique<StageWindowObserver>(*window, static_cast<StageWindowObserverDelegate&>(*this));
     m_stageMonitors.reset();
     m_stageMonitors = makeWindowMonitors(window);
+    stageWindowDidChangeScreen();
+}
+
+void PresentationController::stageWindowDidChangeScreen() {
+    // The wallpaper wanted is the one of the screen the stage stands on.
+    WallpaperProvider& wallpaper = m_stage.wallpaper();
+    wallpaper.setScreen(m_stageWindow ? m_stageWindow->screen() : nullptr);
+    wallpaper.reload();
 }
 
 std::unique_ptr<PresentationController::WindowMonitors> PresentationController::makeWindowMonitors(QWidget* window) {

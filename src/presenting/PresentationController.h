@@ -70,12 +70,11 @@ private:
     void stageWindowWillClose() override;
     void stageWindowWillEnterFullScreen() override;
     void stageWindowDidExitFullScreen() override;
-    void stageWindowDidChangeScreen() override {}
+    void stageWindowDidChangeScreen() override;
     void stageWindowDidBecomeKey() override;
 
     // FloatingWindowControllerDelegate
     bool floatingControlsShown() const override;
-    std::optional<QPoint>& controlsPosition() override { return m_controlsPosition; }
     std::unique_ptr<QWidget> makeFloatingSettings() override;
 
     std::unique_ptr<WindowMonitors> makeWindowMonitors(QWidget* window);
@@ -97,7 +96,6 @@ private:
     // Floating that ended, kept until the event that ended it is done with its window.
     std::unique_ptr<FloatingWindowController> m_endedFloating;
     std::unique_ptr<FloatingCameraController> m_floatingCamera;
-    std::optional<QPoint> m_controlsPosition;
 };
 
 }  // namespace mirovan

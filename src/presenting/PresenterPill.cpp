@@ -5,39 +5,56 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QToolButton>
 #include <QWindow>
 
 #include <cmath>
 
 #include "model/look/AppearanceSettings.h"
-#include "stage/model/StageModel.h"
 #include "presenting/PresenterLiveDot.h"
-#include "ui/SymbolIcons.h"
+#include "stage/model/StageModel.h"
+#include "ui/GlassControlBar.h"
 
 namespace mirovan {
 namespace {
 
-QToolButton* barButton(const char* symbol, const QString& title, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(symbolIcon(symbol));
-    button->setToolTip(title);
-    button->setAccessibleName(title);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(34, 34);
-    return button;
+// The pill is a dark control bar whatever the desktop's colours: it sits over whatever
+// the presenter has on screen and must read the same on all of it.
+QPalette pillPalette(const QPalette& base) {
+    QPalette palette = base;
+    const QColor material(30, 30, 32);
+    const QColor text(242, 242, 247);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, material);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    const QColor dimmed(242, 242, 247, 90);
+    palette.setColor(QPalette::Disabled, QPalette::Window, material);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+    return palette;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFixedHeight(20);
-    return line;
-}
+// The status part of the pill: the dot, "Presenting" and the time, clickable all over its
+// capsule, not only on the glyphs. It draws nothing of its own.
+class StatusButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    bool hitButton(const QPoint& pos) const override {
+        QPainterPath capsule;
+        const double radius = height() / 2.0;
+        capsule.addRoundedRect(QRectF(rect()), radius, radius);
+        return capsule.contains(QPointF(pos));
+    }
+};
 
 // The layout sizes the pill to its controls (collapsing, a longer time, the phone's other
 // title) from its top-left corner; this keeps it growing and shrinking about its middle
@@ -59,76 +76,88 @@ protected:
     }
 };
 
+QLabel* statusText(const QString& text, int weight, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    return label;
+}
+
 }  // namespace
 
-PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appearance,
-                             std::function<void()> onStop)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appearance, std::function<void()> onStop,
+                             FloatingSurface surface)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
       m_presentation(presentation),
       m_appearance(appearance),
       m_onStop(std::move(onStop)),
+      m_surface(surface),
       m_startedAt(presentation.executor().now()) {
     setWindowTitle(QStringLiteral("Mirovan Presenter Controls"));
     // Showing it must not take the keyboard from the call or the presentation window.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    prepareFloatingWindow(*this, m_surface);
+    setPalette(pillPalette(palette()));
     installEventFilter(new KeepsHorizontalCentre(this));
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kMargin + 6, kMargin + 5, kMargin + 6, kMargin + 5);
-    row->setSpacing(4);
-    row->setSizeConstraint(QLayout::SetFixedSize);
+    auto* margin = new QHBoxLayout(this);
+    margin->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    margin->setSizeConstraint(QLayout::SetFixedSize);
+    m_bar = new GlassControlBar(Qt::Horizontal, this);
+    margin->addWidget(m_bar);
 
-    m_status = new QToolButton(this);
-    m_status->setAutoRaise(true);
+    m_status = new StatusButton(m_bar);
     m_status->setFocusPolicy(Qt::NoFocus);
     auto* status = new QHBoxLayout(m_status);
-    status->setContentsMargins(10, 5, 10, 5);
+    status->setContentsMargins(10, 0, 10, 0);
     status->setSpacing(8);
-    // A tool button knows nothing of a layout inside it: the layout sizes it.
-    status->setSizeConstraint(QLayout::SetFixedSize);
     m_dot = new PresenterLiveDot(m_status);
-    m_word = new QLabel(QStringLiteral("Presenting"), m_status);
-    QFont wordFont = m_word->font();
-    wordFont.setPointSize(13);
-    wordFont.setWeight(QFont::DemiBold);
-    m_word->setFont(wordFont);
-    m_time = new QLabel(m_status);
-    QFont timeFont = m_time->font();
-    timeFont.setPointSize(13);
-    timeFont.setWeight(QFont::Medium);
-    timeFont.setStyleHint(QFont::Monospace);
-    m_time->setFont(timeFont);
-    status->addWidget(m_dot);
-    status->addWidget(m_word);
-    status->addWidget(m_time);
-    connect(m_status, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
-    row->addWidget(m_status);
+    m_word = statusText(QStringLiteral("Presenting"), QFont::DemiBold, m_status);
+    m_time = statusText({}, QFont::Medium, m_status);
+    // The secondary style: the text colour, dimmed.
+    QPalette secondary = m_time->palette();
+    QColor dimmedText = secondary.color(QPalette::WindowText);
+    dimmedText.setAlphaF(0.6f);
+    secondary.setColor(QPalette::WindowText, dimmedText);
+    m_time->setPalette(secondary);
+    status->addWidget(m_dot, 0, Qt::AlignVCenter);
+    status->addWidget(m_word, 0, Qt::AlignVCenter);
+    status->addWidget(m_time, 0, Qt::AlignVCenter);
+    m_status->setFixedHeight(kStatusHeight);
+    connect(m_status, &QAbstractButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
 
-    QToolButton* zoom = barButton("plus.magnifyingglass", QStringLiteral("Zoom (Ctrl+Alt+Z)"), this);
-    connect(zoom, &QToolButton::clicked, this,
+    m_zoom = new ControlBarButton(QStringLiteral("Zoom (Ctrl+Alt+Z)"), "plus.magnifyingglass");
+    connect(m_zoom, &QAbstractButton::clicked, this,
             [this] { m_presentation.perform(StageCommand::simple(StageCommand::Kind::toggleZoom)); });
-    m_phone = barButton("iphone", {}, this);
-    connect(m_phone, &QToolButton::clicked, this, [this] { m_presentation.togglePhone(); });
-    m_shots = barButton("rectangle.stack", {}, this);
+    m_phone = new ControlBarButton({}, "iphone");
+    connect(m_phone, &QAbstractButton::clicked, this, [this] { m_presentation.togglePhone(); });
+    m_shots = new ControlBarButton({}, "rectangle.stack");
     m_shots->setAccessibleName(QStringLiteral("Shots"));
-    m_shotsMenu = new QMenu(m_shots);
-    m_shots->setMenu(m_shotsMenu);
-    m_shots->setPopupMode(QToolButton::InstantPopup);
-    m_shots->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    connect(m_shotsMenu, &QMenu::aboutToShow, this, [this] { refreshShots(); });
-    QToolButton* collapse = barButton("chevron.compact.left", QStringLiteral("Collapse"), this);
-    connect(collapse, &QToolButton::clicked, this, [this] { setCollapsed(true); });
-    m_stop = barButton("stop.fill", QStringLiteral("Stop Presenting"), this);
-    m_stop->setStyleSheet(QStringLiteral("QToolButton { color: red; }"));
-    connect(m_stop, &QToolButton::clicked, this, [this] {
+    m_shotsMenu = new QMenu(this);
+    connect(m_shots, &QAbstractButton::clicked, this, [this] { popUpShots(); });
+    m_collapse = new ControlBarButton(QStringLiteral("Collapse"), "chevron.compact.left");
+    connect(m_collapse, &QAbstractButton::clicked, this, [this] { setCollapsed(true); });
+    m_stop = new ControlBarButton(QStringLiteral("Stop Presenting"), "stop.fill");
+    m_stop->setTint(QColor(255, 69, 58));
+    connect(m_stop, &QAbstractButton::clicked, this, [this] {
         if (m_onStop)
             m_onStop();
     });
-    m_expandedOnly = {m_word, divider(this), zoom, m_phone, m_shots, divider(this), collapse, m_stop};
-    for (QWidget* control : std::vector<QWidget*>(m_expandedOnly.begin() + 1, m_expandedOnly.end()))
-        row->addWidget(control);
+    auto* firstDivider = new ControlBarDivider;
+    auto* secondDivider = new ControlBarDivider;
+    m_bar->addItem(m_status);
+    for (QWidget* control : {static_cast<QWidget*>(firstDivider), static_cast<QWidget*>(m_zoom),
+                             static_cast<QWidget*>(m_phone), static_cast<QWidget*>(m_shots),
+                             static_cast<QWidget*>(secondDivider), static_cast<QWidget*>(m_collapse),
+                             static_cast<QWidget*>(m_stop)}) {
+        control->setFocusPolicy(Qt::NoFocus);
+        m_bar->addItem(control);
+    }
+    m_expandedOnly = {m_word, firstDivider, m_zoom, m_phone, m_shots, secondDivider, m_collapse, m_stop};
 
     m_phoneWatch = m_presentation.isPhonePresent.observe([this](bool) { refreshPhoneButton(); });
     m_lookWatch = m_appearance.observe([this](const Appearance&) { refreshShots(); });
@@ -164,13 +193,13 @@ void PresenterPill::setCollapsed(bool collapsed) {
     for (QWidget* control : m_expandedOnly)
         control->setVisible(!collapsed);
     m_status->setToolTip(collapsed ? QStringLiteral("Show presenter controls") : shareNote());
-    fitToContent();
+    adjustSize();
 }
 
 void PresenterPill::refreshPhoneButton() {
     const bool present = m_presentation.isPhonePresent.get();
     const QString title = present ? QStringLiteral("Hide Phone (Ctrl+Alt+H)") : QStringLiteral("Show Phone (Ctrl+Alt+H)");
-    m_phone->setIcon(symbolIcon(present ? "iphone" : "iphone.slash"));
+    m_phone->setSymbol(present ? "iphone" : "iphone.slash");
     m_phone->setToolTip(title);
     m_phone->setAccessibleName(title);
 }
@@ -199,6 +228,13 @@ QMenu& PresenterPill::shotsMenu() {
     return *m_shotsMenu;
 }
 
+void PresenterPill::popUpShots() {
+    refreshShots();
+    if (m_shotsMenu->isEmpty())
+        return;
+    m_shotsMenu->popup(m_shots->mapToGlobal(QPoint(0, m_shots->height())));
+}
+
 void PresenterPill::refreshTime() {
     m_time->setText(elapsedText(Seconds(m_presentation.executor().now() - m_startedAt).count()));
 }
@@ -214,17 +250,20 @@ void PresenterPill::showOn(QScreen* screen) {
     const QRect area = screen->availableGeometry();
     move(area.center().x() - width() / 2, area.top() + kTopGap);
     show();
+    applyRegion();
 }
 
-void PresenterPill::fitToContent() { adjustSize(); }
-
-void PresenterPill::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.setBrush(QColor(30, 30, 32, 235));
+void PresenterPill::applyRegion() {
+    // Only the capsule shows and takes the pointer; the margin around it is the desktop's.
+    QPainterPath capsule;
     const QRectF bar = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    painter.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+    capsule.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+    setFloatingRegion(*this, m_surface, QRegion(capsule.toFillPolygon().toPolygon()));
+}
+
+void PresenterPill::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyRegion();
 }
 
 void PresenterPill::mousePressEvent(QMouseEvent* event) {

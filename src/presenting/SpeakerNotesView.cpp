@@ -55,6 +55,7 @@ SpeakerNotesView::SpeakerNotesView(SettingsStore& settings, MainExecutor& execut
       m_reset(new QToolButton),
       m_speed(slider(10, 120, settings.doubleValue(kSpeedKey, kDefaultSpeed), QStringLiteral("Scroll speed"))),
       m_size(slider(14, 64, settings.doubleValue(kFontSizeKey, kDefaultFontSize), QStringLiteral("Text size"))),
+      m_tick(new SteadyTicker(60, [this] { scrollStep(); }, {}, this)),
       m_save(executor, kSaveDelay, [this](std::monostate) { save(); }, &applicationWillTerminate()) {
     setMinimumSize(360, 280);
     auto* modes = new QButtonGroup(this);
@@ -113,9 +114,6 @@ SpeakerNotesView::SpeakerNotesView(SettingsStore& settings, MainExecutor& execut
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), m_prompt);
     space->setContext(Qt::WidgetWithChildrenShortcut);
     connect(space, &QShortcut::activated, this, [this] { toggleScrolling(); });
-    m_tick.setInterval(1000 / 60);
-    m_tick.setTimerType(Qt::PreciseTimer);
-    connect(&m_tick, &QTimer::timeout, this, [this] { scrollStep(); });
     setPrompting(false);
 }
 
@@ -149,10 +147,10 @@ void SpeakerNotesView::setPrompting(bool prompting) {
         showPromptText();
         m_pages->setCurrentWidget(m_prompt);
         m_prompt->setFocus();
-        m_tick.start();
+        m_tick->start();
     } else {
         m_pages->setCurrentWidget(m_editor);
-        m_tick.stop();
+        m_tick->stop();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <variant>
 
 #include "model/look/DeferredSave.h"
+#include "presenting/SteadyTicker.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -42,6 +42,7 @@ public:
     void resetScroll();
     // One tick of the teleprompter (60 a second while prompting).
     void scrollStep();
+    SteadyTicker& ticker() const { return *m_tick; }
 
     QPlainTextEdit& editor() const { return *m_editor; }
     QLabel& promptText() const { return *m_promptText; }
@@ -63,7 +64,7 @@ private:
     QToolButton* m_reset;
     QSlider* m_speed;
     QSlider* m_size;
-    QTimer m_tick;
+    SteadyTicker* m_tick;
     bool m_isPrompting = false;
     bool m_isScrolling = false;
     double m_offset = 0;

@@ -38,9 +38,11 @@ WallpaperProvider::WallpaperProvider(Services services)
 
 WallpaperProvider::~WallpaperProvider() = default;
 
-WallpaperRequest WallpaperProvider::currentRequest() {
+WallpaperRequest WallpaperProvider::requestFor(const QScreen* screen) {
     WallpaperRequest request;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QSize pixels = screen->size() * screen->devicePixelRatio();
         request.screen = {static_cast<double>(pixels.width()), static_cast<double>(pixels.height())};
     }
@@ -96,7 +98,7 @@ std::optional<QImage> WallpaperProvider::loadWallpaper(const WallpaperFile& file
 
 void WallpaperProvider::reload() {
     const uint64_t generation = ++m_generation;
-    const WallpaperRequest request = m_services.request();
+    const WallpaperRequest request = m_services.request(m_screen.data());
     m_services.background.post([self = Self(m_self), generation, request, shown = m_shown,
                                 locate = m_services.locate, load = m_services.load, &main = m_services.main] {
         std::optional<WallpaperFile> file = locate(request);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
+#include <QScreen>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/scene/BackgroundPictureSource.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
@@ -43,8 +46,9 @@ public:
     struct Services {
         MainExecutor& main;
         Executor& background;
-        // Evaluated on the main thread at each reload.
-        std::function<WallpaperRequest()> request = currentRequest;
+        // Evaluated on the main thread at each reload, for the screen asked for (none:
+        // the primary screen).
+        std::function<WallpaperRequest(const QScreen*)> request = requestFor;
         // Blocking: the file the desktop shows, none when it keeps no picture.
         std::function<std::optional<WallpaperFile>(const WallpaperRequest&)> locate = locateDesktopWallpaper;
         // Blocking: the picture of a located file, none when it cannot be read.
@@ -66,11 +70,18 @@ public:
     // The picture is the wallpaper itself.
     Observed<bool> isExact{false};
 
+    // The picture as the renderers take it: what is held, and whether a read is still due.
+    WallpaperPicture picture() const { return {image.get(), !isLoaded.get()}; }
+
     // Reads the wallpaper again; the read in flight is superseded.
     void reload();
+    // The screen whose wallpaper is wanted: the stage window's. The caller reloads after.
+    void setScreen(QScreen* screen) { m_screen = screen; }
+    QScreen* screen() const { return m_screen; }
 
-    // The primary screen's size in pixels and whether the palette is dark.
-    static WallpaperRequest currentRequest();
+    // The screen's size in pixels (the primary screen's when none is given or it is
+    // gone) and whether the palette is dark.
+    static WallpaperRequest requestFor(const QScreen* screen);
     static std::optional<WallpaperFile> locateDesktopWallpaper(const WallpaperRequest& request);
     static std::optional<QImage> loadWallpaper(const WallpaperFile& file);
 
@@ -82,6 +93,7 @@ private:
     Services m_services;
     uint64_t m_generation = 0;
     std::optional<WallpaperFile> m_shown;
+    QPointer<QScreen> m_screen;
     std::shared_ptr<WallpaperProvider*> m_self;
 };
 

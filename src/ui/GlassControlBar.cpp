@@ -33,6 +33,11 @@ void ControlBarButton::setOn(bool on) {
     update();
 }
 
+void ControlBarButton::setSymbol(std::string symbol) {
+    m_symbol = std::move(symbol);
+    update();
+}
+
 void ControlBarButton::setTint(std::optional<QColor> tint) {
     m_tint = tint;
     update();

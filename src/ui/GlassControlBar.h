@@ -18,6 +18,7 @@ public:
     ControlBarButton(const QString& title, std::string symbol, QWidget* parent = nullptr);
 
     void setOn(bool on);
+    void setSymbol(std::string symbol);
     bool isOn() const { return m_on; }
     void setTint(std::optional<QColor> tint);
     // The symbol's colour as drawn.

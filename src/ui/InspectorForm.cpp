@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -35,7 +36,10 @@ InspectorSection::InspectorSection(const std::string& header, QWidget* parent) :
     bold.setBold(true);
     m_header->setFont(bold);
     m_header->setVisible(!header.empty());
-    column->addWidget(m_header);
+    m_headerRow = new QHBoxLayout;
+    m_headerRow->setContentsMargins(0, 0, 0, 0);
+    m_headerRow->addWidget(m_header, 1);
+    column->addLayout(m_headerRow);
 
     auto* group = new QFrame(this);
     group->setFrameShape(QFrame::StyledPanel);
@@ -51,6 +55,12 @@ InspectorSection::InspectorSection(const std::string& header, QWidget* parent) :
     m_footer->setFont(captionFont());
     m_footer->hide();
     column->addWidget(m_footer);
+}
+
+void InspectorSection::addHeaderAccessory(QWidget* widget) {
+    widget->setParent(this);
+    m_headerRow->addWidget(widget, 0, Qt::AlignVCenter);
+    m_header->show();
 }
 
 void InspectorSection::addRow(QWidget* widget) { m_rows->addRow(widget); }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -41,6 +42,8 @@ class InspectorSection : public QWidget {
 public:
     explicit InspectorSection(const std::string& header = {}, QWidget* parent = nullptr);
 
+    // A control at the trailing end of the header line, outside the group (a section's menu).
+    void addHeaderAccessory(QWidget* widget);
     // A control on a row of its own.
     void addRow(QWidget* widget);
     // A control with its label at the leading side.
@@ -55,6 +58,7 @@ public:
 
 private:
     QLabel* m_header;
+    QHBoxLayout* m_headerRow;
     QFormLayout* m_rows;
     QVBoxLayout* m_footerArea;
     QLabel* m_footer;

@@ -1,6 +1,7 @@
 #include "ui/ValueSlider.h"
 
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,12 @@ void ValueSlider::setValue(double value) {
     const QSignalBlocker quiet(this);
     const double share = std::isfinite(value) ? (value - m_minimum) / (m_maximum - m_minimum) : 0;
     QSlider::setValue(int(std::lround(std::clamp(share, 0.0, 1.0) * kSteps)));
+}
+
+void ValueSlider::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus())
+        return event->ignore();
+    QSlider::wheelEvent(event);
 }
 
 void ValueSlider::moveTo(double value) {

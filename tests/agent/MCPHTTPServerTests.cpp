@@ -251,6 +251,34 @@ TEST_F(ServerFixture, ClientsThatNeverFinishTheirHeadersCannotLockTheAgentOut) {
     EXPECT_EQ(stuck.front()->readAll(), "");
 }
 
+// Clients with the token that send their bodies a byte at a time: the cap makes room by
+// closing the slowest, and each is dropped at its body deadline.
+TEST_F(ServerFixture, ClientsThatTrickleTheirBodiesCannotLockTheAgentOut) {
+    MCPHTTPServer::Limits limits;
+    limits.headerTimeout = std::chrono::seconds(30);
+    limits.bodyTimeout = std::chrono::seconds(1);
+    limits.readTimeout = std::chrono::seconds(30);
+    startServer(limits);
+    const std::string request = post(R"({"method":"ping","id":1})");
+    const size_t headEnd = request.find("\r\n\r\n") + 4;
+    std::vector<std::unique_ptr<LoopbackClient>> tricklers;
+    for (int i = 0; i < 70; ++i) {
+        tricklers.push_back(std::make_unique<LoopbackClient>(port));
+        ASSERT_TRUE(tricklers.back()->send(request.substr(0, headEnd)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (size_t at = headEnd; at < headEnd + 3; ++at)
+        for (auto& client : tricklers)
+            client->send(request.substr(at, 1));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(statusLine(roundTrip(port, post(R"({"method":"ping","id":2})"))), "HTTP/1.1 200 OK");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (auto& client : tricklers)
+        EXPECT_EQ(client->readAll(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST_F(ServerFixture, AFullServerTurnsNewcomersAwayWhenEveryRequestIsIn) {
     MCPHTTPServer::Limits limits;
     limits.maxConnections = 3;
@@ -261,7 +289,7 @@ TEST_F(ServerFixture, AFullServerTurnsNewcomersAwayWhenEveryRequestIsIn) {
         ASSERT_TRUE(busy.back()->send(post(R"({"method":"tools/call","id":1,"params":{"name":"slow"}})")));
     }
     ASSERT_TRUE(waitForHeldCalls(3));
-    EXPECT_EQ(roundTrip(port, post(R"({"method":"ping","id":1})")), "");
+    EXPECT_EQ(statusLine(roundTrip(port, post(R"({"method":"ping","id":1})"))), "HTTP/1.1 503 Service Unavailable");
     {
         std::lock_guard lock(heldLock);
         for (auto& reply : heldReplies)

@@ -12,7 +12,7 @@
 namespace mirovan::test {
 
 // An editor over a recorded bundle whose mask analysis is the installed one, working on
-// two real threads while the test pumps the main executor.
+// real threads (two for follows, two for picks) while the test pumps the main executor.
 struct InstalledAnalysisEditor {
     InstalledAnalysisEditor(const ProjectBundle& bundle, const std::filesystem::path& modelsFolder)
         : models(modelsFolder) {
@@ -24,7 +24,7 @@ struct InstalledAnalysisEditor {
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         services.workers = &workers;
         services.smartMaskSetup = setup;
-        services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, models);
+        services.maskAnalysis = std::make_shared<InstalledMaskAnalysis>(setup, workers, picks, models);
         model = EditorModel::open(bundle, services);
         main.runUntilIdle();
     }
@@ -35,6 +35,7 @@ struct InstalledAnalysisEditor {
 
     ManualExecutor main;
     ThreadPool workers{2};
+    ThreadPool picks{2};
     SmartMaskModelFolder models;
     std::shared_ptr<FakeSmartMaskSetup> setup = std::make_shared<FakeSmartMaskSetup>();
     std::shared_ptr<EditorModel> model;

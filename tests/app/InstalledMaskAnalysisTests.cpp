@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "analysis/smartmask/AnalysisFrames.h"
 #include "analysis/smartmask/ContractModels.h"
 #include "analysis/smartmask/DiscRecording.h"
@@ -37,7 +40,8 @@ PickedMask pickedSquare() {
 
 TEST(InstalledMaskAnalysis, ARefinedPickIsHighlightedAndOutlinedOnItsPicture) {
     PickedMask picked = pickedSquare();
-    SelectionDrawing drawing = InstalledMaskAnalysis::drawingOf(picked, true);
+    // Without a cut the fitted outline is the highlight; with one, the refined mask.
+    SelectionDrawing drawing = InstalledMaskAnalysis::drawingOf(picked, false);
     ASSERT_TRUE(drawing.highlight);
     EXPECT_EQ(drawing.highlight->size(), picked.image.size());
     EXPECT_GT(qAlpha(drawing.highlight->pixel(100, 150)), 0);
@@ -49,7 +53,14 @@ TEST(InstalledMaskAnalysis, ARefinedPickIsHighlightedAndOutlinedOnItsPicture) {
         bool onEnd = std::min(std::abs(p.y - 0.25), std::abs(p.y - 0.5)) < 0.02 && p.x > 0.23 && p.x < 0.77;
         EXPECT_TRUE(onSide || onEnd) << p.x << ", " << p.y;
     }
-    EXPECT_TRUE(InstalledMaskAnalysis::drawingOf(picked, false).contour.empty()) << "unrefined: the cells as they are";
+    const SelectionDrawing cut = InstalledMaskAnalysis::drawingOf(picked, true);
+    ASSERT_TRUE(cut.highlight);
+    EXPECT_EQ(cut.highlight->size(), picked.image.size());
+    EXPECT_GT(qAlpha(cut.highlight->pixel(100, 150)), 0);
+    EXPECT_EQ(qAlpha(cut.highlight->pixel(10, 10)), 0);
+    EXPECT_EQ(cut.contour.size(), drawing.contour.size()) << "every pick is outlined";
+    picked.image = QImage();
+    EXPECT_FALSE(InstalledMaskAnalysis::drawingOf(picked, false).highlight) << "nothing to draw on";
 }
 
 TEST(InstalledMaskAnalysis, AFollowedFramesOutlineIsTracedOnThePictureShownThen) {
@@ -251,6 +262,56 @@ TEST(InstalledMaskAnalysis, ClosingTheEditorMidFollowWritesNothingAfterwards) {
     editor.reset();
     EXPECT_EQ(filesIn(bundle.masksFolder()), filesAtClose);
     EXPECT_EQ(testing::readFile(bundle.editsFile().full()), documentAtClose);
+}
+
+// Follows hold a worker for their whole run; a pick made while two of them hold both
+// workers still takes only its own time.
+TEST(InstalledMaskAnalysis, APickWhileTwoFollowsHoldTheWorkersFinishesInItsOwnTime) {
+    testing::TemporaryFolder folder;
+    const ProjectBundle bundle = testing::makeDiscBundle(folder.path(), 4, 4);
+    testing::installContractModels(folder.path() / "models");
+    test::InstalledAnalysisEditor editor(bundle, folder.path() / "models");
+    EditorModel& model = *editor.model;
+    model.setPlayhead(2);
+    editor.main.runUntilIdle();
+    const Point disc = testing::discCentre(2);
+    auto pickTakes = [&] {
+        const auto started = std::chrono::steady_clock::now();
+        model.addMaskAtPlayhead(MaskStyle::blur);
+        model.pickAtPoint(disc, false, false);
+        EXPECT_TRUE(editor.main.runUntil([&] { return !model.maskPicking().get()->isWorking; },
+                                         std::chrono::seconds(60)));
+        EXPECT_FALSE(model.maskPicking().get()->failure);
+        EXPECT_TRUE(model.pickedRect());
+        model.cancelMaskPicking();
+        return std::chrono::steady_clock::now() - started;
+    };
+    const auto alone = pickTakes();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    int holding = 0;
+    bool released = false;
+    for (int i = 0; i < 2; ++i)
+        editor.workers.post([&] {
+            std::unique_lock held(lock);
+            ++holding;
+            changed.notify_all();
+            changed.wait(held, [&] { return released; });
+        });
+    {
+        std::unique_lock held(lock);
+        changed.wait(held, [&] { return holding == 2; });
+    }
+    model.setPlayhead(2.5);  // another frame: nothing of the first pick is remembered
+    editor.main.runUntilIdle();
+    const auto besideFollows = pickTakes();
+    {
+        std::lock_guard held(lock);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_LT(besideFollows, alone * 3 + std::chrono::seconds(2));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -87,7 +89,37 @@ TEST_F(InstanceChannelTests, ALaunchHandsItsLinksAndFilesToTheRunningCopy) {
     EXPECT_EQ(running.opened(), words);
 
     EXPECT_TRUE(copy->requestQuit());
+    const QDeadlineTimer deadline(5000);
+    while (running.quits() == 0 && !deadline.hasExpired())
+        QThread::msleep(10);
     EXPECT_EQ(running.quits(), 1);
+}
+
+// A copy that hangs accepts the connection (the kernel does that for it) but never
+// reads or answers: asking it to quit must not wait for it, since its end is watched.
+TEST_F(InstanceChannelTests, AskingAHungCopyToQuitDoesNotWaitForItsAnswer) {
+    std::promise<bool> listening;
+    auto listens = listening.get_future();
+    std::atomic<bool> release{false};
+    std::unique_ptr<QThread> hung(QThread::create([&] {
+        QLocalServer server;
+        const bool ok = server.listen(name());
+        listening.set_value(ok);
+        while (ok && !release)
+            QThread::msleep(10);
+    }));
+    hung->start();
+    ASSERT_TRUE(listens.get());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        auto copy = RunningCopy::find(name(), [](const PeerCredentials&) { return true; });
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(copy->requestQuit());
+    }
+    EXPECT_LT(elapsed.elapsed(), 500);
+    release = true;
+    hung->wait();
 }
 
 TEST_F(InstanceChannelTests, NeitherSideTalksToAProcessThatFailsTheCheck) {
@@ -166,7 +198,7 @@ TEST_F(InstanceChannelTests, AReplyWithMembersOfTheWrongTypeIsNoAnswer) {
     {
         auto copy = RunningCopy::find(name(), [](const PeerCredentials&) { return true; });
         ASSERT_TRUE(copy);
-        EXPECT_FALSE(copy->requestQuit(2000));
+        EXPECT_FALSE(copy->forward({QStringLiteral("mirovan://zoom/in")}, 2000));
     }
     answering->wait();
 }

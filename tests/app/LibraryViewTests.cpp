@@ -19,6 +19,7 @@
 
 #include "fakes/TestApplication.h"
 #include "app/AppTestSupport.h"
+#include "library/ImportFailureAlert.h"
 #include "library/ImportVideoSheet.h"
 #include "library/LibraryCard.h"
 #include "library/LibraryGrid.h"
@@ -121,6 +122,14 @@ TEST_F(LibraryViewTest, ShowsTheEmptyStateTheGridOrNoResultsByTheListAndTheSearc
     // No projects: the empty state, even with a search left over.
     app->library().search = "zzz";
     EXPECT_EQ(page(*view), QStringLiteral("libraryEmptyState"));
+    // Its description wraps to its full height in its column, in the smallest window too.
+    view->resize(560, 420);
+    QCoreApplication::processEvents();
+    auto* description = view->findChild<QLabel*>(QStringLiteral("libraryEmptyDescription"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->width(), LibraryView::kEmptyStateWidth);
+    EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+    EXPECT_GE(description->height(), 2 * description->fontMetrics().lineSpacing());
     auto* record = view->findChild<QPushButton*>(QStringLiteral("libraryRecordButton"));
     ASSERT_NE(record, nullptr);
     record->click();
@@ -246,12 +255,14 @@ TEST_F(LibraryViewTest, AFailedImportShowsCantImportUntilOKClearsIt) {
     for (const char* message : {"The file has no video.", "Another failure."}) {
         app->videoImport().setFailure(std::string(message));
         QMessageBox* alert = nullptr;
-        ASSERT_TRUE(pump(main, [&] { return (alert = view->findChild<QMessageBox*>(QStringLiteral("libraryImportAlert"))); }));
+        ASSERT_TRUE(pump(main, [&] { return (alert = ImportFailureAlert::shown()); }));
         EXPECT_EQ(alert->windowTitle(), QStringLiteral("Can't Import"));
-        EXPECT_EQ(alert->text(), QString::fromUtf8(message));
+        // The headline says it, whether or not the window manager draws the title.
+        EXPECT_EQ(alert->text(), QStringLiteral("Can't Import"));
+        EXPECT_EQ(alert->informativeText(), QString::fromUtf8(message));
         alert->button(QMessageBox::Ok)->click();
         ASSERT_TRUE(pump(main, [&] { return !app->videoImport().failure(); }));
-        ASSERT_TRUE(pump(main, [&] { return !view->findChild<QMessageBox*>(QStringLiteral("libraryImportAlert")); }));
+        ASSERT_TRUE(pump(main, [&] { return !ImportFailureAlert::shown(); }));
     }
 }
 

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <fstream>
 
 #include "app/AppFixtures.h"
 #include "app/SettingsView.h"
 #include "fakes/X11TestInput.h"
+#include "library/ImportFailureAlert.h"
+#include "library/VideoImportFlow.h"
+#include "media/MediaTestSupport.h"
 #include "ui/ChildrenOfType.h"
 #include "welcome/WelcomeView.h"
 
@@ -126,6 +136,83 @@ TEST_F(MenuBarX11Test, HelpOpensTheWelcomeGuideAndThePhoneSetup) {
     openMenu(help);
     choose(help, QStringLiteral("Welcome to Mirovan"));
     ASSERT_TRUE(pumpUntil([&] { return app->window("welcome") && app->window("welcome")->isVisible(); }));
+}
+
+// "Import Video…" opens the projects window and asks for the file over it, so the stage
+// does not come back in front; a file that is no video ends in one "Can't Import" alert.
+TEST_F(MenuBarX11Test, ImportVideoAsksOverTheProjectsWindowAndAFailureIsOneAlert) {
+    const test::TemporaryFolder folder;
+    const std::filesystem::path notes = folder / "notes.txt";
+    std::ofstream(notes) << "not a movie";
+    // The panel runs an event loop of its own: it is answered from a timer.
+    QPointer<QFileDialog> panel;
+    QWidget* panelWindow = nullptr;
+    QTimer answer;
+    answer.setInterval(50);
+    int ticksSinceTyped = 0;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!open)
+            return;
+        if (panel) {
+            // A busy machine can lose the keys: type again into the name field, and never
+            // leave the panel's own event loop running for good.
+            if (++ticksSinceTyped % 60 != 0)
+                return;
+            if (ticksSinceTyped > 240) {
+                ADD_FAILURE() << "the file panel did not take the typed path";
+                open->reject();
+                return;
+            }
+            if (auto* field = open->findChild<QLineEdit*>()) {
+                field->clear();
+                field->setFocus();
+            }
+        } else {
+            panel = open;
+            panelWindow = open->parentWidget() ? open->parentWidget()->window() : nullptr;
+        }
+        // Typed as a user would: the file name field has the focus.
+        xdotool({"type", "--delay", "10", QString::fromStdString(notes.string())});
+        xdotool({"key", "Return"});
+    });
+    answer.start();
+    QMenu* file = menu("File");
+    ASSERT_NE(file, nullptr);
+    openMenu(file);
+    choose(file, QStringLiteral("Import Video…"));
+    // The flow probes the file on the model's executor.
+    const auto settle = [&](const std::function<bool()>& done) {
+        return pumpUntil([&] {
+            executor.runUntilIdle();
+            return done();
+        });
+    };
+    ASSERT_TRUE(settle([&] { return ImportFailureAlert::shown() != nullptr; }));
+    QWidget* library = app->window("library");
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(panelWindow, library);
+
+    QMessageBox* alert = ImportFailureAlert::shown();
+    ASSERT_TRUE(pumpUntil([&] { return alert->windowHandle() && alert->windowHandle()->isExposed(); }));
+    EXPECT_EQ(alert->text(), QStringLiteral("Can't Import"));
+    EXPECT_FALSE(alert->informativeText().isEmpty());
+    // Over the window the user was in (without a window manager, whichever has the focus).
+    ASSERT_NE(alert->parentWidget(), nullptr);
+    EXPECT_TRUE(alert->parentWidget()->window() == library || alert->parentWidget()->window() == stage);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    int alerts = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        alerts += window->isVisible() && qobject_cast<QMessageBox*>(window) != nullptr;
+    EXPECT_EQ(alerts, 1);
+    click(alert->button(QMessageBox::Ok)->mapToGlobal(alert->button(QMessageBox::Ok)->rect().center()));
+    ASSERT_TRUE(settle([&] { return ImportFailureAlert::shown() == nullptr; }));
+    EXPECT_FALSE(app->model().videoImport().failure());
+    // The projects window stays in front of the stage where they overlap.
+    const QPoint shared = library->geometry().center();
+    ASSERT_TRUE(stage->frameGeometry().contains(shared));
+    EXPECT_EQ(QApplication::topLevelAt(shared), library);
 }
 
 }  // namespace

@@ -53,7 +53,9 @@ protected:
         bundle = recording;
         EditorWindow::Services with = services();
         with.smartMaskSetup = setup;
-        with.makeMaskAnalysis = [this] { return std::make_shared<InstalledMaskAnalysis>(setup, analysisWorkers, models); };
+        with.makeMaskAnalysis = [this] {
+            return std::make_shared<InstalledMaskAnalysis>(setup, analysisWorkers, pickWorkers, models);
+        };
         window = std::make_unique<EditorWindow>(with, bundle.url());
         window->resize(1320, 880);
         window->move(0, 0);
@@ -123,10 +125,11 @@ protected:
     // Exports the edit as it stands at 30 fps and gives its frames in gray, all of them
     // or those numbered in `only`.
     std::vector<QImage> exportedFrames(const std::vector<int>& only = {}) {
+        BackgroundPictureSource backdrop{[] { return WallpaperPicture{}; }};
         window->exporter().exportProject(bundle, editor().edits(),
                                          {RecordingFrameRate::thirty, RecordingResolution::window,
                                           RecordingFormat::h264},
-                                         frames, {});
+                                         frames, backdrop);
         EXPECT_TRUE(waitFor([&] { return !window->exporter().state().isBusy(); }, std::chrono::seconds(240)));
         const auto state = window->exporter().state();
         EXPECT_EQ(state.kind, ProjectExporter::State::Kind::finished) << state.message;
@@ -168,6 +171,7 @@ protected:
 
     ProjectBundle bundle{std::filesystem::path()};
     ThreadPool analysisWorkers{2, "Mirovan.TestAnalysis"};
+    ThreadPool pickWorkers{2, "Mirovan.TestPicks"};
     SmartMaskModelFolder models{folder.path() / "models"};
     std::shared_ptr<FakeSmartMaskSetup> setup = std::make_shared<FakeSmartMaskSetup>();
     std::unique_ptr<EditorWindow> window;

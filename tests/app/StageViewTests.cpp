@@ -34,6 +34,7 @@
 #include "device/android/ScrcpyControlClient.h"
 #include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
+#include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -61,6 +62,8 @@
 #include "stage/window/RecordingCountdown.h"
 #include "stage/window/RecordingDoneCard.h"
 #include "stage/window/RecordingIndicator.h"
+#include "stage/window/RecordingSourcesMenu.h"
+#include "stage/window/SourceToggleRow.h"
 #include "stage/window/RecordingTimer.h"
 #include "stage/window/StageCameraPopover.h"
 #include "stage/window/StageToast.h"
@@ -323,17 +326,17 @@ TEST_F(StageViewTest, AnAppDroppedOnTheStageIsPushedAndInstalledWithItsNotice) {
 TEST_F(StageViewTest, OtherFilesAreImportedAndWebAddressesRefused) {
     drop({QUrl("https://example.com/app.apk")}, false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->importAlert(), nullptr);
+    EXPECT_EQ(ImportFailureAlert::shown(), nullptr);
     EXPECT_FALSE(view->installStatus().isVisible());
 
     const auto text = folder / "notes.txt";
     std::ofstream(text) << "not a movie";
     drop({QUrl::fromLocalFile(QString::fromStdString(text.string()))}, true);
-    ASSERT_TRUE(pump([&] { return view->importAlert() && view->importAlert()->isVisible(); }));
-    QMessageBox* alert = view->importAlert();
+    ASSERT_TRUE(pump([&] { return ImportFailureAlert::shown() && ImportFailureAlert::shown()->isVisible(); }));
+    QMessageBox* alert = ImportFailureAlert::shown();
     EXPECT_EQ(alert->windowTitle(), "Can't Import");
-    EXPECT_FALSE(alert->text().isEmpty());
-    EXPECT_EQ(alert->text().toStdString(), *app->model().videoImport().failure());
+    EXPECT_EQ(alert->text(), "Can't Import");
+    EXPECT_EQ(alert->informativeText().toStdString(), *app->model().videoImport().failure());
     alert->accept();
     EXPECT_FALSE(app->model().videoImport().failure());
 }
@@ -621,6 +624,63 @@ TEST_F(StageViewTest, TheContextMenuFollowsTheInspectorAndTheRecorder) {
     contextMenuTexts(*view);
     contextAction(*view, QStringLiteral("Projects\u2026"))->trigger();
     EXPECT_TRUE(pump([&] { return app->window("library") != nullptr; }));
+}
+
+// While the phone floats, "Reset Position & Size" puts the floating window back to its
+// default size and leaves the stage's phone where the user put it.
+TEST_F(StageViewTest, ResetPositionAndSizeActsOnTheFloatingPhoneWhileItFloats) {
+    ASSERT_NE(view, nullptr);
+    StageModel& stage = app->model().stage();
+    AppearanceSettings& appearance = app->model().appearance();
+    appearance.update([](Appearance& look) {
+        look.stagePhoneOffset = {0.2, -0.1};
+        look.stagePhoneScale = 0.7;
+    });
+    stage.floatPhone();
+    ASSERT_EQ(stage.mode.get(), PresentationMode::floating);
+    stage.phoneSizing().makeSmaller();
+    ASSERT_TRUE(appearance.value().floatingScreenLength);
+
+    contextMenuTexts(*view);
+    contextAction(*view, "Reset Position & Size")->trigger();
+    EXPECT_EQ(appearance.value().floatingScreenLength, std::nullopt);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.2, -0.1}));
+    EXPECT_EQ(appearance.value().stagePhoneScale, 0.7);
+
+    stage.stopFloating();
+    ASSERT_EQ(stage.mode.get(), PresentationMode::stage);
+    contextMenuTexts(*view);
+    contextAction(*view, "Reset Position & Size")->trigger();
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0, 0}));
+    EXPECT_NE(appearance.value().stagePhoneScale, 0.7);
+}
+
+// The canvas tells the stage where the phone stands (the standard shots aim there), and
+// a pointer over the webcam bubble is over an overlay.
+TEST_F(StageViewTest, TheCanvasTellsTheStageWhereThePhoneIsAndWhenThePointerIsOverTheBubble) {
+    ASSERT_NE(view, nullptr);
+    StageModel& stage = app->model().stage();
+    AppearanceSettings& appearance = app->model().appearance();
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    pump([&] { return stage.stagePhoneFrame == view->canvas().layout().normalizedPhoneRect(); });
+    const Rect centred = stage.stagePhoneFrame;
+    EXPECT_EQ(centred, view->canvas().layout().normalizedPhoneRect());
+    EXPECT_NEAR(centred.midX(), 0.5, 0.01);
+    appearance.update([](Appearance& look) { look.stagePhoneOffset = {0.2, 0}; });
+    ASSERT_TRUE(pump([&] { return stage.stagePhoneFrame.midX() > 0.6; }));
+    EXPECT_EQ(stage.stagePhoneFrame, view->canvas().layout().normalizedPhoneRect());
+
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    appearance.update([](Appearance& look) { look.recordsWebcam = true; });
+    StageWebcamBubble& bubble = view->webcamBubble();
+    ASSERT_TRUE(pump([&] { return bubble.isVisible() && view->window()->windowHandle()->isExposed(); }));
+    const QPoint middle = bubble.mapToGlobal((bubble.frame().center() - QPointF(bubble.pos())).toPoint());
+    x11test::xdotool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
+    EXPECT_TRUE(pump([&] { return stage.isPointerOverOverlay.get(); }, 5s));
+    const QPoint away = view->canvas().mapToGlobal(QPoint(20, 20));
+    x11test::xdotool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y())});
+    EXPECT_TRUE(pump([&] { return !stage.isPointerOverOverlay.get(); }, 5s));
 }
 
 TEST_F(StageViewTest, TheToolbarsInspectorButtonShowsAndHidesItAndTheStageKeepsItsLeastWidth) {
@@ -998,6 +1058,32 @@ TEST_F(StageViewTest, AGradientTileClickedMakesTheStageTheOfflinePaintersPicture
         EXPECT_NEAR(got.green(), expected.green(), 6) << fx << "," << fy;
         EXPECT_NEAR(got.blue(), expected.blue(), 6) << fx << "," << fy;
     }
+}
+
+// The menu beside Record, clicked with real X input: the phone's sound reaches the phone
+// as the wish to send it, and "Show Projects…" opens the projects window.
+TEST_F(StageViewTest, TheSourcesMenuBesideRecordAsksThePhoneForItsSoundAndShowsTheProjects) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in StageWindowX11)";
+    ASSERT_NE(view, nullptr);
+    RecordingSourcesMenu* menu = childOfType<RecordingSourcesMenu>(view);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(pump([&] { return menu->isVisible(); }));
+    AppearanceSettings& appearance = app->model().appearance();
+    appearance.update([](Appearance& look) { look.recordsPhoneSound = false; });
+    const auto click = [](const QWidget& widget) {
+        const QPoint at = widget.mapToGlobal(widget.rect().center());
+        x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    };
+    click(*menu);
+    ASSERT_TRUE(pump([&] { return menu->isPresented(); }));
+    pump([] { return false; }, 1s);
+    click(menu->row(0)->titleLabel());
+    ASSERT_TRUE(pump([&] { return appearance.value().recordsPhoneSound; }));
+    EXPECT_TRUE(device().wantsPhoneSound());
+    click(*menu->showProjectsButton());
+    ASSERT_TRUE(pump([&] { return app->window("library") != nullptr && app->window("library")->isVisible(); }));
+    EXPECT_FALSE(menu->isPresented());
 }
 
 }  // namespace

@@ -8,7 +8,14 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "device/apple/AppleDevicePlatform.h"
+#include "device/apple/FakeApplePlatforms.h"
+#include "device/viewer/DeviceViewerModel.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
 #include "platform/TemporaryFolder.h"
+#include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/ManualExecutor.h"
+#include "services/AnalyticsService.h"
 
 namespace mirovan {
 namespace {
@@ -40,6 +47,33 @@ TEST(SupportMailTest, EveryReservedCharacterOfTheBodyIsEncodedSoItReadsBackExact
     QString body = query.queryItemValue("body", QUrl::FullyDecoded);
     EXPECT_EQ(body.toStdString(), supportMailBody(SupportMailKind::bugReport, diagnostics));
     EXPECT_EQ(query.queryItems().size(), 2);
+}
+
+TEST(SupportMailTest, ThePhoneLineNamesAnIPhoneByHowItIsShown) {
+    ManualExecutor main;
+    InMemorySettingsStore settings;
+    AnalyticsService analytics{settings, nullptr};
+    auto platform = std::make_shared<AppleDevicePlatform>();
+    platform->mirroring = std::make_shared<test::FakeMirroringPlatform>();
+    auto cabled = std::make_shared<test::FakeCabledPlatform>();
+    cabled->devices = {{"p1", "iOS Device", "Ann's iPhone"}};
+    platform->cabled = cabled;
+    DeviceViewerModel::Services services = apptest::deviceWithoutADB(main, settings, analytics);
+    services.apple = platform;
+    DeviceViewerModel device(services);
+    EXPECT_EQ(phoneSummary(device), "None connected");
+    const auto shows = [&](const std::string& summary) {
+        // The flows also wait on the device viewer's own threads, in real time.
+        for (int turn = 0; turn < 200 && phoneSummary(device) != summary; ++turn) {
+            main.runUntil([&] { return phoneSummary(device) == summary; }, std::chrono::milliseconds(20));
+            main.advance(Seconds(0.1));
+        }
+        return phoneSummary(device);
+    };
+    device.connectMirroring();
+    EXPECT_EQ(shows("iPhone, Mirroring"), "iPhone, Mirroring");
+    device.connectIPhone();
+    EXPECT_EQ(shows("iPhone, cable"), "iPhone, cable");
 }
 
 TEST(SupportMailTest, TheModelNameIsCleanedCappedAndFallsBackToTheDeviceTree) {

@@ -34,6 +34,13 @@ class HeldImportWork : public Executor {
 public:
     explicit HeldImportWork(Executor& pool) : m_pool(pool) {}
     void holdUntil(std::size_t wanted) { m_wanted = wanted; }
+    std::size_t heldCount() const { return m_held.size(); }
+    void release() {
+        m_wanted = 0;
+        for (auto& held : m_held)
+            m_pool.post(std::move(held));
+        m_held.clear();
+    }
     void post(std::function<void()> work) override {
         m_held.push_back(std::move(work));
         if (m_held.size() < m_wanted)
@@ -116,6 +123,25 @@ TEST_F(VideoImportFlowTest, FilesWithoutReadableVideoFailWithTheirMessageAndImpo
         EXPECT_FALSE(flow.pending()) << name;
     }
     EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "projects" / "Screen.mirovan"));
+}
+
+// Cancel in the sheet during the import: the bundle begun is removed, no failure is
+// shown and the sheet closes.
+TEST_F(VideoImportFlowTest, CancellingARunningImportRemovesItsBundleAndClosesTheSheet) {
+    makeRecording(folder / "Screen.mp4", "320x640");
+    run(flow.open(folder / "Screen.mp4"));
+    ASSERT_TRUE(flow.pending());
+    importWork.holdUntil(2);
+    flow.confirm();
+    ASSERT_TRUE(main.runUntil([&] { return importWork.heldCount() == 1; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(flow.isImporting());
+    flow.cancelImport();
+    importWork.release();
+    ASSERT_TRUE(main.runUntil([&] { return !flow.pending(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(flow.isImporting());
+    EXPECT_FALSE(flow.failure());
+    EXPECT_EQ(steps, (std::vector<std::string>{"importing", "idle"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "projects" / "Screen.mirovan"));
 }
 

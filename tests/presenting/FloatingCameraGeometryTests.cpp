@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "presenting/FloatingCameraGeometry.h"
+#include "presenting/SavedPanelFrame.h"
 
 namespace mirovan {
 namespace {
@@ -43,11 +44,11 @@ TEST(FloatingCameraGeometry, ThePanelStartsInTheBottomRightCornerAndRefitsAround
     EXPECT_EQ(floating::fittedCameraPanel(current, {452, 296}, false), (Rect{{500, 400}, {452, 296}}));
 }
 
-TEST(FloatingCameraGeometry, AKeptPlaceReadsBackAndAnythingElseIsNoPlace) {
+TEST(SavedPanelFrame, AKeptPlaceReadsBackAndAnythingElseIsNoPlace) {
     const Rect frame{{-40, 12}, {296, 452}};
-    EXPECT_EQ(floating::parseCameraPanel(floating::cameraPanelText(frame)), frame);
+    EXPECT_EQ(floating::parsePanelFrame(floating::panelFrameText(frame)), frame);
     for (const char* text : {"", "x", "1 2 3", "1 2 0 5", "1 2 3 -4", "1 2 3 4 5"})
-        EXPECT_EQ(floating::parseCameraPanel(text), std::nullopt) << text;
+        EXPECT_EQ(floating::parsePanelFrame(text), std::nullopt) << text;
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "stage/window/WebcamPreview.h"
 #include "fakes/SolidFrame.h"
 #include "media/recording/RecordingFakes.h"
 #include "presenting/FloatingCameraController.h"
+#include "presenting/SavedPanelFrame.h"
 #include "presenting/FloatingCameraGeometry.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
@@ -90,6 +92,7 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel.geometry(), QRect(visible.right() + 1 - 296 - 24, visible.bottom() + 1 - 296 - 24, 296, 296));
 
+    executor.advance(WebcamPreview::settleDelay);  // the camera opens once the choice has rested
     ASSERT_TRUE(cameras.sendFrame(test::solidFrame(255, 0, 0), 0));
     ASSERT_TRUE(settle([&] { return camera.view().hasPicture(); }));
     // A 200-point circle centred in the panel: red within its radius, the window below
@@ -120,6 +123,7 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     ASSERT_TRUE(settle([&] { return panel.isVisible(); }));
     EXPECT_EQ(panel.geometry(), place);
     EXPECT_NE(QApplication::activeWindow(), &panel);
+    executor.advance(WebcamPreview::settleDelay);
     EXPECT_TRUE(cameras.sendFrame(test::solidFrame(0, 255, 0), 0));
 
     // Only the bubble shape moves over time.
@@ -165,7 +169,7 @@ TEST_F(FloatingCameraX11Test, ADragMovesThePanelAClickOpensTheSettingsBesideItAn
 
     const QRect moved = panel.geometry();
     stage.stopFloating();
-    EXPECT_EQ(floating::parseCameraPanel(settings.stringValue(FloatingCameraController::kFrameKey)),
+    EXPECT_EQ(floating::parsePanelFrame(settings.stringValue(FloatingCameraController::kFrameKey)),
               (Rect{{double(moved.x()), double(moved.y())}, {296, 296}}));
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });
     EXPECT_EQ(floatShown().panel().geometry(), moved);

@@ -13,6 +13,7 @@
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "ui/GlassControlBar.h"
 #include "fakes/X11TestInput.h"
 
 namespace mirovan {
@@ -135,7 +136,7 @@ TEST_F(FloatingPhoneX11Test, TheBorderlessPhoneMovesResizesAndLetsClicksThroughI
     FloatingControlPanel& panel = floating.controlPanel();
     ASSERT_TRUE(pumpUntil([&] { return panel.isVisible(); }));
     const double beforeBigger = floating.screenLength();
-    QToolButton& bigger = panel.biggerButton();
+    ControlBarButton& bigger = panel.biggerButton();
     xdotool(at(bigger.mapToGlobal(bigger.rect().center())));
     xdotool({"click", "1"});
     ASSERT_TRUE(pumpUntil([&] { return floating.screenLength() > beforeBigger; }));

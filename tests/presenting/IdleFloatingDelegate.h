@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "presenting/FloatingWindowController.h"
 
@@ -15,11 +14,7 @@ public:
     void toggleAlwaysOnTop() override {}
     void toggleFloatingControls() override {}
     bool floatingControlsShown() const override { return false; }
-    std::optional<QPoint>& controlsPosition() override { return m_position; }
     std::unique_ptr<QWidget> makeFloatingSettings() override { return nullptr; }
-
-private:
-    std::optional<QPoint> m_position;
 };
 
 }  // namespace mirovan::presentingtest

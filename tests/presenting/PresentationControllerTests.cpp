@@ -8,19 +8,24 @@
 #include "device/android/PhoneKeyInput.h"
 #include "media/project/MedialessBundle.h"
 #include "platform/TemporaryFolder.h"
+#include "presenting/FloatingCameraSection.h"
 #include "presenting/FloatingControlPanel.h"
 #include "presenting/FloatingPhoneSection.h"
 #include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationWindow.h"
+#include "ui/GlassControlBar.h"
 #include "ui/InspectorForm.h"
 #include "ui/SegmentedPicker.h"
 #include "stage/inspector/FrameStyleSection.h"
+#include "stage/window/StageCameraControls.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
 #include <QToolButton>
+#include "fakes/X11TestInput.h"
 #include "presenting/PresentationFixture.h"
 #include "stage/canvas/StageCanvas.h"
 #include "ui/ChildrenOfType.h"
@@ -38,6 +43,26 @@ protected:
     StageModel stage{services()};
     PresentationController presentation{stage};
 };
+
+// The wallpaper wanted is the stage window's screen's: aimed there when the window is
+// attached, and again whenever the window moves to another screen (on a desktop with two).
+TEST_F(PresentationControllerTests, TheWallpaperFollowsTheStageWindowsScreen) {
+    QWidget stageWindow;
+    stageWindow.show();
+    EXPECT_FALSE(wallpaper.isLoaded.get());
+    presentation.attachStageWindow(&stageWindow);
+    EXPECT_EQ(wallpaper.screen(), stageWindow.screen());
+    executor.runUntilIdle();
+    EXPECT_TRUE(wallpaper.isLoaded.get()) << "read again for that screen";
+
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        return;
+    QScreen* other = screens.at(screens.at(0) == stageWindow.screen() ? 1 : 0);
+    stageWindow.move(other->geometry().center() - QPoint(stageWindow.width() / 2, stageWindow.height() / 2));
+    ASSERT_TRUE(x11test::pumpUntil([&] { return stageWindow.screen() == other; }));
+    EXPECT_EQ(wallpaper.screen(), other);
+}
 
 TEST_F(PresentationControllerTests, WhileFloatingTheSizeCommandsAndTheControlBarActOnTheFloatingPhone) {
     stage.floatPhone();
@@ -63,10 +88,10 @@ TEST_F(PresentationControllerTests, WhileFloatingTheSizeCommandsAndTheControlBar
     bar.cameraButton().click();
     EXPECT_TRUE(appearance.value().recordsWebcam);
     EXPECT_EQ(bar.cameraButton().toolTip(), "Hide Camera");
-    EXPECT_TRUE(bar.cameraButton().isChecked());
+    EXPECT_TRUE(bar.cameraButton().isOn());
     // The look changed elsewhere shows on the bar too.
     setLook([](Appearance& look) { look.alwaysOnTop = false; });
-    EXPECT_FALSE(bar.onTopButton().isChecked());
+    EXPECT_FALSE(bar.onTopButton().isOn());
     bar.onTopButton().click();
     EXPECT_TRUE(appearance.value().alwaysOnTop);
 
@@ -94,6 +119,27 @@ TEST_F(PresentationControllerTests, TheFloatingSettingsOfferOnlySkinsOfThePhones
 
     popover.picker().segment(1)->click();
     EXPECT_EQ(storedInspectorTab(settings), InspectorTab::live);
+}
+
+TEST_F(PresentationControllerTests, TheFloatingSettingsCameraSectionShowsTheBubblesControlsWhileTheCameraIsOn) {
+    storeInspectorTab(settings, InspectorTab::look);
+    FloatingSettingsPopover popover(stage, appearance, frames, device, &settings);
+    auto* camera = childOfType<FloatingCameraSection>(popover.form());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->showCamera().text(), "Show Camera");
+    EXPECT_FALSE(camera->showCamera().isChecked());
+    EXPECT_TRUE(camera->controls().isHidden());
+
+    camera->showCamera().click();
+    EXPECT_TRUE(appearance.value().recordsWebcam);
+    EXPECT_FALSE(camera->controls().isHidden());
+    // The bubble's size as presets, as on the stage's camera popover.
+    EXPECT_NE(camera->controls().sizePicker(), nullptr);
+    EXPECT_EQ(camera->controls().sizeSlider(), nullptr);
+    // Turned off elsewhere (the control bar's camera button), the controls go at once.
+    appearance.update([](Appearance& look) { look.recordsWebcam = false; });
+    EXPECT_FALSE(camera->showCamera().isChecked());
+    EXPECT_TRUE(camera->controls().isHidden());
 }
 
 TEST_F(PresentationControllerTests, OnlyTheActiveWayToPresentIsAvailableAndFloatingWaitsForAnIdleRecorder) {

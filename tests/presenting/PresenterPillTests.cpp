@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 
 #include <cmath>
 #include <numeric>
@@ -12,6 +11,7 @@
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
 #include "presenting/PresenterLiveDot.h"
+#include "ui/GlassControlBar.h"
 
 namespace mirovan {
 namespace {

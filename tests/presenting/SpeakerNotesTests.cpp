@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -10,6 +11,7 @@
 #include "services/ApplicationEvents.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "presenting/SteadyTicker.h"
 
 namespace mirovan {
 namespace {
@@ -77,6 +79,47 @@ TEST_F(SpeakerNotesTests, ThePromptScrollsAtItsSpeedAndWriteModeStopsIt) {
     view.setPrompting(true);
     EXPECT_FALSE(view.isScrolling());
     EXPECT_NEAR(view.offset(), 2, 1e-9);
+}
+
+// A 16 ms timer wakes 62.5 times a second; the teleprompter still steps 60 times, as
+// many as its clock has reached, and a stall is not made up in one rush.
+TEST(SteadyTicker, StepsSixtyTimesASecondWhateverTheTimersGrain) {
+    apptest::ensureApplication();
+    int64_t now = 0;
+    int ticks = 0;
+    SteadyTicker ticker(60, [&] { ++ticks; }, [&] { return now; });
+    ticker.start();
+    for (now = 16; now <= 2000; now += 16)
+        ticker.catchUp();
+    EXPECT_EQ(ticks, 2000 * 60 / 1000);
+    now += 5000;
+    ticker.catchUp();
+    EXPECT_EQ(ticks, 2000 * 60 / 1000 + SteadyTicker::kMostTicksAtOnce);
+    // Started again, it counts from then.
+    const int before = ticks;
+    ticker.start();
+    for (const int64_t start = now; now <= start + 496; now += 16)
+        ticker.catchUp();
+    EXPECT_EQ(ticks - before, 496 * 60 / 1000);
+}
+
+TEST_F(SpeakerNotesTests, ThePromptMovesItsSpeedInPointsEveryRealSecond) {
+    settings.setString(SpeakerNotesView::kTextKey, std::string(4000, 'x'));
+    SpeakerNotesView view(settings, executor);
+    view.resize(400, 300);
+    view.show();
+    QElapsedTimer clock;
+    view.setPrompting(true);
+    clock.start();
+    view.toggleScrolling();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = clock.elapsed() / 1000.0;
+    // 40 points a second at the default speed, to a tick either way; 16 ms steps would
+    // make it 41.7.
+    EXPECT_NEAR(view.offset() / seconds, 40, 0.8) << view.offset() << " in " << seconds << " s";
 }
 
 TEST_F(SpeakerNotesTests, EmptyNotesPromptForNotes) {

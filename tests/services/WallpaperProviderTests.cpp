@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "fakes/GuiTestApplication.h"
 #include "services/wallpaper/DesktopWallpaperSetting.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/ManualExecutor.h"
@@ -84,7 +89,7 @@ TEST(WallpaperProviderTest, TheNewestReloadWinsAndTheSameFileIsNotPublishedAgain
     ManualExecutor background;
     std::optional<WallpaperFile> onDisk = WallpaperFile{"/w/a.png", 10, 1, {}};
     int loads = 0;
-    WallpaperProvider provider({main, background, [] { return WallpaperRequest{}; },
+    WallpaperProvider provider({main, background, [](const QScreen*) { return WallpaperRequest{}; },
                                 [&](const WallpaperRequest&) { return onDisk; },
                                 [&](const WallpaperFile& file) -> std::optional<QImage> {
                                     ++loads;
@@ -124,6 +129,37 @@ TEST(WallpaperProviderTest, TheNewestReloadWinsAndTheSameFileIsNotPublishedAgain
     settle();
     EXPECT_FALSE(provider.image.get());
     EXPECT_FALSE(provider.isExact);
+    EXPECT_TRUE(provider.isLoaded);
+}
+
+TEST(WallpaperProviderTest, AReloadReadsTheWallpaperForTheScreenItIsPointedAt) {
+    apptest::ensureGuiApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    ManualExecutor main;
+    ManualExecutor background;
+    std::vector<const QScreen*> asked;
+    std::vector<WallpaperRequest> located;
+    WallpaperProvider provider({main, background,
+                                [&](const QScreen* wanted) {
+                                    asked.push_back(wanted);
+                                    return WallpaperProvider::requestFor(wanted);
+                                },
+                                [&](const WallpaperRequest& request) {
+                                    located.push_back(request);
+                                    return std::optional<WallpaperFile>();
+                                },
+                                [](const WallpaperFile&) { return std::optional<QImage>(); }});
+    provider.reload();
+    provider.setScreen(screen);
+    provider.reload();
+    background.runUntilIdle();
+    main.runUntilIdle();
+    EXPECT_EQ(asked, (std::vector<const QScreen*>{nullptr, screen}));
+    const QSize pixels = screen->size() * screen->devicePixelRatio();
+    ASSERT_EQ(located.size(), 2u);
+    EXPECT_EQ(located[1].screen, (Size{double(pixels.width()), double(pixels.height())}));
+    EXPECT_EQ(located[0].screen, located[1].screen) << "no screen given: the primary one";
     EXPECT_TRUE(provider.isLoaded);
 }
 

@@ -23,7 +23,8 @@ namespace {
 // symbol reaches the table in one of these ways:
 //  - a literal argument of symbolIcon, symbolPixmap or symbolThemeName, or of a function
 //    whose parameter at that place is named "symbol" (or "…Symbol", "systemImage");
-//  - a literal on a line that assigns something named "symbol" ("text.symbol = …");
+//  - a literal on a line that assigns something named "symbol" or "symbolName"
+//    ("text.symbol = …");
 //  - a literal returned by a function named "…symbol…" (the tables by kind);
 //  - the literal at the "symbol" member's place of a struct returned as "return {…}".
 // The editor's timeline draws its symbols as font glyphs (symbolGlyph), not from the
@@ -194,7 +195,7 @@ private:
     }
 
     static bool namesSymbol(const std::string& name) {
-        return name == "symbol" || name == "systemImage" ||
+        return name == "symbol" || name == "symbolName" || name == "systemImage" ||
                (name.size() > 6 && name.ends_with("Symbol") && name.find("Glyph") == std::string::npos);
     }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ constexpr std::string_view kUnauthorized = "401 Unauthorized";
 constexpr std::string_view kForbidden = "403 Forbidden";
 constexpr std::string_view kNotFound = "404 Not Found";
 constexpr std::string_view kMethodNotAllowed = "405 Method Not Allowed";
+constexpr std::string_view kServiceUnavailable = "503 Service Unavailable";
+
+// A connection this young has had no fair chance to send anything yet.
+constexpr std::chrono::milliseconds kReceiveGrace{250};
 
 }  // namespace
 
@@ -115,7 +120,16 @@ public:
           m_acceptedAt(std::chrono::steady_clock::now()) {}
 
     bool isOpen() const { return m_socket.is_open(); }
-    bool hasHead() const { return m_head.has_value() || m_requestTaken; }
+    // Still sending its request, not yet at work on it.
+    bool isReceiving() const { return !m_requestTaken; }
+    // Request bytes per second since the connection was accepted; a connection within its
+    // grace counts as fast.
+    double receiveRate(std::chrono::steady_clock::time_point now) const {
+        const auto age = now - m_acceptedAt;
+        if (age < kReceiveGrace)
+            return std::numeric_limits<double>::infinity();
+        return static_cast<double>(m_received) / std::chrono::duration<double>(age).count();
+    }
 
     void start() {
         // The header block has a short deadline of its own, so idle clients free their
@@ -146,6 +160,7 @@ private:
             return;
         }
         m_buffer.append(m_chunk.data(), count);
+        m_received += count;
 
         if (!m_head) {
             HTTPHeadParseOutcome outcome = parseHTTPRequestHead(m_buffer, m_state->limits.maxBodySize);
@@ -161,7 +176,10 @@ private:
                 }
                 m_head = std::move(outcome.head);
                 m_buffer.reserve(m_head->bodyOffset + m_head->contentLength);
-                waitUntil(m_acceptedAt + m_state->limits.readTimeout);
+                // The body has a deadline of its own, so a client that trickles it in
+                // holds its place no longer than one that trickles its headers.
+                waitUntil(std::min(std::chrono::steady_clock::now() + m_state->limits.bodyTimeout,
+                                   m_acceptedAt + m_state->limits.readTimeout));
             }
         }
         if (m_head && m_buffer.size() - m_head->bodyOffset >= m_head->contentLength) {
@@ -318,6 +336,7 @@ private:
     std::optional<HTTPRequestHead> m_head;
     std::string m_response;
     std::chrono::steady_clock::time_point m_acceptedAt;
+    size_t m_received = 0;
     bool m_requestTaken = false;
     // A tool call that asked for progress: its token, whether its stream has begun, how
     // many notifications went out, and whether the reply has come.
@@ -348,24 +367,49 @@ void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
     });
 }
 
-// At the cap, the connection that has waited longest for its header block makes room, so
-// clients that never finish cannot lock the agent out; when every connection has a
-// request in, the newcomer is turned away.
+namespace {
+
+// Answers a newcomer there is no room for at once, without waiting for its request: the
+// few bytes fit the fresh socket's buffer.
+void turnAway(asio::ip::tcp::socket& socket) {
+    asio::error_code ignored;
+    socket.non_blocking(true, ignored);
+    const std::string response = httpResponse(kServiceUnavailable, std::nullopt);
+    asio::write(socket, asio::buffer(response), ignored);
+    socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
+
+}  // namespace
+
+// At the cap, the connection sending its request most slowly makes room (the oldest of
+// equals first), so clients that trickle their headers or bodies cannot lock the agent
+// out; when every connection has a request in, the newcomer is turned away with a status.
 void MCPHTTPServer::State::admit(asio::ip::tcp::socket socket) {
     std::erase_if(connections, [](const std::weak_ptr<Connection>& c) {
         const auto connection = c.lock();
         return !connection || !connection->isOpen();
     });
     if (connections.size() >= limits.maxConnections) {
-        const auto waiting = std::find_if(connections.begin(), connections.end(),
-                                          [](const std::weak_ptr<Connection>& c) { return !c.lock()->hasHead(); });
-        if (waiting == connections.end()) {
-            asio::error_code ignored;
-            socket.close(ignored);
+        const auto now = std::chrono::steady_clock::now();
+        auto slowest = connections.end();
+        double slowestRate = std::numeric_limits<double>::infinity();
+        for (auto c = connections.begin(); c != connections.end(); ++c) {
+            const auto connection = c->lock();
+            if (!connection->isReceiving())
+                continue;
+            const double rate = connection->receiveRate(now);
+            if (slowest == connections.end() || rate < slowestRate) {
+                slowest = c;
+                slowestRate = rate;
+            }
+        }
+        if (slowest == connections.end()) {
+            turnAway(socket);
             return;
         }
-        waiting->lock()->closeNow();
-        connections.erase(waiting);
+        slowest->lock()->closeNow();
+        connections.erase(slowest);
     }
     auto connection = std::make_shared<Connection>(shared_from_this(), std::move(socket));
     connections.push_back(connection);

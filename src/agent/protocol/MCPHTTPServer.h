@@ -31,11 +31,15 @@ class MCPHTTPServer {
 public:
     struct Limits {
         size_t maxBodySize = 8 * 1024 * 1024;
-        // At the cap, the connection that has waited longest for its header block is
-        // closed to make room.
+        // At the cap, the connection still sending its request at the lowest rate is
+        // closed to make room; when every connection has its request in, a newcomer is
+        // answered "503 Service Unavailable".
         size_t maxConnections = 64;
         // Time for the header block to arrive; a slower client is dropped.
         std::chrono::milliseconds headerTimeout{5000};
+        // Time for the body to arrive once the header block is in; a slower client is
+        // dropped.
+        std::chrono::milliseconds bodyTimeout{5000};
         // Time for a request to arrive whole; a slower client is dropped.
         std::chrono::milliseconds readTimeout{15000};
         // After a response, time for the client to read it and close before we do.

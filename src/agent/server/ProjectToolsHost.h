@@ -10,6 +10,7 @@
 
 namespace mirovan {
 
+class BackgroundPictureSource;
 class DeviceFrameService;
 class ProjectExporter;
 class TextPlaceReader;
@@ -40,6 +41,8 @@ public:
     virtual void openEditor(const std::filesystem::path& bundle) = 0;
 
     virtual DeviceFrameService& frames() = 0;
+    // The wallpaper and custom pictures the stage's backgrounds show.
+    virtual BackgroundPictureSource& backgroundPictures() = 0;
     virtual Appearance stageLook() = 0;
     virtual ProjectExporter& stageExporter() = 0;
 

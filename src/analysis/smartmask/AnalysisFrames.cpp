@@ -56,6 +56,8 @@ QImage analysisImage(const AVFrame& picture, int quarterTurns, AnalysisFrameSize
     double scale = size.native ? 1.0 : std::min(1.0, size.maxHeight.value_or(kDefaultMaxHeight) / uprightHeight);
     int width = std::max(1, int(std::ceil(picture.width * scale - 1e-9)));
     int height = std::max(1, int(std::ceil(picture.height * scale - 1e-9)));
+    if (size.square)
+        width = height = std::max(1, *size.square);
     thread_local PictureConverter converter;
     VideoFrameRef frame = converter.convert(picture, width, height);
     if (!frame)

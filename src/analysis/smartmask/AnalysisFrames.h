@@ -24,10 +24,12 @@ struct AnalysisFrame {
 };
 
 // How large analysis frames are: at their recorded size, or scaled down (never up) to at
-// most `maxHeight` pixels high (1024 without one), the width rounded up to whole pixels.
+// most `maxHeight` pixels high (1024 without one), the width rounded up to whole pixels;
+// or, with `square`, stretched to a square of that side, as the networks take them.
 struct AnalysisFrameSize {
     bool native = false;
     std::optional<double> maxHeight{};
+    std::optional<int> square{};
 };
 
 // Every frame of [start, end] (within half a millisecond), or with `latestOnly` the one

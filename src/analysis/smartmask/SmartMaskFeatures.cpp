@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <opencv2/imgproc.hpp>
+
 #include "analysis/smartmask/AnalysisError.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 
@@ -9,7 +11,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr int kSide = 1024;
+constexpr int kSide = SmartMaskFeatures::kInputSide;
 
 // v × scale + offset per plane: scale = 1 / (255 × std), offset = −mean / std.
 constexpr float kScale[3] = {0.017124753f, 0.017507002f, 0.017429193f};
@@ -27,25 +29,30 @@ const FloatTensor& output(const NamedTensors& outputs, std::string_view name) {
 FloatTensor SmartMaskFeatures::imageInput(const QImage& picture) {
     if (picture.isNull())
         throw AnalysisError(AnalysisError::Code::unsupported);
-    // Premultiplied pixels without their alpha are the picture over black.
-    QImage square = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                        .scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (square.isNull())
+    // Both forms lie in memory as blue, green, red, alpha; premultiplied pixels without
+    // their alpha are the picture over black. Any other form is converted once.
+    QImage pixels = picture;
+    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32_Premultiplied)
+        pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
         throw AnalysisError(AnalysisError::Code::unsupported);
+    const cv::Mat source(pixels.height(), pixels.width(), CV_8UC4, const_cast<uchar*>(pixels.constBits()),
+                         size_t(pixels.bytesPerLine()));
+    // A picture read at the networks' size is used as it is; any other is stretched to
+    // it in one resampling.
+    cv::Mat square = source;
+    if (source.cols != kSide || source.rows != kSide) {
+        const bool shrinks = source.cols > kSide && source.rows > kSide;
+        cv::resize(source, square, cv::Size(kSide, kSide), 0, 0, shrinks ? cv::INTER_AREA : cv::INTER_LINEAR);
+    }
+    // Red, green and blue planes, each normalised on its way out of the pixels.
     constexpr size_t plane = size_t(kSide) * kSide;
     std::vector<float> values(3 * plane);
-    for (int y = 0; y < kSide; ++y) {
-        const uchar* row = square.constScanLine(y);
-        float* red = values.data() + size_t(y) * kSide;
-        float* green = red + plane;
-        float* blue = green + plane;
-        // Little-endian ARGB32 words lie in memory as blue, green, red, alpha.
-        for (int x = 0; x < kSide; ++x) {
-            const uchar* pixel = row + 4 * x;
-            red[x] = float(pixel[2]) * kScale[0] + kOffset[0];
-            green[x] = float(pixel[1]) * kScale[1] + kOffset[1];
-            blue[x] = float(pixel[0]) * kScale[2] + kOffset[2];
-        }
+    cv::Mat channels[4];
+    cv::split(square, channels);  // blue, green, red, alpha
+    for (int colour = 0; colour < 3; ++colour) {
+        cv::Mat out(kSide, kSide, CV_32F, values.data() + size_t(colour) * plane);
+        channels[2 - colour].convertTo(out, CV_32F, kScale[colour], kOffset[colour]);
     }
     return FloatTensor({1, 3, kSide, kSide}, std::move(values));
 }

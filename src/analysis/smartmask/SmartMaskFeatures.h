@@ -12,6 +12,9 @@ struct SmartMaskModels;
 
 // The encoder's four feature maps of one frame, handed on unchanged to the other networks.
 struct SmartMaskFeatures {
+    // The side of the square picture the encoder takes.
+    static constexpr int kInputSide = 1024;
+
     FloatTensor vision;    // "vision_feat"
     FloatTensor position;  // "vision_pos"
     FloatTensor s0;        // "feat_s0"

@@ -21,6 +21,29 @@ int SmartMaskSelector::encodings() const {
     return m_encodings;
 }
 
+int SmartMaskSelector::textReads() const {
+    std::lock_guard lock(m_lock);
+    return m_textReads;
+}
+
+std::vector<TextLine> SmartMaskSelector::recognizeText(const ProjectContent& content, double time,
+                                                       const TextReader& read, std::stop_token stop) {
+    {
+        std::lock_guard lock(m_lock);
+        if (m_text && m_text->time == time)
+            return m_text->lines;
+    }
+    // Text is read on a taller picture than the networks see: small print stays legible.
+    std::optional<AnalysisFrame> frame = readFrameNear(content, time, {.maxHeight = 1600.0}, stop);
+    if (!frame)
+        throw AnalysisError(AnalysisError::Code::unreadableFrame);
+    std::vector<TextLine> lines = read(frame->image);
+    std::lock_guard lock(m_lock);
+    m_text = CachedText{time, lines};
+    ++m_textReads;
+    return lines;
+}
+
 SmartMaskFeatures SmartMaskSelector::cropFeatures(double time, const QImage& crop, const QRect& pixels,
                                                   const SmartMaskModels& models, std::stop_token stop) {
     {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -11,6 +12,7 @@
 
 #include "analysis/smartmask/SmartMaskFeatures.h"
 #include "media/project/ProjectContent.h"
+#include "model/mask/MaskFollowing.h"
 #include "model/mask/SmartMaskPrompt.h"
 #include "platform/core/Geometry.h"
 
@@ -54,6 +56,17 @@ public:
     // Encoder runs so far (each uncached frame or crop costs one).
     int encodings() const;
 
+    // Reads the text lines of one picture (normalised, origin top left).
+    using TextReader = std::function<std::vector<TextLine>(const QImage&)>;
+    // The text lines of the frame at `time` (read at most 1600 px high), from memory when
+    // the time is the one asked last (compared exactly). Throws AnalysisError
+    // (unreadableFrame) when no frame lies within half a second, CancelledError on a stop;
+    // a failed read keeps what was remembered.
+    std::vector<TextLine> recognizeText(const ProjectContent& content, double time, const TextReader& read,
+                                        std::stop_token stop = {});
+    // Frames read for their text so far.
+    int textReads() const;
+
 private:
     struct Cached {
         double time = 0;
@@ -77,6 +90,12 @@ private:
     std::optional<Cached> m_cached;
     std::optional<CachedCrop> m_cachedCrop;
     int m_encodings = 0;
+    struct CachedText {
+        double time = 0;
+        std::vector<TextLine> lines;
+    };
+    std::optional<CachedText> m_text;
+    int m_textReads = 0;
 };
 
 }  // namespace mirovan

@@ -34,6 +34,9 @@ constexpr double kStillWithin = 0.002;
 constexpr double kProgressShare = 0.85;
 // Frames this close to the conditioning frame's time are that frame.
 constexpr double kSameFrame = 0.001;
+// Frames are read once, straight at the encoder's square: it takes them as they come, and
+// a small object's crop is cut from the same picture.
+constexpr AnalysisFrameSize kNetworkPictures{.square = SmartMaskFeatures::kInputSide};
 
 const Rect kWholeFrame{{0, 0}, {1, 1}};
 
@@ -130,7 +133,7 @@ private:
 
     void condition() {
         double t = std::min(m_end, std::max(m_start, m_prompt.time));
-        std::optional<AnalysisFrame> frame = readFrameNear(m_content, t, {}, m_stop);
+        std::optional<AnalysisFrame> frame = readFrameNear(m_content, t, kNetworkPictures, m_stop);
         if (!frame)
             throw AnalysisError(AnalysisError::Code::unreadableFrame);
         m_t0 = frame->time;
@@ -153,7 +156,7 @@ private:
 
     void forward() {
         Direction direction = freshDirection();
-        SmartMaskFrameStream stream(m_content, m_t0 + 0.0005, m_end, {});
+        SmartMaskFrameStream stream(m_content, m_t0 + 0.0005, m_end, kNetworkPictures);
         while (auto frame = stream.next(m_stop)) {
             if (frame->time <= m_t0 + kSameFrame)
                 continue;  // the conditioning frame, which the reader's tolerance lets in
@@ -175,7 +178,7 @@ private:
             return;
         Direction direction = freshDirection();
         readFramesBackward(
-            m_content, m_start, end, {},
+            m_content, m_start, end, kNetworkPictures,
             [&](const AnalysisFrame& frame) {
                 if (direction.lastProcessed - frame.time < direction.step) {
                     m_skipped.push_back(frame.time);

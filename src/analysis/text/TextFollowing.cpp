@@ -1,50 +1,167 @@
 #include "analysis/text/TextFollowing.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
 
 #include "analysis/smartmask/AnalysisFrames.h"
 #include "analysis/text/TextFollowRun.h"
+#include "platform/core/MainExecutor.h"
 
 namespace mirovan {
 
 namespace {
 
-void report(const std::function<void(double)>& progress, double fraction) {
-    if (progress)
-        progress(std::clamp(fraction, 0.0, 1.0));
-}
+// The two passes report into one share of the whole, in order, and not after a stop.
+class SharedProgress {
+public:
+    SharedProgress(const std::function<void(double)>& progress, std::stop_token stop)
+        : m_progress(progress), m_stop(std::move(stop)) {}
+
+    void forwardAt(double share) { report(&m_forward, share); }
+    void backwardAt(double share) { report(&m_backward, share); }
+    void finished() { report(nullptr, 1); }
+
+private:
+    void report(double* pass, double share) {
+        std::lock_guard lock(m_lock);
+        if (!m_progress || m_stop.stop_requested())
+            return;
+        double whole = 1;
+        if (pass) {
+            *pass = share;
+            whole = m_forward + m_backward;
+        }
+        m_shown = std::max(m_shown, std::clamp(whole, 0.0, 1.0));
+        m_progress(m_shown);
+    }
+
+    const std::function<void(double)>& m_progress;
+    const std::stop_token m_stop;
+    std::mutex m_lock;
+    double m_forward = 0;
+    double m_backward = 0;
+    double m_shown = 0;
+};
+
+// The backward pass, from the forward pass's first frame back to the beginning. It runs on
+// a helper when one is free; otherwise the forward pass's thread runs it once done, so a
+// follow never waits for a helper that is busy elsewhere.
+class BackwardPass {
+public:
+    BackwardPass(const std::string& target, const Rect& hint, double start, double end, const ProjectContent& content,
+                 std::stop_token stop, SharedProgress& progress, double span)
+        : m_target(target),
+          m_hint(hint),
+          m_start(start),
+          m_end(end),
+          m_content(content),
+          m_stop(std::move(stop)),
+          m_progress(progress),
+          m_span(span) {}
+
+    // Runs the pass unless another thread has taken it.
+    void runIfFree() {
+        if (m_claimed.exchange(true))
+            return;
+        std::vector<TextSighting> sightings;
+        std::exception_ptr error;
+        try {
+            sightings = run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(m_lock);
+        m_sightings = std::move(sightings);
+        m_error = error;
+        m_done = true;
+        m_finished.notify_all();
+    }
+
+    // The pass's sightings in processing order (newest first), run here if no helper took it.
+    std::vector<TextSighting> result() {
+        runIfFree();
+        std::unique_lock lock(m_lock);
+        m_finished.wait(lock, [this] { return m_done; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return std::move(m_sightings);
+    }
+
+private:
+    std::vector<TextSighting> run() {
+        TextFollowRun backward(m_target, m_hint, m_start);
+        readFramesBackward(
+            m_content, 0, m_end, {.maxHeight = 1600.0},
+            [&](const AnalysisFrame& frame) {
+                backward.observe(frame.image, frame.time);
+                return true;
+            },
+            [&](double lower) { m_progress.backwardAt((m_end - lower) / m_span); }, m_stop);
+        return backward.sightings();
+    }
+
+    const std::string m_target;
+    const Rect m_hint;
+    const double m_start;
+    const double m_end;
+    const ProjectContent m_content;
+    const std::stop_token m_stop;
+    SharedProgress& m_progress;
+    const double m_span;
+    std::atomic<bool> m_claimed{false};
+    std::mutex m_lock;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::vector<TextSighting> m_sightings;
+    std::exception_ptr m_error;
+};
 
 }  // namespace
 
 std::vector<TextSighting> trackText(const std::string& target, const Rect& hint, double start,
                                     const ProjectContent& content, const std::function<void(double)>& progress,
-                                    std::stop_token stop) {
+                                    std::stop_token stop, Executor* helpers) {
     const double duration = std::max(0.0, content.meta.duration);
     const double span = duration > 0.001 ? duration : 0.001;
     start = std::clamp(start, 0.0, duration);
+    // The helper's pass ends when this follow does, whichever way it ends.
+    std::stop_source passes;
+    std::stop_callback forwardStop(stop, [&passes] { passes.request_stop(); });
+    SharedProgress shared(progress, stop);
 
-    TextFollowRun forward(target, hint, start);
     SmartMaskFrameStream frames(content, start, std::numeric_limits<double>::infinity(), {.native = true});
-    while (std::optional<AnalysisFrame> frame = frames.next(stop)) {
-        forward.observe(frame->image, frame->time);
-        report(progress, frame->time <= start ? 0 : (frame->time - start) / span);
+    std::optional<AnalysisFrame> frame = frames.next(stop);
+    // The backward pass starts where the forward pass's first sighting is: its first frame.
+    const double end = frame ? std::min(start, frame->time) : start;
+    auto backward = std::make_shared<BackwardPass>(target, hint, start, end, content, passes.get_token(), shared, span);
+    if (helpers)
+        helpers->post([backward] { backward->runIfFree(); });
+
+    std::vector<TextSighting> forwardSightings;
+    try {
+        TextFollowRun forward(target, hint, start);
+        for (; frame; frame = frames.next(stop)) {
+            forward.observe(frame->image, frame->time);
+            shared.forwardAt(frame->time <= start ? 0 : (frame->time - start) / span);
+        }
+        forwardSightings = forward.sightings();
+    } catch (...) {
+        passes.request_stop();
+        try {
+            backward->result();
+        } catch (...) {
+        }
+        throw;
     }
+    const std::vector<TextSighting> backwardSightings = backward->result();
+    shared.finished();
 
-    TextFollowRun backward(target, hint, start);
-    double end = start;
-    if (!forward.sightings().empty())
-        end = std::min(end, forward.sightings().front().time);
-    readFramesBackward(
-        content, 0, end, {.maxHeight = 1600.0},
-        [&](const AnalysisFrame& frame) {
-            backward.observe(frame.image, frame.time);
-            return true;
-        },
-        [&](double lower) { report(progress, (duration - lower) / span); }, stop);
-
-    std::vector<TextSighting> sightings(backward.sightings().rbegin(), backward.sightings().rend());
-    sightings.insert(sightings.end(), forward.sightings().begin(), forward.sightings().end());
+    std::vector<TextSighting> sightings(backwardSightings.rbegin(), backwardSightings.rend());
+    sightings.insert(sightings.end(), forwardSightings.begin(), forwardSightings.end());
     return sightings;
 }
 

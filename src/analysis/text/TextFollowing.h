@@ -11,13 +11,18 @@
 
 namespace mirovan {
 
+class Executor;
+
 // Follows `target`, picked at `hint` at recording time `start`, through the whole
-// recording: forward from `start` to the end, then backward from there to the beginning.
-// Returns one sighting per frame in ascending time. `progress` gets a fraction after every
-// forward frame and every backward window. Throws MediaError for a segment that cannot be
-// read, CancelledError on a stop (checked before every frame).
+// recording: forward from `start` to the end, and backward from there to the beginning.
+// The backward pass runs on one of `helpers` when one is free meanwhile (each thread
+// reads with its own text engine), else after the forward pass; the sightings are the
+// same either way. Returns one sighting per frame in ascending time. `progress` gets the
+// share done, rising, after every forward frame and every backward window, from either
+// pass's thread, never after a stop. Throws MediaError for a segment that cannot be read,
+// CancelledError on a stop (checked before every frame).
 std::vector<TextSighting> trackText(const std::string& target, const Rect& hint, double start,
                                     const ProjectContent& content, const std::function<void(double)>& progress,
-                                    std::stop_token stop = {});
+                                    std::stop_token stop = {}, Executor* helpers = nullptr);
 
 }  // namespace mirovan

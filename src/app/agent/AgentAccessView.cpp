@@ -197,6 +197,9 @@ QWidget* AgentAccessView::makeConnection() {
     m_setupText->setWordWrap(true);
     m_setupText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_setupText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The token is one long word, which no line break can split: the text takes the box's
+    // width and is cut where it runs over, instead of widening the whole panel.
+    m_setupText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(font().pointSizeF() * 0.85);
     m_setupText->setFont(mono);

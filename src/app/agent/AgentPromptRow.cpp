@@ -14,6 +14,9 @@ AgentPromptRow::AgentPromptRow(AgentPrompt prompt, std::function<void(const QStr
     : QAbstractButton(parent), m_prompt(prompt), m_copy(std::move(copy)), m_feedback([this] { refresh(); }, this) {
     setToolTip(QStringLiteral("Copy this request"));
     setCursor(Qt::PointingHandCursor);
+    // A button keeps to its full width by default; this row wraps its text to the width
+    // it is given instead, and grows as tall as the wrapped lines need.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(10);

@@ -17,6 +17,7 @@ public:
     ~AgentsToolbarButton() override;
 
     bool isPresented() const { return m_popover != nullptr; }
+    Popover* popover() const { return m_popover.get(); }
 
 private:
     void toggle();

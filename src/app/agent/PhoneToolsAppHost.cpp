@@ -4,6 +4,7 @@
 #include "app/agent/PhoneFramePictures.h"
 #include "app/agent/PhoneLayoutDump.h"
 #include "platform/qt/DesktopScreenLock.h"
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/model/StageModel.h"
 
@@ -93,6 +94,8 @@ InputCapabilities PhoneToolsAppHost::inputCapabilities() const { return m_device
 
 bool PhoneToolsAppHost::hasAndroidConnection() const { return m_device.activeConnection().has_value(); }
 
+bool PhoneToolsAppHost::hasSimulatorSession() const { return m_device.hasSimulatorSession(); }
+
 Task<void> PhoneToolsAppHost::refreshDevices() { return m_device.refreshDevices(); }
 
 std::vector<AndroidDevice> PhoneToolsAppHost::androidDevices() const { return m_device.devices.get(); }
@@ -102,6 +105,14 @@ std::optional<std::string> PhoneToolsAppHost::cabledIPhoneName() const { return 
 void PhoneToolsAppHost::connectAndroid(const AndroidDevice& device) { m_device.connectAndroid(device); }
 
 void PhoneToolsAppHost::connectIPhone() { m_device.connectIPhone(); }
+
+std::vector<SimulatorDevice> PhoneToolsAppHost::simulators() const { return m_device.apple().simulators.get(); }
+
+bool PhoneToolsAppHost::isMirroringRunning() const { return m_device.isMirroringAppRunning(); }
+
+void PhoneToolsAppHost::connectSimulator(const SimulatorDevice& device) { m_device.connectSimulator(device); }
+
+void PhoneToolsAppHost::connectMirroring() { m_device.connectMirroring(); }
 
 bool PhoneToolsAppHost::isStageVisible() const { return m_presentation.mode.get() == PresentationMode::stage; }
 
@@ -117,6 +128,20 @@ std::optional<std::string> PhoneToolsAppHost::recorderFailure() const {
     if (!failure)
         return std::nullopt;
     return failure->message;
+}
+
+std::optional<RecordedProject> PhoneToolsAppHost::keptAfterFailure() const {
+    const auto& failure = m_presentation.recorder().failure.get();
+    if (!failure || !failure->kept)
+        return std::nullopt;
+    return RecordedProject{failure->kept->url.string(), failure->kept->duration};
+}
+
+std::optional<std::string> PhoneToolsAppHost::recorderWarning() const {
+    const auto& warning = m_presentation.recorder().warning.get();
+    if (!warning)
+        return std::nullopt;
+    return warning->message;
 }
 
 void PhoneToolsAppHost::clearRecorderFailure() {
@@ -190,7 +215,7 @@ void PhoneToolsAppHost::sendTouch(TouchPhase phase, Point point) {
         m_device.physicalTouches.notify({pointerKind(phase), Point{point.x / size.width, point.y / size.height}});
 }
 
-void PhoneToolsAppHost::typeText(const std::string& text) { m_device.typeText(text); }
+Task<void> PhoneToolsAppHost::typeText(std::string text) { return m_device.typeOnStage(std::move(text)); }
 
 void PhoneToolsAppHost::pressKey(PhoneKey key) { m_device.pressKey(key); }
 

@@ -36,7 +36,8 @@ std::string syncRequest(std::string_view id, uint32_t value) {
 bool speaksShellV2(uint16_t port, const std::string& serial) {
     ADBServerSocket server(port);
     server.request("host-serial:" + serial + ":features");
-    std::string_view rest = server.readLengthPrefixed();
+    const std::string features = server.readLengthPrefixed();
+    std::string_view rest = features;
     for (;;) {
         const size_t comma = rest.find(',');
         if (rest.substr(0, comma) == "shell_v2")

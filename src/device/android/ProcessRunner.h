@@ -101,7 +101,8 @@ public:
     bool waitForEnd(std::chrono::milliseconds limit);
 
     // Set before or after start(); called on the reader thread, which may release the
-    // object from inside them.
+    // object from inside them. What came before the first handler was set (output, the
+    // end) is handed to it on the setting thread, in order, before anything newer.
     void setOnOutput(std::function<void(const std::string&)> handler);
     // The same pieces, with the stream each came from (each stream is decoded apart).
     enum class Stream { standardOutput, standardError };

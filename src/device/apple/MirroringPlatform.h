@@ -32,6 +32,9 @@ struct MirroringSample {
 
 enum class PostedMouseEvent : uint8_t { leftDown = 1, leftUp = 2, leftDragged = 6 };
 
+// The Command key held around a posted key, as the window server's event flags mark it.
+inline constexpr uint64_t commandKeyFlag = 0x100000;
+
 // What driving iPhone Mirroring asks of the desktop: the Mirroring app, the two
 // permissions, window capture and events posted to a process.
 class MirroringPlatform {

@@ -100,6 +100,11 @@ AppleDevices& AppleDevices::lock(const std::weak_ptr<AppleDevices*>& self) {
     return **alive;
 }
 
+void AppleDevices::keep(TaskHandle task) {
+    std::erase_if(m_errands, [](const TaskHandle& errand) { return errand.isDone(); });
+    m_errands.push_back(std::move(task));
+}
+
 void AppleDevices::startFlow(Task<void> flow) {
     cancelFlow();
     m_flow = spawn(m_model.mainExecutor(), std::move(flow));
@@ -137,7 +142,7 @@ Task<void> AppleDevices::runSimulator(std::weak_ptr<AppleDevices*> self, Simulat
         model.state = DeviceViewerModel::State::failed(unavailableText);
         co_return;
     }
-    auto session = std::make_unique<SimulatorSession>(
+    auto session = std::make_shared<SimulatorSession>(
         device, SimulatorSession::Parts{model.mainExecutor(), model.workers(), *apple.m_bridge, *apple.m_simctl,
                                         std::make_unique<SimulatorScreenCapture>(*apple.m_platform.screens,
                                                                                  model.mainExecutor()),
@@ -165,7 +170,7 @@ Task<void> AppleDevices::runSimulator(std::weak_ptr<AppleDevices*> self, Simulat
     {
         AppleDevices& live = lock(self);
         live.m_session = std::move(session);
-        live.m_connectedSimulatorID = device.id;
+        live.connectedSimulatorID = device.id;
     }
     auto listed = co_await lock(self).m_bridge->devices();
     lock(self).simulators = std::move(listed);
@@ -189,17 +194,35 @@ Task<void> AppleDevices::refreshSimulators() {
     lock(self).simulators = std::move(listed);
 }
 
+Task<std::optional<std::string>> AppleDevices::findCabledIPhoneName() {
+    const std::weak_ptr<AppleDevices*> self = m_alive;
+    CabledCapturePlatform& platform = *m_platform.cabled;
+    if (!platform.isAvailable())
+        co_return std::nullopt;
+    platform.allowScreenCaptureDevices();
+    IOSScreenCapture capture(platform);
+    for (int probe = 1; probe < cabledProbes; ++probe) {
+        if (capture.findDevice())
+            break;
+        co_await sleepFor(lock(self).m_model.mainExecutor(), cabledLookupGap);
+    }
+    const auto device = capture.findDevice();
+    if (!device)
+        co_return std::nullopt;
+    co_return device->localizedName;
+}
+
 Task<void> AppleDevices::setSimulatorAppearance(SimulatorDevice device, DeviceAppearance appearance) {
     SimctlArguments arguments = simctlAppearance(device.id, appearance);
     co_await m_simctl->run(std::move(arguments));
 }
 
 void AppleDevices::shutDownSimulator(const SimulatorDevice& device) {
-    if (m_connectedSimulatorID == device.id) {
+    if (connectedSimulatorID.get() == device.id) {
         stopSimulator();
         return;
     }
-    m_errands.push_back(spawn(m_model.mainExecutor(), shutDown(m_alive, device.id)));
+    keep(spawn(m_model.mainExecutor(), shutDown(m_alive, device.id)));
 }
 
 Task<void> AppleDevices::shutDown(std::weak_ptr<AppleDevices*> self, std::string udid) {
@@ -208,11 +231,16 @@ Task<void> AppleDevices::shutDown(std::weak_ptr<AppleDevices*> self, std::string
     co_await lock(self).refreshSimulators();
 }
 
+void AppleDevices::markForShutdown() {
+    if (m_session)
+        m_launchedSimulatorID = m_session->simulator().id;
+}
+
 void AppleDevices::stopSimulator() {
     if (!m_session)
         return;
-    m_launchedSimulatorID = m_session->simulator().id;
-    m_model.retryConnection();  // tears the simulator down, then back to Android
+    markForShutdown();
+    m_model.leaveForAndroid();  // tears the simulator down, then back to Android
 }
 
 // iPhone Mirroring.
@@ -362,32 +390,37 @@ void AppleDevices::dismissViewOnlyNotice() {
 
 Task<void> AppleDevices::tearDown() {
     const std::weak_ptr<AppleDevices*> self = m_alive;
-    if (m_mirroring) {
-        m_mirroring->stop();
-        m_mirroring.reset();
+    if (m_session) {
+        // Taken out first, so that a teardown started meanwhile finds nothing to stop twice.
+        std::shared_ptr<SimulatorSession> session = std::move(m_session);
+        const std::string udid = session->simulator().id;
+        co_await uncancellable(m_settings->restore(udid));
+        session->stop();
+        AppleDevices& apple = lock(self);
+        if (apple.m_launchedSimulatorID == udid) {
+            apple.m_launchedSimulatorID.reset();
+            SimctlArguments shutdown{"simctl", "shutdown", udid};
+            co_await uncancellable(apple.m_simctl->run(std::move(shutdown)));
+        }
+        // The list shows the device as it is left: shut down or still booted.
+        auto listed = co_await uncancellable(lock(self).m_bridge->devices());
+        AppleDevices& done = lock(self);
+        done.simulators = std::move(listed);
+        done.m_apps->clear();
+        done.m_model.phoneStates() = PhoneStates{};
     }
-    if (m_iPhoneCapture) {
-        m_iPhoneCapture->stop();
-        m_iPhoneCapture.reset();
-        showsViewOnlyNotice = false;
-    }
-    if (!m_session)
-        co_return;
-    std::unique_ptr<SimulatorSession> session = std::move(m_session);
-    m_connectedSimulatorID.reset();
-    const std::string udid = session->simulator().id;
-    co_await uncancellable(m_settings->restore(udid));
-    session->stop();
     AppleDevices& apple = lock(self);
-    if (apple.m_launchedSimulatorID == udid) {
-        apple.m_launchedSimulatorID.reset();
-        SimctlArguments shutdown{"simctl", "shutdown", udid};
-        co_await uncancellable(apple.m_simctl->run(std::move(shutdown)));
+    apple.connectedSimulatorID = std::nullopt;
+    apple.simulatorAppearance = std::nullopt;
+    if (apple.m_mirroring) {
+        apple.m_mirroring->stop();
+        apple.m_mirroring.reset();
     }
-    AppleDevices& done = lock(self);
-    done.m_apps->clear();
-    done.simulatorAppearance = std::nullopt;
-    done.m_model.phoneStates() = PhoneStates{};
+    if (apple.m_iPhoneCapture) {
+        apple.m_iPhoneCapture->stop();
+        apple.m_iPhoneCapture.reset();
+    }
+    apple.showsViewOnlyNotice = false;
 }
 
 }  // namespace mirovan

@@ -10,9 +10,11 @@
 #include "device/apple/IOSScreenCapture.h"
 #include "device/apple/MirroringCapture.h"
 #include "device/apple/SimulatorSession.h"
+#include "device/viewer/PhoneInputActions.h"
 #include "device/viewer/SimulatorAppControl.h"
 #include "device/viewer/SimulatorSettingsControl.h"
 #include "model/phone/DeviceAppearance.h"
+#include "model/phone/InputCapabilities.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "platform/core/Uuid.h"
@@ -36,6 +38,7 @@ public:
     static constexpr const char* screenRecordingText =
         "Allow Screen Recording for Mirovan, then reopen it to show iPhone Mirroring.";
     static constexpr int cabledLookups = 13;
+    static constexpr int cabledProbes = 4;
     static constexpr Seconds cabledLookupGap{0.4};
     static constexpr Seconds mirroringLaunchWait{3.0};
     static constexpr Seconds noticeAutoHide{8.0};
@@ -49,6 +52,8 @@ public:
     Published<std::vector<SimulatorDevice>> simulators;
     Published<std::optional<DeviceAppearance>> simulatorAppearance;
     Published<bool> showsViewOnlyNotice{false};
+    // The simulator on the stage.
+    Published<std::optional<std::string>> connectedSimulatorID;
 
     SimulatorSettingsControl& settings() { return *m_settings; }
     SimulatorAppControl& apps() { return *m_apps; }
@@ -56,10 +61,19 @@ public:
     MirroringCapture* mirroring() { return m_mirroring.get(); }
     bool hasSimulator() const { return m_session != nullptr; }
     bool hasCabledIPhone() const { return m_iPhoneCapture != nullptr; }
-    const std::optional<std::string>& connectedSimulatorID() const { return m_connectedSimulatorID; }
     const std::optional<std::string>& launchedSimulatorID() const { return m_launchedSimulatorID; }
     const std::optional<Uuid>& iPhoneRequest() const { return m_iPhoneRequest; }
     bool hasShownViewOnlyNotice() const { return m_hasShownViewOnlyNotice; }
+    // The platform's trust check, asked afresh each time: a grant takes effect at once.
+    bool isTrustedForAccessibility() const { return m_platform.mirroring->isTrustedForAccessibility(); }
+    bool isMirroringAppRunning() const { return m_platform.mirroring->isMirroringAppRunning(); }
+    // Whether the desktop has these kinds at all; the choosers offer them dimmed when not.
+    bool isMirroringAvailable() const { return m_platform.mirroring->isAvailable(); }
+    bool isCabledIPhoneAvailable() const { return m_platform.cabled->isAvailable(); }
+    // An Android phone was chosen: a pending cabled-iPhone request gives way.
+    void clearIPhoneRequest() { m_iPhoneRequest.reset(); }
+    // The simulator on the stage is shut down when it leaves, whoever booted it.
+    void markForShutdown();
 
     // The connection flows; the model's entries call them after their common start.
     void connectSimulator(const SimulatorDevice& device);
@@ -69,6 +83,9 @@ public:
     void cancelFlow();
 
     Task<void> refreshSimulators();
+    // Lets cabled iPhones be listed, then looks for one (three tries 0.4 s apart, then a
+    // fourth): its name, or nothing. Where the desktop has no such capture, nothing at once.
+    Task<std::optional<std::string>> findCabledIPhoneName();
     Task<void> setSimulatorAppearance(SimulatorDevice device, DeviceAppearance appearance);
     void shutDownSimulator(const SimulatorDevice& device);
     // Takes the simulator off the stage (shutting it down) and goes back to Android.
@@ -79,6 +96,19 @@ public:
     // Stops whatever Apple source is on the stage and clears its state.
     Task<void> tearDown();
 
+    // Input to the Apple source on the stage. A touch point is a fraction of the screen;
+    // false when no Apple route takes it, so the caller may try the next.
+    bool sendTouch(AndroidTouchAction action, Point point, std::optional<Point> pinchFinger);
+    // True when a simulator or iPhone Mirroring is on the stage (the key is theirs,
+    // pressed or not).
+    bool pressKey(PhoneKey key);
+    // The simulator's apps, system ones too, or Mirroring's search; nothing when neither
+    // is on the stage.
+    std::optional<Task<std::optional<OpenedApp>>> openApp(std::string query);
+    // Typing as the kind on the stage takes it: key by key on a simulator (awaited), as
+    // posted text on iPhone Mirroring; nothing when neither is on the stage.
+    std::optional<Task<void>> typeText(std::string text);
+
     // The frame path of every Apple source: the recording first, then the stage.
     void handleCapturedFrame(VideoFrameRef frame, SteadyTime time);
 
@@ -88,9 +118,14 @@ private:
     static Task<void> runCabledIPhone(std::weak_ptr<AppleDevices*> self, Uuid request);
     static Task<void> shutDown(std::weak_ptr<AppleDevices*> self, std::string udid);
     static Task<void> hideNoticeLater(std::weak_ptr<AppleDevices*> self);
+    static Task<std::optional<OpenedApp>> openSimulatorApp(std::weak_ptr<AppleDevices*> self, std::string query);
+    static Task<std::optional<OpenedApp>> searchMirroring(std::weak_ptr<AppleDevices*> self, std::string query);
+    void pressReturn();
     static AppleDevices& lock(const std::weak_ptr<AppleDevices*>& self);
     void finishIPhoneRequest(const Uuid& request);
     void startFlow(Task<void> flow);
+    // Keeps a started task so that it is cancelled with this half; it is not awaited.
+    void keep(TaskHandle task);
     AppleFrameCallback frameCallback();
 
     DeviceViewerModel& m_model;
@@ -104,8 +139,7 @@ private:
     std::unique_ptr<SimulatorAppControl> m_apps;
     std::shared_ptr<LatestFramePost> m_framePost;
 
-    std::unique_ptr<SimulatorSession> m_session;
-    std::optional<std::string> m_connectedSimulatorID;
+    std::shared_ptr<SimulatorSession> m_session;
     std::optional<std::string> m_launchedSimulatorID;
     std::shared_ptr<MirroringCapture> m_mirroring;
     std::shared_ptr<IOSScreenCapture> m_iPhoneCapture;

@@ -43,19 +43,19 @@ Task<void> DeviceViewerModel::restartApp(std::optional<std::string> package) {
     return m_apple->apps().launchApp(*target);
 }
 
-Task<void> DeviceViewerModel::resetPermissions() {
+Task<void> DeviceViewerModel::resetPermissions(std::optional<std::string> package) {
     if (!m_apple->hasSimulator())
-        return m_apps.resetPermissions();
-    const auto target = foregroundPackage().get();
+        return m_apps.resetPermissions(std::move(package));
+    const auto target = package ? package : foregroundPackage().get();
     if (!target)
         return doNothing();
     return m_apple->apps().resetPermissions(*target);
 }
 
-Task<void> DeviceViewerModel::clearAppData() {
+Task<void> DeviceViewerModel::clearAppData(std::optional<std::string> package) {
     if (!m_apple->hasSimulator())
-        return m_apps.clearAppData();
-    const auto target = foregroundPackage().get();
+        return m_apps.clearAppData(std::move(package));
+    const auto target = package ? package : foregroundPackage().get();
     if (!target)
         return doNothing();
     return m_apple->apps().clearAppData(*target);

@@ -4,8 +4,8 @@
 
 namespace mirovan {
 
-// Screen-capture devices, the cabled iPhone probe and the Simulator list belong to the
-// Apple device kinds, which this system has none of; only adb and USB are asked.
+// The lists are read in order: adb's devices (kept as they were when adb cannot be
+// asked), the brand of a phone on USB, a cabled iPhone, the simulators.
 Task<void> DeviceViewerModel::refreshDevices() {
     const WeakModel self = weak();
     std::optional<std::vector<AndroidDevice>> listed;
@@ -24,15 +24,28 @@ Task<void> DeviceViewerModel::refreshDevices() {
     auto probe = [usbDevices] { return detectPluggedInBrand(usbDevices); };
     const auto brand = co_await runBlocking(m_workers, probe);
     self.lock().pluggedBrand = brand;
+    auto name = co_await self.lock().m_apple->findCabledIPhoneName();
+    self.lock().iPhoneName = std::move(name);
+    co_await self.lock().m_apple->refreshSimulators();
 }
 
 void DeviceViewerModel::startConnection() {
-    if (m_connectionTask || m_session)
+    // A held source or a cabled iPhone still being looked for keeps the stage.
+    if (m_connectionTask || m_session || m_apple->hasCabledIPhone() || m_apple->iPhoneRequest())
         return;
     m_connectionTask = spawn(m_services.main, runAndroidConnection(weak()));
 }
 
 void DeviceViewerModel::retryConnection() {
+    if (const SimulatorSession* simulator = m_apple->simulatorSession()) {
+        connectSimulator(simulator->simulator());
+        return;
+    }
+    // Also iPhone Mirroring, which shows an iPhone too.
+    if (isShowingIPhone.get() || m_apple->iPhoneRequest()) {
+        connectIPhone();
+        return;
+    }
     if (m_connectionTask)
         return;
     m_apple->cancelFlow();
@@ -43,14 +56,22 @@ void DeviceViewerModel::retryConnection() {
 }
 
 void DeviceViewerModel::connectAndroid(const AndroidDevice& device) {
-    m_apple->cancelFlow();
     cancel(m_waitingTask);
     m_lastDevice.setSerial(device.serial);
-    if (connectedSerial.get() == device.serial && state.get().kind() != State::Kind::failed && !isShowingIPhone.get())
-        return;
+    if (connectedSerial.get() == device.serial && state.get().kind() != State::Kind::failed &&
+        !isShowingIPhone.get() && !m_apple->iPhoneRequest())
+        return;  // already on the stage, or being connected
+    m_apple->clearIPhoneRequest();
+    m_apple->cancelFlow();
     cancel(m_connectionTask);
     state = State::searching();
     keep(spawn(m_services.main, returnToAndroid(weak(), true)));
+}
+
+void DeviceViewerModel::leaveForAndroid() {
+    cancel(m_connectionTask);
+    state = State::searching();
+    keep(spawn(m_services.main, returnToAndroid(weak(), false)));
 }
 
 Task<void> DeviceViewerModel::returnToAndroid(WeakModel self, bool restoresFirst) {

@@ -38,8 +38,9 @@ DeviceViewerModel::DeviceViewerModel(Services services)
     videoSize = m_lastDevice.size().value_or(kUnknownPhoneShape);
     deviceModel = m_lastDevice.model();
 
-    m_phoneFeed = std::make_shared<LivePhoneFeed>(true, [this] {
-        return PhoneFacts{deviceModel.get(), displayCutout.get(), displayRotation.get(), false, videoSize.get()};
+    m_phoneFeed = std::make_shared<LivePhoneFeed>([this] { return !isShowingIPhone.get(); }, [this] {
+        return PhoneFacts{deviceModel.get(), displayCutout.get(), displayRotation.get(), isShowingIPhone.get(),
+                          videoSize.get()};
     });
     std::weak_ptr<int> alive = m_alive;
     m_framePost = LatestFramePost::make(m_services.main, [this, alive](VideoFrameRef frame, int64_t time) {
@@ -55,6 +56,7 @@ DeviceViewerModel::DeviceViewerModel(Services services)
                 handlePhysicalTouch(touch);
         });
     });
+    keep(spawn(main, m_apple->refreshSimulators()));
 }
 
 DeviceViewerModel::~DeviceViewerModel() {
@@ -102,10 +104,32 @@ void DeviceViewerModel::setWantsPhoneSound(bool on) {
     queueRestart();
 }
 
-// Input routing. Only Android phones exist here, so every route ends at the scrcpy
-// session; a touch goes to whatever session exists, whatever the state.
+// Input routing: the first source that exists takes a touch, whatever the state: the
+// simulator's digitizer, iPhone Mirroring, else the Android session. A cabled iPhone
+// takes nothing; its first touch-down says it is shown only.
 
 void DeviceViewerModel::sendTouch(AndroidTouchAction action, double x, double y) {
+    const Size size = videoSize;
+    const bool hasSize = size.width > 0 && size.height > 0;
+    if (hasSize && m_apple->simulatorSession()) {
+        m_apple->sendTouch(action, {x / size.width, y / size.height}, m_pinchFinger);
+        if (action == AndroidTouchAction::up && m_pinchFinger) {
+            m_pinchFinger.reset();  // the pinch ends with its first finger
+            publishOtherFingers();
+        }
+        return;
+    }
+    if (isShowingIPhone.get() || m_apple->mirroring()) {
+        if (!m_apple->mirroring()) {
+            if (action == AndroidTouchAction::down && !m_apple->hasShownViewOnlyNotice())
+                m_apple->showViewOnlyNotice(true);
+            return;
+        }
+        if (hasSize) {
+            m_apple->sendTouch(action, {x / size.width, y / size.height}, std::nullopt);
+            return;
+        }
+    }
     if (m_session)
         m_session->sendTouch(action, false, x, y);
 }
@@ -157,12 +181,50 @@ std::optional<AndroidTarget> DeviceViewerModel::activeTarget() const {
     return AndroidTarget{m_activeConnection->adb, m_activeConnection->device.serial};
 }
 
-// The Apple device kinds never show here, so only the Android rows can apply.
 InputCapabilities DeviceViewerModel::inputCapabilities() const {
+    const bool mirroring = m_apple->mirroring() != nullptr;
     return mirovan::inputCapabilities({.isStreaming = state.get().isStreaming(),
-                                       .isMirroring = isMirroringIPhone.get(),
-                                       .isShowingCabledIPhone = isShowingIPhone.get() && !isMirroringIPhone.get(),
+                                       .hasSimulatorSession = m_apple->hasSimulator(),
+                                       .isMirroring = mirroring,
+                                       .accessibilityTrusted = mirroring && m_apple->isTrustedForAccessibility(),
+                                       .isShowingCabledIPhone = isShowingIPhone.get() && !mirroring,
                                        .hasAndroidSession = m_session != nullptr});
+}
+
+void DeviceViewerModel::pressKey(PhoneKey key) {
+    if (!m_apple->pressKey(key))
+        m_input.pressKey(key);
+}
+
+Task<std::optional<OpenedApp>> DeviceViewerModel::openApp(std::string query) {
+    if (auto opening = m_apple->openApp(query))
+        return std::move(*opening);
+    return m_input.openApp(std::move(query));
+}
+
+Task<void> DeviceViewerModel::typeOnStage(std::string text) {
+    if (auto typing = m_apple->typeText(text)) {
+        co_await std::move(*typing);
+        co_return;
+    }
+    typeText(text);
+}
+
+bool DeviceViewerModel::hasSimulatorSession() const { return m_apple->hasSimulator(); }
+
+bool DeviceViewerModel::isMirroringAppRunning() const { return m_apple->isMirroringAppRunning(); }
+
+Task<void> DeviceViewerModel::setBatteryState(PhoneStates states) {
+    if (!m_apple->hasSimulator())
+        return m_phoneStates.setPhoneStates(states);
+    return applySimulatorStatusBar(states);
+}
+
+Task<void> DeviceViewerModel::applySimulatorStatusBar(PhoneStates states) {
+    if (phoneStates().get() == states)
+        co_return;
+    phoneStates() = states;
+    co_await m_apple->settings().applyStatusBar();
 }
 
 }  // namespace mirovan

@@ -136,6 +136,7 @@ public:
     AnalyticsService& analytics() { return m_services.analytics; }
     // The Simulator, iPhone Mirroring and the cabled iPhone.
     AppleDevices& apple() { return *m_apple; }
+    const AppleDevices& apple() const { return *m_apple; }
     LastDeviceStore& lastDevice() { return m_lastDevice; }
     const std::optional<AndroidConnection>& activeConnection() const { return m_activeConnection; }
     bool hasSession() const { return m_session != nullptr; }
@@ -152,11 +153,14 @@ public:
     void connectSimulator(const SimulatorDevice& device);
     void connectMirroring();
     void connectIPhone();
+    // Takes whatever is shown off the stage and goes back to an Android phone.
+    void leaveForAndroid();
 
     // Input (x and y in pixels of the picture).
     void sendTouch(AndroidTouchAction action, double x, double y);
     void sendPinchFinger(AndroidTouchAction action, double x, double y);
-    // Whether a press may bring a second, mirrored finger: an Android phone, not an iPhone.
+    // Whether a press may bring a second, mirrored finger: a simulator or an Android phone,
+    // not an iPhone.
     bool supportsPinch() const;
     // A scroll at (x, y) by (horizontal, vertical) steps; only an Android phone takes one.
     void sendScroll(double x, double y, double horizontal, double vertical);
@@ -166,6 +170,12 @@ public:
     void sendKey(int32_t keyCode, bool down);
     bool canSendKeys() const;
     void typeText(const std::string& text);
+    // Whatever kind is on the stage: a simulator types key by key (awaited), iPhone
+    // Mirroring posts the text, an Android phone types as `typeText` does.
+    Task<void> typeOnStage(std::string text);
+    bool hasSimulatorSession() const;
+    // Whether the iPhone Mirroring app runs on this desktop at all.
+    bool isMirroringAppRunning() const;
     // Through the phone's clipboard, so that any text arrives whole.
     void pasteText(const std::string& text);
     void performCue(const CueAction& action);
@@ -196,15 +206,17 @@ public:
     void setWantsPhoneSound(bool on);
 
     // Device actions on the phone or simulator on the stage; without one they do nothing.
-    Task<void> setBatteryState(PhoneStates states) { return m_phoneStates.setPhoneStates(states); }
+    // On a simulator only its status bar shows them.
+    Task<void> setBatteryState(PhoneStates states);
     Task<void> restoreBattery() { return m_apps.restoreBattery(); }
     Task<void> restoreAppLanguages();
     Task<void> refreshForegroundApp();
     // The app is `package`, else the one on screen; the system language has an empty tag.
     Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt);
     Task<void> restartApp(std::optional<std::string> package = std::nullopt);
-    Task<void> resetPermissions();
-    Task<void> clearAppData();
+    // The app is `package`, else the one on screen.
+    Task<void> resetPermissions(std::optional<std::string> package = std::nullopt);
+    Task<void> clearAppData(std::optional<std::string> package = std::nullopt);
     // The app on screen and the operations on one app, for the inspector's app section.
     AndroidAppControl& appControl() { return m_apps; }
     // The message to show.
@@ -216,8 +228,8 @@ public:
     Task<std::vector<std::string>> listUserPackages() { return m_shell.listUserPackages(activeTarget()); }
     Task<void> setSimulatorLocation(SimulatorCity city);
     InputCapabilities inputCapabilities() const;
-    void pressKey(PhoneKey key) const { m_input.pressKey(key); }
-    Task<std::optional<OpenedApp>> openApp(std::string query) { return m_input.openApp(std::move(query)); }
+    void pressKey(PhoneKey key);
+    Task<std::optional<OpenedApp>> openApp(std::string query);
     // Waiting without ever having known a phone: the stage offers the phone setup.
     bool needsPhoneSetup() const { return state.get().kind() == State::Kind::waiting && !deviceModel.get(); }
 
@@ -241,6 +253,7 @@ private:
     // Takes the stage back for Android: puts the phone back first when `restoresFirst`.
     static Task<void> returnToAndroid(WeakModel self, bool restoresFirst);
     void beginAppleEntry();
+    Task<void> applySimulatorStatusBar(PhoneStates states);
 
     // Upkeep.
     void resetConnectionState();

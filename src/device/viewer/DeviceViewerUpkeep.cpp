@@ -17,13 +17,15 @@ const ShellCommand kWakeQuery{"dumpsys power | grep -m1 mWakefulness="};
 
 Task<void> DeviceViewerModel::tearDown() {
     const WeakModel self = weak();
-    co_await m_apple->tearDown();
+    // The phone's own fingers first, so that none is drawn over what comes next.
     auto stopTouches = [monitor = m_touchMonitor] { monitor->stop(); };
     co_await runBlocking(m_workers, stopTouches);
+    DeviceViewerModel& fingers = self.lock();
+    fingers.m_phoneFingers.clear();
+    fingers.m_pinchFinger.reset();
+    fingers.publishOtherFingers();
+    co_await fingers.m_apple->tearDown();
     DeviceViewerModel& model = self.lock();
-    model.m_phoneFingers.clear();
-    model.m_pinchFinger.reset();
-    model.publishOtherFingers();
     model.isMirroringIPhone = false;
     model.isShowingIPhone = false;
     Task<void> stopping = model.stopSession(std::exchange(model.m_session, nullptr));

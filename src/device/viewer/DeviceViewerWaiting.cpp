@@ -1,5 +1,6 @@
 #include "device/android/PhysicalTouchMonitor.h"
 #include "device/android/ScrcpySession.h"
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "device/viewer/OrientationRules.h"
 
@@ -79,8 +80,9 @@ void DeviceViewerModel::publishOtherFingers() {
 }
 
 bool DeviceViewerModel::supportsPinch() const {
-    // Only an Android session exists here: no Simulator and no iPhone take a pinch.
-    return m_session && !isShowingIPhone.get() && !isMirroringIPhone.get();
+    if (m_apple->hasSimulator())
+        return true;
+    return m_session && !m_apple->mirroring() && !isShowingIPhone.get();
 }
 
 void DeviceViewerModel::sendPinchFinger(AndroidTouchAction action, double x, double y) {
@@ -89,11 +91,20 @@ void DeviceViewerModel::sendPinchFinger(AndroidTouchAction action, double x, dou
     const Size size = videoSize;
     if (size.width <= 0 || size.height <= 0)
         return;
-    m_session->sendTouch(action, true, x, y);
-    if (action == AndroidTouchAction::up)
-        m_pinchFinger.reset();
-    else
-        m_pinchFinger = Point{x / size.width, y / size.height};
+    const Point point{x / size.width, y / size.height};
+    if (m_apple->hasSimulator()) {
+        // The simulator takes both fingers in one event with the first finger's touch,
+        // which also ends the pinch when it lifts.
+        if (action == AndroidTouchAction::up)
+            return;
+        m_pinchFinger = point;
+    } else {
+        m_session->sendTouch(action, true, x, y);
+        if (action == AndroidTouchAction::up)
+            m_pinchFinger.reset();
+        else
+            m_pinchFinger = point;
+    }
     publishOtherFingers();
 }
 

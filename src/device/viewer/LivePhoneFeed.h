@@ -20,12 +20,13 @@ public:
     // The most of one group kept; a longer group is dropped until the next key frame.
     static constexpr size_t maxGroupBytes = 64u << 20;
 
-    // `givesPackets`: the source hands in its compressed stream (an Android phone does).
-    LivePhoneFeed(bool givesPackets, std::function<PhoneFacts()> facts)
-        : m_givesPackets(givesPackets), m_facts(std::move(facts)) {}
+    // `givesPackets`: whether the source on the stage hands in its compressed stream (an
+    // Android phone does; the Apple kinds give decoded pictures only).
+    LivePhoneFeed(std::function<bool()> givesPackets, std::function<PhoneFacts()> facts)
+        : m_givesPackets(std::move(givesPackets)), m_facts(std::move(facts)) {}
 
     std::optional<VideoFrameRef> lastFrame() const override;
-    bool givesPackets() const override { return m_givesPackets; }
+    bool givesPackets() const override { return m_givesPackets(); }
     PhoneFacts facts() const override { return m_facts(); }
     void attach(std::optional<PhoneFeedHandlers> handlers) override;
 
@@ -42,7 +43,7 @@ private:
         double seconds = 0;
     };
 
-    const bool m_givesPackets;
+    const std::function<bool()> m_givesPackets;
     const std::function<PhoneFacts()> m_facts;
     // Held while a handler runs, so that a removal waits for it and packets keep order.
     mutable std::mutex m_lock;

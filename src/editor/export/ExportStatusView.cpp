@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "editor/export/CompressionChoices.h"
 #include "editor/model/ExportPresets.h"
 #include "platform/core/MainExecutor.h"
@@ -39,6 +41,35 @@ protected:
 private:
     void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, width())); }
     QString m_full;
+};
+
+// The finished file's actions: with their titles where the row has room, else as
+// symbols alone (the same buttons, help texts and order).
+class ActionRow : public QWidget {
+public:
+    ActionRow(QWidget* parent, std::vector<QToolButton*> titled) : QWidget(parent), m_titled(std::move(titled)) {}
+    void fit() {
+        const int room = width();
+        setStyle(Qt::ToolButtonTextBesideIcon);
+        if (layout() && layout()->sizeHint().width() > room)
+            setStyle(Qt::ToolButtonIconOnly);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+    QSize minimumSizeHint() const override { return {0, QWidget::minimumSizeHint().height()}; }
+
+private:
+    void setStyle(Qt::ToolButtonStyle style) {
+        for (QToolButton* button : m_titled)
+            button->setToolButtonStyle(style);
+        if (layout())
+            layout()->invalidate();
+    }
+    std::vector<QToolButton*> m_titled;
 };
 
 QWidget* row(QWidget* parent, std::initializer_list<QWidget*> items) {
@@ -86,6 +117,12 @@ ExportStatusView::ExportStatusView(ProjectExporter& exporter, MainExecutor& main
     fileName->setTextFormat(Qt::PlainText);
     m_fileName = fileName;
     finishedColumn->addWidget(row(finished, {icon("checkmark.circle.fill", QColor(52, 199, 89), finished), m_fileName}));
+    // What the movie lacks, such as a song that couldn't be read.
+    m_warning = new QLabel(finished);
+    m_warning->setTextFormat(Qt::PlainText);
+    m_warning->setWordWrap(true);
+    m_warning->hide();
+    finishedColumn->addWidget(m_warning);
     m_compress = new QToolButton(finished);
     m_compress->setText(QStringLiteral("Compress"));
     m_compress->setToolTip(QStringLiteral("Save a smaller 10-bit HEVC copy next to this video"));
@@ -104,7 +141,14 @@ ExportStatusView::ExportStatusView(ProjectExporter& exporter, MainExecutor& main
     m_reveal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reveal->setToolTip(QStringLiteral("Show the video in Files"));
     connect(m_reveal, &QToolButton::clicked, this, [this] { m_exporter.revealInFinder(); });
-    finishedColumn->addWidget(row(finished, {m_compress, nullptr, m_open, m_reveal}));
+    auto* actions = new ActionRow(finished, {m_open, m_reveal});
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->setContentsMargins(0, 0, 0, 0);
+    actionsLayout->addWidget(m_compress);
+    actionsLayout->addStretch();
+    actionsLayout->addWidget(m_open);
+    actionsLayout->addWidget(m_reveal);
+    finishedColumn->addWidget(actions);
     m_pages->addWidget(finished);
 
     auto* failed = new QWidget(this);
@@ -141,6 +185,8 @@ void ExportStatusView::show(const ProjectExporter::State& state) {
         break;
     case Kind::finished:
         static_cast<MiddleElidedLabel*>(m_fileName)->setFullText(QString::fromStdString(state.url.filename().string()));
+        m_warning->setText(QString::fromStdString(state.message));
+        m_warning->setVisible(!state.message.empty());
         m_pages->setCurrentIndex(finishedPage);
         loadChoices(state.url);
         break;

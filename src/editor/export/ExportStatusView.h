@@ -36,6 +36,7 @@ public:
     QToolButton* revealButton() const { return m_reveal; }
     QLabel* statusLabel() const { return m_status; }
     QLabel* failureLabel() const { return m_failure; }
+    QLabel* warningLabel() const { return m_warning; }
     QProgressBar* progress() const { return m_progress; }
 
 private:
@@ -58,6 +59,7 @@ private:
     QToolButton* m_reveal = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_failure = nullptr;
+    QLabel* m_warning = nullptr;
     Connection m_observer;
 };
 

@@ -57,6 +57,7 @@ private:
     EditorInspectorTab m_tab = EditorInspectorTab::look;
     InspectorRoute m_route;
     EditorInspectorTab m_contentTab = EditorInspectorTab::look;
+    int m_contentLookHolder = 0;  // the editor's look holder the content was built on
     QTabBar* m_tabs;
     QScrollArea* m_scroll;
     InspectorPart* m_content = nullptr;

@@ -7,23 +7,35 @@ class QPushButton;
 
 namespace mirovan {
 
+class AppearanceSettings;
 class EditorModel;
+class FrameStyleSection;
 class ValueSlider;
+struct FrameSelection;
 
-// The Look tab's "Phone" section: the phone's size and shadow on the project's stage,
-// its camera cutout, and centring it. Each control writes the editor's look holder,
-// which turns the change into one edit keyed by the changed look fields.
+// The Look tab's look of the project's stage: the stage inspector's background, frame
+// style, touches and look preset sections on the editor's look holder, around the
+// "Phone" section of the phone's size and shadow, its camera cutout and centring it.
+// Each control writes the holder, which turns the change into one edit keyed by the
+// changed look fields. The holder is replaced after an undo brings another look; the
+// inspector then builds this section anew on the new one.
 class EditorLookSection : public InspectorPart {
 public:
     explicit EditorLookSection(EditorModel& editor, QWidget* parent = nullptr);
     void refresh() override;
 
+    // The frame style is offered for a drawn frame, and always for an iPhone recording.
+    static bool showsFrameStyle(bool isIPhone, const FrameSelection& frame);
+    FrameStyleSection* frameStyle() const { return m_frameStyle; }
+
 private:
     EditorModel& m_editor;
+    AppearanceSettings& m_look;
     ValueSlider* m_size;
     ValueSlider* m_shadow;
     QCheckBox* m_cutout;
     QPushButton* m_center;
+    FrameStyleSection* m_frameStyle;
 };
 
 }  // namespace mirovan

@@ -1,23 +1,16 @@
 #include "editor/inspector/EditorWebcamSection.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "ui/ValueSlider.h"
+#include "ui/WebcamPickers.h"
 #include "editor/inspector/WebcamBubbleChange.h"
 #include "editor/model/EditorModel.h"
-#include "platform/core/EnumCoding.h"
 
 namespace mirovan {
 namespace {
-
-enum class BubbleStyle { none, shadow, border };
-
-BubbleStyle styleOf(const WebcamBubble& bubble) {
-    return bubble.hasBorder ? BubbleStyle::border : bubble.hasShadow ? BubbleStyle::shadow : BubbleStyle::none;
-}
 
 QCheckBox* flipSwitch(const char* title, QWidget* parent) { return new QCheckBox(QString::fromUtf8(title), parent); }
 
@@ -34,32 +27,28 @@ EditorWebcamSection::EditorWebcamSection(EditorModel& editor, QWidget* parent)
             [this](bool on) { changeBubble([on](WebcamBubble& b) { b.isVisible = on; }, std::nullopt); });
     section->addRow(m_visible);
 
-    m_shape = new QComboBox(section);
-    m_shape->setAccessibleName(QStringLiteral("Shape"));
-    for (const auto& entry : EnumTexts<WebcamShape>::table) {
-        QString name = QString::fromUtf8(entry.text.data(), qsizetype(entry.text.size()));
-        name[0] = name[0].toUpper();
-        m_shape->addItem(name, int(entry.value));
-    }
-    connect(m_shape, &QComboBox::activated, this, [this](int index) {
-        const auto shape = WebcamShape(m_shape->itemData(index).toInt());
-        changeBubble([shape](WebcamBubble& b) { b.shape = shape; }, std::nullopt);
-    });
-    section->addRow("Shape", m_shape);
+    m_shape = new WebcamShapePicker([this] { return m_editor.webcamBubbleAtPlayhead().shape; },
+                                    [this](WebcamShape shape) {
+                                        changeBubble([shape](WebcamBubble& b) { b.shape = shape; }, std::nullopt);
+                                    },
+                                    section);
+    section->addRow(m_shape);
 
-    m_style = new QComboBox(section);
-    m_style->setAccessibleName(QStringLiteral("Style"));
-    m_style->addItems({QStringLiteral("None"), QStringLiteral("Shadow"), QStringLiteral("Border")});
-    connect(m_style, &QComboBox::activated, this, [this](int index) {
-        const auto style = BubbleStyle(index);
-        changeBubble(
-            [style](WebcamBubble& b) {
-                b.hasBorder = style == BubbleStyle::border;
-                b.hasShadow = style == BubbleStyle::shadow;
-            },
-            std::nullopt);
-    });
-    section->addRow("Style", m_style);
+    // The picker hands back a whole bubble; only its style counts.
+    m_style = new WebcamStylePicker([this] { return m_editor.webcamBubbleAtPlayhead(); },
+                                    [this](const WebcamBubble& chosen) {
+                                        changeBubble(
+                                            [&chosen](WebcamBubble& b) {
+                                                b.shape = chosen.shape;
+                                                b.mirrors = chosen.mirrors;
+                                                b.hasBorder = chosen.hasBorder;
+                                                b.hasShadow = chosen.hasShadow;
+                                                b.shrinksOnZoom = chosen.shrinksOnZoom;
+                                            },
+                                            std::nullopt);
+                                    },
+                                    section);
+    section->addRow(m_style);
 
     m_size = new ValueSlider(0.15, 0.5, section);
     m_size->setAccessibleName(QStringLiteral("Size"));
@@ -77,8 +66,8 @@ EditorWebcamSection::EditorWebcamSection(EditorModel& editor, QWidget* parent)
             [this](bool on) { changeBubble([on](WebcamBubble& b) { b.shrinksOnZoom = on; }, std::nullopt); });
     section->addRow(m_shrinks);
 
-    section->setFooter("Drag the camera in the preview to place it. It snaps to the corners and the middle. "
-                       "Use the Camera track to hide it or fill the frame for a while.");
+    section->setFooter(
+        "Drag the camera in the preview to place it. It snaps to the corners and the middle. Use the Camera track to hide it or fill the frame for a while.");
     layout->addWidget(section);
 }
 
@@ -96,8 +85,8 @@ void EditorWebcamSection::refresh() {
     const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
     const QSignalBlocker quiet1(m_visible), quiet2(m_mirror), quiet3(m_shrinks);
     m_visible->setChecked(bubble.isVisible);
-    m_shape->setCurrentIndex(m_shape->findData(int(bubble.shape)));
-    m_style->setCurrentIndex(int(styleOf(bubble)));
+    m_shape->refresh();
+    m_style->refresh();
     m_size->setValue(bubble.size);
     m_mirror->setChecked(bubble.mirrors);
     m_shrinks->setChecked(bubble.shrinksOnZoom);

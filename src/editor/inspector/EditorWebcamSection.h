@@ -8,12 +8,13 @@
 #include "model/project/webcam/WebcamBubble.h"
 
 class QCheckBox;
-class QComboBox;
 
 namespace mirovan {
 
 class EditorModel;
 class ValueSlider;
+class WebcamShapePicker;
+class WebcamStylePicker;
 
 // "Camera": the project's camera bubble as it stands at the playhead — shown or not,
 // shape, style, size, mirroring, shrinking during zooms. A style chosen here applies to
@@ -23,13 +24,16 @@ public:
     explicit EditorWebcamSection(EditorModel& editor, QWidget* parent = nullptr);
     void refresh() override;
 
+    WebcamShapePicker* shapePicker() const { return m_shape; }
+    WebcamStylePicker* stylePicker() const { return m_style; }
+
 private:
     void changeBubble(const std::function<void(WebcamBubble&)>& change, const std::optional<std::string>& key);
 
     EditorModel& m_editor;
     QCheckBox* m_visible;
-    QComboBox* m_shape;
-    QComboBox* m_style;
+    WebcamShapePicker* m_shape;
+    WebcamStylePicker* m_style;
     ValueSlider* m_size;
     QCheckBox* m_mirror;
     QCheckBox* m_shrinks;

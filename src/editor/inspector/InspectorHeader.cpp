@@ -43,6 +43,7 @@ InspectorHeader::InspectorHeader(const std::string& title, const std::string& sy
     m_close = new QToolButton(this);
     m_close->setAutoRaise(true);
     m_close->setIcon(symbolIcon("xmark.circle.fill"));
+    m_close->setIconSize(QSize(15, 15));
     if (m_close->icon().isNull())
         m_close->setText(QStringLiteral("\u2715"));
     m_close->setToolTip(QStringLiteral("Done (Esc)"));
@@ -66,7 +67,7 @@ void InspectorHeader::setContent(const std::string& title, const std::string& sy
     QColor faded = color;
     faded.setAlphaF(0.16f);
     m_tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px;").arg(faded.name(QColor::HexArgb)));
-    m_tile->setPixmap(symbolPixmap(systemImage, 15, color, devicePixelRatioF()));
+    m_tile->setPixmap(symbolPixmap(systemImage, kSymbolSize, color, devicePixelRatioF()));
 }
 
 void InspectorHeader::setDetail(const std::string& detail) { m_detail->setText(QString::fromStdString(detail)); }

@@ -18,6 +18,9 @@ public:
     InspectorHeader(const std::string& title, const std::string& systemImage, const QColor& color,
                     std::function<void()> onClose, QWidget* parent = nullptr);
 
+    // The block kind's symbol is drawn at the size of a 13-point font on its 28-point tile.
+    static constexpr int kSymbolSize = 13;
+
     // Title, symbol and colour can change while the inspector stays (a cue switched to
     // another layout); texts are shown verbatim.
     void setContent(const std::string& title, const std::string& systemImage, const QColor& color,

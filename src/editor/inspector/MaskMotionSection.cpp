@@ -31,7 +31,7 @@ const char* followHint(MaskMotionMode mode) {
     case MaskMotionMode::stay: return "Drag the frame in the preview to place it.";
     case MaskMotionMode::content: return "Takes a few seconds.";
     case MaskMotionMode::shape: return "Uses on-device AI. About 1\u20132 min per 10 s of video.";
-    case MaskMotionMode::text: return "Reads text on this Mac and searches the whole recording.";
+    case MaskMotionMode::text: return "Reads text on this computer and searches the whole recording.";
     }
     return "";
 }
@@ -268,7 +268,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         if (mode == MaskMotionMode::shape) {
             if (setup && setup->isPreparing().get())
                 title = "Preparing smart masks\u2026",
-                subtitle = "Setting up the models on this Mac. The first time takes a little longer.";
+                subtitle = "Setting up the models on this computer. The first time takes a little longer.";
             else if (mask.shapePrompt && mask.shapePrompt->box)
                 title = "Following area\u2026", subtitle = "Finding how the area moves and resizes";
             else

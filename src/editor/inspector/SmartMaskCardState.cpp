@@ -28,10 +28,10 @@ SmartMaskCardState SmartMaskCardState::of(const SmartMaskSetup& setup, bool hasR
         state.detail = phase.failure ? phase.failure->sentence() : SmartMaskDownloadFailure{}.sentence();
     } else if (loadFailed) {
         state.title = "Smart masks couldn't load";
-        state.detail = "The model files on this Mac may be damaged. Download them again, or try loading once more.";
+        state.detail = "The model files on this computer may be damaged. Download them again, or try loading once more.";
     } else if (!installed) {
         state.title = "Download smart masks";
-        state.detail = "Smart masks run on your Mac. They need a one-time " + size +
+        state.detail = "Smart masks run on your computer. They need a one-time " + size +
                        " download. Until then, the mask is a plain frame you can drag.";
     } else if (hasUpdate) {
         state.title = "Smart mask update available";

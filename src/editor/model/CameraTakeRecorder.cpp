@@ -40,6 +40,10 @@ std::vector<std::string> CameraTakeRecorder::start(const std::string& cameraID, 
         m_began = m_now();
     }
     m_webcam.onFrame = [this](VideoFrameRef frame, double host) {
+        {
+            std::lock_guard lock(m_lock);
+            m_latest = frame;
+        }
         if (const auto time = takeTime(host))
             m_videoWriter.append(std::move(frame), *time);
     };
@@ -57,6 +61,11 @@ std::vector<std::string> CameraTakeRecorder::start(const std::string& cameraID, 
         return {describeError(std::current_exception())};
     }
     return {};
+}
+
+VideoFrameRef CameraTakeRecorder::latestPicture() const {
+    std::lock_guard lock(m_lock);
+    return m_latest;
 }
 
 double CameraTakeRecorder::startedAt() const {

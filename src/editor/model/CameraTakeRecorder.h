@@ -29,6 +29,7 @@ public:
     std::vector<std::string> start(const std::string& cameraID, bool voice) override;
     double startedAt() const override;
     Task<Recording> finish() override;
+    VideoFrameRef latestPicture() const override;
 
 private:
     // The take time of a host time, while the take runs; never negative.
@@ -38,9 +39,10 @@ private:
     const std::function<double()> m_now;
     VideoSegmentWriter m_videoWriter;
     AudioTrackWriter m_voiceWriter;
-    mutable std::mutex m_lock;  // guards the two fields below
+    mutable std::mutex m_lock;  // guards the three fields below
     double m_began = 0;
     std::optional<double> m_stopped;
+    VideoFrameRef m_latest;
     // Last, so they stop delivering before the writers go.
     WebcamRecorder m_webcam;
     VoiceRecorder m_voice;

@@ -270,6 +270,7 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
 void EditorModel::replaceLookHolder() {
     // The old holder is dropped unwritten, so no edit comes back from it.
     std::weak_ptr<EditorModel> weak = weak_from_this();
+    ++m_lookHolderCount;
     m_look = std::make_unique<AppearanceSettings>(m_edits.look, [weak](const Appearance& look) {
         if (auto model = weak.lock())
             model->commitLookChange(look);
@@ -493,6 +494,10 @@ void EditorModel::setPlayhead(double time) {
 void EditorModel::setSelection(std::optional<EditorSelection> selection) {
     const std::optional<EditorSelection> old = m_selection.get();
     m_selection.set(std::move(selection));
+    selectionDidChange(old);
+}
+
+void EditorModel::selectionDidChange(const std::optional<EditorSelection>& old) {
     const auto& current = m_selection.get();
     if (old == current)
         return;

@@ -17,6 +17,7 @@
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
 #include "editor/model/MaskTracking.h"
+#include "editor/model/MorphPhone.h"
 #include "model/mask/MaskPromptRuns.h"
 #include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/TakeRecorder.h"
@@ -41,6 +42,8 @@
 #include "platform/core/Task.h"
 
 namespace mirovan {
+
+class BackgroundPictureSource;
 
 // What an editor needs from the rest of the program, handed over when it opens.
 struct EditorServices {
@@ -75,6 +78,9 @@ struct EditorServices {
     GrabEventFrames grabEventFrames;
     // The system clipboard.
     std::function<void(const std::string&)> setClipboardText;
+    // The wallpaper and the look's own picture, for backgrounds drawn beside the
+    // renderer's (none: those kinds show the first gradient).
+    BackgroundPictureSource* backgroundPictures = nullptr;
 };
 
 // The model of one project open in an editor window: the loaded recording, the edit
@@ -137,6 +143,8 @@ public:
     const EditHistory<ProjectEdits>& history() const { return m_history; }
     // The look holder that the inspector's look controls write to; each write is an edit.
     AppearanceSettings& look() { return *m_look; }
+    // Counts the holders made so far: views bound to an older one build themselves anew.
+    int lookHolderCount() const { return m_lookHolderCount; }
 
     // Runs `change` on a copy of the document; an unchanged copy is dropped, else the old
     // document is recorded under `key` (same key within 0.6 s: one undo step) and the
@@ -252,6 +260,14 @@ public:
     // Puts a drawn picture and its camera into the preview.
     void showFrame(const std::optional<QImage>& image, const StageCamera& camera);
     const std::optional<QImage>& preview() const { return m_preview; }
+    // The phone in its frame at the playhead over the screen picture of the last still,
+    // with its margin's share on each side; none without a renderer.
+    std::optional<FramePipeline::FramedPhone> phoneImageAtPlayhead() const;
+    // For the aspect morph: the phone alone at the playhead and its place on a canvas of
+    // `aspect` (normalised); each none without a renderer.
+    std::optional<MorphPhone> makeMorphPhone() const;
+    std::optional<Rect> normalizedPhoneRect(double aspect) const;
+    BackgroundPictureSource* backgroundPictures() const { return m_services.backgroundPictures; }
     Signal<>& previewChanged() { return m_previewChanged; }
     const Observed<std::optional<double>>& previewAspect() const { return m_previewAspect; }
     const Observed<StageCamera>& shownCamera() const { return m_shownCamera; }
@@ -366,6 +382,8 @@ public:
     const Observed<std::optional<std::string>>& takeError() const { return m_takeError; }
     void dismissTakeError() { m_takeError.set(std::nullopt); }
     const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takeBubble; }
+    // The camera's newest picture while a take records; null otherwise.
+    VideoFrameRef takePicture() const { return m_takeRecorder ? m_takeRecorder->latestPicture() : nullptr; }
 
     // --- Music ----------------------------------------------------------------------------
 
@@ -406,6 +424,13 @@ public:
     // A rectangle of the recording (0…1 across its picture) where the preview at the
     // playhead shows it (0…1 across the preview); none without a renderer.
     std::optional<Rect> previewRectFromRecording(const Rect& rect) const;
+    // The phone screen in a preview frame of `size` points: its rectangle and corner
+    // radius, both in points and zoomed with the camera on show; none without a renderer.
+    struct ScreenGeometry {
+        Rect frame;
+        double radius = 0;
+    };
+    std::optional<ScreenGeometry> previewScreenGeometry(Size size) const;
     // Selects the topmost mask under a point of the shown preview (0…1 across it), or
     // nothing when no mask is there.
     void selectMaskAt(double x, double y);
@@ -449,8 +474,19 @@ public:
     Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime);
     // The video-normalised rectangle of the current pick, and its shape while a run works.
     std::optional<Rect> pickedRect() const;
-    std::optional<MaskWorkingShape> pickingWorkingShape() const;
+    std::optional<MaskWorkingShape> pickWorkingShape() const;
     bool workingShapeIsOffFrame() const;
+    // A working shape in a preview frame of `size` points under the camera on show: its
+    // frame (a shape without contour kept on the screen, 3 points in), its contour in
+    // points, its roundness. None on another frame than the playhead's or without a renderer.
+    struct PreviewMaskGeometry {
+        Rect frame;
+        std::vector<Point> contour;
+        double roundness = 0;
+    };
+    std::optional<PreviewMaskGeometry> previewMaskGeometry(const MaskWorkingShape& shape, Size size) const;
+    // Where the first clicks of a pick pulse (preview points) until a selection arrives.
+    std::optional<Point> pickPulsePoint(Size size) const;
 
     // Following masks through the recording, one at a time.
     const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_maskTracking; }
@@ -579,6 +615,9 @@ private:
                                              ProjectContent content, Uuid id, double time);
     void applyTextSegments(const std::vector<TextSegment>& segments, const Uuid& id);
     void replaceLookHolder();
+    // After every assignment of the selection: a real change empties an extra selection
+    // the new one cannot have, reveals the block and refreshes the still.
+    void selectionDidChange(const std::optional<EditorSelection>& old);
     double now() const;
     std::string projectName() const;
     std::optional<std::filesystem::path> writeRecoveryCopy(const std::filesystem::path& folder) const;
@@ -600,6 +639,7 @@ private:
 
     Observed<int> m_editsRevision{0};
     Observed<int> m_lookRevision{0};
+    int m_lookHolderCount = 0;
     Signal<> m_historyChanged;
     Observed<std::optional<std::string>> m_saveError;
     Observed<double> m_playhead{0};
@@ -614,6 +654,7 @@ private:
     std::unique_ptr<FramePipeline> m_pipeline;
     std::unique_ptr<PlaybackRun> m_run;
     std::optional<QImage> m_preview;
+    std::optional<QImage> m_lastVideo;  // the screen picture of the last still
     Signal<> m_previewChanged;
     Observed<std::optional<double>> m_previewAspect;
     Observed<StageCamera> m_shownCamera;

@@ -232,7 +232,10 @@ std::optional<WebcamPose> EditorModel::webcamPoseAtPlayhead() const {
     if (!m_pipeline || !m_pipeline->placement())
         return std::nullopt;
     const double t = m_playhead.get();
-    return webcamPoseAt(m_edits, !m_content.webcam.empty(), timeline().sourceTime(t), t, 1, canvasSize());
+    // The bubble as drawn in the preview: one that shrinks during zooms is as small as
+    // the shown camera's zoom makes it.
+    return webcamPoseAt(m_edits, !m_content.webcam.empty(), timeline().sourceTime(t), t, m_shownCamera.get().zoom,
+                        canvasSize());
 }
 
 void EditorModel::moveWebcamBubble(Point center) {

@@ -2,12 +2,11 @@
 // prompt, the runs that answer it, and committing it into the edit.
 #include "editor/model/EditorModel.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "editor/model/MaskUpdate.h"
+#include "media/scene/SmartMaskHighlight.h"
 #include "platform/core/Completion.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/MaskPromptRuns.h"
@@ -22,22 +21,6 @@ constexpr double kSameSpot = 0.02;
 constexpr int kMostPointsBeforeAdding = 14;
 
 SmartMaskPrompt emptyPrompt(double t) { return SmartMaskPrompt{t, std::nullopt, {}, std::nullopt}; }
-
-// A rounded rectangle drawn over the video's picture: the highlight of a box or text pick.
-QImage maskShapeBitmap(const Rect& rect, double aspect, double roundness) {
-    const int width = 512;
-    const int height = std::max(1, int(std::lround(width / std::max(0.01, aspect))));
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(rect.minX() * width, rect.minY() * height, rect.width() * width, rect.height() * height);
-    const double radius = std::min(r.width(), r.height()) / 2 * std::clamp(roundness, 0.0, 1.0);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 110));
-    painter.drawRoundedRect(r, radius, radius);
-    return image;
-}
 
 // The click matcher of a text pick: the line under the point (grown by 0.02), else the
 // nearest line centre closer than 0.06.
@@ -74,13 +57,16 @@ std::optional<std::vector<TextLine>> textLinesInBox(const std::vector<TextLine>&
 
 Task<void> readTextInto(std::shared_ptr<MaskAnalysis> analysis, ProjectContent content, double time,
                         Completion<std::vector<TextLine>> into) {
+    // Text that cannot be read counts as none: the pick goes on as an object.
+    std::vector<TextLine> lines;
     try {
-        into.setValue(co_await analysis->recognizeText(content, time));
+        lines = co_await analysis->recognizeText(content, time);
     } catch (const CancelledError&) {
         throw;
     } catch (const std::exception&) {
-        into.setException(std::current_exception());
+        lines.clear();
     }
+    into.setValue(std::move(lines));
 }
 
 SmartMaskPrompt addingBoxPoints(SmartMaskPrompt prompt, const Rect& b, bool keeps) {
@@ -739,7 +725,7 @@ std::optional<Rect> EditorModel::pickedRect() const {
     return pick->prompt.box;
 }
 
-std::optional<MaskWorkingShape> EditorModel::pickingWorkingShape() const {
+std::optional<MaskWorkingShape> EditorModel::pickWorkingShape() const {
     const auto& pick = m_maskPicking.get();
     if (!pick || !pick->isWorking)
         return std::nullopt;
@@ -749,6 +735,43 @@ std::optional<MaskWorkingShape> EditorModel::pickingWorkingShape() const {
     return MaskWorkingShape{*rect, pick->prompt.time,
                             pick->mode == MaskPickingMode::object ? pick->selectionContour : std::vector<Point>{},
                             0.6};
+}
+
+std::optional<EditorModel::PreviewMaskGeometry> EditorModel::previewMaskGeometry(const MaskWorkingShape& shape,
+                                                                               Size size) const {
+    if (std::abs(playheadSourceTime() - shape.time) >= 0.02)
+        return std::nullopt;
+    const auto area = previewRectFromRecording(shape.rect);
+    const auto screen = previewRectFromRecording({{0, 0}, {1, 1}});
+    if (!area || !screen)
+        return std::nullopt;
+    const double w = size.width, h = size.height;
+    constexpr double kScreenInset = 3;
+    const Rect inset{{screen->minX() * w + kScreenInset, screen->minY() * h + kScreenInset},
+                     {screen->width() * w - 2 * kScreenInset, screen->height() * h - 2 * kScreenInset}};
+    Rect frame{{area->minX() * w, area->minY() * h}, {area->width() * w, area->height() * h}};
+    if (shape.contour.empty()) {
+        const double left = std::max(frame.minX(), inset.minX()), right = std::min(frame.maxX(), inset.maxX());
+        const double top = std::max(frame.minY(), inset.minY()), bottom = std::min(frame.maxY(), inset.maxY());
+        if (right > left && bottom > top)
+            frame = {{left, top}, {right - left, bottom - top}};
+    }
+    std::vector<Point> contour;
+    contour.reserve(shape.contour.size());
+    for (const Point& p : shape.contour)
+        contour.push_back({screen->width() * w * p.x + screen->minX() * w, screen->height() * h * p.y + screen->minY() * h});
+    return PreviewMaskGeometry{frame, std::move(contour), shape.roundness};
+}
+
+std::optional<Point> EditorModel::pickPulsePoint(Size size) const {
+    const auto& pick = m_maskPicking.get();
+    if (!pick || !pick->isWorking || pick->mode != MaskPickingMode::object || pick->selection || pick->prompt.box ||
+        pick->prompt.clicks.empty())
+        return std::nullopt;
+    const auto at = previewRectFromRecording({pick->prompt.clicks.back().point, {0, 0}});
+    if (!at)
+        return std::nullopt;
+    return Point{at->minX() * size.width, at->minY() * size.height};
 }
 
 }  // namespace mirovan

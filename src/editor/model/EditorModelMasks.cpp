@@ -103,6 +103,18 @@ std::optional<Rect> EditorModel::previewRectFromRecording(const Rect& rect) cons
                 {camera.zoom * onCanvas.width(), camera.zoom * onCanvas.height()}};
 }
 
+std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Size size) const {
+    const auto screen = previewRectFromRecording({{0, 0}, {1, 1}});
+    const auto corner = m_pipeline ? m_pipeline->screenCornerShare() : std::nullopt;
+    if (!screen || !corner)
+        return std::nullopt;
+    return ScreenGeometry{
+        {{screen->minX() * size.width, screen->minY() * size.height},
+         {screen->width() * size.width, screen->height() * size.height}},
+        *corner * size.width * m_shownCamera.get().zoom,
+    };
+}
+
 void EditorModel::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
     if (!m_pipeline || !m_pipeline->placement())
         return;

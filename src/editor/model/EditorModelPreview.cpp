@@ -34,6 +34,7 @@ void EditorModel::requestPreviewDetail(double detail) {
             return;
         model->m_detailCall = {};
         model->m_previewDetail = rounded;
+        model->m_lastVideo.reset();
         model->rebuildRenderer(false);
     });
 }
@@ -108,8 +109,26 @@ Task<void> EditorModel::refreshPreview(std::weak_ptr<EditorModel> weak) {
         auto model = weak.lock();
         if (!model || model->m_isPlaying.get())
             co_return;
+        model->m_lastVideo = std::move(frame.video);
         model->showFrame(frame.image, frame.camera);
     }
+}
+
+std::optional<FramePipeline::FramedPhone> EditorModel::phoneImageAtPlayhead() const {
+    if (!m_pipeline)
+        return std::nullopt;
+    return m_pipeline->phoneImage(m_lastVideo, m_playhead.get());
+}
+
+std::optional<MorphPhone> EditorModel::makeMorphPhone() const {
+    auto phone = phoneImageAtPlayhead();
+    if (!phone)
+        return std::nullopt;
+    return MorphPhone{std::move(phone->image), {phone->insetX, phone->insetY}};
+}
+
+std::optional<Rect> EditorModel::normalizedPhoneRect(double aspect) const {
+    return m_pipeline ? m_pipeline->phoneRectForAspect(aspect) : std::nullopt;
 }
 
 }  // namespace mirovan

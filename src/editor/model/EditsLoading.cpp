@@ -1,9 +1,11 @@
 #include "editor/model/EditsLoading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
 
+#include "model/project/edit/EditLimits.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/zoom/RecordedZooms.h"
 #include "model/project/zoom/ZoomSuggestion.h"
@@ -31,7 +33,8 @@ std::string projectName(const ProjectBundle& bundle) { return bundle.url().stem(
 }  // namespace
 
 ProjectEdits defaultEdits(const ProjectContent& content) {
-    const double duration = content.meta.duration;
+    // The stated length, unless the media hold less.
+    const double duration = std::min(content.meta.duration, content.recordedDuration());
     const auto& samples = content.log.samples;
     ProjectEdits edits;
     const Appearance defaultLook;
@@ -71,6 +74,7 @@ LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content
     LoadedEdits loaded;
     try {
         loaded.edits = ProjectBundle::readEdits(bundle.editsFile());
+        loaded.edits.slices = slicesWithinRecording(std::move(loaded.edits.slices), content.recordedDuration());
         return loaded;
     } catch (const std::filesystem::filesystem_error& error) {
         const int code = error.code().value();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <QImage>
+
 #include "media/project/PlaybackWorker.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/PhonePlacement.h"
@@ -41,11 +43,24 @@ public:
     // The stage and the phone on it as the current renderer lays them out; none without
     // a renderer.
     virtual std::optional<PhonePlacement> placement() const { return std::nullopt; }
+    // The phone in its frame at edited time t over the screen picture `video`, and the
+    // share of the picture's width and height its clear margin takes on each side.
+    struct FramedPhone {
+        QImage image;
+        double insetX = 0;
+        double insetY = 0;
+    };
+    virtual std::optional<FramedPhone> phoneImage(const std::optional<QImage>&, double) const { return std::nullopt; }
     // The renderer's largest zoom of a block that does not crop; none without a renderer.
     virtual std::optional<double> zoomLimit() const { return std::nullopt; }
     // The caption's box at edited time t, normalised to the output with a top-left
     // origin; none without a renderer or without words shown then.
     virtual std::optional<Rect> captionRect(double) const { return std::nullopt; }
+    // The phone screen's corner radius as a share of the stage width; none without a
+    // renderer.
+    virtual std::optional<double> screenCornerShare() const { return std::nullopt; }
+    // The phone rectangle normalised to a canvas of `aspect`; none without a renderer.
+    virtual std::optional<Rect> phoneRectForAspect(double) const { return std::nullopt; }
     // Mask rectangles are stored relative to the phone's video; the preview and its
     // clicks work on the stage. Without a renderer the two are taken as one.
     virtual Rect canvasRelativeRect(const Rect& videoRelative) const { return videoRelative; }

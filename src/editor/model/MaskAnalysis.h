@@ -50,9 +50,10 @@ public:
                                                       const ProjectContent& content) = 0;
     // The text lines of the frame at `time`; failures answer no lines.
     virtual Task<std::vector<TextLine>> recognizeText(const ProjectContent& content, double time) = 0;
-    // Highlight and outline of a selection on its frame; `refined` snaps it to the picture.
+    // Highlight and outline of a selection on its frame; a prompt that `takesAway` is
+    // highlighted by its refined mask, which keeps the cut, any other by its fitted outline.
     virtual Task<SelectionDrawing> drawSelection(const PickedMask& selection, const ProjectContent& content,
-                                                 bool refined) = 0;
+                                                 bool takesAway) = 0;
 
     // Tracker: one prompt followed over lower…upper and cleaned by the kind of prompt.
     virtual Task<SmartMaskFrames> trackPrompt(const SmartMaskPrompt& prompt, double lower, double upper,

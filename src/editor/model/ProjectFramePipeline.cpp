@@ -1,7 +1,10 @@
 #include "editor/model/ProjectFramePipeline.h"
 
+#include <algorithm>
+
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectRenderer.h"
+#include "media/scene/BackgroundPictureSource.h"
 
 namespace mirovan {
 
@@ -26,9 +29,11 @@ private:
     double m_timeTolerance = 0;
 };
 
-ProjectFramePipeline::ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames)
+ProjectFramePipeline::ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames,
+                                           BackgroundPictureSource& backdrop)
     : m_content(std::move(content)),
       m_frames(frames),
+      m_backdrop(backdrop),
       m_renderer(std::make_shared<std::shared_ptr<ProjectRenderer>>()) {}
 
 ProjectFramePipeline::~ProjectFramePipeline() = default;
@@ -36,7 +41,8 @@ ProjectFramePipeline::~ProjectFramePipeline() = default;
 void ProjectFramePipeline::rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) {
     const ResolvedFrame frame = resolveProjectFrame(m_content, edits.look, m_frames);
     std::shared_ptr<ProjectRenderer> renderer = ProjectRenderer::make(
-        m_content, edits, frame, BackgroundPictures{}, &m_layers, reusesLayers, Size{1280 * detail, 720 * detail});
+        m_content, edits, frame, m_backdrop.pictures(edits.look), &m_layers, reusesLayers,
+        Size{1280 * detail, 720 * detail});
     // A player holds the previous renderer until its next frame; the new one replaces it.
     *m_renderer = std::move(renderer);
 }
@@ -56,6 +62,32 @@ std::optional<double> ProjectFramePipeline::zoomLimit() const {
     if (!*m_renderer)
         return std::nullopt;
     return (*m_renderer)->zoomLimit();
+}
+
+std::optional<double> ProjectFramePipeline::screenCornerShare() const {
+    if (!*m_renderer)
+        return std::nullopt;
+    const ProjectRenderer& renderer = **m_renderer;
+    return renderer.screenCornerRadius() / std::max(1.0, renderer.scene().stageSize.width);
+}
+
+std::optional<FramePipeline::FramedPhone> ProjectFramePipeline::phoneImage(const std::optional<QImage>& video,
+                                                                          double t) const {
+    if (!*m_renderer)
+        return std::nullopt;
+    const ProjectRenderer& renderer = **m_renderer;
+    QImage image = renderer.phoneImage(video, t);
+    if (image.isNull())
+        return std::nullopt;
+    const double margin = renderer.layers().phoneMargin;
+    const Rect& phone = renderer.scene().phoneRect;
+    return FramedPhone{std::move(image), margin / (phone.width() + 2 * margin), margin / (phone.height() + 2 * margin)};
+}
+
+std::optional<Rect> ProjectFramePipeline::phoneRectForAspect(double aspect) const {
+    if (!*m_renderer || !(aspect > 0))
+        return std::nullopt;
+    return (*m_renderer)->phoneRectForAspect(aspect);
 }
 
 std::optional<Rect> ProjectFramePipeline::captionRect(double t) const {

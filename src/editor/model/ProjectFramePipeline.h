@@ -8,6 +8,7 @@
 
 namespace mirovan {
 
+class BackgroundPictureSource;
 class DeviceFrameService;
 class ProjectRenderer;
 
@@ -16,7 +17,7 @@ class ProjectRenderer;
 // playback worker per playback that draws with the newest renderer.
 class ProjectFramePipeline final : public FramePipeline {
 public:
-    ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames);
+    ProjectFramePipeline(ProjectContent content, DeviceFrameService& frames, BackgroundPictureSource& backdrop);
     ~ProjectFramePipeline() override;
 
     void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) override;
@@ -24,7 +25,10 @@ public:
     std::shared_ptr<FramePlayer> makePlayer() override;
     std::optional<PhonePlacement> placement() const override;
     std::optional<double> zoomLimit() const override;
+    std::optional<FramedPhone> phoneImage(const std::optional<QImage>& video, double t) const override;
     std::optional<Rect> captionRect(double t) const override;
+    std::optional<double> screenCornerShare() const override;
+    std::optional<Rect> phoneRectForAspect(double aspect) const override;
     Rect canvasRelativeRect(const Rect& videoRelative) const override;
     Rect videoRelativeRect(const Rect& canvasRelative) const override;
 
@@ -32,6 +36,7 @@ private:
     class Player;
     const ProjectContent m_content;
     DeviceFrameService& m_frames;
+    BackgroundPictureSource& m_backdrop;
     SceneLayerCache m_layers;
     std::shared_ptr<std::shared_ptr<ProjectRenderer>> m_renderer;  // shared with the players
 };

@@ -7,6 +7,7 @@
 #include "model/project/audio/AudioMix.h"
 #include "model/project/recording/VideoSegment.h"
 #include "platform/core/Task.h"
+#include "video/VideoFrame.h"
 
 namespace mirovan {
 
@@ -26,6 +27,9 @@ public:
     // Steady-clock seconds (the main executor's clock) at which recording began.
     virtual double startedAt() const = 0;
     virtual Task<Recording> finish() = 0;
+    // The camera's newest picture while the take records, for the live bubble; null
+    // before the first one. Safe from any thread.
+    virtual VideoFrameRef latestPicture() const { return nullptr; }
 };
 
 }  // namespace mirovan

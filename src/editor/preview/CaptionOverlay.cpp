@@ -1,7 +1,6 @@
 #include "editor/preview/CaptionOverlay.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "editor/model/EditorModel.h"
+#include "editor/preview/CaptionEditField.h"
 #include "editor/timeline/ObserveModel.h"
 
 namespace mirovan {
@@ -65,19 +65,8 @@ void CaptionOverlay::refresh() {
         openField(*line);
     else if (!editing && m_field)
         closeField();
-    if (m_field && box) {
-        const double fieldWidth = std::max(220.0, box->width());
-        const double fieldHeight = m_field->sizeHint().height();
-        m_field->setGeometry(int(box->center().x() - fieldWidth / 2), int(box->center().y() - fieldHeight / 2),
-                             int(fieldWidth), int(fieldHeight));
-    }
+    placeField();
     setVisible(box.has_value());
-    if (box) {
-        QRegion region(box->adjusted(-5, -5, 5, 5).toAlignedRect());
-        if (m_field)
-            region += m_field->geometry();
-        setMask(region);
-    }
     m_guide->setGeometry(width() / 2, 0, 1, height());
     m_guide->setVisible(showsCentreGuide());
     m_guide->raise();
@@ -162,25 +151,33 @@ void CaptionOverlay::leaveEvent(QEvent*) {
 
 void CaptionOverlay::openField(const CaptionLine& line) {
     m_fieldLine = line;
-    m_field = new QLineEdit(this);
-    m_field->setAccessibleName(QStringLiteral("Caption"));
-    m_field->setPlaceholderText(QStringLiteral("What's said here"));
-    m_field->setAlignment(Qt::AlignCenter);
-    m_field->setFrame(false);
-    if (const auto box = captionBox()) {
-        QFont font = m_field->font();
-        font.setBold(true);
-        font.setPointSizeF(std::clamp(fieldFontSize(box->height(), box->width()), 12.0, 28.0) * 0.75);
-        m_field->setFont(font);
-    }
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(0,0,0,191); "
-                                          "border: 2px solid palette(highlight); border-radius: 8px; "
-                                          "padding: 6px 10px; }"));
+    const auto box = captionBox();
+    m_field = new CaptionEditField(box ? fieldFontSize(box->height(), box->width()) : 12, this);
     m_field->setText(QString::fromStdString(line.text));
-    m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { commitField(); });
+    m_field->onReturn = [this] { commitField(); };
+    m_field->onEscape = [this] { m_editor.editingCaption.set(std::nullopt); };
+    m_field->onFocusLost = [this] { commitField(); };
+    // Growing by a line keeps the field centred on the caption.
+    m_field->onHeightChange = [this] { placeField(); };
     m_field->show();
     m_field->setFocus();
+}
+
+void CaptionOverlay::placeField() {
+    const auto box = captionBox();
+    if (m_field && box) {
+        const double fieldWidth = std::max(220.0, box->width());
+        m_field->resize(int(fieldWidth), m_field->height());
+        const double fieldHeight = m_field->fittingHeight();
+        m_field->setGeometry(int(box->center().x() - fieldWidth / 2), int(box->center().y() - fieldHeight / 2),
+                             int(fieldWidth), int(fieldHeight));
+    }
+    if (box) {
+        QRegion region(box->adjusted(-5, -5, 5, 5).toAlignedRect());
+        if (m_field)
+            region += m_field->geometry();
+        setMask(region);
+    }
 }
 
 void CaptionOverlay::commitField() {
@@ -194,23 +191,12 @@ void CaptionOverlay::commitField() {
 }
 
 void CaptionOverlay::closeField() {
-    QLineEdit* field = std::exchange(m_field, nullptr);
+    CaptionEditField* field = std::exchange(m_field, nullptr);
     m_fieldLine.reset();
-    field->removeEventFilter(this);
+    field->onFocusLost = nullptr;
+    field->onHeightChange = nullptr;
     field->hide();
     field->deleteLater();
-}
-
-bool CaptionOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            m_editor.editingCaption.set(std::nullopt);
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut)
-            commitField();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace mirovan

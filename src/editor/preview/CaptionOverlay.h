@@ -9,10 +9,9 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
 
-class QLineEdit;
-
 namespace mirovan {
 
+class CaptionEditField;
 class EditorModel;
 
 // Lies exactly over the caption drawn at the playhead while playback is stopped: hovering
@@ -28,7 +27,7 @@ public:
     std::optional<QRectF> captionBox() const;
     bool showsCentreGuide() const;
     bool isDragging() const { return m_dragStart.has_value(); }
-    QLineEdit* editField() const { return m_field; }
+    CaptionEditField* editField() const { return m_field; }
     // The edit field's font size for a caption box: its height × 0.42 over the estimated
     // number of lines, floor(6 × height ÷ width) + 1.
     static double fieldFontSize(double height, double width);
@@ -42,18 +41,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openField(const CaptionLine& line);
     void commitField();
     void closeField();
+    void placeField();
 
     EditorModel& m_editor;
     bool m_isHovering = false;
     std::optional<QPointF> m_pressPoint;
     std::optional<std::pair<double, double>> m_dragStart;  // horizontal and position
-    QLineEdit* m_field = nullptr;
+    CaptionEditField* m_field = nullptr;
     QWidget* m_guide = nullptr;
     std::optional<CaptionLine> m_fieldLine;
     std::vector<Connection> m_observers;

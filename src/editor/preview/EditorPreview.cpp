@@ -5,23 +5,29 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "editor/model/EditorModel.h"
+#include "editor/preview/AspectMorphView.h"
 #include "editor/preview/CaptionOverlay.h"
 #include "editor/preview/FollowingStatusPill.h"
 #include "editor/preview/FramingBox.h"
 #include "editor/preview/IntelligenceGlow.h"
 #include "editor/preview/MaskPickingHint.h"
+#include "editor/preview/MaskPickingOverlay.h"
 #include "editor/preview/MaskPickingTools.h"
+#include "editor/preview/PreviewZoomBadge.h"
 #include "editor/preview/TakeRecordingOverlay.h"
 #include "editor/preview/WebcamOverlay.h"
 #include "editor/timeline/ObserveModel.h"
+#include "model/look/CameraSpring.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -46,6 +52,28 @@ QString maskTitle(MaskStyle style) {
 
 }  // namespace
 
+ScreenClipped screenClipped(const EditorModel& editor, QSizeF size) {
+    const auto screen = editor.previewScreenGeometry({size.width(), size.height()});
+    if (!screen)
+        return ScreenClipped(std::nullopt, size);
+    const Rect& frame = screen->frame;
+    return ScreenClipped(ScreenClipped::Clip{QRectF(frame.minX(), frame.minY(), frame.width(), frame.height()),
+                                             screen->radius},
+                         size);
+}
+
+const QEasingCurve& EditorPreview::morphAnimation() {
+    // A spring of response 0.5 s and damping fraction 0.88 over the time it takes to settle.
+    static const QEasingCurve spring = [] {
+        QEasingCurve curve;
+        curve.setCustomType([](qreal progress) {
+            return progress >= 1 ? 1.0 : springProgress(progress * kMorphSettles / 1000.0, 0.5, 0.88);
+        });
+        return curve;
+    }();
+    return spring;
+}
+
 EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steadyNow, QWidget* parent)
     : QWidget(parent), m_editor(editor) {
     setMouseTracking(true);
@@ -55,6 +83,8 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
 
     // Bottom to top; each overlay takes the pointer only where it has something.
     m_overlays = new QWidget(this);
+    m_morphView = new AspectMorphView(editor.backgroundPictures(), m_overlays);
+    m_morphView->hide();
     m_webcam = new WebcamOverlay(editor, m_overlays);
     m_take = new TakeRecordingOverlay(editor, m_overlays);
     m_caption = new CaptionOverlay(editor, m_overlays);
@@ -62,6 +92,7 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_glow->hide();
     m_framing = new FramingBox(m_overlays);
     m_framing->hide();
+    m_picking = new MaskPickingOverlay(editor, m_overlays);
     m_pill = new FollowingStatusPill(std::move(steadyNow), [&editor] { editor.cancelMaskTracking(); }, this);
     m_pill->hide();
     m_hint = new MaskPickingHint([&editor] { editor.retryMaskPick(); }, this);
@@ -69,26 +100,29 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_tools = new MaskPickingTools(editor, this);
     m_tools->hide();
 
-    m_badge = new QToolButton(this);
-    m_badge->setObjectName(QStringLiteral("zoom-badge"));
-    m_badge->setIcon(symbolIcon("arrow.down.right.and.arrow.up.left"));
-    m_badge->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_badge->setToolTip(QStringLiteral("Fit the whole frame"));
-    m_badge->setFocusPolicy(Qt::NoFocus);
+    m_badge = new PreviewZoomBadge([this] { resetMagnification(); }, this);
     m_badge->hide();
-    connect(m_badge, &QToolButton::clicked, this, [this] { resetMagnification(); });
 
+    // The canvas's change of shape: the frame follows `m_aspect` on the morph spring.
     m_morph = new QVariantAnimation(this);
-    m_morph->setDuration(500);
-    m_morph->setEasingCurve(QEasingCurve::OutCubic);
+    m_morph->setDuration(kMorphSettles);
+    m_morph->setStartValue(0.0);
+    m_morph->setEndValue(1.0);
+    m_morph->setEasingCurve(morphAnimation());
     connect(m_morph, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_aspect = value.toDouble();
+        m_aspect = m_morphFrom + (m_canvasAspect - m_morphFrom) * value.toDouble();
         m_view.pan = PreviewGeometry::clampPan(m_view.pan, m_view.magnification, fittedSize(), containerSize());
         layoutOverlays();
         update();
     });
+    connect(m_morph, &QVariantAnimation::finished, this, [this] {
+        m_isMorphing = false;
+        refreshMorphView();
+    });
 
     m_observers.push_back(editor.previewChanged().connect([this] { update(); }));
+    // The morph gives way once a picture of the new shape is on show.
+    m_observers.push_back(observeModel(editor.previewAspect(), [this](const auto&) { refreshMorphView(); }));
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) {
         canvasAspectMayHaveChanged();
         refreshFramingBox();
@@ -105,9 +139,8 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
-    m_observers.push_back(observeModel(editor.maskHighlight(), [this](const auto&) { update(); }));
     m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
-        update();
+        refreshFramingBox();
         refreshPicking();
     }));
     if (SmartMaskSetup* setup = editor.smartMaskSetup())
@@ -139,10 +172,14 @@ void EditorPreview::paintEvent(QPaintEvent*) {
     const auto& picture = m_editor.preview();
     if (!picture || picture->isNull()) {
         painter.fillRect(frame, Qt::black);
-        // The picture is on its way.
+        // The picture is on its way: a spinner turning once a second until it comes.
         painter.setClipping(false);
         painter.setPen(QPen(QColor(255, 255, 255, 160), 3, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(frame.center() - QPointF(12, 12), QSizeF(24, 24)), 90 * 16, -270 * 16);
+        const auto turn = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch()).count() % 1000;
+        const int start = int(90 - 360 * turn / 1000);
+        painter.drawArc(QRectF(frame.center() - QPointF(12, 12), QSizeF(24, 24)), start * 16, -270 * 16);
+        QTimer::singleShot(33, this, [this] { update(); });
         return;
     }
     // Filled, not fitted: a picture of a slightly other aspect loses its overflow.
@@ -150,26 +187,6 @@ void EditorPreview::paintEvent(QPaintEvent*) {
     const double scale = std::max(frame.width() / source.width(), frame.height() / source.height());
     const QSizeF drawn = source * scale;
     painter.drawImage(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *picture);
-    paintPick(painter, frame);
-}
-
-void EditorPreview::paintPick(QPainter& painter, const QRectF& frame) {
-    if (!m_editor.maskPicking().get())
-        return;
-    const auto video = m_editor.previewRectFromRecording({{0, 0}, {1, 1}});
-    if (!video)
-        return;
-    const QRectF onVideo(frame.left() + video->minX() * frame.width(), frame.top() + video->minY() * frame.height(),
-                         video->width() * frame.width(), video->height() * frame.height());
-    if (const auto& highlight = m_editor.maskHighlight().get())
-        painter.drawImage(onVideo, *highlight);
-    if (const auto shape = m_editor.pickingWorkingShape())
-        if (const auto rect = m_editor.previewRectFromRecording(shape->rect)) {
-            painter.setPen(QPen(QColor(255, 255, 255, 200), 2, Qt::DashLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(frame.left() + rect->minX() * frame.width(), frame.top() + rect->minY() * frame.height(),
-                                    rect->width() * frame.width(), rect->height() * frame.height()));
-        }
 }
 
 void EditorPreview::resizeEvent(QResizeEvent* event) {
@@ -197,7 +214,7 @@ void EditorPreview::refreshPicking() {
 
 void EditorPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_scroll.install([this](QWheelEvent& wheel) { return handleWheel(wheel); });
+    m_scroll.install([this](QObject& receiver, QWheelEvent& wheel) { return handleWheel(receiver, wheel); });
     requestDetail();
 }
 
@@ -210,9 +227,15 @@ void EditorPreview::enterEvent(QEnterEvent*) { m_isHovering = true; }
 
 void EditorPreview::leaveEvent(QEvent*) { m_isHovering = false; }
 
-bool EditorPreview::handleWheel(QWheelEvent& event) {
+bool EditorPreview::handleWheel(QObject& receiver, QWheelEvent& event) {
+    // Only a wheel turned over the preview itself: a window or popup lying over it gets
+    // its events even where they fall inside the preview's rectangle.
+    const QWidget* view = qobject_cast<QWidget*>(&receiver);
+    const QWindow* target = view ? view->window()->windowHandle() : qobject_cast<QWindow*>(&receiver);
+    if (!isVisible() || !m_isHovering || !target || target != window()->windowHandle())
+        return false;
     const QPointF at = mapFromGlobal(event.globalPosition());
-    if (!isVisible() || !rect().contains(at.toPoint()))
+    if (!rect().contains(at.toPoint()))
         return false;
     const QPointF notches = QPointF(event.angleDelta()) / 120.0;
     if (event.modifiers().testFlag(Qt::ControlModifier)) {
@@ -271,13 +294,14 @@ void EditorPreview::layoutOverlays() {
     m_overlays->setGeometry(frameRect().toAlignedRect());
     for (QWidget* overlay : m_overlays->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         overlay->setGeometry(m_overlays->rect());
+    if (!m_morphView->isHidden())
+        m_morphView->setPhoneRect(m_editor.normalizedPhoneRect(m_aspect));
     m_caption->refresh();
     m_webcam->refresh();
     m_take->refresh();
     refreshFollowing();
     const bool magnified = m_view.magnification > PreviewGeometry::kMagnifiedAbove;
-    m_badge->setText(QString::fromStdString(PreviewGeometry::zoomBadgeText(m_view.magnification)));
-    m_badge->adjustSize();
+    m_badge->setMagnification(m_view.magnification);
     m_badge->move(width() - m_badge->width() - 12, 12);
     m_badge->setVisible(magnified);
     m_badge->raise();
@@ -288,11 +312,38 @@ void EditorPreview::canvasAspectMayHaveChanged() {
     if (aspect == m_canvasAspect)
         return;
     m_canvasAspect = aspect;
+    beginAspectMorph();
+}
+
+void EditorPreview::beginAspectMorph() {
     requestDetail();
+    // The phone alone at the playhead stands in, at its new place, until a picture of
+    // the new shape arrives; the next change replaces it.
+    m_morphPhone = m_editor.makeMorphPhone();
+    m_morphView->setPictures(m_editor.edits().look, m_morphPhone);
+    m_isMorphing = true;
+    m_morphView->appear();
+    m_morphView->setPhoneRect(m_editor.normalizedPhoneRect(m_aspect));
+    // From wherever the frame is towards the newest shape.
     m_morph->stop();
-    m_morph->setStartValue(m_aspect);
-    m_morph->setEndValue(aspect);
+    m_morphFrom = m_aspect;
     m_morph->start();
+}
+
+bool EditorPreview::showsMorph() const {
+    if (m_isMorphing)
+        return true;
+    const auto& shown = m_editor.previewAspect().get();
+    return m_morphPhone && shown && std::abs(*shown - m_canvasAspect) > 0.02;
+}
+
+void EditorPreview::refreshMorphView() {
+    if (showsMorph()) {
+        if (m_morphView->isHidden() || m_morphView->isFading())
+            m_morphView->appear();
+    } else {
+        m_morphView->fadeOut();
+    }
 }
 
 void EditorPreview::refreshFramingBox() {
@@ -314,7 +365,8 @@ void EditorPreview::refreshFramingBox() {
                 1 / 1.2,
                 [&editor, id](const Rect& rect) { editor.frameZoom(id, rect); },
             };
-        } else if (const auto mask = editor.selectedMask()) {
+        } else if (const auto mask = editor.maskPicking().get() ? std::nullopt : editor.selectedMask()) {
+            // A pick on a mask draws its new selection alone, without the old frame.
             const auto& tracking = editor.maskTracking().get();
             const bool followed = tracking && tracking->id == mask->id;
             const auto shape = editor.maskShapeAtPlayhead(*mask);
@@ -362,8 +414,13 @@ void EditorPreview::refreshFollowing() {
         m_glow->setRegion(QRectF(glow->minX() * size.width(), glow->minY() * size.height(),
                                  glow->width() * size.width(), glow->height() * size.height()),
                           contour.isEmpty() ? std::nullopt : std::optional(contour), shape->roundness);
+        m_glow->setScreenClip(screenClipped(editor, size));
+        // It comes a moment after the follow starts, so a short follow never flashes it.
+        if (m_glow->isHidden())
+            m_glow->fadeIn(350, 200);
+    } else {
+        m_glow->hide();
     }
-    m_glow->setVisible(glow.has_value());
 
     if (!tracking) {
         m_pill->hide();
@@ -398,22 +455,6 @@ void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
     const QRectF frame = frameRect();
     const QPointF at = event->position() - frame.topLeft();
     const Point point{at.x() / frame.width(), at.y() / frame.height()};
-    if (m_editor.maskPicking().get()) {
-        // Alt is often taken by the window manager; Control takes away as Option would.
-        const Qt::KeyboardModifiers keys = event->modifiers();
-        const bool adds = keys.testFlag(Qt::ShiftModifier);
-        const bool removes = keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ControlModifier);
-        const QPointF start = *press - frame.topLeft();
-        if ((event->position() - *press).manhattanLength() <= 4) {
-            m_editor.pickAtPoint(point, adds, removes);
-            return;
-        }
-        const QRectF band = QRectF(start, at).normalized();
-        m_editor.pickInBox({{band.left() / frame.width(), band.top() / frame.height()},
-                            {band.width() / frame.width(), band.height() / frame.height()}},
-                           adds, removes);
-        return;
-    }
     m_editor.selectMaskAt(point.x, point.y);
 }
 

@@ -6,26 +6,34 @@
 
 #include <QWidget>
 
+#include "editor/model/MorphPhone.h"
 #include "editor/preview/PreviewGeometry.h"
 #include "editor/preview/PreviewScrollMonitor.h"
+#include "editor/preview/ScreenClipped.h"
 #include "platform/core/Signal.h"
 
-class QToolButton;
+class QEasingCurve;
 class QVariantAnimation;
 
 class QPainter;
 
 namespace mirovan {
 
+class AspectMorphView;
 class CaptionOverlay;
 class EditorModel;
 class FollowingStatusPill;
 class FramingBox;
 class IntelligenceGlowFrame;
 class MaskPickingHint;
+class MaskPickingOverlay;
 class MaskPickingTools;
+class PreviewZoomBadge;
 class TakeRecordingOverlay;
 class WebcamOverlay;
+
+// The phone screen's clip for an overlay of the preview frame's size.
+ScreenClipped screenClipped(const EditorModel& editor, QSizeF size);
 
 // The picture of the project at the playhead, laid out in the output canvas's aspect in
 // the space the editor gives it, with the editing overlays above it in one coordinate
@@ -46,14 +54,19 @@ public:
     double aspect() const { return m_aspect; }
     // The picture's frame in the preview's points.
     QRectF frameRect() const;
-    QToolButton* zoomBadge() const { return m_badge; }
+    PreviewZoomBadge* zoomBadge() const { return m_badge; }
     FramingBox* framingBox() const { return m_framing; }
     CaptionOverlay* captionOverlay() const { return m_caption; }
     WebcamOverlay* webcamOverlay() const { return m_webcam; }
     TakeRecordingOverlay* takeOverlay() const { return m_take; }
     IntelligenceGlowFrame* followGlow() const { return m_glow; }
+    AspectMorphView* morphView() const { return m_morphView; }
+    bool isMorphing() const { return m_isMorphing; }
+    // The one spring every canvas change of shape follows, made once.
+    static const QEasingCurve& morphAnimation();
     FollowingStatusPill* followingPill() const { return m_pill; }
     MaskPickingHint* pickingHint() const { return m_hint; }
+    MaskPickingOverlay* pickingOverlay() const { return m_picking; }
     MaskPickingTools* pickingTools() const { return m_tools; }
     const PreviewScrollMonitor& scrollMonitor() const { return m_scroll; }
     // Back to the whole frame.
@@ -73,7 +86,7 @@ protected:
 private:
     Size containerSize() const;
     Size fittedSize() const;
-    bool handleWheel(QWheelEvent& event);
+    bool handleWheel(QObject& receiver, QWheelEvent& event);
     void magnify(double factor, const QPointF& at);
     void requestDetail();
     void layoutOverlays();
@@ -82,6 +95,11 @@ private:
     // The pick's hint at the top and its tools at the bottom, outside the magnified picture.
     void refreshPicking();
     void canvasAspectMayHaveChanged();
+    // Animates the frame to the new canvas shape with the morph view standing in.
+    void beginAspectMorph();
+    // While morphing, and after it until a picture of the new shape is on show.
+    bool showsMorph() const;
+    void refreshMorphView();
 
     EditorModel& m_editor;
     PreviewGeometry::View m_view;
@@ -90,19 +108,25 @@ private:
     double m_canvasAspect = 1;
     bool m_isHovering = false;
     std::optional<QPointF> m_press;
-    void paintPick(QPainter& painter, const QRectF& frame);
     PreviewScrollMonitor m_scroll;
+    // The morph spring has settled by then, in milliseconds.
+    static constexpr int kMorphSettles = 600;
     QVariantAnimation* m_morph = nullptr;
+    double m_morphFrom = 1;
+    bool m_isMorphing = false;
+    std::optional<MorphPhone> m_morphPhone;
+    AspectMorphView* m_morphView = nullptr;
     QWidget* m_overlays = nullptr;
     WebcamOverlay* m_webcam = nullptr;
     TakeRecordingOverlay* m_take = nullptr;
     CaptionOverlay* m_caption = nullptr;
     IntelligenceGlowFrame* m_glow = nullptr;
     FollowingStatusPill* m_pill = nullptr;
+    MaskPickingOverlay* m_picking = nullptr;
     MaskPickingHint* m_hint = nullptr;
     MaskPickingTools* m_tools = nullptr;
     FramingBox* m_framing = nullptr;
-    QToolButton* m_badge = nullptr;
+    PreviewZoomBadge* m_badge = nullptr;
     std::vector<Connection> m_observers;
 };
 

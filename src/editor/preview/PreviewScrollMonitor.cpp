@@ -24,7 +24,7 @@ bool PreviewScrollMonitor::eventFilter(QObject* watched, QEvent* event) {
     // A declined event is offered again as it travels up the parents of the view under
     // the pointer; the handler answers the same each time.
     if (event->type() == QEvent::Wheel && m_handler)
-        return m_handler(static_cast<QWheelEvent&>(*event));
+        return m_handler(*watched, static_cast<QWheelEvent&>(*event));
     return QObject::eventFilter(watched, event);
 }
 

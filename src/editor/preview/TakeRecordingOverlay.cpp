@@ -2,12 +2,15 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
+#include "media/project/SegmentDecoder.h"
 
 namespace mirovan {
 
@@ -74,6 +77,12 @@ QRectF TakeRecordingOverlay::badgeRect() const {
 void TakeRecordingOverlay::refresh() {
     const bool active = m_editor.takeState().get().phase != TakeState::Phase::idle;
     setVisible(active);
+    // The camera's pictures arrive on its own thread; the bubble shows the newest one
+    // at about the camera's rate.
+    if (isRecording() && !m_frames.isActive())
+        m_frames.start(33, this);
+    else if (!isRecording())
+        m_frames.stop();
     if (!active)
         return;
     // Only a recording bubble (and its dot) takes the pointer; the rest passes through.
@@ -87,9 +96,9 @@ void TakeRecordingOverlay::refresh() {
     } else {
         clearMask();
     }
-    setToolTip(isRecording() ? QStringLiteral("Drag or throw your camera while recording. The take remembers "
-                                              "where it goes.")
-                             : QString());
+    setToolTip(isRecording()
+                   ? QStringLiteral("Drag or throw your camera while recording. The take remembers where it goes.")
+                   : QString());
     update();
 }
 
@@ -104,10 +113,29 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
     const TakeState state = m_editor.takeState().get();
     const QRectF drawn = bubbleRect();
     if (!drawn.isEmpty()) {
-        const double radius = std::min(drawn.width(), drawn.height()) * roundness(bubble().shape);
+        const WebcamBubble shown = bubble();
+        const double radius = std::min(drawn.width(), drawn.height()) * roundness(shown.shape);
+        QPainterPath outline;
+        outline.addRoundedRect(drawn.adjusted(1, 1, -1, -1), radius, radius);
+        // The live camera fills the bubble once its first picture is in; dark until then.
+        const QImage picture = wrapFrameImage(m_editor.takePicture());
+        if (!picture.isNull()) {
+            painter.save();
+            painter.setClipPath(outline);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (shown.mirrors) {
+                painter.translate(drawn.center().x(), 0);
+                painter.scale(-1, 1);
+                painter.translate(-drawn.center().x(), 0);
+            }
+            const double scale = std::max(drawn.width() / picture.width(), drawn.height() / picture.height());
+            const QSizeF size(picture.width() * scale, picture.height() * scale);
+            painter.drawImage(QRectF(drawn.center() - QPointF(size.width() / 2, size.height() / 2), size), picture);
+            painter.restore();
+        }
         painter.setPen(QPen(kRed, 2));
-        painter.setBrush(QColor(0, 0, 0, 90));
-        painter.drawRoundedRect(drawn.adjusted(1, 1, -1, -1), radius, radius);
+        painter.setBrush(picture.isNull() ? QBrush(QColor(0, 0, 0, 90)) : QBrush(Qt::NoBrush));
+        painter.drawPath(outline);
         if (const QRectF dot = dotRect(); !dot.isEmpty()) {
             painter.setPen(QPen(Qt::white, 2));
             painter.setBrush(palette().color(QPalette::Highlight));
@@ -134,6 +162,12 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, kBadgeText);
     }
+}
+
+void TakeRecordingOverlay::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_frames.timerId())
+        update(bubbleRect().toAlignedRect());
+    QWidget::timerEvent(event);
 }
 
 void TakeRecordingOverlay::mousePressEvent(QMouseEvent* event) {

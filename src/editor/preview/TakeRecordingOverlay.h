@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QBasicTimer>
 #include <QWidget>
 
 #include "editor/preview/BubbleGestures.h"
@@ -32,6 +33,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     WebcamBubble bubble() const;
@@ -40,6 +42,7 @@ private:
 
     EditorModel& m_editor;
     BubblePointer m_pointer;
+    QBasicTimer m_frames;  // redraws the live camera while recording
     std::vector<Connection> m_observers;
 };
 

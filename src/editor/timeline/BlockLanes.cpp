@@ -301,7 +301,13 @@ std::string maskMotionIcon(const MaskRegion& mask) {
     return "square.dashed";
 }
 
-TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const EditorModel&) {
+std::string maskHelp(const MaskRegion& mask, const std::map<Uuid, std::string>& labels) {
+    const auto label = labels.find(mask.id);
+    return (label != labels.end() ? label->second : MaskTrack::kindLabel(mask)) + " \u00b7 " +
+           maskEffectName(mask.style) + " \u00b7 " + maskMotionName(mask);
+}
+
+TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const EditorModel& editor) {
     TimedBlock block = spanBlock(mask.id, mask.start, mask.end);
     block.title = label;
     block.shortTitle = label;
@@ -310,6 +316,11 @@ TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const Edi
     if (motionOf(mask) != Motion::stay)
         block.trailingImage = maskMotionIcon(mask);
     block.checks = MaskTrack::guessStarts(mask);
+    // A follow of this mask fills the block from where it started, once it has a shape.
+    const auto& tracking = editor.maskTracking().get();
+    const auto& shape = editor.maskWorkingShape.get();
+    if (tracking && tracking->id == mask.id && shape)
+        block.work = TimedBlockWork{shape->time, tracking->progress};
     return block;
 }
 

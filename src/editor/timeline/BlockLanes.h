@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "editor/timeline/TimedBlockTrack.h"
 #include "model/mask/MaskRegion.h"
 #include "model/project/zoom/ZoomBlock.h"
@@ -27,6 +29,8 @@ QColor maskColor(MaskStyle style);
 std::string maskEffectName(MaskStyle style);
 std::string maskMotionName(const MaskRegion& mask);
 std::string maskMotionIcon(const MaskRegion& mask);
+// A mask label's help: its label, effect and motion, as in "Area · Blur · Stay Put".
+std::string maskHelp(const MaskRegion& mask, const std::map<Uuid, std::string>& labels);
 // The seek every block lane does on a click in free space.
 void seek(EditorModel& editor, double t);
 // Adds the mask lane's menu for `id` to `menu`.

@@ -11,12 +11,14 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
 
 #include "editor/model/EditorModel.h"
+#include "model/look/CameraSpring.h"
 #include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/AudioTrack.h"
 #include "editor/timeline/BlockLanes.h"
@@ -305,16 +307,35 @@ void EditorTimeline::followPlayhead(double playhead) {
 }
 
 void EditorTimeline::growLayout(double duration) {
-    if ((!m_laidOutDuration && duration > 0) || (m_laidOutDuration && duration > *m_laidOutDuration))
+    if ((!m_laidOutDuration && duration > 0) || (m_laidOutDuration && duration > *m_laidOutDuration)) {
+        if (m_settle)
+            m_settle->stop();
         m_laidOutDuration = duration;
+    }
 }
 
 void EditorTimeline::settleLayout() {
     const double duration = m_editor.outputDuration();
-    if (m_laidOutDuration && *m_laidOutDuration > duration) {
-        m_laidOutDuration = duration;
-        relayout();
+    if (!m_laidOutDuration || !(*m_laidOutDuration > duration))
+        return;
+    // A spring of response 0.3 s and damping fraction 0.85 has come to rest by 0.6 s.
+    constexpr double kResponse = 0.3, kDamping = 0.85, kSettledSeconds = 0.6;
+    if (!m_settle) {
+        m_settle = new QVariantAnimation(this);
+        m_settle->setDuration(int(kSettledSeconds * 1000));
+        m_settle->setStartValue(0.0);
+        m_settle->setEndValue(1.0);
     }
+    m_settle->stop();
+    m_settle->disconnect(this);
+    const double from = *m_laidOutDuration;
+    connect(m_settle, &QVariantAnimation::valueChanged, this, [this, from, duration](const QVariant& value) {
+        const double t = value.toDouble() * kSettledSeconds;
+        m_laidOutDuration = value.toDouble() >= 1 ? duration
+                                                  : from + (duration - from) * springProgress(t, kResponse, kDamping);
+        relayout();
+    });
+    m_settle->start();
 }
 
 void EditorTimeline::pinchChanged(double magnification) {

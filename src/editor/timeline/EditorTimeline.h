@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QVariantAnimation;
+
 #include "editor/timeline/TimelineScale.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineScroll.h"
@@ -100,6 +102,8 @@ private:
     TimelineHover m_hover;
     TimelineScale m_scale;
     std::optional<double> m_laidOutDuration;
+    // Springs a longer laid-out duration down to the edit's.
+    QVariantAnimation* m_settle = nullptr;
     std::optional<double> m_pinchStart;
     double m_pinchMagnification = 1;
     double m_shownZoom = 1;

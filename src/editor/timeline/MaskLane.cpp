@@ -7,6 +7,7 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/BlockLanes.h"
+#include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineMap.h"
 #include "editor/timeline/PaintedPicture.h"
@@ -21,7 +22,16 @@ constexpr double kSummaryHeight = 24;
 
 }  // namespace
 
-MaskLane::MaskLane(EditorModel& editor, QWidget* parent) : LaneWidget(parent), m_editor(editor) { reload(); }
+MaskLane::MaskLane(EditorModel& editor, QWidget* parent) : LaneWidget(parent), m_editor(editor) {
+    reload();
+    // A running follow's progress fills its mask's block.
+    const auto followChanged = [this](const auto&) {
+        for (TimedBlockTrack* row : m_rows)
+            row->refresh(scale());
+    };
+    m_observers.push_back(observeModel(editor.maskTracking(), followChanged));
+    m_observers.push_back(observeModel(editor.maskWorkingShape, followChanged));
+}
 
 double MaskLane::laneHeight() const {
     return TimelineLayout::maskLaneHeight(m_editor.edits().masks.size(), m_editor.masksCollapsed);

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "editor/timeline/LaneWidget.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Uuid.h"
 
 namespace mirovan {
@@ -41,6 +42,7 @@ private:
     std::vector<TimedBlockTrack*> m_rows;
     using BarKey = std::tuple<int, QRgb, double>;  // width, colour, pixel ratio
     std::map<BarKey, QImage> m_bars;
+    std::vector<Connection> m_observers;
 };
 
 }  // namespace mirovan

@@ -391,11 +391,24 @@ void TimedBlockTrack::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+QString TimedBlockTrack::helpAt(const QPointF& point) const {
+    const Placed* placed = placedAt(point);
+    if (!placed)
+        return {};
+    if (showsActions(*placed)) {
+        if (acceptRect(*placed).contains(point))
+            return QStringLiteral("Keep this zoom");
+        if (rejectRect(*placed).contains(point))
+            return QStringLiteral("Remove this zoom");
+    }
+    return QString::fromStdString(placed->block->title);
+}
+
 bool TimedBlockTrack::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (const Placed* placed = placedAt(help->pos()))
-            QToolTip::showText(help->globalPos(), QString::fromStdString(placed->block->title), this);
+        if (const QString text = helpAt(help->pos()); !text.isEmpty())
+            QToolTip::showText(help->globalPos(), text, this);
         else
             QToolTip::hideText();
         return true;

@@ -56,6 +56,9 @@ public:
 
     // Geometry of a shown block in this widget; none when it is not shown.
     std::optional<QRectF> blockRect(const Uuid& id) const;
+    // The help where the pointer rests: a suggestion's keep or remove button, else the
+    // block's title; empty on free space.
+    QString helpAt(const QPointF& point) const;
 
 protected:
     void reload() override;

@@ -17,6 +17,7 @@
 #include "editor/timeline/ShortcutsPopover.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineSymbols.h"
+#include "ui/SymbolIcons.h"
 
 namespace mirovan {
 
@@ -28,6 +29,17 @@ double wallClockNow() {
 
 constexpr int kSliderSteps = 1000;
 constexpr int kSymbolButtonWidth = 28;
+
+// Idle pauses play this many times faster once sped up.
+constexpr int kPauseSpeedUp = 4;
+
+// A symbol shown beside a control, not a button itself.
+QLabel* symbolLabel(std::string_view symbol, const QString& help, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(symbolPixmap(symbol, 14, parent->palette().color(QPalette::PlaceholderText), parent->devicePixelRatioF()));
+    label->setToolTip(help);
+    return label;
+}
 
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -72,28 +84,36 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
             &QPushButton::clicked, this, [&model] { model.deleteSelection(); });
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pauses = addButton("pauses", pausesLabel(0),
-                         QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, "
-                                        "highlighted on the timeline, and plays them 4× faster. Undo with Ctrl+Z."));
+                         QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, highlighted on the timeline, and plays them ") +
+                             QString::number(kPauseSpeedUp) + QStringLiteral("× faster. Undo with Ctrl+Z."));
+    m_pauses->setIcon(symbolIcon("hare"));
     m_pauses->installEventFilter(this);
     connect(m_pauses, &QPushButton::clicked, this, [&model] { model.speedUpPauses(); });
-    row->addWidget(new QLabel(QStringLiteral("\u2212"), this));
+    m_pausesDivider = divider(this);
+    row->addWidget(m_pausesDivider);
+    const QString zoomHelp = QStringLiteral("Timeline zoom. Pinch on the timeline too.");
+    row->addWidget(symbolLabel("minus.magnifyingglass", zoomHelp, this));
     m_zoom = new QSlider(Qt::Horizontal, this);
     m_zoom->setObjectName(QStringLiteral("zoom-slider"));
     m_zoom->setFixedWidth(96);
     m_zoom->setRange(0, kSliderSteps);
     m_zoom->setFocusPolicy(Qt::TabFocus);
-    m_zoom->setToolTip(QStringLiteral("Timeline zoom. Pinch on the timeline too."));
+    m_zoom->setToolTip(zoomHelp);
     connect(m_zoom, &QSlider::valueChanged, this, [this](int value) {
         m_editor.timelineZoom = TimelineLayout::kMinZoom +
                                 (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * value / double(kSliderSteps);
     });
     row->addWidget(m_zoom);
-    row->addWidget(new QLabel(QStringLiteral("+"), this));
-    connect(addButton("reveal", QStringLiteral("\u2194"), QStringLiteral("Zoom the timeline to the selection (F)")),
-            &QPushButton::clicked, this, [&model] { model.revealSelection(); });
+    row->addWidget(symbolLabel("plus.magnifyingglass", zoomHelp, this));
+    QPushButton* reveal = addButton("reveal", QString(), QStringLiteral("Zoom the timeline to the selection (F)"));
+    reveal->setIcon(symbolIcon("arrow.left.and.right.square"));
+    reveal->setAccessibleName(QStringLiteral("Zoom to Selection"));
+    connect(reveal, &QPushButton::clicked, this, [&model] { model.revealSelection(); });
     connect(addButton("fit", QStringLiteral("Fit"), QStringLiteral("Fit the whole clip (\u21E7Z)")),
             &QPushButton::clicked, this, [&model] { model.timelineZoom = 1.0; });
-    QPushButton* keys = addButton("shortcuts", QStringLiteral("\u2328"), QStringLiteral("Keyboard shortcuts"));
+    QPushButton* keys = addButton("shortcuts", QString(), QStringLiteral("Keyboard shortcuts"));
+    keys->setIcon(symbolIcon("keyboard"));
+    keys->setAccessibleName(QStringLiteral("Keyboard Shortcuts"));
     connect(keys, &QPushButton::clicked, this, [this, keys] {
         auto* popover = new ShortcutsPopover(ShortcutsPopover::editorShortcuts(), this);
         popover->setAttribute(Qt::WA_DeleteOnClose);
@@ -161,6 +181,7 @@ QPushButton* TimelineHeader::button(const QString& name) const { return findChil
 void TimelineHeader::refresh() {
     const std::size_t pending = m_editor.pendingPauses().size();
     m_pauses->setVisible(!m_editor.idleRanges().empty());
+    m_pausesDivider->setVisible(!m_editor.idleRanges().empty());
     m_pauses->setText(pausesLabel(pending));
     m_pauses->setEnabled(pending > 0);
     const TakeState take = m_editor.takeState();

@@ -56,6 +56,7 @@ private:
     std::vector<EditButton> m_editButtons;
     bool m_showsEditTitles = true;
     QPushButton* m_pauses = nullptr;
+    QWidget* m_pausesDivider = nullptr;
     QPushButton* m_take = nullptr;
     // Refreshes the recording take's time at each whole second since it started.
     QTimer m_takeClock;

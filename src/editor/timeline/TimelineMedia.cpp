@@ -190,19 +190,27 @@ std::optional<Waveform> TimelineMedia::trackWaveform(const ConfinedPath& file, c
 }
 
 std::optional<TimelineMedia::Song> TimelineMedia::decodeSong(const ConfinedPath& file) {
-    constexpr double kRate = 8000;
+    constexpr int kRate = 8000;
     constexpr std::size_t kPerBucket = 133;
-    auto channels = AudioFileDecoder::decode(file, false, kRate);
-    if (!channels || channels->empty())
+    // Read a bucket's worth at a time: only the peaks are kept, however long the song.
+    constexpr int64_t kReadFrames = 133 * 120;
+    auto reader = AudioFileReader::open(file, false, kRate);
+    if (!reader)
         return std::nullopt;
-    const std::vector<float>& samples = channels->front();
-    std::vector<float> peaks((samples.size() + kPerBucket - 1) / kPerBucket, 0.0f);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        float& peak = peaks[i / kPerBucket];
-        peak = std::max(peak, std::min(1.0f, std::abs(samples[i])));
+    AudioFileReader::Channels piece(1);
+    std::vector<float> peaks;
+    std::size_t total = 0;
+    while (reader->read(kReadFrames, piece) > 0) {
+        for (float sample : piece[0]) {
+            if (total % kPerBucket == 0)
+                peaks.push_back(0.0f);
+            peaks.back() = std::max(peaks.back(), std::min(1.0f, std::abs(sample)));
+            ++total;
+        }
+        piece[0].clear();
     }
-    return Song{{0, kRate / kPerBucket, Waveform::normalizedPeaks(std::move(peaks))},
-                static_cast<double>(samples.size()) / kRate};
+    return Song{{0, static_cast<double>(kRate) / kPerBucket, Waveform::normalizedPeaks(std::move(peaks))},
+                static_cast<double>(total) / kRate};
 }
 
 }  // namespace mirovan

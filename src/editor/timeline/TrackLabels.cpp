@@ -12,8 +12,8 @@
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/TimelinePalette.h"
-#include "editor/timeline/TimelineSymbols.h"
 #include "model/mask/MaskTrack.h"
+#include "ui/SymbolIcons.h"
 
 namespace mirovan {
 
@@ -39,6 +39,39 @@ QString titleOf(TimelineLane lane) {
     case TimelineLane::taps: return QStringLiteral("Taps");
     }
     return {};
+}
+
+const char* symbolOf(TimelineLane lane) {
+    switch (lane) {
+    case TimelineLane::clip: return "film";
+    case TimelineLane::phone: return "iphone.gen3";
+    case TimelineLane::mic: return "mic";
+    case TimelineLane::music: return "music.note";
+    case TimelineLane::zoom: return "plus.magnifyingglass";
+    case TimelineLane::masks: return "eye.slash";
+    case TimelineLane::captions: return "captions.bubble";
+    case TimelineLane::camera: return "person.crop.circle";
+    case TimelineLane::takes: return "person.wave.2";
+    case TimelineLane::taps: return "hand.tap";
+    }
+    return "";
+}
+
+QFont labelFont(const QFont& base) {
+    QFont font = base;
+    font.setPointSizeF(11);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// A lane's title after its symbol, from `left`, centred on the row.
+void paintPlainLabel(QPainter& painter, const QRectF& row, double left, const char* symbol, const QString& title,
+                     const QColor& color) {
+    const double side = 13;
+    painter.drawPixmap(QRectF(left, row.center().y() - side / 2, side, side),
+                       symbolPixmap(symbol, int(side), color, painter.device()->devicePixelRatioF()), QRectF());
+    painter.setPen(color);
+    painter.drawText(QRectF(left + side + 5, row.top(), kWidth, row.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
 }
 
 bool isSound(TimelineLane lane) { return lane == TimelineLane::phone || lane == TimelineLane::mic; }
@@ -82,79 +115,196 @@ QRectF TrackLabels::switchRect(TimelineLane lane) const {
     return {row.right() - 4 - 22, row.center().y() - 11, 22, 22};
 }
 
+QString TrackLabels::switchHelp(TimelineLane lane) const {
+    const bool hasSound = m_editor.content().audio || m_editor.content().voice;
+    if (isSound(lane) && hasSound) {
+        const AudioLane& audio = lane == TimelineLane::phone ? m_editor.edits().audio.phone : m_editor.edits().audio.voice;
+        return (audio.isMuted ? QStringLiteral("Unmute ") : QStringLiteral("Mute ")) +
+               (lane == TimelineLane::phone ? QStringLiteral("Phone Sound") : QStringLiteral("Microphone"));
+    }
+    if (lane == TimelineLane::taps)
+        return m_editor.edits().audio.clicks.isMuted ? QStringLiteral("Play a soft click on every tap")
+                                                     : QStringLiteral("Turn off click sounds on taps");
+    return {};
+}
+
+QString TrackLabels::helpAt(const QPointF& point) const {
+    const auto lane = laneAt(point);
+    if (!lane)
+        return {};
+    if (switchRect(*lane).contains(point)) {
+        if (QString help = switchHelp(*lane); !help.isEmpty())
+            return help;
+    }
+    const auto& masks = m_editor.edits().masks;
+    const QRectF rect = rowRect(TimelineLane::masks);
+    if (*lane == TimelineLane::masks && !masks.empty()) {
+        const double y = point.y() - rect.top();
+        if (y < kMaskHeader) {
+            if (point.x() >= kWidth - 24)
+                return QStringLiteral("Add a mask (M)");
+            return m_editor.masksCollapsed ? QStringLiteral("Show every mask") : QStringLiteral("Hide the mask rows");
+        }
+        const auto index = static_cast<std::size_t>((y - kMaskHeader) / kMaskRow);
+        if (!m_editor.masksCollapsed && index < masks.size()) {
+            const MaskRegion& mask = masks[index];
+            const QRectF dot(kWidth - 16, rect.top() + kMaskHeader + index * kMaskRow + kMaskRow / 2 - 3, 6, 6);
+            if (!MaskTrack::guessStarts(mask).empty() && dot.adjusted(-3, -3, 3, 3).contains(point))
+                return QStringLiteral("Some moments need checking");
+            return QString::fromStdString(BlockLanes::maskHelp(mask, MaskTrack::uniqueLabels(masks)));
+        }
+    }
+    return QStringLiteral("Drag to reorder tracks");
+}
+
+QPixmap TrackLabels::dragPreview(TimelineLane lane) const {
+    const QFont font = labelFont(this->font());
+    const QString title = titleOf(lane);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(8 + 13 + 5 + metrics.horizontalAdvance(title) + 8, 4 + std::max(13.0, metrics.height()) + 4);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((size * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor material = palette().color(QPalette::Window);
+    material.setAlphaF(0.92f);
+    painter.setBrush(material);
+    const QRectF capsule(QPointF(0, 0), size);
+    painter.drawRoundedRect(capsule, size.height() / 2, size.height() / 2);
+    painter.setFont(font);
+    paintPlainLabel(painter, capsule, 8, symbolOf(lane), title, palette().color(QPalette::WindowText));
+    return picture;
+}
+
 void TrackLabels::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QFont font = painter.font();
-    font.setPointSizeF(11);
-    font.setWeight(QFont::Medium);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QFont font = labelFont(painter.font());
+    const qreal ratio = devicePixelRatioF();
+    const QColor primary = palette().color(QPalette::WindowText);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
-    const bool hasSound = !m_editor.content().audio && !m_editor.content().voice ? false : true;
+    const bool hasSound = m_editor.content().audio || m_editor.content().voice;
     const auto& masks = m_editor.edits().masks;
     for (const Row& row : m_rows) {
         const QRectF rect = rowRect(row.lane);
         painter.setFont(font);
         if (row.lane == TimelineLane::masks && !masks.empty()) {
-            const QString chevron = m_editor.masksCollapsed ? QStringLiteral("\u203A") : QStringLiteral("\u02C5");
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(QRectF(14, rect.top(), kWidth - 14, kMaskHeader), Qt::AlignVCenter | Qt::AlignLeft,
-                             chevron + QStringLiteral(" Masks  ") + QString::number(masks.size()));
-            painter.setPen(secondary);
-            painter.drawText(QRectF(kWidth - 24, rect.top() + 3, 18, 18), Qt::AlignCenter, QStringLiteral("+"));
-            if (!m_editor.masksCollapsed) {
-                const auto labels = MaskTrack::uniqueLabels(masks);
-                const auto selected = m_editor.selectedRefs();
-                double y = rect.top() + kMaskHeader;
-                for (const MaskRegion& mask : masks) {
-                    const QRectF label(0, y, kWidth, kMaskRow);
-                    if (selected.contains(mask.id))
-                        painter.fillRect(label, LanePalette::withAlpha(palette().color(QPalette::WindowText), 0.07));
-                    QFont maskFont = font;
-                    maskFont.setWeight(selected.contains(mask.id) ? QFont::DemiBold : QFont::Normal);
-                    painter.setFont(maskFont);
-                    painter.setPen(palette().color(QPalette::WindowText));
-                    auto name = labels.find(mask.id);
-                    const QString text = symbolGlyph(QString::fromStdString(BlockLanes::maskMotionIcon(mask))) +
-                                         QStringLiteral(" ") +
-                                         QString::fromStdString(name != labels.end() ? name->second : MaskTrack::kindLabel(mask));
-                    painter.drawText(label.adjusted(27, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                                     painter.fontMetrics().elidedText(text, Qt::ElideRight, int(kWidth - 45)));
-                    if (!MaskTrack::guessStarts(mask).empty()) {
-                        painter.setPen(Qt::NoPen);
-                        painter.setBrush(LanePalette::check());
-                        painter.drawEllipse(QRectF(kWidth - 16, label.center().y() - 3, 6, 6));
-                    }
-                    y += kMaskRow;
-                }
-            }
+            paintMaskLabels(painter, rect);
+        } else if (isSound(row.lane) && !hasSound) {
+            paintPlainLabel(painter, rect, 14, "speaker.slash", QStringLiteral("Sound"), secondary);
         } else {
-            QString title = titleOf(row.lane);
-            QString symbol;
-            if (isSound(row.lane) && !hasSound)
-                title = QStringLiteral("Sound");
-            painter.setPen(secondary);
-            painter.drawText(rect.adjusted(14, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
-            if (isSound(row.lane) && hasSound) {
+            paintPlainLabel(painter, rect, 14, symbolOf(row.lane), titleOf(row.lane), secondary);
+            std::optional<std::pair<const char*, QColor>> face;
+            if (isSound(row.lane)) {
                 const AudioLane& lane =
                     row.lane == TimelineLane::phone ? m_editor.edits().audio.phone : m_editor.edits().audio.voice;
-                painter.setPen(lane.isMuted ? secondary
-                                            : (row.lane == TimelineLane::phone ? LanePalette::phone() : LanePalette::voice()));
-                painter.drawText(switchRect(row.lane), Qt::AlignCenter,
-                                 lane.isMuted ? QStringLiteral("\u2298") : QStringLiteral("\u266B"));
+                face = lane.isMuted ? std::pair("speaker.slash.fill", secondary)
+                                    : std::pair("speaker.wave.2.fill", row.lane == TimelineLane::phone
+                                                                           ? LanePalette::phone()
+                                                                           : LanePalette::voice());
             } else if (row.lane == TimelineLane::taps) {
-                const bool clicksOn = !m_editor.edits().audio.clicks.isMuted;
-                painter.setPen(clicksOn ? palette().color(QPalette::Highlight) : secondary);
-                painter.drawText(switchRect(row.lane), Qt::AlignCenter,
-                                 clicksOn ? QStringLiteral("\u266B") : QStringLiteral("\u2298"));
+                face = m_editor.edits().audio.clicks.isMuted
+                           ? std::pair("speaker.slash.fill", secondary)
+                           : std::pair("speaker.wave.2.fill", palette().color(QPalette::Highlight));
+            }
+            if (face) {
+                const QRectF icon = switchRect(row.lane);
+                constexpr double kSide = 13;
+                painter.drawPixmap(QRectF(icon.center() - QPointF(kSide / 2, kSide / 2), QSizeF(kSide, kSide)),
+                                   symbolPixmap(face->first, int(kSide), face->second, ratio), QRectF());
             }
         }
         if (m_hovered == row.lane) {
-            painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(QRectF(3, rect.top(), 10, std::min(rect.height(), 40.0)), Qt::AlignCenter,
-                             QStringLiteral("\u2261"));
+            constexpr double kSide = 8;
+            QColor tertiary = primary;
+            tertiary.setAlphaF(0.3f);
+            painter.drawPixmap(QRectF(3, rect.top() + std::min(rect.height(), 40.0) / 2 - kSide / 2, kSide, kSide),
+                               symbolPixmap("line.3.horizontal", int(kSide), tertiary, ratio), QRectF());
         }
-        if (m_dropTarget == row.lane)
-            painter.fillRect(QRectF(0, rect.top() - 4.5, kWidth, 3), palette().color(QPalette::Highlight));
+        if (m_dropTarget == row.lane) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(palette().color(QPalette::Highlight));
+            painter.drawRoundedRect(QRectF(0, rect.top() - 4.5, kWidth, 3), 1.5, 1.5);
+        }
     }
+}
+
+void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
+    const auto& masks = m_editor.edits().masks;
+    const qreal ratio = devicePixelRatioF();
+    const QColor primary = palette().color(QPalette::WindowText);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const QFont font = painter.font();
+    // The header: the collapse chevron, the title and the count on its capsule, and "+".
+    const double header = rect.top() + kMaskHeader / 2;
+    {
+        constexpr double kChevron = 8;
+        painter.save();
+        painter.translate(14 + 5, header);
+        if (m_editor.masksCollapsed)
+            painter.rotate(-90);
+        painter.drawPixmap(QRectF(-kChevron / 2, -kChevron / 2, kChevron, kChevron),
+                           symbolPixmap("chevron.down", int(kChevron), secondary, ratio), QRectF());
+        painter.restore();
+    }
+    painter.setPen(primary);
+    const double titleLeft = 14 + 10 + 5;
+    painter.drawText(QRectF(titleLeft, rect.top(), kWidth, kMaskHeader), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("Masks"));
+    const double titleWidth = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Masks"));
+    QFont countFont = font;
+    countFont.setPointSizeF(9);
+    countFont.setWeight(QFont::DemiBold);
+    const QString count = QString::number(qlonglong(masks.size()));
+    const QFontMetricsF countMetrics(countFont);
+    const QSizeF capsule(countMetrics.horizontalAdvance(count) + 10, countMetrics.height() + 2);
+    const QRectF countRect(titleLeft + titleWidth + 5, header - capsule.height() / 2, capsule.width(), capsule.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(LanePalette::withAlpha(primary, 0.08));
+    painter.drawRoundedRect(countRect, capsule.height() / 2, capsule.height() / 2);
+    painter.setFont(countFont);
+    painter.setPen(secondary);
+    painter.drawText(countRect, Qt::AlignCenter, count);
+    painter.setFont(font);
+    constexpr double kPlus = 10;
+    painter.drawPixmap(QRectF(kWidth - 6 - 9 - kPlus / 2, header - kPlus / 2, kPlus, kPlus),
+                       symbolPixmap("plus", int(kPlus), secondary, ratio), QRectF());
+    if (m_editor.masksCollapsed)
+        return;
+    const auto labels = MaskTrack::uniqueLabels(masks);
+    const auto selected = m_editor.selectedRefs();
+    double y = rect.top() + kMaskHeader;
+    for (const MaskRegion& mask : masks) {
+        const QRectF label(0, y, kWidth, kMaskRow);
+        const bool isSelected = selected.contains(mask.id);
+        if (isSelected)
+            painter.fillRect(label, LanePalette::withAlpha(primary, 0.07));
+        constexpr double kIcon = 10;
+        painter.drawPixmap(QRectF(27 + (13 - kIcon) / 2, label.center().y() - kIcon / 2, kIcon, kIcon),
+                           symbolPixmap(BlockLanes::maskMotionIcon(mask), int(kIcon), secondary, ratio), QRectF());
+        QFont maskFont = font;
+        maskFont.setWeight(isSelected ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(maskFont);
+        painter.setPen(primary);
+        auto name = labels.find(mask.id);
+        const QString text =
+            QString::fromStdString(name != labels.end() ? name->second : MaskTrack::kindLabel(mask));
+        const double textLeft = 27 + 13 + 6;
+        const double textWidth = kWidth - textLeft - 10 - 6 - 6;
+        painter.drawText(QRectF(textLeft, y, textWidth, kMaskRow), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, int(textWidth)));
+        if (!MaskTrack::guessStarts(mask).empty()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(LanePalette::check());
+            painter.drawEllipse(QRectF(kWidth - 16, label.center().y() - 3, 6, 6));
+        }
+        y += kMaskRow;
+    }
+    painter.setFont(font);
 }
 
 bool TrackLabels::handleSwitch(TimelineLane lane, const QPointF& point) {
@@ -232,6 +382,8 @@ void TrackLabels::mouseMoveEvent(QMouseEvent* event) {
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(std::string(rawText(*pressed))));
     drag->setMimeData(data);
+    drag->setPixmap(dragPreview(*pressed));
+    drag->setHotSpot(QPoint(12, drag->pixmap().height() / int(std::max<qreal>(1, devicePixelRatioF())) / 2));
     drag->exec(Qt::MoveAction);
 }
 
@@ -303,8 +455,8 @@ void TrackLabels::contextMenuEvent(QContextMenuEvent* event) {
 bool TrackLabels::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (laneAt(help->pos()))
-            QToolTip::showText(help->globalPos(), QStringLiteral("Drag to reorder tracks"), this);
+        if (const QString text = helpAt(help->pos()); !text.isEmpty())
+            QToolTip::showText(help->globalPos(), text, this);
         else
             QToolTip::hideText();
         return true;

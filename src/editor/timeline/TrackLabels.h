@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QPixmap>
 #include <QWidget>
 
 #include "model/project/edit/TimelineLane.h"
@@ -36,6 +37,11 @@ public:
     // Fills a menu for a row as its context menu does.
     void buildMenu(QMenu& menu, TimelineLane lane);
     QRectF rowRect(TimelineLane lane) const;
+    // The help shown where the pointer rests: a switch's, a mask header's or label's, else
+    // the reorder hint; empty beside the rows.
+    QString helpAt(const QPointF& point) const;
+    // What a dragged row shows under the pointer: its symbol and title on a capsule.
+    QPixmap dragPreview(TimelineLane lane) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +60,8 @@ private:
     QRectF switchRect(TimelineLane lane) const;
     bool handleSwitch(TimelineLane lane, const QPointF& point);
     bool handleMasks(const QPointF& point, bool isContextMenu, const QPoint& global);
+    QString switchHelp(TimelineLane lane) const;
+    void paintMaskLabels(QPainter& painter, const QRectF& rect);
 
     EditorModel& m_editor;
     Actions m_actions;

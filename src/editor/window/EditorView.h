@@ -64,6 +64,7 @@ public:
     QWidget* previewArea() const { return m_previewArea; }
     EditorPreview& preview() const { return *m_preview; }
     EditorTimeline& timeline() const { return *m_timeline; }
+    TimelineResizeHandle& resizeHandle() const { return *m_handle; }
     TransportControl& transport() const { return *m_transport; }
     QToolBar& toolbar() const { return *m_toolbar; }
     QAction* undoAction() const { return m_undo; }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "services/AnalyticsService.h"
+#include "services/WallpaperProvider.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/ProjectFramePipeline.h"
 #include "editor/model/QtAudioOutput.h"
@@ -31,17 +32,19 @@ namespace mirovan {
 
 namespace {
 
-EditorServices editorServices(const EditorWindow::Services& services, Executor& workers) {
+EditorServices editorServices(const EditorWindow::Services& services, Executor& workers,
+                              BackgroundPictureSource& backdrop) {
     EditorServices editor(services.main);
     editor.webcamDeviceID = services.appearance.value().webcamDeviceID;
     editor.workers = &workers;
+    editor.backgroundPictures = &backdrop;
     editor.mixer = &ProjectAudioMixer::mix;
     editor.makeAudioOutput = [] { return std::make_unique<QtAudioOutput>(); };
     DeviceFrameService& frames = services.frames;
     editor.makePipeline = services.makePipeline
                               ? services.makePipeline
-                              : [&frames](const ProjectContent& content) -> std::unique_ptr<FramePipeline> {
-                                    return std::make_unique<ProjectFramePipeline>(content, frames);
+                              : [&frames, &backdrop](const ProjectContent& content) -> std::unique_ptr<FramePipeline> {
+                                    return std::make_unique<ProjectFramePipeline>(content, frames, backdrop);
                                 };
     editor.displayLink = TimedDisplayLink::factory(services.main, [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -90,7 +93,8 @@ QWidget* failureNotice(const QString& reason, QWidget* parent) {
 }  // namespace
 
 EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWidget* parent)
-    : QWidget(parent, Qt::Window), services(std::move(services)), project(std::move(project)) {
+    : QWidget(parent, Qt::Window), services(std::move(services)), project(std::move(project)),
+      m_backgroundPictures([&wallpaper = this->services.wallpaper] { return wallpaper.picture(); }) {
     if (!this->services.onExportFinished)
         throw std::invalid_argument("EditorWindow needs an export-finished handler");
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -101,7 +105,7 @@ EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWi
     // Every export of this window counts towards the first-export event.
     m_exporter = std::make_unique<ProjectExporter>(this->services.exporting, this->services.onExportFinished);
     try {
-        m_model = EditorModel::open(ProjectBundle(this->project), editorServices(this->services, m_workers));
+        m_model = EditorModel::open(ProjectBundle(this->project), editorServices(this->services, m_workers, m_backgroundPictures));
     } catch (const std::exception& error) {
         m_failure = failureNotice(QString::fromUtf8(error.what()), this);
         layout->addWidget(m_failure);
@@ -121,7 +125,7 @@ EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWi
                 [this](const ExportSettings& settings) { rememberExport(settings); },
                 [this](const ExportSettings& settings) {
                     m_exporter->exportProject(m_model->bundle(), m_model->edits(), settings, this->services.frames,
-                                              BackgroundPictures{});
+                                              m_backgroundPictures);
                 },
             },
             this);

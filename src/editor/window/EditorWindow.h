@@ -8,6 +8,7 @@
 
 #include "media/project/ExportSettings.h"
 #include "media/project/ProjectExporter.h"
+#include "media/scene/BackgroundPictureSource.h"
 #include "platform/core/ThreadPool.h"
 
 class QCloseEvent;
@@ -92,6 +93,8 @@ protected:
 
 private:
     ThreadPool m_workers{2, "Mirovan.Editor"};
+    // The wallpaper and custom pictures of this window's preview and exports.
+    BackgroundPictureSource m_backgroundPictures;
     std::shared_ptr<EditorModel> m_model;
     std::unique_ptr<ProjectExporter> m_exporter;
     std::unique_ptr<TimelineMedia> m_media;

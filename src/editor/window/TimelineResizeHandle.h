@@ -16,6 +16,9 @@ public:
                          QWidget* parent = nullptr);
 
     void setHeightRange(double height, double lower, double upper);
+    // The grip shows only under the pointer or while dragging.
+    bool showsGrip() const { return m_isHovering || m_dragStart.has_value(); }
+    static constexpr int kHeight = 9;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +26,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     std::function<void(double)> m_onResize;
@@ -30,6 +35,9 @@ private:
     double m_height = 0;
     double m_lower = 0;
     double m_upper = 0;
+    bool m_isHovering = false;
+    // Where the button went down; a drag starts once the pointer has moved a point.
+    std::optional<double> m_pressY;
     // The height and pointer y when the drag began.
     std::optional<std::pair<double, double>> m_dragStart;
 };

@@ -1,5 +1,6 @@
 #include "library/model/LibraryModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QString>
@@ -18,6 +19,21 @@ QString trimmedSpacesAndTabs(const std::string& text) {
         return {};
     std::size_t last = text.find_last_not_of(" \t");
     return QString::fromStdString(text.substr(first, last - first + 1));
+}
+
+// A length not read yet stays as last shown for an unchanged project, so a reload that
+// finds nothing new changes nothing on the way.
+void keepKnownLengths(std::vector<LibraryItem>& found, const std::vector<bool>& lengthRead,
+                      const std::vector<LibraryItem>& shown) {
+    for (size_t i = 0; i < found.size() && i < lengthRead.size(); ++i) {
+        if (lengthRead[i])
+            continue;
+        const auto known = std::find_if(shown.begin(), shown.end(), [&](const LibraryItem& item) {
+            return item.bundle == found[i].bundle && item.meta == found[i].meta;
+        });
+        if (known != shown.end())
+            found[i].editedDuration = known->editedDuration;
+    }
 }
 
 }  // namespace
@@ -50,14 +66,23 @@ void LibraryModel::reload() {
     const uint64_t generation = ++m_generation;
     m_services.background.post([self = Self(m_self), folder = m_services.rootFolder, generation,
                                 &main = m_services.main] {
-        auto found = std::make_shared<std::vector<LibraryItem>>(scanLibrary(folder));
-        main.post([self, found, generation] {
-            const auto model = self.lock();
-            if (!model || (*model)->m_generation != generation)
-                return;
-            (*model)->items = std::move(*found);
-            (*model)->m_reloaded.notify();
+        // What has been read shows while the rest is read.
+        const auto show = [&](std::vector<LibraryItem> items, std::vector<bool> lengthRead, bool finished) {
+            main.post([self, found = std::make_shared<std::vector<LibraryItem>>(std::move(items)),
+                       lengthRead = std::move(lengthRead), generation, finished] {
+                const auto model = self.lock();
+                if (!model || (*model)->m_generation != generation)
+                    return;
+                keepKnownLengths(*found, lengthRead, (*model)->items.get());
+                (*model)->items = std::move(*found);
+                if (finished)
+                    (*model)->m_reloaded.notify();
+            });
+        };
+        auto finished = scanLibrary(folder, [&](const std::vector<LibraryItem>& sofar, const std::vector<bool>& read) {
+            show(sofar, read, false);
         });
+        show(std::move(finished), {}, true);
     });
 }
 

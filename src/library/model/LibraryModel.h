@@ -44,7 +44,8 @@ public:
     // spaces and tabs trimmed; every item when nothing is left.
     std::vector<LibraryItem> filteredItems() const;
 
-    // Reads the folder again; `items` changes when the read lands.
+    // Reads the folder again; `items` changes as the read lands, first with the recorded
+    // lengths while the edit documents are still being read.
     void reload();
     // Told each time a reload has landed, changed or not.
     Signal<>& reloaded() { return m_reloaded; }

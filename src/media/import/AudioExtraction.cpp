@@ -4,11 +4,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" {
-#include <libswresample/swresample.h>
-}
-
 #include "media/import/VideoImportError.h"
+#include "media/project/AudioFrameConverter.h"
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaError.h"
 #include "media/project/MediaFileIO.h"
@@ -23,57 +20,33 @@ constexpr int kBytesPerFrame = 4;  // two 16-bit channels
 
 [[noreturn]] void unreadable() { throw VideoImportError(VideoImportError::Kind::unreadable); }
 
-// Appends interleaved 16-bit stereo at 48 kHz to a file, counting the bytes.
+// Appends interleaved 16-bit stereo at 48 kHz to a file, counting the bytes. Every frame
+// is converted as it is, so a sound that changes its channels or rate midway keeps them all.
 class PcmWriter {
 public:
     explicit PcmWriter(UniqueFd file) : m_file(std::move(file)) {}
 
     void add(const AVFrame* frame) {
-        if (!m_resampler)
-            open(frame);
-        convert(frame->extended_data, frame->nb_samples);
+        if (!m_converter.convert(*frame, take()))
+            unreadable();
     }
     void flush() {
-        if (m_resampler)
-            convert(nullptr, 0);
+        if (!m_converter.flush(take()))
+            unreadable();
     }
     int64_t bytes() const { return m_bytes; }
 
 private:
-    void open(const AVFrame* frame) {
-        AVChannelLayout input{};
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&input, frame->ch_layout.nb_channels);
-        else
-            av_channel_layout_copy(&input, &frame->ch_layout);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        SwrContext* resampler = nullptr;
-        const int result = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kRate, &input,
-                                               static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                                               nullptr);
-        av_channel_layout_uninit(&input);
-        m_resampler.reset(resampler);
-        if (result < 0 || swr_init(resampler) < 0)
-            unreadable();
+    AudioFrameConverter::Take take() {
+        return [this](const uint8_t* const* planes, int frames) {
+            write(planes[0], static_cast<size_t>(frames) * kBytesPerFrame);
+        };
     }
 
-    void convert(uint8_t* const* input, int count) {
-        const int capacity = swr_get_out_samples(m_resampler.get(), count);
-        if (capacity < 0)
-            unreadable();
-        m_buffer.resize(static_cast<size_t>(capacity) * kBytesPerFrame);
-        uint8_t* output = m_buffer.data();
-        const int produced =
-            swr_convert(m_resampler.get(), &output, capacity, const_cast<const uint8_t**>(input), count);
-        if (produced < 0)
-            unreadable();
-        write(static_cast<size_t>(produced) * kBytesPerFrame);
-    }
-
-    void write(size_t length) {
+    void write(const uint8_t* data, size_t length) {
         size_t done = 0;
         while (done < length) {
-            const ssize_t written = ::write(m_file.get(), m_buffer.data() + done, length - done);
+            const ssize_t written = ::write(m_file.get(), data + done, length - done);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -84,8 +57,7 @@ private:
     }
 
     UniqueFd m_file;
-    ResamplerPtr m_resampler;
-    std::vector<uint8_t> m_buffer;
+    AudioFrameConverter m_converter{2, AV_SAMPLE_FMT_S16, kRate};
     int64_t m_bytes = 0;
 };
 

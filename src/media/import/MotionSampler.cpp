@@ -61,7 +61,7 @@ int motionGridRows(double width, double height) {
 }
 
 std::vector<MotionSample> sampleMotion(const std::filesystem::path& url, double width, double height,
-                                       double duration) {
+                                       double duration, std::stop_token stop) {
     std::vector<MotionSample> samples;
     if (!(duration > 0))
         return samples;
@@ -70,7 +70,7 @@ std::vector<MotionSample> sampleMotion(const std::filesystem::path& url, double 
                                saturatingInt(width), saturatingInt(height)}},
                               0.05);
     std::optional<std::vector<uint8_t>> previous;
-    for (int64_t k = 0; static_cast<double>(k) * kStep < duration; ++k) {
+    for (int64_t k = 0; static_cast<double>(k) * kStep < duration && !stop.stop_requested(); ++k) {
         const double time = static_cast<double>(k) * kStep;
         auto frame = frames.image(time, Size{192, rows * 4.0});
         if (!frame)

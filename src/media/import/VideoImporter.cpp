@@ -10,7 +10,9 @@
 #include "media/scene/RecordingScene.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/ProjectMeta.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace mirovan {
 
@@ -76,18 +78,26 @@ PhonePlacement VideoImporter::placement(const ImportedVideo& video, const VideoI
 
 ProjectBundle VideoImporter::writeBundle(const ImportedVideo& video, const VideoImportOptions& options,
                                          const std::filesystem::path& folder, const Appearance& look,
-                                         const PhonePlacement& placement) {
+                                         const PhonePlacement& placement, std::stop_token stop) {
     std::filesystem::create_directories(folder);
     const ProjectBundle bundle(claimBundle(video.url.stem().string(), folder));
+    const auto stopped = [&stop] {
+        if (stop.stop_requested())
+            throw CancelledError();
+    };
     try {
         bundle.createRecordingDirectory();
         const std::string file = "display-0." + lowerExtension(video.url);
-        std::filesystem::copy_file(video.url, bundle.recordingFolder() / file);
+        // A link is resolved once, so the copy, the sound and the sampler read one file.
+        const std::filesystem::path source = userChosenFile(video.url).full();
+        std::filesystem::copy_file(source, bundle.recordingFolder() / file);
+        stopped();
         const VideoSegment segment{file, 0, video.duration, static_cast<int>(video.size.width),
                                    static_cast<int>(video.size.height)};
         if (video.hasAudio) {
-            if (auto track = extractAudio(video.url, bundle.recordingFile("audio.pcm"), "audio.pcm"))
+            if (auto track = extractAudio(source, bundle.recordingFile("audio.pcm"), "audio.pcm"))
                 bundle.writeTrackInfo(*track, "audio");
+            stopped();
         }
         bundle.writeSegments({segment});
         bundle.writeLog(RecordingLog{});
@@ -112,7 +122,8 @@ ProjectBundle VideoImporter::writeBundle(const ImportedVideo& video, const Video
         edits.slices = {whole};
         edits.cameraMode = CameraMode::zoomBlocks;
         if (options.suggestsZooms) {
-            auto samples = sampleMotion(video.url, video.size.width, video.size.height, video.duration);
+            auto samples = sampleMotion(source, video.size.width, video.size.height, video.duration, stop);
+            stopped();
             edits.zooms = ZoomBlock::mergeSuggestions({}, MotionSample::zoomBlocks(std::move(samples), video.duration));
         }
         ProjectBundle::writeEdits(edits, bundle.editsFile());
@@ -128,8 +139,11 @@ ProjectBundle VideoImporter::writeBundle(const ImportedVideo& video, const Video
 Task<ProjectBundle> VideoImporter::importVideo(ImportedVideo video, VideoImportOptions options,
                                                std::filesystem::path folder) {
     const PhonePlacement where = placement(video, options);
-    auto work = [video, options, folder, look = look, where] {
-        return writeBundle(video, options, folder, look, where);
+    auto work = [video, options, folder, look = look, where](std::stop_token stop) {
+        ProjectBundle made = writeBundle(video, options, folder, look, where, stop);
+        // The sampler decoded the whole video on this worker.
+        returnFreedMemory();
+        return made;
     };
     ProjectBundle bundle = co_await runBlocking(background, work);
     kLog.info("imported {} as {}", video.url.string(), bundle.url().string());

@@ -36,7 +36,8 @@ struct VideoImporter {
 
     // Awaited on the main thread. The bundle is claimed under the first free name in
     // `folder` (created if missing) by creating its folder, so two imports never share
-    // one; any failure after that removes the bundle again and passes the error on.
+    // one; any failure after that, cancelling included, removes the bundle again and
+    // passes the error on.
     Task<ProjectBundle> importVideo(ImportedVideo video, VideoImportOptions options, std::filesystem::path folder);
 
     // The phone's placement on a stage of the look's aspect. Main thread (it asks the
@@ -46,10 +47,11 @@ struct VideoImporter {
     // The first "name.mirovan", "name 2.mirovan", … that does not exist in `folder`.
     static std::filesystem::path freeBundleURL(const std::string& name, const std::filesystem::path& folder);
 
-    // Everything after the placement, blocking: the part that runs on `background`.
+    // Everything after the placement, blocking: the part that runs on `background`. A stop
+    // request removes the bundle and ends it with CancelledError.
     static ProjectBundle writeBundle(const ImportedVideo& video, const VideoImportOptions& options,
                                      const std::filesystem::path& folder, const Appearance& look,
-                                     const PhonePlacement& placement);
+                                     const PhonePlacement& placement, std::stop_token stop = {});
 };
 
 }  // namespace mirovan

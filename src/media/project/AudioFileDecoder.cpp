@@ -1,11 +1,10 @@
 #include "media/project/AudioFileDecoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-}
-
+#include "media/project/AudioFrameConverter.h"
 #include "media/project/FFmpegPointers.h"
 #include "media/project/MediaInput.h"
 #include "platform/core/Log.h"
@@ -17,141 +16,139 @@ namespace {
 
 const LogCategory kLog("AudioFileDecoder");
 
-// Feeds decoded frames through one resampler into the growing channel lists.
-class ChannelCollector {
-public:
-    ChannelCollector(int channels, int rate, AudioFileDecoder::Channels& out)
-        : m_channels(channels), m_rate(rate), m_out(out) {}
-
-    bool add(const AVFrame* frame) {
-        if (!m_resampler && !open(frame))
-            return false;
-        return convert(frame->extended_data, frame->nb_samples);
-    }
-
-    // Drains what the resampler still holds.
-    bool flush() { return !m_resampler || convert(nullptr, 0); }
-
-private:
-    bool open(const AVFrame* frame) {
-        AVChannelLayout inputLayout{};
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&inputLayout, frame->ch_layout.nb_channels);
-        else
-            av_channel_layout_copy(&inputLayout, &frame->ch_layout);
-        AVChannelLayout outputLayout{};
-        av_channel_layout_default(&outputLayout, m_channels);
-        SwrContext* resampler = nullptr;
-        int result = swr_alloc_set_opts2(&resampler, &outputLayout, AV_SAMPLE_FMT_FLTP, m_rate,
-                                         &inputLayout, static_cast<AVSampleFormat>(frame->format),
-                                         frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&inputLayout);
-        av_channel_layout_uninit(&outputLayout);
-        m_resampler.reset(resampler);
-        if (result < 0 || swr_init(resampler) < 0) {
-            m_resampler.reset();
-            return false;
-        }
-        return true;
-    }
-
-    bool convert(uint8_t* const* input, int count) {
-        int capacity = swr_get_out_samples(m_resampler.get(), count);
-        if (capacity < 0)
-            return false;
-        if (capacity == 0)
-            return true;
-        std::vector<std::vector<float>> chunk(static_cast<size_t>(m_channels),
-                                              std::vector<float>(static_cast<size_t>(capacity)));
-        std::vector<uint8_t*> planes;
-        for (auto& channel : chunk)
-            planes.push_back(reinterpret_cast<uint8_t*>(channel.data()));
-        int produced = swr_convert(m_resampler.get(), planes.data(), capacity,
-                                   const_cast<const uint8_t**>(input), count);
-        if (produced < 0)
-            return false;
-        for (int c = 0; c < m_channels; ++c)
-            m_out[c].insert(m_out[c].end(), chunk[c].begin(), chunk[c].begin() + produced);
-        return true;
-    }
-
-    int m_channels;
-    int m_rate;
-    AudioFileDecoder::Channels& m_out;
-    ResamplerPtr m_resampler;
-};
+// Frames read at a time by a whole decode.
+constexpr int64_t kReadFrames = 16384;
 
 }  // namespace
 
-std::optional<AudioFileDecoder::Channels> AudioFileDecoder::decode(const ConfinedPath& file,
-                                                                   bool stereo, double sampleRate) {
-    const int rate = saturatingInt(std::round(sampleRate));
-    if (rate <= 0)
-        return std::nullopt;
+struct AudioFileReader::Decoding {
+    explicit Decoding(const ConfinedPath& file) : input(file, kFileSizeLimit) {}
+
+    MediaInput input;
+    int streamIndex = -1;
+    CodecContextPtr decoder;
+    std::optional<AudioFrameConverter> converter;
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    bool sentEnd = false;
+};
+
+AudioFileReader::AudioFileReader(std::unique_ptr<Decoding> decoding, int channels)
+    : m_decoding(std::move(decoding)), m_channels(channels), m_waiting(static_cast<size_t>(channels)) {}
+
+AudioFileReader::~AudioFileReader() = default;
+
+std::unique_ptr<AudioFileReader> AudioFileReader::open(const ConfinedPath& file, bool stereo, int sampleRate) {
+    if (sampleRate <= 0)
+        return nullptr;
     try {
-        MediaInput input(file, kFileSizeLimit);
-        const int streamIndex = input.firstStream(AVMEDIA_TYPE_AUDIO);
-        if (streamIndex < 0)
-            return std::nullopt;
-        CodecContextPtr decoder = input.openDecoder(streamIndex);
-        const int channels = stereo && decoder->ch_layout.nb_channels > 1 ? 2 : 1;
-
-        Channels result(static_cast<size_t>(channels));
-        const AVStream* stream = input.stream(streamIndex);
-        if (stream->duration > 0) {
-            double seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
-            for (auto& channel : result)
-                channel.reserve(static_cast<size_t>(saturatingCast<int64_t>(seconds * rate) + 1));
-        }
-
-        ChannelCollector collector(channels, rate, result);
-        PacketPtr packet = makePacket();
-        FramePtr frame = makeFrame();
-        bool failed = false;
-        auto drainFrames = [&] {
-            while (!failed) {
-                int received = avcodec_receive_frame(decoder.get(), frame.get());
-                if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-                    return;
-                if (received < 0 || !collector.add(frame.get()))
-                    failed = true;
-                av_frame_unref(frame.get());
-            }
-        };
-        while (!failed) {
-            int read = av_read_frame(input.context(), packet.get());
-            if (read < 0)
-                break;  // end of file, or a read error that ends the file early
-            if (packet->stream_index == streamIndex) {
-                int sent = avcodec_send_packet(decoder.get(), packet.get());
-                if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
-                    failed = true;
-            }
-            av_packet_unref(packet.get());
-            drainFrames();
-        }
-        if (!failed) {
-            avcodec_send_packet(decoder.get(), nullptr);
-            drainFrames();
-        }
-        if (!failed)
-            collector.flush();
-        // Keep the channels equal in length even if a conversion stopped midway.
-        size_t shortest = result[0].size();
-        for (const auto& channel : result)
-            shortest = std::min(shortest, channel.size());
-        for (auto& channel : result)
-            channel.resize(shortest);
-        return result;
+        auto decoding = std::make_unique<Decoding>(file);
+        decoding->streamIndex = decoding->input.firstStream(AVMEDIA_TYPE_AUDIO);
+        if (decoding->streamIndex < 0)
+            return nullptr;
+        decoding->decoder = decoding->input.openDecoder(decoding->streamIndex);
+        const int channels = stereo && decoding->decoder->ch_layout.nb_channels > 1 ? 2 : 1;
+        decoding->converter.emplace(channels, AV_SAMPLE_FMT_FLTP, sampleRate);
+        return std::unique_ptr<AudioFileReader>(new AudioFileReader(std::move(decoding), channels));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         kLog.debug("cannot decode {}: {}", file.string(), error.what());
-        return std::nullopt;
+        return nullptr;
     }
 }
 
+void AudioFileReader::fill(int64_t frames) {
+    Decoding& d = *m_decoding;
+    const auto take = [this](const uint8_t* const* planes, int count) {
+        for (int c = 0; c < m_channels; ++c) {
+            const auto* samples = reinterpret_cast<const float*>(planes[c]);
+            m_waiting[static_cast<size_t>(c)].insert(m_waiting[static_cast<size_t>(c)].end(), samples, samples + count);
+        }
+    };
+    auto waiting = [&] { return static_cast<int64_t>(m_waiting[0].size() - m_waitingFrom); };
+    while (!m_ended && waiting() < frames) {
+        const int received = avcodec_receive_frame(d.decoder.get(), d.frame.get());
+        if (received == 0) {
+            const bool converted = d.converter->convert(*d.frame, take);
+            av_frame_unref(d.frame.get());
+            if (!converted)
+                m_ended = true;
+            continue;
+        }
+        if (received != AVERROR(EAGAIN) || d.sentEnd) {
+            // The end of the stream, or a decoding error that ends the file early.
+            d.converter->flush(take);
+            m_ended = true;
+            continue;
+        }
+        const int read = av_read_frame(d.input.context(), d.packet.get());
+        if (read < 0) {
+            avcodec_send_packet(d.decoder.get(), nullptr);
+            d.sentEnd = true;
+            continue;
+        }
+        if (d.packet->stream_index == d.streamIndex) {
+            const int sent = avcodec_send_packet(d.decoder.get(), d.packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
+                m_ended = true;
+        }
+        av_packet_unref(d.packet.get());
+    }
+}
+
+int64_t AudioFileReader::read(int64_t frames, Channels& out) {
+    fill(frames);
+    const auto available = static_cast<int64_t>(m_waiting[0].size() - m_waitingFrom);
+    const int64_t count = std::clamp<int64_t>(frames, 0, available);
+    for (int c = 0; c < m_channels; ++c) {
+        const auto& waiting = m_waiting[static_cast<size_t>(c)];
+        const auto begin = waiting.begin() + static_cast<std::ptrdiff_t>(m_waitingFrom);
+        out[static_cast<size_t>(c)].insert(out[static_cast<size_t>(c)].end(), begin, begin + count);
+    }
+    m_waitingFrom += static_cast<size_t>(count);
+    // What was handed out goes once it outweighs what still waits.
+    if (m_waitingFrom > 0 && m_waitingFrom >= m_waiting[0].size() - m_waitingFrom) {
+        for (auto& waiting : m_waiting)
+            waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(m_waitingFrom));
+        m_waitingFrom = 0;
+    }
+    return count;
+}
+
+int64_t AudioFileReader::skip(int64_t frames) {
+    Channels dropped(static_cast<size_t>(m_channels));
+    int64_t done = 0;
+    while (done < frames) {
+        for (auto& channel : dropped)
+            channel.clear();
+        const int64_t got = read(std::min(kReadFrames, frames - done), dropped);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+std::optional<AudioFileDecoder::Channels> AudioFileDecoder::decode(const ConfinedPath& file, bool stereo,
+                                                                   double sampleRate, int64_t mostFrames) {
+    const int rate = saturatingInt(std::round(sampleRate));
+    auto reader = AudioFileReader::open(file, stereo, rate);
+    if (!reader)
+        return std::nullopt;
+    Channels result(static_cast<size_t>(reader->channels()));
+    for (int64_t done = 0; done < mostFrames;) {
+        const int64_t got = reader->read(std::min(kReadFrames, mostFrames - done), result);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return result;
+}
+
 std::optional<std::pair<std::vector<float>, std::vector<float>>> AudioFileDecoder::decodeStereo(
-    const ConfinedPath& file, double sampleRate) {
-    auto channels = decode(file, true, sampleRate);
+    const ConfinedPath& file, double sampleRate, int64_t mostFrames) {
+    auto channels = decode(file, true, sampleRate, mostFrames);
     if (!channels || channels->empty())
         return std::nullopt;
     if (channels->size() == 1)

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -160,23 +159,27 @@ int ExportJob::framesInFlight(std::size_t frameBytes) {
     return static_cast<int>(std::max<std::size_t>(kFewestFramesInFlight, kBytesInFlight / frameBytes));
 }
 
-void ExportJob::takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing) {
-    if (!mixing.valid())
+void ExportJob::startMix(const std::stop_token& stop) {
+    if (!m_hasAudio)
         return;
-    if (auto mix = mixing.get()) {
-        m_left = std::move(mix->first);
-        m_right = std::move(mix->second);
-    }
-    m_sampleCount = static_cast<int64_t>(std::min(m_left.size(), m_right.size()));
+    m_mixdown = std::make_unique<ProjectAudioMixdown>(m_content, m_edits, kAudioRate, stop);
+    m_soundWarning = m_mixdown->musicProblem();
+    m_sampleCount = m_mixdown->hasSound() ? m_mixdown->length() : 0;
 }
 
+std::optional<std::string> ExportJob::soundWarning() const { return m_soundWarning; }
+
 void ExportJob::pushAudio(int64_t bound) {
-    if (!m_writer->hasAudioInput() || m_writer->isAudioFinished())
+    if (!m_mixdown || !m_writer->hasAudioInput() || m_writer->isAudioFinished())
         return;
     while (m_audioPosition < bound) {
-        const int64_t end = std::min(bound, m_audioPosition + kAudioChunk);
-        m_writer->appendAudio(m_left, m_right, m_audioPosition, end);
-        m_audioPosition = end;
+        m_left.clear();
+        m_right.clear();
+        const int64_t count = m_mixdown->read(std::min(bound - m_audioPosition, kAudioChunk), m_left, m_right);
+        if (count == 0)
+            break;
+        m_writer->appendAudio(m_left, m_right, m_audioPosition);
+        m_audioPosition += count;
     }
 }
 
@@ -200,13 +203,6 @@ void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
 }
 
 void ExportJob::run(std::stop_token stop, const std::function<void(double)>& progress) {
-    // Both sides only read the content and the edits.
-    std::future<std::optional<ProjectAudioMixer::Stereo>> mixing;
-    if (m_hasAudio)
-        mixing = std::async(std::launch::async, [this] {
-            lowerThisThreadsPriority(kEncoderNiceness);
-            return ProjectAudioMixer::mix(m_content, m_edits, kAudioRate);
-        });
     const int64_t count = frameCount(m_renderer->timeline().outputDuration(), m_fps);
 
     m_renderer->reset(0);
@@ -225,10 +221,10 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
             queue.fail(std::current_exception());
         }
     });
-    m_writing = std::thread([this, count, stop, progress, mixing = std::move(mixing)]() mutable {
+    m_writing = std::thread([this, count, stop, progress] {
         lowerThisThreadsPriority(kEncoderNiceness);
         try {
-            write(count, stop, progress, mixing);
+            write(count, stop, progress);
             m_written->end(nullptr);
         } catch (...) {
             m_written->end(std::current_exception());
@@ -243,8 +239,7 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     m_written->rethrow();
 }
 
-void ExportJob::write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress,
-                      std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing) {
+void ExportJob::write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress) {
     const double duration = m_renderer->timeline().outputDuration();
     const double frameTime = 1.0 / m_fps;
     FrameQueue& queue = *m_queue;
@@ -253,7 +248,7 @@ void ExportJob::write(int64_t count, const std::stop_token& stop, const std::fun
         m_writer->appendFrame(*item.frame, i);
         queue.recycle(std::move(item.frame));
         if (i == 0)
-            takeMix(mixing);
+            startMix(stop);
         pushAudio(std::min(m_sampleCount, saturatingInt64(std::trunc((frameTime + static_cast<double>(i) * frameTime) *
                                                                       kAudioRate))));
         finishAudioWhenDone();

@@ -3,15 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "media/project/MovieWriter.h"
-#include "media/project/ProjectAudioMixer.h"
+#include "media/project/ProjectAudioMixdown.h"
 #include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
 
@@ -25,8 +25,8 @@ class SequentialSegmentReader;
 // are decoded, composed and converted on a thread of their own while the encoder, fed on
 // another, takes the ones before; they wait in order, at most framesInFlight of them, so
 // memory stays bounded and frames and progress come out exactly as one frame at a time
-// would give them. The sound is mixed on a thread of its own meanwhile, and written from
-// the first frame on.
+// would give them. The sound is mixed a piece at a time as the movie needs it, from the
+// first frame on, so that it is never held whole.
 class ExportJob {
 public:
     // Converted frames wait up to this many bytes, but at least kFewestFramesInFlight of
@@ -65,6 +65,8 @@ public:
     void join();
 
     MovieWriter& writer() { return *m_writer; }
+    // After a run: why the edit's music was left out of the movie, for the user.
+    std::optional<std::string> soundWarning() const;
 
 private:
     class FrameQueue;
@@ -72,9 +74,8 @@ private:
 
     void prepareFrames(int64_t count, FrameQueue& queue);
     // The encoder's side of the queue, then the sound's tail and the file's end.
-    void write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress,
-               std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
-    void takeMix(std::future<std::optional<ProjectAudioMixer::Stereo>>& mixing);
+    void write(int64_t count, const std::stop_token& stop, const std::function<void(double)>& progress);
+    void startMix(const std::stop_token& stop);
     void pushAudio(int64_t bound);
     void finishAudioWhenDone();
 
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<SequentialSegmentReader> m_screen;
     int m_fps;
     bool m_hasAudio;
+    std::unique_ptr<ProjectAudioMixdown> m_mixdown;
+    std::optional<std::string> m_soundWarning;
     std::vector<float> m_left;
     std::vector<float> m_right;
     int64_t m_sampleCount = 0;

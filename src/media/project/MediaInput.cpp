@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <vector>
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -56,7 +57,13 @@ MediaInput::MediaInput(const ConfinedPath& path, uint64_t maxBytes) : m_fd(openR
         const int reasonCode = result == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : result;
         throw MediaError("Cannot read " + path.string(), result, mediaErrorReason(reasonCode));
     }
-    result = avformat_find_stream_info(m_format, nullptr);
+    // The probing decoders are bound like ours: a header may claim any picture size.
+    std::vector<AVDictionary*> streamOptions(m_format->nb_streams, nullptr);
+    for (AVDictionary*& streamOption : streamOptions)
+        av_dict_set_int(&streamOption, "max_pixels", kLargestPicturePixels, 0);
+    result = avformat_find_stream_info(m_format, streamOptions.empty() ? nullptr : streamOptions.data());
+    for (AVDictionary*& streamOption : streamOptions)
+        av_dict_free(&streamOption);
     if (result < 0) {
         avformat_close_input(&m_format);
         freeFileIOContext(m_io);
@@ -89,6 +96,7 @@ CodecContextPtr MediaInput::openDecoder(int streamIndex, int threads, PictureMem
     checkFFmpeg(avcodec_parameters_to_context(decoder.get(), parameters), "Cannot set up decoder");
     decoder->pkt_timebase = m_format->streams[streamIndex]->time_base;
     decoder->thread_count = threads;
+    decoder->max_pixels = kLargestPicturePixels;
     if (memory == PictureMemory::recycled)
         useRecycledPictureMemory(*decoder);
     checkFFmpeg(avcodec_open2(decoder.get(), codec, nullptr), "Cannot open decoder");

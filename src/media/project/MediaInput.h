@@ -36,6 +36,11 @@ public:
     // The demuxer families allowed, as FFmpeg's format_whitelist.
     static const char* allowedFormats();
 
+    // The largest picture any decoder of ours is allowed to make: a phone or tablet screen
+    // with room to spare. A stream claiming more is refused by the decoder before it
+    // allocates the picture.
+    static constexpr int64_t kLargestPicturePixels = int64_t{4096} * 4096;
+
 private:
     UniqueFd m_fd;
     AVIOContext* m_io = nullptr;

@@ -239,6 +239,16 @@ void MovieWriter::appendAudio(const std::vector<float>& left, const std::vector<
     const auto available = static_cast<int64_t>(std::min(left.size(), right.size()));
     const int64_t begin = std::clamp<int64_t>(from, 0, available);
     const int64_t end = std::clamp<int64_t>(to, 0, available);
+    if (end <= begin)
+        return;
+    const auto count = static_cast<size_t>(end - begin);
+    appendAudio(std::span<const float>(left).subspan(static_cast<size_t>(begin), count),
+                std::span<const float>(right).subspan(static_cast<size_t>(begin), count), begin);
+}
+
+void MovieWriter::appendAudio(std::span<const float> left, std::span<const float> right, int64_t first) {
+    const int64_t begin = std::max<int64_t>(first, 0);
+    const int64_t end = first + static_cast<int64_t>(std::min(left.size(), right.size()));
     if (!m_audio || end <= begin)
         return;
     guarded([&] {
@@ -247,7 +257,7 @@ void MovieWriter::appendAudio(const std::vector<float>& left, const std::vector<
         int64_t start = std::max(begin, m_audio->samplesWritten());
         m_audio->writeSilence(begin - m_audio->samplesWritten());
         if (end > start)
-            m_audio->write(left.data() + start, right.data() + start, end - start);
+            m_audio->write(left.data() + (start - first), right.data() + (start - first), end - start);
     });
 }
 

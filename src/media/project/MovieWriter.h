@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <QImage>
@@ -79,6 +80,8 @@ public:
     // after the samples written so far is preceded by silence; an overlap is skipped.
     void appendAudio(const std::vector<float>& left, const std::vector<float>& right, int64_t from,
                      int64_t to);
+    // The same for a piece of the mix that holds its samples first … first + size − 1.
+    void appendAudio(std::span<const float> left, std::span<const float> right, int64_t first);
 
     void finishVideoInput();
     void finishAudioInput();

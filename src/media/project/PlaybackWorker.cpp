@@ -56,9 +56,9 @@ PlaybackFrame PlaybackWorker::frameNow(ProjectRenderer& renderer, double t, doub
     // Opaque RGB32: the form a preview is shown in fastest, and undithered.
     QImage image(size.width, size.height, QImage::Format_RGB32);
     if (image.isNull())
-        return {std::nullopt, assembled.camera};
+        return {std::nullopt, assembled.camera, request.video};
     renderer.render(assembled.frame, image);
-    return {std::move(image), assembled.camera};
+    return {std::move(image), assembled.camera, std::move(request.video)};
 }
 
 Task<void> PlaybackWorker::prime(std::shared_ptr<ProjectRenderer> renderer, double t) {

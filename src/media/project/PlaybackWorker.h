@@ -31,6 +31,7 @@ struct EditingOverrides {
 struct PlaybackFrame {
     std::optional<QImage> image;  // opaque RGB32 at the renderer's size; none when nothing was drawn
     StageCamera camera;
+    std::optional<QImage> video{};  // the phone's screen picture drawn in it, as read
 };
 
 // Decodes and composes the frames of one playback away from the main thread. The

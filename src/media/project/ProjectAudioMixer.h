@@ -14,7 +14,8 @@ namespace mirovan {
 // clicks and music, each by its lane of the edit's audio mix, laid through the cut. Synchronous
 // and pure; run it off the main thread. Unreadable sources, and tracks without a usable
 // sample rate, are left out silently. A cut beyond the edit limits (EditLimits.h) throws
-// EditLimitError before anything is allocated.
+// EditLimitError before anything is allocated. The mix is made a piece at a time by
+// ProjectAudioMixdown, which an export streams from instead of holding it whole.
 class ProjectAudioMixer {
 public:
     using Stereo = std::pair<std::vector<float>, std::vector<float>>;
@@ -31,13 +32,11 @@ public:
     // A take's raw voice as mono floats (channel average / 32767).
     static std::optional<std::vector<float>> readTakeVoice(const AudioTrackInfo& info, const ProjectContent& content);
 
+    // One lane as the mix plays it (enhanced and at its gain); none when it is skipped.
     static std::optional<Stereo> phoneLane(const ProjectContent& content, const ProjectEdits& edits, double rate);
+    // The recorded voice alone, without the camera takes' voices.
     static std::optional<std::vector<float>> voiceLane(const ProjectContent& content, const ProjectEdits& edits,
                                                        double rate);
-    static std::optional<std::vector<float>> takeVoices(const ProjectContent& content, const ProjectEdits& edits,
-                                                        double rate, size_t length);
-    static std::optional<Stereo> musicLane(const ProjectContent& content, const MusicTrack& music, double rate,
-                                           size_t length);
 };
 
 }  // namespace mirovan

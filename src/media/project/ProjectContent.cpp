@@ -1,7 +1,10 @@
 #include "media/project/ProjectContent.h"
 
+#include <algorithm>
+
 #include <string>
 
+#include "media/project/RecordedMedia.h"
 #include "platform/core/JsonCoding.h"
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
@@ -45,6 +48,18 @@ ProjectContent ProjectContent::load(const ProjectBundle& bundle) {
     content.webcam = readOptional<std::vector<VideoSegment>>(bundle.recordingFile("webcam.json"), Limits::segments)
                          .value_or(std::vector<VideoSegment>{});
     return content;
+}
+
+double ProjectContent::recordedDuration() const {
+    double seconds = meta.duration;
+    for (const VideoSegment& segment : segments)
+        seconds = std::max(seconds, segment.end);
+    // The documents are only claims: a bundle made elsewhere may state a day over seconds
+    // of media, and every buffer of the editor and the export is sized from the cut. A
+    // claim beyond what a real recording's documents can state is replaced by the media.
+    if (const auto held = recordedMediaSeconds(*this); held && seconds > *held + kRecordedMediaSlack)
+        return *held;
+    return seconds;
 }
 
 }  // namespace mirovan

@@ -28,6 +28,11 @@ struct ProjectContent {
     // within their size limits are read, and no link inside the bundle is followed.
     // Opens no media.
     static ProjectContent load(const ProjectBundle& bundle);
+
+    // Seconds the recording holds: the longer of its stated duration and its screen video,
+    // or what its media really hold (recordedMediaSeconds, which reads the sound tracks'
+    // sizes and the movies' headers) when that claim exceeds them by more than the slack.
+    double recordedDuration() const;
 };
 
 }  // namespace mirovan

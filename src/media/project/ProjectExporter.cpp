@@ -17,6 +17,7 @@
 #include "model/look/CanvasAspectTitle.h"
 #include "model/project/edit/EditLimits.h"
 #include "platform/core/ErrorSentence.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/ThreadNiceness.h"
@@ -150,12 +151,13 @@ void ProjectExporter::replaceTask(TaskHandle task) {
 
 ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
                                                    ExportSettings settings, DeviceFrameService& frames,
-                                                   const BackgroundPictures& pictures) {
+                                                   BackgroundPictureSource& backdrop) {
     const int fps = settings.framesPerSecond();
     ProjectContent content = ProjectContent::load(bundle);
     ProjectEdits edit = edits ? std::move(*edits) : ProjectBundle::readEdits(bundle.editsFile());
     // Every frame count and buffer below is sized from the cut.
     requireWithinEditLimits(edit.slices);
+    edit.slices = slicesWithinRecording(std::move(edit.slices), content.recordedDuration());
 
     const Size canvas = renderCanvasSize(edit.aspect, content.meta.placement.stage);
     const auto size = outputSize(settings.resolution, canvas, content.meta.backingScale);
@@ -180,7 +182,8 @@ ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, 
         {"music", summary.hasMusic},
     };
     const bool hasAudio = needsAudioTrack(content, edit);
-    return {std::move(content),      std::move(edit),          frame,    pictures,         *size,  settings,
+    BackgroundPictures pictures = backdrop.pictures(edit.look);
+    return {std::move(content),      std::move(edit),          frame,    std::move(pictures),         *size,  settings,
             m_services.exportFolder, bundleName(bundle.url()), hasAudio, std::move(event), summary};
 }
 
@@ -210,13 +213,13 @@ std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
 
 void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
                                     ExportSettings settings, DeviceFrameService& frames,
-                                    const BackgroundPictures& pictures) {
+                                    BackgroundPictureSource& backdrop) {
     if (state().isBusy())
         return;
     setState(State::exporting(0));
     std::shared_ptr<Prepared> prepared;
     try {
-        prepared = std::make_shared<Prepared>(prepare(bundle, std::move(edits), settings, frames, pictures));
+        prepared = std::make_shared<Prepared>(prepare(bundle, std::move(edits), settings, frames, backdrop));
     } catch (const std::exception& error) {
         kLog.warning("export of {} failed: {}", bundle.url().string(), error.what());
         setState(State::failed(error.what()));
@@ -262,11 +265,15 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
     // None when the exporter, shutting down, has taken it.
     std::shared_ptr<ExportJob> job = running->takeJob();
     const std::filesystem::path url = job ? job->writer().path() : std::filesystem::path();
+    const std::string warning = job ? job->soundWarning().value_or("") : "";
     if (cancelled) {
         discardCancelled(std::move(job), *background);
     } else {
         // Closing an encoder waits for the pictures it still has in flight.
-        background->post([job = std::move(job)]() mutable { job.reset(); });
+        background->post([job = std::move(job)]() mutable {
+            job.reset();
+            returnFreedMemory();
+        });
     }
 
     auto exporter = self.lock();
@@ -286,7 +293,7 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
         co_return;
     }
     if (exporter)
-        (*exporter)->setState(State::finished(url));
+        (*exporter)->setState(State::finished(url, warning));
     if (capture)
         capture("export_finished", event);
     if (exporter && (*exporter)->onFinish)

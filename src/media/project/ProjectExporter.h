@@ -9,7 +9,7 @@
 #include "media/project/ExportSettings.h"
 #include "media/project/ExportSummary.h"
 #include "media/project/ProjectBundle.h"
-#include "media/scene/paint/BackgroundPainter.h"
+#include "media/scene/BackgroundPictureSource.h"
 #include "model/project/edit/CompressionTarget.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "platform/core/AnalyticsEvent.h"
@@ -36,12 +36,14 @@ public:
         Kind kind = Kind::idle;
         double progress = 0;         // exporting: 0 up to below 1
         std::filesystem::path url;   // compressing, finished
-        std::string message;         // failed
+        std::string message;         // failed: why; finished: what the movie lacks, or empty
 
         static State idle() { return {}; }
         static State exporting(double progress) { return {Kind::exporting, progress, {}, {}}; }
         static State compressing(std::filesystem::path url) { return {Kind::compressing, 0, std::move(url), {}}; }
-        static State finished(std::filesystem::path url) { return {Kind::finished, 0, std::move(url), {}}; }
+        static State finished(std::filesystem::path url, std::string warning = {}) {
+            return {Kind::finished, 0, std::move(url), std::move(warning)};
+        }
         static State failed(std::string message) { return {Kind::failed, 0, {}, std::move(message)}; }
         bool isBusy() const { return kind == Kind::exporting || kind == Kind::compressing; }
 
@@ -75,9 +77,9 @@ public:
     void setState(State state) { m_state.set(std::move(state)); }
 
     // Starts an export and returns at once. Without `edits` the bundle's project.json is
-    // exported. `pictures` are the wallpaper and custom image for the background.
+    // exported. `backdrop` gives the wallpaper and custom picture of the export's look.
     void exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
-                       DeviceFrameService& frames, const BackgroundPictures& pictures);
+                       DeviceFrameService& frames, BackgroundPictureSource& backdrop);
     // Makes a compressed copy of the finished movie; nothing unless finished.
     void compress(CompressionTarget target);
     // Stops the running export or compression ("Cancel Export").
@@ -105,7 +107,7 @@ private:
     struct Running;
 
     Prepared prepare(const ProjectBundle& bundle, std::optional<ProjectEdits> edits, ExportSettings settings,
-                     DeviceFrameService& frames, const BackgroundPictures& pictures);
+                     DeviceFrameService& frames, BackgroundPictureSource& backdrop);
     // The renderer and the movie's writer: the costly part of starting, off the main thread.
     static std::shared_ptr<ExportJob> makeJob(Prepared& prepared);
     void replaceTask(TaskHandle task);

@@ -80,8 +80,32 @@ std::shared_ptr<ProjectSession> ProjectSession::start(StageRecordingSource& sour
     return session;
 }
 
-std::vector<std::exception_ptr> ProjectSession::startMedia(bool voice, bool webcam, const std::string& cameraID) {
-    std::vector<std::exception_ptr> warnings;
+void ProjectSession::openSources(bool voice, bool webcam, const std::string& cameraID) {
+    // The sink drops what they give until its clock starts.
+    const std::shared_ptr<RecordingSink> sink = m_sink;
+    if (voice) {
+        auto recorder = std::make_unique<VoiceRecorder>(m_services.devices);
+        recorder->onData = [sink](std::vector<uint8_t> pcm, double host) { sink->appendVoice(std::move(pcm), host); };
+        try {
+            recorder->start();
+            m_voice = std::move(recorder);
+        } catch (...) {
+            m_sourceProblems.push_back(std::current_exception());
+        }
+    }
+    if (webcam) {
+        auto recorder = std::make_unique<WebcamRecorder>(m_services.devices);
+        recorder->onFrame = [sink](VideoFrameRef frame, double host) { sink->appendWebcam(std::move(frame), host); };
+        try {
+            recorder->start(cameraID);
+            m_webcam = std::move(recorder);
+        } catch (...) {
+            m_sourceProblems.push_back(std::current_exception());
+        }
+    }
+}
+
+std::vector<std::exception_ptr> ProjectSession::startMedia() {
     // The handlers come first: packets of the group under way must reach the sink
     // before the clock starts, so that the first picture is the current one.
     const std::shared_ptr<RecordingSink> sink = m_sink;
@@ -93,26 +117,6 @@ std::vector<std::exception_ptr> ProjectSession::startMedia(bool voice, bool webc
     m_isAttached = true;
     m_sink->begin(m_services.phone.lastFrame());
 
-    if (voice) {
-        auto recorder = std::make_unique<VoiceRecorder>(m_services.devices);
-        recorder->onData = [sink](std::vector<uint8_t> pcm, double host) { sink->appendVoice(std::move(pcm), host); };
-        try {
-            recorder->start();
-            m_voice = std::move(recorder);
-        } catch (...) {
-            warnings.push_back(std::current_exception());
-        }
-    }
-    if (webcam) {
-        auto recorder = std::make_unique<WebcamRecorder>(m_services.devices);
-        recorder->onFrame = [sink](VideoFrameRef frame, double host) { sink->appendWebcam(std::move(frame), host); };
-        try {
-            recorder->start(cameraID);
-            m_webcam = std::move(recorder);
-        } catch (...) {
-            warnings.push_back(std::current_exception());
-        }
-    }
     checkpoint();
     std::weak_ptr<ProjectSession> weak = weak_from_this();
     m_driver = m_services.displayLink([weak](double) {
@@ -120,7 +124,7 @@ std::vector<std::exception_ptr> ProjectSession::startMedia(bool voice, bool webc
         return session && session->tick();
     });
     m_driver->start();
-    return warnings;
+    return m_sourceProblems;
 }
 
 bool ProjectSession::tick() {
@@ -206,12 +210,13 @@ ProjectMeta ProjectSession::makeMeta(double duration) const {
 }
 
 void ProjectSession::addFlag() {
-    if (!m_sink->isPaused())
+    // After the end the time runs on past the recording, and the log is being written.
+    if (!m_isFinishing && !m_sink->isPaused())
         m_log.flags.push_back(m_sink->elapsed());
 }
 
 void ProjectSession::addKeystroke() {
-    if (!m_sink->isPaused())
+    if (!m_isFinishing && !m_sink->isPaused())
         m_log.keystrokes.push_back(m_sink->elapsed());
 }
 
@@ -239,10 +244,9 @@ Task<double> ProjectSession::finish() {
     const std::vector<VideoSegment> webcam = co_await webcamDone.wait();
 
     const ProjectMeta meta = makeMeta(end);
-    const std::map<double, TapEffect> tapEffects = co_await judgeTaps(segments, meta);
-    const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end, tapEffects);
-    // After every checkpoint already queued; none is queued after this.
-    auto written = m_documents.complete<void>([this, &segments, &audio, &voice, &webcam, &meta, &edits] {
+    // The indexes first, after every checkpoint already queued (none is queued after
+    // this): however the analysis of the taps goes, the recording opens.
+    auto indexed = m_documents.complete<void>([this, &segments, &audio, &voice, &webcam, &meta] {
         if (audio)
             m_bundle.writeTrackInfo(*audio, "audio");
         if (voice)
@@ -252,8 +256,21 @@ Task<double> ProjectSession::finish() {
         m_bundle.writeSegments(segments);
         m_bundle.writeLog(m_log);
         ProjectBundle::writeMeta(meta, m_bundle.metaFile());
-        ProjectBundle::writeEdits(edits, m_bundle.editsFile());
     });
+    co_await indexed.wait();
+
+    std::map<double, TapEffect> tapEffects;
+    try {
+        tapEffects = co_await judgeTaps(segments, meta);
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // The first edit then suggests zooms for every tap, as for taps of unknown effect.
+        kLog.warning("Cannot judge the recording's taps: {}", error.what());
+    }
+    const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end, tapEffects);
+    auto written = m_documents.complete<void>(
+        [this, &edits] { ProjectBundle::writeEdits(edits, m_bundle.editsFile()); });
     co_await written.wait();
     co_return end;
 }

@@ -62,9 +62,15 @@ public:
     // Called on the main thread with the first writer problem, at most once.
     std::function<void(std::exception_ptr)> onProblem;
 
-    // Starts the clock, the phone's media, the microphone and camera when wanted, the
-    // first checkpoint and the tick. Gives the problems of sources that could not start.
-    std::vector<std::exception_ptr> startMedia(bool voice, bool webcam, const std::string& cameraID);
+    // Opens the microphone and the camera when wanted, before the clock starts (during
+    // the countdown): they take a second or more to give their first data, which would
+    // otherwise be missing from the start of their tracks. Nothing they give before
+    // startMedia is kept. Call once, before startMedia.
+    void openSources(bool voice, bool webcam, const std::string& cameraID);
+    // Starts the clock, the phone's media, the first checkpoint and the tick. Gives the
+    // problems of the sources that could not open.
+    std::vector<std::exception_ptr> startMedia();
+    // Both are refused while paused and from the moment the session finishes.
     void addFlag();
     void addKeystroke();
     // Closes everything and writes the documents; gives the duration in recording
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<RecordingSink> m_sink;
     std::unique_ptr<VoiceRecorder> m_voice;
     std::unique_ptr<WebcamRecorder> m_webcam;
+    std::vector<std::exception_ptr> m_sourceProblems;
     PhonePlacement m_placement;
     Appearance m_look;
     double m_backingScale;

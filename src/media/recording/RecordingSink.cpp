@@ -1,6 +1,7 @@
 #include "media/recording/RecordingSink.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mirovan {
 
@@ -28,8 +29,7 @@ void RecordingSink::begin(std::optional<VideoFrameRef> frame) {
     {
         std::lock_guard lock(m_lock);
         m_clock.begin(now);
-        if (frame)
-            m_lastFrame = frame;
+        m_lastFrame = frame;  // also none: an older picture is not the recording's first
     }
     if (m_packets)
         m_packets->resume(0);
@@ -84,12 +84,24 @@ void RecordingSink::appendAudio(std::vector<uint8_t> data, double stamp) {
 
 void RecordingSink::appendVoice(std::vector<uint8_t> data, double hostTime) {
     std::optional<double> time;
+    double early = 0;
     {
         std::lock_guard lock(m_lock);
         time = acceptedTime(hostTime);
+        if (time && m_clock.start)
+            early = *m_clock.start - hostTime;
     }
-    if (time)
-        m_voice.append(std::move(data), *time);
+    if (!time)
+        return;
+    // The microphone runs before the clock starts: of the piece that spans the start,
+    // only what follows it is recorded (16-bit mono).
+    if (early > 0) {
+        const auto skipped = static_cast<size_t>(std::llround(early * AudioTrackWriter::sampleRate)) * 2;
+        if (skipped >= data.size())
+            return;
+        data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(skipped));
+    }
+    m_voice.append(std::move(data), *time);
 }
 
 void RecordingSink::appendWebcam(VideoFrameRef frame, double hostTime) {

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include "media/project/MediaError.h"
+#include "media/project/ProjectContent.h"
 #include "media/recording/UniqueNames.h"
 #include "media/scene/RecordingError.h"
 #include "media/scene/SceneCompositor.h"
@@ -26,6 +27,20 @@ const LogCategory kLog("StageRecorder");
 constexpr double kShortestKept = 0.5;
 
 using Kind = StageRecorder::State::Kind;
+
+// What a failed recording left that opens as a project: its checkpoints wrote the
+// documents of the video written until then. Nothing when they do not load.
+std::optional<RecordedClip> keptPart(const std::filesystem::path& bundle) {
+    try {
+        const ProjectContent content = ProjectContent::load(ProjectBundle(bundle));
+        if (content.segments.empty())
+            return std::nullopt;
+        return RecordedClip{bundle, content.recordedDuration()};
+    } catch (const std::exception& error) {
+        kLog.info("nothing of the failed recording {} opens: {}", bundle.string(), error.what());
+        return std::nullopt;
+    }
+}
 
 void writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -115,6 +130,8 @@ Task<void> StageRecorder::run(StageRecordingSource& source, bool countdown, bool
         co_return;
     }
 
+    // Opened now, so that they already give their media when the clock starts.
+    session->openSources(voice, webcam, webcamID);
     if (countdown)
         for (int n = 3; n >= 1; --n) {
             setState({Kind::countingDown, n});
@@ -139,7 +156,7 @@ Task<void> StageRecorder::run(StageRecordingSource& source, bool countdown, bool
         if (alive.lock() && *alive.lock())
             warning = RecordingFailure{describeError(problem)};
     };
-    const std::vector<std::exception_ptr> problems = session->startMedia(voice, webcam, webcamID);
+    const std::vector<std::exception_ptr> problems = session->startMedia();
     if (problems.empty())
         warning = std::nullopt;
     else
@@ -193,7 +210,7 @@ void StageRecorder::finishRecording(RecordedClip clip, bool keep, std::exception
     m_session.reset();
     setState({Kind::idle});
     if (keep && error) {
-        setFailure(error);
+        failure = RecordingFailure{describeError(error), keptPart(clip.url)};
         m_services.sendEvent("recording_failed", {});
         return;
     }

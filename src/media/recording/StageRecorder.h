@@ -23,6 +23,8 @@ namespace mirovan {
 // A problem of the recorder as the user reads it.
 struct RecordingFailure {
     std::string message;
+    // Of a recording that failed, the part kept on disk as a project that opens.
+    std::optional<RecordedClip> kept{};
     friend bool operator==(const RecordingFailure&, const RecordingFailure&) = default;
 };
 

@@ -61,7 +61,7 @@ std::optional<LiveSample> StageRecordingSource::sample(double time, const PhoneP
 
 std::optional<SceneLayers> StageRecordingSource::layers(const RecordingScene& scene, double scale) const {
     const Appearance look = m_stage.look();
-    return SceneLayers::build(scene, look, m_stage.resolvedFrame(look), m_stage.backgroundPictures(), nullptr,
+    return SceneLayers::build(scene, look, m_stage.resolvedFrame(look), m_stage.backgroundPictures(look), nullptr,
                               m_stage.videoSize(), scale);
 }
 

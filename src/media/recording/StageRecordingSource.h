@@ -38,7 +38,8 @@ struct LiveStage {
     std::function<std::optional<VideoFrameRef>()> lastFrame;
     std::function<Size()> videoSize;
     std::function<ResolvedFrame(const Appearance&)> resolvedFrame;
-    std::function<BackgroundPictures()> backgroundPictures;
+    // The wallpaper and custom picture a look's background shows.
+    std::function<BackgroundPictures(const Appearance&)> backgroundPictures;
     // The live ambient fill and glow, or the motion background, for a look and a scene.
     std::function<std::vector<AmbientOverlay>(const Appearance&, const RecordingScene&)> ambientOverlays;
 };

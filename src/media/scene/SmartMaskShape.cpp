@@ -142,22 +142,24 @@ SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const
 
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
                         const std::filesystem::path& bundle) {
+    std::vector<ScheduledMask> shown;
+    shown.reserve(masks.size());
     for (ScheduledMask& scheduled : masks) {
-        if (!scheduled.region.shapeFile)
-            continue;
-        auto frames = SmartMaskStore::shared().frames(*scheduled.region.shapeFile, bundle);
-        if (!frames)
-            continue;
-        if (auto index = frames->frameIndex(videoTime)) {
-            SmartMaskShape shape = smartMaskShape(*frames, *index, video, videoTime);
-            scheduled.shape = std::move(shape.mask);
-            scheduled.isOutline = shape.isOutline;
-        } else {
-            QImage absent(video.size(), QImage::Format_Grayscale8);
-            absent.fill(0);
-            scheduled.shape = absent;
+        if (scheduled.region.shapeFile) {
+            if (auto frames = SmartMaskStore::shared().frames(*scheduled.region.shapeFile, bundle)) {
+                const auto index = frames->frameIndex(videoTime);
+                // No analysed frame near this time: the mask sits this frame out. An empty
+                // shape would be wrong for a highlight, which dims all its shape leaves out.
+                if (!index)
+                    continue;
+                SmartMaskShape shape = smartMaskShape(*frames, *index, video, videoTime);
+                scheduled.shape = std::move(shape.mask);
+                scheduled.isOutline = shape.isOutline;
+            }
         }
+        shown.push_back(std::move(scheduled));
     }
+    masks = std::move(shown);
 }
 
 }  // namespace mirovan

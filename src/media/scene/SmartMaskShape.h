@@ -45,8 +45,8 @@ FrameBitmap renderSmartMaskAtFrameSize(const SmartMaskFrames& frames, size_t ind
 QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double radius);
 
 // Gives each scheduled mask that follows a shape the shape of its frames file at the
-// picture's time (`videoTime`): nothing is drawn where no followed frame is shown. A mask
-// whose frames file cannot be read keeps its rectangle.
+// picture's time (`videoTime`); a mask whose frames have none near that time is taken
+// out of `masks`. A mask whose frames file cannot be read keeps its rectangle.
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
                         const std::filesystem::path& bundle);
 

@@ -32,35 +32,4 @@ std::optional<QImage> readStageImage(const std::filesystem::path& path, Size fit
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-StageBackgroundImage::StageBackgroundImage(MainExecutor& main, Executor& background)
-    : m_main(main), m_background(background), m_self(std::make_shared<StageBackgroundImage*>(this)) {}
-
-StageBackgroundImage::~StageBackgroundImage() { m_self.reset(); }
-
-void StageBackgroundImage::request(const std::optional<std::string>& path, Size fit) {
-    if (path == m_path && fit == m_fit)
-        return;
-    m_path = path;
-    m_fit = fit;
-    if (!path) {
-        m_image.reset();
-        changed.notify();
-        return;
-    }
-    std::weak_ptr<StageBackgroundImage*> self = m_self;
-    m_background.post([self, path = *path, fit, &main = m_main] {
-        auto image = readStageImage(path, fit);
-        main.post([self, path, fit, image = std::move(image)]() mutable {
-            auto alive = self.lock();
-            if (!alive)
-                return;
-            StageBackgroundImage& owner = **alive;
-            if (owner.m_path != path || !(owner.m_fit == fit))
-                return;  // asked for something else meanwhile
-            owner.m_image = std::move(image);
-            owner.changed.notify();
-        });
-    });
-}
-
 }  // namespace mirovan

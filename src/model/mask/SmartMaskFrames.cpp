@@ -116,7 +116,7 @@ std::vector<uint8_t> SmartMaskFrames::encodedData() const {
     return lzfseEncode(payload);
 }
 
-SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
+SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file, uint64_t largestFrameCount) {
     // The header alone says how long the payload may be; nothing longer is decompressed.
     const auto head = lzfseDecodePrefix(file, kHeaderBytes);
     Cursor header(head);
@@ -127,7 +127,7 @@ SmartMaskFrames SmartMaskFrames::decode(std::span<const uint8_t> file) {
     const uint64_t side = header.read<uint32_t>();
     // A grid wider than any frame holds would let a small file decode to whatever size
     // its header names.
-    if (side > static_cast<uint64_t>(kLargestSide))
+    if (side > static_cast<uint64_t>(kLargestSide) || frames > largestFrameCount)
         throw SmartMaskFileCorrupt();
     const auto longest = payloadSize(frames, side, magic == kMagicV2 ? kFrameBlockBytes : kOutlineBlockBytes);
     if (!longest)

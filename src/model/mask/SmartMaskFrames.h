@@ -62,8 +62,9 @@ struct SmartMaskFrames {
     std::vector<uint8_t> encodedData() const;
     // Throws LzfseError for a damaged stream and SmartMaskFileCorrupt for a damaged payload.
     // The payload's size is checked against its header, whose grids are at most
-    // kLargestSide cells wide, before it is decompressed.
-    static SmartMaskFrames decode(std::span<const uint8_t> file);
+    // kLargestSide cells wide and whose frames at most `largestFrameCount` (what the
+    // recording it follows can hold), before it is decompressed.
+    static SmartMaskFrames decode(std::span<const uint8_t> file, uint64_t largestFrameCount = UINT32_MAX);
 };
 
 }  // namespace mirovan

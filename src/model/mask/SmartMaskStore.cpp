@@ -1,8 +1,12 @@
 #include "model/mask/SmartMaskStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "model/project/DocumentDecoding.h"
+#include "model/project/recording/ProjectMeta.h"
+#include "platform/core/Numeric.h"
 #include "platform/core/RegularFile.h"
 
 namespace mirovan {
@@ -11,6 +15,17 @@ namespace {
 
 std::filesystem::path masksFolder(const std::filesystem::path& bundle) {
     return (bundle / "masks").lexically_normal();
+}
+
+// A mask follows the recording's pictures, at most one frame for each: a phone records
+// at up to 120 a second. Without a readable recording a mask has nothing to follow.
+constexpr double kFastestRecording = 120;
+constexpr uint64_t kLargestMetaFile = 1 << 20;
+
+uint64_t largestFrameCount(const std::filesystem::path& bundle) {
+    const ProjectMeta meta =
+        decodeJsonDocument<ProjectMeta>("meta.json", readRegularFile(ConfinedPath(bundle, "meta.json"), kLargestMetaFile));
+    return saturatingCast<uint64_t>(std::ceil(std::max(0.0, meta.duration) * kFastestRecording)) + 2;
 }
 
 }  // namespace
@@ -28,7 +43,8 @@ SmartMaskFrames SmartMaskStore::read(std::string_view name, const std::filesyste
     if (!isPlainFileName(name))
         throw std::invalid_argument("a smart mask's frames file must be a plain file name");
     const std::string bytes = readRegularFile(ConfinedPath(bundle, std::filesystem::path("masks") / name), kLargestFile);
-    return SmartMaskFrames::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return SmartMaskFrames::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                   largestFrameCount(bundle));
 }
 
 std::shared_ptr<const SmartMaskFrames> SmartMaskStore::frames(std::string_view name,

@@ -14,7 +14,7 @@ const char* rowText(AndroidSetupStep step) {
     switch (step) {
     case AndroidSetupStep::plugIn: return "Plug in the phone";
     case AndroidSetupStep::enableDebugging: return "Turn on debugging";
-    case AndroidSetupStep::allowComputer: return "Allow this Mac";
+    case AndroidSetupStep::allowComputer: return "Allow this computer";
     }
     return "";
 }

@@ -195,6 +195,12 @@ QRectF ScreenStatusView::setupButtonRect() const {
 void ScreenStatusView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = cornerRadius ? std::max(0.0, cornerRadius()) : 0;
+    if (radius > 0) {
+        QPainterPath screen;
+        screen.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.setClipPath(screen);
+    }
     painter.fillRect(rect(), Qt::black);
     QRadialGradient glow(QRectF(rect()).center(), 260 * scale());
     QColor faint = accent();

@@ -48,6 +48,10 @@ public:
 
     static QColor accent() { return QColor::fromRgbF(0.45f, 0.72f, 1.0f); }
 
+    // The rounding of the phone screen the view covers, asked at each paint: the view
+    // draws only inside it, so the phone's body shows round its corners.
+    std::function<double()> cornerRadius;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

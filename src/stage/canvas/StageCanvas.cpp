@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "media/scene/AmbientBackground.h"
+#include "media/scene/LiveAmbientOverlays.h"
+#include "services/WallpaperProvider.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
 #include "media/scene/PointerFollower.h"
@@ -78,11 +80,10 @@ bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; 
 
 }  // namespace
 
-StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Executor& background,
-                         StagePhone phone, bool isOutput, QWidget* parent)
+StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, StagePhone phone, bool isOutput,
+                         QWidget* parent)
     : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
       m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),
-      m_backgroundImage(executor, background),
       m_renderer(std::make_shared<CanvasRepainter>([this] {
           // A resized or turned stream lays the stage out again; else only the picture changed.
           m_reveal.setStreaming(m_phone.isStreaming(), now());
@@ -115,6 +116,8 @@ StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Execu
         followPointer();
     }));
     m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
+    // The pointer hides while it is over an overlay such as the webcam bubble.
+    m_connections.push_back(m_presentation.isPointerOverOverlay.observe([this](bool) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
     m_connections.push_back(m_presentation.isPhonePresent.observe([this](bool present) {
         m_presenceChange = PresenceChange{present, now()};
@@ -129,10 +132,9 @@ StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Execu
             if (frameViewer() != m_laidOutViewer)
                 relayout();
         }));
-    m_connections.push_back(m_backgroundImage.changed.connect([this] {
-        m_layers.reset();  // the background layer is keyed by the path, not the picture
-        update();
-    }));
+    // A new wallpaper is a new background layer.
+    m_connections.push_back(m_presentation.wallpaper().image.observe(repaint));
+    m_connections.push_back(m_presentation.wallpaper().isLoaded.observe(repaint));
 
     // A wheel turned with Ctrl pinches; the pinch ends when the wheel stops.
     m_wheelPinchEnd.setSingleShot(true);
@@ -177,7 +179,7 @@ StageCamera StageCanvas::shownCamera() const {
 }
 
 bool StageCanvas::showsPointer() const {
-    return m_look.showsTouches && m_phone.isStreaming() && isStageMode();
+    return m_look.showsTouches && m_phone.isStreaming() && isStageMode() && !m_presentation.isPointerOverOverlay.get();
 }
 
 void StageCanvas::relayout() {
@@ -206,9 +208,6 @@ void StageCanvas::relayout() {
     StageCameraController& camera = m_presentation.stageCamera();
     input.camera = isStageMode() ? camera.camera.get() : StageCamera{};
     m_layout = StageLayout::of(input);
-    const double scale = devicePixelRatioF();
-    m_backgroundImage.request(m_look.backgroundKind == BackgroundKind::image ? m_look.imagePath : std::nullopt,
-                              {m_layout.canvasRect.width() * scale, m_layout.canvasRect.height() * scale});
     m_turnTracker.update(rotation, m_layout.zoomedPhoneSize);
     if (const auto pending = m_turnTracker.takePending())
         startTurn(*pending);
@@ -223,6 +222,8 @@ void StageCanvas::relayout() {
     ambient.setPhoneAspect(m_layout.phoneAspect());
     if (!m_isOutput) {
         camera.phoneFrame = m_layout.normalizedPhoneRect();
+        // Where the standard shots aim.
+        m_presentation.stagePhoneFrame = camera.phoneFrame;
         m_presentation.recordingSource().setScene(m_layout.stage.isEmpty() ? std::nullopt
                                                                            : std::optional(recordingScene()));
     }
@@ -293,6 +294,15 @@ QRectF StageCanvas::shownFrameRect(const Rect& inFrame) const {
 
 QRectF StageCanvas::shownScreenRect() const {
     return shownFrameRect(m_layout.screenRect);
+}
+
+double StageCanvas::shownScreenCornerRadius() const {
+    if (!m_layers || m_layout.screenRect.width() <= 0)
+        return 0;
+    const qint64 key = m_layers->screenMask.cacheKey();
+    if (key != m_screenCorner.maskKey)
+        m_screenCorner = {key, SceneLayers::measureScreenCornerRadius(m_layers->screenMask, m_layers->phoneScale)};
+    return m_screenCorner.radius * shownScreenRect().width() / m_layout.screenRect.width();
 }
 
 QRect StageCanvas::shownPictureRect() const {
@@ -751,30 +761,8 @@ SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
             frame.fingers.push_back(finger);
         }
     }
-    if (m_look.backgroundKind == BackgroundKind::ambient) {
-        const AmbientBackground& ambient = m_presentation.ambientBackground();
-        const double now = ambient.now();
-        const auto overlay = [&](const AmbientFrame& picture, const Rect& rect, bool fills, double opacity) {
-            AmbientOverlay layer;
-            layer.image = picture.image;
-            layer.previous = picture.previous;
-            layer.progress = picture.progress(now);
-            layer.rect = rect;
-            layer.fills = fills;
-            layer.opacity = opacity;
-            frame.ambient.push_back(std::move(layer));
-        };
-        const Point backdrop{m_layout.canvasRect.minX() - stage.minX(), m_layout.canvasRect.minY() - stage.minY()};
-        if (const auto& fill = ambient.fillImage())
-            overlay(*fill, Rect{backdrop, m_layout.canvasRect.size}, true,
-                    ambient.roleOpacity(AmbientStyle::fill, now));
-        if (const auto& glow = ambient.glowImage()) {
-            Rect rect = m_layout.glowRect(m_look.ambientIntensity);
-            rect.origin = {rect.minX() + backdrop.x, rect.minY() + backdrop.y};
-            overlay(*glow, rect, false,
-                    ambient.roleOpacity(AmbientStyle::glow, now) * (m_presentation.isPhonePresent.get() ? 1 : 0));
-        }
-    }
+    frame.ambient = liveAmbientOverlays(m_look, recordingScene(), m_presentation.ambientBackground(),
+                                        m_presentation.isPhonePresent.get());
     return frame;
 }
 
@@ -813,8 +801,7 @@ void StageCanvas::paintEvent(QPaintEvent* event) {
     // The device painted on (the screen, or an image handed to render()) sets the pixels.
     const double scale = painter.device()->devicePixelRatioF();
     const RecordingScene scene = recordingScene();
-    BackgroundPictures pictures;
-    pictures.customImage = m_backgroundImage.image();
+    const BackgroundPictures pictures = m_presentation.backgroundPictures().pictures(m_look);
     auto layers = SceneLayers::build(scene, m_look, m_frame, pictures, m_layers ? &*m_layers : nullptr,
                                      m_phone.videoSize(), scale);
     if (!layers)

@@ -35,9 +35,8 @@ class StageModel;
 // on black and moves nothing. Main thread only.
 class StageCanvas : public QWidget {
 public:
-    // `background` reads the look's background picture.
-    StageCanvas(StageModel& presentation, MainExecutor& executor, Executor& background, StagePhone phone,
-                bool isOutput, QWidget* parent = nullptr);
+    StageCanvas(StageModel& presentation, MainExecutor& executor, StagePhone phone, bool isOutput,
+                QWidget* parent = nullptr);
     ~StageCanvas() override;
 
     const StageLayout& layout() const { return m_layout; }
@@ -49,6 +48,8 @@ public:
     std::function<void()> onLaidOut;
     // Where the phone's screen shows under the displayed camera, in canvas points.
     QRectF shownScreenRect() const;
+    // The rounding of that screen's corners, in canvas points; 0 before the first paint.
+    double shownScreenCornerRadius() const;
 
     // The canvas's pointer handler for one event on the phone picture.
     void handlePointer(const PointerEvent& event);
@@ -172,8 +173,12 @@ private:
     std::optional<PresenceChange> m_presenceChange;
     bool isPlayingEntrance() const;
 
-    StageBackgroundImage m_backgroundImage;
     std::optional<SceneLayers> m_layers;
+    // The screen's corner radius in stage points, measured once per screen mask.
+    mutable struct {
+        qint64 maskKey = 0;
+        double radius = 0;
+    } m_screenCorner;
     SceneCompositor m_compositor;
     QImage m_picture;
     struct ShownVideo {

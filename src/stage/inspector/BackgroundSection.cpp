@@ -6,49 +6,24 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/InspectorStyle.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/ValueSlider.h"
+#include "stage/inspector/BackgroundKindTile.h"
 #include "stage/inspector/ColorSwatchRow.h"
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/GradientTiles.h"
 #include "stage/inspector/MotionTiles.h"
 #include "stage/inspector/SectionHost.h"
-#include "ui/SymbolIcons.h"
 
 namespace mirovan {
 namespace {
 
-const std::vector<RGBAColor> kBackgroundColors{
+const std::vector<RGBAColor> backgroundColorPresets{
     {0.97, 0.97, 0.98, 1}, {0.11, 0.11, 0.13, 1}, {0.07, 0.12, 0.28, 1}, {0.95, 0.90, 0.84, 1}, {0.93, 0.88, 0.97, 1},
 };
-
-const char* title(BackgroundKind kind) {
-    switch (kind) {
-    case BackgroundKind::wallpaper: return "Wallpaper";
-    case BackgroundKind::gradient: return "Gradient";
-    case BackgroundKind::color: return "Color";
-    case BackgroundKind::image: return "Image";
-    case BackgroundKind::ambient: return "Ambient";
-    case BackgroundKind::motion: return "Animated";
-    }
-    return "";
-}
-
-const char* symbol(BackgroundKind kind) {
-    switch (kind) {
-    case BackgroundKind::wallpaper: return "menubar.dock.rectangle";
-    case BackgroundKind::gradient: return "circle.lefthalf.filled";
-    case BackgroundKind::color: return "paintpalette";
-    case BackgroundKind::image: return "photo";
-    case BackgroundKind::ambient: return "tv.inset.filled";
-    case BackgroundKind::motion: return "sparkles";
-    }
-    return "";
-}
 
 QWidget* column(QWidget* parent) {
     auto* widget = new QWidget(parent);
@@ -67,18 +42,10 @@ BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile im
     auto* grid = new QGridLayout(kinds);
     grid->setContentsMargins(0, 2, 0, 2);
     grid->setSpacing(6);
-    for (std::size_t i = 0; i < kOfferedKinds.size(); ++i) {
-        const BackgroundKind kind = kOfferedKinds[i];
-        auto* tile = new QToolButton(kinds);
-        tile->setText(QString::fromUtf8(title(kind)));
-        tile->setToolTip(tile->text());
-        tile->setIcon(symbolIcon(symbol(kind)));
-        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        tile->setCheckable(true);
-        tile->setAutoRaise(true);
-        tile->setFocusPolicy(Qt::TabFocus);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(tile, &QToolButton::clicked, this, [this, kind] { selectKind(kind); });
+    for (std::size_t i = 0; i < offeredKinds.size(); ++i) {
+        const BackgroundKind kind = offeredKinds[i];
+        auto* tile = new BackgroundKindTile(kind, kinds);
+        connect(tile, &QAbstractButton::clicked, this, [this, kind] { selectKind(kind); });
         grid->addWidget(tile, static_cast<int>(i / 3), static_cast<int>(i % 3));
         m_kindTiles[kind] = tile;
     }
@@ -107,7 +74,7 @@ BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile im
 
     QWidget* color = column(section);
     auto* colorForm = new QFormLayout;
-    m_color = new ColorSwatchRow(kBackgroundColors, [this] { return look().color; },
+    m_color = new ColorSwatchRow(backgroundColorPresets, [this] { return look().color; },
                                  [this](const RGBAColor& c) { change([c](Appearance& a) { a.color = c; }); }, color);
     colorForm->addRow(QStringLiteral("Color"), m_color);
     static_cast<QVBoxLayout*>(color->layout())->addLayout(colorForm);
@@ -126,15 +93,14 @@ BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile im
     QWidget* ambient = column(section);
     m_ambientStyle = new SegmentedPicker("Style", {"Glow", "Fill"}, ambient);
     m_ambientStyle->onChoose = [this](int index) {
-        const AmbientStyle style = index == 1 ? AmbientStyle::fill : AmbientStyle::glow;
-        change([style](Appearance& a) { a.ambientStyle = style; });
+        selectAmbientStyle(index == 1 ? AmbientStyle::fill : AmbientStyle::glow);
     };
     ambient->layout()->addWidget(m_ambientStyle);
     auto* ambientForm = new QFormLayout;
     m_glow = new ValueSlider(0.2, 1.0, ambient);
     m_glow->onChange = [this](double value) { change([value](Appearance& a) { a.ambientIntensity = value; }); };
     ambientForm->addRow(QStringLiteral("Glow"), m_glow);
-    m_ambientBase = new ColorSwatchRow(kBackgroundColors, [this] { return look().ambientBase; },
+    m_ambientBase = new ColorSwatchRow(backgroundColorPresets, [this] { return look().ambientBase; },
                                        [this](const RGBAColor& c) { change([c](Appearance& a) { a.ambientBase = c; }); },
                                        ambient);
     ambientForm->addRow(QStringLiteral("Color"), m_ambientBase);
@@ -158,10 +124,16 @@ void BackgroundSection::selectKind(BackgroundKind kind) {
 }
 
 void BackgroundSection::chooseImage() {
-    m_chooseImage(window(), [this](std::filesystem::path file) {
-        change([&file](Appearance& a) { a.imagePath = file.string(); });
-        change([](Appearance& a) { a.backgroundKind = BackgroundKind::image; });
-    });
+    m_chooseImage(window(), [this](std::filesystem::path file) { importImage(file); });
+}
+
+void BackgroundSection::importImage(const std::filesystem::path& file) {
+    change([&file](Appearance& a) { a.imagePath = file.string(); });
+    change([](Appearance& a) { a.backgroundKind = BackgroundKind::image; });
+}
+
+void BackgroundSection::selectAmbientStyle(AmbientStyle style) {
+    change([style](Appearance& a) { a.ambientStyle = style; });
 }
 
 void BackgroundSection::chooseImageFile(QWidget* parent, std::function<void(std::filesystem::path)> chosen) {
@@ -176,7 +148,7 @@ void BackgroundSection::chooseImageFile(QWidget* parent, std::function<void(std:
 void BackgroundSection::refresh() {
     const Appearance& a = look();
     for (const auto& [kind, tile] : m_kindTiles)
-        tile->setChecked(kind == a.backgroundKind);
+        tile->setSelected(kind == selectedKind());
     for (const auto& [kind, controls] : m_controls)
         controls->setVisible(kind == a.backgroundKind);
     for (ValueSlider* blur : m_blurSliders)
@@ -187,11 +159,10 @@ void BackgroundSection::refresh() {
     m_ambientStyle->setChosen(a.ambientStyle == AmbientStyle::fill ? 1 : 0);
     m_glow->setValue(a.ambientIntensity);
     m_ambientBase->refresh();
-    m_ambientNote->setText(a.ambientStyle == AmbientStyle::glow
-                               ? QStringLiteral("The phone glows with the colors on its screen, like a TV with "
-                                                "ambient light.")
-                               : QStringLiteral("The whole background takes the colors on the phone screen, blended "
-                                                "with the color above."));
+    m_ambientNote->setText(
+        a.ambientStyle == AmbientStyle::glow
+            ? QStringLiteral("The phone glows with the colors on its screen, like a TV with ambient light.")
+            : QStringLiteral("The whole background takes the colors on the phone screen, blended with the color above."));
 }
 
 }  // namespace mirovan

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "model/look/LookEnums.h"
+#include "stage/inspector/BackgroundKindTile.h"
 #include "stage/inspector/LookSectionPart.h"
 
 class QLabel;
-class QToolButton;
 
 namespace mirovan {
 
@@ -26,7 +26,7 @@ class BackgroundSection : public LookSectionPart {
 public:
     // Asks for a picture file (window-modal); calls back only when one was chosen.
     using ChooseFile = std::function<void(QWidget* parent, std::function<void(std::filesystem::path)> chosen)>;
-    static constexpr std::array<BackgroundKind, 5> kOfferedKinds{
+    static constexpr std::array<BackgroundKind, 5> offeredKinds{
         BackgroundKind::wallpaper, BackgroundKind::gradient, BackgroundKind::ambient, BackgroundKind::color,
         BackgroundKind::image};
 
@@ -34,10 +34,16 @@ public:
                                QWidget* parent = nullptr);
     void refresh() override;
 
+    // The look's kind; the tile of that kind shows as chosen.
+    BackgroundKind selectedKind() const { return look().backgroundKind; }
     void selectKind(BackgroundKind kind);
+    void selectAmbientStyle(AmbientStyle style);
+    // A picture file chosen for the background: its path is kept (the file stays where it
+    // is) and the kind becomes the picture.
+    void importImage(const std::filesystem::path& file);
     static void chooseImageFile(QWidget* parent, std::function<void(std::filesystem::path)> chosen);
 
-    QToolButton* kindTile(BackgroundKind kind) const { return m_kindTiles.at(kind); }
+    BackgroundKindTile* kindTile(BackgroundKind kind) const { return m_kindTiles.at(kind); }
     // The controls shown for a kind.
     QWidget* controls(BackgroundKind kind) const { return m_controls.at(kind); }
     GradientTiles* gradients() const { return m_gradients; }
@@ -47,7 +53,7 @@ private:
     void chooseImage();
 
     ChooseFile m_chooseImage;
-    std::map<BackgroundKind, QToolButton*> m_kindTiles;
+    std::map<BackgroundKind, BackgroundKindTile*> m_kindTiles;
     std::map<BackgroundKind, QWidget*> m_controls;
     std::vector<ValueSlider*> m_blurSliders;
     GradientTiles* m_gradients;

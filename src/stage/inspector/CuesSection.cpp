@@ -1,14 +1,12 @@
 #include "stage/inspector/CuesSection.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/InspectorStyle.h"
 #include "stage/inspector/CuePresentation.h"
+#include "stage/inspector/CueRow.h"
 #include "stage/inspector/SectionHost.h"
 #include "stage/inspector/ZoomHint.h"
 #include "ui/Popover.h"
@@ -36,6 +34,7 @@ CuesSection::CuesSection(AppearanceSettings& settings, std::function<void(int)> 
 
     m_add = sectionButton(section, "plus", QStringLiteral("Add Cue"), true);
     m_add->setPopupMode(QToolButton::InstantPopup);
+    m_add->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* menu = new QMenu(m_add);
     for (const CueAction& action : cueTemplates()) {
         QAction* item = menu->addAction(symbolIcon(cueSymbol(action)), fromUtf8(cueTitle(action)));
@@ -61,59 +60,20 @@ void CuesSection::deleteCue(const Uuid& cue) {
     });
 }
 
-QWidget* CuesSection::makeRow(std::size_t index, const Cue& cue) {
-    auto* row = new QWidget(m_list);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
-    auto* number = secondaryLabel(std::to_string(index + 1), row);
-    QFont numberFont = number->font();
-    numberFont.setPointSizeF(std::max(7.0, numberFont.pointSizeF() * 11.0 / 13.0));
-    numberFont.setWeight(QFont::DemiBold);
-    number->setFont(numberFont);
-    number->setFixedWidth(14);
-    number->setObjectName(QStringLiteral("slot"));
-    layout->addWidget(number);
-    auto* symbol = new QLabel(row);
-    symbol->setPixmap(symbolPixmap(cueSymbol(cue.action), 14, palette().color(QPalette::PlaceholderText),
-                                   devicePixelRatioF()));
-    symbol->setFixedWidth(18);
-    layout->addWidget(symbol);
-
-    auto* summary = new QToolButton(row);
-    summary->setObjectName(QStringLiteral("summary"));
-    summary->setAutoRaise(true);
-    summary->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    summary->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    summary->setText(fromUtf8(cueSummary(cue.action)) + QLatin1Char('\n') + fromUtf8(cueTitle(cue.action)));
-    summary->setStyleSheet(QStringLiteral("text-align: left;"));
-    summary->setFocusPolicy(Qt::TabFocus);
+CueRow* CuesSection::makeRow(std::size_t index, const Cue& cue) {
     const Uuid id = cue.id;
-    connect(summary, &QToolButton::clicked, this, [this, id] { edit(id); });
-    layout->addWidget(summary, 1);
-
-    auto* play = new QToolButton(row);
-    play->setIcon(symbolIcon("play.fill"));
-    play->setAutoRaise(true);
-    play->setToolTip(QStringLiteral("Play on the device"));
-    play->setFocusPolicy(Qt::TabFocus);
-    connect(play, &QToolButton::clicked, this, [this, id] {
-        // The slot the cue holds now, not when the row was made.
-        const auto& cues = look().cues;
-        for (std::size_t i = 0; i < cues.size(); ++i)
-            if (cues[i].id == id && m_playCue)
-                m_playCue(static_cast<int>(i + 1));
-    });
-    layout->addWidget(play);
-
-    row->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* editItem = new QAction(QStringLiteral("Edit…"), row);
-    connect(editItem, &QAction::triggered, this, [this, id] { edit(id); });
-    auto* deleteItem = new QAction(QStringLiteral("Delete"), row);
-    connect(deleteItem, &QAction::triggered, this, [this, id] { deleteCue(id); });
-    row->addAction(editItem);
-    row->addAction(deleteItem);
-    return row;
+    CueRow::Actions actions{
+        [this, id] { edit(id); },
+        [this, id] {
+            // The slot the cue holds now, not when the row was made.
+            const auto& cues = look().cues;
+            for (std::size_t i = 0; i < cues.size(); ++i)
+                if (cues[i].id == id && m_playCue)
+                    m_playCue(static_cast<int>(i + 1));
+        },
+        [this, id] { deleteCue(id); },
+    };
+    return new CueRow(static_cast<int>(index + 1), cue, std::move(actions), m_list);
 }
 
 void CuesSection::edit(const Uuid& cue) {
@@ -155,8 +115,7 @@ void CuesSection::refresh() {
         m_shownIDs = std::move(ids);
     } else {
         for (std::size_t i = 0; i < cues.size(); ++i)
-            m_rows[i]->findChild<QToolButton*>(QStringLiteral("summary"))
-                ->setText(fromUtf8(cueSummary(cues[i].action)) + QLatin1Char('\n') + fromUtf8(cueTitle(cues[i].action)));
+            m_rows[i]->setCue(cues[i]);
     }
     m_add->setVisible(cues.size() < kMaxAddable);
 }

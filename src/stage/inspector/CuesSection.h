@@ -6,6 +6,7 @@
 
 #include "model/phone/Cue.h"
 #include "stage/inspector/CueEditor.h"
+#include "stage/inspector/CueRow.h"
 #include "stage/inspector/LookSectionPart.h"
 
 class QToolButton;
@@ -32,18 +33,18 @@ public:
 
     QToolButton* addButton() const { return m_add; }
     // The rows in list order.
-    const std::vector<QWidget*>& rows() const { return m_rows; }
+    const std::vector<CueRow*>& rows() const { return m_rows; }
     CueEditor* openEditor() const { return m_editor; }
 
 private:
-    QWidget* makeRow(std::size_t index, const Cue& cue);
+    CueRow* makeRow(std::size_t index, const Cue& cue);
 
     std::function<void(int)> m_playCue;
     CueEditor::InstalledApps m_installedApps;
     MainExecutor& m_main;
     QWidget* m_list;
     QToolButton* m_add;
-    std::vector<QWidget*> m_rows;
+    std::vector<CueRow*> m_rows;
     std::vector<Uuid> m_shownIDs;
     // Guarded pointers: the popover deletes itself on close or goes with this section.
     // A destroyed() handler would instead run while this section is half destroyed.

@@ -2,12 +2,14 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "device/viewer/AndroidAppControl.h"
+#include "device/viewer/AppleDevices.h"
+#include "device/viewer/DeviceViewerModel.h"
 #include "platform/core/Sleep.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/SectionHost.h"
@@ -16,28 +18,41 @@ namespace mirovan {
 namespace {
 
 constexpr Seconds kRefreshInterval{2.0};
+constexpr const char* kAndroidLanguageTip =
+    "Switches just this app to another language, the rest of the phone stays as it is. Needs Android 13";
+constexpr const char* kSimulatorLanguageTip = "Relaunches just this app in another language";
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
-CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main, QWidget* parent)
-    : InspectorPart(parent), m_apps(apps), m_main(main) {
+CurrentAppSection::CurrentAppSection(DeviceViewerModel& device, QWidget* parent)
+    : InspectorPart(parent), m_device(device), m_main(device.mainExecutor()) {
     auto* section = hostSection(this, "Current App");
 
-    m_app = new QLabel(section);
+    auto* appRow = new QWidget(section);
+    auto* appLayout = new QHBoxLayout(appRow);
+    appLayout->setContentsMargins(0, 0, 0, 0);
+    m_app = new QLabel(appRow);
     m_app->setTextFormat(Qt::PlainText);  // the name comes from the phone
     m_app->setMinimumWidth(10);
-    section->addRow("App", m_app);
+    appLayout->addWidget(m_app);
+    m_appPicker = new QComboBox(appRow);
+    m_appPicker->setMinimumWidth(10);
+    connect(m_appPicker, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_appPicker->itemData(index).toString();
+        if (!id.isEmpty() && onSimulator())
+            m_device.apple().apps().selectApp(id.toStdString());
+    });
+    appLayout->addWidget(m_appPicker);
+    section->addRow("App", appRow);
 
     m_language = new QComboBox(section);
-    m_language->setToolTip(QStringLiteral(
-        "Switches just this app to another language, the rest of the phone stays as it is. Needs Android 13"));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         const QStringList chosen = m_language->itemData(index).toStringList();
         if (chosen.size() != 2)
             return;
-        run(m_apps.setAppLanguage(AppLanguage{chosen[0].toStdString(), chosen[1].toStdString()}, std::nullopt));
+        run(m_device.setAppLanguage(AppLanguage{chosen[0].toStdString(), chosen[1].toStdString()}, std::nullopt));
     });
     section->addRow("Language", m_language);
 
@@ -48,16 +63,16 @@ CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main
     // Each acts when the tile is released, on the app shown at that moment.
     const auto onRelease = [this](auto action) {
         return [this, action](bool down) {
-            if (const auto& package = m_apps.foregroundPackage().get(); !down && package)
+            if (const auto& package = m_device.foregroundPackage().get(); !down && package)
                 action(*package);
         };
     };
     m_tiles.push_back(new DeviceButtonTile(
         "Restart", "arrow.clockwise",
-        onRelease([this](const std::string& package) { run(m_apps.restartApp(package)); }), m_tileGrid));
+        onRelease([this](const std::string& package) { run(m_device.restartApp(package)); }), m_tileGrid));
     m_tiles.push_back(new DeviceButtonTile(
         "Permissions", "hand.raised",
-        onRelease([this](const std::string& package) { run(m_apps.resetPermissions(package)); }), m_tileGrid));
+        onRelease([this](const std::string& package) { run(m_device.resetPermissions(package)); }), m_tileGrid));
     m_tiles[1]->setToolTip(QStringLiteral("Revokes what the app was allowed, so it asks again"));
     m_tiles.push_back(new DeviceButtonTile(
         "Clear Data", "trash", onRelease([this](const std::string& package) { confirmClear(package); }), m_tileGrid));
@@ -68,8 +83,10 @@ CurrentAppSection::CurrentAppSection(AndroidAppControl& apps, MainExecutor& main
     }
     section->addRow(m_tileGrid);
 
-    m_connections.push_back(apps.foregroundPackage().observe([this](const auto&) { refresh(); }));
-    m_connections.push_back(apps.appLanguage().observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(device.foregroundPackage().observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(device.appLanguage().observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(device.apple().apps().simulatorApps.observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(device.apple().connectedSimulatorID.observe([this](const auto&) { refresh(); }));
     refresh();
 }
 
@@ -78,18 +95,26 @@ void CurrentAppSection::run(Task<void> action) {
     m_actions.push_back(spawn(m_main, std::move(action)));
 }
 
+bool CurrentAppSection::onSimulator() const { return m_device.hasSimulatorSession(); }
+
 void CurrentAppSection::confirmClear(const std::string& package) {
     if (m_confirmation)
         return;
-    const QString title = QStringLiteral("Clear all data of %1?").arg(fromUtf8(package));
+    // A simulator's app goes by its display name.
+    std::string name = package;
+    if (onSimulator())
+        if (const auto app = m_device.apple().apps().currentApp(); app && app->id == package)
+            name = app->name;
+    const QString title = QStringLiteral("Clear all data of %1?").arg(fromUtf8(name));
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Cancel, window());
-    box->setTextFormat(Qt::PlainText);  // the package comes from the phone
-    box->setInformativeText(QStringLiteral("The app loses its accounts, settings and files on the phone. "
-                                           "This can't be undone."));
+    box->setTextFormat(Qt::PlainText);  // the name comes from the phone
+    box->setInformativeText(QStringLiteral("The app loses its accounts, settings and files on the %1. "
+                                           "This can't be undone.")
+                                .arg(onSimulator() ? QStringLiteral("simulator") : QStringLiteral("phone")));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* clear = box->addButton(QStringLiteral("Clear Data"), QMessageBox::DestructiveRole);
-    connect(clear, &QPushButton::clicked, this, [this, package] { run(m_apps.clearAppData(package)); });
+    connect(clear, &QPushButton::clicked, this, [this, package] { run(m_device.clearAppData(package)); });
     m_confirmation = box;
     box->open();
 }
@@ -99,10 +124,23 @@ QMessageBox* CurrentAppSection::confirmation() const {
 }
 
 void CurrentAppSection::refresh() {
-    const auto& package = m_apps.foregroundPackage().get();
+    const auto& package = m_device.foregroundPackage().get();
+    const bool simulator = onSimulator();
     const QString name = package ? fromUtf8(*package) : QStringLiteral("\u2014");
     m_app->setText(m_app->fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(60, m_app->width())));
     m_app->setToolTip(package ? name : QString());
+    m_app->setVisible(!simulator);
+    m_appPicker->setVisible(simulator);
+    {
+        const QSignalBlocker blocker(m_appPicker);
+        m_appPicker->clear();
+        if (simulator)
+            for (const SimulatorApp& app : m_device.apple().apps().simulatorApps.get())
+                m_appPicker->addItem(fromUtf8(app.name), fromUtf8(app.id));
+        m_appPicker->setCurrentIndex(package ? m_appPicker->findData(fromUtf8(*package)) : -1);
+        m_appPicker->setEnabled(m_appPicker->count() > 0);
+    }
+    m_language->setToolTip(QString::fromUtf8(simulator ? kSimulatorLanguageTip : kAndroidLanguageTip));
 
     const QSignalBlocker blocker(m_language);
     m_language->clear();
@@ -114,7 +152,7 @@ void CurrentAppSection::refresh() {
     m_language->insertSeparator(1);
     for (const AppLanguage& language : AppLanguage::all())
         addLanguage(language);
-    const AppLanguage current = m_apps.appLanguage().get().value_or(system);
+    const AppLanguage current = m_device.appLanguage().get().value_or(system);
     const auto& offered = AppLanguage::all();
     if (current != system && std::find(offered.begin(), offered.end(), current) == offered.end())
         addLanguage(current);
@@ -124,17 +162,17 @@ void CurrentAppSection::refresh() {
     m_tileGrid->setEnabled(package.has_value());
 }
 
-Task<void> CurrentAppSection::refreshWhileShown(AndroidAppControl& apps, MainExecutor& main) {
+Task<void> CurrentAppSection::refreshWhileShown(DeviceViewerModel& device) {
     for (;;) {
-        co_await apps.refreshForegroundApp();
-        co_await sleepFor(main, kRefreshInterval);
+        co_await device.refreshForegroundApp();
+        co_await sleepFor(device.mainExecutor(), kRefreshInterval);
     }
 }
 
 void CurrentAppSection::showEvent(QShowEvent* event) {
     InspectorPart::showEvent(event);
     if (!m_refreshing)
-        m_refreshing = spawn(m_main, refreshWhileShown(m_apps, m_main));
+        m_refreshing = spawn(m_main, refreshWhileShown(m_device));
 }
 
 void CurrentAppSection::hideEvent(QHideEvent* event) {

@@ -16,19 +16,22 @@ class QMessageBox;
 
 namespace mirovan {
 
-class AndroidAppControl;
 class DeviceButtonTile;
+class DeviceViewerModel;
 
 // "Current App": the app on the phone's screen (read again every 2 s while shown), its
-// language, and Restart, Permissions and Clear Data for it. Each action is bound to the
-// app named when it was asked for: the Clear Data confirmation clears the app it named
-// when it opened, even when another app came to the front meanwhile.
+// language, and Restart, Permissions and Clear Data for it. On a simulator the app is
+// also picked from its installed apps, and a new language relaunches it. Each action is
+// bound to the app named when it was asked for: the Clear Data confirmation clears the
+// app it named when it opened, even when another app came to the front meanwhile.
 class CurrentAppSection : public InspectorPart {
 public:
-    CurrentAppSection(AndroidAppControl& apps, MainExecutor& main, QWidget* parent = nullptr);
+    explicit CurrentAppSection(DeviceViewerModel& device, QWidget* parent = nullptr);
     void refresh() override;
 
     QLabel* appName() const { return m_app; }
+    // The simulator's app picker (hidden for an Android phone).
+    QComboBox* appPicker() const { return m_appPicker; }
     QComboBox* language() const { return m_language; }
     const std::vector<DeviceButtonTile*>& tiles() const { return m_tiles; }
     // The open Clear Data confirmation, or null.
@@ -39,13 +42,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static Task<void> refreshWhileShown(AndroidAppControl& apps, MainExecutor& main);
+    static Task<void> refreshWhileShown(DeviceViewerModel& device);
     void confirmClear(const std::string& package);
     void run(Task<void> action);
+    bool onSimulator() const;
 
-    AndroidAppControl& m_apps;
+    DeviceViewerModel& m_device;
     MainExecutor& m_main;
     QLabel* m_app;
+    QComboBox* m_appPicker;
     QComboBox* m_language;
     QWidget* m_tileGrid;
     std::vector<DeviceButtonTile*> m_tiles;

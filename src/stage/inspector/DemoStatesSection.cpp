@@ -8,13 +8,34 @@
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "ui/InspectorStyle.h"
+#include "ui/SymbolIcons.h"
 #include "stage/inspector/SectionHost.h"
 
 namespace mirovan {
 namespace {
 
+constexpr int kSymbolSide = 14;
+constexpr const char* kAndroidBatteryTip = "Apps see this charge. The clean status bar keeps showing a full battery";
+constexpr const char* kSimulatorBatteryTip = "Shown in the status bar";
+
 bool isWirelessSerial(const std::string& serial) {
     return serial.find("_adb-tls-connect") != std::string::npos || serial.find(':') != std::string::npos;
+}
+
+const char* symbolOf(PhoneBattery battery) {
+    switch (battery) {
+    case PhoneBattery::real:
+        return "battery.75percent";
+    case PhoneBattery::full:
+        return "battery.100percent";
+    case PhoneBattery::low:
+        return "battery.25percent";
+    case PhoneBattery::critical:
+        return "battery.0percent";
+    case PhoneBattery::charging:
+        break;
+    }
+    return "battery.100percent.bolt";
 }
 
 }  // namespace
@@ -22,6 +43,7 @@ bool isWirelessSerial(const std::string& serial) {
 DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
     : InspectorPart(parent), m_device(device) {
     auto* section = hostSection(this, "Demo States");
+    m_section = section;
 
     m_battery = new QComboBox(section);
     const std::pair<const char*, PhoneBattery> batteries[] = {
@@ -30,19 +52,28 @@ DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
         {"Charging", PhoneBattery::charging},
     };
     for (const auto& [title, battery] : batteries)
-        m_battery->addItem(QString::fromUtf8(title), int(battery));
-    m_battery->setToolTip(QStringLiteral("Apps see this charge. The clean status bar keeps showing a full battery"));
+        m_battery->addItem(symbolIcon(symbolOf(battery)), QString::fromUtf8(title), int(battery));
     connect(m_battery, &QComboBox::activated, this, [this](int index) {
         const auto battery = PhoneBattery(m_battery->itemData(index).toInt());
         change([battery](PhoneStates& states) { states.battery = battery; });
     });
-    section->addRow("Battery", m_battery);
+    auto* batteryRow = new QWidget(section);
+    auto* batteryLayout = new QHBoxLayout(batteryRow);
+    batteryLayout->setContentsMargins(0, 0, 0, 0);
+    m_batterySymbol = new QLabel(batteryRow);
+    batteryLayout->addWidget(m_batterySymbol);
+    batteryLayout->addWidget(plainLabel(std::string("Battery"), batteryRow));
+    batteryLayout->addStretch(1);
+    batteryLayout->addWidget(m_battery);
+    section->addRow(batteryRow);
 
     m_batterySaver = new QCheckBox(QStringLiteral("Battery Saver"), section);
+    m_batterySaver->setIcon(symbolIcon("leaf"));
     connect(m_batterySaver, &QCheckBox::toggled, this,
             [this](bool on) { change([on](PhoneStates& states) { states.batterySaver = on; }); });
     section->addRow(m_batterySaver);
     m_mobileData = new QCheckBox(QStringLiteral("Mobile Data"), section);
+    m_mobileData->setIcon(symbolIcon("antenna.radiowaves.left.and.right"));
     connect(m_mobileData, &QCheckBox::toggled, this,
             [this](bool on) { change([on](PhoneStates& states) { states.mobileData = on; }); });
     section->addRow(m_mobileData);
@@ -51,6 +82,7 @@ DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
     auto* wifiLayout = new QHBoxLayout(wifiRow);
     wifiLayout->setContentsMargins(0, 0, 0, 0);
     m_wifi = new QCheckBox(QStringLiteral("Wi-Fi"), wifiRow);
+    m_wifi->setIcon(symbolIcon("wifi"));
     m_wifi->setToolTip(QStringLiteral("Turn off together with Mobile Data to show the app offline"));
     connect(m_wifi, &QCheckBox::toggled, this,
             [this](bool on) { change([on](PhoneStates& states) { states.wifi = on; }); });
@@ -67,6 +99,7 @@ DemoStatesSection::DemoStatesSection(DeviceViewerModel& device, QWidget* parent)
     m_connections.push_back(device.phoneStates().observe([this](const PhoneStates&) { refresh(); }));
     m_connections.push_back(device.state.observe([this](const auto&) { refresh(); }));
     m_connections.push_back(device.connectedSerial.observe([this](const auto&) { refresh(); }));
+    m_connections.push_back(device.isShowingIPhone.observe([this](const auto&) { refresh(); }));
     refresh();
 }
 
@@ -85,12 +118,19 @@ void DemoStatesSection::refresh() {
     m_batterySaver->setChecked(states.batterySaver);
     m_mobileData->setChecked(states.mobileData);
     m_wifi->setChecked(states.wifi);
+    m_batterySymbol->setPixmap(symbolPixmap(symbolOf(states.battery), kSymbolSide,
+                                            palette().color(QPalette::WindowText), devicePixelRatioF()));
+    const bool simulator = m_device.hasSimulatorSession();
+    m_battery->setToolTip(QString::fromUtf8(simulator ? kSimulatorBatteryTip : kAndroidBatteryTip));
+    m_batterySaver->setVisible(!simulator);
+    m_mobileData->setText(simulator ? QStringLiteral("Cellular") : QStringLiteral("Mobile Data"));
+    m_section->setFooter(simulator ? "On the simulator these change only the status bar." : "");
     const auto& connection = m_device.activeConnection();
-    const bool wireless = connection && isWirelessSerial(connection->device.serial);
+    const bool wireless = !simulator && connection && isWirelessSerial(connection->device.serial);
     m_wifi->setVisible(!wireless);
     m_needsUSB->setVisible(wireless);
     m_wifiTitle->setVisible(wireless);
-    setEnabled(connection.has_value());
+    setEnabled(simulator || connection.has_value());
 }
 
 }  // namespace mirovan

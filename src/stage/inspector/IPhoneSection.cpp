@@ -1,10 +1,12 @@
 #include "stage/inspector/IPhoneSection.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "model/phone/IPhoneDisplay.h"
 #include "stage/inspector/SectionHost.h"
+#include "ui/ViewOnlyBadge.h"
 
 namespace mirovan {
 namespace {
@@ -24,8 +26,15 @@ IPhoneSection::IPhoneSection(DeviceViewerModel& device, QWidget* parent) : Inspe
     m_section->addRow("Model", m_model);
     m_resolution = new QLabel(m_section);
     m_section->addRow("Resolution", m_resolution);
-    m_control = new QLabel(m_section);
-    m_section->addRow("Control", m_control);
+    auto* control = new QWidget(m_section);
+    auto* row = new QHBoxLayout(control);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_control = new QLabel(QStringLiteral("Click to tap"), control);
+    m_viewOnly = new ViewOnlyBadge(control);
+    row->addWidget(m_control);
+    row->addWidget(m_viewOnly);
+    row->addStretch(1);
+    m_section->addRow("Control", control);
     m_connections.push_back(device.videoSize.observe([this](const auto&) { refresh(); }));
     m_connections.push_back(device.isMirroringIPhone.observe([this](bool) { refresh(); }));
     refresh();
@@ -39,13 +48,8 @@ void IPhoneSection::refresh() {
     m_model->setText(QString::fromStdString(IPhoneDisplay::forVideoSize(size.width, size.height).name));
     // Whole pixels, the fraction dropped.
     m_resolution->setText(QStringLiteral("%1 \u00D7 %2").arg(qint64(size.width)).arg(qint64(size.height)));
-    if (mirroring) {
-        m_control->setText(QStringLiteral("Click to tap"));
-        m_control->setStyleSheet({});
-    } else {
-        m_control->setText(QStringLiteral("View Only"));
-        m_control->setStyleSheet(QStringLiteral("color: #FF9500; font-weight: 600;"));
-    }
+    m_control->setVisible(mirroring);
+    m_viewOnly->setVisible(!mirroring);
     m_section->setFooter(mirroring ? kMirroringFooter : kCableFooter);
 }
 

@@ -10,6 +10,7 @@ class QLabel;
 namespace mirovan {
 
 class DeviceViewerModel;
+class ViewOnlyBadge;
 
 // "iPhone": what the stage knows of an iPhone shown through iPhone Mirroring or a cable:
 // the model its frame is drawn for, the picture's resolution and whether clicks reach it.
@@ -23,6 +24,7 @@ public:
     QLabel* resolution() const { return m_resolution; }
     // "Click to tap" while mirroring; the "View Only" badge otherwise.
     QLabel* control() const { return m_control; }
+    ViewOnlyBadge* viewOnlyBadge() const { return m_viewOnly; }
     QString footerText() const;
 
 private:
@@ -31,6 +33,7 @@ private:
     QLabel* m_model;
     QLabel* m_resolution;
     QLabel* m_control;
+    ViewOnlyBadge* m_viewOnly;
     std::vector<Connection> m_connections;
 };
 

@@ -79,13 +79,17 @@ InspectorView::InspectorView(Services services, QWidget* parent)
 
 InspectorView::DeviceKind InspectorView::deviceKind() const {
     DeviceViewerModel& device = m_services.device;
-    if (device.apple().connectedSimulatorID())
+    if (device.apple().connectedSimulatorID.get())
         return DeviceKind::simulator;
     return device.isShowingIPhone.get() ? DeviceKind::iPhone : DeviceKind::android;
 }
 
 void InspectorView::followDeviceKind() {
-    if (m_tab == InspectorTab::device && deviceKind() != m_deviceKind)
+    // The device tab follows the kind; the others leave out what an iPhone has not (the
+    // cues, the frame's corners).
+    const bool changed = m_tab == InspectorTab::device ? deviceKind() != m_deviceKind
+                                                       : m_services.device.isShowingIPhone.get() != m_builtForIPhone;
+    if (changed)
         buildForm();
 }
 
@@ -112,6 +116,7 @@ void InspectorView::buildForm() {
     // A new form for each tab: its scroll position starts at the top.
     auto* form = new InspectorFormColumn;
     AppearanceSettings& look = m_services.appearance;
+    m_builtForIPhone = m_services.device.isShowingIPhone.get();
     switch (m_tab) {
     case InspectorTab::look: {
         form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
@@ -147,7 +152,8 @@ void InspectorView::buildForm() {
                 device.performCue(cues[static_cast<std::size_t>(slot) - 1].action);
         };
         auto installedApps = [&device] { return device.listUserPackages(); };
-        form->addSection(new CuesSection(look, play, installedApps, device.mainExecutor(), form));
+        if (!device.isShowingIPhone.get())
+            form->addSection(new CuesSection(look, play, installedApps, device.mainExecutor(), form));
         form->addSection(new ShortcutsSection(form));
         break;
     }
@@ -159,7 +165,8 @@ void InspectorView::buildForm() {
             form->addSection(new SimulatorSection(device, form));
             form->addSection(new StatusBarSection(look, device, false, form));
             form->addSection(new SimulatorDisplaySection(look, device, form));
-            // The demo states and the current app act on Android phones only so far.
+            form->addSection(new DemoStatesSection(device, form));
+            form->addSection(new CurrentAppSection(device, form));
             form->addSection(
                 new SimulatorTestingSection(SimulatorTestingSection::Services{device, m_services.openLogs}, form));
             break;
@@ -171,7 +178,7 @@ void InspectorView::buildForm() {
             form->addSection(new StatusBarSection(look, device, true, form));
             form->addSection(new PhoneDisplaySection(look, device, form));
             form->addSection(new DemoStatesSection(device, form));
-            form->addSection(new CurrentAppSection(device.appControl(), device.mainExecutor(), form));
+            form->addSection(new CurrentAppSection(device, form));
             form->addSection(new DeveloperSection(
                 DeveloperSection::Services{device, look, m_services.installApp, m_services.openLogs,
                                            m_services.chooseAppFile},

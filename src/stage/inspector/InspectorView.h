@@ -75,6 +75,8 @@ private:
     Services m_services;
     InspectorTab m_tab;
     DeviceKind m_deviceKind = DeviceKind::android;
+    // Whether an iPhone was shown when the form was built.
+    bool m_builtForIPhone = false;
     SegmentedPicker* m_picker;
     QScrollArea* m_scroll;
     InspectorFormColumn* m_form = nullptr;

@@ -40,7 +40,9 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
     m_clearAll = menu->addAction(symbolIcon("trash"), QStringLiteral("Clear All"));
     connect(m_clearAll, &QAction::triggered, this, [this] { clearAll(); });
     m_menu->setMenu(menu);
-    section->addRow(m_menu);
+    // A menu button without the arrow Qt draws beside a menu.
+    m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    section->addHeaderAccessory(m_menu);
 
     m_list = new QWidget(section);
     auto* list = new QVBoxLayout(m_list);

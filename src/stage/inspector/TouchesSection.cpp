@@ -60,7 +60,7 @@ TouchesSection::TouchesSection(AppearanceSettings& settings, QWidget* parent) : 
     followLook();
 }
 
-QToolButton* TouchesSection::preset(std::size_t index) const { return m_color->preset(index); }
+QAbstractButton* TouchesSection::preset(std::size_t index) const { return m_color->preset(index); }
 
 void TouchesSection::refresh() {
     const Appearance& a = look();

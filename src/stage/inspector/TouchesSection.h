@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QAbstractButton;
 class QToolButton;
 
 namespace mirovan {
@@ -25,7 +26,7 @@ public:
     QCheckBox* showTouches() const { return m_showTouches; }
     QWidget* touchRows() const { return m_touchRows; }
     QComboBox* style() const { return m_style; }
-    QToolButton* preset(std::size_t index) const;
+    QAbstractButton* preset(std::size_t index) const;
     QCheckBox* adaptsColor() const { return m_adaptsColor; }
     QCheckBox* smoothMotion() const { return m_smoothMotion; }
 

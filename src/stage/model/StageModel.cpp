@@ -7,6 +7,8 @@
 #include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/DeviceFrameService.h"
+#include "media/scene/LiveAmbientOverlays.h"
+#include "model/project/recording/Date.h"
 #include "model/look/AppearanceSettings.h"
 #include "device/android/PhoneKeyInput.h"
 #include "platform/qt/ShowInFiles.h"
@@ -47,6 +49,8 @@ StageModel::StageModel(Services services) : m_services(std::move(services)) {
     });
     m_exporter = std::make_unique<ProjectExporter>(m_services.exporting, m_services.onExportFinished);
     m_stageSizer = std::make_unique<StagePhoneSizer>(m_services.appearance);
+    m_backgroundPictures =
+        std::make_unique<BackgroundPictureSource>([&wallpaper = m_services.wallpaper] { return wallpaper.picture(); });
     DeviceViewerModel& device = m_services.device;
     AppearanceSettings& appearance = m_services.appearance;
     m_recordingSource = std::make_unique<StageRecordingSource>(LiveStage{
@@ -62,9 +66,14 @@ StageModel::StageModel(Services services) : m_services(std::move(services)) {
         [&device, &frames = m_services.frames](const Appearance& look) {
             return frames.resolvedFrame(frameViewerOf(device), look);
         },
-        // The wallpaper and the live ambient background are not built yet.
-        [] { return BackgroundPictures{}; },
-        [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; },
+        [this](const Appearance& look) { return m_backgroundPictures->pictures(look); },
+        [this](const Appearance& look, const RecordingScene& scene) {
+            std::vector<AmbientOverlay> overlays =
+                liveMotionOverlays(look, scene, Date::now().secondsSinceReferenceDate);
+            for (AmbientOverlay& overlay : liveAmbientOverlays(look, scene, m_services.ambient, isPhonePresent.get()))
+                overlays.push_back(std::move(overlay));
+            return overlays;
+        },
     });
 }
 
@@ -352,10 +361,8 @@ void StageModel::exportClip(std::optional<ExportPreset> preset) {
             look.exportFormat = settings.format;
         });
     }
-    BackgroundPictures pictures;
-    if (const auto& wallpaper = m_services.wallpaper.image.get())
-        pictures.wallpaper = *wallpaper;
-    m_exporter->exportProject(ProjectBundle(clip->url), std::nullopt, settings, m_services.frames, pictures);
+    m_exporter->exportProject(ProjectBundle(clip->url), std::nullopt, settings, m_services.frames,
+                              *m_backgroundPictures);
 }
 
 void StageModel::livePress(std::optional<Point> at) {

@@ -14,6 +14,7 @@
 #include "media/recording/PhoneFeed.h"
 #include "media/recording/StageRecorder.h"
 #include "media/recording/StageRecordingSource.h"
+#include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/SharedFramePictures.h"
 #include "model/look/Shot.h"
 #include "model/phone/StageCommand.h"
@@ -80,6 +81,8 @@ public:
     DeviceViewerModel& device() { return m_services.device; }
     AppearanceSettings& appearance() { return m_services.appearance; }
     WallpaperProvider& wallpaper() { return m_services.wallpaper; }
+    // The background pictures every stage picture and export of the program shows.
+    BackgroundPictureSource& backgroundPictures() { return *m_backgroundPictures; }
     DeviceFrameService& frames() { return m_services.frames; }
     AmbientBackground& ambientBackground() { return m_services.ambient; }
     MainExecutor& executor() { return m_services.executor; }
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ProjectExporter> m_exporter;
     std::unique_ptr<StagePhoneSizer> m_stageSizer;
+    std::unique_ptr<BackgroundPictureSource> m_backgroundPictures;
     std::unique_ptr<StageRecordingSource> m_recordingSource;
     std::unique_ptr<LiveAutoZoom> m_liveAutoZoom;  // made on first use
     std::shared_ptr<SharedFramePictures> m_framePictures = std::make_shared<SharedFramePictures>();

@@ -1,98 +1,85 @@
 #include "stage/window/CaptureControls.h"
 
-#include <QButtonGroup>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QToolButton>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
-
+#include "model/look/CameraSpring.h"
 #include "platform/core/SettingsStore.h"
-#include "stage/window/PresentTargetActions.h"
-#include "stage/window/RecordingTimer.h"
 #include "stage/model/StageModel.h"
-#include "ui/SymbolIcons.h"
+#include "stage/window/CaptureActionButton.h"
+#include "stage/window/CaptureModePicker.h"
+#include "stage/window/RecordingTimer.h"
+#include "ui/GlassControlBar.h"
+#include "ui/ReduceMotion.h"
 
 namespace mirovan {
 namespace {
 
 using Kind = StageRecorder::State::Kind;
 
-QToolButton* smallButton(const char* symbol, const QString& title, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(symbolIcon(symbol));
-    button->setToolTip(title);
-    button->setAccessibleName(title);
-    button->setAutoRaise(true);
-    return button;
+constexpr double kFaceResponse = 0.5;
+constexpr double kFaceDamping = 0.85;
+constexpr int kFaceSwitchMs = 800;
+
+QHBoxLayout* plainRow(QWidget* face, int spacing) {
+    auto* row = new QHBoxLayout(face);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
 }
 
 }  // namespace
 
-CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settings, QWidget* parent)
+CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settings,
+                                 RecordingSourcesMenu::Actions sources, QWidget* parent)
     : QWidget(parent),
       m_presentation(presentation),
       m_settings(settings),
-      m_mode(storedCaptureMode(settings)),
       m_idleFace(new QWidget(this)),
       m_recordingFace(new QWidget(this)),
+      m_picker(new CaptureModePicker(storedCaptureMode(settings), [this](CaptureMode mode) { setMode(mode); },
+                                     m_idleFace)),
+      m_sources(new RecordingSourcesMenu(presentation.appearance(), std::move(sources), m_idleFace)),
       m_timer(new RecordingTimer(presentation.recorder(), Qt::Horizontal, presentation.executor(), Date::now,
                                  m_recordingFace)),
-      m_pause(smallButton("pause", QStringLiteral("Pause"), m_recordingFace)),
-      m_flag(smallButton("flag", QStringLiteral("Add Flag (Ctrl+Alt+F)"), m_recordingFace)),
-      m_discard(smallButton("trash", QStringLiteral("Discard Recording"), m_recordingFace)),
-      m_action(new QPushButton(this)) {
+      m_pause(new ControlBarButton(QStringLiteral("Pause"), "pause", m_recordingFace)),
+      m_flag(new ControlBarButton(QStringLiteral("Add Flag (Ctrl+Alt+F)"), "flag", m_recordingFace)),
+      m_discard(new ControlBarButton(QStringLiteral("Discard Recording"), "trash", m_recordingFace)),
+      m_action(new CaptureActionButton(presentation, settings, this)),
+      m_faceSwitch(new QVariantAnimation(this)) {
+    m_faceSwitch->setStartValue(0.0);
+    m_faceSwitch->setEndValue(kFaceSwitchMs / 1000.0);
+    m_faceSwitch->setDuration(kFaceSwitchMs);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(3, 0, 3, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
+    row->setSpacing(spacing);
 
-    auto* picker = new QHBoxLayout(m_idleFace);
-    picker->setContentsMargins(0, 0, 0, 0);
-    picker->setSpacing(2);
-    auto* group = new QButtonGroup(this);
-    for (const CaptureMode mode : kOfferedModes) {
-        auto* button = new QToolButton(m_idleFace);
-        button->setCheckable(true);
-        button->setIcon(symbolIcon(captureModeSymbol(mode)));
-        button->setToolTip(captureModeHelp(mode));
-        button->setAccessibleName(captureModeTitle(mode));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        group->addButton(button);
-        picker->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, mode] { setMode(mode); });
-        m_modeButtons.emplace_back(mode, button);
-    }
+    QHBoxLayout* idle = plainRow(m_idleFace, spacing);
+    idle->addWidget(m_picker, 0, Qt::AlignVCenter);
+    idle->addWidget(m_sources, 0, Qt::AlignVCenter);
 
-    auto* recording = new QHBoxLayout(m_recordingFace);
-    recording->setContentsMargins(0, 0, 0, 0);
-    recording->setSpacing(4);
+    QHBoxLayout* recording = plainRow(m_recordingFace, spacing);
     QFont timerFont = m_timer->font();
-    timerFont.setPointSize(13);
+    timerFont.setPixelSize(13);
     timerFont.setWeight(QFont::DemiBold);
     m_timer->setFont(timerFont);
     m_timer->setContentsMargins(6, 0, 6, 0);
-    recording->addWidget(m_timer);
-    recording->addWidget(m_pause);
-    recording->addWidget(m_flag);
-    recording->addWidget(m_discard);
-    connect(m_pause, &QToolButton::clicked, this, [this] { m_presentation.recorder().togglePause(); });
-    connect(m_flag, &QToolButton::clicked, this, [this] {
+    for (QWidget* item : {static_cast<QWidget*>(m_timer), static_cast<QWidget*>(m_pause),
+                          static_cast<QWidget*>(m_flag), static_cast<QWidget*>(m_discard)})
+        recording->addWidget(item, 0, Qt::AlignVCenter);
+    connect(m_pause, &QAbstractButton::clicked, this, [this] { m_presentation.recorder().togglePause(); });
+    connect(m_flag, &QAbstractButton::clicked, this, [this] {
         if (ProjectSession* session = m_presentation.recorder().session())
             session->addFlag();
     });
-    connect(m_discard, &QToolButton::clicked, this, [this] { m_presentation.recorder().stop(false); });
+    connect(m_discard, &QAbstractButton::clicked, this, [this] { m_presentation.recorder().stop(false); });
 
-    row->addWidget(m_idleFace);
-    row->addWidget(m_recordingFace);
-    // As wide as its widest title, so that a change of title never moves the toolbar.
-    int widest = 0;
-    for (const char* title : {"Record", "Float Phone", "Present", "Open Window", "Stop", "Cancel"})
-        widest = std::max(widest, m_action->fontMetrics().horizontalAdvance(QString::fromLatin1(title)));
-    m_action->setMinimumWidth(widest + 28 + 24);
-    m_action->setFixedHeight(32);
-    row->addWidget(m_action);
-    connect(m_action, &QPushButton::clicked, this, [this] { perform(); });
+    row->addWidget(m_idleFace, 0, Qt::AlignVCenter);
+    row->addWidget(m_recordingFace, 0, Qt::AlignVCenter);
+    row->addWidget(m_action, 0, Qt::AlignVCenter);
 
     const auto redraw = [this](const auto&) { refresh(); };
     m_watches.push_back(presentation.recorder().stateChanges().observe(redraw));
@@ -104,90 +91,48 @@ CaptureControls::CaptureControls(StageModel& presentation, SettingsStore& settin
 
 CaptureControls::~CaptureControls() = default;
 
-QToolButton& CaptureControls::modeButton(CaptureMode mode) const {
-    for (const auto& [offered, button] : m_modeButtons)
-        if (offered == mode)
-            return *button;
-    return *m_modeButtons.front().second;
-}
+QAbstractButton& CaptureControls::modeButton(CaptureMode mode) const { return m_picker->segment(mode); }
 
 void CaptureControls::setMode(CaptureMode mode) {
-    m_mode = mode;
     storeCaptureMode(m_settings, mode);
+    m_picker->setSelection(mode);
     refresh();
 }
 
-void CaptureControls::perform() {
-    if (m_presentation.recorder().state().kind != Kind::idle) {
-        m_presentation.toggleRecording();
+void CaptureControls::fadeIn(QWidget* face) {
+    m_faceSwitch->stop();
+    m_faceSwitch->disconnect(this);
+    for (QWidget* each : {m_idleFace, m_recordingFace})
+        each->setGraphicsEffect(nullptr);
+    if (desktopReducesMotion())
         return;
-    }
-    const auto wanted = m_presentation.activeTarget() ? m_presentation.activeTarget() : captureModeTarget(m_mode);
-    if (!wanted)
-        m_presentation.toggleRecording();
-    else
-        togglePresentTarget(m_presentation, *wanted);
+    auto* fade = new QGraphicsOpacityEffect(face);
+    fade->setOpacity(0);
+    face->setGraphicsEffect(fade);
+    connect(m_faceSwitch, &QVariantAnimation::valueChanged, this, [fade](const QVariant& elapsed) {
+        fade->setOpacity(std::clamp(springProgress(elapsed.toDouble(), kFaceResponse, kFaceDamping), 0.0, 1.0));
+    });
+    // Without the effect the face draws straight to the window again.
+    connect(m_faceSwitch, &QVariantAnimation::finished, this, [face] { face->setGraphicsEffect(nullptr); });
+    m_faceSwitch->start();
 }
 
 void CaptureControls::refresh() {
-    StageRecorder& recorder = m_presentation.recorder();
-    const Kind kind = recorder.state().kind;
+    const Kind kind = m_presentation.recorder().state().kind;
     const bool idle = kind == Kind::idle;
-    const auto active = m_presentation.activeTarget();
+    QWidget* shown = idle ? m_idleFace : m_recordingFace;
+    const bool switches = shown->isHidden();
     m_idleFace->setVisible(idle);
     m_recordingFace->setVisible(!idle);
-    for (const auto& [mode, button] : m_modeButtons) {
-        const bool selected = mode == m_mode;
-        button->setChecked(selected);
-        button->setText(selected ? captureModeTitle(mode) : QString());
-    }
-    m_idleFace->setEnabled(!active);
-    m_pause->setIcon(symbolIcon(kind == Kind::paused ? "play" : "pause"));
-    m_pause->setToolTip(kind == Kind::paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
-
-    QString title;
-    QString help;
-    const char* symbol = "play.fill";
-    bool red = false;
-    if (kind == Kind::countingDown || !idle) {
-        title = kind == Kind::countingDown ? QStringLiteral("Cancel") : QStringLiteral("Stop");
-        symbol = "stop.fill";
-        red = true;
-        help = QStringLiteral("Stop and save the recording (Ctrl+Alt+R)");
-    } else if (active) {
-        title = QStringLiteral("Stop");
-        symbol = "stop.fill";
-        help = *active == PresentationTarget::shareOnCall
-                   ? QStringLiteral("Stop sharing. Pick the \u201CMirovan Presentation\u201D window when you share your screen")
-                   : QStringLiteral("Stop presenting");
-    } else {
-        switch (m_mode) {
-        case CaptureMode::record:
-            title = QStringLiteral("Record");
-            symbol = "circle.fill";
-            red = true;
-            break;
-        case CaptureMode::floatPhone: title = QStringLiteral("Float Phone"); break;
-        case CaptureMode::fullScreen: title = QStringLiteral("Present"); break;
-        case CaptureMode::shareOnCall: title = QStringLiteral("Open Window"); break;
-        }
-        help = captureModeHelp(m_mode);
-    }
-    m_action->setText(title);
-    m_action->setIcon(symbolIcon(symbol));
-    m_action->setToolTip(help);
-    m_action->setStyleSheet(red ? QStringLiteral("QPushButton { background: #e0352b; color: white; border-radius: 16px; "
-                                                 "padding: 0 14px; font-weight: 600; }")
-                                : QStringLiteral("QPushButton { background: palette(highlight); color: white; "
-                                                 "border-radius: 16px; padding: 0 14px; font-weight: 600; }"));
-    bool enabled = !recorder.isBusy();
-    if (enabled && idle) {
-        if (active)
-            enabled = m_presentation.isAvailable(*active);
-        else if (const auto target = captureModeTarget(m_mode))
-            enabled = m_presentation.isAvailable(*target);
-    }
-    m_action->setEnabled(enabled);
+    if (switches && isVisible())
+        fadeIn(shown);
+    // The mode cannot change while a presentation runs.
+    m_picker->setEnabled(!m_presentation.activeTarget());
+    const bool paused = kind == Kind::paused;
+    m_pause->setSymbol(paused ? "play" : "pause");
+    m_pause->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    m_pause->setAccessibleName(m_pause->toolTip());
+    m_action->refresh();
 }
 
 }  // namespace mirovan

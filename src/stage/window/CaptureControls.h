@@ -4,55 +4,64 @@
 
 #include <vector>
 
-#include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 #include "stage/window/CaptureMode.h"
+#include "stage/window/RecordingSourcesMenu.h"
 
-class QPushButton;
-class QToolButton;
+class QAbstractButton;
+class QVariantAnimation;
 
 namespace mirovan {
 
+class CaptureActionButton;
+class CaptureModePicker;
+class ControlBarButton;
 class StageModel;
 class SettingsStore;
 class RecordingTimer;
 
 // The record-and-present group at the end of the stage toolbar. While the recorder is
-// idle: a picker of the capture modes and one big button that records, presents full
-// screen or opens the presentation window, or stops what runs. While a recording counts
-// down or runs: its time, pause or resume, a flag, discard, and the big button to stop.
+// idle: the picker of the capture modes, the menu of what is recorded, and the big button
+// that records, presents or stops what runs. While a recording counts down or runs: its
+// time, pause or resume, a flag, discard, and the big button to stop.
 class CaptureControls : public QWidget {
 public:
-    CaptureControls(StageModel& presentation, SettingsStore& settings, QWidget* parent = nullptr);
+    // `sources`: the cameras and the two actions of the recording sources menu.
+    CaptureControls(StageModel& presentation, SettingsStore& settings, RecordingSourcesMenu::Actions sources = {},
+                    QWidget* parent = nullptr);
     ~CaptureControls() override;
 
-    static constexpr std::array<CaptureMode, 4> kOfferedModes{CaptureMode::record, CaptureMode::floatPhone,
-                                                              CaptureMode::fullScreen, CaptureMode::shareOnCall};
+    static constexpr int spacing = 8;
+    static constexpr int horizontalPadding = 3;
 
-    CaptureMode mode() const { return m_mode; }
+    CaptureMode mode() const { return storedCaptureMode(m_settings); }
     void setMode(CaptureMode mode);
-    // The big button: what it reads, its help, and what a click does.
-    QPushButton& actionButton() const { return *m_action; }
-    QToolButton& modeButton(CaptureMode mode) const;
-    QToolButton& pauseButton() const { return *m_pause; }
-    QToolButton& flagButton() const { return *m_flag; }
-    QToolButton& discardButton() const { return *m_discard; }
+    CaptureActionButton& actionButton() const { return *m_action; }
+    CaptureModePicker& picker() const { return *m_picker; }
+    QAbstractButton& modeButton(CaptureMode mode) const;
+    RecordingSourcesMenu& sourcesMenu() const { return *m_sources; }
+    ControlBarButton& pauseButton() const { return *m_pause; }
+    ControlBarButton& flagButton() const { return *m_flag; }
+    ControlBarButton& discardButton() const { return *m_discard; }
     RecordingTimer& timer() const { return *m_timer; }
-    void perform();
     void refresh();
 
 private:
+    // Brings the face in on a spring (response 0.5 s, damping 0.85) as it replaces the other.
+    void fadeIn(QWidget* face);
+
     StageModel& m_presentation;
     SettingsStore& m_settings;
-    CaptureMode m_mode;
     QWidget* m_idleFace;
     QWidget* m_recordingFace;
-    std::vector<std::pair<CaptureMode, QToolButton*>> m_modeButtons;
+    CaptureModePicker* m_picker;
+    RecordingSourcesMenu* m_sources;
     RecordingTimer* m_timer;
-    QToolButton* m_pause;
-    QToolButton* m_flag;
-    QToolButton* m_discard;
-    QPushButton* m_action;
+    ControlBarButton* m_pause;
+    ControlBarButton* m_flag;
+    ControlBarButton* m_discard;
+    CaptureActionButton* m_action;
+    QVariantAnimation* m_faceSwitch;
     std::vector<Connection> m_watches;
 };
 

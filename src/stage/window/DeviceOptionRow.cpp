@@ -34,43 +34,46 @@ DeviceOptionText DeviceOptionText::of(const AndroidDevice& device) {
     const bool isEmulator = device.serial.starts_with("emulator-");
     using State = AndroidDevice::State;
     if (device.isTV)
-        text.detail = "Android TV isn't supported";
+        text.detailText = "Android TV isn't supported";
     else if (device.state == State::unauthorized)
-        text.detail = "Approve USB debugging on the device";
+        text.detailText = "Approve USB debugging on the device";
     else if (device.state == State::offline)
-        text.detail = "Offline";
+        text.detailText = "Offline";
     else if (device.state == State::unknown)
-        text.detail = "Unavailable";
+        text.detailText = "Unavailable";
     else if (isEmulator)
-        text.detail = "Emulator";
+        text.detailText = "Emulator";
     else if (device.isWireless())
-        text.detail = "Wi\u2011Fi \u00B7 USB is smoother";
+        text.detailText = "Wi\u2011Fi \u00B7 USB is smoother";
     else
-        text.detail = "USB";
+        text.detailText = "USB";
 
     if (device.isTV)
-        text.symbol = "tv";
+        text.symbolName = "tv";
     else if (isEmulator)
-        text.symbol = "desktopcomputer";
+        text.symbolName = "desktopcomputer";
     else if (device.isWireless())
-        text.symbol = "wifi";
+        text.symbolName = "wifi";
     else
-        text.symbol = "cable.connector";
+        text.symbolName = "cable.connector";
     text.isUsable = device.state == State::device && !device.isTV;
     return text;
 }
 
-DeviceOptionRow::DeviceOptionRow(const AndroidDevice& device, bool isConnected, QWidget* parent)
+DeviceOptionRow::DeviceOptionRow(const AndroidDevice& device, bool isConnected, std::function<void()> action,
+                                 QWidget* parent)
     : PopoverRow(parent), m_text(DeviceOptionText::of(device)), m_isConnected(isConnected) {
     setEnabled(m_text.isUsable);
     setAccessibleName(QString::fromStdString(m_text.title));
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
 QSize DeviceOptionRow::sizeHint() const {
     const QFontMetrics body(font());
     const QFontMetrics caption(captionFont(font()));
     const int textWidth = std::max(body.horizontalAdvance(QString::fromStdString(m_text.title)),
-                                   caption.horizontalAdvance(QString::fromStdString(m_text.detail)));
+                                   caption.horizontalAdvance(QString::fromStdString(m_text.detailText)));
     const int width = 2 * horizontalPadding + kIconFrame + kSpacing + textWidth + 12 + kCheckSide;
     return {width, body.height() + 1 + caption.height() + 2 * kVerticalPadding};
 }
@@ -79,7 +82,8 @@ void DeviceOptionRow::paintContent(QPainter& painter, const QRect& content, cons
     const qreal ratio = devicePixelRatioF();
     const int middle = content.center().y();
     painter.drawPixmap(QPoint(content.left() + (kIconFrame - kIconSide) / 2, middle - kIconSide / 2),
-                       symbolPixmap(m_text.symbol, kIconSide, colors.secondary, ratio));
+                       symbolPixmap(m_text.symbolName, kIconSide, isHovering() ? QColor(Qt::white) : colors.secondary,
+                                    ratio));
 
     const QFontMetrics body(font());
     const QFont caption = captionFont(font());
@@ -94,7 +98,7 @@ void DeviceOptionRow::paintContent(QPainter& painter, const QRect& content, cons
     painter.setPen(colors.secondary);
     painter.setFont(caption);
     painter.drawText(QRect(textLeft, top + body.height() + 1, textRight - textLeft, captionMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m_text.detail));
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m_text.detailText));
     if (m_isConnected)
         painter.drawPixmap(QPoint(content.right() - kCheckSide, middle - kCheckSide / 2),
                            symbolPixmap("checkmark", kCheckSide, colors.primary, ratio));

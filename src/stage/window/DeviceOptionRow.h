@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,19 +12,20 @@ namespace mirovan {
 // How the device picker shows one adb device.
 struct DeviceOptionText {
     std::string title;   // the model with spaces for underscores, else the serial
-    std::string detail;  // what the device is, or why it cannot be used
-    std::string_view symbol;
+    std::string detailText;  // what the device is, or why it cannot be used
+    std::string_view symbolName;
     bool isUsable = false;  // ready and not a TV: the row takes clicks
 
     static DeviceOptionText of(const AndroidDevice& device);
 };
 
 // One Android device in the picker: its icon, title and detail, and a checkmark on the
-// connected one. Devices that cannot be used are listed dimmed, with the reason, and
-// cannot be clicked.
+// connected one; a click runs `action`. Devices that cannot be used are listed dimmed,
+// with the reason, and cannot be clicked.
 class DeviceOptionRow : public PopoverRow {
 public:
-    DeviceOptionRow(const AndroidDevice& device, bool isConnected, QWidget* parent = nullptr);
+    DeviceOptionRow(const AndroidDevice& device, bool isConnected, std::function<void()> action,
+                    QWidget* parent = nullptr);
 
     const DeviceOptionText& shown() const { return m_text; }
     bool isConnected() const { return m_isConnected; }

@@ -1,14 +1,15 @@
 #include "stage/window/DevicePickerPopover.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/window/DeviceOptionRow.h"
-#include "ui/SymbolIcons.h"
+#include "stage/window/DevicePickerEmptyState.h"
+#include "stage/window/DevicePickerHeader.h"
+#include "stage/window/IPhoneOptionRow.h"
 
 namespace mirovan {
 namespace {
@@ -17,59 +18,7 @@ Task<void> refresh(DeviceViewerModel::WeakModel device) {
     co_await device.lock().refreshDevices();
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QWidget* header(const QString& title, QWidget* parent) {
-    auto* label = plainLabel(title, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 0.92);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    label->setContentsMargins(10, 4, 10, 2);
-    return label;
-}
-
-QWidget* hint(std::string_view symbol, const QString& title, const QString& detail, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(symbolPixmap(symbol, 14, row->palette().color(QPalette::PlaceholderText), row->devicePixelRatioF()));
-    icon->setFixedWidth(18);
-    icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(1);
-    column->addWidget(plainLabel(title, row));
-    auto* text = plainLabel(detail, row);
-    text->setWordWrap(true);
-    text->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(text);
-    layout->addLayout(column, 1);
-    return row;
-}
-
-QWidget* emptyState(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(10, 6, 10, 4);
-    layout->setSpacing(10);
-    auto* title = plainLabel(QStringLiteral("Connect a phone"), box);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
-    layout->addWidget(hint("smartphone", QStringLiteral("Android"),
-                           QStringLiteral("Plug in with a cable and turn on USB debugging in Developer options."),
-                           box));
-    return box;
-}
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -97,40 +46,111 @@ DevicePickerPopover::DevicePickerPopover(DeviceViewerModel& device, QWidget* par
         close();
     });
 
-    m_watches.push_back(m_device.devices.observe([this](const auto&) { rebuild(); }));
-    m_watches.push_back(m_device.connectedSerial.observe([this](const auto&) { rebuild(); }));
+    const auto redraw = [this](const auto&) { rebuild(); };
+    AppleDevices& apple = m_device.apple();
+    m_watches.push_back(m_device.devices.observe(redraw));
+    m_watches.push_back(m_device.connectedSerial.observe(redraw));
+    m_watches.push_back(m_device.iPhoneName.observe(redraw));
+    m_watches.push_back(m_device.isShowingIPhone.observe(redraw));
+    m_watches.push_back(m_device.isMirroringIPhone.observe(redraw));
+    m_watches.push_back(apple.simulators.observe(redraw));
+    m_watches.push_back(apple.connectedSimulatorID.observe(redraw));
     rebuild();
 }
 
 bool DevicePickerPopover::showsEmptyState() const {
-    return m_device.devices.get().empty();
+    return m_device.devices.get().empty() && !m_device.iPhoneName.get() && m_device.apple().simulators.get().empty();
+}
+
+QWidget* DevicePickerPopover::freshSections() {
+    auto* sections = new QWidget(this);
+    QWidget* old = m_sections;
+    delete layout()->replaceWidget(old, sections);
+    // A row may be the sender of the click that changed the lists: it must outlive it.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    m_sections = sections;
+    return sections;
 }
 
 void DevicePickerPopover::rebuild() {
     m_rows.clear();
-    delete m_sections->layout();
-    for (QWidget* child : m_sections->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->deleteLater();
-    auto* layout = new QVBoxLayout(m_sections);
+    m_simulatorRows.clear();
+    m_iPhoneRow = nullptr;
+    QWidget* sections = freshSections();
+    auto* layout = new QVBoxLayout(sections);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    if (showsEmptyState()) {
-        layout->addWidget(emptyState(m_sections));
-    } else {
-        layout->addWidget(header(QStringLiteral("Android"), m_sections), 0, Qt::AlignLeft);
+    AppleDevices& apple = m_device.apple();
+    const std::vector<AndroidDevice>& devices = m_device.devices.get();
+
+    if (showsEmptyState())
+        layout->addWidget(new DevicePickerEmptyState(apple.isCabledIPhoneAvailable(), sections), 0, Qt::AlignLeft);
+
+    if (!devices.empty()) {
+        layout->addWidget(new DevicePickerHeader(QStringLiteral("Android"), {}, sections), 0, Qt::AlignLeft);
         const auto& connected = m_device.connectedSerial.get();
-        for (const AndroidDevice& device : m_device.devices.get()) {
-            auto* row = new DeviceOptionRow(device, connected == device.serial, m_sections);
-            connect(row, &QAbstractButton::clicked, this, [this, device] {
+        for (const AndroidDevice& device : devices) {
+            auto* row = new DeviceOptionRow(device, connected == device.serial, [this, device] {
                 m_device.connectAndroid(device);
                 close();
-            });
+            }, sections);
             layout->addWidget(row);
             m_rows.push_back(row);
         }
     }
-    if (isVisible())
+
+    if (const auto& name = m_device.iPhoneName.get()) {
+        if (!devices.empty())
+            layout->addSpacing(6);
+        layout->addWidget(new DevicePickerHeader(QStringLiteral("iPhone"), QStringLiteral("Beta"), sections), 0,
+                          Qt::AlignLeft);
+        const bool shown = m_device.isShowingIPhone.get() && !m_device.isMirroringIPhone.get();
+        m_iPhoneRow = new IPhoneOptionRow(fromStd(*name), shown, QStringLiteral("USB"), true, nullptr, [this] {
+            m_device.connectIPhone();
+            close();
+        }, sections);
+        layout->addWidget(m_iPhoneRow);
+    }
+
+    if (const auto& simulators = apple.simulators.get(); !simulators.empty()) {
+        layout->addSpacing(6);
+        layout->addWidget(new DevicePickerHeader(QStringLiteral("iOS Simulator"), QStringLiteral("Beta"), sections), 0,
+                          Qt::AlignLeft);
+        const auto& connected = apple.connectedSimulatorID.get();
+        for (const SimulatorDevice& simulator : simulators) {
+            std::function<void()> shutDown;
+            if (simulator.isBooted)
+                shutDown = [this, simulator] { m_device.apple().shutDownSimulator(simulator); };
+            auto* row = new IPhoneOptionRow(fromStd(simulator.name), connected == simulator.id,
+                                            fromStd(simulator.menuTitle()), false, std::move(shutDown),
+                                            [this, simulator] {
+                                                m_device.connectSimulator(simulator);
+                                                close();
+                                            },
+                                            sections);
+            layout->addWidget(row);
+            m_simulatorRows.push_back(row);
+        }
+    }
+
+    // Always offered; where this desktop has no iPhone Mirroring the row still says what
+    // it needs, dimmed, and takes no click.
+    layout->addSpacing(6);
+    layout->addWidget(new DevicePickerHeader(QStringLiteral("iPhone Mirroring"), QStringLiteral("Beta"), sections), 0,
+                      Qt::AlignLeft);
+    m_mirroringRow = new IPhoneOptionRow(QStringLiteral("iPhone Mirroring"), m_device.isMirroringIPhone.get(),
+                                         QStringLiteral("Click to tap \u00B7 macOS 15+"), false, nullptr, [this] {
+                                             m_device.connectMirroring();
+                                             close();
+                                         }, sections);
+    m_mirroringRow->setEnabled(apple.isMirroringAvailable());
+    layout->addWidget(m_mirroringRow);
+    if (isVisible()) {
+        sections->show();
         adjustSize();
+    }
 }
 
 void DevicePickerPopover::showEvent(QShowEvent* event) {

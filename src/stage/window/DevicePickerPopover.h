@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -8,23 +7,27 @@
 #include "platform/core/Task.h"
 #include "ui/Popover.h"
 
-class QVBoxLayout;
-
 namespace mirovan {
 
 class DeviceOptionRow;
 class DeviceViewerModel;
+class IPhoneOptionRow;
 
-// The popover in which the user picks the phone the stage shows: every device adb
-// lists (unusable ones dimmed, with the reason), or how to connect one when there is
-// none, and "Reconnect". Opening it asks the device viewer to rescan; the rows follow
-// the viewer's lists. Picking a row or "Reconnect" acts on the viewer, then closes the
-// popover. The Apple device kinds do not exist here, so their sections are left out.
+// The popover in which the user picks the phone the stage shows: every device adb lists
+// (unusable ones dimmed, with the reason), a cabled iPhone, the simulators and iPhone
+// Mirroring, or how to connect a phone when there is none, and "Reconnect". Opening it
+// asks the device viewer to rescan; the rows follow the viewer's lists. Picking a row or
+// "Reconnect" acts on the viewer, then closes the popover; a simulator's power button
+// leaves it open. iPhone Mirroring is always offered, dimmed where this desktop has none.
 class DevicePickerPopover : public Popover {
 public:
     explicit DevicePickerPopover(DeviceViewerModel& device, QWidget* parent = nullptr);
 
     const std::vector<DeviceOptionRow*>& rows() const { return m_rows; }
+    // Null when no iPhone is on a cable.
+    IPhoneOptionRow* iPhoneRow() const { return m_iPhoneRow; }
+    const std::vector<IPhoneOptionRow*>& simulatorRows() const { return m_simulatorRows; }
+    IPhoneOptionRow* mirroringRow() const { return m_mirroringRow; }
     bool showsEmptyState() const;
 
     static constexpr int popoverWidth = 300;
@@ -35,10 +38,16 @@ protected:
 
 private:
     void rebuild();
+    // Replaces the sections with an empty panel; the old one goes at once from the
+    // popover's tree, and is deleted once the event that changed it has been handled.
+    QWidget* freshSections();
 
     DeviceViewerModel& m_device;
     QWidget* m_sections = nullptr;
     std::vector<DeviceOptionRow*> m_rows;
+    IPhoneOptionRow* m_iPhoneRow = nullptr;
+    std::vector<IPhoneOptionRow*> m_simulatorRows;
+    IPhoneOptionRow* m_mirroringRow = nullptr;
     std::optional<TaskHandle> m_refresh;
     std::vector<Connection> m_watches;
 };

@@ -46,9 +46,10 @@ void StageContextMenu::fill(QMenu& menu) const {
                              toggle();
                      });
     menu.addSeparator();
-    // The phone does not float in a window of its own yet: the stage's sizer is the target.
+    // The target is chosen when the item is: the floating phone's window while it floats,
+    // else the phone on the stage.
     QObject::connect(menu.addAction(plainMenuText(QStringLiteral("Reset Position & Size"))), &QAction::triggered, &menu,
-                     [&presentation] { presentation.stageSizer().restoreDefaultSize(); });
+                     [&presentation] { presentation.phoneSizing().restoreDefaultSize(); });
     QObject::connect(menu.addAction(QStringLiteral("Retry Connection")), &QAction::triggered, &menu,
                      [&device = device] { device.retryConnection(); });
 }

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +19,8 @@
 #include "services/SceneOpener.h"
 #include "services/SceneRequests.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "library/ImportDropOverlay.h"
+#include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
 #include "model/look/AppearanceSettings.h"
 #include "platform/core/SettingsStore.h"
@@ -30,6 +32,7 @@
 #include "ui/CanvasAspectMenu.h"
 #include "stage/window/DeviceStatusView.h"
 #include "stage/window/FrameRateLabel.h"
+#include "stage/window/FullScreenChrome.h"
 #include "stage/window/RecordingDoneCard.h"
 #include "stage/window/StageDrop.h"
 #include "stage/window/StageToast.h"
@@ -60,31 +63,6 @@ Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)
         view->showInstallStatus(message);
 }
 
-QWidget* dropTargetOverlay(QWidget* parent) {
-    auto* overlay = new QFrame(parent);
-    overlay->setObjectName(QStringLiteral("dropTarget"));
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay->setFrameShape(QFrame::StyledPanel);
-    overlay->setAutoFillBackground(true);
-    overlay->setMaximumWidth(420);
-    auto* layout = new QVBoxLayout(overlay);
-    layout->setContentsMargins(24, 20, 24, 20);
-    auto* title = new QLabel(QStringLiteral("Drop to edit this recording"), overlay);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    auto* detail = new QLabel(QStringLiteral("Mirovan opens it in the editor with your current background, frame and "
-                                             "style. The live phone keeps running."),
-                              overlay);
-    detail->setWordWrap(true);
-    detail->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    layout->addWidget(detail);
-    overlay->hide();
-    return overlay;
-}
-
 StageToast* toast(std::string symbol, const QString& message, QWidget* parent) {
     auto* notice = new StageToast(std::move(symbol), parent);
     notice->setMessage(message);
@@ -107,31 +85,39 @@ StageView::StageView(Services services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeToolbar());
+    m_toolbar = makeToolbar();
+    layout->addWidget(m_toolbar);
 
     auto* stage = m_stageArea = new QWidget(this);
     auto* stageLayout = m_stageLayout = new QGridLayout(stage);
     stageLayout->setContentsMargins(0, 0, 0, 0);
-    m_canvas = new StageCanvas(m_services.stage, m_services.executor, m_services.background,
+    m_canvas = new StageCanvas(m_services.stage, m_services.executor,
                                stagePhoneOf(m_services.device), false, stage);
     stageLayout->addWidget(m_canvas, 0, 0);
     // Over the phone's screen, under everything else that lies on the stage.
     DeviceViewerModel& device = m_services.device;
     m_screenStatus = new ScreenStatusView([&device] { device.retryConnection(); },
                                           [&scenes = m_services.scenes] { scenes.openWindow("phone-setup"); }, stage);
+    m_screenStatus->cornerRadius = [this] { return m_canvas->shownScreenCornerRadius(); };
     m_connectedCaption = new ConnectedCaption(stage);
     m_connectedCaption->hide();
     m_canvas->onLaidOut = [this] { placeScreenStatus(); };
     m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
     m_webcamBubble->cameras = m_services.cameras;
+    // The stage model outlives the view: a leave sent while the view goes still lands.
+    m_webcamBubble->onHover = [&stage = m_services.stage](bool over) { stage.isPointerOverOverlay = over; };
     m_canvas->installEventFilter(this);
     // Later overlays lie above earlier ones; all let clicks and drops through.
     m_dropHint = toast("film", QStringLiteral("Drop a screen recording here"), stage);
     m_dropHint->setSubdued(true);
     m_dropHint->setContentsMargins(0, 0, 0, 20);
     stageLayout->addWidget(m_dropHint, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
-    m_dropTarget = dropTargetOverlay(stage);
-    stageLayout->addWidget(m_dropTarget, 0, 0, Qt::AlignCenter);
+    m_dropTarget = new ImportDropOverlay(
+        QStringLiteral("Drop to edit this recording"),
+        QStringLiteral("Mirovan opens it in the editor with your current background, frame and style. The live phone keeps running."),
+        stage);
+    m_dropTarget->hide();
+    stageLayout->addWidget(m_dropTarget, 0, 0);
     m_installStatus = toast("shippingbox", {}, stage);
     stageLayout->addWidget(m_installStatus, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     m_importProgress = toast("film", QStringLiteral("Importing recording\u2026"), stage);
@@ -215,8 +201,11 @@ StageView::StageView(Services services, QWidget* parent)
     }));
     m_watches.push_back(recorder.lastClip.observe([this](const auto& clip) { showDoneCard(clip); }));
     // Full screen keeps the card back; it shows once full screen ends.
-    m_watches.push_back(m_services.stage.isFullScreen.observe(
-        [this, &recorder](bool) { showDoneCard(recorder.lastClip.get()); }));
+    m_watches.push_back(m_services.stage.isFullScreen.observe([this, &recorder](bool fullScreen) {
+        showDoneCard(recorder.lastClip.get());
+        if (m_fullScreenChrome)
+            m_fullScreenChrome->setFullScreen(fullScreen);
+    }));
     m_watches.push_back(recorder.warning.observe([this](const std::optional<RecordingFailure>& warning) {
         showRecordingAlert("Recording Continues", warning ? std::optional(warning->message) : std::nullopt, true);
     }));
@@ -287,7 +276,10 @@ QWidget* StageView::makeToolbar() {
     screenshot->setEnabled(m_services.stage.recorder().state().kind == StageRecorder::State::Kind::idle);
     m_screenshotButton = screenshot;
     row->addWidget(screenshot);
-    row->addWidget(new CaptureControls(m_services.stage, m_services.settings, toolbar));
+    row->addWidget(new CaptureControls(m_services.stage, m_services.settings,
+                                       {m_services.cameras, [this] { m_services.scenes.openWindow("library"); },
+                                        [this] { openCameraSettings(); }},
+                                       toolbar));
 
     auto* inspector = new QToolButton(toolbar);
     inspector->setObjectName(QStringLiteral("inspector"));
@@ -339,6 +331,8 @@ void StageView::placeScreenStatus() {
     const QRect screen = m_canvas->shownScreenRect().toAlignedRect().translated(m_canvas->pos());
     m_screenStatus->setGeometry(screen);
     m_connectedCaption->setGeometry(screen);
+    // A close-up can bring the screen down to where the drop hint lies.
+    updateDropHint();
 }
 
 void StageView::placeWebcamBubble() {
@@ -392,26 +386,30 @@ void StageView::showWifiTipIfNeeded() {
 void StageView::updateOverlays() {
     const VideoImportFlow& import = m_services.videoImport;
     const bool sheetHoldsVideo = import.pending().has_value();
-    m_dropHint->setVisible(!m_services.device.state.get().isStreaming() && !m_isDropTargeted &&
-                           !import.isImporting() && !m_doneCard);
+    updateDropHint();
     m_dropTarget->setVisible(m_isDropTargeted);
     m_importProgress->setVisible(import.isImporting() && !sheetHoldsVideo);
     m_installStatus->setVisible(!m_installStatus->message().isEmpty() && !m_importProgress->isVisible());
 
-    if (import.failure() && !sheetHoldsVideo) {
-        if (!m_importAlert) {
-            m_importAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Can't Import"), {}, QMessageBox::Ok,
-                                            this);
-            m_importAlert->setAttribute(Qt::WA_DeleteOnClose);
-            m_importAlert->setTextFormat(Qt::PlainText);
-            connect(m_importAlert, &QMessageBox::finished, this,
-                    [this] { m_services.videoImport.setFailure(std::nullopt); });
-        }
-        m_importAlert->setText(QString::fromStdString(*import.failure()));
-        m_importAlert->open();
-    } else if (m_importAlert) {
-        m_importAlert->close();
-    }
+    ImportFailureAlert::follow(m_services.videoImport, this);
+}
+
+void StageView::updateDropHint() {
+    if (!m_dropHint)  // the canvas lays out before the overlays are made
+        return;
+    m_dropHint->setVisible(!m_services.device.state.get().isStreaming() && !m_isDropTargeted &&
+                           !m_services.videoImport.isImporting() && !m_doneCard && !dropHintCoversScreen());
+}
+
+bool StageView::dropHintCoversScreen() const {
+    if (m_screenStatus->isHidden())
+        return false;
+    // Where the layout puts the hint's capsule: centred at the stage's bottom, above its margin.
+    const QSize hint = m_dropHint->sizeHint();
+    const QMargins margins = m_dropHint->contentsMargins();
+    const QRect place((m_stageArea->width() - hint.width()) / 2, m_stageArea->height() - hint.height() + margins.top(),
+                      hint.width(), hint.height() - margins.top() - margins.bottom());
+    return place.intersects(m_screenStatus->geometry());
 }
 
 void StageView::showInstallStatus(const std::string& message) {
@@ -433,6 +431,11 @@ void StageView::setDropTargeted(bool targeted) {
 
 void StageView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!m_fullScreenChrome) {
+        m_fullScreenChrome = std::make_unique<FullScreenChrome>(
+            *window(), std::vector<QWidget*>{window()->findChild<QMenuBar*>(), m_toolbar});
+        m_fullScreenChrome->setFullScreen(m_services.stage.isFullScreen.get());
+    }
     if (m_services.stageWindowShown)
         m_services.stageWindowShown(window());
 }

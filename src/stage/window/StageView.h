@@ -23,7 +23,6 @@
 class QAbstractButton;
 class QGridLayout;
 class QMenu;
-class QMessageBox;
 
 namespace mirovan {
 
@@ -36,6 +35,7 @@ class ScreenStatusView;
 class DeviceStatusView;
 class DeviceViewerModel;
 class FrameRateLabel;
+class FullScreenChrome;
 class StageModel;
 class RecordingCountdown;
 class RecordingDoneCard;
@@ -105,7 +105,6 @@ public:
     ScreenStatusView& screenStatus() { return *m_screenStatus; }
     ConnectedCaption& connectedCaption() { return *m_connectedCaption; }
     QWidget& dropTarget() { return *m_dropTarget; }
-    QMessageBox* importAlert() const { return m_importAlert; }
     RecordingDoneCard* doneCard() const { return m_doneCard; }
     StageWebcamBubble& webcamBubble() { return *m_webcamBubble; }
     InspectorView& inspector() { return *m_inspector; }
@@ -134,6 +133,10 @@ private:
     void offerPhoneSetup();
     void showWifiTipIfNeeded();
     void updateOverlays();
+    void updateDropHint();
+    // The drop hint would lie over the phone's screen and what it says ("Set Up Phone",
+    // "Try Again"), as in a close-up; it then stays away.
+    bool dropHintCoversScreen() const;
     void setDropTargeted(bool targeted);
     void placeWebcamBubble();
     // The connection's status over the phone's screen, or its name for a moment once it
@@ -169,13 +172,15 @@ private:
     bool m_wasStreaming = false;
     DelayedCall m_captionEnd;
     DelayedCall m_wifiTipEnd;
-    QPointer<QMessageBox> m_importAlert;
     QPointer<QMenu> m_contextMenu;
     QGridLayout* m_stageLayout = nullptr;
     QWidget* m_doneCardHolder = nullptr;
     RecordingDoneCard* m_doneCard = nullptr;
     StageWebcamBubble* m_webcamBubble = nullptr;
     InspectorView* m_inspector = nullptr;
+    QWidget* m_toolbar = nullptr;
+    // Made once the view is in its window, whose menu bar it puts away too.
+    std::unique_ptr<FullScreenChrome> m_fullScreenChrome;
     QWidget* m_stageArea = nullptr;  // the stage and what lies on it, beside the inspector
     DelayedCall m_installStatusEnd;
     DelayedCall m_cameraSettingsOpening;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <cmath>
 #include <utility>
@@ -22,17 +23,31 @@ constexpr double kThrowSeconds = 4 * 0.25;
 
 Point toPoint(QPointF p) { return {p.x(), p.y()}; }
 
+const QColor kPlaceholder(0, 0, 0, 153);
+
 QImage placeholder() {
     QImage dark(2, 2, QImage::Format_ARGB32_Premultiplied);
-    dark.fill(QColor(0, 0, 0, 153));
+    dark.fill(kPlaceholder);
     return dark;
+}
+
+// The camera's first picture coming in over the dark placeholder.
+QImage fadingIn(const QImage& picture, double opacity) {
+    if (opacity >= 1)
+        return picture;
+    QImage mixed(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    mixed.fill(kPlaceholder);
+    QPainter painter(&mixed);
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, picture);
+    return mixed;
 }
 
 }  // namespace
 
 StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
                                      QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_preview(std::move(makeCamera), main, [this] { update(); }) {
+    : QWidget(parent), m_settings(settings), m_preview(std::move(makeCamera), main, [this] { pictureArrived(); }) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize, click for settings."));
@@ -49,6 +64,13 @@ void StageWebcamBubble::place(const QRectF& stage, double zoom) {
     m_stage = stage;
     m_zoom = zoom;
     relayout();
+}
+
+void StageWebcamBubble::pictureArrived() {
+    update();
+    // The first picture's fade ends drawn even if no other picture follows.
+    if (m_preview.pictureOpacity() == 0)
+        QTimer::singleShot(std::chrono::milliseconds(260), this, [this] { update(); });
 }
 
 void StageWebcamBubble::lookChanged() {
@@ -120,9 +142,11 @@ void StageWebcamBubble::paintEvent(QPaintEvent*) {
     const double time = m_clock.elapsed() / 1000.0;
     painter.save();
     painter.translate(origin);
-    const QImage picture = hasPicture() ? wrapFrameImage(m_preview.picture()) : placeholder();
+    const QImage picture =
+        hasPicture() ? fadingIn(wrapFrameImage(m_preview.picture()), m_preview.pictureOpacity()) : placeholder();
     paintWebcamBubble(painter, picture, pose, look.webcam,
-                      QSize(int(std::lround(m_stage.width())), int(std::lround(m_stage.height()))), time);
+                      QSize(int(std::lround(m_stage.width())), int(std::lround(m_stage.height()))), time,
+                      WebcamShadows::onScreen());
     painter.restore();
 
     if (!isActive())
@@ -169,6 +193,12 @@ void StageWebcamBubble::mousePressEvent(QMouseEvent* event) {
 }
 
 void StageWebcamBubble::mouseMoveEvent(QMouseEvent* event) {
+    // The release went elsewhere (a grab taken by another window, the pointer let go
+    // while the window lost the focus): the gesture ended there, where the bubble rests.
+    if (m_gesture != Gesture::none && !(event->buttons() & Qt::LeftButton)) {
+        endGesture();
+        return;
+    }
     const QPointF global = event->globalPosition();
     const double now = event->timestamp() / 1000.0;
     if (now > m_lastTime)
@@ -217,15 +247,37 @@ void StageWebcamBubble::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-void StageWebcamBubble::enterEvent(QEnterEvent* event) {
-    m_isHovering = true;
+void StageWebcamBubble::endGesture() {
+    if (m_gesture == Gesture::none)
+        return;
+    m_gesture = Gesture::none;
+    unsetCursor();
     update();
+}
+
+bool StageWebcamBubble::event(QEvent* event) {
+    // A release that never comes: the window lost the pointer's grab or its focus.
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+        endGesture();
+    return QWidget::event(event);
+}
+
+void StageWebcamBubble::setHovering(bool hovering) {
+    if (hovering == m_isHovering)
+        return;
+    m_isHovering = hovering;
+    update();
+    if (onHover)
+        onHover(hovering);
+}
+
+void StageWebcamBubble::enterEvent(QEnterEvent* event) {
+    setHovering(true);
     QWidget::enterEvent(event);
 }
 
 void StageWebcamBubble::leaveEvent(QEvent* event) {
-    m_isHovering = false;
-    update();
+    setHovering(false);
     QWidget::leaveEvent(event);
 }
 
@@ -236,6 +288,8 @@ void StageWebcamBubble::showEvent(QShowEvent* event) {
 
 void StageWebcamBubble::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    endGesture();
+    setHovering(false);
     runCamera();
 }
 

@@ -54,11 +54,15 @@ public:
     StageCameraPopover* settingsPopover() const;
     // The cameras the settings offer besides the default one.
     std::function<std::vector<CameraDevice>()> cameras;
+    // Told whether the pointer is over the bubble or its dot (the stage hides its own
+    // pointer meanwhile).
+    std::function<void(bool)> onHover;
 
     static constexpr int dotArea = 28;
     static constexpr int ringGap = 4;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -71,7 +75,11 @@ protected:
 private:
     enum class Gesture { none, pressed, moving, resizing };
 
+    // Leaves a move or a resize where it is, as a release without a throw would.
+    void endGesture();
+    void setHovering(bool hovering);
     void lookChanged();
+    void pictureArrived();
     void relayout();
     void runCamera();
     Size stageSize() const { return {m_stage.width(), m_stage.height()}; }

@@ -30,7 +30,7 @@ const std::vector<LegendRow>& legendRows() {
         {{QStringLiteral("Z")}, {"Z"}, QStringLiteral("Zoom in, follows your pointer")},
         {{QStringLiteral("\u21E7"), QStringLiteral("Z")}, {"\u21E7", "Z"}, QStringLiteral("Zoom in and stay put")},
         {{QStringLiteral("H")}, {"H"}, QStringLiteral("Hide or show the phone")},
-        {{QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("R")}, {},
+        {{QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("R")}, {},
          QStringLiteral("Record from any app")},
     };
     return rows;
@@ -212,7 +212,15 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
     strokeInside(painter, stage, 14, theme.hair, 0.5);
 
     // The legend stands still between presses: then it comes from a picture.
-    const double descriptionLeft = kLegend.x() + 104 + 12;
+    // The descriptions start past the widest row of caps ("Ctrl", "Alt", "R" on this system).
+    double capsWidth = 104;
+    for (const LegendRow& row : legendRows()) {
+        double width = -4;
+        for (const QString& cap : row.caps)
+            width += WelcomeKeyCap::size(cap).width() + 4;
+        capsWidth = std::max(capsWidth, width);
+    }
+    const double descriptionLeft = kLegend.x() + capsWidth + 12;
     const double descriptionWidth = kArea.width() - descriptionLeft - 8;
     const auto drawLegend = [&](QPainter& target) {
         double y = kLegend.y();

@@ -11,6 +11,7 @@
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "analysis/smartmask/SmartMaskSelector.h"
+#include "media/project/ScrollingListRecording.h"
 #include "analysis/smartmask/TrackedFramesCleaning.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/Task.h"
@@ -167,6 +168,32 @@ TEST_F(SmartMaskFollowTest, PicksOnOneFrameEncodeItOnceAndLevelsCoverPartsOfTheF
     }
     EXPECT_EQ(selector.encodings(), 4);
     EXPECT_ANY_THROW(selector.select(clickOnDisc(5.0), *s_content)) << "no frame near the time";
+}
+
+TEST_F(SmartMaskFollowTest, TextIsReadOncePerTimeOnATallPictureApartFromTheFeatures) {
+    // A recording 1280 high: the networks see it at 1024, the text reader whole.
+    TemporaryFolder listFolder;
+    const ProjectContent list = ProjectContent::load(test::scrollingListRecording(listFolder.path()));
+    SmartMaskModelFolder folder(s_folder->path() / "models");
+    SmartMaskSelector selector(folder);
+    std::vector<int> heights;
+    auto reader = [&heights](const QImage& picture) {
+        heights.push_back(picture.height());
+        return std::vector<TextLine>{{"Total", {{0.1, 0.2}, {0.3, 0.05}}}};
+    };
+    const auto lines = selector.recognizeText(list, 1.0, reader);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(heights, std::vector<int>{int(test::kScrollingListHeight)});
+
+    SmartMaskPrompt click{1.0, std::nullopt, {{{0.5, 0.5}, true}}, std::nullopt};
+    selector.select(click, list);
+    EXPECT_EQ(selector.recognizeText(list, 1.0, reader), lines) << "the features did not replace the text";
+    EXPECT_EQ(selector.textReads(), 1);
+    selector.recognizeText(list, 1.001, reader);
+    EXPECT_EQ(selector.textReads(), 2) << "times are compared exactly";
+    EXPECT_ANY_THROW(selector.recognizeText(list, 60.0, reader)) << "no frame near the time";
+    EXPECT_EQ(selector.recognizeText(list, 1.001, reader), lines) << "a failed read keeps what was remembered";
+    EXPECT_EQ(selector.textReads(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include "media/project/ScrollingListRecording.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/Task.h"
+#include "platform/core/ThreadPool.h"
+
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace mirovan {
 namespace {
@@ -67,6 +72,29 @@ TEST_F(TextFollowingTest, ARowOfAScrollingListIsSeenInEveryFrameWhereItHasScroll
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+// Spread over helpers, the backward pass reads on another thread with an engine of its
+// own, and the follow sees exactly what it sees alone.
+TEST_F(TextFollowingTest, AFollowSpreadOverHelpersSeesWhatASerialFollowSees) {
+    const double start = 2.5;
+    const Rect hint = placeAt(start, "Invoice 8");
+    const std::vector<TextSighting> serial = trackText("Invoice 8", hint, start, *s_content, {});
+    ThreadPool helpers(2);
+    std::mutex lock;
+    std::set<std::thread::id> reporters;
+    std::vector<double> progress;
+    auto report = [&](double p) {
+        std::lock_guard held(lock);
+        reporters.insert(std::this_thread::get_id());
+        progress.push_back(p);
+    };
+    const std::vector<TextSighting> spread = trackText("Invoice 8", hint, start, *s_content, report, {}, &helpers);
+    EXPECT_EQ(spread, serial);
+    EXPECT_GE(serial.size(), 148u);
+    EXPECT_EQ(reporters.size(), 2u) << "the backward pass ran on a helper";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1);
 }
 
 TEST_F(TextFollowingTest, AStopEndsTheFollowWithCancellation) {

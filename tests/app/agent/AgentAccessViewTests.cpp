@@ -9,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -19,6 +22,9 @@
 #include "agent/server/MCPController.h"
 #include "app/AppTestSupport.h"
 #include "app/agent/AgentPromptRow.h"
+#include "app/agent/AgentsToolbarButton.h"
+#include "fakes/X11TestInput.h"
+#include "ui/Popover.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 
@@ -134,6 +140,54 @@ TEST_F(AgentAccessViewTest, AnExampleRowCopiesTheBareRequestAndKeepsItsIconShown
     EXPECT_EQ(QApplication::clipboard()->text(), "Polish my last recording with zooms and music");
     EXPECT_TRUE(rows[1]->showsCopyIcon());
     EXPECT_TRUE(rows[1]->isCopied());
+}
+
+// The toolbar's popover on a real display, opened with a real click: 360 points wide,
+// every line wrapped inside it and the switch shown whole. The setup text alone, one
+// long token, is cut at the box's edge.
+TEST_F(AgentAccessViewTest, ThePopoversPanelFitsItsWidthWithTheSwitchOnScreen) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+    auto mcp = controller(0);
+    QWidget window;
+    auto* button = new AgentsToolbarButton(*mcp, &window);
+    window.setGeometry(200, 100, 400, 60);
+    window.show();
+    ASSERT_TRUE(x11test::pumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+    x11test::xdotool({"click", "1"});
+    ASSERT_TRUE(x11test::pumpUntil([&] { return button->popover() && button->popover()->isVisible(); }));
+    Popover& popover = *button->popover();
+    ASSERT_TRUE(x11test::pumpUntil([&] { return popover.windowHandle() && popover.windowHandle()->isExposed(); }));
+    auto* panel = popover.findChild<AgentAccessView*>();
+    auto* scroll = popover.findChild<QScrollArea*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(popover.width(), 360);
+    x11test::pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    // Every line wraps inside what the scroll view shows, beside its scroll bar.
+    const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(panel) || label->text().isEmpty() || label->objectName() == "agentSetupText")
+            continue;
+        const QRect place(label->mapToGlobal(QPoint(0, 0)), label->size());
+        EXPECT_LE(place.right(), shown.right()) << label->text().toStdString();
+    }
+    auto* toggle = panel->findChild<QCheckBox*>();
+    ASSERT_NE(toggle, nullptr);
+    const QRect switchPlace(toggle->mapToGlobal(QPoint(0, 0)), toggle->size());
+    EXPECT_TRUE(shown.contains(switchPlace));
+    // Its box is drawn where it stands: not one flat colour.
+    const QImage drawn = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, switchPlace.x(), switchPlace.y(), switchPlace.width(), switchPlace.height())
+                             .toImage();
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (std::abs(qGray(drawn.pixel(x, y)) - qGray(drawn.pixel(0, 0))) > 40)
+                ++differing;
+    EXPECT_GT(differing, 10);
 }
 
 }  // namespace

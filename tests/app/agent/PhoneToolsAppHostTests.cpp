@@ -339,7 +339,7 @@ protected:
     // The stage the recorder records: a laid-out canvas over the phone.
     void showStage() {
         canvas = std::make_unique<StageCanvas>(
-            app->stage(), main, background,
+            app->stage(), main,
             stagePhoneOf(app->device()),
             false);
         canvas->resize(1000, 700);

@@ -149,6 +149,30 @@ TEST(RunningProcess, DeliversPiecesAsReadThenTheEnd) {
     EXPECT_EQ(*status, 4);
 }
 
+// Handlers set once the child has ended still get all it said, then its end.
+TEST(RunningProcess, HandlersSetAfterTheEndGetTheOutputThenTheEnd) {
+    RunningProcess process(shell, {"-c", "printf 'one\\n'; printf 'two\\n' >&2; exit 3"}, std::nullopt);
+    process.start();
+    ASSERT_TRUE(process.waitForEnd(10s));
+    Reports reports;
+    reports.watch(process);
+    ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.status.has_value(); }));
+    EXPECT_EQ(reports.output, "one\ntwo\n");
+    EXPECT_EQ(*reports.status, 3);
+
+    // Only the end asked for: output nobody listens to does not hold it up.
+    RunningProcess talkative(shell, {"-c", "echo unheard; exit 5"}, std::nullopt);
+    Reports endOnly;
+    talkative.setOnTermination([&endOnly](int32_t s) {
+        std::lock_guard guard(endOnly.lock);
+        endOnly.status = s;
+        endOnly.changed.notify_all();
+    });
+    talkative.start();
+    ASSERT_TRUE(endOnly.waitFor([](Reports& r) { return r.status.has_value(); }));
+    EXPECT_EQ(*endOnly.status, 5);
+}
+
 TEST(RunningProcess, TerminateStopsOutputAndReportsTheSignal) {
     RunningProcess process(shell, {"-c", "while true; do echo x; sleep 0.05; done"}, std::nullopt);
     std::atomic<int> pieces = 0;

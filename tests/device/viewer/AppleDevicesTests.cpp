@@ -5,6 +5,7 @@
 #include "services/AnalyticsService.h"
 #include "device/viewer/RecordingAnalytics.h"
 #include "device/apple/AppleDevicePlatform.h"
+#include "device/apple/FakeAppleDesktop.h"
 #include "device/apple/FakeAppleDevices.h"
 #include "device/apple/FakeApplePlatforms.h"
 #include "device/viewer/AppleDevices.h"
@@ -41,32 +42,15 @@ private:
 class AppleDevicesTests : public ::testing::Test {
 protected:
     AppleDevicesTests() {
-        std::ofstream(m_folder / "Info.plist")
-            << "<plist><dict><key>CFBundleVersion</key><string>1200</string></dict></plist>";
-        m_frameworks->set = std::make_shared<test::FakeDeviceSet>();
-        m_frameworks->set->list.emplace();
-        fs::create_directories(m_folder / "tmp");
         m_simctl->answers[std::string("simctl ui ") + kUDID + " appearance"] = "dark\n";
         m_analytics.start();
     }
     ~AppleDevicesTests() override { m_model.reset(); }
 
     DeviceViewerModel& makeModel(bool withFakes = true) {
-        auto platform = std::make_shared<AppleDevicePlatform>();
-        if (withFakes) {
-            platform->frameworks = m_frameworks;
-            platform->screens = m_screens;
-            platform->hid = m_hid;
-            platform->mirroring = m_mirroring;
-            platform->cabled = m_cabled;
-            platform->simctl = m_simctl;
-            platform->temporaryFolder = m_folder / "tmp";
-            platform->simulatorDevicesFolder = m_folder / "Devices";
-            platform->simulatorTools = {m_folder / "no-xcode-select", m_folder / "Info.plist", m_folder / "Developer"};
-        }
         m_model = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
             m_main, m_settings, m_analytics, []() -> ADBClient { throw std::runtime_error("no adb here"); },
-            m_folder / "usb", withFakes ? platform : nullptr});
+            m_folder / "usb", withFakes ? m_desktop.platform() : nullptr});
         return *m_model;
     }
     bool settle(const std::function<bool()>& done, Seconds limit = 10s) {
@@ -76,6 +60,23 @@ protected:
             m_main.advance(Seconds(0.05));
         }
         return m_main.runUntil(done, 20ms);
+    }
+    // A booted simulator streaming pictures of `width` × `height`.
+    DeviceViewerModel& streamingSimulator(int width, int height) {
+        DeviceViewerModel& viewer = makeModel();
+        viewer.connectSimulator(simulator(true));
+        EXPECT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+        m_screens->callbacks.surfacesChanged(std::make_shared<FakeSurface>(width, height));
+        EXPECT_TRUE(settle([&] { return viewer.videoSize.get() == Size(width, height); }));
+        return viewer;
+    }
+    std::vector<HIDMessage> hidMessages() {
+        m_main.advance(Seconds(1));
+        m_main.runUntilIdle();
+        std::vector<HIDMessage> out;
+        for (const auto& delivery : m_hid->made.back()->delivered)
+            out.push_back(delivery.message);
+        return out;
     }
     SimulatorDevice simulator(bool booted) {
         m_frameworks->set->list->push_back(
@@ -88,12 +89,13 @@ protected:
     InMemorySettingsStore m_settings;
     testing::RecordingAnalytics m_recorded;
     AnalyticsService m_analytics{m_settings, &m_recorded};
-    std::shared_ptr<test::FakeFrameworks> m_frameworks = std::make_shared<test::FakeFrameworks>();
-    std::shared_ptr<test::FakeScreenFramework> m_screens = std::make_shared<test::FakeScreenFramework>();
-    std::shared_ptr<test::FakeHIDService> m_hid = std::make_shared<test::FakeHIDService>(m_main);
-    std::shared_ptr<test::FakeMirroringPlatform> m_mirroring = std::make_shared<test::FakeMirroringPlatform>();
-    std::shared_ptr<test::FakeCabledPlatform> m_cabled = std::make_shared<test::FakeCabledPlatform>();
-    std::shared_ptr<test::FakeSimctl> m_simctl = std::make_shared<test::FakeSimctl>();
+    test::FakeAppleDesktop m_desktop{m_main, m_folder.path()};
+    std::shared_ptr<test::FakeFrameworks> m_frameworks = m_desktop.frameworks;
+    std::shared_ptr<test::FakeScreenFramework> m_screens = m_desktop.screens;
+    std::shared_ptr<test::FakeHIDService> m_hid = m_desktop.hid;
+    std::shared_ptr<test::FakeMirroringPlatform> m_mirroring = m_desktop.mirroring;
+    std::shared_ptr<test::FakeCabledPlatform> m_cabled = m_desktop.cabled;
+    std::shared_ptr<test::FakeSimctl> m_simctl = m_desktop.simctl;
     std::unique_ptr<DeviceViewerModel> m_model;
 };
 
@@ -120,7 +122,7 @@ TEST_F(AppleDevicesTests, ASimulatorIsBootedShownPreparedAndShutDownAgain) {
     ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
     EXPECT_EQ(viewer.state.get(), State::streaming("iPhone 16"));
     EXPECT_EQ(viewer.apple().launchedSimulatorID(), kUDID);
-    EXPECT_EQ(viewer.apple().connectedSimulatorID(), kUDID);
+    EXPECT_EQ(viewer.apple().connectedSimulatorID.get(), kUDID);
     EXPECT_TRUE(viewer.isShowingIPhone.get());
     EXPECT_FALSE(viewer.isMirroringIPhone.get());
     EXPECT_EQ(viewer.deviceModel.get(), "iPhone 16");
@@ -262,6 +264,177 @@ TEST_F(AppleDevicesTests, ChoosingAnotherDeviceEndsTheCableSearchSilently) {
     m_main.runUntilIdle();
     EXPECT_EQ(m_cabled->lookups, lookups);
     EXPECT_EQ(viewer.state.get(), State::streaming("iPhone Mirroring"));
+}
+
+TEST_F(AppleDevicesTests, ASimulatorTakesTouchesAndPinchesAtTheirUnitSquarePointAndItsOwnKeys) {
+    DeviceViewerModel& viewer = streamingSimulator(1170, 2532);
+    EXPECT_TRUE(viewer.supportsPinch());
+    viewer.sendPinchFinger(AndroidTouchAction::down, 585, 1266);
+    EXPECT_EQ(viewer.otherFingers.get(), (std::vector<Point>{{0.5, 0.5}}));
+    viewer.sendTouch(AndroidTouchAction::down, 1170, 2532);
+    viewer.sendPinchFinger(AndroidTouchAction::up, 585, 1266);  // the simulator waits for the first finger
+    EXPECT_EQ(viewer.otherFingers.get().size(), 1u);
+    viewer.sendTouch(AndroidTouchAction::up, 1170, 2532);
+    EXPECT_TRUE(viewer.otherFingers.get().empty());
+    const auto touches = hidMessages();
+    ASSERT_EQ(touches.size(), 2u);
+    const auto& down = std::get<HIDTouchPayload>(touches[0].payload);
+    const auto& up = std::get<HIDTouchPayload>(touches[1].payload);
+    EXPECT_EQ(down.pointOne, (Point{1, 1}));
+    EXPECT_EQ(down.pointTwo, (Point{0.5, 0.5}));
+    EXPECT_EQ(down.eventType, 0u);
+    EXPECT_EQ(up.eventType, 2u);
+    EXPECT_EQ(up.pointTwo, (Point{0.5, 0.5}));
+
+    const InputCapabilities capabilities = viewer.inputCapabilities();
+    EXPECT_EQ(capabilities.control, ControlKind::simulator);
+    EXPECT_TRUE(capabilities.canTap && capabilities.canType);
+    EXPECT_EQ(capabilities.keys,
+              (std::vector<PhoneKey>{PhoneKey::home, PhoneKey::recents, PhoneKey::enter, PhoneKey::delete_}));
+
+    const std::size_t before = m_hid->made.back()->delivered.size();
+    viewer.pressKey(PhoneKey::back);  // nothing on a simulator
+    viewer.pressKey(PhoneKey::recents);
+    auto keys = hidMessages();
+    keys.erase(keys.begin(), keys.begin() + long(before));
+    int homeDowns = 0;
+    for (const auto& message : keys)
+        if (const auto* button = std::get_if<HIDButtonPayload>(&message.payload); button && button->state == 1)
+            ++homeDowns;
+    EXPECT_EQ(homeDowns, 2);  // the app switcher
+    viewer.pressKey(PhoneKey::enter);
+    viewer.pressKey(PhoneKey::delete_);
+    auto strokes = hidMessages();
+    std::vector<uint64_t> pressed;
+    for (const auto& message : strokes)
+        if (const auto* key = std::get_if<HIDKeyboardPayload>(&message.payload); key && key->state == 1)
+            pressed.push_back(key->usageCode);
+    EXPECT_EQ(pressed, (std::vector<uint64_t>{40, 42}));
+}
+
+TEST_F(AppleDevicesTests, ASimulatorOpensSystemAppsTooAndItsStatesGoToTheStatusBar) {
+    m_simctl->answers[std::string("simctl listapps ") + kUDID] =
+        R"({ "com.apple.reminders" = { ApplicationType = System; CFBundleDisplayName = Reminders; };
+             "app.demo" = { ApplicationType = User; CFBundleDisplayName = Demo; }; })";
+    DeviceViewerModel& viewer = streamingSimulator(118, 256);
+    std::optional<OpenedApp> opened;
+    bool done = false;
+    TaskHandle opening = spawn(m_main, [](DeviceViewerModel& model, std::optional<OpenedApp>& out, bool& finished) -> Task<void> {
+        out = co_await model.openApp("reminders");
+        finished = true;
+    }(viewer, opened, done));
+    ASSERT_TRUE(settle([&] { return done; }));
+    EXPECT_EQ(opened, (OpenedApp{"com.apple.reminders", "Reminders"}));
+    EXPECT_EQ(viewer.foregroundPackage().get(), "com.apple.reminders");
+
+    m_simctl->ran.clear();
+    PhoneStates states;
+    states.mobileData = false;
+    bool applied = false;
+    TaskHandle applying = spawn(m_main, [](DeviceViewerModel& model, PhoneStates wished, bool& finished) -> Task<void> {
+        co_await model.setBatteryState(wished);
+        finished = true;
+    }(viewer, states, applied));
+    ASSERT_TRUE(settle([&] { return applied; }));
+    EXPECT_EQ(viewer.phoneStates().get(), states);
+    const auto lines = m_simctl->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with(std::string("simctl status_bar ") + kUDID + " override")) << lines[0];
+    EXPECT_NE(lines[0].find("--cellularMode notSupported"), std::string::npos) << lines[0];
+}
+
+TEST_F(AppleDevicesTests, RetryingReconnectsTheSimulatorAndLeavingItRefreshesTheList) {
+    DeviceViewerModel& viewer = streamingSimulator(118, 256);
+    EXPECT_EQ(viewer.apple().connectedSimulatorID.get(), kUDID);
+    viewer.retryConnection();
+    EXPECT_EQ(viewer.state.get().kind(), State::Kind::searching);
+    ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+    EXPECT_EQ(viewer.apple().connectedSimulatorID.get(), kUDID);
+
+    m_frameworks->set->list->clear();  // the device went away meanwhile
+    viewer.apple().stopSimulator();
+    ASSERT_TRUE(settle([&] { return !viewer.apple().hasSimulator() && viewer.apple().simulators.get().empty(); }));
+    EXPECT_FALSE(viewer.apple().connectedSimulatorID.get());
+    EXPECT_FALSE(viewer.isShowingIPhone.get());
+}
+
+TEST_F(AppleDevicesTests, TheSimulatorsAreListedAtTheStart) {
+    simulator(true);
+    DeviceViewerModel& viewer = makeModel();
+    ASSERT_TRUE(settle([&] { return viewer.apple().simulators.get().size() == 1; }));
+    EXPECT_EQ(viewer.apple().simulators.get()[0].id, kUDID);
+}
+
+TEST_F(AppleDevicesTests, ACabledIPhoneTakesNoTouchAndSaysSoOnceAtItsFirstTouchDown) {
+    m_settings.setBool("iphone.viewOnlyNoticeSeen", true);  // not shown at connection
+    m_cabled->devices = {{"p1", "iOS Device", "Ann's iPhone"}};
+    DeviceViewerModel& viewer = makeModel();
+    viewer.connectIPhone();
+    ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+    EXPECT_FALSE(viewer.apple().showsViewOnlyNotice.get());
+    EXPECT_EQ(viewer.inputCapabilities().control, ControlKind::iPhoneViewOnly);
+    EXPECT_FALSE(viewer.supportsPinch());
+    viewer.sendTouch(AndroidTouchAction::move, 10, 10);
+    EXPECT_FALSE(viewer.apple().showsViewOnlyNotice.get());
+    viewer.sendTouch(AndroidTouchAction::down, 10, 10);
+    EXPECT_TRUE(viewer.apple().showsViewOnlyNotice.get());
+    m_main.advance(Seconds(9));
+    m_main.runUntilIdle();
+    EXPECT_FALSE(viewer.apple().showsViewOnlyNotice.get());
+    viewer.sendTouch(AndroidTouchAction::down, 10, 10);
+    EXPECT_FALSE(viewer.apple().showsViewOnlyNotice.get());  // once only
+
+    // The held capture keeps the stage from the automatic Android start; a retry asks for
+    // the iPhone again.
+    viewer.startConnection();
+    viewer.retryConnection();
+    EXPECT_TRUE(viewer.apple().iPhoneRequest());
+    ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming() && !viewer.apple().iPhoneRequest(); }));
+    EXPECT_EQ(viewer.state.get(), State::streaming("Ann's iPhone"));
+}
+
+TEST_F(AppleDevicesTests, MirroringTakesPointsKeysWithCommandAndOpensAppsThroughSearch) {
+    DeviceViewerModel& viewer = makeModel();
+    m_mirroring->trusted = false;
+    viewer.connectMirroring();
+    ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+    EXPECT_EQ(viewer.inputCapabilities(), (InputCapabilities{ControlKind::mirroring, false, false, {}, false}));
+    m_mirroring->trusted = true;  // a grant takes effect at once
+    EXPECT_EQ(viewer.inputCapabilities().keys,
+              (std::vector<PhoneKey>{PhoneKey::home, PhoneKey::recents, PhoneKey::spotlight, PhoneKey::enter,
+                                     PhoneKey::delete_}));
+    EXPECT_FALSE(viewer.supportsPinch());
+
+    viewer.pressKey(PhoneKey::home);
+    viewer.pressKey(PhoneKey::back);
+    viewer.pressKey(PhoneKey::delete_);
+    using Key = std::tuple<int32_t, uint16_t, bool, uint64_t, std::u16string>;
+    EXPECT_EQ(m_mirroring->keys, (std::vector<Key>{{42, 18, true, commandKeyFlag, u""},
+                                                   {42, 18, false, commandKeyFlag, u""},
+                                                   {42, 51, true, 0, u""},
+                                                   {42, 51, false, 0, u""}}));
+    m_mirroring->keys.clear();
+
+    std::optional<OpenedApp> opened;
+    bool done = false;
+    const SteadyTime start = m_main.now();
+    TaskHandle opening = spawn(m_main, [](DeviceViewerModel& model, std::optional<OpenedApp>& out, bool& finished) -> Task<void> {
+        out = co_await model.openApp("No Such App");
+        finished = true;
+    }(viewer, opened, done));
+    ASSERT_TRUE(settle([&] { return done; }));
+    EXPECT_EQ(opened, (OpenedApp{"No Such App", "No Such App"}));
+    EXPECT_GE(m_main.now() - start, std::chrono::milliseconds(1200));
+    ASSERT_EQ(m_mirroring->keys.size(), 6u);
+    EXPECT_EQ(std::get<1>(m_mirroring->keys[0]), 20);  // Command-3 opens the search
+    EXPECT_EQ(std::get<3>(m_mirroring->keys[0]), commandKeyFlag);
+    EXPECT_EQ(std::get<4>(m_mirroring->keys[2]), u"No Such App");
+    EXPECT_EQ(std::get<1>(m_mirroring->keys[4]), 36);  // then Return
+
+    // A touch reaches the window as a posted mouse event.
+    viewer.sendTouch(AndroidTouchAction::down, 10, 10);
+    ASSERT_EQ(m_mirroring->mice.size(), 1u);
+    EXPECT_EQ(std::get<1>(m_mirroring->mice[0]), PostedMouseEvent::leftDown);
 }
 
 }  // namespace

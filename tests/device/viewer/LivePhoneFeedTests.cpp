@@ -45,7 +45,7 @@ TEST(LivePhoneFeedTests, ARecordingOfTheFakePhoneHoldsEveryPacketItSent) {
     testing::FakeScrcpyServer phone(device, script);
 
     ManualExecutor main;
-    LivePhoneFeed feed(true, [] { return PhoneFacts{}; });
+    LivePhoneFeed feed([] { return true; }, [] { return PhoneFacts{}; });
     class NoDevices final : public CaptureDevices {
         std::vector<CameraDevice> cameras() override { return {}; }
         std::unique_ptr<MicrophoneCapture> makeMicrophone() override { return nullptr; }
@@ -56,7 +56,7 @@ TEST(LivePhoneFeedTests, ARecordingOfTheFakePhoneHoldsEveryPacketItSent) {
     StageRecordingSource source(LiveStage{
         [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [&] { return look; },
         [&] { return feed.lastFrame(); }, [] { return Size{96, 64}; }, [&](const Appearance&) { return frame; },
-        [] { return BackgroundPictures{}; },
+        [](const Appearance&) { return BackgroundPictures{}; },
         [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }});
     source.setScene(RecordingScene::layout(look, frame, {800, 600}, {96, 64}));
     StageRecorder recorder(StageRecorder::Services{

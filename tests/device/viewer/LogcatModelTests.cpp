@@ -139,9 +139,13 @@ struct ProcessSource final : LogcatSource {
             return nullptr;
         auto process = std::make_shared<RunningProcess>("/bin/sh", std::vector<std::string>{"-c", script}, std::nullopt);
         process->start();
+        if (endsBeforeHandedOut)
+            process->waitForEnd(std::chrono::seconds(10));
         return process;
     }
     std::string script;
+    // The stream has ended before the model gets to listen to it.
+    bool endsBeforeHandedOut = false;
     std::optional<std::string> package;
     int refreshes = 0;
     mutable std::vector<std::optional<std::string>> asks;
@@ -193,6 +197,17 @@ TEST_F(LogcatModelTest, AStreamThatEndsKeepsItsLastUnfinishedLine) {
     log.start(brief);
     ASSERT_TRUE(main.runUntil([&] { return log.lines().size() == 3 && !log.isRunning.get(); }));
     EXPECT_EQ(textsOf(log.lines()), (std::vector<std::string>{"one", "two", "oops"}));
+}
+
+// A stream that is over before the model listens still shows its lines and its end.
+TEST_F(LogcatModelTest, AStreamThatEndsBeforeItIsListenedToShowsItsOutputAndEnd) {
+    ProcessSource done;
+    done.script = "printf 'first\\nlast\\n'";
+    done.endsBeforeHandedOut = true;
+    log.followsApp = false;
+    log.start(done);
+    ASSERT_TRUE(main.runUntil([&] { return !log.isRunning.get() && log.lines().size() == 2; }));
+    EXPECT_EQ(textsOf(log.lines()), (std::vector<std::string>{"first", "last"}));
 }
 
 TEST_F(LogcatModelTest, AStopWhileTheAppIsLookedUpLaunchesNothing) {

@@ -130,6 +130,45 @@ TEST_F(ExportSheetTest, AFailedExportShowsItsSentenceUntilClosed) {
     EXPECT_EQ(window->view()->exportSheet(), nullptr);
 }
 
+// A song that cannot be read is left out; the finished sheet says so under the file's name.
+TEST_F(ExportSheetTest, AFinishedExportWithoutItsSongSaysWhy) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, true);
+    std::filesystem::create_directories(bundle.musicFolder());
+    editortest::writeText(bundle.musicFolder() / "ABCDEF12-notes.m4a", "these are notes, not music");
+    ProjectEdits edits = test::plainEdits(1.0);
+    MusicTrack song;
+    song.file = "ABCDEF12-notes.m4a";
+    song.title = "Notes";
+    edits.audio.music = song;
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    ExportSheet& sheet = openSheet(bundle);
+    sheet.exportButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::finished) << window->exporter().state().message;
+    EXPECT_TRUE(sheet.status().warningLabel()->isVisibleTo(&sheet.status()));
+    EXPECT_EQ(sheet.status().warningLabel()->text().toStdString(),
+              "The music \"Notes\" couldn't be used: it isn't a sound file Mirovan can read.");
+
+    // Too narrow for the titled actions, the row shows the same buttons as symbols.
+    ExportStatusView& status = sheet.status();
+    const auto styleAt = [&](int width) {
+        status.setFixedWidth(width);
+        executor.runUntil([&] {
+            QApplication::processEvents();
+            return false;
+        }, std::chrono::milliseconds(50));
+        return std::pair(status.openButton()->toolButtonStyle(), status.revealButton()->toolButtonStyle());
+    };
+    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextBesideIcon));
+    EXPECT_EQ(styleAt(160), std::pair(Qt::ToolButtonIconOnly, Qt::ToolButtonIconOnly));
+    EXPECT_EQ(status.openButton()->toolTip(), QStringLiteral("Open the video"));
+    EXPECT_EQ(status.revealButton()->toolTip(), QStringLiteral("Show the video in Files"));
+    EXPECT_FALSE(status.openButton()->icon().isNull());
+    EXPECT_LE(status.revealButton()->mapTo(&status, QPoint(status.revealButton()->width(), 0)).x(), 160)
+        << "the symbols fit the narrow row";
+    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextBesideIcon));
+}
+
 TEST_F(ExportSheetTest, Exports1080pAt60AndOffersCompressedCopies) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, true);
     ExportSheet& sheet = openSheet(bundle);
@@ -251,6 +290,42 @@ TEST_F(ExportSheetTest, CancellingAndClosingTheWindowRemoveTheUnfinishedFile) {
     window->close();
     window.reset();
     EXPECT_TRUE(executor.runUntil([&] { return !written(); }, std::chrono::seconds(60)));
+}
+
+// Each corner of `shown` shows the quarter of the test picture that covers it.
+void expectQuarteredPicture(const QImage& shown, const std::string& which) {
+    ASSERT_FALSE(shown.isNull()) << which;
+    const QImage picture = test::quarteredPicture();
+    for (const auto& [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}}) {
+        const QColor seen = test::colourAt(shown, x, y);
+        const QColor painted = test::colourAt(picture, x, y);
+        EXPECT_NEAR(seen.red(), painted.red(), 24) << which << " at " << x << ", " << y;
+        EXPECT_NEAR(seen.green(), painted.green(), 24) << which << " at " << x << ", " << y;
+        EXPECT_NEAR(seen.blue(), painted.blue(), 24) << which << " at " << x << ", " << y;
+    }
+}
+
+TEST_F(ExportSheetTest, ThePreviewAndTheMovieShowTheDesktopWallpaperOrTheLooksOwnPicture) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Backdrop", 0.3, false);
+    ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());
+    edits.look.backgroundKind = BackgroundKind::wallpaper;  // the look a new recording has
+    edits.look.wallpaperBlur = 0;
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    wallpaper.image = std::make_shared<const QImage>(test::quarteredPicture());
+    wallpaper.isLoaded = true;
+    for (const char* which : {"the wallpaper", "the look's picture"}) {
+        ExportSheet& sheet = openSheet(bundle);
+        ASSERT_TRUE(executor.runUntil([&] { return window->model()->preview().has_value(); }, std::chrono::seconds(30)));
+        expectQuarteredPicture(*window->model()->preview(), std::string(which) + " in the preview");
+        expectQuarteredPicture(exportedFrame(sheet, 0), std::string(which) + " in the movie");
+        window.reset();
+        executor.runUntilIdle();
+        // Next: a picture of the look's own, with no wallpaper to fall back on.
+        wallpaper.image = nullptr;
+        edits.look.backgroundKind = BackgroundKind::image;
+        edits.look.imagePath = test::saveQuarteredPicture(folder.path() / "Backdrop.png");
+        ProjectBundle::writeEdits(edits, bundle.editsFile());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor/inspector/EditorInspector.h"
 
+#include <QLabel>
 #include <QTabBar>
 
 #include "editor/inspector/AudioInspector.h"
@@ -139,6 +140,15 @@ TEST_F(EditorInspectorTest, ChoosingATabClearsTheSelectionButChoosingSelectionCh
     EXPECT_EQ(currentTab(), "Selection");
     auto* header = childOfType<InspectorHeader>(inspector->content());
     ASSERT_NE(header, nullptr);
+    // The block's symbol at a 13-point size on its 28-point tile; the close symbol at 15.
+    QLabel* tile = nullptr;
+    for (QLabel* label : header->findChildren<QLabel*>())
+        if (label->size() == QSize(28, 28))
+            tile = label;
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->pixmap().deviceIndependentSize().toSize(), QSize(InspectorHeader::kSymbolSize, InspectorHeader::kSymbolSize));
+    EXPECT_EQ(InspectorHeader::kSymbolSize, 13);
+    EXPECT_EQ(header->closeButton()->iconSize(), QSize(15, 15));
     header->closeButton()->click();
     settle();
     EXPECT_EQ(currentTab(), "Zoom");

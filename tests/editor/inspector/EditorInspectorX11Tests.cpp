@@ -14,6 +14,8 @@
 #include "editor/inspector/MaskMotionSection.h"
 #include "editor/inspector/InspectorX11Support.h"
 #include "editor/inspector/MusicInspector.h"
+#include "stage/inspector/BackgroundSection.h"
+#include "stage/inspector/ColorSwatchRow.h"
 #include "editor/inspector/TimeField.h"
 #include "editor/inspector/TimingSection.h"
 #include "editor/inspector/ZoomInspector.h"
@@ -241,6 +243,40 @@ TEST_F(EditorInspectorX11Test, EveryControlClickedIsOneUndoStepAndReachesTheSave
     EXPECT_EQ(editor().edits().captions[1].text, "See you");
 }
 
+// The Look tab's background, chosen with real clicks, is what the preview then shows
+// round the phone, and what the saved project holds.
+TEST_F(EditorInspectorX11Test, TheLookTabChangesTheBackgroundAndThePreviewShowsIt) {
+    select(std::nullopt);
+    clickTab("Look");
+    ASSERT_TRUE(waitFor([&] { return partOf<BackgroundSection>(content()) != nullptr; }));
+    auto* background = partOf<BackgroundSection>(content());
+    reveal(background->kindTile(BackgroundKind::color));
+    click(background->kindTile(BackgroundKind::color));
+    ASSERT_TRUE(waitFor([&] { return editor().edits().look.backgroundKind == BackgroundKind::color; }));
+    auto* swatches = partOf<ColorSwatchRow>(background->controls(BackgroundKind::color));
+    ASSERT_NE(swatches, nullptr);
+    settle();
+    reveal(swatches->preset(2));
+    click(swatches->preset(2));
+    ASSERT_TRUE(waitFor([&] { return !(editor().edits().look.color == RGBAColor{0.11, 0.11, 0.13, 1}); }));
+    const RGBAColor chosen = editor().edits().look.color;
+    const QColor expected = QColor::fromRgbF(float(chosen.red), float(chosen.green), float(chosen.blue));
+
+    // Beside the phone, inside the preview's rounded frame.
+    EditorPreview& preview = window->view()->preview();
+    const QRectF frame = preview.frameRect();
+    const QPoint beside = preview.mapToGlobal(QPoint(int(frame.left() + 24), int(frame.center().y())));
+    // The new look's layers are built once the phone is at rest, on the editor's clock.
+    ASSERT_TRUE(waitFor([&] {
+        executor.advance(std::chrono::milliseconds(100));
+        return distance(pixelAt(grab("look"), beside), expected.rgb()) <= 3;
+    }, std::chrono::seconds(5))) << "the preview shows the chosen colour";
+    const ProjectEdits saved = savedOnceIt([&](const ProjectEdits& e) {
+        return e.look.backgroundKind == BackgroundKind::color && e.look.color == chosen;
+    });
+    EXPECT_EQ(saved.look.color, chosen);
+}
+
 TEST_F(EditorInspectorX11Test, AStartTypedPastTheEditStopsHalfASecondBeforeItsEnd) {
     select(EditorSelection::music());
     auto* music = partOf<MusicInspector>(content());
@@ -312,11 +348,15 @@ TEST_F(EditorInspectorX11Test, EachMotionRowClickedTakesItsChoiceAndTheRowsAreLa
             })) << name << " in round " << round;
             for (MaskMotionMode other : order)
                 EXPECT_EQ(rowFor(other)->isSelected(), other == mode) << name;
-            // The way chosen offers its own follow, and Stay Put none.
-            bool offersFollow = false;
-            for (QPushButton* button : content()->findChildren<QPushButton*>())
-                offersFollow |= button->isVisibleTo(content()) && button->text() == QString::fromStdString(name);
-            EXPECT_EQ(offersFollow, mode != MaskMotionMode::stay) << name;
+            // The way chosen offers its own follow, and Stay Put none (the rows are laid out
+            // afresh once the click is over, so the button may come a turn later).
+            const auto offersFollow = [&] {
+                bool offered = false;
+                for (QPushButton* button : content()->findChildren<QPushButton*>())
+                    offered |= button->isVisibleTo(content()) && button->text() == QString::fromStdString(name);
+                return offered;
+            };
+            EXPECT_TRUE(waitFor([&] { return offersFollow() == (mode != MaskMotionMode::stay); })) << name;
         }
     }
     EXPECT_TRUE(window->isVisible());

@@ -6,6 +6,12 @@
 #include "editor/inspector/MaskInspector.h"
 #include "editor/inspector/MaskMotionSection.h"
 #include "editor/inspector/MaskPickingInspector.h"
+#include "editor/preview/AIRipples.h"
+#include "editor/preview/EditorPreview.h"
+#include "editor/preview/FramingBox.h"
+#include "editor/preview/IntelligenceGlow.h"
+#include "editor/preview/MaskPickingOverlay.h"
+#include "editor/preview/PickingPulse.h"
 #include "editor/timeline/TimelinePalette.h"
 
 namespace mirovan {
@@ -88,6 +94,172 @@ TEST_F(MaskPickingX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBecomeMasks
     EXPECT_FALSE(saved.masks[2].shapePrompt->clicks.empty());
 }
 
+// The picking overlay as the screen shows it: the picture dimmed by 18 %, a crosshair,
+// the rubber band of a drag and the lit box it becomes, and the pulse at a click while
+// the selector works.
+TEST_F(MaskPickingX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulsesAtAClick) {
+    editor().setPlayhead(4);
+    settle();
+    EditorPreview& preview = window->view()->preview();
+    MaskPickingOverlay* overlay = preview.pickingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    const QPoint calm = onScreen({0.1, 0.9});
+    const QImage before = grab("before-pick");
+    startPick();
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->cursor().shape(), Qt::CrossCursor);
+    const QImage dimmed = grab("picking");
+    EXPECT_LE(distance(pixelAt(dimmed, calm), blended(pixelAt(before, calm), Qt::black, MaskPickingOverlay::kDim)), 3);
+
+    // A drag: the band shows once it is more than 4 points long, and ends as a box.
+    const QPoint from = onScreen({0.2, 0.2}), to = onScreen({0.6, 0.5});
+    xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int step = 1; step <= 6; ++step) {
+        const QPoint at = from + (to - from) * step / 6;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    ASSERT_TRUE(waitFor([&] { return overlay->band().has_value(); }));
+    const QImage banding = grab("band");
+    // The border's 1.5 points lie inside the band, from the pixel where the drag began.
+    const QPoint edge(from.x(), (from.y() + to.y()) / 2);
+    int whiteOnEdge = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        whiteOnEdge += qGray(pixelAt(banding, edge + QPoint(0, dy))) > 180 ? 1 : 0;
+    EXPECT_GT(whiteOnEdge, 3) << "a dashed white border";
+    EXPECT_LT(whiteOnEdge, 13) << "with gaps";
+    xdotool({"mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->prompt.box.has_value(); }));
+    EXPECT_FALSE(overlay->band());
+    EXPECT_FALSE(overlay->tap());
+    EXPECT_TRUE(analysis->selects.empty()) << "a box alone needs no selector";
+    const QImage lit = grab("box");
+    const QPoint inBox = onScreen({0.4, 0.35});
+    EXPECT_GT(qGray(pixelAt(lit, inBox)), qGray(pixelAt(dimmed, inBox)) + 10) << "the box is lit";
+
+    // Start over and click: the pulse rings the click while the selector works.
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get(); }));
+    EXPECT_FALSE(overlay->isVisible());
+    startPick();
+    const QPoint at = onScreen({0.7, 0.7});
+    clickAt(at);
+    ASSERT_TRUE(waitFor([&] { return analysis->selects.size() == 1; }));
+    ASSERT_TRUE(overlay->pulsePoint());
+    EXPECT_EQ(overlay->mapToGlobal(overlay->pulsePoint()->toPoint()), at);
+    settle();
+    const QImage pulsing = grab("pulse");
+    int ringed = 0;
+    for (const QPoint& side : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        bool white = false;
+        for (int r = 15; r <= 20; ++r)
+            white = white || qGray(pixelAt(pulsing, at + side * r)) > qGray(pixelAt(dimmed, at + side * r)) + 40;
+        ringed += white ? 1 : 0;
+    }
+    EXPECT_EQ(ringed, 4) << "a ring of 16 to 20 points round the click";
+    analysis->selects[0].answer.setValue(selectionOver({{0.65, 0.65}, {0.1, 0.1}}));
+    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    EXPECT_FALSE(overlay->pulsePoint());
+}
+
+// While the selector works on a band added to a selection, the glow rings the selection
+// and stops at the phone screen's edge; when the work ends the pulse and the glow fade
+// out over 0.2 s instead of vanishing, and the click's ripple lies under the band.
+TEST_F(MaskPickingX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndTheIndicatorsFadeOut) {
+    editor().setPlayhead(4);
+    settle();
+    MaskPickingOverlay* overlay = window->view()->preview().pickingOverlay();
+    startPick();
+    const QList<QWidget*> layers = overlay->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(layers.empty());
+    EXPECT_NE(layers.back(), static_cast<QWidget*>(overlay->ripples())) << "the rubber band lies above the ripples";
+
+    // A click: the selector answers with a region at the screen's left edge, away from it.
+    const QPoint at = onScreen({0.7, 0.7});
+    clickAt(at);
+    ASSERT_TRUE(waitFor([&] { return analysis->selects.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return overlay->pulseOpacity() >= 1; }));
+    const Rect picked{{0, 0.35}, {0.25, 0.2}};
+    analysis->selects[0].answer.setValue(selectionOver(picked));
+    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    QElapsedTimer fading;
+    fading.start();
+    QCoreApplication::processEvents();
+    const QRect ringArea(at - QPoint(24, 24), QSize(49, 49));
+    const QImage ring = window->screen()->grabWindow(0, ringArea.x(), ringArea.y(), 49, 49).toImage();
+    const double opacityThen = overlay->pulseOpacity();
+    ASSERT_TRUE(waitFor([&] { return overlay->pulseOpacity() <= 0; }, std::chrono::seconds(2)));
+    const qint64 fadeMs = fading.elapsed();
+    const QImage calm = grab("selection");
+    int ringed = 0;
+    for (const QPoint& side : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        bool white = false;
+        for (int r = 15; r <= 20; ++r)
+            white = white || qGray(ring.pixel(QPoint(24, 24) + side * r)) > qGray(pixelAt(calm, at + side * r)) + 12;
+        ringed += white ? 1 : 0;
+    }
+    EXPECT_GT(opacityThen, 0) << "the pulse fades out where it stood";
+    EXPECT_GE(ringed, 3) << "and is still drawn as it fades";
+    EXPECT_GE(fadeMs, 120);
+    EXPECT_LE(fadeMs, 600);
+
+    // A band added with Shift: the selector works again and the glow rings the selection.
+    xdotool({"keydown", "shift"});
+    drag(onScreen({0.5, 0.15}), onScreen({0.8, 0.3}));
+    xdotool({"keyup", "shift"});
+    ASSERT_TRUE(waitFor([&] { return analysis->selects.size() == 2; })) << "the band asks the selector";
+    EXPECT_FALSE(overlay->tap());
+    EXPECT_FALSE(overlay->pulsePoint()) << "after a band there is no pulse";
+    IntelligenceGlowFrame* glow = overlay->glow();
+    ASSERT_TRUE(waitFor([&] { return glow->isVisible() && glow->opacity() >= 1; }));
+    const auto shape = editor().pickWorkingShape();
+    ASSERT_TRUE(shape);
+    const QSizeF size = overlay->size();
+    const auto geometry = editor().previewMaskGeometry(*shape, {size.width(), size.height()});
+    ASSERT_TRUE(geometry);
+    const QImage glowing = grab("glow");
+    const QPoint right = overlay->mapToGlobal(
+        QPointF(geometry->frame.maxX() + 1.5, geometry->frame.minY() + geometry->frame.height() / 2).toPoint());
+    EXPECT_GT(distance(pixelAt(glowing, right), pixelAt(calm, right)), 20) << "the glow beside the region";
+    const QPoint beyondScreen = onScreen({0, 0.45}) - QPoint(4, 0);
+    EXPECT_LE(distance(pixelAt(glowing, beyondScreen), pixelAt(calm, beyondScreen)), 3)
+        << "none on the phone's frame past the screen";
+    const QPoint farAway = overlay->mapToGlobal(
+        QPointF(geometry->frame.maxX() + IntelligenceGlow::measures(QSizeF(geometry->frame.width(), geometry->frame.height())).margin + 6,
+                geometry->frame.minY() + geometry->frame.height() / 2).toPoint());
+    EXPECT_LE(distance(pixelAt(glowing, farAway), pixelAt(calm, farAway)), 3) << "nor beyond its margin";
+
+    // The work ends: the glow fades out with the pulse's ease.
+    analysis->selects[1].answer.setValue(selectionOver(picked));
+    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    fading.restart();
+    EXPECT_TRUE(glow->isVisible() && glow->isFadingOut());
+    ASSERT_TRUE(waitFor([&] { return glow->isHidden(); }, std::chrono::seconds(2)));
+    EXPECT_GE(fading.elapsed(), 120);
+    EXPECT_LE(fading.elapsed(), 600);
+}
+
+TEST(PickingPulse, BreathesBetweenSixteenAndTwentyPointsEveryPeriod) {
+    EXPECT_DOUBLE_EQ(PickingPulse::radius(0), 16);
+    EXPECT_NEAR(PickingPulse::radius(0.55), 20, 1e-9);
+    EXPECT_NEAR(PickingPulse::radius(1.1), 16, 1e-9);
+    EXPECT_NEAR(PickingPulse::opacity(0.55), 1, 1e-9);
+    EXPECT_NEAR(PickingPulse::opacity(2.2), 0.55, 1e-9);
+}
+
+// Picking an existing plain mask again shows only the new selection, not its frame.
+TEST_F(MaskPickingX11Test, PickingAPlainMaskAgainHidesItsFrame) {
+    editor().setPlayhead(6);
+    select(EditorSelection::mask(blocks.mask.id));
+    auto* framing = partOf<FramingBox>(&window->view()->preview());
+    ASSERT_NE(framing, nullptr);
+    ASSERT_TRUE(waitFor([&] { return framing->isVisible(); })) << "a plain mask is framed";
+    editor().repickMask(blocks.mask.id);
+    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); }));
+    settle();
+    EXPECT_FALSE(framing->isVisible());
+    EXPECT_TRUE(window->view()->preview().pickingOverlay()->isVisible());
+}
+
 TEST_F(MaskPickingX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {
     const MaskRegion mask = shapeMask();
     add(mask);
@@ -99,7 +271,7 @@ TEST_F(MaskPickingX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {
     EXPECT_EQ(header()->title(), "Change Selection");
     click(picking()->effect()->segment(1));
     ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->style == MaskStyle::pixelate; }));
-    EXPECT_EQ(header()->color(), LanePalette::pixelate());
+    EXPECT_TRUE(waitFor([&] { return header()->color() == LanePalette::pixelate(); }));  // redrawn a turn later
     click("Cancel");
     ASSERT_TRUE(waitFor([&] { return maskPane() != nullptr; }));
     EXPECT_EQ(stored(mask.id)->style, MaskStyle::blur);

@@ -40,9 +40,12 @@ TEST_F(CameraTakeRecorderTest, RecordsTheCameraAndTheVoiceUnderTheTakesOwnName) 
     EXPECT_TRUE(take->start("front", true).empty());
     EXPECT_EQ(devices.cameraIDs, std::vector<std::string>{"front"});
     EXPECT_EQ(take->startedAt(), began);
+    EXPECT_EQ(take->latestPicture(), nullptr);
     for (int i = 1; i <= 30; ++i) {
         main.advance(Seconds(1.0 / 30));
-        ASSERT_TRUE(devices.sendFrame(cameraFrame(static_cast<uint8_t>(20 + i)), host()));
+        const VideoFrameRef picture = cameraFrame(static_cast<uint8_t>(20 + i));
+        ASSERT_TRUE(devices.sendFrame(picture, host()));
+        EXPECT_EQ(take->latestPicture(), picture) << "the live bubble shows the newest picture";
         ASSERT_TRUE(devices.sendVoice(std::vector<uint8_t>(3200, 1), host() - 1.0 / 30));
     }
     main.advance(Seconds(0.5));

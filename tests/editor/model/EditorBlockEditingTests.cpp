@@ -3,6 +3,7 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
+#include "editor/model/MaskEditingSupport.h"
 
 namespace mirovan {
 namespace {
@@ -291,6 +292,30 @@ TEST_F(EditorBlockEditingTest, ZoomsAddedAimedAndRemoved) {
     EXPECT_EQ(edits.zooms[0].zoom, 3);
     model->removeZoom(added.id);
     EXPECT_FALSE(model->selection().get());
+}
+
+// The bubble's drag target is the bubble as the preview draws it: one that shrinks during
+// zooms is as small as the zoom of the camera shown.
+TEST_F(EditorBlockEditingTest, TheWebcamPoseAtThePlayheadFollowsTheShownCamerasZoom) {
+    bundle = makeBundle(folder.path(), 30);
+    bundle.writeWebcamSegments({VideoSegment{"webcam-0.mov", 0, 30, 640, 480}});
+    EditorServices services(main);
+    services.makePipeline = [](const ProjectContent&) { return std::make_unique<editortest::PlainPipeline>(); };
+    services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
+    model = EditorModel::open(bundle, services);
+    set([](ProjectEdits& e) {
+        e.webcam.isVisible = true;
+        e.webcam.shrinksOnZoom = true;
+    });
+    model->setPlayhead(5);
+    const auto atRest = model->webcamPoseAtPlayhead();
+    ASSERT_TRUE(atRest);
+    model->showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 2});
+    const auto zoomed = model->webcamPoseAtPlayhead();
+    ASSERT_TRUE(zoomed);
+    EXPECT_LT(zoomed->rect.height(), atRest->rect.height() * 0.9);
+    model->showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 1});
+    EXPECT_EQ(model->webcamPoseAtPlayhead()->rect, atRest->rect);
 }
 
 TEST_F(EditorBlockEditingTest, WebcamCuesAndBubbleMoves) {

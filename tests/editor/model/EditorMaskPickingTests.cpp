@@ -43,6 +43,21 @@ TEST_F(EditorMaskPickingTest, WithoutModelsAddingAMaskInsertsAPlainOneAndOffersT
     EXPECT_EQ(model->smartMaskOffer.get(), mask.id);
 }
 
+TEST_F(EditorMaskPickingTest, DeletingTheOfferedMaskEndsTheOfferAndUndoDoesNotBringItBack) {
+    auto model = openAt(12);
+    setup->setInstalled(false);
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    const Uuid id = model->edits().masks.at(0).id;
+    ASSERT_EQ(model->smartMaskOffer.get(), id);
+    model->setSelection(EditorSelection::mask(id));
+    model->deleteSelection();
+    EXPECT_TRUE(model->edits().masks.empty());
+    EXPECT_FALSE(model->smartMaskOffer.get());
+    model->undo();
+    ASSERT_EQ(model->edits().masks.size(), 1u);
+    EXPECT_FALSE(model->smartMaskOffer.get());
+}
+
 TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedForAShapeFollow) {
     auto model = openAt(12);
     model->addMaskAtPlayhead(MaskStyle::blur);
@@ -151,6 +166,22 @@ TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowe
     EXPECT_EQ(model->maskTracking().get()->mode, MaskMotionMode::text);
     main.runUntilIdle();
     ASSERT_EQ(analysis->textFollows.size(), 1u);
+}
+
+TEST_F(EditorMaskPickingTest, ASingleClickWhoseTextCannotBeReadIsAnObjectPick) {
+    auto model = openAt(3);
+    analysis->textFails = true;
+    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->pickAtPoint({0.4, 0.52}, false, false);
+    main.runUntilIdle();
+    const Rect object{{0.25, 0.25}, {0.25, 0.25}};
+    analysis->selects.at(0).answer.setValue(selectionOver(object));
+    main.runUntilIdle();
+    const MaskPicking pick = *model->maskPicking().get();
+    EXPECT_FALSE(pick.failure);
+    EXPECT_FALSE(pick.isWorking);
+    EXPECT_EQ(pick.mode, MaskPickingMode::object);
+    EXPECT_EQ(model->pickedRect(), object);
 }
 
 TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsTheRunInFlight) {

@@ -68,6 +68,24 @@ TEST_F(EditorModelTest, AnUnreadableDocumentIsSetAsideUnderAFreeNameEveryTime) {
     EXPECT_EQ(readText(file("project-unreadable.json")), "{not json");
 }
 
+// A small document can claim a day of a 30-second recording; the editor, whose sound
+// and timeline are sized from the cut, opens it as the 30 seconds there are.
+TEST_F(EditorModelTest, ACutLongerThanTheRecordingOpensAsTheRecording) {
+    ProjectEdits claimed;
+    ClipSlice day;
+    day.end = 86000;
+    ClipSlice past;
+    past.start = 40;
+    past.end = 50;
+    claimed.slices = {day, past};
+    ProjectBundle::writeEdits(claimed, bundle.editsFile());
+    auto model = open();
+    ASSERT_EQ(model->edits().slices.size(), 1u);
+    EXPECT_EQ(model->edits().slices[0].start, 0);
+    EXPECT_EQ(model->edits().slices[0].end, 30);
+    EXPECT_TRUE(std::filesystem::exists(file("project.json")));
+}
+
 TEST_F(EditorModelTest, ADocumentThatCannotBeSetAsideIsNeitherMovedNorWrittenOver) {
     writeText(file("project.json"), "{broken");
     ReadOnlyFolder readOnly(bundle.url());
@@ -268,6 +286,46 @@ TEST_F(EditorModelTest, SliceChanges) {
     // A slice asked to end before its start is left 0.05 s long.
     EditorModel::trimSlice(edits, edits.slices[1].id, 11, 9, 30);
     EXPECT_NEAR(edits.slices[1].end - edits.slices[1].start, 0.05, 1e-9);
+}
+
+// A trimmed slice stays between its neighbours and within the recording, whatever edges
+// the drag asks for, and its neighbours never move.
+TEST_F(EditorModelTest, TrimmingASliceNeverOverlapsItsNeighbours) {
+    struct Case {
+        std::size_t slice;
+        double start, end;
+        double wantStart, wantEnd;
+    };
+    // Slices 0…10, 12…20 and 20…30 of a 30-second recording.
+    const Case cases[] = {
+        {1, 8, 16, 10, 16},     // the start dragged into the gap and past the slice before
+        {1, 13, 25, 13, 20},    // the end dragged over the slice after
+        {1, 5, 28, 10, 20},     // both edges over both neighbours
+        {1, 19.99, 19, 18.95, 19},  // an end before the start: 0.05 s before that end
+        {1, 15, 9, 10, 10.05},  // an end before the start, against the slice before
+        {0, -3, 4, 0, 4},       // the first slice before the recording's start
+        {2, 18, 40, 20, 30},    // the last slice past the recording's end
+    };
+    for (const Case& c : cases) {
+        ProjectEdits edits;
+        edits.slices = {{Uuid::random(), 0, 10, 1, false, false},
+                        {Uuid::random(), 12, 20, 1, false, false},
+                        {Uuid::random(), 20, 30, 1, false, false}};
+        const ProjectEdits before = edits;
+        EditorModel::trimSlice(edits, edits.slices[c.slice].id, c.start, c.end, 30);
+        const auto& slices = edits.slices;
+        ASSERT_EQ(slices.size(), 3u);
+        EXPECT_NEAR(slices[c.slice].start, c.wantStart, 1e-9) << c.slice << ": " << c.start << "…" << c.end;
+        EXPECT_NEAR(slices[c.slice].end, c.wantEnd, 1e-9) << c.slice << ": " << c.start << "…" << c.end;
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            if (i != c.slice) {
+                EXPECT_EQ(slices[i], before.slices[i]) << "neighbour " << i << " moved";
+            }
+            if (i > 0) {
+                EXPECT_LE(slices[i - 1].end, slices[i].start + 1e-12) << "slices " << i - 1 << " and " << i << " overlap";
+            }
+        }
+    }
 }
 
 // The user's way to a take past the end: a camera take late in the video, then the video

@@ -8,8 +8,10 @@
 #include <QWheelEvent>
 
 #include "editor/model/EditorModel.h"
+#include "editor/preview/CaptionEditField.h"
 #include "editor/preview/CaptionOverlay.h"
 #include "editor/preview/FramingBox.h"
+#include "editor/preview/PreviewZoomBadge.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 
@@ -52,6 +54,8 @@ protected:
 TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     ASSERT_TRUE(preview().scrollMonitor().isInstalled());
     const QPointF centre = preview().rect().center();
+    QEnterEvent enter(centre, centre, preview().mapToGlobal(centre));
+    QApplication::sendEvent(&preview(), &enter);
     wheel(&preview(), centre, {0, 120});
     EXPECT_EQ(preview().magnification(), 1) << "the plain wheel leaves a whole frame alone";
     wheel(&preview(), centre + QPointF(100, 0), {0, 120 * 4}, Qt::ControlModifier);
@@ -61,6 +65,12 @@ TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     const Point before = preview().pan();
     wheel(&preview(), centre, {0, -120});
     EXPECT_NE(preview().pan(), before);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&preview(), &leave);
+    const Point hovered = preview().pan();
+    wheel(&preview(), centre, {0, 120});
+    EXPECT_EQ(preview().pan(), hovered) << "once the pointer has left, the wheel is the window's again";
+    QApplication::sendEvent(&preview(), &enter);
     preview().zoomBadge()->click();
     EXPECT_EQ(preview().magnification(), 1);
     EXPECT_EQ(preview().pan(), (Point{0, 0}));
@@ -149,7 +159,8 @@ TEST_F(PreviewViewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
     ASSERT_NE(caption->editField(), nullptr);
     EXPECT_EQ(caption->editField()->text(), QStringLiteral("Tap the button to begin"));
     caption->editField()->setText(QStringLiteral("Tap Start"));
-    emit caption->editField()->returnPressed();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(caption->editField(), &enter);
     EXPECT_EQ(editor().edits().captions[0].text, "Tap Start");
     EXPECT_FALSE(editor().editingCaption.get());
 }

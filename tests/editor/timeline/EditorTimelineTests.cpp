@@ -11,10 +11,12 @@
 
 #include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
+#include "editor/model/MaskEditingSupport.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/ClipTrack.h"
 #include "editor/timeline/CutBadge.h"
 #include "editor/timeline/LaneOverlays.h"
+#include "editor/timeline/MaskLane.h"
 #include "editor/timeline/MarkerTrack.h"
 #include "editor/timeline/MusicLaneTrack.h"
 #include "editor/timeline/RulerBar.h"
@@ -471,6 +473,69 @@ TEST_F(EditorTimelineTest, TheRulerScrubsThePlayheadWithinTheEdit) {
     EXPECT_TRUE(model->isScrubbing().get());
     mouse(ruler, QEvent::MouseButtonRelease, QPointF(x(2), 15));
     EXPECT_FALSE(model->isScrubbing().get());
+}
+
+// A selected suggested zoom offers its keep and remove buttons, each with its help.
+TEST_F(EditorTimelineTest, ASuggestedZoomsButtonsSayWhatTheyDo) {
+    model->edit(std::nullopt, [&](ProjectEdits& edits) { edits.zooms[0].origin = ZoomOrigin::suggested; });
+    model->setSelection(EditorSelection::zoom(zoom.id));
+    QApplication::processEvents();
+    auto& zooms = lane<TimedBlockTrack>(TimelineLane::zoom);
+    const auto block = zooms.blockRect(zoom.id);
+    ASSERT_TRUE(block);
+    ASSERT_GE(block->width(), 64) << "wide enough for its buttons";
+    // The remove button 6 points in from the block's right edge, keep 4 points before it.
+    const QPointF remove(block->right() - 6 - 9, block->center().y());
+    const QPointF keep(remove.x() - 18 - 4, block->center().y());
+    EXPECT_EQ(zooms.helpAt(keep), QStringLiteral("Keep this zoom"));
+    EXPECT_EQ(zooms.helpAt(remove), QStringLiteral("Remove this zoom"));
+    EXPECT_EQ(zooms.helpAt(QPointF(block->left() + 10, block->center().y())).toStdString(),
+              zooms.lane().blocks.front().title);
+    model->setSelection(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(zooms.helpAt(keep).toStdString(), zooms.lane().blocks.front().title) << "no buttons unselected";
+}
+
+// A running follow fills its mask's block from where it started, as far as it has come,
+// and the fill goes with the follow.
+TEST(MaskLaneWork, AFollowsProgressFillsItsMasksBlock) {
+    apptest::ensureApplication();
+    MaskEditing editing;
+    auto model = editing.open();
+    MaskRegion mask;
+    mask.start = 12;
+    mask.end = 15;
+    mask.rect = {{0.2, 0.2}, {0.2, 0.1}};
+    mask.shapePrompt = SmartMaskPrompt{12, mask.rect, {}, {}};
+    MaskRegion other = mask;
+    other.id = Uuid::random();
+    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {mask, other}; });
+    EditorTimeline timeline(*model, nullptr, nullptr);
+    timeline.resize(1400, 700);
+    timeline.show();
+    QApplication::processEvents();
+    auto* lane = dynamic_cast<MaskLane*>(timeline.lane(TimelineLane::masks));
+    ASSERT_NE(lane, nullptr);
+    ASSERT_EQ(lane->rows().size(), 2u);
+    const auto work = [&](std::size_t row) { return lane->rows()[row]->lane().blocks.at(0).work; };
+    EXPECT_FALSE(work(0));
+
+    model->enqueueMaskFollow({mask.id, MaskMotionMode::shape}, MaskWorkingShape{mask.rect, 12.5, {}, 0});
+    editing.main.runUntilIdle();
+    ASSERT_FALSE(editing.analysis->tracks.empty());
+    editing.analysis->tracks.back().progress(0.25);
+    editing.main.runUntilIdle();
+    ASSERT_TRUE(work(0));
+    EXPECT_EQ(work(0)->anchor, 12.5);
+    EXPECT_EQ(work(0)->progress, 0.25);
+    EXPECT_FALSE(work(1)) << "only the followed mask's block";
+    editing.analysis->tracks.back().progress(0.75);
+    editing.main.runUntilIdle();
+    EXPECT_EQ(work(0)->progress, 0.75);
+
+    model->cancelMaskTracking();
+    editing.main.runUntilIdle();
+    EXPECT_FALSE(work(0)) << "the fill goes with the follow";
 }
 
 TEST_F(EditorTimelineTest, LabelsReorderLanesThroughTheStoredOrder) {

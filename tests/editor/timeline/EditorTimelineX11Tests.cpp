@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,15 +19,19 @@
 #include <sstream>
 
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/EditorTimeline.h"
 #include "editor/timeline/RulerBar.h"
 #include "editor/timeline/TimelineFixtureProject.h"
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/timeline/TimelineMedia.h"
+#include "editor/timeline/TrackLabels.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "editor/window/TimelineResizeHandle.h"
 #include "fakes/PrivatePulseServer.h"
 #include "fakes/X11TestInput.h"
+#include "model/mask/MaskTrack.h"
 
 namespace mirovan {
 namespace {
@@ -695,7 +700,14 @@ TEST_F(EditorTimelineX11Test, TrimmingSplittingAndSpeedingSlicesShowOnTheClipLan
     const double shorter = fixture::kOutputDuration - (3 - split) / 2;
     EXPECT_NEAR(editor().outputDuration(), shorter, 1e-9);
     pointAt(window->mapToGlobal(QPoint(700, 2)));
-    ASSERT_TRUE(waitFor([&] { return timeline().laidOutDuration() == editor().outputDuration(); }));
+    // It springs down to the shorter length over a few frames rather than jumping.
+    bool passedBetween = false;
+    ASSERT_TRUE(waitFor([&] {
+        const double laid = timeline().laidOutDuration().value_or(0);
+        passedBetween = passedBetween || (laid > shorter + 0.01 && laid < fixture::kOutputDuration - 0.01);
+        return laid == editor().outputDuration();
+    }));
+    EXPECT_TRUE(passedBetween);
     screen = grab();
     const double sped = (3 - split) / 2;
     const auto [left, spedRight] = screen.span(int(blockRow), xOf(split, shorter) + 1,
@@ -707,6 +719,109 @@ TEST_F(EditorTimelineX11Test, TrimmingSplittingAndSpeedingSlicesShowOnTheClipLan
                                               background(screen, blockRow), 24).second,
                     xOf(shorter, shorter) - 1);
     EXPECT_EQ(miss.count, 0) << miss.text.str();
+}
+
+// The label column: each lane's symbol beside its title, the drag handle under the
+// pointer only, the phone row's mute switch in the lane's colour with the help naming
+// what a click does, and the mask labels' help; the resize handle's grip shows under the
+// pointer only.
+TEST_F(EditorTimelineX11Test, TheLabelColumnShowsSymbolsSwitchesAndTheirHelp) {
+    open();
+    TrackLabels& labels = timeline().labels();
+    const auto onLabels = [&](QPointF at) { return labels.mapToGlobal(at.toPoint()); };
+    const auto labelShot = [&] { return grab(); };
+    const auto inked = [&](const Screen& screen, QRectF local) {
+        // The share of pixels in `local` that differ from the column's own background.
+        const QPoint origin = labels.mapToGlobal(QPoint(0, 0));
+        const QRgb ground = screen.at(origin.x() + 148, origin.y() + labels.rowRect(TimelineLane::zoom).center().y());
+        int differing = 0, all = 0;
+        for (int y = int(local.top()); y < int(local.bottom()); ++y)
+            for (int x = int(local.left()); x < int(local.right()); ++x, ++all)
+                differing += difference(screen.at(origin.x() + x, origin.y() + y), ground) > 40;
+        return all ? double(differing) / all : 0.0;
+    };
+    const QRectF zoomRow = labels.rowRect(TimelineLane::zoom);
+    const QRectF zoomSymbol(14, zoomRow.center().y() - 6.5, 13, 13);
+    Screen screen = labelShot();
+    EXPECT_GT(inked(screen, zoomSymbol), 0.05) << "the zoom lane's symbol";
+    EXPECT_EQ(inked(screen, QRectF(2, zoomRow.center().y() - 5, 10, 10)), 0) << "no handle without the pointer";
+    pointAt(onLabels(QPointF(80, zoomRow.center().y())));
+    screen = labelShot();
+    EXPECT_GT(inked(screen, QRectF(2, zoomRow.center().y() - 5, 10, 10)), 0.03) << "the handle under the pointer";
+
+    // The phone sound's switch: the wave in the phone colour, then the crossed speaker.
+    const QRectF phoneRow = labels.rowRect(TimelineLane::phone);
+    const QPointF phoneSwitch(phoneRow.right() - 4 - 11, phoneRow.center().y());
+    EXPECT_EQ(labels.helpAt(phoneSwitch), QStringLiteral("Mute Phone Sound"));
+    const auto switchColour = [&](const Screen& shot) {
+        const QPoint origin = labels.mapToGlobal(QPoint(0, 0));
+        int best = 0;
+        QRgb found = 0;
+        for (int y = -6; y <= 6; ++y)
+            for (int x = -6; x <= 6; ++x) {
+                const QRgb pixel = shot.at(origin.x() + phoneSwitch.x() + x, origin.y() + phoneSwitch.y() + y);
+                const int saturation = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                                       std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+                if (saturation > best) {
+                    best = saturation;
+                    found = pixel;
+                }
+            }
+        return found;
+    };
+    const QRgb on = switchColour(labelShot());
+    EXPECT_GT(qGreen(on), qRed(on) + 40) << "the phone colour";
+    const std::size_t steps = editor().history().undoStack.size();
+    clickAt(onLabels(phoneSwitch));
+    ASSERT_TRUE(waitFor([&] { return editor().edits().audio.phone.isMuted; }));
+    EXPECT_EQ(editor().history().undoStack.size(), steps + 1);
+    EXPECT_EQ(labels.helpAt(phoneSwitch), QStringLiteral("Unmute Phone Sound"));
+    const QRgb off = switchColour(labelShot());
+    EXPECT_LT(std::max({qRed(off), qGreen(off), qBlue(off)}) - std::min({qRed(off), qGreen(off), qBlue(off)}), 40)
+        << "muted, the switch is grey";
+    // Resting on the switch again brings its help up.
+    pointAt(onLabels(phoneSwitch + QPointF(2, 1)));
+    ASSERT_TRUE(waitFor([&] { return QToolTip::isVisible(); }, std::chrono::seconds(4)));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Unmute Phone Sound"));
+
+    // The taps switch and the mask header and label.
+    const QRectF tapsRow = labels.rowRect(TimelineLane::taps);
+    const QPointF tapsSwitch(tapsRow.right() - 15, tapsRow.center().y());
+    const auto tapsHelp = [&] {
+        return editor().edits().audio.clicks.isMuted ? QStringLiteral("Play a soft click on every tap")
+                                                     : QStringLiteral("Turn off click sounds on taps");
+    };
+    EXPECT_EQ(labels.helpAt(tapsSwitch), tapsHelp());
+    const bool clicksMuted = editor().edits().audio.clicks.isMuted;
+    clickAt(onLabels(tapsSwitch));
+    ASSERT_TRUE(waitFor([&] { return editor().edits().audio.clicks.isMuted != clicksMuted; }));
+    EXPECT_EQ(labels.helpAt(tapsSwitch), tapsHelp());
+    const QRectF masksRow = labels.rowRect(TimelineLane::masks);
+    EXPECT_EQ(labels.helpAt(QPointF(40, masksRow.top() + 12)), QStringLiteral("Hide the mask rows"));
+    EXPECT_EQ(labels.helpAt(QPointF(140, masksRow.top() + 12)), QStringLiteral("Add a mask (M)"));
+    EXPECT_EQ(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).toStdString(),
+              BlockLanes::maskHelp(editor().edits().masks[0], MaskTrack::uniqueLabels(editor().edits().masks)));
+    EXPECT_NE(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).indexOf(QStringLiteral(" \u00b7 ")), -1);
+    EXPECT_EQ(labels.helpAt(zoomRow.center()), QStringLiteral("Drag to reorder tracks"));
+
+    // What a dragged row shows: its symbol and title on a capsule.
+    const QImage preview = labels.dragPreview(TimelineLane::zoom).toImage();
+    EXPECT_EQ(qAlpha(preview.pixel(0, 0)), 0) << "a capsule's corner";
+    EXPECT_GT(qAlpha(preview.pixel(preview.width() / 2, preview.height() / 2)), 200);
+
+    // The resize handle, 9 points tall, shows its grip only under the pointer.
+    TimelineResizeHandle* handle = &window->view()->resizeHandle();
+    EXPECT_EQ(handle->height(), 9);
+    EXPECT_FALSE(handle->showsGrip());
+    EXPECT_EQ(handle->toolTip(), QStringLiteral("Drag to resize the timeline. Double-click to fit all tracks."));
+    pointAt(handle->mapToGlobal(QPoint(handle->width() / 2, 4)));
+    EXPECT_TRUE(waitFor([&] { return handle->showsGrip(); }));
+    screen = grab();
+    const QPoint grip = handle->mapToGlobal(QPoint(handle->width() / 2, 4));
+    const QPoint beside = handle->mapToGlobal(QPoint(handle->width() / 2 + 40, 2));
+    EXPECT_GT(difference(screen.at(grip.x(), grip.y()), screen.at(beside.x(), beside.y())), 20) << "the grip";
+    pointAt(window->mapToGlobal(QPoint(700, 2)));
+    EXPECT_TRUE(waitFor([&] { return !handle->showsGrip(); }));
 }
 
 TEST_F(EditorTimelineX11Test, ClickingAndDraggingOnTheRulerMovesThePlayhead) {

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSlider>
+
+#include <tuple>
 
 #include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
@@ -97,6 +101,65 @@ TEST_F(TimelineHeaderTest, ANarrowHeaderShowsTheEditButtonsAsSymbolsAndKeepsTheR
 
     layOut(1400);
     EXPECT_TRUE(header().showsEditTitles()) << "room regained brings the titles back";
+}
+
+// The pauses group ends in a divider of its own and the zoom tools are symbols, each with
+// its help and, for a screen reader, its name.
+TEST_F(TimelineHeaderTest, ThePausesGroupEndsInADividerAndTheZoomToolsAreSymbols) {
+    layOut(1400);
+    QPushButton* pauses = header().button(QStringLiteral("pauses"));
+    ASSERT_TRUE(pauses->isVisible());
+    EXPECT_FALSE(pauses->icon().isNull()) << "the hare";
+    EXPECT_EQ(pauses->toolTip(), QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, "
+                                                "highlighted on the timeline, and plays them 4\u00d7 faster. Undo with "
+                                                "Ctrl+Z."));
+    // The item right after the pauses button is its divider, shown with it.
+    QLayout& row = *header().layout();
+    int at = -1;
+    for (int i = 0; i < row.count(); ++i)
+        if (row.itemAt(i)->widget() == pauses)
+            at = i;
+    ASSERT_GE(at, 0);
+    auto* divider = qobject_cast<QFrame*>(row.itemAt(at + 1)->widget());
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->frameShape(), QFrame::VLine);
+    EXPECT_TRUE(divider->isVisible());
+    for (const auto& [name, accessible, help] :
+         {std::tuple{"reveal", "Zoom to Selection", "Zoom the timeline to the selection (F)"},
+          std::tuple{"shortcuts", "Keyboard Shortcuts", "Keyboard shortcuts"}}) {
+        QPushButton* button = header().button(QString::fromLatin1(name));
+        EXPECT_TRUE(button->text().isEmpty()) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_EQ(button->accessibleName(), QString::fromLatin1(accessible));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(help));
+    }
+    int symbols = 0;
+    for (QLabel* label : header().findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->toolTip() == QStringLiteral("Timeline zoom. Pinch on the timeline too."))
+            ++symbols;
+    EXPECT_EQ(symbols, 2) << "the magnifying glasses either side of the slider";
+
+    // A recording without pauses shows neither the group nor its divider.
+    Folder other;
+    RecordingLog busy;
+    for (int i = 0; i <= 50; ++i) {
+        LiveSample sample;
+        sample.time = i / 10.0;
+        sample.pointer = Point{0.1 + i / 100.0, 0.5};
+        busy.samples.push_back(sample);
+    }
+    auto still = EditorModel::open(makeBundle(other.path(), 5, busy), EditorServices(main));
+    EditorTimeline plain(*still, nullptr, nullptr);
+    plain.resize(1400, 400);
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(plain.header().button(QStringLiteral("pauses"))->isVisible());
+    QLayout& plainRow = *plain.header().layout();
+    for (int i = 0; i < plainRow.count(); ++i)
+        if (plainRow.itemAt(i)->widget() == plain.header().button(QStringLiteral("pauses"))) {
+            EXPECT_FALSE(plainRow.itemAt(i + 1)->widget()->isVisible());
+        }
+    still->close();
 }
 
 // The running time ("Stop · 1:05") keeps its width as it counts: the button's font gives

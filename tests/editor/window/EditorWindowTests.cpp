@@ -95,7 +95,7 @@ private:
 class HeldPipeline final : public FramePipeline {
 public:
     HeldPipeline(const ProjectContent& content, DeviceFrameService& frames, std::shared_ptr<HeldDrawing> drawing)
-        : m_pipeline(content, frames), m_drawing(std::move(drawing)) {}
+        : m_pipeline(content, frames, m_backdrop), m_drawing(std::move(drawing)) {}
     void rebuild(const ProjectEdits& edits, double detail, bool reusesLayers) override {
         m_pipeline.rebuild(edits, detail, reusesLayers);
     }
@@ -104,6 +104,7 @@ public:
     std::optional<PhonePlacement> placement() const override { return m_pipeline.placement(); }
 
 private:
+    BackgroundPictureSource m_backdrop{[] { return WallpaperPicture{}; }};
     ProjectFramePipeline m_pipeline;
     std::shared_ptr<HeldDrawing> m_drawing;
 };
@@ -218,8 +219,10 @@ TEST_F(EditorWindowTest, ClosingEndsTheExportAndRemovesItsMovieBeforeItReturns) 
     auto window = std::make_unique<EditorWindow>(services(), bundle.url());
     ASSERT_TRUE(window->model());
     ProjectExporter& exporter = window->exporter();
+    BackgroundPictureSource backdrop{[] { return WallpaperPicture{}; }};
     exporter.exportProject(bundle, window->model()->edits(),
-                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames,
+                           backdrop);
     ASSERT_TRUE(executor.runUntil([&] { return exporter.state().progress > 0 || !exporter.state().isBusy(); },
                                   std::chrono::seconds(120)));
     ASSERT_EQ(exporter.state().kind, ProjectExporter::State::Kind::exporting) << exporter.state().message;

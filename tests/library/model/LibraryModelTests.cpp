@@ -100,6 +100,31 @@ TEST_F(LibraryModelTest, ListsReadableBundlesNewestFirstAndSkipsHostileEntriesWi
     EXPECT_EQ(durations, (std::vector<double>{10, 25, 12, 9, 7}));
 }
 
+// A huge edit document is read last: every card shows as soon as the metadata is in,
+// the small documents' lengths before the huge one is decoded.
+TEST_F(LibraryModelTest, ListsWhatHasBeenReadBeforeAHugeEditDocument) {
+    const ProjectBundle huge = bundle("Huge.mirovan", 300, 40);
+    writeSlices(huge, {ClipSlice{.start = 0, .end = 20}});
+    std::ofstream(huge.url() / "project.json", std::ios::app) << std::string(3 << 20, ' ');
+    writeSlices(bundle("Small.mirovan", 200, 30), {ClipSlice{.start = 0, .end = 10}});
+    std::vector<std::vector<double>> shown;
+    const Connection watch = library.items.observe([&](const std::vector<LibraryItem>& items) {
+        std::vector<double> lengths;
+        for (const LibraryItem& item : items)
+            lengths.push_back(item.editedDuration);
+        shown.push_back(lengths);
+    });
+    library.reload();
+    settle();
+    EXPECT_EQ(shown, (std::vector<std::vector<double>>{{40, 30}, {40, 10}, {20, 10}}));
+
+    // Read again unchanged, nothing changes on the way.
+    shown.clear();
+    library.reload();
+    settle();
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(LibraryModelTest, EditedLengthSumsTheSlicesAtTheirSpeeds) {
     const struct {
         std::vector<ClipSlice> slices;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "media/MediaTestSupport.h"
 #include "media/import/ImportedVideo.h"
 #include "media/import/VideoImportError.h"
@@ -13,6 +15,59 @@
 
 namespace mirovan {
 namespace {
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint64_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (width - 1 - i)));
+}
+
+uint32_t bigEndian32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// The movie's header claims `seconds` (the movie and each track say so), whatever its
+// samples hold.
+void claimDuration(const std::filesystem::path& file, double seconds) {
+    std::string bytes = readBytes(file);
+    for (const char* box : {"mvhd", "mdhd"})
+        for (size_t at = bytes.find(box); at != std::string::npos; at = bytes.find(box, at + 1)) {
+            const uint32_t timescale = bigEndian32(bytes, at + 16);
+            putBigEndian(bytes, at + 20, std::min<uint64_t>(0xffffffff, uint64_t(seconds * timescale)), 4);
+        }
+    writeBytes(file, bytes);
+}
+
+// A raw grey movie whose sample description claims a picture of width x height: the
+// frames stored are 32 x 32, so none decodes.
+void makeClaimedPicture(const std::filesystem::path& file, int width, int height) {
+    test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=32x32:rate=10:duration=1", "-c:v", "rawvideo", "-pix_fmt",
+                  "gray", file.string()});
+    std::string bytes = readBytes(file);
+    const size_t entry = bytes.find("raw ");
+    ASSERT_NE(entry, std::string::npos);
+    putBigEndian(bytes, entry + 28, static_cast<uint64_t>(width), 2);
+    putBigEndian(bytes, entry + 30, static_cast<uint64_t>(height), 2);
+    writeBytes(file, bytes);
+}
+
+struct ImportRun {
+    static Task<void> import(VideoImporter* importer, ImportedVideo video, std::filesystem::path folder,
+                             std::optional<ProjectBundle>* bundle) {
+        *bundle = co_await importer->importVideo(std::move(video), {std::nullopt, true}, std::move(folder));
+    }
+};
 
 TEST(ImportedVideoTest, ContainersTheReadersRefuseAndSoundOnlyFilesHaveNoVideo) {
     test::TemporaryFolder folder;
@@ -95,6 +150,94 @@ TEST(VideoImporterTest, ImportsAnMp4WithSoundAsANewBundle) {
     EXPECT_FALSE(std::filesystem::exists(projects / "Demo 3.mirovan"));
     EXPECT_TRUE(std::filesystem::exists(projects / "Demo.mirovan"));
     EXPECT_TRUE(std::filesystem::exists(projects / "Demo 2.mirovan"));
+}
+
+// No picture to show, or one no phone makes, is refused before anything decodes it.
+TEST(ImportedVideoTest, PicturesOfNoOrImplausibleSizeHaveNoVideo) {
+    test::TemporaryFolder folder;
+    const struct {
+        const char* name;
+        int width, height;
+    } claims[] = {{"none.mov", 0, 0}, {"line.mov", 65535, 1}, {"huge.mov", 16000, 16000}};
+    for (const auto& claim : claims) {
+        makeClaimedPicture(folder / claim.name, claim.width, claim.height);
+        try {
+            ImportedVideo::load(folder / claim.name);
+            ADD_FAILURE() << claim.name << " was accepted";
+        } catch (const VideoImportError& error) {
+            EXPECT_EQ(error.kind(), VideoImportError::Kind::noVideo) << claim.name;
+        }
+    }
+    // The same movie with its true size imports.
+    makeClaimedPicture(folder / "true.mov", 32, 32);
+    EXPECT_EQ(ImportedVideo::load(folder / "true.mov").size, (Size{32, 32}));
+}
+
+// A header may claim hours, days or years; the import keeps what the file holds, so
+// the sampler looks at one second of frames and the edit ends there.
+TEST(VideoImporterTest, DurationIsBoundByTheSamplesTheFileHolds) {
+    test::TemporaryFolder folder;
+    ManualExecutor main;
+    ThreadPool background(1, "Import.Tests");
+    DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    VideoImporter importer{frames, Appearance(), background};
+    for (const double claimed : {30.0 * 3600, 49.0 * 86400, 4294967.0, 136.0 * 365 * 86400}) {
+        const auto source = folder / "Claimed.mp4";
+        test::makeMovie(source, 1.0, 30);
+        claimDuration(source, claimed);
+        const ImportedVideo video = ImportedVideo::load(source);
+        EXPECT_NEAR(video.duration, 1.0, 0.1) << claimed;
+        std::optional<ProjectBundle> bundle;
+        auto handle = spawn(main, ImportRun::import(&importer, video, folder / "projects", &bundle));
+        ASSERT_TRUE(main.runUntil([&] { return handle.isDone(); }, std::chrono::seconds(60))) << claimed;
+        ASSERT_TRUE(bundle);
+        EXPECT_NEAR(ProjectBundle::readEdits(bundle->editsFile()).slices.at(0).end, 1.0, 0.1);
+        std::filesystem::remove_all(bundle->url());
+    }
+}
+
+// A recording reached through a link is read through the link's target by every step:
+// its sound is extracted and its zooms are suggested as for the file itself.
+TEST(VideoImporterTest, RecordingBehindALinkImportsAsTheFileItself) {
+    test::TemporaryFolder folder;
+    const auto real = folder / "real" / "Moving.mp4";
+    std::filesystem::create_directories(real.parent_path());
+    // A still screen with one small busy corner, where a zoom is suggested.
+    test::ffmpeg({"-f", "lavfi", "-i", "color=c=black:size=320x640:rate=30:duration=4", "-f", "lavfi", "-i",
+                  "testsrc2=size=80x80:rate=30:duration=4", "-f", "lavfi", "-i", "sine=duration=4",
+                  "-filter_complex", "[0][1]overlay=40:400", "-c:a", "aac", "-c:v", "libx264", "-preset",
+                  "ultrafast", "-pix_fmt", "yuv420p", real.string()});
+    std::filesystem::create_directories(folder / "links");
+    std::filesystem::create_symlink(real, folder / "links" / "Moving.mp4");
+    ManualExecutor main;
+    ThreadPool background(1, "Import.Tests");
+    DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    VideoImporter importer{frames, Appearance(), background};
+    std::vector<ProjectEdits> edits;
+    for (const auto& source : {real, folder / "links" / "Moving.mp4"}) {
+        std::optional<ProjectBundle> bundle;
+        auto handle = spawn(main, ImportRun::import(&importer, ImportedVideo::load(source), folder / "projects", &bundle));
+        ASSERT_TRUE(main.runUntil([&] { return handle.isDone(); }, std::chrono::seconds(120)));
+        ASSERT_TRUE(bundle) << source;
+        EXPECT_TRUE(ProjectContent::load(*bundle).audio) << source;
+        edits.push_back(ProjectBundle::readEdits(bundle->editsFile()));
+    }
+    EXPECT_FALSE(edits[0].zooms.empty());
+    EXPECT_EQ(edits[1].zooms.size(), edits[0].zooms.size());
+}
+
+// A stop request during the import removes what it made and ends with CancelledError.
+TEST(VideoImporterTest, StoppedImportLeavesNoBundle) {
+    test::TemporaryFolder folder;
+    const auto source = folder / "Long.mp4";
+    test::makeMovie(source, 1.0, 30);
+    const ImportedVideo video = ImportedVideo::load(source);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(VideoImporter::writeBundle(video, {std::nullopt, true}, folder / "projects", Appearance(),
+                                            PhonePlacement{}, stop.get_token()),
+                 CancelledError);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "projects"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,63 @@ TEST_F(AudioFileDecoderTest, AFileLargerThanAnySongIsRefusedBeforeFFmpegReadsIt)
         EXPECT_EQ(std::string(error.what()),
                   "Cannot read " + huge.string() + ": it is 2 GiB, more than the 1 GiB such a file may be.");
     }
+}
+
+// Files whose frames change their channel count or rate midway, made by joining two
+// encoded streams: each frame is read as what it is.
+TEST_F(AudioFileDecoderTest, FramesThatChangeChannelsOrRateMidwayPlayAtTheirOwnSpeed) {
+    struct Part {
+        int rate;
+        int channels;
+    };
+    struct Case {
+        const char* extension;
+        Part first;
+        Part second;
+    };
+    const Case cases[] = {
+        {"mp3", {44100, 2}, {44100, 1}},  // stereo, then mono
+        {"mp3", {44100, 2}, {48000, 1}},  // and a new rate
+        {"mp3", {22050, 1}, {48000, 2}},
+        {"aac", {48000, 1}, {44100, 2}},  // ADTS frames
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const Part& part : {c.first, c.second}) {
+            const auto piece = makeTone("part." + std::string(c.extension), part.rate, part.channels, 3.0);
+            std::ifstream in(piece, std::ios::binary);
+            joined.append(std::istreambuf_iterator<char>(in), {});
+        }
+        const auto file = folder / ("joined." + std::string(c.extension));
+        std::ofstream(file, std::ios::binary) << joined;
+        const std::string name = std::to_string(c.first.rate) + "/" + std::to_string(c.first.channels) + " then " +
+                                 std::to_string(c.second.rate) + "/" + std::to_string(c.second.channels) + " " +
+                                 c.extension;
+
+        for (bool stereo : {true, false}) {
+            auto channels = AudioFileDecoder::decode(file, stereo, 48000);
+            ASSERT_TRUE(channels) << name;
+            ASSERT_EQ(channels->size(), stereo && c.first.channels > 1 ? 2u : 1u) << name;
+            // Six seconds of sound at 48 kHz, give or take the encoders' padding.
+            EXPECT_NEAR(static_cast<double>(channels->front().size()), 6 * 48000, 0.03 * 6 * 48000) << name;
+            // The tone sounds in both halves.
+            for (size_t at : {48000u, 4u * 48000}) {
+                float peak = 0;
+                for (size_t i = at; i < at + 4800 && i < channels->front().size(); ++i)
+                    peak = std::max(peak, std::fabs(channels->front()[i]));
+                EXPECT_GT(peak, 0.05f) << name << " at " << at;
+            }
+        }
+    }
+}
+
+// A song longer than asked for is read only as far as asked.
+TEST_F(AudioFileDecoderTest, AWholeDecodeStopsAtItsBound) {
+    auto file = makeTone("long.flac", 48000, 2, 20);
+    auto channels = AudioFileDecoder::decode(file, true, 48000, 48000);
+    ASSERT_TRUE(channels);
+    EXPECT_EQ((*channels)[0].size(), 48000u);
+    EXPECT_EQ((*channels)[1].size(), 48000u);
 }
 
 }  // namespace

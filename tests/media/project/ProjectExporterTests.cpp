@@ -136,6 +136,7 @@ protected:
     ManualExecutor main;
     ThreadPool background{2, "Export.Tests"};
     DeviceFrameService frames{main, main, {}, SkinMaskStore({})};
+    BackgroundPictureSource backdrop{[] { return WallpaperPicture{}; }};
     std::vector<ExportSummary> summaries;
     ProjectExporter exporter{services(), [this](const ExportSummary& summary) { summaries.push_back(summary); }};
     std::vector<State> states;
@@ -146,7 +147,7 @@ protected:
 TEST_F(ProjectExporterTest, ExportsPortrait1080pH264WithSoundAndFreshNames) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.5, true);
     const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264};
-    exporter.exportProject(bundle, portraitEdits(1.5), settings, frames, {});
+    exporter.exportProject(bundle, portraitEdits(1.5), settings, frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
     const auto movie = exporter.state().url;
@@ -177,15 +178,33 @@ TEST_F(ProjectExporterTest, ExportsPortrait1080pH264WithSoundAndFreshNames) {
     EXPECT_EQ(exporter.state(), State::finished(movie));
 
     // The same project again gets a name of its own.
-    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    exporter.exportProject(bundle, std::nullopt, settings, frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     EXPECT_EQ(exporter.state(), State::finished(folder / "exports" / "Demo 2.mp4"));
+}
+
+// A song that cannot be used is left out of the movie, and the finished export says so.
+TEST_F(ProjectExporterTest, AnExportWithoutItsSongSaysWhy) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1, true);
+    std::filesystem::create_directories(bundle.musicFolder());
+    std::ofstream(bundle.musicFolder() / "ABCDEF12-notes.m4a") << "these are notes, not music";
+    ProjectEdits edits = test::plainEdits(1);
+    MusicTrack song;
+    song.file = "ABCDEF12-notes.m4a";
+    song.title = "Notes";
+    edits.audio.music = song;
+    exporter.exportProject(bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
+                           frames, backdrop);
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    EXPECT_EQ(exporter.state().message, "The music \"Notes\" couldn't be used: it isn't a sound file Mirovan can read.");
+    EXPECT_EQ(test::probe(exporter.state().url)["streams"].size(), 2u);  // the phone's sound stays
 }
 
 TEST_F(ProjectExporterTest, Exports2160pHevcMain10) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 0.4, true);
     exporter.exportProject(bundle, portraitEdits(0.4),
-                           {RecordingFrameRate::thirty, RecordingResolution::p2160, RecordingFormat::hevc}, frames, {});
+                           {RecordingFrameRate::thirty, RecordingResolution::p2160, RecordingFormat::hevc}, frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
     EXPECT_EQ(exporter.state().url, folder / "exports" / "Demo.mov");
@@ -202,10 +221,10 @@ TEST_F(ProjectExporterTest, Exports2160pHevcMain10) {
 TEST_F(ProjectExporterTest, CancellingRemovesTheMovieAndIgnoresRequestsMeanwhile) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 3, false);
     const ExportSettings settings{RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264};
-    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    exporter.exportProject(bundle, std::nullopt, settings, frames, backdrop);
     ASSERT_EQ(exporter.state(), State::exporting(0));
     // A second request while the first runs changes nothing.
-    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    exporter.exportProject(bundle, std::nullopt, settings, frames, backdrop);
     ASSERT_TRUE(main.runUntil([&] { return exporter.state().progress > 0; }, std::chrono::seconds(120)));
     const auto movie = folder / "exports" / "Demo.mp4";
     EXPECT_TRUE(std::filesystem::exists(movie));
@@ -235,7 +254,7 @@ TEST_F(ProjectExporterTest, EveryThreadAnExportStartsRunsBelowTheThreadsThatStar
     const std::set<int> before = testing::threadIds();
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 20, true);
     exporter.exportProject(bundle, std::nullopt,
-                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+                           {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, backdrop);
     ASSERT_TRUE(main.runUntil([&] { return exporter.state().progress > 0; }, std::chrono::seconds(120)));
     int atEncoder = 0, atDrawing = 0;
     for (const int thread : testing::threadIds()) {
@@ -276,7 +295,7 @@ TEST_F(ProjectExporterTest, DestroyingTheExporterEndsTheFrameBeingMadeAndRemoves
     const auto recording = bundle.recordingFolder() / "video-0.mov";
     auto doomed = std::make_unique<ProjectExporter>(services(), nullptr);
     doomed->exportProject(bundle, std::nullopt,
-                          {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+                          {RecordingFrameRate::sixty, RecordingResolution::p1080, RecordingFormat::h264}, frames, backdrop);
     ASSERT_TRUE(main.runUntil([&] { return doomed->state().progress > 0; }, std::chrono::seconds(120)));
     const auto movie = folder / "exports" / "Demo.mp4";
     ASSERT_TRUE(std::filesystem::exists(movie));
@@ -285,6 +304,32 @@ TEST_F(ProjectExporterTest, DestroyingTheExporterEndsTheFrameBeingMadeAndRemoves
     doomed.reset();
     EXPECT_EQ(openDescriptors(recording), 0);
     EXPECT_FALSE(std::filesystem::exists(movie));
+}
+
+// Quitting in an export's first seconds: the sound of a long edit is measured before its
+// first piece is mixed, and a stop ends that within a piece instead of after the whole.
+TEST_F(ProjectExporterTest, DestroyingTheExporterWhileALongSoundIsMeasuredReturnsAtOnce) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 2, false);
+    constexpr double kSeconds = 3 * 3600;
+    const auto voice = bundle.recordingFolder() / "voice.pcm";
+    std::ofstream{voice};
+    std::filesystem::resize_file(voice, static_cast<uintmax_t>(kSeconds * 48000) * 2);  // silence, sparse
+    bundle.writeTrackInfo(AudioTrackInfo{"voice.pcm", 0, 48000, 1, static_cast<int64_t>(kSeconds * 48000)}, "voice");
+    ProjectMeta meta = ProjectContent::load(bundle).meta;
+    meta.duration = kSeconds;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    ProjectEdits edits = test::plainEdits(kSeconds);
+    edits.audio.voice.enhances = true;
+
+    auto doomed = std::make_unique<ProjectExporter>(services(), nullptr);
+    doomed->exportProject(bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
+                          frames, backdrop);
+    ASSERT_TRUE(doomed->state().isBusy());
+    main.runUntil([] { return false; }, std::chrono::milliseconds(800));  // the encoder starts, the measuring begins
+    const auto begun = std::chrono::steady_clock::now();
+    doomed.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
+    EXPECT_FALSE(std::filesystem::exists(folder / "exports" / "Demo.mp4"));
 }
 
 TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
@@ -308,7 +353,7 @@ TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
     ProjectBundle::writeMeta(meta, bundle.metaFile());
     for (const Case& c : cases) {
         events.clear();
-        exporter.exportProject(c.bundle, c.edits, c.settings, frames, {});
+        exporter.exportProject(c.bundle, c.edits, c.settings, frames, backdrop);
         ASSERT_EQ(exporter.state().kind, State::Kind::failed) << c.name;
         EXPECT_FALSE(exporter.state().message.empty()) << c.name;
         EXPECT_NE(exporter.state().message.find(c.message), std::string::npos) << exporter.state().message;
@@ -321,7 +366,7 @@ TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
     // An empty stage has nothing to record.
     meta.placement.stage = {0, 0};
     ProjectBundle::writeMeta(meta, bundle.metaFile());
-    exporter.exportProject(bundle, std::nullopt, settings, frames, {});
+    exporter.exportProject(bundle, std::nullopt, settings, frames, backdrop);
     EXPECT_EQ(exporter.state(), State::failed("There's nothing on the canvas to record yet."));
 }
 
@@ -357,7 +402,7 @@ TEST_F(ProjectExporterTest, ARotatedRecordingImportsAndExportsUpright) {
     ProjectEdits edits = ProjectBundle::readEdits(bundle->editsFile());
     edits.aspect = CanvasAspect::portrait;
     exporter.exportProject(*bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
-                           frames, {});
+                           frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
     const auto movie = exporter.state().url;
@@ -410,7 +455,7 @@ TEST_F(ProjectExporterTest, AFollowedMaskIsRedactedWhereItsFrameShowsItInEveryEx
     edits.masks = {mask};
 
     exporter.exportProject(bundle, edits, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264},
-                           frames, {});
+                           frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
     const auto movie = exporter.state().url;
@@ -438,7 +483,7 @@ TEST_F(ProjectExporterTest, CompressesAFinishedMovieBelowItsLimit) {
 
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 2, true, true);
     exporter.exportProject(bundle, portraitEdits(2),
-                           {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264}, frames, {});
+                           {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264}, frames, backdrop);
     ASSERT_TRUE(waitUntilSettled());
     const auto movie = exporter.state().url;
     ASSERT_GT(std::filesystem::file_size(movie), 1'000'000u);

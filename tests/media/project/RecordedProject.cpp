@@ -1,5 +1,6 @@
 #include "media/project/RecordedProject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -64,6 +65,45 @@ ProjectBundle makeRecordedProject(const std::filesystem::path& folder, const std
     ProjectBundle::writeMeta(meta, bundle.metaFile());
     ProjectBundle::writeEdits(plainEdits(seconds), bundle.editsFile());
     return bundle;
+}
+
+QImage quarteredPicture() {
+    QImage picture(400, 300, QImage::Format_RGB32);
+    const QColor quarters[] = {QColor(230, 40, 40), QColor(40, 200, 60), QColor(40, 70, 230), QColor(240, 220, 30)};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, quarters[(y < 150 ? 0 : 2) + (x < 200 ? 0 : 1)]);
+    return picture;
+}
+
+std::string saveQuarteredPicture(const std::filesystem::path& path) {
+    quarteredPicture().save(QString::fromStdString(path.string()), "PNG");
+    return path.string();
+}
+
+QColor colourAt(const QImage& picture, double x, double y) {
+    const int cx = std::clamp(int(x * picture.width()), 2, picture.width() - 3);
+    const int cy = std::clamp(int(y * picture.height()), 2, picture.height() - 3);
+    int red = 0, green = 0, blue = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c = picture.pixelColor(cx + dx, cy + dy);
+            red += c.red();
+            green += c.green();
+            blue += c.blue();
+        }
+    return QColor(red / 25, green / 25, blue / 25);
+}
+
+QImage firstMovieFrame(const std::filesystem::path& movie) {
+    const auto still = movie.parent_path() / (movie.stem().string() + "-first.png");
+    const ProgramResult result =
+        runProgram({"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", movie.string(), "-frames:v", "1", still.string()});
+    if (result.exitCode != 0)
+        return {};
+    QImage frame(QString::fromStdString(still.string()));
+    std::filesystem::remove(still);
+    return frame.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace mirovan::test

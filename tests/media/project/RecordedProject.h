@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QColor>
+#include <QImage>
 
 #include "media/project/ProjectBundle.h"
 #include "model/project/edit/ProjectEdits.h"
@@ -23,5 +24,16 @@ ProjectBundle makeRecordedProject(const std::filesystem::path& folder, const std
 
 // The edit written by makeRecordedProject.
 ProjectEdits plainEdits(double seconds);
+
+// A 400 x 300 background picture (the recorded stage's shape) of four solid quarters,
+// so that each corner of a picture drawn over the stage tells which quarter reached it.
+QImage quarteredPicture();
+// Saved as a PNG file at `path`, whose path it returns.
+std::string saveQuarteredPicture(const std::filesystem::path& path);
+// The colour of `picture` this far (0…1) across and down, averaged over a few pixels.
+QColor colourAt(const QImage& picture, double x, double y);
+
+// The first picture of a movie, decoded by ffmpeg; null when it cannot be read.
+QImage firstMovieFrame(const std::filesystem::path& movie);
 
 }  // namespace mirovan::test

@@ -67,12 +67,16 @@ TEST(RecordingSinkTests, PlacesPhoneSoundToEndAtItsStampAndNeverBeforeZero) {
     EXPECT_NEAR(info->start, 10.0, 1e-9);
     EXPECT_EQ(info->frames, 1200);
 
-    // Microphone sound stamped before the start lands at 0.
+    // The microphone opens before the start: what it heard before is dropped, and of
+    // the piece that spans the start only what follows it lands at 0.
     f.sink.appendVoice(std::vector<uint8_t>(960, 1), 99.0);
+    EXPECT_FALSE(f.sink.voice().info());
+    f.sink.appendVoice(std::vector<uint8_t>(960, 1), 99.995);
     EXPECT_EQ(f.sink.voice().info()->start, 0);
+    EXPECT_EQ(f.sink.voice().info()->frames, 240);
     f.sink.stop();
     f.sink.appendVoice(std::vector<uint8_t>(960, 1), 111.0);
-    EXPECT_EQ(test::awaitCompletion(f.main, f.sink.voice().finish())->frames, 480);
+    EXPECT_EQ(test::awaitCompletion(f.main, f.sink.voice().finish())->frames, 240);
 }
 
 TEST(RecordingSinkTests, AWriterProblemSurfacesAsTheFirstProblem) {

@@ -30,7 +30,7 @@ using testing::H264TestStream;
     StageRecordingSource source(LiveStage{
         [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [&] { return look; },
         [] { return std::optional<VideoFrameRef>(); }, [] { return Size{64, 128}; },
-        [&](const Appearance&) { return frame; }, [] { return BackgroundPictures{}; },
+        [&](const Appearance&) { return frame; }, [](const Appearance&) { return BackgroundPictures{}; },
         [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }});
     source.setScene(RecordingScene::layout(look, frame, {800, 600}, {64, 128}));
     StageRecorder recorder(StageRecorder::Services{

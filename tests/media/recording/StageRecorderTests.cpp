@@ -37,7 +37,7 @@ struct RecorderFixture {
     TemporaryFolder home;
     ManualExecutor main;
     test::FakePhoneFeed phone;
-    test::NoCaptureDevices devices;
+    test::FakeCaptureDevices devices;
     std::vector<std::string> events;
     std::vector<std::filesystem::path> trashed;
     std::vector<bool> activity;
@@ -49,7 +49,7 @@ struct RecorderFixture {
     StageRecordingSource source{LiveStage{
         [] { return StageCamera{}; }, [] { return true; }, [] { return true; }, [this] { return look; },
         [this] { return phone.last; }, [] { return Size{300, 600}; }, [this](const Appearance&) { return resolvedFrame; },
-        [] { return BackgroundPictures{}; },
+        [](const Appearance&) { return BackgroundPictures{}; },
         [](const Appearance&, const RecordingScene&) { return std::vector<AmbientOverlay>{}; }}};
     StageRecorder recorder{StageRecorder::Services{
         RecordingServices{main, phone, devices, TimedDisplayLink::factory(main, [] { return 60.0; }),
@@ -65,7 +65,12 @@ struct RecorderFixture {
         [this] { return wall; },
         [this](bool active) { activity.push_back(active); }}};
 
-    RecorderFixture() { source.setScene(RecordingScene::layout(look, resolvedFrame, {800, 600}, {300, 600})); }
+    RecorderFixture() {
+        // No microphone and no camera unless a test plugs them in.
+        devices.hasMicrophone = false;
+        devices.hasCamera = false;
+        source.setScene(RecordingScene::layout(look, resolvedFrame, {800, 600}, {300, 600}));
+    }
 
     double host() const { return Seconds(main.now().time_since_epoch()).count(); }
     std::filesystem::path recordings() const { return home / "Videos" / "Mirovan"; }
@@ -368,6 +373,114 @@ TEST(StageRecorderTests, VoiceAndWebcamWithoutDevicesWarnAndTheRecordingGoesOn) 
     f.stopAndWait();
     ASSERT_TRUE(f.recorder.lastClip.get());
     EXPECT_FALSE(std::filesystem::exists(f.recorder.lastClip.get()->url / "recording" / "voice.json"));
+}
+
+// A microphone takes a second or more to give its first sound: it opens with the
+// countdown, and its track holds exactly what it heard from the start of the recording.
+TEST(StageRecorderTests, TheMicrophoneAndCameraOpenDuringTheCountdownAndTheVoiceStartsWithTheRecording) {
+    RecorderFixture f;
+    f.devices.hasMicrophone = true;
+    f.devices.hasCamera = true;
+    f.phone.last = frameOf(64, 128);
+    f.start(true, true, true);
+    ASSERT_EQ(f.recorder.state(), (StageRecorder::State{Kind::countingDown, 3}));
+    EXPECT_TRUE(f.devices.sendFrame(frameOf(32, 32), f.host())) << "the camera is open during the countdown";
+    const double recordingStart = f.host() + 3;
+    // Every 20 ms, the 20 ms heard until 10 ms ago, stamped with its first sample's host
+    // time; one piece straddles the start. A sample holds 1 when heard before the start,
+    // 2 after.
+    auto hear = [&] {
+        const double first = f.host() - 0.03;
+        std::vector<int16_t> samples(960);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = first + double(i) / 48000 < recordingStart - 1e-9 ? 1 : 2;
+        std::vector<uint8_t> bytes(samples.size() * 2);
+        std::memcpy(bytes.data(), samples.data(), bytes.size());
+        return f.devices.sendVoice(std::move(bytes), first);
+    };
+    for (int i = 0; i < 150; ++i) {
+        f.main.advance(Seconds(0.02));
+        ASSERT_TRUE(hear()) << "the microphone is open during the countdown, at " << i;
+    }
+    ASSERT_EQ(f.recorder.state().kind, Kind::recording);
+    for (int i = 0; i < 50; ++i) {
+        f.main.advance(Seconds(0.02));
+        ASSERT_TRUE(hear());
+    }
+    f.stopAndWait();
+    ASSERT_TRUE(f.recorder.lastClip.get());
+    const ProjectContent content = ProjectContent::load(ProjectBundle(f.recorder.lastClip.get()->url));
+    ASSERT_TRUE(content.voice);
+    EXPECT_EQ(content.voice->start, 0);
+    std::ifstream file(f.recorder.lastClip.get()->url / "recording" / "voice.pcm", std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<int16_t> heard(bytes.size() / 2);
+    std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
+    // The second recorded, less the 10 ms not yet heard at the stop.
+    EXPECT_NEAR(static_cast<double>(heard.size()), 48000 - 480, 2);
+    EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int16_t sample) { return sample == 2; }))
+        << "sound from the countdown is in the track";
+
+    // A cancelled countdown closes them again, with its bundle at the end of its second.
+    f.start(true, true, true);
+    EXPECT_TRUE(hear());
+    f.recorder.stop(true);
+    f.main.advance(Seconds(1));
+    EXPECT_FALSE(hear());
+    EXPECT_FALSE(f.devices.sendFrame(frameOf(32, 32), f.host()));
+}
+
+Task<std::map<double, TapEffect>> effectsWhen(Completion<std::map<double, TapEffect>> judged) {
+    co_return co_await judged.wait();
+}
+
+// The taps are judged on the finished recording, which can take long or fail: the
+// indexes are on disk before, and the recording is kept either way. What is added while
+// it stops is past its end and refused.
+TEST(StageRecorderTests, TheIndexesAreWrittenBeforeTheTapsAreJudgedAndNothingIsAddedWhileStopping) {
+    RecorderFixture f;
+    Completion<std::map<double, TapEffect>> judged;
+    f.tapEffects = [&](const std::vector<TouchGesture>&, const ProjectContent&) { return effectsWhen(judged); };
+    bool pressed = false;
+    f.source.setPointer([&] { return CanvasPointer{Point{400, 300}, {}, false, {}, pressed}; });
+    f.phone.last = frameOf(64, 128);
+    f.start();
+    double stamp = 0;
+    for (int i = 0; i < 60; ++i) {
+        pressed = i >= 15 && i < 18;
+        f.main.advance(Seconds(1.0 / 30));
+        f.phone.sendFrame(frameOf(64, 128, static_cast<uint8_t>(i)), stamp += 1.0 / 30);
+        f.recorder.session()->sink().videoSegments();
+        if (i == 20)
+            f.recorder.session()->addFlag();
+    }
+    ProjectSession& session = *f.recorder.session();
+    const ProjectBundle bundle = session.bundle();
+    f.recorder.stop(true);
+    f.main.advance(Seconds(0.5));
+    session.addFlag();
+    session.addKeystroke();
+
+    const auto events = bundle.url() / "recording" / "events.json";
+    ASSERT_TRUE(f.main.runUntil([&] { return std::filesystem::exists(events); }, std::chrono::seconds(10)))
+        << "no events.json while the taps are judged";
+    f.main.runUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(f.recorder.state().kind, Kind::stopping);
+    const ProjectContent indexed = ProjectContent::load(bundle);
+    EXPECT_NEAR(indexed.meta.duration, 2, 1e-6);
+    ASSERT_EQ(indexed.segments.size(), 1u);
+    EXPECT_NEAR(indexed.segments[0].end, 2, 1e-6);
+    EXPECT_EQ(indexed.log.flags.size(), 1u);
+    EXPECT_TRUE(indexed.log.keystrokes.empty());
+    EXPECT_FALSE(std::filesystem::exists(bundle.editsFile().full()));
+
+    judged.setException(std::make_exception_ptr(std::runtime_error("the analysis failed")));
+    ASSERT_TRUE(f.main.runUntil([&] { return f.recorder.state().kind == Kind::idle; }));
+    EXPECT_FALSE(f.recorder.failure.get());
+    ASSERT_TRUE(f.recorder.lastClip.get());
+    // Taps of unknown effect each suggest a zoom.
+    EXPECT_EQ(ProjectBundle::readEdits(bundle.editsFile()).zooms.size(), 1u);
+    EXPECT_EQ(ProjectContent::load(bundle).log.flags.size(), 1u);
 }
 
 TEST(StageRecorderTests, NothingOnTheStageFailsTheStartAndLeavesNoBundle) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "media/project/ProjectBundle.h"
+#include "model/project/recording/ProjectMeta.h"
 #include "media/scene/paint/MaskPainter.h"
 #include "platform/TemporaryFolder.h"
 
@@ -83,6 +84,10 @@ TEST(SmartMaskShape, AFrameWithAnOutlineIsItsRoundedRectangleEvenWithoutCells) {
 TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) {
     TemporaryFolder folder;
     ProjectBundle bundle(folder / "P.mirovan");
+    std::filesystem::create_directories(bundle.url());
+    ProjectMeta meta;  // the recording the mask follows, ten seconds long
+    meta.duration = 10;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
     SmartMaskFrames frames;
     frames.side = 256;
     frames.times = {0, 1.0 / 30, 2.0 / 30};
@@ -112,9 +117,17 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
         EXPECT_EQ(out.pixel(centre, 60), qRgb(255, 255, 255)) << "the rest of the rectangle is untouched";
         EXPECT_EQ(out.pixel((centre + 90) % 300, 150), qRgb(255, 255, 255));
     }
-    std::vector<ScheduledMask> late{ScheduledMask{region, region.rect, 1}};
-    shapeFollowedMasks(late, video, 5, bundle.url());
-    EXPECT_EQ(paintMasks(video, late).pixel(150, 150), qRgb(255, 255, 255)) << "no followed frame, no mask";
+    // No followed frame near the time: the mask is left out, whatever its style, so a
+    // highlight dims nothing rather than the whole picture.
+    for (const MaskStyle style : {MaskStyle::redact, MaskStyle::highlight, MaskStyle::blur}) {
+        MaskRegion lateRegion = region;
+        lateRegion.style = style;
+        std::vector<ScheduledMask> late{ScheduledMask{lateRegion, lateRegion.rect, 1}};
+        shapeFollowedMasks(late, video, 5, bundle.url());
+        EXPECT_TRUE(late.empty()) << int(style);
+        EXPECT_EQ(paintMasks(video, late).pixel(150, 150), qRgb(255, 255, 255)) << int(style);
+        EXPECT_EQ(paintMasks(video, late).pixel(10, 10), qRgb(255, 255, 255)) << int(style);
+    }
 
     region.shapeFile = "missing.smartmask";
     std::vector<ScheduledMask> unreadable{ScheduledMask{region, region.rect, 1}};

@@ -7,7 +7,6 @@
 
 #include "media/scene/StageImage.h"
 #include "platform/TemporaryFolder.h"
-#include "platform/core/ManualExecutor.h"
 
 namespace mirovan {
 namespace {
@@ -43,23 +42,6 @@ TEST_F(StageImageTest, RefusesLinksFifosAndNonsense) {
     EXPECT_FALSE(readStageImage(folder.path() / "missing.png", {100, 100}));
     std::ofstream(folder.path() / "text.png") << "not a picture";
     EXPECT_FALSE(readStageImage(folder.path() / "text.png", {100, 100}));
-}
-
-TEST_F(StageImageTest, DropsAResultForAPathNoLongerAskedFor) {
-    ManualExecutor main;
-    ManualExecutor background;
-    StageBackgroundImage holder(main, background);
-    int changes = 0;
-    auto watch = holder.changed.connect([&] { ++changes; });
-    holder.request(picture({40, 40}, "first.png").string(), {100, 100});
-    holder.request(picture({30, 30}, "second.png").string(), {100, 100});
-    background.runUntilIdle();
-    main.runUntilIdle();
-    ASSERT_TRUE(holder.image());
-    EXPECT_EQ(holder.image()->size(), QSize(30, 30));
-    EXPECT_EQ(changes, 1);
-    holder.request(std::nullopt, {100, 100});
-    EXPECT_FALSE(holder.image());
 }
 
 }  // namespace

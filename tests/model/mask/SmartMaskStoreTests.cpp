@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "model/mask/SmartMaskStore.h"
+#include "model/project/recording/ProjectMeta.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/Lzfse.h"
 
@@ -25,10 +27,16 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
+// A bundle whose recording lasts `seconds`.
 struct Bundle {
     testing::TemporaryFolder folder;
     fs::path url = folder / "Demo.mirovan";
-    Bundle() { fs::create_directories(url / "masks"); }
+    explicit Bundle(double seconds = 10) {
+        fs::create_directories(url / "masks");
+        ProjectMeta meta;
+        meta.duration = seconds;
+        std::ofstream(url / "meta.json") << writeJson(encodeJson(meta));
+    }
     fs::path mask(const char* name) const { return url / "masks" / name; }
 };
 
@@ -88,6 +96,27 @@ TEST(SmartMaskStore, ReadsOnlyPlainNamesOfRegularFilesInsideTheBundle) {
         EXPECT_ANY_THROW(SmartMaskStore::read(name, bundle.url)) << name;
     }
     EXPECT_EQ(SmartMaskStore::fileURL("abc.smartmask", "/p/a.mirovan"), fs::path("/p/a.mirovan/masks/abc.smartmask"));
+}
+
+// A header may name any number of frames: no more are decoded than the recording has
+// pictures, at 120 a second.
+TEST(SmartMaskStore, RefusesMoreFramesThanTheRecordingHolds) {
+    SmartMaskFrames many;
+    many.side = 1;
+    for (int i = 0; i < 300; ++i) {
+        many.times.push_back(i / 100.0);
+        many.pixels.push_back(255);
+    }
+    for (const auto& [seconds, loads] : {std::pair{1.0, false}, std::pair{3.0, true}}) {
+        Bundle bundle(seconds);
+        writeFile(bundle.mask("many.smartmask"), many.encodedData());
+        EXPECT_EQ(SmartMaskStore().frames("many.smartmask", bundle.url) != nullptr, loads) << seconds;
+    }
+    // Without its recording's metadata a mask follows nothing.
+    Bundle bare;
+    fs::remove(bare.url / "meta.json");
+    writeFile(bare.mask("one.smartmask"), oneFrame().encodedData());
+    EXPECT_FALSE(SmartMaskStore().frames("one.smartmask", bare.url));
 }
 
 TEST(SmartMaskStore, RefusesFilesLargerThanAnyFramesFile) {

@@ -54,7 +54,7 @@ inline std::unique_ptr<StageCanvas> recordableStage(StageModel& stage, ManualExe
                                                     VideoFrameHub& hub) {
     hub.publish(quadrantFrame(), 0);
     auto canvas = std::make_unique<StageCanvas>(
-        stage, executor, executor,
+        stage, executor,
         StagePhone{hub, [] { return Size{1080, 2400}; }, [] { return ScreenRotation::natural; }, [] { return true; },
                    [](AndroidTouchAction, Point) {}, {}, {}, {}},
         false);
@@ -81,7 +81,7 @@ struct StageCanvasFixture {
 
     StageCanvas& makeCanvas(QSize size) {
         canvas = std::make_unique<StageCanvas>(
-            stage, executor, executor,
+            stage, executor,
             StagePhone{hub, [this] { return video; }, [this] { return rotation; }, [this] { return streaming; },
                        [this](AndroidTouchAction action, Point p) { touches.emplace_back(action, p); },
                        [this](ScreenRotation shown) { return shown == ScreenRotation::natural ? portrait : nullptr; },
@@ -104,7 +104,7 @@ struct StageCanvasFixture {
     DeviceFrameService frames{executor, executor, {testSkinRoot()}, SkinMaskStore({})};
     VideoFrameHub hub{[] { return 0.0; }};
     AmbientBackground ambient{hub, executor};
-    LivePhoneFeed phoneFeed{false, [] { return PhoneFacts{}; }};
+    LivePhoneFeed phoneFeed{[] { return false; }, [] { return PhoneFacts{}; }};
     QtCaptureDevices captureDevices;
     StageModel stage{{device, appearance, wallpaper, frames, ambient, executor,
                                          TimedDisplayLink::factory(executor, [] { return 60.0; }), phoneFeed,

@@ -10,6 +10,9 @@
 #include <filesystem>
 
 #include "StageCanvasFixture.h"
+#include "fakes/TemporaryHome.h"
+#include "media/project/RecordedProject.h"
+#include "model/look/MotionPreset.h"
 #include "media/scene/paint/GradientPainter.h"
 #include "model/look/CameraSettings.h"
 #include "model/look/CameraSpring.h"
@@ -289,7 +292,7 @@ TEST_F(StageCanvasTest, OtherFingersJoinThePointerOnTheInteractiveCanvasOnly) {
     EXPECT_NEAR(canvas->pointer()->fingers.get()[0].y, 0.5, 1e-6);
     EXPECT_FALSE(canvas->pointer()->isResting.get());
 
-    StageCanvas output(stage, executor, executor,
+    StageCanvas output(stage, executor,
                        StagePhone{hub,
                                   [this] { return video; },
                                   [this] { return rotation; },
@@ -345,12 +348,12 @@ namespace mirovan {
 namespace {
 
 // The recording's own layout and compositor, independent of the canvas's geometry.
-QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize size, const VideoFrameRef& video,
-                      std::vector<AmbientOverlay> ambient) {
+QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, const BackgroundPictures& pictures,
+                      QSize size, const VideoFrameRef& video, std::vector<AmbientOverlay> ambient) {
     const Size videoSize{double(video->width()), double(video->height())};
     const RecordingScene scene =
         RecordingScene::layout(look, frame, {double(size.width()), double(size.height())}, videoSize);
-    const auto layers = SceneLayers::build(scene, look, frame, BackgroundPictures{}, nullptr, videoSize, 1);
+    const auto layers = SceneLayers::build(scene, look, frame, pictures, nullptr, videoSize, 1);
     SceneFrame picture;
     picture.phoneRect = scene.phoneRect;
     picture.ambient = std::move(ambient);
@@ -363,11 +366,13 @@ QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, QSize 
 
 // The canvas's picture and the offline painter's for the same look and frame differ by
 // at most a level on average and eight at any pixel.
-void expectSamePictureAsOffline(StageCanvas& canvas, const Appearance& look, const ResolvedFrame& frame,
-                                const std::vector<AmbientOverlay>& light, const std::string& label) {
+// `pictures` are the background pictures the canvas is handed.
+void expectSamePictureAsOffline(StageCanvas& canvas, const Appearance& look, const BackgroundPictures& pictures,
+                                const ResolvedFrame& frame, const std::vector<AmbientOverlay>& light,
+                                const std::string& label) {
     const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage offline =
-        offlinePicture(look, frame, {400, 300}, test::quadrantFrame(), light).convertToFormat(QImage::Format_ARGB32);
+        offlinePicture(look, frame, pictures, {400, 300}, test::quadrantFrame(), light).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shown.size(), offline.size());
     double total = 0;
     int largest = 0;
@@ -406,7 +411,8 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackground
                                  canvas->layout().glowRect(look.ambientIntensity), false,
                                  ambient.roleOpacity(AmbientStyle::glow, ambient.now())});
             }
-            expectSamePictureAsOffline(*canvas, look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, light,
+            expectSamePictureAsOffline(*canvas, look, stage.backgroundPictures().pictures(look),
+                                       {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, light,
                                        std::to_string(static_cast<int>(kind)) + " bezel " + std::to_string(bezel));
         }
     }
@@ -429,7 +435,7 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterInAnEmulatorSkin) 
         return skin && skin->images.masks;
     }));
     executor.runUntilIdle();
-    expectSamePictureAsOffline(*canvas, look, frame, {}, "skin");
+    expectSamePictureAsOffline(*canvas, look, stage.backgroundPictures().pictures(look), frame, {}, "skin");
 }
 
 // On the "Automatic" frame a phone whose model has a skin is drawn in it, once a
@@ -442,8 +448,8 @@ TEST_F(StageCanvasTest, TheAutomaticFrameDrawsTheSkinOfThePhonesModelLikeTheReco
     device.videoSize = video;
     makeCanvas({400, 300});
     executor.runUntilIdle();
-    expectSamePictureAsOffline(*canvas, look, {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {},
-                               "no model yet");
+    expectSamePictureAsOffline(*canvas, look, stage.backgroundPictures().pictures(look),
+                               {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {}, "no model yet");
 
     device.deviceModel = std::string("Pixel Test");
     // Only the canvas asks for the skin's picture and masks, read in the background.
@@ -452,13 +458,89 @@ TEST_F(StageCanvasTest, TheAutomaticFrameDrawsTheSkinOfThePhonesModelLikeTheReco
     const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame);
     ASSERT_TRUE(skin && skin->images.masks);
     EXPECT_EQ(skin->skin.id, "pixel_test");
-    expectSamePictureAsOffline(*canvas, look, frame, {}, "the model's skin");
+    expectSamePictureAsOffline(*canvas, look, stage.backgroundPictures().pictures(look), frame, {}, "the model's skin");
 
     const auto scene = stage.recordingSource().scene();
     ASSERT_TRUE(scene);
     const auto recorded = stage.recordingSource().layers(*scene, 1);
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->chromeKey.frameName, DeviceSkin::displayName("pixel_test"));
+}
+
+// A screenshot is drawn from the same pictures as the stage: the look's own picture, the
+// desktop wallpaper and the moving background each reach the saved file.
+TEST_F(StageCanvasTest, AScreenshotShowsTheLooksPictureTheWallpaperAndTheMotionBackground) {
+    apptest::TemporaryHome home;
+    const std::filesystem::path pictures = std::filesystem::path(std::getenv("HOME")) / "Pictures" / "Mirovan";
+    const auto screenshot = [&] {
+        std::filesystem::remove_all(pictures);
+        stage.saveScreenshot();
+        EXPECT_FALSE(stage.recorder().failure.get());
+        QImage shot;
+        if (std::filesystem::exists(pictures))
+            for (const auto& entry : std::filesystem::directory_iterator(pictures))
+                shot = QImage(QString::fromStdString(entry.path().string()));
+        return shot.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expectQuarters = [](const QImage& shot, const char* which) {
+        ASSERT_FALSE(shot.isNull()) << which;
+        const QImage picture = test::quarteredPicture();
+        for (const auto& [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}})
+            EXPECT_EQ(test::colourAt(shot, x, y), test::colourAt(picture, x, y)) << which << " at " << x << ", " << y;
+    };
+    Appearance look = appearance.value();
+    look.wallpaperBlur = 0;
+    look.backgroundKind = BackgroundKind::image;
+    look.imagePath = test::saveQuarteredPicture(std::filesystem::path(std::getenv("HOME")) / "Backdrop.png");
+    appearance.setValue(look);
+    makeCanvas({800, 600});  // the picture's shape: it covers the stage corner to corner
+    expectQuarters(screenshot(), "the look's picture");
+
+    wallpaper.image = std::make_shared<const QImage>(test::quarteredPicture());
+    wallpaper.isLoaded = true;
+    look.backgroundKind = BackgroundKind::wallpaper;
+    appearance.setValue(look);
+    expectQuarters(screenshot(), "the wallpaper");
+
+    // The moving background is drawn over its preset's base colour.
+    look.backgroundKind = BackgroundKind::motion;
+    appearance.setValue(look);
+    const QImage moving = screenshot();
+    ASSERT_FALSE(moving.isNull());
+    const RGBAColor base = MotionPreset::preset(look.motionIndex).base;
+    int differing = 0;
+    for (const auto& [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}}) {
+        const QColor seen = test::colourAt(moving, x, y);
+        differing += std::abs(seen.redF() - base.red) + std::abs(seen.greenF() - base.green) +
+                         std::abs(seen.blueF() - base.blue) >
+                     0.05;
+    }
+    EXPECT_GT(differing, 0) << "only the base colour, without the moving picture";
+
+    // The ambient light around the phone, as the stage shows it, and hidden with the phone.
+    look.backgroundKind = BackgroundKind::ambient;
+    appearance.setValue(look);
+    executor.advance(std::chrono::seconds(1));  // the light samples the picture on its own clock
+    ASSERT_TRUE(executor.runUntil([&] { return ambient.glowImage() && !ambient.isBusy(); }));
+    const auto scene = stage.recordingSource().scene();
+    ASSERT_TRUE(scene);
+    PointerMotion motion;
+    const auto glowOf = [&]() -> std::optional<AmbientOverlay> {
+        for (const AmbientOverlay& overlay : stage.recordingSource().frame(*scene, motion, 0).ambient)
+            if (!overlay.fills)
+                return overlay;
+        return std::nullopt;
+    };
+    const auto glow = glowOf();
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->image.cacheKey(), ambient.glowImage()->image.cacheKey());
+    const Rect expected = canvas->layout().glowRect(look.ambientIntensity);
+    EXPECT_NEAR(glow->rect.minX(), expected.minX(), 1e-6);
+    EXPECT_NEAR(glow->rect.width(), expected.width(), 1e-6);
+    EXPECT_GT(glow->opacity, 0);
+    stage.togglePhone();
+    ASSERT_TRUE(glowOf());
+    EXPECT_EQ(glowOf()->opacity, 0) << "no light without the phone";
 }
 
 }  // namespace

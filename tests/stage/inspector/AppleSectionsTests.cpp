@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "fakes/TestApplication.h"
+#include "device/apple/FakeAppleDesktop.h"
 #include "device/apple/FakeAppleDevices.h"
 #include "device/apple/FakeApplePlatforms.h"
 #include "device/viewer/AppleDevices.h"
@@ -24,8 +26,11 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CurrentAppSection.h"
+#include "stage/inspector/DemoStatesSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/IPhoneSection.h"
+#include "ui/ViewOnlyBadge.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/PushComposer.h"
 #include "stage/inspector/SimulatorDisplaySection.h"
@@ -52,11 +57,6 @@ class AppleSectionsX11Test : public ::testing::Test {
 protected:
     AppleSectionsX11Test() {
         apptest::ensureApplication();
-        std::ofstream(m_folder / "Info.plist")
-            << "<plist><dict><key>CFBundleVersion</key><string>1200</string></dict></plist>";
-        fs::create_directories(m_folder / "tmp");
-        m_frameworks->set = std::make_shared<test::FakeDeviceSet>();
-        m_frameworks->set->list.emplace();
         m_frameworks->set->list->push_back(test::fakeSimulator(kUDID, "iPhone 16", "iPhone-16", "iOS-18-2", "Booted"));
         m_simctl->answers[onSimulator("ui", "appearance")] = "dark\n";
         m_simctl->answers[onSimulator("ui", "content_size")] = "large\n";
@@ -65,19 +65,9 @@ protected:
             R"({ "app.demo" = { ApplicationType = User; CFBundleDisplayName = Demo; CFBundleExecutable = Demo; }; })";
         m_simctl->otherwise = "";  // every other command succeeds
 
-        auto platform = std::make_shared<AppleDevicePlatform>();
-        platform->frameworks = m_frameworks;
-        platform->screens = m_screens;
-        platform->hid = m_hid;
-        platform->mirroring = std::make_shared<test::FakeMirroringPlatform>();
-        platform->cabled = std::make_shared<test::FakeCabledPlatform>();
-        platform->simctl = m_simctl;
-        platform->temporaryFolder = m_folder / "tmp";
-        platform->simulatorDevicesFolder = m_folder / "Devices";
-        platform->simulatorTools = {m_folder / "no-xcode-select", m_folder / "Info.plist", m_folder / "Developer"};
         m_device = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
             m_main, m_settings, m_analytics, []() -> ADBClient { throw std::runtime_error("no adb here"); },
-            m_folder / "usb", platform});
+            m_folder / "usb", m_desktop.platform()});
     }
     ~AppleSectionsX11Test() override {
         m_widgets.clear();
@@ -120,10 +110,11 @@ protected:
     ManualExecutor m_main;
     InMemorySettingsStore m_settings;
     AnalyticsService m_analytics{m_settings, nullptr};
-    std::shared_ptr<test::FakeFrameworks> m_frameworks = std::make_shared<test::FakeFrameworks>();
-    std::shared_ptr<test::FakeScreenFramework> m_screens = std::make_shared<test::FakeScreenFramework>();
-    std::shared_ptr<test::FakeHIDService> m_hid = std::make_shared<test::FakeHIDService>(m_main);
-    std::shared_ptr<test::FakeSimctl> m_simctl = std::make_shared<test::FakeSimctl>();
+    test::FakeAppleDesktop m_desktop{m_main, m_folder.path()};
+    std::shared_ptr<test::FakeFrameworks> m_frameworks = m_desktop.frameworks;
+    std::shared_ptr<test::FakeScreenFramework> m_screens = m_desktop.screens;
+    std::shared_ptr<test::FakeHIDService> m_hid = m_desktop.hid;
+    std::shared_ptr<test::FakeSimctl> m_simctl = m_desktop.simctl;
     std::unique_ptr<DeviceViewerModel> m_device;
     AppearanceSettings m_look{Appearance{}, [](const Appearance&) {}};
     std::vector<std::unique_ptr<QWidget>> m_widgets;
@@ -173,7 +164,7 @@ TEST_F(AppleSectionsX11Test, TheSimulatorGroupSetsItsThemePressesItsButtonsAndSh
         const auto lines = m_simctl->lines();
         return std::find(lines.begin(), lines.end(), onSimulator("shutdown", "")) != lines.end();
     }));
-    EXPECT_FALSE(m_device->apple().connectedSimulatorID());
+    EXPECT_FALSE(m_device->apple().connectedSimulatorID.get());
     ASSERT_TRUE(until([&] { return !section.appearancePicker()->isEnabled(); }));
     EXPECT_EQ(section.appearancePicker()->chosen(), 0);
 
@@ -182,6 +173,55 @@ TEST_F(AppleSectionsX11Test, TheSimulatorGroupSetsItsThemePressesItsButtonsAndSh
     section.tiles().at(1)->click();
     until([] { return false; }, 5);
     EXPECT_EQ(buttonsReceived().size(), before);
+}
+
+TEST_F(AppleSectionsX11Test, OnASimulatorTheDemoStatesDrawTheStatusBarAndTheCurrentAppIsPicked) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs real X input (runs in AppleSectionsX11)";
+    DemoStatesSection& states = show(new DemoStatesSection(*m_device));
+    EXPECT_FALSE(states.isEnabled());  // nothing to change yet
+    EXPECT_EQ(states.mobileData()->text(), "Mobile Data");
+    connectSimulator();
+    ASSERT_TRUE(until([&] { return states.isEnabled(); }));
+    EXPECT_EQ(states.mobileData()->text(), "Cellular");
+    EXPECT_TRUE(states.batterySaver()->isHidden());
+    EXPECT_EQ(states.section()->footer()->text(), "On the simulator these change only the status bar.");
+    EXPECT_EQ(states.battery()->toolTip(), "Shown in the status bar");
+
+    // On the switch itself, at the leading end of its row.
+    const QPoint box = states.mobileData()->mapToGlobal(QPoint(8, states.mobileData()->height() / 2));
+    x11test::xdotool({"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "1"});
+    ASSERT_TRUE(until([&] { return !m_simctl->ran.empty(); }));
+    EXPECT_FALSE(m_device->phoneStates().get().mobileData);
+    EXPECT_FALSE(states.mobileData()->isChecked());
+    const std::string line = m_simctl->lines().back();
+    EXPECT_TRUE(line.starts_with(onSimulator("status_bar", "override"))) << line;
+    EXPECT_NE(line.find("--cellularMode notSupported"), std::string::npos) << line;
+
+    // The app picker lists the simulator's apps; a language relaunches the app in it.
+    CurrentAppSection& app = show(new CurrentAppSection(*m_device));
+    ASSERT_TRUE(until([&] { return app.appPicker()->isVisible() && app.appPicker()->count() == 1; }));
+    EXPECT_FALSE(app.appName()->isVisible());
+    EXPECT_EQ(app.appPicker()->itemText(0), "Demo");
+    EXPECT_EQ(app.language()->toolTip(), "Relaunches just this app in another language");
+    app.appPicker()->activated(0);
+    ASSERT_TRUE(until([&] { return m_device->foregroundPackage().get() == std::string("app.demo"); }));
+    ASSERT_TRUE(app.language()->isEnabled());
+    m_simctl->ran.clear();
+    app.language()->activated(app.language()->findText("Українська"));
+    ASSERT_TRUE(until([&] {
+        const auto lines = m_simctl->lines();
+        return std::find(lines.begin(), lines.end(),
+                         std::string("simctl launch --terminate-running-process ") + kUDID +
+                             " app.demo -AppleLanguages (uk-UA) -AppleLocale uk_UA") != lines.end();
+    })) << (m_simctl->lines().empty() ? "" : m_simctl->lines().back());
+
+    app.tiles()[2]->click();
+    ASSERT_NE(app.confirmation(), nullptr);
+    EXPECT_EQ(app.confirmation()->text(), "Clear all data of Demo?");
+    EXPECT_EQ(app.confirmation()->informativeText(),
+              "The app loses its accounts, settings and files on the simulator. This can't be undone.");
+    app.confirmation()->close();
 }
 
 TEST_F(AppleSectionsX11Test, TheDisplaySectionKeepsTheTweaksInTheLookAndSendsTheSimulatorsOwnValues) {
@@ -335,7 +375,9 @@ TEST_F(AppleSectionsX11Test, TheIPhoneSectionNamesTheModelOfTheLivePicture) {
         m_device->isMirroringIPhone = c.mirroring;
         EXPECT_EQ(section.model()->text(), QString::fromUtf8(c.model)) << c.resolution;
         EXPECT_EQ(section.resolution()->text(), QString::fromUtf8(c.resolution));
-        EXPECT_EQ(section.control()->text(), QString::fromUtf8(c.control));
+        EXPECT_EQ(section.control()->isVisibleTo(&section), c.mirroring);
+        EXPECT_EQ(section.viewOnlyBadge()->isVisibleTo(&section), !c.mirroring);
+        EXPECT_EQ(c.mirroring ? section.control()->text() : ViewOnlyBadge::text(), QString::fromUtf8(c.control));
         EXPECT_EQ(section.footerText().startsWith(c.mirroring ? "Mirovan shows the iPhone Mirroring window"
                                                               : "Mirovan mirrors the iPhone screen over the cable"),
                   true);

@@ -49,7 +49,7 @@ struct StageParts {
     WallpaperProvider wallpaper{{executor, executor}};
     DeviceFrameService frames{executor, executor, {}, SkinMaskStore({})};
     AmbientBackground ambient{device.frameHub(), executor};
-    LivePhoneFeed phone{false, [] { return PhoneFacts{}; }};
+    LivePhoneFeed phone{[] { return false; }, [] { return PhoneFacts{}; }};
     QtCaptureDevices captureDevices;
     std::vector<ExportSummary> exports;
     std::vector<std::string> events;

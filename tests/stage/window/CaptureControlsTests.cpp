@@ -4,15 +4,16 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 
 #include "fakes/TemporaryHome.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "stage/canvas/StageCanvasFixture.h"
+#include "stage/window/CaptureActionButton.h"
+#include "stage/window/CaptureModePicker.h"
 #include "stage/window/RecordingIndicator.h"
 #include "stage/window/RecordingTimer.h"
-#include "stage/canvas/StageCanvasFixture.h"
+#include "ui/GlassControlBar.h"
 
 namespace mirovan {
 namespace {
@@ -83,29 +84,32 @@ TEST_F(CaptureControlsTests, ACountdownShowsTheRecordingFaceAndCancelStopsIt) {
     EXPECT_EQ(controls.actionButton().text(), "Record");
 }
 
-// How many pixels of a button's icon are drawn.
-int inkOf(const QAbstractButton& button) {
-    const QImage icon = button.icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+// How many pixels of a button's symbol are drawn: those that stand out from the colour
+// of its corner.
+int inkOf(const QWidget& button) {
+    const QImage drawn = const_cast<QWidget&>(button).grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor corner = drawn.pixelColor(drawn.width() / 2, 1);
     int ink = 0;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            ink += qAlpha(icon.pixel(x, y)) > 128;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor at = drawn.pixelColor(x, y);
+            ink += std::abs(at.lightness() - corner.lightness()) > 60;
+        }
     return ink;
 }
 
 TEST_F(CaptureControlsTests, EveryButtonDrawsItsSymbolAndTheRecordingDotSitsBesideTheTime) {
     CaptureControls controls(stage, settings);
     controls.show();
-    for (const CaptureMode mode : CaptureControls::kOfferedModes)
+    for (const CaptureMode mode : kCaptureModes)
         EXPECT_GT(inkOf(controls.modeButton(mode)), 4) << captureModeTitle(mode).toStdString();
     EXPECT_GT(inkOf(controls.actionButton()), 4);
+    EXPECT_EQ(controls.actionButton().systemImage(), "circle.fill");
 
     using Kind = StageRecorder::State::Kind;
     stage.recorder().stateChanges() = StageRecorder::State{Kind::recording, 0, Date::now(), 0};
     EXPECT_TRUE(controls.timer().isVisible());
-    for (const QAbstractButton* button : {static_cast<QAbstractButton*>(&controls.pauseButton()),
-                                          static_cast<QAbstractButton*>(&controls.flagButton()),
-                                          static_cast<QAbstractButton*>(&controls.discardButton())})
+    for (const ControlBarButton* button : {&controls.pauseButton(), &controls.flagButton(), &controls.discardButton()})
         EXPECT_GT(inkOf(*button), 4) << button->toolTip().toStdString();
     EXPECT_EQ(controls.pauseButton().toolTip(), "Pause");
 
@@ -126,6 +130,7 @@ TEST_F(CaptureControlsTests, EveryButtonDrawsItsSymbolAndTheRecordingDotSitsBesi
 
     stage.recorder().stateChanges() = StageRecorder::State{Kind::paused, 0, {}, 65};
     EXPECT_EQ(controls.pauseButton().toolTip(), "Resume");
+    EXPECT_EQ(controls.pauseButton().drawnSymbol(), "play");
     EXPECT_GT(inkOf(controls.pauseButton()), 4);
     EXPECT_EQ(dot.glyph(), RecordingIndicator::Glyph::paused);
     EXPECT_EQ(controls.timer().text(), "01:05");

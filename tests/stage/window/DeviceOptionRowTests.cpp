@@ -35,8 +35,8 @@ TEST(DeviceOptionText, TitleDetailSymbolAndUsabilityFollowTheDevice) {
     for (const Case& c : cases) {
         const DeviceOptionText text = DeviceOptionText::of(c.device);
         EXPECT_EQ(text.title, c.title) << c.device.serial;
-        EXPECT_EQ(text.detail, c.detail) << c.device.serial;
-        EXPECT_EQ(text.symbol, c.symbol) << c.device.serial;
+        EXPECT_EQ(text.detailText, c.detail) << c.device.serial;
+        EXPECT_EQ(text.symbolName, c.symbol) << c.device.serial;
         EXPECT_EQ(text.isUsable, c.usable) << c.device.serial;
     }
 }

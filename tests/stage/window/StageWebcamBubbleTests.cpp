@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <thread>
 
 #include "fakes/TestApplication.h"
 #include "fakes/SolidFrame.h"
+#include "fakes/X11TestInput.h"
+#include "media/scene/paint/WebcamBubblePainter.h"
 #include "model/look/AppearanceSettings.h"
+#include "model/project/webcam/WebcamBubbleGestures.h"
+#include "model/project/webcam/WebcamShape.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/window/StageCameraControls.h"
 #include "stage/window/StageCameraPopover.h"
@@ -25,11 +30,13 @@ struct FakeCamera : CameraCapture {
 
 struct FakeCameras : CaptureDevices {
     FakeCamera* running = nullptr;
+    int made = 0;
     std::vector<CameraDevice> cameras() override { return {{"fake", "Fake Camera"}}; }
     std::unique_ptr<MicrophoneCapture> makeMicrophone() override { return nullptr; }
     std::unique_ptr<CameraCapture> makeCamera(const std::string&) override {
         auto camera = std::make_unique<FakeCamera>();
         running = camera.get();
+        ++made;
         return camera;
     }
 };
@@ -75,17 +82,33 @@ struct StageWebcamBubbleTest : ::testing::Test {
                              &stage};
 };
 
+// The camera opens once the choice has rested 0.4 s; its first picture fades in over the
+// dark placeholder in a quarter second.
 TEST_F(StageWebcamBubbleTest, ShowsTheCamerasPictureCutToTheBubble) {
     ASSERT_TRUE(bubble.isVisible());
+    EXPECT_TRUE(bubble.isRunningCamera());
+    executor.advance(std::chrono::milliseconds(390));
+    EXPECT_EQ(cameras.made, 0);
+    executor.advance(std::chrono::milliseconds(20));
     ASSERT_TRUE(cameras.running && cameras.running->onFrame);
     EXPECT_NEAR(bubble.frame().height(), 180, 0.5);
     EXPECT_NEAR(bubble.frame().center().x(), 400, 0.5);
     std::thread camera([&] { cameras.running->onFrame(solidFrame(255, 0, 0), 0); });
     camera.join();
     ASSERT_TRUE(executor.runUntil([&] { return bubble.hasPicture(); }));
+    const auto middleOf = [&](const QImage& shot) {
+        return shot.pixelColor((bubble.frame().center() - QPointF(bubble.pos())).toPoint() * shot.devicePixelRatio());
+    };
+    // The placeholder is black at 60 %, over the stage's own background.
+    const QColor first = middleOf(bubble.grab().toImage());
+    EXPECT_LT(first.red(), 140);
+    executor.advance(std::chrono::milliseconds(125));
+    const QColor half = middleOf(bubble.grab().toImage());
+    EXPECT_GT(half.red(), first.red() + 40);
+    EXPECT_LT(half.red(), 240);
+    executor.advance(std::chrono::milliseconds(130));
     const QImage shot = bubble.grab().toImage();
-    const QPoint middle = (bubble.frame().center() - QPointF(bubble.pos())).toPoint() * shot.devicePixelRatio();
-    EXPECT_EQ(shot.pixelColor(middle), QColor(255, 0, 0));
+    EXPECT_EQ(middleOf(shot), QColor(255, 0, 0));
     // Outside the circle, in the frame's corner, the camera's picture is cut away.
     const QPoint corner = (bubble.frame().topLeft() - QPointF(bubble.pos()) + QPointF(3, 3)).toPoint();
     EXPECT_NE(shot.pixelColor(corner * shot.devicePixelRatio()), QColor(255, 0, 0));
@@ -95,6 +118,9 @@ TEST_F(StageWebcamBubbleTest, ShowsTheCamerasPictureCutToTheBubble) {
     EXPECT_FALSE(bubble.isRunningCamera());
     stage.show();
     EXPECT_TRUE(bubble.isRunningCamera());
+    const int opened = cameras.made;
+    executor.advance(WebcamPreview::settleDelay);
+    EXPECT_EQ(cameras.made, opened + 1);
 
     settings.update([](Appearance& look) { look.recordsWebcam = false; });
     EXPECT_FALSE(bubble.isVisible());
@@ -153,6 +179,77 @@ TEST_F(StageWebcamBubbleTest, AClickOpensTheSettingsAndHideCameraClosesThem) {
     // Nothing opens while the bubble is away.
     bubble.showSettings();
     EXPECT_TRUE(bubble.settingsPopover() == nullptr || !bubble.settingsPopover()->isVisible());
+}
+
+// On screen the bubble's soft shadows are the live chrome's own, lighter than a
+// recording's: what the stage draws under the bubble is the painter with those values.
+TEST_F(StageWebcamBubbleTest, TheShadowUnderTheBubbleIsTheLiveChromesOwn) {
+    settings.update([](Appearance& look) { look.webcam.hasShadow = true; });
+    executor.advance(WebcamPreview::settleDelay);
+    ASSERT_TRUE(cameras.running && cameras.running->onFrame);
+    std::thread camera([&] { cameras.running->onFrame(solidFrame(255, 0, 0), 0); });
+    camera.join();
+    ASSERT_TRUE(executor.runUntil([&] { return bubble.hasPicture(); }));
+    executor.advance(WebcamPreview::fadeInDuration);
+
+    QImage drawn(bubble.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    bubble.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto offline = [&](WebcamShadows shadows) {
+        QImage image(bubble.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-QPointF(bubble.pos()));
+        const Appearance& look = settings.value();
+        WebcamPose pose;
+        pose.rect = WebcamBubbleGestures::drawnRect(look.webcam, 1, {800, 600});
+        pose.roundness = WebcamShapes::roundness(look.webcam.shape);
+        QImage red(4, 4, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::red);
+        paintWebcamBubble(painter, red, pose, look.webcam, QSize(800, 600), 0, shadows);
+        return image;
+    };
+    // Just under the bubble, in the middle, where both shadows fall.
+    const QPoint under = (QPointF(bubble.frame().center().x(), bubble.frame().bottom() + 6) - QPointF(bubble.pos())).toPoint();
+    const QColor live = offline(WebcamShadows::onScreen()).pixelColor(under);
+    const QColor recorded = offline(WebcamShadows{}).pixelColor(under);
+    EXPECT_LT(live.red(), 250);  // a shadow is there
+    EXPECT_GE(live.red() - recorded.red(), 2);
+    EXPECT_LE(std::abs(drawn.pixelColor(under).red() - live.red()), 1);
+}
+
+// The release of a drag can go elsewhere: here the stage goes away while the button is
+// down and the release reaches no window of ours. Back on screen, the bubble stays where
+// the drag left it instead of following the bare pointer.
+TEST_F(StageWebcamBubbleTest, ADragWhoseReleaseIsLostEndsWhereItWas) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs real X input (runs in StageWindowPartsX11)";
+    using x11test::pumpUntil;
+    using x11test::xdotool;
+    ASSERT_TRUE(pumpUntil([&] { return stage.windowHandle() && stage.windowHandle()->isExposed(); }));
+    const QPoint middle = bubble.mapToGlobal((bubble.frame().center() - QPointF(bubble.pos())).toPoint());
+    const auto moveTo = [](QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
+    moveTo(middle);
+    ASSERT_TRUE(pumpUntil([&] { return bubble.isActive(); }));
+    xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 6; ++step)
+        moveTo(middle - QPoint(10 * step, 5 * step));
+    ASSERT_TRUE(pumpUntil([&] { return center().x < 0.45; })) << center().x;
+
+    stage.hide();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    xdotool({"mouseup", "1"});
+    stage.show();
+    ASSERT_TRUE(pumpUntil([&] { return stage.windowHandle()->isExposed(); }));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    const Point rested = center();
+
+    for (int step = 1; step <= 6; ++step)
+        moveTo(middle + QPoint(25 * step, 20 * step));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(center(), rested);
+    EXPECT_EQ(bubble.settingsPopover(), nullptr);
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 namespace mirovan {
 namespace {
 
-// Packages reach the phone's shell; only Android's own grammar is let through.
-std::optional<MCPToolResult> packageRefusal(const std::string& package) {
-    if (isAndroidPackageName(package))
+constexpr std::string_view kThroughSpotlight =
+    " through Spotlight. Check the screen; restart_app and replay_take cannot restart apps on iPhone Mirroring.";
+
+// Packages reach an Android phone's shell; only Android's own grammar is let through
+// there. A simulator takes the bundle identifier as one argument of its own tool.
+std::optional<MCPToolResult> packageRefusal(const std::string& package, bool onSimulator) {
+    if (onSimulator || isAndroidPackageName(package))
         return std::nullopt;
     return MCPToolResult::error("package must be an Android package name such as com.example.app.");
 }
@@ -22,6 +26,8 @@ Task<std::optional<std::string>> PhoneTools::restartTarget(JSONValue arguments) 
         co_return package;
     if (m_tools.targetApp)
         co_return m_tools.targetApp;
+    if (m_host.hasSimulatorSession())
+        co_return std::nullopt;  // the simulator's app in front is not guessed at
     co_await m_host.refreshForegroundApp();
     co_return m_host.foregroundPackage();
 }
@@ -36,26 +42,30 @@ Task<MCPToolResult> PhoneTools::openApp(JSONValue arguments) {
     const std::optional<OpenedPhoneApp> opened = co_await m_host.openMatchingApp(*app);
     if (!opened)
         co_return MCPToolResult::error("No app called " + *app + " on this phone.");
+    if (capabilities.control == ControlKind::mirroring)
+        co_return MCPToolResult::text("Opened " + opened->label + std::string(kThroughSpotlight));
     m_tools.targetApp = opened->package;
     co_return MCPToolResult::text("Opened " + opened->label + " (" + opened->package +
                                   "). restart_app and replay_take will use this app.");
 }
 
 Task<MCPToolResult> PhoneTools::restartApp(JSONValue arguments) {
-    if (!m_host.hasAndroidConnection())
+    const bool onSimulator = m_host.hasSimulatorSession();
+    if (!m_host.hasAndroidConnection() && !onSimulator)
         co_return MCPToolResult::error("Restarting apps needs an Android phone or an iOS Simulator.");
     const std::optional<std::string> package = co_await restartTarget(arguments);
     if (!package)
         co_return MCPToolResult::error(
             "Mirovan does not know which app to restart. Call open_app first or pass package.");
-    if (auto refusal = packageRefusal(*package))
+    if (auto refusal = packageRefusal(*package, onSimulator))
         co_return std::move(*refusal);
     co_await m_host.restartApp(*package);
     co_return MCPToolResult::text("Restarted " + *package + ".");
 }
 
 Task<MCPToolResult> PhoneTools::appLanguage(JSONValue arguments) {
-    if (!m_host.hasAndroidConnection())
+    const bool onSimulator = m_host.hasSimulatorSession();
+    if (!m_host.hasAndroidConnection() && !onSimulator)
         co_return MCPToolResult::error("App languages need an Android phone or an iOS Simulator.");
     const std::string tag(trimmedBlanks(stringArgument(arguments, "language").value_or("")));
     if (tag.empty())
@@ -66,7 +76,7 @@ Task<MCPToolResult> PhoneTools::appLanguage(JSONValue arguments) {
         package = m_host.foregroundPackage();
     if (!package)
         co_return MCPToolResult::error("No app on screen. Open the app first or pass package.");
-    if (auto refusal = packageRefusal(*package))
+    if (auto refusal = packageRefusal(*package, onSimulator))
         co_return std::move(*refusal);
     const AppLanguage language = asciiLowerCased(tag) == "system" ? AppLanguage::lookup("") : AppLanguage::lookup(tag);
     co_await m_host.setAppLanguage(language, *package);

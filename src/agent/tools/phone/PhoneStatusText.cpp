@@ -110,6 +110,8 @@ std::string phoneStatusText(const PhoneStatusReading& r) {
     lines.push_back(fmt::format("stage_visible: {}", flag(r.stageVisible)));
     lines.push_back(fmt::format("mac_screen_locked: {}", flag(r.screenLocked)));
     lines.push_back("recording: " + recorderStatusWord(r.recorder));
+    if (r.recorderWarning)
+        lines.push_back("recording_warning: " + *r.recorderWarning);
     lines.push_back("rehearsal: " + rehearsalText(r.isRehearsing, r.takeStepCount));
     lines.push_back("export: " + exporterStatusWord(r.exporter));
     lines.push_back("last_project: " + r.lastProjectPath.value_or("none"));

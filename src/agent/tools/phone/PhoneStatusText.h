@@ -21,6 +21,7 @@ struct PhoneStatusReading {
     bool stageVisible = true;
     bool screenLocked = false;
     RecorderStatus recorder;
+    std::optional<std::string> recorderWarning;
     bool isRehearsing = false;
     size_t takeStepCount = 0;
     ExporterStatus exporter;

@@ -26,6 +26,13 @@ std::string androidDisplayName(const AndroidDevice& device) {
     return name;
 }
 
+// How a simulator is listed: started on demand when shut down, else by its system.
+std::string simulatorDetail(const SimulatorDevice& simulator) {
+    if (!simulator.isBooted)
+        return "Click to start";
+    return simulator.runtime.empty() ? "Simulator" : simulator.runtime + " Simulator";
+}
+
 std::vector<AndroidDevice> readyAndroidPhones(const std::vector<AndroidDevice>& devices) {
     std::vector<AndroidDevice> ready;
     std::copy_if(devices.begin(), devices.end(), std::back_inserter(ready),
@@ -105,6 +112,8 @@ Task<MCPToolResult> PhoneTools::status(JSONValue) {
     reading.stageVisible = m_host.isStageVisible();
     reading.screenLocked = m_host.isScreenLocked();
     reading.recorder = m_host.recorderStatus();
+    if (reading.recorder.kind != RecorderStatus::Kind::idle)
+        reading.recorderWarning = m_host.recorderWarning();
     reading.isRehearsing = m_tools.isRehearsing;
     reading.takeStepCount = m_tools.takeSteps.size();
     reading.exporter = m_host.exporterStatus();
@@ -116,12 +125,18 @@ Task<MCPToolResult> PhoneTools::status(JSONValue) {
 Task<MCPToolResult> PhoneTools::connectPhone(JSONValue arguments) {
     co_await m_host.refreshDevices();
     const std::vector<AndroidDevice> android = readyAndroidPhones(m_host.androidDevices());
+    const std::vector<SimulatorDevice> simulators = m_host.simulators();
+    const bool mirroring = m_host.isMirroringRunning();
     const std::optional<std::string> cabled = m_host.cabledIPhoneName();
     const std::string query = asciiLowerCased(trimmedBlanks(stringArgument(arguments, "phone").value_or("")));
     if (query.empty()) {
         std::vector<std::string> lines;
         for (const auto& device : android)
             lines.push_back("- " + androidDisplayName(device) + " (Android, can be driven)");
+        for (const auto& simulator : simulators)
+            lines.push_back("- " + simulator.name + " (" + simulatorDetail(simulator) + ", can be driven)");
+        if (mirroring)
+            lines.push_back("- iPhone Mirroring (your iPhone through the Mirroring app, can be driven)");
         if (cabled)
             lines.push_back("- " + *cabled + " (iPhone by cable, view only)");
         if (lines.empty())
@@ -132,11 +147,18 @@ Task<MCPToolResult> PhoneTools::connectPhone(JSONValue arguments) {
     const auto chosen = std::find_if(android.begin(), android.end(), [&](const AndroidDevice& device) {
         return asciiLowerCased(androidDisplayName(device)) == query || asciiLowerCased(device.serial) == query;
     });
+    const auto simulator = std::find_if(simulators.begin(), simulators.end(), [&](const SimulatorDevice& device) {
+        return asciiLowerCased(device.name) == query || asciiLowerCased(device.id) == query;
+    });
     if (chosen != android.end()) {
         m_host.connectAndroid(*chosen);
+    } else if (simulator != simulators.end()) {
+        m_host.connectSimulator(*simulator);
     } else if (query == "iphone mirroring") {
-        // No Mirroring app exists on this system.
-        co_return MCPToolResult::error("iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
+        if (!mirroring)
+            co_return MCPToolResult::error(
+                "iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
+        m_host.connectMirroring();
     } else if (cabled && asciiLowerCased(*cabled) == query) {
         m_host.connectIPhone();
     } else {

@@ -7,6 +7,7 @@
 
 #include "agent/server/FrameSignature.h"
 #include "agent/tools/phone/UIElement.h"
+#include "device/apple/SimulatorDevice.h"
 #include "model/phone/AndroidDevice.h"
 #include "model/phone/AppLanguage.h"
 #include "model/phone/InputCapabilities.h"
@@ -73,12 +74,18 @@ public:
     virtual Size videoSize() const = 0;
     virtual InputCapabilities inputCapabilities() const = 0;
     virtual bool hasAndroidConnection() const = 0;
+    virtual bool hasSimulatorSession() const = 0;
 
     // Finding and connecting phones.
     virtual Task<void> refreshDevices() = 0;
     virtual std::vector<AndroidDevice> androidDevices() const = 0;
     virtual std::optional<std::string> cabledIPhoneName() const = 0;
+    virtual std::vector<SimulatorDevice> simulators() const = 0;
+    // Whether the iPhone Mirroring app is running.
+    virtual bool isMirroringRunning() const = 0;
     virtual void connectAndroid(const AndroidDevice& device) = 0;
+    virtual void connectSimulator(const SimulatorDevice& device) = 0;
+    virtual void connectMirroring() = 0;
     virtual void connectIPhone() = 0;
 
     // The stage, the recorder and the exporter.
@@ -86,6 +93,10 @@ public:
     virtual bool isScreenLocked() const = 0;
     virtual RecorderStatus recorderStatus() const = 0;
     virtual std::optional<std::string> recorderFailure() const = 0;
+    // After a failure, the part of the recording kept on disk as a project that opens.
+    virtual std::optional<RecordedProject> keptAfterFailure() const = 0;
+    // A problem of the running recording (a writer that stopped, a full disk).
+    virtual std::optional<std::string> recorderWarning() const = 0;
     virtual void clearRecorderFailure() = 0;
     virtual std::optional<RecordedProject> lastRecording() const = 0;
     // Presses the stage's record control: starts when idle, stops a running recording.
@@ -107,7 +118,8 @@ public:
 
     // Input, in device pixels. A touch is drawn on the stage as well.
     virtual void sendTouch(TouchPhase phase, Point point) = 0;
-    virtual void typeText(const std::string& text) = 0;
+    // As the kind on the stage types; ends when a simulator has typed the last key.
+    virtual Task<void> typeText(std::string text) = 0;
     virtual void pressKey(PhoneKey key) = 0;
 
     // Apps on the phone.

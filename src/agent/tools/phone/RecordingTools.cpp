@@ -43,8 +43,14 @@ Task<MCPToolResult> PhoneTools::stopRecording(JSONValue) {
     m_host.toggleRecording();
     const auto idle = [this] { return m_host.recorderStatus().kind == RecorderStatus::Kind::idle; };
     const bool finished = co_await pollUntil(idle, kStopLimit);
-    if (const auto failure = m_host.recorderFailure())
+    if (const auto failure = m_host.recorderFailure()) {
+        // What was written before the failure still opens: the agent can go on with it.
+        if (const auto kept = m_host.keptAfterFailure())
+            co_return MCPToolResult::text("Saved project: " + kept->path + "\nDuration: " +
+                                          formatFixed(kept->duration, 1) + " s\nWarning: the recording stopped early (" +
+                                          *failure + "); what was recorded until then is kept.");
         co_return MCPToolResult::error("Recording failed: " + *failure);
+    }
     const auto clip = m_host.lastRecording();
     if (!finished || !clip)
         co_return MCPToolResult::error("The recording did not finish. It may have been too short.");

@@ -17,6 +17,14 @@ constexpr double kNoReaction = 0.004;
 
 Seconds milliseconds(int64_t count) { return Seconds(static_cast<double>(count) / 1000); }
 
+// A wait whose cancellation is ignored: the step goes on.
+Task<void> tick(MainExecutor& main, Seconds duration) {
+    try {
+        co_await sleepFor(main, duration);
+    } catch (const CancelledError&) {
+    }
+}
+
 }  // namespace
 
 void PhoneTools::touch(TouchPhase phase, Point point) { m_host.sendTouch(phase, point); }
@@ -35,17 +43,12 @@ Task<void> PhoneTools::hold(Point point, int64_t holdMilliseconds) {
 Task<void> PhoneTools::swipeAlong(Point from, Point to, int64_t duration) {
     touch(TouchPhase::down, from);
     const int64_t moves = duration < kShortSwipeMilliseconds ? 2 : duration / kSwipeTickMilliseconds;
-    Point at = from;
-    try {
-        for (int64_t i = 1; i <= moves; ++i) {
-            co_await sleepFor(m_main, milliseconds(kSwipeTickMilliseconds));
-            const double part = static_cast<double>(i) / static_cast<double>(moves);
-            at = i == moves ? to : Point{from.x + part * (to.x - from.x), from.y + part * (to.y - from.y)};
-            touch(TouchPhase::move, at);
-        }
-    } catch (const CancelledError&) {
-        touch(TouchPhase::up, at);
-        throw;
+    for (int64_t i = 1; i <= moves; ++i) {
+        // A started swipe runs to its end, so the phone never sees a finger stop halfway.
+        co_await tick(m_main, milliseconds(kSwipeTickMilliseconds));
+        const double part = static_cast<double>(i) / static_cast<double>(moves);
+        touch(TouchPhase::move,
+              i == moves ? to : Point{from.x + part * (to.x - from.x), from.y + part * (to.y - from.y)});
     }
     touch(TouchPhase::up, to);
 }
@@ -57,7 +60,7 @@ Task<void> PhoneTools::perform(TakeStep step) {
         co_await swipeAlong(swipe->from, swipe->to, swipe->milliseconds);
     } else if (const auto* type = std::get_if<TakeStep::Type>(&step.action)) {
         m_host.addKeystroke();
-        m_host.typeText(type->text);
+        co_await m_host.typeText(type->text);
         m_host.addKeystroke();
     } else if (const auto* press = std::get_if<TakeStep::Press>(&step.action)) {
         m_host.addKeystroke();
@@ -96,7 +99,7 @@ Task<Point> PhoneTools::tapElement(UIElement element, int64_t holdMilliseconds) 
     co_await hold(center, holdMilliseconds);
     if (element.className != UIElement::recognizedTextClass || !before)
         co_return center;
-    co_await sleepFor(m_main, kReactionWait);
+    co_await tick(m_main, kReactionWait);  // a cancelled wait does not skip the check
     const std::optional<FrameSignature> after = currentSignature();
     if (!after || FrameSignature::distance(*before, *after) >= kNoReaction)
         co_return center;

@@ -45,8 +45,12 @@ Task<MCPToolResult> waitForExport(ProjectToolsHost& host) {
     const State& state = exporter.state();
     if (state.kind == State::Kind::failed)
         co_return MCPToolResult::error("Export failed: " + state.message);
-    if (state.kind == State::Kind::finished)
-        co_return MCPToolResult::text("Exported: " + state.url.string());
+    if (state.kind == State::Kind::finished) {
+        MCPToolResult result = MCPToolResult::text("Exported: " + state.url.string());
+        if (!state.message.empty())
+            result.content.push_back(MCPToolResult::text(state.message).content.front());
+        co_return result;
+    }
     co_return MCPToolResult::text("Still exporting, " + stateWords(state) + ". Call export_status to keep waiting.");
 }
 
@@ -91,7 +95,8 @@ Task<MCPToolResult> exportProject(std::shared_ptr<ProjectAccess> access, JSONVal
         }
     }
     const std::optional<std::string> warning = maskTrackingWarning(*access, *bundle);
-    exporter.exportProject(*bundle, std::nullopt, agentExportSettings(arguments, host.stageLook()), host.frames(), {});
+    exporter.exportProject(*bundle, std::nullopt, agentExportSettings(arguments, host.stageLook()), host.frames(),
+                           host.backgroundPictures());
     MCPToolResult result = co_await waitForExport(host);
     if (!result.isError && warning)
         result.content.push_back(MCPToolResult::text(*warning).content.front());

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fcntl.h>
 
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/RecordingActions.h"
 #include "agent/tools/project/TextPlaces.h"
 #include "model/mask/MaskTrack.h"
+#include "model/mask/SmartMaskStore.h"
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/ConfinedPath.h"
 #include "platform/core/NumberFormat.h"
@@ -208,9 +208,8 @@ std::optional<std::string> maskTrackingWarning(ProjectAccess& access, const Proj
     for (const MaskRegion& mask : masks) {
         if (!mask.shapeFile)
             continue;
-        const UniqueFd file = openConfined(ConfinedPath(bundle.url(), std::filesystem::path("masks") / *mask.shapeFile),
-                                           O_RDONLY | O_CLOEXEC);
-        if (file)
+        // A file that is there but does not decode loses the tracking all the same.
+        if (SmartMaskStore::shared().frames(*mask.shapeFile, bundle.url()))
             continue;
         const auto label = labels.find(mask.id);
         named += (named.empty() ? "" : ", ") + quoted(label == labels.end() ? "" : label->second);

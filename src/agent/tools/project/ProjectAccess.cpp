@@ -7,6 +7,7 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/GivenPath.h"
 #include "media/project/ProjectRenderer.h"
+#include "media/scene/BackgroundPictureSource.h"
 
 namespace mirovan {
 namespace {
@@ -75,11 +76,11 @@ Size ProjectAccess::renderSize(Size stage, CanvasAspect aspect) {
     return {wholePixels(size.width), wholePixels(size.height)};
 }
 
-std::unique_ptr<ProjectRenderer> ProjectAccess::makeRenderer(const ProjectContent& content,
-                                                             const ProjectEdits& edits) {
+std::unique_ptr<ProjectRenderer> ProjectAccess::makeRenderer(const ProjectContent& content, const ProjectEdits& edits) {
     const Size size = renderSize(content.meta.placement.stage, edits.aspect);
     const ResolvedFrame frame = resolveProjectFrame(content, edits.look, m_host.frames());
-    return ProjectRenderer::make(content, edits, frame, BackgroundPictures{}, nullptr, false, size);
+    return ProjectRenderer::make(content, edits, frame, m_host.backgroundPictures().pictures(edits.look), nullptr,
+                                 false, size);
 }
 
 std::string projectName(const ProjectBundle& bundle) {

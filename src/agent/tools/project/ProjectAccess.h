@@ -42,8 +42,8 @@ public:
     ProjectEdits currentEdits(const ProjectBundle& bundle);
     // Throws only when it writes project.json and that fails; the old file then stays.
     void storeEdits(const ProjectEdits& edits, const ProjectBundle& bundle);
-    // A renderer at the render size of the edits' aspect, without wallpaper; none when
-    // the scene cannot be laid out.
+    // A renderer at the render size of the edits' aspect, with the stage's background
+    // pictures; none when the scene cannot be laid out.
     std::unique_ptr<ProjectRenderer> makeRenderer(const ProjectContent& content, const ProjectEdits& edits);
 
     // The whole-pixel output size for a stage of `stage` points in `aspect`.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -133,19 +135,116 @@ void paintBezel(QPainter& painter, const GenericFrameStyle& style, const std::op
     paintPunchHole(painter, QRectF(screen.left() + (screen.width() - d) / 2, screen.top() + 0.081 * m - d / 2, d, d));
 }
 
-void paintSkin(QPainter& painter, const ResolvedFrame::Skin& skin, const QRectF& screen, const QColor& screenColour) {
-    const Rect& skinScreen = skin.skin.screenRect;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(screenColour);
-    painter.drawRect(screen);
-    if (skin.images.back.isNull() || skinScreen.isEmpty())
+// The turn that carries a skin's upright pictures onto the turned skin, in degrees
+// clockwise on screen.
+double turnDegrees(ScreenRotation rotation) {
+    switch (rotation) {
+    case ScreenRotation::natural: return 0;
+    case ScreenRotation::quarter: return -90;
+    case ScreenRotation::half: return 180;
+    case ScreenRotation::threeQuarters: return 90;
+    }
+    return 0;
+}
+
+// `image` stretched to its upright size `upright`, turned about the centre of `box`,
+// which has the turned size.
+void drawTurned(QPainter& painter, const QImage& image, const QRectF& box, QSizeF upright, ScreenRotation rotation) {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(box.center());
+    painter.rotate(turnDegrees(rotation));
+    painter.drawImage(QRectF(-upright.width() / 2, -upright.height() / 2, upright.width(), upright.height()), image);
+    painter.restore();
+}
+
+QSizeF upright(ScreenRotation rotation, QSizeF turned) { return isSideways(rotation) ? turned.transposed() : turned; }
+
+// Where the turned device picture of (dw × dh) upright points lies in the skin's box
+// whose upright size is (w0 × h0).
+QRectF turnedImageRect(ScreenRotation rotation, double w0, double h0, double dw, double dh) {
+    switch (rotation) {
+    case ScreenRotation::natural: return {0, 0, dw, dh};
+    case ScreenRotation::quarter: return {0, w0 - dw, dh, dw};
+    case ScreenRotation::half: return {w0 - dw, h0 - dh, dw, dh};
+    case ScreenRotation::threeQuarters: return {h0 - dh, 0, dh, dw};
+    }
+    return {0, 0, dw, dh};
+}
+
+// An emulator skin around the screen: its pictures are stored upright and turned here
+// by the skin's rotation. The screen shows through the device picture, shaped by the
+// skin's screen mask and, around it, by the device's silhouette.
+void paintSkin(QPainter& painter, const ResolvedFrame::Skin& skin, const QRectF& screen, bool showsCamera,
+               const QColor& screenColour) {
+    const DeviceSkin& geometry = skin.skin;
+    const Rect& skinScreen = geometry.screenRect;
+    if (skinScreen.isEmpty()) {
+        painter.fillRect(screen, screenColour);
         return;
-    // The skin's picture, scaled so that its screen lands on ours; its screen is clear.
-    const double sx = screen.width() / skinScreen.width();
-    const double sy = screen.height() / skinScreen.height();
-    const QRectF back(screen.left() - skinScreen.minX() * sx, screen.top() - skinScreen.minY() * sy,
-                      skin.skin.canvasSize.width * sx, skin.skin.canvasSize.height * sy);
-    painter.drawImage(back, skin.images.back);
+    }
+    const ScreenRotation rotation = geometry.rotation;
+    const SkinMasks* masks = skin.images.masks.get();
+    // Only the width sets the scale: the screen keeps the skin's aspect.
+    const double k = screen.width() / skinScreen.width();
+    const QPointF origin(screen.left() - skinScreen.minX() * k, screen.top() - skinScreen.minY() * k);
+    const Size uprightCanvas = geometry.orientedCanvasSize();
+    const QImage& shownBack =
+        masks && !masks->backWithoutCamera.isNull() && !showsCamera ? masks->backWithoutCamera : skin.images.back;
+    const QSizeF image = !skin.images.back.isNull()
+                             ? QSizeF(skin.images.back.width() * k, skin.images.back.height() * k)
+                             : QSizeF(uprightCanvas.width * k, uprightCanvas.height * k);
+    const QRectF body =
+        turnedImageRect(rotation, uprightCanvas.width * k, uprightCanvas.height * k, image.width(), image.height())
+            .translated(origin);
+    const QRectF shownScreen(origin.x() + skinScreen.minX() * k, origin.y() + skinScreen.minY() * k,
+                             skinScreen.width() * k, skinScreen.height() * k);
+    std::optional<QImage> screenMask;
+    if (masks)
+        screenMask = showsCamera ? masks->screenMask : masks->screenMaskWithoutCamera;
+    const double sw = shownScreen.width(), sh = shownScreen.height();
+    const double radius = screenMask              ? 0
+                          : geometry.cornerRadius ? *geometry.cornerRadius * k
+                                                  : 0.14 * std::min(std::max(sw, sh) / 2.2, std::min(sw, sh));
+
+    if (!shownBack.isNull())
+        drawTurned(painter, shownBack, body, image, rotation);
+
+    // The screen group, drawn apart at the painter's resolution so that the masks cut it alone.
+    const QTransform device = painter.deviceTransform();
+    const double resolution = std::max(1e-3, std::hypot(device.m11(), device.m12()));
+    QImage group(std::max(1, int(std::ceil(body.width() * resolution))),
+                 std::max(1, int(std::ceil(body.height() * resolution))), QImage::Format_ARGB32_Premultiplied);
+    group.fill(masks ? Qt::black : Qt::transparent);
+    {
+        QImage content(group.size(), QImage::Format_ARGB32_Premultiplied);
+        content.fill(Qt::transparent);
+        QPainter layer(&content);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.scale(resolution, resolution);
+        layer.translate(-body.topLeft());
+        QPainterPath rounded;
+        rounded.addRoundedRect(shownScreen, radius, radius);
+        layer.fillPath(rounded, screenColour);
+        if (screenMask && !screenMask->isNull()) {
+            layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            drawTurned(layer, *screenMask, shownScreen, upright(rotation, shownScreen.size()), rotation);
+        }
+        layer.end();
+        QPainter stack(&group);
+        stack.drawImage(0, 0, content);
+        if (masks && !masks->silhouette.isNull()) {
+            stack.scale(resolution, resolution);
+            stack.translate(-body.topLeft());
+            stack.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            drawTurned(stack, masks->silhouette, body, image, rotation);
+        }
+    }
+    painter.drawImage(body, group);
+
+    // The device picture again: its opaque parts cover the screen's edges.
+    if (!shownBack.isNull())
+        drawTurned(painter, shownBack, body, image, rotation);
 }
 
 }  // namespace
@@ -174,7 +273,7 @@ void paintPhoneFrame(QPainter& painter, const ResolvedFrame& frame, const QRectF
     else if (const auto* iphone = std::get_if<ResolvedFrame::IPhone>(&frame.frame))
         paintBezel(painter, iphone->style, std::nullopt, iphone->display, screen, showsCamera, screenColour);
     else
-        paintSkin(painter, std::get<ResolvedFrame::Skin>(frame.frame), screen, screenColour);
+        paintSkin(painter, std::get<ResolvedFrame::Skin>(frame.frame), screen, showsCamera, screenColour);
     painter.restore();
 }
 

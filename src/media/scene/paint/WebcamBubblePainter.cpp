@@ -90,6 +90,7 @@ struct LayerGeometry {
     WebcamShape shape = WebcamShape::circle;
     bool border = false;
     bool shadows = false;
+    WebcamShadows strength;
 
     friend bool operator==(const LayerGeometry&, const LayerGeometry&) = default;
 };
@@ -156,7 +157,7 @@ void fillCut(QImage& video, const QImage& cut, const QColor& colour) {
 // video layer, given the layer, the bubble's rectangle on it and the shape's cut-out.
 template <typename FillVideo>
 void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& style, QSize output, double time,
-                 const FillVideo& fillVideo) {
+                 WebcamShadows strength, const FillVideo& fillVideo) {
     const QRectF bubble(pose.rect.minX() * output.width(), pose.rect.minY() * output.height(),
                         pose.rect.width() * output.width(), pose.rect.height() * output.height());
     if (bubble.width() <= 2 || bubble.height() <= 2 || pose.opacity <= 0.001)
@@ -183,7 +184,8 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
                                  {pose.rect.midX(), pose.rect.midY()},
                                  style.shape,
                                  border,
-                                 shadows};
+                                 shadows,
+                                 strength};
     BubbleLayers& layers = layersFor(geometry);
     // The moving bubble's outline changes with time.
     const bool reusable = !(shape.usesPath && style.shape == WebcamShape::bubble);
@@ -199,8 +201,8 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
                 struct Shadow {
                     double alpha, blur, drop;
                 };
-                for (const Shadow& s : {Shadow{0.24 * t, wideBlur, wideDrop},
-                                        Shadow{0.16 * t, std::max(1.0, 0.012 * m), std::max(0.5, 0.006 * m)}}) {
+                for (const Shadow& s : {Shadow{strength.wide * t, wideBlur, wideDrop},
+                                        Shadow{strength.tight * t, std::max(1.0, 0.012 * m), std::max(0.5, 0.006 * m)}}) {
                     QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
                     shadow.fill(Qt::transparent);
                     QPainter sp(&shadow);
@@ -252,10 +254,10 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
 }  // namespace
 
 void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose& pose, const WebcamBubble& style,
-                       QSize output, double time) {
+                       QSize output, double time, WebcamShadows shadows) {
     if (webcam.isNull())
         return;
-    paintBubble(painter, pose, style, output, time, [&](QImage& video, const QRectF& local, const QImage& cut) {
+    paintBubble(painter, pose, style, output, time, shadows, [&](QImage& video, const QRectF& local, const QImage& cut) {
         // The webcam picture covers the bubble, centred, cut to the shape.
         clearPicture(video, cut.size());
         QPainter vp(&video);
@@ -274,8 +276,8 @@ void paintWebcamBubble(QPainter& painter, const QImage& webcam, const WebcamPose
 }
 
 void paintWebcamBubble(QPainter& painter, const QColor& colour, const WebcamPose& pose, const WebcamBubble& style,
-                       QSize output, double time) {
-    paintBubble(painter, pose, style, output, time,
+                       QSize output, double time, WebcamShadows shadows) {
+    paintBubble(painter, pose, style, output, time, shadows,
                 [&](QImage& video, const QRectF&, const QImage& cut) { fillCut(video, cut, colour); });
 }
 

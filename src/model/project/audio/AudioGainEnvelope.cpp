@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/project/audio/AudioStretch.h"
+
 #include "model/project/edit/EditLimits.h"
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/Numeric.h"
@@ -30,44 +31,54 @@ float frameValue(const int16_t* frame, int channels, int channel, bool averages)
     return static_cast<float>(total) / (kSampleScale * static_cast<float>(channels));
 }
 
-// Fills `piece` with `count` samples of the track at the output rate, starting at
-// source frame `firstFrame`. Frames outside the track read as silence.
-void readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t firstFrame, double outputRate,
-               std::size_t count, std::vector<float>& piece) {
-    piece.assign(count, 0.0f);
-    const auto length = static_cast<int64_t>(count);
-    // A piece wholly before or after the track stays silent. Past this test firstFrame
-    // lies within (-length, frames), so the differences below cannot overflow, whatever
-    // start a track claims.
-    if (firstFrame >= frames || firstFrame <= -length)
-        return;
-    const int16_t* data = track.samples.data();
+// Sample `index` of a slice's recorded stretch at the output rate, the stretch starting
+// at source frame `firstFrame`; frames outside the track read as silence.
+float pieceSample(const TrackChannel& track, int64_t frames, int channels, int channel, int64_t firstFrame,
+                  double outputRate, int64_t index) {
+    const int64_t offset = track.sampleRate == outputRate
+                               ? index
+                               : saturatingCast<int64_t>(static_cast<double>(index) * track.sampleRate / outputRate);
+    // Compared before adding, so that nothing overflows whatever start a track claims.
+    if (offset < -firstFrame || offset >= frames - firstFrame)
+        return 0.0f;
+    return frameValue(track.samples.data() + (firstFrame + offset) * channels, channels, channel,
+                      track.averagesChannels);
+}
+
+// Samples first … end − 1 of a slice's recorded stretch of `count` samples at the output rate.
+std::vector<float> readPiece(const TrackChannel& track, int64_t frames, int channels, int64_t firstFrame,
+                             double outputRate, int64_t count, int64_t first, int64_t end) {
+    std::vector<float> piece(static_cast<std::size_t>(std::max<int64_t>(0, end - first)), 0.0f);
+    // A stretch wholly before or after the track stays silent. Past this test firstFrame
+    // lies within (-count, frames), so the differences cannot overflow.
+    if (firstFrame >= frames || firstFrame <= -count)
+        return piece;
     const int channel = std::clamp(track.channel, 0, channels - 1);
-    if (track.sampleRate == outputRate) {
-        // Same rate: output sample j is frame firstFrame + j, so only the bounds need care.
-        const int64_t first = std::clamp<int64_t>(-firstFrame, 0, length);
-        const int64_t last = std::clamp<int64_t>(frames - firstFrame, first, length);
-        for (int64_t j = first; j < last; ++j)
-            piece[static_cast<std::size_t>(j)] =
-                frameValue(data + (firstFrame + j) * channels, channels, channel, track.averagesChannels);
-        return;
-    }
-    for (std::size_t j = 0; j < count; ++j) {
-        const int64_t offset = saturatingCast<int64_t>(static_cast<double>(j) * track.sampleRate / outputRate);
-        if (offset >= -firstFrame && offset < frames - firstFrame)
-            piece[j] = frameValue(data + (firstFrame + offset) * channels, channels, channel, track.averagesChannels);
-    }
+    for (int64_t j = first; j < end; ++j)
+        piece[static_cast<std::size_t>(j - first)] =
+            pieceSample(track, frames, channels, channel, firstFrame, outputRate, j);
+    return piece;
 }
 
 }  // namespace
 
+int64_t envelopeLength(const std::vector<ClipSlice>& slices, double outputRate) {
+    return static_cast<int64_t>(saturatingCast<std::size_t>(EditTimeline{slices}.outputDuration() * outputRate));
+}
+
 std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
                                      double outputRate) {
     requireWithinEditLimits(slices);
-    const std::size_t total = saturatingCast<std::size_t>(EditTimeline{slices}.outputDuration() * outputRate);
-    std::vector<float> output(total, 0.0f);
-    if (slices.empty())
-        return output;
+    return audioGainEnvelope(slices, track, outputRate, 0, envelopeLength(slices, outputRate));
+}
+
+std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
+                                     double outputRate, int64_t from, int64_t to) {
+    requireWithinEditLimits(slices);
+    const int64_t total = envelopeLength(slices, outputRate);
+    from = std::clamp<int64_t>(from, 0, total);
+    to = std::clamp<int64_t>(to, from, total);
+    std::vector<float> output(static_cast<std::size_t>(to - from), 0.0f);
 
     const int channels = std::max(1, track.channels);
     // Never read past the samples actually given, whatever the description claims.
@@ -75,61 +86,56 @@ std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const
         std::clamp<int64_t>(track.frames, 0, static_cast<int64_t>(track.samples.size()) / channels);
     const int64_t ramp = saturatingCast<int64_t>(kRampSeconds * outputRate);
 
-    std::vector<float> piece;
-    std::vector<float> stretched;
-    std::size_t written = 0;
+    int64_t written = 0;
     for (const auto& slice : slices) {
+        if (written >= to)
+            break;
         const int64_t n = saturatingCast<int64_t>(slice.outputLength() * outputRate);
         if (n <= 0)
             continue;
+        const int64_t sliceBegin = written;
+        written += n;
+        // The part of this slice that lies in the range and in the output.
+        const int64_t first = std::max<int64_t>(from - sliceBegin, 0);
+        const int64_t end = std::min({n, to - sliceBegin, total - sliceBegin});
+        if (end <= first)
+            continue;
         const int64_t firstFrame = saturatingCast<int64_t>(std::round((slice.start - track.start) * track.sampleRate));
         const int64_t fade = std::min(n / 2, ramp);
-        const std::size_t sourceCount = saturatingCast<std::size_t>(static_cast<double>(n) * slice.speed);
 
-        readPiece(track, frames, channels, firstFrame, outputRate, sourceCount, piece);
-        const std::vector<float>* sound = &piece;
+        std::vector<float> sound;
         if (slice.speed != 1) {
-            stretched = stretchSamples(piece, n, outputRate);
-            sound = &stretched;
+            const auto sourceCount = static_cast<int64_t>(saturatingCast<std::size_t>(static_cast<double>(n) * slice.speed));
+            const StretchReach reach = stretchReach(sourceCount, n, outputRate, first, end);
+            sound = stretchSampleRange(readPiece(track, frames, channels, firstFrame, outputRate, sourceCount, reach.first,
+                                                 reach.end),
+                                       sourceCount, n, outputRate, first, end);
+        } else {
+            sound = readPiece(track, frames, channels, firstFrame, outputRate, n, first, end);
         }
-        const float* in = sound->data();
         const float gain = slice.speed > 1 ? kFastSliceGain : 1.0f;
         const float divisor = static_cast<float>(fade >= 2 ? fade : 1);
-        const int64_t room = static_cast<int64_t>(total) - static_cast<int64_t>(written);
-        const int64_t count = std::min(n, std::max<int64_t>(room, 0));
-        float* out = output.data() + written;
-        // The ramps at both ends, then the plain middle in a loop the compiler vectorises.
-        auto weighted = [&](int64_t j) {
+        float* out = output.data() + (sliceBegin + first - from);
+        for (int64_t j = first; j < end; ++j) {
             const int64_t edge = std::min(j, n - 1 - j);
-            const float weight = edge < fade ? static_cast<float>(edge) / divisor : 1.0f;
-            out[j] = weight * in[j] * gain;
-        };
-        const int64_t middleBegin = std::min(fade, count);
-        const int64_t middleEnd = std::max(middleBegin, std::min(n - fade, count));
-        for (int64_t j = 0; j < middleBegin; ++j)
-            weighted(j);
-        for (int64_t j = middleBegin; j < middleEnd; ++j)
-            out[j] = in[j] * gain;
-        for (int64_t j = middleEnd; j < count; ++j)
-            weighted(j);
-        written += static_cast<std::size_t>(n);
-        if (written >= total)
-            break;
+            const float in = sound[static_cast<std::size_t>(j - first)];
+            out[j - first] = edge < fade ? static_cast<float>(edge) / divisor * in * gain : in * gain;
+        }
     }
     return output;
 }
 
-void applyGainClipped(float gain, std::vector<float>& left, std::vector<float>& right) {
+void applyGainClipped(float gain, std::span<float> left, std::span<float> right) {
     if (gain == 1.0f)
         return;
-    for (auto* channel : {&left, &right})
-        for (float& sample : *channel)
+    for (std::span<float> channel : {left, right})
+        for (float& sample : channel)
             sample = std::clamp(sample * gain, -1.0f, 1.0f);
 }
 
-void mixIntoBuffer(std::span<const float> sourceLeft, std::span<const float> sourceRight, std::vector<float>& mixLeft,
-                   std::vector<float>& mixRight) {
-    auto mix = [](std::span<const float> source, std::vector<float>& target) {
+void mixIntoBuffer(std::span<const float> sourceLeft, std::span<const float> sourceRight, std::span<float> mixLeft,
+                   std::span<float> mixRight) {
+    auto mix = [](std::span<const float> source, std::span<float> target) {
         const std::size_t count = std::min(source.size(), target.size());
         float* out = target.data();
         const float* in = source.data();

@@ -26,13 +26,18 @@ struct TrackChannel {
 // Throws EditLimitError, before allocating anything, for a cut beyond the edit limits.
 std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
                                      double outputRate);
+// Output samples from … to − 1 of the same, so that a long edit is laid one piece at a time.
+std::vector<float> audioGainEnvelope(const std::vector<ClipSlice>& slices, const TrackChannel& track,
+                                     double outputRate, int64_t from, int64_t to);
+// trunc(output duration × rate): how many samples the envelope of a cut has.
+int64_t envelopeLength(const std::vector<ClipSlice>& slices, double outputRate);
 
 // Scales both channels by `gain` and clips them to −1 … 1; nothing at all at gain 1.
-void applyGainClipped(float gain, std::vector<float>& left, std::vector<float>& right);
+void applyGainClipped(float gain, std::span<float> left, std::span<float> right);
 // Adds the sources into the mix over the shorter length of each pair, clipping what was
 // added to −1 … 1. A mono source is passed as both sources.
-void mixIntoBuffer(std::span<const float> sourceLeft, std::span<const float> sourceRight, std::vector<float>& mixLeft,
-                   std::vector<float>& mixRight);
+void mixIntoBuffer(std::span<const float> sourceLeft, std::span<const float> sourceRight, std::span<float> mixLeft,
+                   std::span<float> mixRight);
 // Frames from … to − 1 as L, R, L, R, …, both ends clamped to the shorter channel; empty
 // when the clamped range is backwards.
 std::vector<float> interleaveStereo(int64_t from, int64_t to, std::span<const float> left,

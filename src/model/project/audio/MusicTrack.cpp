@@ -18,42 +18,63 @@ std::size_t wholeSamples(double seconds, double sampleRate) {
 
 void MusicTrack::applyFades(std::vector<float>& samples, std::size_t first, std::size_t end, bool fadesIn,
                             bool fadesOut, double sampleRate) {
-    end = std::min(end, samples.size());
+    applyFades(std::span<float>(samples), 0, first, std::min(end, samples.size()), fadesIn, fadesOut, sampleRate);
+}
+
+void MusicTrack::applyFades(std::span<float> piece, std::size_t offset, std::size_t first, std::size_t end,
+                            bool fadesIn, bool fadesOut, double sampleRate) {
     if (end <= first)
         return;
     const std::size_t span = end - first;
+    // The part of the faded span this piece holds.
+    const std::size_t from = std::max(first, offset);
+    const std::size_t to = std::min(end, offset + piece.size());
     if (fadesIn) {
-        std::size_t n = std::min(span, wholeSamples(1, sampleRate));
-        for (std::size_t i = 0; i < n; ++i)
-            samples[first + i] *= static_cast<float>(i) / static_cast<float>(n);
+        const std::size_t n = std::min(span, wholeSamples(1, sampleRate));
+        for (std::size_t at = from; at < std::min(to, first + n); ++at)
+            piece[at - offset] *= static_cast<float>(at - first) / static_cast<float>(n);
     }
     if (fadesOut) {
-        std::size_t n = std::min(span, wholeSamples(2.5, sampleRate));
-        for (std::size_t i = 0; i < n; ++i)
-            samples[end - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+        const std::size_t n = std::min(span, wholeSamples(2.5, sampleRate));
+        for (std::size_t at = std::max(from, end - n); at < to; ++at)
+            piece[at - offset] *= static_cast<float>(end - 1 - at) / static_cast<float>(n);
     }
 }
 
 void MusicTrack::duck(std::vector<float>& music, const std::vector<float>& voice, double sampleRate) {
     if (voice.empty())
         return;
-    const std::size_t hold = wholeSamples(0.25, sampleRate);
-    const double down = 1 / std::max(1.0, 0.08 * sampleRate);
-    const double up = 1 / std::max(1.0, 0.6 * sampleRate);
-    std::size_t counter = hold;
-    double gain = 1;
-    for (std::size_t j = 0; j < music.size(); ++j) {
+    Ducking ducking(sampleRate);
+    const std::size_t voiced = std::min(music.size(), voice.size());
+    ducking.apply(std::span<const float>(voice).first(voiced), std::span<float>(music).first(voiced), {});
+    // Past the voice's end it is quiet.
+    const std::vector<float> quiet(music.size() - voiced, 0.0f);
+    ducking.apply(quiet, std::span<float>(music).subspan(voiced), {});
+}
+
+MusicTrack::Ducking::Ducking(double sampleRate)
+    : m_hold(wholeSamples(0.25, sampleRate)),
+      m_down(1 / std::max(1.0, 0.08 * sampleRate)),
+      m_up(1 / std::max(1.0, 0.6 * sampleRate)),
+      m_counter(m_hold) {}
+
+void MusicTrack::Ducking::apply(std::span<const float> voice, std::span<float> left, std::span<float> right) {
+    const std::size_t count = std::min(voice.size(), std::max(left.size(), right.size()));
+    for (std::size_t j = 0; j < count; ++j) {
         bool ducked;
-        if (j < voice.size() && std::fabs(voice[j]) > 0.04f) {
-            counter = 0;
-            ducked = hold > 0;
+        if (std::fabs(voice[j]) > 0.04f) {
+            m_counter = 0;
+            ducked = m_hold > 0;
         } else {
-            counter += 1;
-            ducked = counter < hold;
+            m_counter += 1;
+            ducked = m_counter < m_hold;
         }
-        double target = ducked ? 0.3 : 1.0;
-        gain += (target - gain) * (gain > target ? down : up);
-        music[j] = static_cast<float>(music[j] * gain);
+        const double target = ducked ? 0.3 : 1.0;
+        m_gain += (target - m_gain) * (m_gain > target ? m_down : m_up);
+        if (j < left.size())
+            left[j] = static_cast<float>(left[j] * m_gain);
+        if (j < right.size())
+            right[j] = static_cast<float>(right[j] * m_gain);
     }
 }
 

@@ -24,13 +24,20 @@ std::vector<double> tapClickTimes(const std::vector<TapEvent>& taps, const EditT
 }
 
 std::vector<float> tapClickTrack(const std::vector<double>& times, double duration, double rate) {
+    return tapClickTrack(times, duration, rate, 0, INT64_MAX);
+}
+
+std::vector<float> tapClickTrack(const std::vector<double>& times, double duration, double rate, int64_t from,
+                                 int64_t to) {
     const double length = duration * rate;
     if (!std::isfinite(length))
         return {};
     const int64_t count = saturatingInt64(length);
     if (count <= 0)
         return {};
-    std::vector<float> track(static_cast<size_t>(count), 0.0f);
+    from = std::clamp<int64_t>(from, 0, count);
+    to = std::clamp<int64_t>(to, from, count);
+    std::vector<float> track(static_cast<size_t>(to - from), 0.0f);
 
     // Every click is the same waveform, so it is computed once.
     const int64_t clickLength = saturatingInt64(0.03 * rate);
@@ -50,12 +57,12 @@ std::vector<float> tapClickTrack(const std::vector<double>& times, double durati
             continue;
         const int64_t first = saturatingInt64(position);
         // Bounds checked before adding, so that nothing overflows near the int64 ends.
-        if (first >= count || first <= -clickSize)
+        if (first >= to || first <= from - clickSize)
             continue;
-        const int64_t from = std::max<int64_t>(0, -first);
-        const int64_t to = std::min(clickSize, count - first);
-        for (int64_t j = from; j < to; ++j) {
-            float& sample = track[static_cast<size_t>(first + j)];
+        const int64_t begin = std::max<int64_t>(0, from - first);
+        const int64_t end = std::min(clickSize, to - first);
+        for (int64_t j = begin; j < end; ++j) {
+            float& sample = track[static_cast<size_t>(first + j - from)];
             sample = std::clamp(click[static_cast<size_t>(j)] + sample, -1.0f, 1.0f);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/project/edit/EditTimeline.h"
@@ -17,5 +18,8 @@ std::vector<double> tapClickTimes(const std::vector<TapEvent>& taps, const EditT
 // starting at each time; overlapping clicks add up, and a click past the end is cut off.
 // Times that are not finite are skipped; a non-finite length gives an empty track.
 std::vector<float> tapClickTrack(const std::vector<double>& times, double duration, double rate);
+// Samples from … to − 1 of the same track, for one piece of a long edit at a time.
+std::vector<float> tapClickTrack(const std::vector<double>& times, double duration, double rate, int64_t from,
+                                 int64_t to);
 
 }  // namespace mirovan

@@ -1,5 +1,7 @@
 #include "model/project/edit/EditLimits.h"
 
+#include <algorithm>
+
 #include "model/project/edit/EditTimeline.h"
 #include "platform/core/NumberFormat.h"
 
@@ -29,6 +31,23 @@ std::optional<std::string> editLimitBreach(const std::vector<ClipSlice>& slices)
 void requireWithinEditLimits(const std::vector<ClipSlice>& slices) {
     if (auto breach = editLimitBreach(slices))
         throw EditLimitError(*breach);
+}
+
+std::vector<ClipSlice> slicesWithinRecording(std::vector<ClipSlice> slices, double recordedSeconds) {
+    const double recorded = std::max(0.0, recordedSeconds);
+    std::vector<ClipSlice> kept;
+    for (ClipSlice& slice : slices) {
+        slice.start = std::clamp(slice.start, 0.0, recorded);
+        slice.end = std::clamp(slice.end, slice.start, recorded);
+        if (slice.end > slice.start)
+            kept.push_back(std::move(slice));
+    }
+    if (kept.empty()) {
+        ClipSlice whole;
+        whole.end = recorded;
+        kept.push_back(whole);
+    }
+    return kept;
 }
 
 }  // namespace mirovan

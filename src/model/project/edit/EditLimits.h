@@ -31,4 +31,9 @@ public:
 // Throws EditLimitError with the breach's text.
 void requireWithinEditLimits(const std::vector<ClipSlice>& slices);
 
+// The cut kept to the recording's `recordedSeconds`: every slice clamped to them, the
+// ones left empty dropped, or the whole recording when none is left. A document that
+// claims more than was recorded would otherwise size its buffers by the claim.
+std::vector<ClipSlice> slicesWithinRecording(std::vector<ClipSlice> slices, double recordedSeconds);
+
 }  // namespace mirovan

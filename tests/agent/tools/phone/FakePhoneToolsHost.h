@@ -28,6 +28,13 @@ public:
         screen = {double(width), double(height)};
         showPicture(width, height, 128);
     }
+    void streamApple(PhoneInputState kind, std::string name) {
+        kind.isStreaming = true;
+        connection = {PhoneConnectionState::Kind::streaming, std::move(name)};
+        capabilities = mirovan::inputCapabilities(kind);
+        screen = {1170, 2532};
+        showPicture(1170, 2532, 128);
+    }
     void showPicture(int width, int height, uint8_t grey) {
         picture = std::make_shared<std::vector<uint8_t>>(size_t(width) * height, grey);
         pictureSize = {width, height};
@@ -41,9 +48,13 @@ public:
     std::pair<int, int> pictureSize;
     std::vector<AndroidDevice> devices;
     std::optional<std::string> iPhoneName;
+    std::vector<SimulatorDevice> simulatorList;
+    bool mirroringRunning = false;
     RecorderStatus recorder;
     std::optional<std::string> failure;
     std::optional<RecordedProject> lastClip;
+    std::optional<RecordedProject> keptClip;
+    std::optional<std::string> warning;
     ExporterStatus exporter;
     std::optional<std::string> layoutOutput;
     std::vector<UIElement> recognizedText;
@@ -64,15 +75,22 @@ public:
     Size videoSize() const override { return screen; }
     InputCapabilities inputCapabilities() const override { return capabilities; }
     bool hasAndroidConnection() const override { return capabilities.control == ControlKind::android; }
+    bool hasSimulatorSession() const override { return capabilities.control == ControlKind::simulator; }
     Task<void> refreshDevices() override { co_return; }
     std::vector<AndroidDevice> androidDevices() const override { return devices; }
     std::optional<std::string> cabledIPhoneName() const override { return iPhoneName; }
+    std::vector<SimulatorDevice> simulators() const override { return simulatorList; }
+    bool isMirroringRunning() const override { return mirroringRunning; }
+    void connectSimulator(const SimulatorDevice& device) override { actions.push_back("connect simulator " + device.id); }
+    void connectMirroring() override { actions.push_back("connect mirroring"); }
     void connectAndroid(const AndroidDevice& device) override { actions.push_back("connect " + device.serial); }
     void connectIPhone() override { actions.push_back("connect iPhone"); }
     bool isStageVisible() const override { return true; }
     bool isScreenLocked() const override { return false; }
     RecorderStatus recorderStatus() const override { return recorder; }
     std::optional<std::string> recorderFailure() const override { return failure; }
+    std::optional<RecordedProject> keptAfterFailure() const override { return keptClip; }
+    std::optional<std::string> recorderWarning() const override { return warning; }
     void clearRecorderFailure() override { failure.reset(); }
     std::optional<RecordedProject> lastRecording() const override { return lastClip; }
     void toggleRecording() override {
@@ -102,7 +120,10 @@ public:
     Task<std::vector<UIElement>> readText(PhoneFrame, Size) override { co_return recognizedText; }
     Task<std::optional<std::string>> dumpLayout() override { co_return layoutOutput; }
     void sendTouch(TouchPhase phase, Point point) override { touches.push_back({phase, point, secondsNow()}); }
-    void typeText(const std::string& text) override { actions.push_back("type " + text); }
+    Task<void> typeText(std::string text) override {
+        actions.push_back("type " + text);
+        co_return;
+    }
     void pressKey(PhoneKey key) override { actions.push_back("press " + std::string(phoneKeyName(key))); }
     Task<std::optional<OpenedPhoneApp>> openMatchingApp(std::string query) override {
         for (const auto& app : installedApps)

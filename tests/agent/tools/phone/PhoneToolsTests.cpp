@@ -80,13 +80,63 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsReadyPhonesAndWaitsForThePicture) {
     host.devices.clear();
     EXPECT_EQ(call("connect_phone").joinedText(), "No phones found. Ask the user to plug in a phone or boot a simulator.");
 
-    // The Apple kinds do not exist on this system: asking for one gives its own sentence
-    // and starts nothing.
+    // Without the Mirroring app, asking for it gives its own sentence and starts nothing.
     host.actions.clear();
     const MCPToolResult mirroring = call("connect_phone", R"({"phone":"iPhone Mirroring"})");
     EXPECT_TRUE(mirroring.isError);
     EXPECT_EQ(mirroring.joinedText(), "iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
     EXPECT_TRUE(host.actions.empty());
+}
+
+TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabledIPhone) {
+    host.devices = {{"R58M", AndroidDevice::State::device, "Galaxy_S21", std::nullopt, false}};
+    host.simulatorList = {{"8E2F-AAAA", "iPhone 16", "iOS 18.2", {18, 2}, true},
+                          {"8E2F-BBBB", "iPhone SE", "", {}, true},
+                          {"8E2F-CCCC", "iPad Pro", "iOS 17.5", {17, 5}, false}};
+    host.mirroringRunning = true;
+    host.iPhoneName = "Ann's iPhone";
+    EXPECT_EQ(call("connect_phone").joinedText(),
+              "Phones you can connect, pass one as phone:\n"
+              "- Galaxy S21 (Android, can be driven)\n"
+              "- iPhone 16 (iOS 18.2 Simulator, can be driven)\n"
+              "- iPhone SE (Simulator, can be driven)\n"
+              "- iPad Pro (Click to start, can be driven)\n"
+              "- iPhone Mirroring (your iPhone through the Mirroring app, can be driven)\n"
+              "- Ann's iPhone (iPhone by cable, view only)");
+
+    const auto connects = [&](std::string_view arguments) {
+        host.actions.clear();
+        host.connection = {PhoneConnectionState::Kind::streaming, "x"};
+        call("connect_phone", arguments);
+        return host.actions.empty() ? std::string() : host.actions.front();
+    };
+    EXPECT_EQ(connects(R"({"phone":" IPAD PRO "})"), "connect simulator 8E2F-CCCC");
+    EXPECT_EQ(connects(R"({"phone":"8e2f-aaaa"})"), "connect simulator 8E2F-AAAA");
+    EXPECT_EQ(connects(R"({"phone":"IPHONE MIRRORING"})"), "connect mirroring");
+    EXPECT_EQ(connects(R"({"phone":"ann's iphone"})"), "connect iPhone");
+
+    host.mirroringRunning = false;
+    EXPECT_EQ(call("connect_phone", R"({"phone":"iPhone Mirroring"})").joinedText(),
+              "iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
+}
+
+TEST_F(PhoneToolsTest, AppToolsOnTheAppleKinds) {
+    host.installedApps = {{"com.example.my-app", "My App"}, {"Notes", "Notes"}};
+    host.streamApple({.hasSimulatorSession = true}, "iPhone 16");
+    EXPECT_EQ(call("restart_app").joinedText(),
+              "Mirovan does not know which app to restart. Call open_app first or pass package.");
+    EXPECT_EQ(call("open_app", R"({"app":"My App"})").joinedText(),
+              "Opened My App (com.example.my-app). restart_app and replay_take will use this app.");
+    EXPECT_EQ(call("restart_app").joinedText(), "Restarted com.example.my-app.");
+    EXPECT_EQ(call("app_language", R"({"language":"uk-UA"})").joinedText(),
+              "No app on screen. Open the app first or pass package.");
+
+    host.streamApple({.isMirroring = true, .accessibilityTrusted = true}, "iPhone Mirroring");
+    EXPECT_EQ(call("open_app", R"({"app":"Notes"})").joinedText(),
+              "Opened Notes through Spotlight. Check the screen; restart_app and replay_take cannot restart apps on "
+              "iPhone Mirroring.");
+    EXPECT_EQ(call("restart_app").joinedText(), "Restarting apps needs an Android phone or an iOS Simulator.");
+    EXPECT_EQ(host.actions, std::vector<std::string>{"restart com.example.my-app"});
 }
 
 TEST_F(PhoneToolsTest, ScreenshotScalesTheLongSideTo1280AndNamesTheScale) {
@@ -299,6 +349,31 @@ TEST_F(RecordingTest, StartAndStopWaitForTheRecorder) {
 
     host.onToggleRecording = [this] { host.failure = "The disk is full."; };
     EXPECT_EQ(call("start_recording").joinedText(), "Recording failed: The disk is full.");
+}
+
+// The disk fills up while recording: status says so at once, and the stop reports the
+// part kept on disk rather than a plain failure.
+TEST_F(RecordingTest, AFullDiskWarnsWhileRecordingAndTheStopSaysWhatWasKept) {
+    ASSERT_FALSE(call("start_recording").isError);
+    host.warning = "The disk is full.";
+    EXPECT_NE(call("status").joinedText().find("recording: recording\nrecording_warning: The disk is full.\n"),
+              std::string::npos);
+    host.onToggleRecording = [this] {
+        host.recorder = {RecorderStatus::Kind::idle, 0};
+        host.failure = "The disk is full.";
+        host.keptClip = RecordedProject{"/videos/Take.mirovan", 20.04};
+    };
+    const MCPToolResult stopped = call("stop_recording");
+    EXPECT_FALSE(stopped.isError);
+    EXPECT_EQ(stopped.joinedText(),
+              "Saved project: /videos/Take.mirovan\nDuration: 20.0 s\nWarning: the recording stopped early (The disk "
+              "is full.); what was recorded until then is kept.");
+
+    // Nothing kept: a plain failure.
+    host.recorder = {RecorderStatus::Kind::recording, 0};
+    host.keptClip.reset();
+    host.onToggleRecording = [this] { host.recorder = {RecorderStatus::Kind::idle, 0}; };
+    EXPECT_EQ(call("stop_recording").joinedText(), "Recording failed: The disk is full.");
 }
 
 TEST_F(RecordingTest, ARehearsedTakeIsReplayedAsARecording) {

@@ -1,5 +1,7 @@
 #include "agent/tools/project/ExportTools.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "agent/tools/project/ProjectToolsTestSupport.h"
@@ -79,11 +81,32 @@ TEST_F(ExportToolTest, ExportsWithTheEditorsUnsavedEditsAndWarnsAboutLostShapes)
     EXPECT_EQ(tools.call("export_status").joinedText(), "Exported: " + movie.string()) << "repeated until the next";
 }
 
+// Under a memory cap, or with a file that is no song, the movie used to lose its music
+// without a word.
+TEST_F(ExportToolTest, AnExportWithoutItsSongSaysWhy) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, true);
+    std::filesystem::create_directories(bundle.musicFolder());
+    std::ofstream(bundle.musicFolder() / "ABCDEF12-notes.m4a") << "these are notes, not music";
+    ProjectEdits edits = test::plainEdits(1.0);
+    MusicTrack song;
+    song.file = "ABCDEF12-notes.m4a";
+    song.title = "Notes";
+    edits.audio.music = song;
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+
+    const MCPToolResult result = tools.call("export", path(bundle));
+    ASSERT_FALSE(result.isError) << result.joinedText();
+    ASSERT_EQ(result.content.size(), 2u);
+    EXPECT_EQ(*result.content[0]["text"]->asString(), "Exported: " + (folder / "exports" / "Demo.mp4").string());
+    EXPECT_EQ(*result.content[1]["text"]->asString(),
+              "The music \"Notes\" couldn't be used: it isn't a sound file Mirovan can read.");
+}
+
 TEST_F(ExportToolTest, RefusesWhileTheStageExportsAndAnswersWithProgressAfterItsBudget) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Long", 6.0, false);
     tools.host.exporter.exportProject(bundle, std::nullopt,
                                       {RecordingFrameRate::sixty, RecordingResolution::p2160, RecordingFormat::hevc},
-                                      tools.host.frameService, {});
+                                      tools.host.frameService, tools.host.backdrop);
     EXPECT_EQ(tools.call("export", path(bundle)).joinedText(), "Another export is running.");
 
     std::optional<MCPToolResult> status;
@@ -97,6 +120,37 @@ TEST_F(ExportToolTest, RefusesWhileTheStageExportsAndAnswersWithProgressAfterIts
     EXPECT_FALSE(status->isError);
     tools.host.exporter.cancel();
     settled();
+}
+
+TEST_F(ExportToolTest, TheMovieShowsTheStagesWallpaperOrTheLooksOwnPictureBehindThePhone) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Backdrop", 0.3, false);
+    // Each corner of the movie shows the quarter of the picture that covers it.
+    const auto expectPicture = [&](const MCPToolResult& result, const char* which) {
+        ASSERT_FALSE(result.isError) << result.joinedText();
+        const std::string text = result.joinedText();
+        const QImage frame = test::firstMovieFrame(text.substr(text.find(": ") + 2));
+        ASSERT_FALSE(frame.isNull()) << text;
+        const QImage picture = test::quarteredPicture();
+        for (const auto& [x, y] : {std::pair{0.05, 0.05}, {0.95, 0.05}, {0.05, 0.95}, {0.95, 0.95}}) {
+            const QColor shown = test::colourAt(frame, x, y);
+            const QColor painted = test::colourAt(picture, x, y);
+            EXPECT_NEAR(shown.red(), painted.red(), 24) << which << " at " << x << ", " << y;
+            EXPECT_NEAR(shown.green(), painted.green(), 24) << which << " at " << x << ", " << y;
+            EXPECT_NEAR(shown.blue(), painted.blue(), 24) << which << " at " << x << ", " << y;
+        }
+    };
+    ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());
+    edits.look.backgroundKind = BackgroundKind::wallpaper;  // the look a new recording has
+    edits.look.wallpaperBlur = 0;
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    tools.host.wallpaper = std::make_shared<const QImage>(test::quarteredPicture());
+    expectPicture(tools.call("export", path(bundle)), "the wallpaper");
+
+    tools.host.wallpaper.reset();
+    edits.look.backgroundKind = BackgroundKind::image;
+    edits.look.imagePath = test::saveQuarteredPicture(folder / "Backdrop.png");
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    expectPicture(tools.call("export", path(bundle)), "the look's picture");
 }
 
 TEST_F(ExportToolTest, AFolderThatIsNoRecordingFailsAtOnceWithTheLoadersReason) {

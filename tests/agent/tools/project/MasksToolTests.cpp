@@ -5,6 +5,7 @@
 #include "agent/tools/project/ProjectToolsTestSupport.h"
 #include "agent/tools/project/TextPlaceReader.h"
 #include "model/mask/MaskTrack.h"
+#include "model/mask/SmartMaskFrames.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/RecordedProject.h"
 
@@ -116,7 +117,7 @@ TEST(MasksTextTool, FollowsATextThroughTheRecordingInAnyCase) {
     EXPECT_NEAR(saved[0].rect.minX(), 0.09, 1e-9) << "the whole line, grown";
 }
 
-TEST(MaskTrackingWarning, NamesSmartMasksWhoseShapeFileIsGone) {
+TEST(MaskTrackingWarning, NamesSmartMasksWhoseShapeFileIsGoneOrDoesNotDecode) {
     test::TemporaryFolder folder;
     test::FakeProjectHost host(folder.path());
     ProjectAccess access(host);
@@ -124,15 +125,20 @@ TEST(MaskTrackingWarning, NamesSmartMasksWhoseShapeFileIsGone) {
     EXPECT_EQ(maskTrackingWarning(access, bundle), std::nullopt);
 
     ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());
-    MaskRegion kept, lost, lostToo;
-    kept.shapeFile = bundle.writeSmartMask("frames");
+    MaskRegion kept, lost, damaged;
+    SmartMaskFrames frames;
+    frames.times = {0, 0.5};
+    frames.side = 2;
+    frames.pixels = {255, 0, 0, 0, 0, 255, 0, 0};
+    const std::vector<uint8_t> encoded = frames.encodedData();
+    kept.shapeFile = bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
     lost.shapeFile = "gone.smartmask";
-    lostToo.shapeFile = "also-gone.smartmask";
-    edits.masks = {kept, lost, lostToo};
+    damaged.shapeFile = bundle.writeSmartMask("not frames");
+    edits.masks = {kept, lost, damaged};
     ProjectBundle::writeEdits(edits, bundle.editsFile());
     const auto labels = MaskTrack::uniqueLabels(edits.masks);
     EXPECT_EQ(maskTrackingWarning(access, bundle),
-              "Warning: tracking data is missing for \"" + labels.at(lost.id) + "\", \"" + labels.at(lostToo.id) +
+              "Warning: tracking data is missing for \"" + labels.at(lost.id) + "\", \"" + labels.at(damaged.id) +
                   "\". These masks cover the box where the object was picked and don't follow it, so check that "
                   "moving objects stay hidden. Follow the shape again in the editor to fix it.");
 }

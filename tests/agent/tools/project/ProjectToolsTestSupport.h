@@ -15,6 +15,7 @@
 #include "media/MediaTestSupport.h"
 #include "media/project/MedialessBundle.h"
 #include "media/project/ProjectExporter.h"
+#include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -57,6 +58,7 @@ public:
     }
     void openEditor(const std::filesystem::path& bundle) override { opened.push_back(bundle); }
     DeviceFrameService& frames() override { return frameService; }
+    BackgroundPictureSource& backgroundPictures() override { return backdrop; }
     Appearance stageLook() override { return look; }
     ProjectExporter& stageExporter() override { return exporter; }
     std::filesystem::path projectsFolder() override { return projects; }
@@ -74,6 +76,9 @@ public:
     ManualExecutor mainExecutor;
     ThreadPool pool{2, "ProjectTools.Tests"};
     DeviceFrameService frameService{mainExecutor, pool, {}, SkinMaskStore({})};
+    // The desktop wallpaper the stage would show; none unless a test sets one.
+    std::shared_ptr<const QImage> wallpaper;
+    BackgroundPictureSource backdrop{[this] { return WallpaperPicture{wallpaper, false}; }};
     ProjectExporter exporter;
     std::optional<std::filesystem::path> last;
     std::optional<std::filesystem::path> recording;

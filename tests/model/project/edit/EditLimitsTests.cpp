@@ -93,5 +93,30 @@ TEST(EditLimitsTest, ADocumentAskingTooMuchFailsToLoadAndNamesWhy) {
     }
 }
 
+// A document that claims a day of a two-second recording plays two seconds: every
+// buffer of a mix or a render is sized from the cut.
+TEST(EditLimitsTest, TheCutIsKeptToWhatTheRecordingHolds) {
+    struct Case {
+        std::vector<ClipSlice> slices;
+        double recorded;
+        std::vector<std::pair<double, double>> kept;
+    };
+    const Case cases[] = {
+        {{slice(0, 86400, 1)}, 2, {{0, 2}}},
+        {{slice(0, 1, 1), slice(1.5, 5, 0.5), slice(3, 9, 2)}, 2, {{0, 1}, {1.5, 2}}},
+        {{slice(0, 1, 1), slice(0.25, 0.75, 2)}, 2, {{0, 1}, {0.25, 0.75}}},
+        {{slice(5, 9, 1)}, 2, {{0, 2}}},  // nothing of it was recorded: the whole recording
+        {{slice(0, 3, 1)}, -1, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const auto kept = slicesWithinRecording(c.slices, c.recorded);
+        std::vector<std::pair<double, double>> ranges;
+        for (const ClipSlice& s : kept)
+            ranges.emplace_back(s.start, s.end);
+        EXPECT_EQ(ranges, c.kept) << c.slices.size() << " slices over " << c.recorded;
+    }
+    EXPECT_EQ(slicesWithinRecording({slice(0, 86400, 2)}, 2)[0].speed, 2);
+}
+
 }  // namespace
 }  // namespace mirovan

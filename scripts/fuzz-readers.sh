@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the readers of outside media, projects and phone output with
+# clang (in build/fuzz, apart from the gcc builds), seeds them and runs each for a while:
+# screen recordings as the import reads them (small movies made here by ffmpeg, one
+# with sound, one turned, one of raw pictures), the phone's command output under shell
+# protocol v2 (a few packet streams) and the timeline's sound outline from a project's
+# track description and raw sound (a few tracks, one claiming 1 Hz, one 1e300 Hz). A crash, sanitizer finding or broken bound
+# fails the run and leaves the input that caused it in build/fuzz/findings/<target>/.
+# Usage: scripts/fuzz-readers.sh [seconds per target]   (default 40)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-40}
+out=${FUZZ_OUT:-build/fuzz}
+
+cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+ninja -C "$out" -j2 video_import_fuzzer shell_stream_fuzzer project_waveform_fuzzer
+
+seed_folder() {
+  rm -rf "$out/seeds/$1"
+  mkdir -p "$out/seeds/$1" "$out/corpus/$1" "$out/findings/$1"
+  echo "$out/seeds/$1"
+}
+
+seeds=$(seed_folder video_import)
+movie() { ffmpeg -y -v error -f lavfi -i "testsrc2=size=$1:rate=10:duration=0.4" "${@:3}" "$seeds/$2"; }
+movie 32x64 sound.mp4 -f lavfi -i "sine=duration=0.4" -c:a aac -c:v libx264 -preset ultrafast -pix_fmt yuv420p
+movie 48x32 turned.mov -c:v libx264 -preset ultrafast -pix_fmt yuv420p -metadata:s:v rotate=90
+movie 16x16 raw.mov -c:v rawvideo -pix_fmt gray
+movie 32x32 mpeg4.m4v -c:v mpeg4
+
+seeds=$(seed_folder shell_stream)
+# Packets: one id byte, a little-endian length, the data; id 1 is output, 3 the exit.
+printf '\001\005\000\000\000hello\003\001\000\000\000\000' >"$seeds/ok"
+printf '\001\002\000\000\000hi\002\003\000\000\000err\003\001\000\000\000\001' >"$seeds/failed"
+printf '\001\000\000\000\100ab' >"$seeds/claims-a-gigabyte"
+
+seeds=$(seed_folder project_waveform)
+track() { { printf '{"file":"audio.pcm","start":0,"sampleRate":%s,"channels":%s,"frames":%s}\000' "$1" "$2" "$3"
+            head -c "$4" /dev/urandom; } >"$seeds/$5"; }
+track 48000 2 2000 8000 stereo
+track 1 1 5000 10000 one-hertz
+track 1e300 2 100 400 huge-rate
+track 44100 6 0 0 empty
+
+status=0
+for target in video_import shell_stream project_waveform; do
+  if "$out/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/findings/$target/" -print_final_stats=1 \
+    "$out/corpus/$target" "$out/seeds/$target" >"$out/$target.log" 2>&1; then
+    runs=$(grep -oP 'stat::number_of_executed_units: \K[0-9]+' "$out/$target.log" || echo "?")
+    echo "fuzz $target: $runs executions, no findings"
+  else
+    status=1
+    runs=$(grep -oP 'stat::number_of_executed_units: \K[0-9]+' "$out/$target.log" || echo "?")
+    echo "fuzz $target: $runs executions, FAILED (see $out/$target.log)"
+    tail -n 40 "$out/$target.log"
+  fi
+done
+exit $status

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "app/AppFixtures.h"
+#include "fakes/X11TestInput.h"
+#include "presenting/FloatingWindowController.h"
+#include "presenting/PhoneWindow.h"
+#include "presenting/PresentationController.h"
+#include "stage/canvas/ScreenStatusView.h"
+#include "stage/canvas/StageCanvas.h"
+#include "stage/model/StageModel.h"
+#include "stage/window/RecordingDoneCard.h"
+#include "stage/window/StageToast.h"
+#include "stage/window/StageView.h"
+#include "ui/ChildrenOfType.h"
+#include "welcome/WelcomeView.h"
+
+namespace mirovan {
+namespace {
+
+using namespace std::chrono_literals;
+using x11test::pumpUntil;
+using x11test::xdotool;
+
+void pointAt(QPoint global) {
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+}
+
+QColor screenPixel(QPoint global) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+int distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The program without a phone on a real X display, presenting the stage with its own
+// keys and windows.
+class StagePresentingX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        settings.setBool(WelcomeView::kSeenKey, true);
+        start(platform());
+        app->launch({});
+        stage = app->window("stage");
+        ASSERT_NE(stage, nullptr);
+        view = childOfType<StageView>(stage);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
+        // The setup window the stage offers without a phone stays out of the way.
+        if (QWidget* setup = app->window("phone-setup"))
+            setup->close();
+        stage->activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
+    }
+
+    StageModel& model() { return app->model().stage(); }
+
+    // Gives `window` the keyboard, with the X server's help when Qt's request is not enough
+    // (there is no window manager).
+    static void focus(QWidget& window) {
+        window.activateWindow();
+        if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))
+            xdotool({"windowfocus", "--sync", QString::number(window.winId())});
+        ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }));
+    }
+
+    void settle(std::chrono::milliseconds time = 300ms) {
+        for (auto left = time; left > 0ms; left -= 20ms) {
+            executor.advance(Seconds(0.02));
+            pumpUntil([] { return false; }, 20ms);
+        }
+    }
+
+    QWidget* stage = nullptr;
+    StageView* view = nullptr;
+};
+
+TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBringsTheStageBack) {
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
+    FloatingWindowController* floating = app->model().presentation().floatingController();
+    ASSERT_NE(floating, nullptr);
+    PhoneWindow& phone = floating->window();
+    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
+    EXPECT_FALSE(stage->isVisible());
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+
+    // The stage's size keys reach the floating phone.
+    const double length = floating->screenLength();
+    xdotool({"key", "ctrl+minus"});
+    EXPECT_TRUE(pumpUntil([&] { return floating->screenLength() < length; }));
+
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
+    EXPECT_TRUE(pumpUntil([&] { return stage->isVisible(); }));
+}
+
+TEST_F(StagePresentingX11Test, FullScreenPutsAwayTheBarsAndTheDoneCardUntilThePointerReachesTheTop) {
+    QMenuBar* menuBar = childOfType<QMenuBar>(stage);
+    QWidget* toolbar = view->findChild<QWidget*>(QStringLiteral("stageToolbar"));
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    const auto folder = std::filesystem::temp_directory_path() / "mirovan-full-screen-card.mirovan";
+    model().recorder().lastClip = RecordedClip{folder, 12};
+    ASSERT_NE(view->doneCard(), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return view->doneCard()->isVisible(); }));
+    pointAt(stage->geometry().center());
+
+    model().toggleFullScreen();
+    ASSERT_TRUE(pumpUntil([&] { return model().isFullScreen.get(); }));
+    const auto barsAway = [&] { return menuBar->height() == 0 && toolbar->height() == 0; };
+    const auto barsShown = [&] { return menuBar->height() > 0 && toolbar->height() > 0; };
+    EXPECT_TRUE(pumpUntil(barsAway));
+    EXPECT_EQ(view->doneCard(), nullptr);
+    // The menus' keys still work with their bar away.
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    xdotool({"key", "ctrl+alt+n"});
+    EXPECT_TRUE(pumpUntil([&] { return app->model().speakerNotes().panel() && app->model().speakerNotes().panel()->isVisible(); }));
+    app->model().speakerNotes().toggle();
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+
+    // At the top edge both come back, and go again once the pointer leaves them.
+    pointAt(QPoint(stage->geometry().center().x(), stage->geometry().top()));
+    ASSERT_TRUE(pumpUntil(barsShown));
+    pointAt(toolbar->mapToGlobal(toolbar->rect().center()));
+    pumpUntil([] { return false; }, 400ms);
+    EXPECT_TRUE(barsShown()) << "the pointer rests on the bars";
+    pointAt(stage->geometry().center());
+    EXPECT_TRUE(pumpUntil(barsAway));
+
+    model().toggleFullScreen();
+    ASSERT_TRUE(pumpUntil([&] { return !model().isFullScreen.get(); }));
+    EXPECT_TRUE(pumpUntil(barsShown));
+    ASSERT_NE(view->doneCard(), nullptr);
+    model().recorder().lastClip = std::nullopt;
+}
+
+TEST_F(StagePresentingX11Test, TheEmptyScreenKeepsToThePhonesRoundedCornersAndTheDropHintToItsButton) {
+    ScreenStatusView& status = view->screenStatus();
+    ASSERT_TRUE(pumpUntil([&] { return status.isVisible() && view->canvas().shownScreenCornerRadius() > 0; }));
+    settle();
+    // Just inside the status's corner lies what the canvas draws there (the body or the
+    // background), not the status's black.
+    const QImage canvas = view->canvas().grab().toImage();
+    const QPoint corner = status.geometry().topLeft() + QPoint(1, 1);
+    const QPoint inCanvas = view->canvas().mapFrom(status.parentWidget(), corner);
+    const QColor drawn = canvas.pixelColor(inCanvas * canvas.devicePixelRatio());
+    const QColor shown = screenPixel(status.parentWidget()->mapToGlobal(corner));
+    EXPECT_LT(distance(shown, drawn), 30) << "shown " << shown.name().toStdString() << ", the canvas "
+                                          << drawn.name().toStdString();
+    // Inside, away from its words, the status's black.
+    EXPECT_LT(distance(screenPixel(status.mapToGlobal(QPoint(status.width() / 4, status.height() / 6))), Qt::black),
+              120);
+
+    // A close-up on the lower screen brings it, with its text and "Set Up Phone", down
+    // into the hint's band at the stage's bottom: the hint gives way, and comes back with
+    // the whole stage.
+    StageToast& hint = view->dropHint();
+    EXPECT_TRUE(hint.isVisible());
+    const QRect band = hint.geometry().adjusted(0, 0, 0, -20);
+    EXPECT_FALSE(status.geometry().intersects(band));
+    // Shift-Z over the lower screen, as a presenter zooms in.
+    pointAt(status.mapToGlobal(QPoint(status.width() / 2, status.height() * 4 / 5)));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    xdotool({"key", "shift+z"});
+    settle(1500ms);
+    ASSERT_TRUE(status.geometry().intersects(band)) << "the close-up leaves the screen above the hint";
+    EXPECT_TRUE(hint.isHidden());
+    xdotool({"key", "shift+z"});
+    settle(1500ms);
+    EXPECT_TRUE(hint.isVisible());
+}
+
+}  // namespace
+}  // namespace mirovan

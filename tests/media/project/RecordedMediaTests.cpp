@@ -1,0 +1,107 @@
+// The recording's length comes from what its media hold, not from what its documents say.
+#include "media/project/RecordedMedia.h"
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "media/MediaTestSupport.h"
+#include "media/project/MedialessBundle.h"
+#include "media/project/ProjectContent.h"
+#include "media/project/RecordedProject.h"
+
+namespace mirovan {
+namespace {
+
+constexpr double kRecorded = 3;
+constexpr double kDay = 24 * 60 * 60;
+
+void claimADay(const ProjectBundle& bundle) {
+    ProjectMeta meta = ProjectContent::load(bundle).meta;
+    meta.duration = kDay;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    bundle.writeSegments({VideoSegment{"video-0.mov", 0, kDay, 320, 640}});
+}
+
+struct Forgery {
+    const char* name;
+    std::function<void(const ProjectBundle&)> change;
+    double held;  // the recordedDuration expected: what the media hold
+};
+
+class RecordedMediaTest : public ::testing::Test {
+protected:
+    test::TemporaryFolder folder;
+};
+
+TEST_F(RecordedMediaTest, ARecordingAsTheRecorderLeavesItKeepsItsStatedLength) {
+    for (const bool withSound : {false, true}) {
+        const ProjectBundle bundle = test::makeRecordedProject(folder.path(), withSound ? "Sound" : "Silent", kRecorded,
+                                                               withSound);
+        const ProjectContent content = ProjectContent::load(bundle);
+        EXPECT_EQ(content.recordedDuration(), kRecorded) << withSound;
+        ASSERT_TRUE(recordedMediaSeconds(content));
+        EXPECT_NEAR(*recordedMediaSeconds(content), kRecorded, 0.05) << withSound;
+    }
+}
+
+TEST_F(RecordedMediaTest, DocumentsClaimingMoreThanTheMediaHoldAreKeptToTheMedia) {
+    const Forgery forgeries[] = {
+        {"meta and segments claim a day", claimADay, kRecorded},
+        {"the sound's document claims a day too",
+         [](const ProjectBundle& bundle) {
+             claimADay(bundle);
+             bundle.writeTrackInfo(AudioTrackInfo{"audio.pcm", kDay - kRecorded, 48000, 2, int64_t(kDay * 48000)},
+                                   "audio");
+         },
+         kRecorded},
+        {"one movie listed again and again",
+         [](const ProjectBundle& bundle) {
+             claimADay(bundle);
+             std::vector<VideoSegment> segments;
+             for (int i = 0; i < 1000; ++i)
+                 segments.push_back(VideoSegment{"video-0.mov", i * kRecorded, (i + 1) * kRecorded, 320, 640});
+             bundle.writeSegments(segments);
+         },
+         kRecorded},
+        {"a webcam that is not there",
+         [](const ProjectBundle& bundle) {
+             claimADay(bundle);
+             bundle.writeWebcamSegments({VideoSegment{"webcam-0.mov", 0, kDay, 320, 240}});
+         },
+         kRecorded},
+        {"the listed movie is no movie",
+         [](const ProjectBundle& bundle) {
+             claimADay(bundle);
+             std::filesystem::remove(bundle.recordingFolder() / "audio.pcm");
+             std::filesystem::copy_file(bundle.metaFile().full(), bundle.recordingFolder() / "video-0.mov",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         0},
+    };
+    for (const Forgery& forgery : forgeries) {
+        const ProjectBundle bundle = test::makeRecordedProject(folder.path(), forgery.name, kRecorded, true);
+        forgery.change(bundle);
+        const double recorded = ProjectContent::load(bundle).recordedDuration();
+        EXPECT_NEAR(recorded, forgery.held, 0.05) << forgery.name;
+    }
+}
+
+// Documents that state a little more than the media hold are believed: a recording's
+// first picture comes a moment late, and one cut off loses its last fragment.
+TEST_F(RecordedMediaTest, AClaimWithinTheSlackOfTheMediaStands) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Late", kRecorded, false);
+    bundle.writeSegments({VideoSegment{"video-0.mov", 1.5, kRecorded + 1.5, 320, 640}});
+    EXPECT_EQ(ProjectContent::load(bundle).recordedDuration(), kRecorded + 1.5);
+}
+
+// Nothing listed, nothing to measure: the recording of the stage alone keeps its length.
+TEST_F(RecordedMediaTest, ABundleListingNoMediaKeepsItsStatedLength) {
+    const ProjectContent content = ProjectContent::load(test::makeMedialessBundle(folder.path(), 20));
+    EXPECT_FALSE(recordedMediaSeconds(content));
+    EXPECT_EQ(content.recordedDuration(), 20);
+}
+
+}  // namespace
+}  // namespace mirovan
