@@ -10,6 +10,9 @@
 #include "device/apple/FakeApplePlatforms.h"
 #include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "device/viewer/LivePhoneFeed.h"
+#include "media/recording/RecordingSink.h"
+#include "media/recording/RecordingTestSupport.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -435,6 +438,31 @@ TEST_F(AppleDevicesTests, MirroringTakesPointsKeysWithCommandAndOpensAppsThrough
     viewer.sendTouch(AndroidTouchAction::down, 10, 10);
     ASSERT_EQ(m_mirroring->mice.size(), 1u);
     EXPECT_EQ(std::get<1>(m_mirroring->mice[0]), PostedMouseEvent::leftDown);
+}
+
+TEST_F(AppleDevicesTests, ARecordingOfASimulatorKeepsItsDecodedPictures) {
+    DeviceViewerModel& viewer = streamingSimulator(118, 256);
+    LivePhoneFeed& feed = viewer.phoneFeed();
+    EXPECT_FALSE(feed.givesPackets());  // a simulator gives pictures, not a stream
+    EXPECT_TRUE(feed.facts().isIPhone);
+    fs::create_directories(m_folder / "recording");
+    double now = 100;
+    RecordingSink sink(ConfinedPath(m_folder.path(), "recording"), feed.givesPackets(), [&] { return now; });
+    feed.attach(PhoneFeedHandlers{
+        [&](const VideoFrameRef& frame, double seconds) { sink.appendVideo(frame, seconds); }, {}, {}});
+    sink.begin(feed.lastFrame());
+    for (int frame = 0; frame < 5; ++frame) {
+        now += 0.2;
+        m_screens->callbacks.surfacesChanged(std::make_shared<FakeSurface>(118, 256));
+        m_main.runUntilIdle();
+    }
+    feed.attach(std::nullopt);
+    const double end = sink.stop();
+    const auto segments = test::awaitCompletion(m_main, sink.finishVideo(end));
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].width, 118);
+    EXPECT_EQ(segments[0].height, 256);
+    EXPECT_GT(fs::file_size(m_folder / "recording" / segments[0].file), 0u);
 }
 
 }  // namespace
