@@ -22,6 +22,9 @@ double residentMegabytes() {
 // What a worker thread freed below memory still in use stays in its arena, resident,
 // until it is handed back.
 TEST(FreedMemory, WhatAWorkerFreedLeavesTheProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory in its own quarantine";
+#endif
     std::unique_ptr<char[]> kept;
     std::thread worker([&kept] {
         std::vector<std::unique_ptr<char[]>> blocks;
