@@ -62,14 +62,9 @@ Task<void> typeOn(std::shared_ptr<SimulatorSession> session, std::string text) {
     co_await session->typeText(std::move(text));
 }
 
-Task<void> doneAlready() { co_return; }
-
-// A cancelled wait does not stop the search: its steps go on.
-Task<void> waitBetweenSteps(MainExecutor& main) {
-    try {
-        co_await sleepFor(main, kSearchWait);
-    } catch (const CancelledError&) {
-    }
+Task<void> postTo(std::shared_ptr<MirroringCapture> mirroring, std::string text) {
+    mirroring->typeText(text);
+    co_return;
 }
 
 }  // namespace
@@ -124,10 +119,9 @@ void AppleDevices::pressReturn() {
 std::optional<Task<void>> AppleDevices::typeText(std::string text) {
     if (m_session)
         return typeOn(m_session, std::move(text));
-    if (!m_mirroring)
-        return std::nullopt;
-    m_mirroring->typeText(text);
-    return doneAlready();
+    if (m_mirroring)
+        return postTo(m_mirroring, std::move(text));
+    return std::nullopt;
 }
 
 std::optional<Task<std::optional<OpenedApp>>> AppleDevices::openApp(std::string query) {
@@ -163,15 +157,9 @@ Task<std::optional<OpenedApp>> AppleDevices::openSimulatorApp(std::weak_ptr<Appl
 Task<std::optional<OpenedApp>> AppleDevices::searchMirroring(std::weak_ptr<AppleDevices*> self, std::string query) {
     MainExecutor& main = lock(self).m_model.mainExecutor();
     lock(self).pressKey(PhoneKey::spotlight);
-    co_await waitBetweenSteps(main);
-    AppleDevices& apple = lock(self);
-    if (apple.m_session)
-        co_await typeOn(apple.m_session, query);
-    else if (apple.m_mirroring)
-        apple.m_mirroring->typeText(query);
-    else
-        apple.m_model.typeText(query);
-    co_await waitBetweenSteps(main);
+    co_await sleepThroughCancel(main, kSearchWait);
+    co_await lock(self).m_model.typeOnStage(query);
+    co_await sleepThroughCancel(main, kSearchWait);
     lock(self).pressReturn();
     co_return OpenedApp{query, query};
 }

@@ -6,6 +6,16 @@ bool isSideways(ScreenRotation rotation) {
     return rotation == ScreenRotation::quarter || rotation == ScreenRotation::threeQuarters;
 }
 
+double rotationDegrees(ScreenRotation rotation) {
+    switch (rotation) {
+    case ScreenRotation::natural: return 0;
+    case ScreenRotation::quarter: return -90;
+    case ScreenRotation::half: return 180;
+    case ScreenRotation::threeQuarters: return 90;
+    }
+    return 0;
+}
+
 Size orientedSize(ScreenRotation rotation, double width, double height) {
     return isSideways(rotation) ? Size{height, width} : Size{width, height};
 }

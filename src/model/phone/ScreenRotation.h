@@ -12,6 +12,8 @@ namespace mirovan {
 enum class ScreenRotation { natural = 0, quarter = 1, half = 2, threeQuarters = 3 };
 
 bool isSideways(ScreenRotation rotation);
+// Degrees, clockwise on screen, that carry upright content onto the screen turned so.
+double rotationDegrees(ScreenRotation rotation);
 // Width and height swapped for a sideways rotation.
 Size orientedSize(ScreenRotation rotation, double width, double height);
 // The aspect (width ÷ height) inverted for a sideways rotation; 0 stays 0.

@@ -5,16 +5,6 @@
 
 namespace mirovan {
 
-double rotationDegrees(ScreenRotation rotation) {
-    switch (rotation) {
-    case ScreenRotation::natural: return 0;
-    case ScreenRotation::quarter: return -90;
-    case ScreenRotation::half: return 180;
-    case ScreenRotation::threeQuarters: return 90;
-    }
-    return 0;
-}
-
 void PhoneTurnTracker::update(ScreenRotation rotation, Size size) {
     if (m_last && m_last->rotation != rotation) {
         double degrees = rotationDegrees(m_last->rotation) - rotationDegrees(rotation);

@@ -37,7 +37,4 @@ private:
     std::optional<Pending> m_pending;
 };
 
-// Degrees of a screen rotation as the phone view turns it.
-double rotationDegrees(ScreenRotation rotation);
-
 }  // namespace mirovan

@@ -13,4 +13,11 @@ Task<void> sleepFor(MainExecutor& main, Seconds duration) {
     co_await elapsed.wait();
 }
 
+Task<void> sleepThroughCancel(MainExecutor& main, Seconds duration) {
+    try {
+        co_await sleepFor(main, duration);
+    } catch (const CancelledError&) {
+    }
+}
+
 }  // namespace mirovan

@@ -17,14 +17,6 @@ constexpr double kNoReaction = 0.004;
 
 Seconds milliseconds(int64_t count) { return Seconds(static_cast<double>(count) / 1000); }
 
-// A wait whose cancellation is ignored: the step goes on.
-Task<void> tick(MainExecutor& main, Seconds duration) {
-    try {
-        co_await sleepFor(main, duration);
-    } catch (const CancelledError&) {
-    }
-}
-
 }  // namespace
 
 void PhoneTools::touch(TouchPhase phase, Point point) { m_host.sendTouch(phase, point); }
@@ -45,7 +37,7 @@ Task<void> PhoneTools::swipeAlong(Point from, Point to, int64_t duration) {
     const int64_t moves = duration < kShortSwipeMilliseconds ? 2 : duration / kSwipeTickMilliseconds;
     for (int64_t i = 1; i <= moves; ++i) {
         // A started swipe runs to its end, so the phone never sees a finger stop halfway.
-        co_await tick(m_main, milliseconds(kSwipeTickMilliseconds));
+        co_await sleepThroughCancel(m_main, milliseconds(kSwipeTickMilliseconds));
         const double part = static_cast<double>(i) / static_cast<double>(moves);
         touch(TouchPhase::move,
               i == moves ? to : Point{from.x + part * (to.x - from.x), from.y + part * (to.y - from.y)});
@@ -99,7 +91,7 @@ Task<Point> PhoneTools::tapElement(UIElement element, int64_t holdMilliseconds) 
     co_await hold(center, holdMilliseconds);
     if (element.className != UIElement::recognizedTextClass || !before)
         co_return center;
-    co_await tick(m_main, kReactionWait);  // a cancelled wait does not skip the check
+    co_await sleepThroughCancel(m_main, kReactionWait);  // a cancelled wait does not skip the check
     const std::optional<FrameSignature> after = currentSignature();
     if (!after || FrameSignature::distance(*before, *after) >= kNoReaction)
         co_return center;

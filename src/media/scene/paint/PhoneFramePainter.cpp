@@ -1,5 +1,7 @@
 #include "media/scene/paint/PhoneFramePainter.h"
 
+#include "model/phone/ScreenRotation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -135,25 +137,13 @@ void paintBezel(QPainter& painter, const GenericFrameStyle& style, const std::op
     paintPunchHole(painter, QRectF(screen.left() + (screen.width() - d) / 2, screen.top() + 0.081 * m - d / 2, d, d));
 }
 
-// The turn that carries a skin's upright pictures onto the turned skin, in degrees
-// clockwise on screen.
-double turnDegrees(ScreenRotation rotation) {
-    switch (rotation) {
-    case ScreenRotation::natural: return 0;
-    case ScreenRotation::quarter: return -90;
-    case ScreenRotation::half: return 180;
-    case ScreenRotation::threeQuarters: return 90;
-    }
-    return 0;
-}
-
 // `image` stretched to its upright size `upright`, turned about the centre of `box`,
 // which has the turned size.
 void drawTurned(QPainter& painter, const QImage& image, const QRectF& box, QSizeF upright, ScreenRotation rotation) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(box.center());
-    painter.rotate(turnDegrees(rotation));
+    painter.rotate(rotationDegrees(rotation));
     painter.drawImage(QRectF(-upright.width() / 2, -upright.height() / 2, upright.width(), upright.height()), image);
     painter.restore();
 }
