@@ -47,7 +47,7 @@ void FloatingPhonePaint(benchmark::State& state) {
     target.setDevicePixelRatio(2);
     view.render(&target);
     stage.canvas->render(&target);
-    const QRect floatingScreen = view.paintedScreen();
+    const QRect floatingScreen = view.screenView().geometry();
     const QRect stageRegion = stageScreen.toAlignedRect().adjusted(-1, -1, 1, 1);
     const VideoFrame& frame = *frames[1];
     const QImage picture(frame.data(), frame.width(), frame.height(), frame.bytesPerRow(),

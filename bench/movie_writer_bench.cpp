@@ -115,8 +115,11 @@ void writeMovie(benchmark::State& state, RecordingFormat format) {
         const auto start = std::chrono::steady_clock::now();
         MovieWriter writer(file, kWidth, kHeight, format, kFps, false);
         writer.start();
-        for (int i = 0; i < kFrames; ++i)
-            writer.appendVideo(images[static_cast<size_t>(i)], i);
+        FramePtr frame = writer.makeEncoderFrame();
+        for (int i = 0; i < kFrames; ++i) {
+            writer.convert(images[static_cast<size_t>(i)], *frame);
+            writer.appendFrame(*frame, i);
+        }
         writer.finish();
         ours = kFrames / seconds(start);
     }

@@ -22,13 +22,14 @@
 #include <memory>
 #include <vector>
 
-#include "services/GlobalHotKeys.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "presenting/FloatingCameraController.h"
 #include "presenting/PresentationParts.h"
-#include "stage/model/StageModel.h"
-#include "presenting/PresenterPill.h"
+#include "presenting/PresenterPillController.h"
+#include "presenting/PresenterPillPanel.h"
+#include "services/GlobalHotKeys.h"
 #include "stage/canvas/StageCanvasFixture.h"
+#include "stage/model/StageModel.h"
 
 namespace mirovan {
 namespace {
@@ -117,11 +118,11 @@ void IdleAnimations(benchmark::State& state) {
         look.recordsWebcam = true;
         look.webcam.shape = WebcamShape::bubble;
     });
-    std::unique_ptr<PresenterPill> pill;
+    std::unique_ptr<PresenterPillController> pill;
     std::unique_ptr<FloatingCameraController> camera;
     if (animating) {
-        pill = std::make_unique<PresenterPill>(stage, parts.appearance, [] {});
-        pill->showOn(nullptr);
+        pill = std::make_unique<PresenterPillController>(stage, parts.appearance, [] {});
+        pill->show(nullptr);
         camera = std::make_unique<FloatingCameraController>(
             FloatingCameraController::Services{
                 {parts.appearance, parts.executor, [](const std::string&) { return nullptr; }, {}}},
@@ -129,7 +130,7 @@ void IdleAnimations(benchmark::State& state) {
         camera->start();
     }
     for (auto _ : state) {
-        std::unique_ptr<PaintCounter> pillPaints = pill ? std::make_unique<PaintCounter>(*pill, true) : nullptr;
+        std::unique_ptr<PaintCounter> pillPaints = pill ? std::make_unique<PaintCounter>(pill->panel(), true) : nullptr;
         std::unique_ptr<PaintCounter> cameraPaints =
             camera ? std::make_unique<PaintCounter>(camera->view()) : nullptr;
         const double cpu = processSeconds();

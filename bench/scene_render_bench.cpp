@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include "media/project/ProjectRenderer.h"
 #include "media/scene/paint/MaskPainter.h"

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <ctime>
 

@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "editor/timeline/EditorTimeline.h"
-#include "editor/timeline/LaneOverlays.h"
 #include "editor/timeline/LaneWidget.h"
+#include "editor/timeline/PlayheadLayer.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 
@@ -148,10 +148,10 @@ void BM_PlayheadMoveOneHour(benchmark::State& state) {
     double t = 100;
     double area = 0;
     for (auto _ : state) {
-        const QRect before = project.timeline().overlays().playheadStrip(t);
+        const QRect before = project.timeline().playheadLayer().playheadStrip(t);
         t += 0.5;
         project.model().setPlayhead(t);
-        const QRegion dirty = QRegion(before) + project.timeline().overlays().playheadStrip(t);
+        const QRegion dirty = QRegion(before) + project.timeline().playheadLayer().playheadStrip(t);
         QPainter painter(&image);
         canvas->render(&painter, dirty.boundingRect().topLeft(), dirty);
         area = dirty.boundingRect().width();

@@ -17,7 +17,7 @@ packages=(
   libsoundtouch-dev pulseaudio pulseaudio-utils libpulse-dev
   nlohmann-json3-dev libsimdjson-dev libfmt-dev libasio-dev libsecret-1-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblz4-dev zlib1g-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   adb mksh
   xvfb xauth xdotool
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-utils openbox xcompmgr iproute2

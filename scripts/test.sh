@@ -9,6 +9,8 @@ bash scripts/install-test-peers.sh
 
 # Every #include must point down the layers (docs/architecture.md); this fails at once.
 python3 scripts/check-layers.py
+# The lines the last commit changed are in the project's style (.clang-format).
+bash scripts/check-format.sh
 
 jobs=$(nproc)
 # The test build is optimised lightly and without debug information, which roughly

@@ -96,7 +96,7 @@ SelectionDrawing InstalledMaskAnalysis::drawingOf(const PickedMask& selection, b
     // A prompt that takes something away is shown as its refined mask, which keeps the
     // cut; otherwise as the fitted outline when one fits.
     QImage highlight =
-        takesAway ? maskHighlightImage(refineSmartMask(selection.pixels, kSide, selection.image, selection.region),
+        takesAway ? maskHighlightImage(smartMaskRefine(selection.pixels, kSide, selection.image, selection.region),
                                        selection.image.rect())
                   : smartMaskHighlight(selection.pixels, kSide, selection.image, selection.region);
     return SelectionDrawing{std::move(highlight),

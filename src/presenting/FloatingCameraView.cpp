@@ -10,9 +10,11 @@
 
 #include "media/project/SegmentDecoder.h"
 #include "media/scene/paint/WebcamBubblePainter.h"
+#include "media/scene/paint/WebcamChrome.h"
 #include "model/look/AppearanceSettings.h"
 #include "presenting/FloatingCameraGeometry.h"
 #include "stage/window/StageCameraPopover.h"
+#include "stage/window/WebcamPreviewLayer.h"
 
 namespace mirovan {
 
@@ -33,7 +35,10 @@ FloatingCameraView::FloatingCameraView(Services services, FloatingSurface surfac
     : QWidget(parent),
       m_services(std::move(services)),
       m_surface(surface),
-      m_preview(m_services.makeCamera, m_services.main, [this] { update(); }) {
+      m_preview(m_services.makeCamera, m_services.main, [this] {
+          updateTicks();
+          update();
+      }) {
     setToolTip(QStringLiteral("Drag to move your camera, click for its settings"));
     if (m_surface == FloatingSurface::translucent)
         setAttribute(Qt::WA_TranslucentBackground);
@@ -41,6 +46,7 @@ FloatingCameraView::FloatingCameraView(Services services, FloatingSurface surfac
     m_ticks.setInterval(kTickMilliseconds);
     connect(&m_ticks, &QTimer::timeout, this, [this] {
         updateOutline();
+        updateTicks();
         update();
     });
     m_lookWatch = m_services.appearance.observe([this](const Appearance&) { lookChanged(); });
@@ -62,7 +68,7 @@ WebcamPose FloatingCameraView::virtualPose(const WebcamBubble& style, QPainter& 
     const double y = std::round(style.center.y * kVirtualSide - area.height() / 2);
     WebcamPose pose;
     pose.rect = {{x / kVirtualSide, y / kVirtualSide}, {area.width() / kVirtualSide, area.height() / kVirtualSide}};
-    pose.roundness = WebcamShapes::roundness(style.shape);
+    pose.roundness = WebcamShapes::stageRoundness(style.shape);
     painter.translate(area.topLeft() - QPointF(x, y));
     return pose;
 }
@@ -100,11 +106,11 @@ void FloatingCameraView::updateOutline() {
 void FloatingCameraView::lookChanged() {
     const Appearance& look = m_services.appearance.value();
     const bool shows = isVisible() && look.recordsWebcam;
-    m_preview.run(shows, look.webcamDeviceID);
-    if (shows && look.webcam.shape == WebcamShape::bubble)
-        m_ticks.start();
+    if (shows)
+        WebcamPreviewLayer{look.webcamDeviceID, look.webcam.mirrors}.update(m_preview);
     else
-        m_ticks.stop();
+        m_preview.stop();
+    updateTicks();
     if (!shows && m_settingsPopover)
         m_settingsPopover->close();
     updateOutline();
@@ -119,11 +125,38 @@ void FloatingCameraView::paintEvent(QPaintEvent*) {
         return;
     const WebcamPose pose = virtualPose(look.webcam, painter);
     const QSize output(kVirtualSide, kVirtualSide);
+    const QRectF bubble = bubbleRect();
+    WebcamBubble style = look.webcam;
+    style.mirrors = m_preview.mirrors;
+    const WebcamChrome chrome{style, std::min(bubble.width(), bubble.height())};
     // At the outline's time, so the picture fills exactly the shape that takes the pointer.
-    if (hasPicture())
-        paintWebcamBubble(painter, wrapFrameImage(m_preview.picture()), pose, look.webcam, output, m_outlineTime);
-    else
-        paintWebcamBubble(painter, kWaitingColour, pose, look.webcam, output, m_outlineTime);
+    const double opacity = m_preview.displayOpacity();
+    if (!hasPicture() || opacity <= 0) {
+        chrome.paint(painter, kWaitingColour, pose, output, m_outlineTime);
+        return;
+    }
+    QImage picture = wrapFrameImage(m_preview.picture());
+    if (opacity < 1) {
+        // The first picture comes in over the dark stand-in.
+        QImage mixed(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        mixed.fill(kWaitingColour);
+        QPainter over(&mixed);
+        over.setOpacity(opacity);
+        over.drawImage(0, 0, picture);
+        over.end();
+        picture = std::move(mixed);
+    }
+    chrome.paint(painter, picture, pose, output, m_outlineTime);
+}
+
+void FloatingCameraView::updateTicks() {
+    const Appearance& look = m_services.appearance.value();
+    const bool shows = isVisible() && look.recordsWebcam;
+    const bool fading = hasPicture() && m_preview.displayOpacity() < 1;
+    if (!(shows && (look.webcam.shape == WebcamShape::bubble || fading)))
+        m_ticks.stop();
+    else if (!m_ticks.isActive())
+        m_ticks.start();
 }
 
 void FloatingCameraView::resizeEvent(QResizeEvent* event) {

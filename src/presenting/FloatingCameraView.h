@@ -13,7 +13,7 @@
 #include "model/project/webcam/WebcamKeyframe.h"
 #include "platform/core/Signal.h"
 #include "presenting/FloatingSurface.h"
-#include "stage/window/WebcamPreview.h"
+#include "stage/window/WebcamPreviewView.h"
 
 namespace mirovan {
 
@@ -31,7 +31,7 @@ public:
     struct Services {
         AppearanceSettings& appearance;
         MainExecutor& main;
-        WebcamPreview::MakeCamera makeCamera;
+        WebcamPreviewView::MakeCamera makeCamera;
         // The cameras the settings offer besides the default one.
         std::function<std::vector<CameraDevice>()> cameras;
     };
@@ -43,9 +43,11 @@ public:
     QRectF bubbleRect() const;
     // Whether `point` (this view's coordinates) lies inside the bubble's outline now.
     bool isInBubble(QPointF point) const;
+    // The outline moves (the `bubble` shape) or the first picture fades in.
     bool isAnimating() const { return m_ticks.isActive(); }
     bool hasPicture() const { return m_preview.picture() != nullptr; }
     bool isRunningCamera() const { return m_preview.isRunning(); }
+    WebcamPreviewView& preview() { return m_preview; }
     void showSettings();
     StageCameraPopover* settingsPopover() const;
 
@@ -70,10 +72,11 @@ private:
     // The outline's coverage (alpha) over `area` of the view at time `t`.
     QImage outlineMask(double t, const QRect& area) const;
     void updateOutline();
+    void updateTicks();
 
     Services m_services;
     FloatingSurface m_surface;
-    WebcamPreview m_preview;
+    WebcamPreviewView m_preview;
     QElapsedTimer m_clock;
     QTimer m_ticks;
     double m_outlineTime = 0;

@@ -1,36 +1,22 @@
 #include "presenting/FloatingPhoneView.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "media/scene/paint/PhoneFramePainter.h"
+#include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneGeometry.h"
+#include "stage/canvas/VideoRenderView.h"
 #include "video/VideoFrameHub.h"
 
 namespace mirovan {
 
 namespace {
-
-// A new picture redraws the screen only, as the stage does; the frame around it stays.
-class Repainter final : public VideoFrameRenderer {
-public:
-    explicit Repainter(FloatingPhoneView& view) : m_view(&view) {}
-    void enqueue(const VideoFrameRef&, int64_t, bool) override {
-        const QRect screen = m_view->paintedScreen();
-        if (screen.isEmpty())
-            m_view->update();
-        else
-            m_view->update(screen);
-    }
-
-private:
-    FloatingPhoneView* m_view;
-};
 
 double screenCornerRadius(const ResolvedFrame& frame, const QRectF& screen) {
     if (const auto* generic = std::get_if<ResolvedFrame::Generic>(&frame.frame))
@@ -63,20 +49,33 @@ bool drawsTheSame(const ResolvedFrame& a, const ResolvedFrame& b) {
 }  // namespace
 
 FloatingPhoneView::FloatingPhoneView(DeviceViewerModel& device, std::function<ResolvedFrame()> frame,
-                                     std::function<bool()> showsCamera, QWidget* parent)
+                                     std::function<Appearance()> look, QWidget* parent)
     : QWidget(parent),
       m_device(device),
       m_frame(std::move(frame)),
-      m_showsCamera(std::move(showsCamera)),
-      m_repainter(std::make_shared<Repainter>(*this)) {
-    m_device.frameHub().addRenderer(m_repainter);
+      m_look(std::move(look)),
+      m_touches(*this, device.mainExecutor(), device.frameHub(), {.tracksHover = true, .drawsPointer = true}),
+      m_screen(new VideoRenderView(this)) {
+    // Under the touch indicators, which draw over the picture.
+    m_screen->lower();
+    // Touches made on the phone itself move the indicators too, and its other fingers show.
+    m_connections.push_back(
+        m_device.physicalTouches.connect([this](const PointerEvent& touch) { m_touches.update(touch); }));
+    m_connections.push_back(m_device.otherFingers.observe([this](const auto&) { update(); }));
+    m_connections.push_back(m_device.state.observe([this](const DeviceViewerModel::State& state) {
+        followStreaming(state.isStreaming());
+        configureScreen();
+        update();
+    }));
+    followStreaming(m_device.state.get().isStreaming());
+    placeScreen();
 }
 
 FloatingPhoneView::~FloatingPhoneView() {
-    // A finger left down when the window goes is lifted where it was.
-    if (m_touching)
-        m_device.sendTouch(AndroidTouchAction::up, m_lastTouch.x, m_lastTouch.y);
-    m_device.frameHub().removeRenderer(m_repainter.get());
+    m_reveal.cancel();
+    // A finger left down when the window goes is lifted where it was; nothing reaches
+    // this view after that.
+    surface(layout()).dismantle(*m_screen);
 }
 
 FloatingPhoneView::Layout FloatingPhoneView::layout() const {
@@ -101,7 +100,7 @@ QRectF FloatingPhoneView::surfaceRect() const {
 
 const QImage& FloatingPhoneView::backdrop(const Layout& place, double pixelRatio) {
     const QSize pixels(int(std::ceil(width() * pixelRatio)), int(std::ceil(height() * pixelRatio)));
-    const bool showsCamera = m_showsCamera();
+    const bool showsCamera = m_look().showsFrontCamera;
     if (m_backdrop && m_backdrop->picture.size() == pixels && m_backdrop->picture.devicePixelRatio() == pixelRatio &&
         m_backdrop->canvas == place.canvas && m_backdrop->screen == place.screen &&
         m_backdrop->showsCamera == showsCamera && drawsTheSame(m_backdrop->frame, place.frame))
@@ -125,68 +124,89 @@ const QImage& FloatingPhoneView::backdrop(const Layout& place, double pixelRatio
 
 void FloatingPhoneView::paintEvent(QPaintEvent*) {
     const Layout place = layout();
-    // Whole points round the antialiased edge of the screen's corners.
-    m_paintedScreen = place.screen.toAlignedRect().adjusted(-1, -1, 1, 1);
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     // The painter's own scale: the screen's pixel ratio, or that of a picture rendered into.
     const double pixelRatio = painter.deviceTransform().m11();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), backdrop(place, pixelRatio));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const auto& last = m_device.frameHub().lastFrame();
-    if (!last || !last->frame)
-        return;
-    const VideoFrame& video = *last->frame;
-    const QImage picture(video.data(), video.width(), video.height(), video.bytesPerRow(),
-                         QImage::Format_ARGB32_Premultiplied);
-    const double corner = screenCornerRadius(place.frame, place.screen);
-    QPainterPath clip;
-    clip.addRoundedRect(place.screen, corner, corner);
-    painter.setClipPath(clip);
-    painter.drawImage(place.screen, picture);
-    ++m_paintedFrames;
+    const Appearance look = m_look();
+    m_touches.place(look.showsTouches && m_device.state.get().isStreaming(), place.canvas, place.screen, look,
+                    m_device.otherFingers.get());
 }
 
-std::optional<Point> FloatingPhoneView::videoPoint(QPointF at, bool clamp) const {
-    const QRectF screen = layout().screen;
-    if (screen.isEmpty())
-        return std::nullopt;
-    double x = (at.x() - screen.left()) / screen.width();
-    double y = (at.y() - screen.top()) / screen.height();
-    if (!clamp && (x < 0 || x > 1 || y < 0 || y > 1))
-        return std::nullopt;
-    x = std::clamp(x, 0.0, 1.0);
-    y = std::clamp(y, 0.0, 1.0);
-    const Size video = m_device.videoSize.get();
-    return Point{x * video.width, y * video.height};
+void FloatingPhoneView::refresh() {
+    placeScreen();
+    update();
 }
 
-void FloatingPhoneView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (const auto point = videoPoint(event->position(), false)) {
-        m_touching = true;
-        m_lastTouch = *point;
-        m_device.sendTouch(AndroidTouchAction::down, point->x, point->y);
+void FloatingPhoneView::placeScreen() {
+    const Layout place = layout();
+    const QRect screen = place.screen.toRect();
+    m_screen->setGeometry(screen);
+    const double corner = screenCornerRadius(place.frame, QRectF(screen));
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(screen.size())), corner, corner);
+    QRegion shape(rounded.toFillPolygon().toPolygon());
+    // The canvas's corners resize the window, also where they reach over the screen.
+    const int reach = int(std::ceil(floating::cornerRadius({place.screen.width(), place.screen.height()})));
+    for (const QPointF& at :
+         {place.canvas.topLeft(), place.canvas.topRight(), place.canvas.bottomLeft(), place.canvas.bottomRight()}) {
+        const QPoint centre = at.toPoint() - screen.topLeft();
+        shape -= QRegion(QRect(centre - QPoint(reach, reach), QSize(2 * reach, 2 * reach)), QRegion::Ellipse);
     }
+    m_screen->setMask(shape);
+    configureScreen();
 }
 
-void FloatingPhoneView::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_touching)
-        return;
-    if (const auto point = videoPoint(event->position(), true)) {
-        m_lastTouch = *point;
-        m_device.sendTouch(AndroidTouchAction::move, point->x, point->y);
-    }
+VideoSurface FloatingPhoneView::surface(const Layout& place) {
+    const bool crops = !std::holds_alternative<ResolvedFrame::Generic>(place.frame.frame);
+    DeviceViewerModel& device = m_device;
+    return {
+        .frameHub = &device.frameHub(),
+        .videoSize = device.videoSize.get(),
+        .isActive = m_shown,
+        .fillsBounds = crops,
+        .blurRadius = m_revealed ? 0 : ScreenReveal::blurRadius,
+        .blurDuration = ScreenReveal::revealDuration,
+        .onTouch = [&device](AndroidTouchAction action, Point p) { device.sendTouch(action, p.x, p.y); },
+        .onPointer = [this](const PointerEvent& event) { m_touches.update(event); },
+        .onScroll = [&device](Point p, Point by) { device.sendScroll(p.x, p.y, by.x, by.y); },
+        .supportsPinch = device.supportsPinch(),
+        .onPinch = [&device](AndroidTouchAction action, Point p) { device.sendPinchFinger(action, p.x, p.y); },
+    };
 }
 
-void FloatingPhoneView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_touching || event->button() != Qt::LeftButton)
+void FloatingPhoneView::configureScreen() { surface(layout()).configure(*m_screen, std::nullopt); }
+
+void FloatingPhoneView::followStreaming(bool streaming) {
+    if (m_streaming == streaming)
         return;
-    m_touching = false;
-    if (const auto point = videoPoint(event->position(), true))
-        m_device.sendTouch(AndroidTouchAction::up, point->x, point->y);
+    m_streaming = streaming;
+    m_reveal.cancel();
+    m_revealed = false;
+    if (!streaming)
+        return;
+    m_reveal = m_device.mainExecutor().postAfter(Seconds(ScreenReveal::captionDuration), [this] {
+        m_revealed = true;
+        configureScreen();
+    });
+}
+
+void FloatingPhoneView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_shown = true;
+    configureScreen();
+}
+
+void FloatingPhoneView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_shown = false;
+    configureScreen();
+}
+
+void FloatingPhoneView::resizeEvent(QResizeEvent*) {
+    m_touches.resizeTo(size());
+    placeScreen();
 }
 
 }  // namespace mirovan

@@ -4,40 +4,44 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "media/scene/paint/ResolvedFrame.h"
+#include "model/look/Appearance.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/MainExecutor.h"
+#include "stage/canvas/PhoneTouchLayer.h"
+#include "stage/canvas/VideoSurface.h"
 
 namespace mirovan {
 
 class DeviceViewerModel;
-class VideoFrameRenderer;
+class VideoRenderView;
 
 // The floating window's content: the live phone in its frame, centred on a barely
-// visible surface a little larger than the phone that takes the pointer. Presses on the
-// screen become touches on the phone.
+// visible surface a little larger than the phone that takes the pointer. The screen is a
+// render view of its own, so a new picture repaints the screen alone; its presses,
+// wheel and Shift-pinch reach the phone. With the look's touches on, the drawn pointer
+// follows the mouse over the phone in place of the cursor, and taps leave ripples.
 class FloatingPhoneView : public QWidget {
 public:
-    // `frame` resolves the frame for the current look and phone; `showsCamera` reads
-    // the look.
-    FloatingPhoneView(DeviceViewerModel& device, std::function<ResolvedFrame()> frame,
-                      std::function<bool()> showsCamera, QWidget* parent = nullptr);
+    // `frame` resolves the frame for the current look and phone; `look` reads the look.
+    FloatingPhoneView(DeviceViewerModel& device, std::function<ResolvedFrame()> frame, std::function<Appearance()> look,
+                      QWidget* parent = nullptr);
     ~FloatingPhoneView() override;
 
     // The surface that takes the pointer, in this view's coordinates.
     QRectF surfaceRect() const;
-    // Frames painted since the view was made.
-    int paintedFrames() const { return m_paintedFrames; }
-    // What a new picture redraws: the screen as last painted (empty before the first paint).
-    QRect paintedScreen() const { return m_paintedScreen; }
+    const PhoneTouchLayer& touchLayer() const { return m_touches; }
+    const VideoRenderView& screenView() const { return *m_screen; }
+    // The look or the frame changed: places the screen anew and redraws.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Layout {
@@ -57,18 +61,27 @@ private:
     };
 
     Layout layout() const;
-    std::optional<Point> videoPoint(QPointF at, bool clamp) const;
     const QImage& backdrop(const Layout& place, double pixelRatio);
+    // Puts the render view on the frame's screen, rounded as the screen is.
+    void placeScreen();
+    VideoSurface surface(const Layout& place);
+    void configureScreen();
+    // A new connection's picture comes in blurred and sharpens once the phone has settled.
+    void followStreaming(bool streaming);
 
     DeviceViewerModel& m_device;
     std::function<ResolvedFrame()> m_frame;
-    std::function<bool()> m_showsCamera;
-    std::shared_ptr<VideoFrameRenderer> m_repainter;
-    bool m_touching = false;
-    Point m_lastTouch;
-    int m_paintedFrames = 0;
-    QRect m_paintedScreen;
+    std::function<Appearance()> m_look;
+    // The indicators over the phone, with the hover circle that replaces the cursor.
+    PhoneTouchLayer m_touches;
+    VideoRenderView* m_screen = nullptr;
+    // Attached to the frame hub only while shown.
+    bool m_shown = false;
+    std::optional<bool> m_streaming;
     std::optional<Backdrop> m_backdrop;
+    bool m_revealed = false;
+    DelayedCall m_reveal;
+    std::vector<Connection> m_connections;
 };
 
 }  // namespace mirovan

@@ -1,20 +1,24 @@
 #include "presenting/FloatingSettingsPopover.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "ui/InspectorForm.h"
-#include "ui/SegmentedPicker.h"
 #include "media/scene/DeviceFrameService.h"
 #include "model/look/AppearanceSettings.h"
 #include "presenting/FloatingCameraSection.h"
 #include "presenting/FloatingPhoneSection.h"
-#include "stage/model/StageModel.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/CuesSection.h"
 #include "stage/inspector/FrameStyleSection.h"
+#include "stage/inspector/IPhoneSection.h"
+#include "stage/inspector/InspectorTabPicker.h"
 #include "stage/inspector/TouchesSection.h"
+#include "stage/model/StageModel.h"
+#include "ui/InspectorForm.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 
@@ -32,75 +36,101 @@ FloatingSettingsPopover::FloatingSettingsPopover(StageModel& presentation, Appea
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_picker = new SegmentedPicker("Inspector", inspectorTabTitles(), this);
-    m_picker->setContentsMargins(12, 8, 12, 8);
-    m_picker->onChoose = [this](int index) {
-        const InspectorTab chosen = kInspectorTabs.at(std::size_t(index));
-        if (m_tabs)
-            storeInspectorTab(*m_tabs, chosen);
-        QMetaObject::invokeMethod(
-            this, [this, chosen] { setTab(chosen); }, Qt::QueuedConnection);
-    };
+    m_picker = new InspectorTabPicker(
+        m_tab,
+        [this](InspectorTab chosen) {
+            if (m_tabs)
+                storeInspectorTab(*m_tabs, chosen);
+            // After the click has returned: the form that holds nothing of the picker is replaced.
+            QMetaObject::invokeMethod(
+                this, [this, chosen] { setTab(chosen); }, Qt::QueuedConnection);
+        },
+        this);
     layout->addWidget(m_picker);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    // The camera's pickers can ask for more than the popover's width: they scroll into
-    // view rather than being cut off.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Every section is laid out to the popover's width; only the height scrolls.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll, 1);
-    m_picker->setChosen(int(m_tab));
-    buildForm();
-    // The frame style shows only for a drawn frame: a change of frame kind rebuilds the tab.
-    m_lookWatch = m_settings.observe([this](const Appearance&) {
-        if (m_tab == InspectorTab::look && resolvesToSkin() != m_builtForSkin)
+    rebuild();
+    // The frame style shows only for a drawn frame, and an iPhone has tabs of its own:
+    // a change of either builds the tab anew.
+    const auto followKind = [this] {
+        const bool changed = m_device.isShowingIPhone.get() != m_builtForIPhone ||
+                             (m_tab == InspectorTab::look && resolvesToSkin() != m_builtForSkin);
+        if (changed)
             QMetaObject::invokeMethod(
-                this, [this] { buildForm(); }, Qt::QueuedConnection);
-    });
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
+    };
+    m_lookWatch = m_settings.observe([followKind](const Appearance&) { followKind(); });
+    m_deviceWatches.push_back(observeFrameViewer(m_device, followKind));
+    m_deviceWatches.push_back(m_device.isShowingIPhone.observe([followKind](bool) { followKind(); }));
 }
 
 void FloatingSettingsPopover::setTab(InspectorTab tab) {
-    m_picker->setChosen(int(tab));
+    m_picker->setSelection(tab);
     if (tab == m_tab && m_form)
         return;
     m_tab = tab;
-    buildForm();
+    rebuild();
 }
 
 bool FloatingSettingsPopover::resolvesToSkin() const {
-    const FrameViewerState viewer{.isShowingIPhone = false,
-                                  .videoSize = m_device.videoSize.get(),
-                                  .deviceModel = m_device.deviceModel.get(),
-                                  .displayCutout = std::nullopt};
-    const ResolvedFrame frame = m_frames.resolvedFrame(viewer, m_settings.value());
+    const ResolvedFrame frame = m_frames.resolvedFrame(frameViewerOf(m_device), m_settings.value());
     return std::holds_alternative<ResolvedFrame::Skin>(frame.frame);
 }
 
-void FloatingSettingsPopover::buildForm() {
+QWidget* FloatingSettingsPopover::phoneSection(QWidget* parent) {
+    return new FloatingPhoneSection(m_settings, m_frames, m_device, parent);
+}
+
+QWidget* FloatingSettingsPopover::cameraSection(QWidget* parent) {
+    return new FloatingCameraSection(m_settings, m_presentation.captureDevices().cameras(), parent);
+}
+
+InspectorFormColumn* FloatingSettingsPopover::tabContent() {
     auto* form = new InspectorFormColumn;
+    const bool iPhone = m_device.isShowingIPhone.get();
+    m_builtForIPhone = iPhone;
     switch (m_tab) {
     case InspectorTab::look:
-        form->addSection(new FloatingPhoneSection(m_settings, m_frames, m_device, form));
+        form->addSection(phoneSection(form));
         m_builtForSkin = resolvesToSkin();
-        // Only Android phones reach the stage here, so the corners are always offered.
         if (!m_builtForSkin)
-            form->addSection(new FrameStyleSection(m_settings, true, form));
-        form->addSection(new FloatingCameraSection(m_settings, m_presentation.captureDevices().cameras(), form));
+            form->addSection(new FrameStyleSection(m_settings, !iPhone, form));
+        form->addSection(cameraSection(form));
         form->addSection(new TouchesSection(m_settings, form));
         break;
-    case InspectorTab::live: {
-        StageModel& presentation = m_presentation;
-        DeviceViewerModel& device = m_device;
-        form->addSection(new CuesSection(
-            m_settings, [&presentation](int slot) { presentation.playCue(slot); },
-            [&device] { return device.listUserPackages(); }, device.mainExecutor(), form));
+    case InspectorTab::live:
+        if (iPhone) {
+            auto* section = new InspectorSection({}, form);
+            QLabel* note = secondaryLabel(kCuesNeedAndroid, section);
+            note->setWordWrap(true);
+            section->addRow(note);
+            form->addSection(section);
+        } else {
+            StageModel& presentation = m_presentation;
+            DeviceViewerModel& device = m_device;
+            form->addSection(new CuesSection(
+                m_settings, [&presentation](int slot) { presentation.playCue(slot); },
+                [&device] { return device.installedPackages(); }, device.mainExecutor(), form));
+        }
+        break;
+    case InspectorTab::device:
+        if (iPhone)
+            form->addSection(new IPhoneSection(m_device, form));
+        else
+            form->addSection(new AndroidSection(m_device, m_settings, form));
         break;
     }
-    case InspectorTab::device: form->addSection(new AndroidSection(m_device, m_settings, form)); break;
-    }
     form->layout()->addStretch(1);
-    m_form = form;
-    m_scroll->setWidget(form);
+    return form;
+}
+
+void FloatingSettingsPopover::rebuild() {
+    m_form = tabContent();
+    m_scroll->setWidget(m_form);  // deletes the old form
 }
 
 }  // namespace mirovan

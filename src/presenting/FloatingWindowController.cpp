@@ -52,8 +52,8 @@ FloatingWindowController::FloatingWindowController(Services services, FloatingWi
     layout->setContentsMargins(0, 0, 0, 0);
     AppearanceSettings& appearance = m_services.appearance;
     m_view = new FloatingPhoneView(
-        m_services.device, [this] { return currentFrame(); },
-        [&appearance] { return appearance.value().showsFrontCamera; }, m_window.get());
+        m_services.device, [this] { return currentFrame(); }, [&appearance] { return appearance.value(); },
+        m_window.get());
     layout->addWidget(m_view);
     m_interaction = std::make_unique<FloatingInteraction>(*m_window, *m_view, *this);
     m_window->onCloseRequest = [this] { m_delegate.stopFloating(); };
@@ -66,11 +66,12 @@ FloatingWindowController::FloatingWindowController(Services services, FloatingWi
     const auto follow = [this] {
         refreshFrame();
         relayout(true);
+        m_view->refresh();
     };
     m_connections.push_back(m_services.device.videoSize.observe([follow](const Size&) { follow(); }));
     m_connections.push_back(
         m_services.device.deviceModel.observe([follow](const std::optional<std::string>&) { follow(); }));
-    m_connections.push_back(appearance.observe([this](const Appearance&) { m_view->update(); }));
+    m_connections.push_back(appearance.observe([this](const Appearance&) { m_view->refresh(); }));
 }
 
 FloatingWindowController::~FloatingWindowController() {

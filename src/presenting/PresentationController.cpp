@@ -11,13 +11,13 @@
 #include "presenting/FloatingCameraController.h"
 #include "presenting/FloatingControlPanel.h"
 #include "presenting/FloatingSettingsPopover.h"
+#include "presenting/FloatingSurface.h"
 #include "presenting/PhoneTypingMonitor.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationWindow.h"
-#include "presenting/PresenterPill.h"
+#include "presenting/PresenterPillController.h"
 #include "presenting/ScrollZoomMonitor.h"
-#include "presenting/FloatingSurface.h"
 #include "presenting/StageInputMonitor.h"
 #include "services/WallpaperProvider.h"
 #include "stage/model/StageModel.h"
@@ -55,7 +55,7 @@ PresentationController::~PresentationController() {
     // The window's close handler calls back into this controller.
     delete m_presentationWindow.data();
     delete m_closedPresentationWindow.data();
-    delete m_presenterPill.data();
+    m_presenterPill.reset();
 }
 
 double PresentationController::backingScale() const {
@@ -82,7 +82,7 @@ void PresentationController::togglePresentationWindow() {
         [this] { presentationWindowClosed(); });
     m_presentationWindow = window;
     m_presentationMonitors = makeWindowMonitors(window);
-    m_presenterPill = new PresenterPill(m_stage, m_stage.appearance(), [this] {
+    m_presenterPill = std::make_unique<PresenterPillController>(m_stage, m_stage.appearance(), [this] {
         if (m_presentationWindow)
             m_presentationWindow->close();
     });
@@ -90,7 +90,7 @@ void PresentationController::togglePresentationWindow() {
     QWindow* stageHandle = m_stageWindow ? m_stageWindow->windowHandle() : nullptr;
     QScreen* stageScreen = stageHandle ? stageHandle->screen() : nullptr;
     window->present(stageScreen);
-    m_presenterPill->showOn(stageScreen);
+    m_presenterPill->show(stageScreen);
     sendPresentationStarted("window");
 }
 
@@ -98,11 +98,9 @@ void PresentationController::presentationWindowClosed() {
     m_presentationMonitors.reset();
     m_closedPresentationWindow = m_presentationWindow;
     m_presentationWindow = nullptr;
-    // Later: the pill's own stop button may be what closed the window.
     if (m_presenterPill) {
-        m_presenterPill->hide();
-        m_presenterPill->deleteLater();
-        m_presenterPill = nullptr;
+        m_presenterPill->close();
+        m_presenterPill.reset();
     }
     m_stage.isPresentingInWindow = false;
     if (m_stageWindow && m_stageWindow->isVisible()) {

@@ -8,7 +8,7 @@
 
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PresentationWindow.h"
-#include "presenting/PresenterPill.h"
+#include "presenting/PresenterPillController.h"
 #include "presenting/StageWindowObserver.h"
 #include "stage/model/StagePresenting.h"
 
@@ -40,7 +40,7 @@ public:
     void attachStageWindow(QWidget* window);
     QWidget* stageWindow() const { return m_stageWindow.data(); }
     PresentationWindow* presentationWindow() const { return m_presentationWindow.data(); }
-    PresenterPill* presenterPill() const { return m_presenterPill.data(); }
+    PresenterPillController* presenterPill() const { return m_presenterPill.get(); }
     FloatingWindowController* floatingController() const { return m_floating.get(); }
     FloatingCameraController* floatingCamera() const { return m_floatingCamera.get(); }
 
@@ -90,7 +90,7 @@ private:
     // A closed window waits for Qt's deferred delete, and its stage still uses the stage model's parts.
     QPointer<PresentationWindow> m_closedPresentationWindow;
     std::unique_ptr<WindowMonitors> m_presentationMonitors;
-    QPointer<PresenterPill> m_presenterPill;
+    std::unique_ptr<PresenterPillController> m_presenterPill;
     bool m_inspectorBeforeFullScreen = true;
     std::unique_ptr<FloatingWindowController> m_floating;
     // Floating that ended, kept until the event that ended it is done with its window.

@@ -1,24 +1,23 @@
 #include "presenting/PresenterPill.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainterPath>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QWindow>
 
 #include <cmath>
 
 #include "model/look/AppearanceSettings.h"
+#include "model/look/CameraSpring.h"
 #include "presenting/PresenterLiveDot.h"
+#include "presenting/PresenterShotsMenu.h"
 #include "stage/model/StageModel.h"
 #include "ui/GlassControlBar.h"
+#include "ui/ReduceMotion.h"
 
 namespace mirovan {
 namespace {
+
+constexpr Seconds kFrame{1.0 / 60};
 
 // The pill is a dark control bar whatever the desktop's colours: it sits over whatever
 // the presenter has on screen and must read the same on all of it.
@@ -56,26 +55,6 @@ protected:
     }
 };
 
-// The layout sizes the pill to its controls (collapsing, a longer time, the phone's other
-// title) from its top-left corner; this keeps it growing and shrinking about its middle
-// instead, wherever it was dragged, its top edge staying.
-class KeepsHorizontalCentre : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* pill = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Resize && pill->isVisible()) {
-            const int before = static_cast<QResizeEvent*>(event)->oldSize().width();
-            const int grown = pill->width() - before;
-            if (before > 0 && grown != 0)
-                pill->move(pill->x() - grown / 2, pill->y());
-        }
-        return false;
-    }
-};
-
 QLabel* statusText(const QString& text, int weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
@@ -88,27 +67,18 @@ QLabel* statusText(const QString& text, int weight, QWidget* parent) {
 }  // namespace
 
 PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appearance, std::function<void()> onStop,
-                             FloatingSurface surface)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::NoDropShadowWindowHint),
+                             std::function<void(QSize)> onSizeChange, QWidget* parent)
+    : QWidget(parent),
       m_presentation(presentation),
       m_appearance(appearance),
       m_onStop(std::move(onStop)),
-      m_surface(surface),
+      m_onSizeChange(std::move(onSizeChange)),
       m_startedAt(presentation.executor().now()) {
-    setWindowTitle(QStringLiteral("Mirovan Presenter Controls"));
-    // Showing it must not take the keyboard from the call or the presentation window.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    prepareFloatingWindow(*this, m_surface);
     setPalette(pillPalette(palette()));
-    installEventFilter(new KeepsHorizontalCentre(this));
-
-    auto* margin = new QHBoxLayout(this);
-    margin->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    margin->setSizeConstraint(QLayout::SetFixedSize);
+    // The bar is placed by hand in the margin: its width follows the spring, not a layout.
     m_bar = new GlassControlBar(Qt::Horizontal, this);
-    margin->addWidget(m_bar);
+    m_bar->move(kMargin, kMargin);
 
     m_status = new StatusButton(m_bar);
     m_status->setFocusPolicy(Qt::NoFocus);
@@ -130,15 +100,13 @@ PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appea
     m_status->setFixedHeight(kStatusHeight);
     connect(m_status, &QAbstractButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
 
+    // The hot keys' Ctrl+Alt stands for the Control and Option keys of the key caps.
     m_zoom = new ControlBarButton(QStringLiteral("Zoom (Ctrl+Alt+Z)"), "plus.magnifyingglass");
     connect(m_zoom, &QAbstractButton::clicked, this,
             [this] { m_presentation.perform(StageCommand::simple(StageCommand::Kind::toggleZoom)); });
     m_phone = new ControlBarButton({}, "iphone");
     connect(m_phone, &QAbstractButton::clicked, this, [this] { m_presentation.togglePhone(); });
-    m_shots = new ControlBarButton({}, "rectangle.stack");
-    m_shots->setAccessibleName(QStringLiteral("Shots"));
-    m_shotsMenu = new QMenu(this);
-    connect(m_shots, &QAbstractButton::clicked, this, [this] { popUpShots(); });
+    m_shots = new PresenterShotsMenu(m_presentation);
     m_collapse = new ControlBarButton(QStringLiteral("Collapse"), "chevron.compact.left");
     connect(m_collapse, &QAbstractButton::clicked, this, [this] { setCollapsed(true); });
     m_stop = new ControlBarButton(QStringLiteral("Stop Presenting"), "stop.fill");
@@ -150,25 +118,29 @@ PresenterPill::PresenterPill(StageModel& presentation, AppearanceSettings& appea
     auto* firstDivider = new ControlBarDivider;
     auto* secondDivider = new ControlBarDivider;
     m_bar->addItem(m_status);
-    for (QWidget* control : {static_cast<QWidget*>(firstDivider), static_cast<QWidget*>(m_zoom),
-                             static_cast<QWidget*>(m_phone), static_cast<QWidget*>(m_shots),
-                             static_cast<QWidget*>(secondDivider), static_cast<QWidget*>(m_collapse),
-                             static_cast<QWidget*>(m_stop)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(firstDivider), static_cast<QWidget*>(m_zoom), static_cast<QWidget*>(m_phone),
+          static_cast<QWidget*>(m_shots), static_cast<QWidget*>(secondDivider), static_cast<QWidget*>(m_collapse),
+          static_cast<QWidget*>(m_stop)}) {
         control->setFocusPolicy(Qt::NoFocus);
         m_bar->addItem(control);
     }
     m_expandedOnly = {m_word, firstDivider, m_zoom, m_phone, m_shots, secondDivider, m_collapse, m_stop};
 
     m_phoneWatch = m_presentation.isPhonePresent.observe([this](bool) { refreshPhoneButton(); });
-    m_lookWatch = m_appearance.observe([this](const Appearance&) { refreshShots(); });
+    m_lookWatch = m_appearance.observe([this](const Appearance& look) { m_shots->setShots(look.shots); });
+    m_shots->setShots(m_appearance.value().shots);
     refreshPhoneButton();
-    refreshShots();
-    setCollapsed(false);
     refreshTime();
+    m_status->setToolTip(shareNote());
+    setBarWidth(restingBarWidth());
     tickEverySecond();
 }
 
-PresenterPill::~PresenterPill() { m_tick.cancel(); }
+PresenterPill::~PresenterPill() {
+    m_tick.cancel();
+    m_springFrame.cancel();
+}
 
 void PresenterPill::tickEverySecond() {
     m_tick = m_presentation.executor().postAfter(Seconds(1), [this] {
@@ -182,97 +154,88 @@ QString PresenterPill::elapsedText(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString PresenterPill::shareNote() const {
-    return QStringLiteral("Share the \u201C") + QStringLiteral("Mirovan Presentation") +
-           QStringLiteral("\u201D window on your call. These controls stay off the call unless you share your "
-                          "entire screen.");
+QString PresenterPill::shareNote() {
+    // The presentation window's title between the two pieces.
+    return QString::fromUtf8("Share the “") + QStringLiteral("Mirovan Presentation") +
+           QString::fromUtf8(
+               "” window on your call. These controls stay off the call unless you share your entire screen.");
+}
+
+int PresenterPill::restingBarWidth() const {
+    m_status->layout()->invalidate();
+    m_bar->layout()->invalidate();
+    return m_bar->layout()->sizeHint().width();
 }
 
 void PresenterPill::setCollapsed(bool collapsed) {
+    if (collapsed == m_collapsed)
+        return;
     m_collapsed = collapsed;
     for (QWidget* control : m_expandedOnly)
         control->setVisible(!collapsed);
     m_status->setToolTip(collapsed ? QStringLiteral("Show presenter controls") : shareNote());
-    adjustSize();
+
+    // The controls take their resting places at once; the bar's edge springs to its new
+    // width over them, showing or hiding what is beyond it.
+    QLayout& bar = *m_bar->layout();
+    bar.setEnabled(true);
+    m_status->layout()->activate();
+    const int resting = restingBarWidth();
+    bar.setGeometry(QRect(0, 0, resting, GlassControlBar::rowHeight));
+    bar.setEnabled(false);
+    m_springFrame.cancel();
+    m_springFrom = m_bar->width();
+    m_springTo = resting;
+    if (!isVisible() || desktopReducesMotion()) {
+        bar.setEnabled(true);
+        setBarWidth(resting);
+        return;
+    }
+    m_springStart = m_presentation.executor().now();
+    springStep();
+}
+
+void PresenterPill::springStep() {
+    const double t = Seconds(m_presentation.executor().now() - m_springStart).count();
+    if (t >= kSpringSeconds) {
+        m_bar->layout()->setEnabled(true);
+        setBarWidth(m_springTo);
+        return;
+    }
+    setBarWidth(m_springFrom + (m_springTo - m_springFrom) * springProgress(t, kSpringResponse, kSpringDamping));
+    m_springFrame = m_presentation.executor().postAfter(kFrame, [this] { springStep(); });
+}
+
+bool PresenterPill::isSpringing() const { return !m_bar->layout()->isEnabled(); }
+
+void PresenterPill::setBarWidth(double barWidth) {
+    const int width = std::max(GlassControlBar::rowHeight, static_cast<int>(std::lround(barWidth)));
+    m_bar->resize(width, GlassControlBar::rowHeight);
+    if (!isSpringing())
+        m_bar->layout()->activate();
+    setFixedSize(width + 2 * kMargin, GlassControlBar::rowHeight + 2 * kMargin);
+}
+
+void PresenterPill::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_onSizeChange)
+        m_onSizeChange(size());
 }
 
 void PresenterPill::refreshPhoneButton() {
     const bool present = m_presentation.isPhonePresent.get();
-    const QString title = present ? QStringLiteral("Hide Phone (Ctrl+Alt+H)") : QStringLiteral("Show Phone (Ctrl+Alt+H)");
+    const QString title =
+        present ? QStringLiteral("Hide Phone (Ctrl+Alt+H)") : QStringLiteral("Show Phone (Ctrl+Alt+H)");
     m_phone->setSymbol(present ? "iphone" : "iphone.slash");
     m_phone->setToolTip(title);
     m_phone->setAccessibleName(title);
 }
 
-void PresenterPill::refreshShots() {
-    m_shotsMenu->clear();
-    const auto& shots = m_appearance.value().shots;
-    for (size_t i = 0; i < shots.size(); ++i) {
-        if (!shots[i])
-            continue;
-        const int number = static_cast<int>(i) + 1;
-        QAction* entry = m_shotsMenu->addAction(QStringLiteral("Shot %1").arg(number));
-        // The menu's own check mark marks the shot last applied or saved.
-        entry->setCheckable(true);
-        entry->setChecked(m_presentation.activeShot.get() == number);
-        connect(entry, &QAction::triggered, this,
-                [this, number] { m_presentation.perform(StageCommand::shot(number)); });
-    }
-    const bool any = !m_shotsMenu->isEmpty();
-    m_shots->setEnabled(any);
-    m_shots->setToolTip(any ? QStringLiteral("Recall a shot") : QStringLiteral("Save shots in the inspector to recall them here"));
-}
-
-QMenu& PresenterPill::shotsMenu() {
-    refreshShots();
-    return *m_shotsMenu;
-}
-
-void PresenterPill::popUpShots() {
-    refreshShots();
-    if (m_shotsMenu->isEmpty())
-        return;
-    m_shotsMenu->popup(m_shots->mapToGlobal(QPoint(0, m_shots->height())));
-}
-
 void PresenterPill::refreshTime() {
     m_time->setText(elapsedText(Seconds(m_presentation.executor().now() - m_startedAt).count()));
-}
-
-void PresenterPill::showOn(QScreen* screen) {
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Polished first, so that the width it is centred with is the one it shows with.
-    ensurePolished();
-    adjustSize();
-    const QRect area = screen->availableGeometry();
-    move(area.center().x() - width() / 2, area.top() + kTopGap);
-    show();
-    applyRegion();
-}
-
-void PresenterPill::applyRegion() {
-    // Only the capsule shows and takes the pointer; the margin around it is the desktop's.
-    QPainterPath capsule;
-    const QRectF bar = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    capsule.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-    setFloatingRegion(*this, m_surface, QRegion(capsule.toFillPolygon().toPolygon()));
-}
-
-void PresenterPill::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    applyRegion();
-}
-
-void PresenterPill::mousePressEvent(QMouseEvent* event) {
-    // Dragging the pill anywhere but on a button moves it.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    // A longer time ("10:00") widens the pill; the spring's own end takes care of it.
+    if (!isSpringing() && restingBarWidth() != m_bar->width())
+        setBarWidth(restingBarWidth());
 }
 
 }  // namespace mirovan

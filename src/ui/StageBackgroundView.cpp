@@ -3,26 +3,19 @@
 #include <cmath>
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include "media/scene/BackgroundPictureSource.h"
-#include "media/scene/paint/BackgroundPainter.h"
 #include "media/scene/paint/GaussianBlur.h"
+#include "media/scene/paint/StageBackgroundContent.h"
 
 namespace mirovan {
 
 StageBackgroundView::StageBackgroundView(BackgroundPictureSource* pictures, QWidget* parent)
     : QWidget(parent), m_pictures(pictures) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_fadeAnimation = new QVariantAnimation(this);
-    m_fadeAnimation->setStartValue(0.0);
-    m_fadeAnimation->setEndValue(1.0);
-    m_fadeAnimation->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(m_fadeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_fade = value.toDouble();
-        update();
-    });
-    connect(m_fadeAnimation, &QVariantAnimation::finished, this, [this] { m_fadingFrom = {}; });
+    m_clock.start();
+    m_fadeTick.setInterval(16);
+    connect(&m_fadeTick, &QTimer::timeout, this, [this] { update(); });
 }
 
 void StageBackgroundView::setLook(const Appearance& look) {
@@ -38,7 +31,8 @@ QImage StageBackgroundView::render(const BackgroundPictures& pictures, const QSi
     {
         QPainter painter(&image);
         painter.scale(scale, scale);
-        paintStageBackground(painter, QRectF(0, 0, pixels.width() / scale, pixels.height() / scale), m_look, pictures);
+        StageBackgroundContent(m_look, pictures)
+            .paint(painter, QRectF(0, 0, pixels.width() / scale, pixels.height() / scale));
     }
     // The renderers blur the wallpaper and the look's picture alike, by the same measure.
     const bool blurs = m_look.backgroundKind == BackgroundKind::wallpaper || m_look.backgroundKind == BackgroundKind::image;
@@ -55,35 +49,20 @@ void StageBackgroundView::paintEvent(QPaintEvent*) {
     const BackgroundPictures pictures = m_pictures ? m_pictures->pictures(m_look) : BackgroundPictures{};
     const auto key = [](const std::optional<QImage>& image) { return image ? image->cacheKey() : 0; };
     const Drawn drawn{m_look, pixels, key(pictures.wallpaper), key(pictures.customImage)};
-    if (drawn != m_drawn || m_picture.isNull())
-        redraw(pictures, drawn, scale);
+    if (drawn != m_drawn || m_picture.isNull()) {
+        m_drawn = drawn;
+        m_picture = render(pictures, drawn.pixels, scale);
+        m_fade.follow(m_picture, BackgroundFade::Shown::of(m_look, pictures), now(), now());
+    }
+    const bool fading = m_fade.isFading(now());
+    if (fading && !m_fadeTick.isActive())
+        m_fadeTick.start();
+    else if (!fading)
+        m_fadeTick.stop();
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF area = rect();
-    if (!m_fadingFrom.isNull()) {
-        painter.drawImage(area, m_fadingFrom);
-        painter.setOpacity(m_fade);
-    }
-    painter.drawImage(area, m_picture);
-}
-
-void StageBackgroundView::redraw(const BackgroundPictures& pictures, const Drawn& drawn, double scale) {
-    const Shown shown{m_look.backgroundKind, m_look.ambientBase, pictures.wallpaper.has_value(),
-                      pictures.customImage.has_value()};
-    // A new kind, a new ambient base or a picture coming or going fades in over the old.
-    if (!m_picture.isNull() && shown != m_shown) {
-        const bool picturesChanged =
-            shown.hasWallpaper != m_shown.hasWallpaper || shown.hasCustomImage != m_shown.hasCustomImage;
-        m_fadingFrom = m_picture;
-        m_fade = 0;
-        m_fadeAnimation->stop();
-        m_fadeAnimation->setDuration(picturesChanged && shown.kind == m_shown.kind ? 450 : 400);
-        m_fadeAnimation->start();
-    }
-    m_shown = shown;
-    m_drawn = drawn;
-    m_picture = render(pictures, drawn.pixels, scale);
+    painter.drawImage(QRectF(rect()), m_fade.blended(now()));
 }
 
 }  // namespace mirovan

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
+#include "media/scene/BackgroundFade.h"
 #include "media/scene/paint/BackgroundPainter.h"
 #include "model/look/Appearance.h"
-
-class QVariantAnimation;
 
 namespace mirovan {
 
@@ -14,8 +15,9 @@ class BackgroundPictureSource;
 
 // The stage background a look describes (colour, gradient, motion, wallpaper or its own
 // picture), filling the widget, drawn with the same painter and pictures as the
-// renderers so that it matches what they draw. A new kind of background, or a picture
-// arriving, fades in over the old one. It takes no clicks.
+// renderers so that it matches what they draw. A new kind of background or ambient base
+// fades in over the old one in 0.4 s, a picture coming or going in 0.45 s. It takes no
+// clicks.
 class StageBackgroundView : public QWidget {
 public:
     // Without `pictures` the wallpaper and image kinds show the first gradient.
@@ -28,14 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // What fades when it changes: the kind, the ambient base and whether a picture shows.
-    struct Shown {
-        BackgroundKind kind = BackgroundKind::gradient;
-        RGBAColor ambientBase;
-        bool hasWallpaper = false;
-        bool hasCustomImage = false;
-        friend bool operator==(const Shown&, const Shown&) = default;
-    };
     // What the last picture was drawn from; the same again is not drawn again.
     struct Drawn {
         Appearance look;
@@ -45,16 +39,15 @@ private:
         friend bool operator==(const Drawn&, const Drawn&) = default;
     };
     QImage render(const BackgroundPictures& pictures, const QSize& pixels, double scale) const;
-    void redraw(const BackgroundPictures& pictures, const Drawn& drawn, double scale);
+    double now() const { return m_clock.elapsed() / 1000.0; }
 
     BackgroundPictureSource* m_pictures;
     Appearance m_look;
     QImage m_picture;  // the last one drawn, at the widget's size
     Drawn m_drawn;
-    Shown m_shown;
-    QImage m_fadingFrom;
-    double m_fade = 1;
-    QVariantAnimation* m_fadeAnimation = nullptr;
+    BackgroundFade m_fade;
+    QElapsedTimer m_clock;
+    QTimer m_fadeTick;
 };
 
 }  // namespace mirovan

@@ -45,7 +45,9 @@ QWidget* labelledRow(const char* title, QWidget* content, QWidget* parent) {
     layout->addWidget(new QLabel(QString::fromUtf8(title), row));
     layout->addStretch(1);
     content->setParent(row);
-    content->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // At its own width where the row has room; in a narrow column it gives way down to its
+    // segments' titles rather than pushing the row wider.
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(content);
     return row;
 }
@@ -95,7 +97,7 @@ QImage webcamShapePreview(WebcamShape shape, int side, qreal devicePixelRatio) {
         filled.setDevicePixelRatio(devicePixelRatio);
         painter.drawImage(area.topLeft(), filled);
     } else {
-        const double radius = WebcamShapes::roundness(shape) * std::min(width, height);
+        const double radius = WebcamShapes::stageRoundness(shape) * std::min(width, height);
         painter.setPen(Qt::NoPen);
         painter.setBrush(previewGradient(area));
         painter.drawRoundedRect(area, radius, radius);

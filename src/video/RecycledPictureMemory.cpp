@@ -3,7 +3,7 @@
 #include <array>
 #include <new>
 
-#include "platform/core/LargeBufferShelf.h"
+#include "platform/core/PictureMemoryShelves.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -22,22 +22,18 @@ constexpr std::size_t kPlaneAlignment = 64;
 // recording ask for the same few sizes, so a released block nearly always fits the next
 // request exactly, and a picture's first use costs a few huge-page faults rather than one
 // fault per 4 KB.
-LargeBufferShelf& pictureShelf() {
-    // Never destroyed: pictures may be released by threads still running at exit.
-    static auto* shelf = new LargeBufferShelf(kKeptRecycledPictureBytes);
-    return *shelf;
-}
+LargeBufferShelf& recycledShelf() { return pictureShelf(PictureShelf::recycledPictures); }
 
 void giveBack(void* opaque, uint8_t*) {
     auto* block = static_cast<LargeBuffer*>(opaque);
-    pictureShelf().giveBack(std::move(*block));
+    recycledShelf().giveBack(std::move(*block));
     delete block;
 }
 
 AVBufferRef* takePictureBlock(std::size_t size) {
     LargeBuffer* block = nullptr;
     try {
-        block = new LargeBuffer(pictureShelf().take(size));
+        block = new LargeBuffer(recycledShelf().take(size));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -104,6 +100,6 @@ void useRecycledPictureMemory(AVCodecContext& decoder) {
         decoder.get_buffer2 = getRecycledBuffer;
 }
 
-std::size_t recycledPictureBytesKept() { return pictureShelf().idleBytes(); }
+std::size_t recycledPictureBytesKept() { return recycledShelf().idleBytes(); }
 
 }  // namespace mirovan

@@ -6,6 +6,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "platform/core/PictureMemoryShelves.h"
+
 namespace mirovan {
 
 // Where a decoder's pictures live. FFmpeg's own pool belongs to one decoder and hands out
@@ -20,7 +22,7 @@ enum class PictureMemory {
     recycled,
 };
 
-inline constexpr std::size_t kKeptRecycledPictureBytes = std::size_t(256) << 20;
+inline constexpr std::size_t kKeptRecycledPictureBytes = pictureShelfShare(PictureShelf::recycledPictures);
 
 // Makes `decoder` take its pictures' memory from the shared recycled memory; set before
 // the decoder is opened. Formats it cannot lay out go to FFmpeg's own allocator.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/LargeBufferShelf.h"
+#include "platform/core/PictureMemoryShelves.h"
 
 namespace mirovan {
 
@@ -19,11 +19,7 @@ VideoFrame::VideoFrame(LargeBuffer pooled, int width, int height, int bytesPerRo
 
 namespace {
 
-LargeBufferShelf& frameShelf() {
-    // Never destroyed: frames may be released by threads still running at exit.
-    static auto* shelf = new LargeBufferShelf(VideoFramePool::mostIdleBytes);
-    return *shelf;
-}
+LargeBufferShelf& frameShelf() { return pictureShelf(PictureShelf::decodedFrames); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "model/look/RGBAColor.h"
 #include "platform/core/LargeBuffer.h"
+#include "platform/core/PictureMemoryShelves.h"
 
 namespace mirovan {
 
@@ -51,8 +52,9 @@ public:
     // at the end of each row is zero. Fresh memory is huge-page backed.
     static std::shared_ptr<VideoFrame> acquire(int width, int height);
 
-    // Idle memory kept for later frames, over every size (about nine phone screens).
-    static constexpr std::size_t mostIdleBytes = std::size_t(96) << 20;
+    // Idle memory kept for later frames, over every size: the shelf's share of the
+    // picture memory budget.
+    static constexpr std::size_t mostIdleBytes = pictureShelfShare(PictureShelf::decodedFrames);
     static std::size_t idleBytes();
 };
 

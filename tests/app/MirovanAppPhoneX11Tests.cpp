@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "services/ApplicationEvents.h"
 #include "app/ProgramWithPhone.h"
@@ -125,7 +128,7 @@ TEST_F(MirovanAppPhoneX11Test, TypingOnThePhoneSendsTheKeysToTheScrcpyServerUnti
     EXPECT_TRUE(pumpUntil([&] { return !stageModel.isTypingOnPhone.get(); }, 5s));
 }
 
-TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStageBack) {
+TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneShowsThePictureTakesTouchesAndScrollsAndCtrlWBringsTheStageBack) {
     QWidget* stage = nullptr;
     ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
 
@@ -150,6 +153,53 @@ TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneTakesTouchesAndCtrlWBringsTheStag
             return holds(received, down) && holds(received, up);
         },
         10s));
+
+    // A wheel notch down there scrolls the phone at the touch's point, vertically only.
+    const std::vector<uint8_t> touches = scrcpy->waitForControlBytes(0, 0ms);
+    const auto touchAt = std::search(touches.begin(), touches.end(), down.begin(), down.end());
+    ASSERT_NE(touchAt, touches.end());
+    // The scroll message: type 3, then the touch's position and screen size (12 bytes).
+    std::vector<uint8_t> scrollHead{3};
+    scrollHead.insert(scrollHead.end(), touchAt + 10, touchAt + 22);
+    x11test::xdotool({"click", "5"});
+    std::optional<std::pair<int16_t, int16_t>> scrolled;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<uint8_t> received = scrcpy->waitForControlBytes(0, 0ms);
+            const auto at = std::search(received.begin(), received.end(), scrollHead.begin(), scrollHead.end());
+            if (received.end() - at < 21)
+                return false;
+            const auto amount = [&](std::ptrdiff_t offset) {
+                return static_cast<int16_t>((at[offset] << 8) | at[offset + 1]);
+            };
+            scrolled = std::pair(amount(13), amount(15));
+            return true;
+        },
+        10s));
+    ASSERT_TRUE(scrolled.has_value());
+    EXPECT_EQ(scrolled->first, 0);
+    EXPECT_NE(scrolled->second, 0);
+
+    // Once the arrival blur has gone, the screen shows the phone's own picture; the mouse
+    // leaves first, taking the drawn pointer that stands in for the cursor with it.
+    x11test::xdotool({"mousemove", "--sync", "0", "0"});
+    const auto hubPixel = [&] {
+        const auto& last = app->model().device().frameHub().lastFrame();
+        const VideoFrame& frame = *last->frame;
+        const uint8_t* bgra = frame.data() + frame.height() / 2 * frame.bytesPerRow() + frame.width() / 2 * 4;
+        return QColor(bgra[2], bgra[1], bgra[0]);
+    };
+    const auto screenPixel = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, middle.x(), middle.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 10 && std::abs(a.green() - b.green()) <= 10 &&
+               std::abs(a.blue() - b.blue()) <= 10;
+    };
+    ASSERT_TRUE(app->model().device().frameHub().lastFrame().has_value());
+    EXPECT_GT(hubPixel().red(), 20) << "the fake phone's picture is grey, not black";
+    EXPECT_TRUE(pumpUntil([&] { return near(screenPixel(), hubPixel()); }, 5s))
+        << screenPixel().name().toStdString() << " on screen, " << hubPixel().name().toStdString() << " in the hub";
 
     window.activateWindow();
     if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))

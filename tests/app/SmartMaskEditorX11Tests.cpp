@@ -99,7 +99,7 @@ protected:
 
     // Where a point of the recording is on the screen, through the preview's layout.
     QPoint onScreen(Point video) {
-        const auto r = editor().previewRectFromRecording({{video.x, video.y}, {0, 0}});
+        const auto r = editor().previewRectForVideo({{video.x, video.y}, {0, 0}});
         EXPECT_TRUE(r);
         EditorPreview& preview = window->view()->preview();
         const QRectF frame = preview.frameRect();
@@ -163,7 +163,7 @@ protected:
     }
     // A rectangle of the recording on a picture of the whole canvas of `size`.
     QRect onCanvas(const Rect& video, QSize size) {
-        const auto r = editor().previewRectFromRecording(video);
+        const auto r = editor().previewRectForVideo(video);
         return QRectF(r->minX() * size.width(), r->minY() * size.height(), r->width() * size.width(),
                       r->height() * size.height())
             .toAlignedRect();

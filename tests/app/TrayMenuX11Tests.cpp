@@ -2,14 +2,15 @@
 
 #include <QScreen>
 
-#include "services/ApplicationEvents.h"
 #include "app/FakeTrayPanel.h"
 #include "app/ProgramWithPhone.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/ProjectContent.h"
 #include "platform/qt/StandardFolders.h"
 #include "presenting/PresentationWindow.h"
-#include "presenting/PresenterPill.h"
+#include "presenting/PresenterPillController.h"
+#include "presenting/PresenterPillPanel.h"
+#include "services/ApplicationEvents.h"
 
 namespace mirovan {
 namespace {
@@ -115,8 +116,8 @@ TEST_F(TrayMenuX11Test, PresentInAWindowGoesFullScreenOnTheOtherMonitorWithThePi
         << text(window->geometry());
 
     // Hanging 6 below the top of the stage's monitor, centred on it.
-    PresenterPill* pill = presentation.presenterPill();
-    ASSERT_NE(pill, nullptr);
+    ASSERT_NE(presentation.presenterPill(), nullptr);
+    PresenterPillPanel* pill = &presentation.presenterPill()->panel();
     const QRect stageArea = stageScreen->availableGeometry();
     EXPECT_TRUE(pumpUntil([&] {
         return pill->isVisible() && pill->geometry().top() == stageArea.top() + 6 &&

@@ -6,16 +6,18 @@
 
 #include <cmath>
 
-#include "stage/window/WebcamPreview.h"
 #include "fakes/SolidFrame.h"
+#include "fakes/X11TestInput.h"
 #include "media/recording/RecordingFakes.h"
+#include "media/scene/paint/WebcamBubblePainter.h"
+#include "media/scene/paint/WebcamChrome.h"
 #include "presenting/FloatingCameraController.h"
-#include "presenting/SavedPanelFrame.h"
 #include "presenting/FloatingCameraGeometry.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "presenting/SavedPanelFrame.h"
 #include "stage/window/StageCameraPopover.h"
-#include "fakes/X11TestInput.h"
+#include "stage/window/WebcamPreviewView.h"
 
 namespace mirovan {
 namespace {
@@ -76,6 +78,12 @@ protected:
         return *camera;
     }
 
+    // Lets the settle delay pass and waits for the camera to run on the preview's thread.
+    void openCamera(FloatingCameraController& camera) {
+        executor.advance(WebcamPreviewView::settleDelay);
+        camera.view().preview().waitForQueue();
+    }
+
     static QColor screenPixel(QPoint point) {
         return QGuiApplication::primaryScreen()->grabWindow(0, point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
     }
@@ -92,9 +100,10 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel.geometry(), QRect(visible.right() + 1 - 296 - 24, visible.bottom() + 1 - 296 - 24, 296, 296));
 
-    executor.advance(WebcamPreview::settleDelay);  // the camera opens once the choice has rested
+    openCamera(camera);  // the camera opens once the choice has rested
     ASSERT_TRUE(cameras.sendFrame(test::solidFrame(255, 0, 0), 0));
     ASSERT_TRUE(settle([&] { return camera.view().hasPicture(); }));
+    executor.advance(WebcamPreviewView::fadeInDuration);
     // A 200-point circle centred in the panel: red within its radius, the window below
     // beyond it, also inside the bubble's square.
     const QPoint centre = panel.geometry().topLeft() + QPoint(148, 148);
@@ -104,7 +113,8 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     EXPECT_TRUE(settle([&] { return screenPixel(centre) == QColor(255, 0, 0); })) << screenPixel(centre).name().toStdString();
     EXPECT_EQ(screenPixel(diagonal(92)), QColor(255, 0, 0));
     EXPECT_EQ(screenPixel(diagonal(110)), QColor(0, 0, 255));
-    EXPECT_FALSE(camera.view().isAnimating());
+    // Once the fade is over, a circle is not redrawn over time.
+    EXPECT_TRUE(settle([&] { return !camera.view().isAnimating(); }));
 
     // Another shape resizes the panel around its centre.
     appearance.update([](Appearance& look) { look.webcam.shape = WebcamShape::pill; });
@@ -118,12 +128,13 @@ TEST_F(FloatingCameraX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRi
     const QRect place = panel.geometry();
     appearance.update([](Appearance& look) { look.recordsWebcam = false; });
     ASSERT_TRUE(settle([&] { return !panel.isVisible(); }));
+    camera.view().preview().waitForQueue();
     EXPECT_FALSE(cameras.sendFrame(test::solidFrame(255, 0, 0), 0)) << "the camera stops with the panel";
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });
     ASSERT_TRUE(settle([&] { return panel.isVisible(); }));
     EXPECT_EQ(panel.geometry(), place);
     EXPECT_NE(QApplication::activeWindow(), &panel);
-    executor.advance(WebcamPreview::settleDelay);
+    openCamera(camera);
     EXPECT_TRUE(cameras.sendFrame(test::solidFrame(0, 255, 0), 0));
 
     // Only the bubble shape moves over time.
@@ -173,6 +184,62 @@ TEST_F(FloatingCameraX11Test, ADragMovesThePanelAClickOpensTheSettingsBesideItAn
               (Rect{{double(moved.x()), double(moved.y())}, {296, 296}}));
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });
     EXPECT_EQ(floatShown().panel().geometry(), moved);
+}
+
+// The floating bubble wears the live chrome: its first picture fades in over the dark
+// stand-in in a quarter second, and its soft shadows are the on-screen ones (0.14 and
+// 0.22 of black), not a recording's.
+TEST_F(FloatingCameraX11Test, TheFirstPictureFadesInAndTheShadowIsTheLiveChromes) {
+    appearance.update([](Appearance& look) { look.webcam.hasShadow = true; });
+    FloatingCameraController& camera = floatShown();
+    FloatingCameraView& view = camera.view();
+    openCamera(camera);
+    ASSERT_TRUE(cameras.sendFrame(test::solidFrame(255, 0, 0), 0));
+    ASSERT_TRUE(settle([&] { return view.hasPicture(); }));
+    EXPECT_TRUE(view.isAnimating()) << "the fade redraws the circle";
+    const auto drawn = [&] {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QRectF bubble = view.bubbleRect();
+    const QPoint middle = bubble.center().toPoint();
+    const QColor first = drawn().pixelColor(middle);
+    EXPECT_LT(first.red(), 140);
+    executor.advance(WebcamPreviewView::fadeInDuration / 2);
+    const QColor half = drawn().pixelColor(middle);
+    EXPECT_GT(half.red(), first.red() + 40);
+    EXPECT_LT(half.red(), 240);
+    executor.advance(WebcamPreviewView::fadeInDuration / 2);
+    const QImage shown = drawn();
+    EXPECT_EQ(shown.pixelColor(middle), QColor(255, 0, 0));
+    EXPECT_TRUE(settle([&] { return !view.isAnimating(); }));
+
+    // The chrome's shadow under a 200-point circle: the tight one 2.4 points wide and 1.2
+    // down, the wide one 18 points wide and 10 down, drawn as the painter draws them.
+    const WebcamChrome chrome{appearance.value().webcam, std::min(bubble.width(), bubble.height())};
+    EXPECT_DOUBLE_EQ(chrome.shadow().first().blurRadius, 2.4);
+    EXPECT_DOUBLE_EQ(chrome.shadow().second().offsetY, 10);
+    const auto offline = [&](WebcamShadows shadows) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        WebcamPose pose;
+        pose.rect = {{bubble.x() / view.width(), bubble.y() / view.height()},
+                     {bubble.width() / view.width(), bubble.height() / view.height()}};
+        QImage red(4, 4, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::red);
+        paintWebcamBubble(painter, red, pose, appearance.value().webcam, view.size(), 0, shadows);
+        return image;
+    };
+    const QPoint under(middle.x(), int(bubble.bottom()) + 8);
+    const QColor live = offline(chrome.shadow().strengths()).pixelColor(under);
+    const QColor recorded = offline(WebcamShadows{}).pixelColor(under);
+    EXPECT_LT(live.red(), 250);  // a shadow is there
+    EXPECT_GE(live.red() - recorded.red(), 2);
+    EXPECT_LE(std::abs(shown.pixelColor(under).red() - live.red()), 1);
 }
 
 }  // namespace

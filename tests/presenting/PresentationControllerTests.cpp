@@ -14,15 +14,20 @@
 #include "presenting/FloatingSettingsPopover.h"
 #include "presenting/PresentationCanvasView.h"
 #include "presenting/PresentationWindow.h"
+#include "stage/inspector/AndroidSection.h"
+#include "stage/inspector/CuesSection.h"
+#include "stage/inspector/FrameStyleSection.h"
+#include "stage/inspector/IPhoneSection.h"
+#include "stage/inspector/InspectorTabPicker.h"
+#include "stage/window/StageCameraControls.h"
 #include "ui/GlassControlBar.h"
 #include "ui/InspectorForm.h"
 #include "ui/SegmentedPicker.h"
-#include "stage/inspector/FrameStyleSection.h"
-#include "stage/window/StageCameraControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 #include "fakes/X11TestInput.h"
@@ -119,6 +124,28 @@ TEST_F(PresentationControllerTests, TheFloatingSettingsOfferOnlySkinsOfThePhones
 
     popover.picker().segment(1)->click();
     EXPECT_EQ(storedInspectorTab(settings), InspectorTab::live);
+}
+
+TEST_F(PresentationControllerTests, TheFloatingSettingsFollowAnIPhoneOnTheStage) {
+    storeInspectorTab(settings, InspectorTab::live);
+    FloatingSettingsPopover popover(stage, appearance, frames, device, &settings);
+    // An Android phone: the cue list, and the Android section on the Device tab.
+    EXPECT_NE(childOfType<CuesSection>(popover.form()), nullptr);
+    device.isShowingIPhone = true;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(childOfType<CuesSection>(popover.form()), nullptr);
+    std::vector<QString> texts;
+    for (const QLabel* label : popover.form()->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts.push_back(label->text());
+    EXPECT_EQ(texts, std::vector<QString>{"Cues work with Android phones."});
+
+    popover.setTab(InspectorTab::device);
+    EXPECT_NE(childOfType<IPhoneSection>(popover.form()), nullptr);
+    EXPECT_EQ(childOfType<AndroidSection>(popover.form()), nullptr);
+    device.isShowingIPhone = false;
+    QCoreApplication::processEvents();
+    EXPECT_NE(childOfType<AndroidSection>(popover.form()), nullptr);
 }
 
 TEST_F(PresentationControllerTests, TheFloatingSettingsCameraSectionShowsTheBubblesControlsWhileTheCameraIsOn) {

@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "fakes/X11TestInput.h"
+#include "media/recording/CaptureDevices.h"
+#include "model/look/CameraSpring.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "presenting/FloatingCameraSection.h"
 #include "presenting/FloatingControlPanel.h"
@@ -14,11 +17,14 @@
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
 #include "presenting/PresenterPill.h"
+#include "presenting/PresenterPillController.h"
+#include "presenting/PresenterPillPanel.h"
+#include "presenting/PresenterShotsMenu.h"
 #include "presenting/SavedPanelFrame.h"
 #include "stage/window/StageCameraControls.h"
 #include "ui/ChildrenOfType.h"
 #include "ui/GlassControlBar.h"
-#include "fakes/X11TestInput.h"
+#include "ui/WebcamPickers.h"
 
 namespace mirovan {
 namespace {
@@ -57,6 +63,16 @@ int pixelsStandingOut(const QImage& picture, QColor background, int by) {
     return count;
 }
 
+// A camera whose name is longer than the floating settings are wide.
+class LongNamedCamera final : public CaptureDevices {
+public:
+    std::vector<CameraDevice> cameras() override {
+        return {{"usb-0000:00:14.0-1.2", "HD Pro Webcam C920 (usb-0000:00:14.0-1.2) Integrated Microphone"}};
+    }
+    std::unique_ptr<MicrophoneCapture> makeMicrophone() override { return nullptr; }
+    std::unique_ptr<CameraCapture> makeCamera(const std::string&) override { return nullptr; }
+};
+
 // The presenting windows on a real X display over a plain window of one colour, with the
 // settings a launch keeps.
 class PresentingControlsX11Test : public presentingtest::PresentationFixture {
@@ -73,7 +89,7 @@ protected:
     }
 
     StageModel::Services keptServices() {
-        StageModel::Services kept = services();
+        StageModel::Services kept = services(longNamedCamera);
         kept.settings = &settings;
         return kept;
     }
@@ -83,6 +99,7 @@ protected:
     }
 
     QWidget below;
+    LongNamedCamera longNamedCamera;
     StageModel stage{keptServices()};
     PresentationController presentation{stage};
 };
@@ -90,10 +107,11 @@ protected:
 TEST_F(PresentingControlsX11Test, ThePillReadsLightOnItsDarkCapsuleAndEveryButtonDrawsItsSymbol) {
     appearance.update([](Appearance& look) { look.shots[0] = Shot{1.5, {0.5, 0.5}, {}, 0.8}; });
     stage.presentInWindow();
-    PresenterPill* pill = presentation.presenterPill();
-    ASSERT_NE(pill, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return exposed(*pill); }));
-    pill->raise();
+    ASSERT_NE(presentation.presenterPill(), nullptr);
+    PresenterPillPanel& panel = presentation.presenterPill()->panel();
+    PresenterPill* pill = &presentation.presenterPill()->pill();
+    ASSERT_TRUE(pumpUntil([&] { return exposed(panel); }));
+    panel.raise();
     pumpUntil([] { return false; }, 300ms);
 
     // "Presenting": light glyphs on the dark capsule.
@@ -110,9 +128,9 @@ TEST_F(PresentingControlsX11Test, ThePillReadsLightOnItsDarkCapsuleAndEveryButto
     EXPECT_LT(luminance(word.pixelColor(0, 0)), 60) << "the capsule behind the text is dark";
 
     const QColor capsule = word.pixelColor(0, 0);
-    for (const ControlBarButton* button :
-         {&pill->zoomButton(), &pill->phoneButton(), &pill->shotsButton(), &pill->collapseButton()})
+    for (const ControlBarButton* button : {&pill->zoomButton(), &pill->phoneButton(), &pill->collapseButton()})
         EXPECT_GT(pixelsStandingOut(onScreen(*button), capsule, 100), 10) << button->toolTip().toStdString();
+    EXPECT_GT(pixelsStandingOut(onScreen(pill->shotsMenu()), capsule, 100), 10) << "the shots menu's symbol";
     // The stop square is red.
     const QImage stop = onScreen(pill->stopButton());
     int red = 0;
@@ -126,18 +144,65 @@ TEST_F(PresentingControlsX11Test, ThePillReadsLightOnItsDarkCapsuleAndEveryButto
 
     // Real clicks: collapse leaves the dot and the time, the status brings the rest back,
     // and stop ends presenting.
-    const int expandedWidth = pill->width();
+    const int expandedWidth = panel.width();
     clickOn(pill->collapseButton());
     ASSERT_TRUE(pumpUntil([&] { return pill->isCollapsed(); }));
-    EXPECT_TRUE(pumpUntil([&] { return pill->width() < expandedWidth; }));
+    executor.advance(Seconds(1));
+    EXPECT_TRUE(pumpUntil([&] { return panel.width() < expandedWidth; }));
     EXPECT_TRUE(pill->timeLabel().isVisible());
     EXPECT_FALSE(pill->wordLabel().isVisible());
     pumpUntil([] { return false; }, 200ms);
     clickOn(pill->statusButton());
     ASSERT_TRUE(pumpUntil([&] { return !pill->isCollapsed(); }));
+    executor.advance(Seconds(1));
     pumpUntil([] { return false; }, 200ms);
     clickOn(pill->stopButton());
     EXPECT_TRUE(pumpUntil([&] { return !stage.isPresentingInWindow.get(); }));
+}
+
+// The spring of the collapse read on the X server: the panel's width at each time is the
+// spring's, its top edge and horizontal centre stay, and the capsule drawn ends where the
+// bar does.
+TEST_F(PresentingControlsX11Test, CollapsingThePillSpringsItsWidthAboutItsCentre) {
+    stage.presentInWindow();
+    ASSERT_NE(presentation.presenterPill(), nullptr);
+    PresenterPillPanel& panel = presentation.presenterPill()->panel();
+    PresenterPill& pill = presentation.presenterPill()->pill();
+    ASSERT_TRUE(pumpUntil([&] { return exposed(panel); }));
+    panel.raise();
+    pumpUntil([] { return false; }, 300ms);
+    const QRect expanded = panel.geometry();
+    const int from = pill.bar().width();
+
+    clickOn(pill.collapseButton());
+    ASSERT_TRUE(pumpUntil([&] { return pill.isCollapsed(); }));
+    const int to = pill.restingBarWidth();
+    ASSERT_LT(to, from - 100);
+    // Frames come every 1/60 s of the stage's clock; each check sits half a frame after one.
+    double elapsed = 0;
+    for (const int frame : {3, 9, 18, 28, 40}) {
+        SCOPED_TRACE(frame);
+        const double t = frame / 60.0;
+        executor.advance(Seconds(t + 0.5 / 60 - elapsed));
+        elapsed = t + 0.5 / 60;
+        const int barWidth = int(std::lround(from + (to - from) * springProgress(t, 0.5, 0.85)));
+        ASSERT_TRUE(pumpUntil([&] { return panel.geometry().width() == barWidth + 16; }))
+            << panel.geometry().width() << " for " << barWidth + 16;
+        EXPECT_EQ(panel.geometry().top(), expanded.top());
+        EXPECT_LE(std::abs(2 * panel.geometry().center().x() - 2 * expanded.center().x()), 2);
+        // The capsule's right end on screen: dark just inside the bar's end, the desktop beyond.
+        pumpUntil([] { return false; }, 50ms);
+        const QImage shown = onScreen(panel);
+        const int middle = shown.height() / 2;
+        EXPECT_LT(luminance(shown.pixelColor(8 + barWidth - 3, middle)), 60);
+        EXPECT_GT(shown.pixelColor(8 + barWidth + 2, middle).green(), 120);
+    }
+    executor.advance(Seconds(1));
+    ASSERT_TRUE(pumpUntil([&] { return panel.geometry().width() == to + 16; }));
+    EXPECT_EQ(pill.bar().width(), to);
+    EXPECT_TRUE(pill.timeLabel().isVisible());
+    const QRect time(pill.timeLabel().mapTo(&pill.bar(), QPoint(0, 0)), pill.timeLabel().size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), pill.bar().size()).contains(time));
 }
 
 TEST_F(PresentingControlsX11Test, TheFloatingBarShowsEveryButtonWholeAndSettingsOpensTheCameraControls) {
@@ -184,12 +249,30 @@ TEST_F(PresentingControlsX11Test, TheFloatingBarShowsEveryButtonWholeAndSettings
     clickAt(camera->showCamera().mapToGlobal(QPoint(8, camera->showCamera().height() / 2)));
     ASSERT_TRUE(pumpUntil([&] { return appearance.value().recordsWebcam; }));
     EXPECT_TRUE(pumpUntil([&] { return camera->controls().isVisible(); }));
-    // Nothing of the camera's controls is out of reach: what the popover's width does not
-    // hold scrolls into view.
+    // The camera's controls fit the popover's width: nothing scrolls sideways and every
+    // picker stands whole inside the visible column.
     pumpUntil([] { return false; }, 200ms);
-    if (scroll->widget()->width() > scroll->viewport()->width()) {
-        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), scroll->widget()->width() - scroll->viewport()->width());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    StageCameraControls& controls = camera->controls();
+    const QRect column(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    const std::vector<QWidget*> pickers{&controls.source(),    &controls.shapePicker(), &controls.stylePicker(),
+                                        controls.sizePicker(), &controls.mirror(),      &controls.shrinksDuringZooms()};
+    for (QWidget* picker : pickers) {
+        ASSERT_NE(picker, nullptr);
+        const QRect place(picker->mapToGlobal(QPoint(0, 0)), picker->size());
+        EXPECT_GE(place.left(), column.left()) << picker->metaObject()->className();
+        EXPECT_LE(place.right(), column.right()) << picker->metaObject()->className();
+        // Its own content is not cut either: it has at least the width it asks for.
+        EXPECT_GE(picker->width(), picker->minimumSizeHint().width()) << picker->metaObject()->className();
+    }
+    // Down to each segment and shape tile.
+    for (const QWidget* part : childrenOfType<QWidget>(&controls)) {
+        if (!part->isVisible())
+            continue;
+        const QRect place(part->mapToGlobal(QPoint(0, 0)), part->size());
+        EXPECT_GE(place.left(), column.left()) << part->metaObject()->className();
+        EXPECT_LE(place.right(), column.right()) << part->metaObject()->className();
     }
     EXPECT_TRUE(pumpUntil([&] { return panel.cameraButton().isOn(); }));
 }

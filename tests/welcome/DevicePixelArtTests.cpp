@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 
 #include "fakes/TestApplication.h"
 #include "welcome/art/ConcentricRings.h"
 #include "welcome/art/DevicePixels.h"
-#include "welcome/art/SmoothScaling.h"
 #include "welcome/art/SoftLayers.h"
 
 namespace mirovan {
@@ -170,15 +168,6 @@ TEST(DevicePixelsTest, APictureIsLaidPixelForPixelWhateverRatioItCarries) {
     }
 }
 
-// How many pixels of two pictures of the same size differ at all.
-int differingPixels(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
-}
-
 TEST(ConcentricRingsTest, RingsLaidBandByBandAreTheRingsLaidWholeAndLeaveWhatIsHiddenAlone) {
     apptest::ensureApplication();
     const QPointF centre(100.3, 80.6);
@@ -239,51 +228,6 @@ TEST(DevicePixelsTest, TheRoundedPixelsAreThoseWhollyInsideTheRoundedRectangle) 
             EXPECT_EQ(first <= x && x <= last, inside) << x << "," << y;
         }
     }
-}
-
-TEST(SmoothScalingTest, APictureIsScaledPixelForPixelAsQtScalesItSmoothly) {
-    apptest::ensureApplication();
-    std::mt19937 random(25);
-    const auto any = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
-    int compared = 0;
-    for (int trial = 0; trial < 60; ++trial) {
-        const int width = 1 + any(90);
-        const int height = 1 + any(70);
-        QImage source(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int alpha = any(256);
-                source.setPixel(x, y, qRgba(any(alpha + 1), any(alpha + 1), any(alpha + 1), alpha));
-            }
-        // Enlarged up to twelve times, or made a little smaller, to sizes between pixels, on
-        // half pixels and on whole ones.
-        const double scale = trial < 40 ? 1 + any(11000) / 1000.0 : 0.5 + any(500) / 1000.0;
-        QSizeF size(width * scale * (0.95 + any(100) / 1000.0), height * scale * (0.95 + any(100) / 1000.0));
-        if (trial % 4 == 1)
-            size = QSizeF(std::floor(size.width()) + 0.5, std::floor(size.height()) + 0.5);
-        if (trial % 4 == 2)
-            size = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
-        const std::optional<QImage> ours = smoothlyScaled(source, size);
-        if (!ours)
-            continue;
-        QImage qts(ours->size(), QImage::Format_ARGB32_Premultiplied);
-        qts.fill(Qt::transparent);
-        {
-            QPainter painter(&qts);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(QPointF(0, 0), size), source);
-        }
-        ++compared;
-        EXPECT_EQ(differingPixels(*ours, qts), 0)
-            << width << "x" << height << " to " << size.width() << "x" << size.height();
-    }
-    EXPECT_GT(compared, 50);
-    // What Qt works out another way is left to it.
-    const QImage source(40, 30, QImage::Format_ARGB32_Premultiplied);
-    EXPECT_FALSE(smoothlyScaled(source, QSizeF(19, 14)));
-    EXPECT_FALSE(smoothlyScaled(source, QSizeF(40, 30)));
-    EXPECT_FALSE(smoothlyScaled(source, QSizeF(2100, 30)));
-    EXPECT_FALSE(smoothlyScaled(source.convertToFormat(QImage::Format_RGB32), QSizeF(80, 60)));
 }
 
 }  // namespace

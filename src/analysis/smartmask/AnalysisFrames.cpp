@@ -10,6 +10,8 @@ extern "C" {
 
 #include "media/project/SegmentDecoder.h"
 #include "media/project/SegmentKeyFrames.h"
+#include "platform/core/PostedResult.h"
+#include "platform/core/SerialExecutor.h"
 #include "platform/core/Task.h"
 #include "video/PictureConverter.h"
 
@@ -237,7 +239,9 @@ void readFramesBackward(const ProjectContent& content, double start, double end,
                 window.push_back(std::move(*frame));
         return window;
     };
-    std::future<std::vector<PendingAnalysisFrame>> ahead = std::async(std::launch::async, decode, 0);
+    // Destroyed after the stop below, it lets the window being decoded end first.
+    SerialExecutor decoding("Mirovan.Backward");
+    std::future<std::vector<PendingAnalysisFrame>> ahead = postForResult(decoding, [&decode] { return decode(0); });
     struct StopOnExit {
         std::stop_source& source;
         ~StopOnExit() { source.request_stop(); }
@@ -245,7 +249,7 @@ void readFramesBackward(const ProjectContent& content, double start, double end,
     for (std::size_t index = 0; index < windows.size(); ++index) {
         const std::vector<PendingAnalysisFrame> window = ahead.get();
         if (index + 1 < windows.size())
-            ahead = std::async(std::launch::async, decode, index + 1);
+            ahead = postForResult(decoding, [&decode, index] { return decode(index + 1); });
         for (auto pending = window.rbegin(); pending != window.rend(); ++pending) {
             checkStop(stop);
             const AnalysisFrame frame = convertedFrame(*pending, size);

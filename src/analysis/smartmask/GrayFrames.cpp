@@ -8,9 +8,8 @@
 #include <mutex>
 #include <utility>
 
-#include <emmintrin.h>
-
 #include "media/scene/paint/SrgbGray.h"
+#include "platform/core/pixels/PixelKernels.h"
 
 namespace mirovan {
 
@@ -46,22 +45,7 @@ namespace {
 GrayFrame grayFrameOf(const GrayLevels& gray) {
     const std::size_t count = gray.levels.size();
     std::vector<float> cells(count);
-    const uint8_t* levels = gray.levels.data();
-    float* values = cells.data();
-    // Sixteen levels at a time; a division rounds as the scalar one below does.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 white = _mm_set1_ps(255.0f);
-    std::size_t done = 0;
-    for (; done + 16 <= count; done += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + done));
-        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
-        const __m128i words[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                                  _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
-        for (int i = 0; i < 4; ++i)
-            _mm_storeu_ps(values + done + 4 * i, _mm_div_ps(_mm_cvtepi32_ps(words[i]), white));
-    }
-    for (; done < count; ++done)
-        values[done] = float(levels[done]) / 255.0f;
+    pixelKernels().grayValues(gray.levels.data(), cells.data(), count);
     return GrayFrame{gray.width, gray.height, std::move(cells)};
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -15,6 +14,7 @@ extern "C" {
 }
 
 #include "media/project/ProjectAudioMixer.h"
+#include "platform/core/ThreadPool.h"
 
 namespace mirovan {
 
@@ -54,9 +54,15 @@ void resampleForSpeech(std::span<const float> mono, int rate, const std::stop_to
     convert(nullptr, 0);  // what the filter still holds
 }
 
-// The model loads for about a second inside the library, where a stop cannot reach it, so
-// it loads on a thread of its own: a stop returns at once and leaves the thread to finish
-// the load and free it.
+// Loading a model and freeing one each take about a second inside the library, where a
+// stop cannot reach them. They run here, so that a stopped recognition returns at once;
+// never destroyed, so that quitting waits for neither.
+Executor& modelThreads() {
+    static auto* threads = new ThreadPool(2, "Mirovan.Speech", ThreadPriority::normal());
+    return *threads;
+}
+
+// A stop returns at once and leaves the load to finish and the model to be freed.
 std::unique_ptr<PocketSphinxRecognizer> loadRecognizer(const SpeechModel& model, const std::stop_token& stop) {
     struct Loading {
         std::mutex mutex;
@@ -66,7 +72,7 @@ std::unique_ptr<PocketSphinxRecognizer> loadRecognizer(const SpeechModel& model,
         std::exception_ptr error;
     };
     auto loading = std::make_shared<Loading>();
-    std::thread([loading, model] {
+    modelThreads().post([loading, model] {
         std::unique_ptr<PocketSphinxRecognizer> recognizer;
         std::exception_ptr error;
         try {
@@ -79,7 +85,7 @@ std::unique_ptr<PocketSphinxRecognizer> loadRecognizer(const SpeechModel& model,
         loading->error = error;
         loading->finished = true;
         loading->done.notify_all();
-    }).detach();
+    });
     std::unique_lock lock(loading->mutex);
     if (!loading->done.wait(lock, stop, [&] { return loading->finished; }))
         throw CancelledError();
@@ -108,7 +114,7 @@ std::vector<CaptionWord> SpeechTranscriber::recogniseVoice(const ProjectContent&
                       [&](std::span<const std::int16_t> samples) { recognizer->feed(samples, stop); });
     if (stop.stop_requested()) {
         // Freeing the model takes a good part of a second; a stop should not wait for it.
-        std::thread([finished = std::move(recognizer)] {}).detach();
+        modelThreads().post([finished = std::shared_ptr<PocketSphinxRecognizer>(std::move(recognizer))] {});
         throw CancelledError();
     }
     std::vector<CaptionWord> words = recognizer->finish();

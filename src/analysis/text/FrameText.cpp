@@ -27,16 +27,15 @@ Look lookOf(const QImage& picture, int width, int height) {
     return bytes;
 }
 
-// The pixels a normalised rectangle covers, rounded outward and kept on the picture.
-QRect pixelsOf(const Rect& r, const QSize& size) {
+}  // namespace
+
+QRect regionPixels(const Rect& r, const QSize& size) {
     const int x0 = std::max(0, int(std::floor(r.minX() * size.width())));
     const int y0 = std::max(0, int(std::floor(r.minY() * size.height())));
     const int x1 = std::min(size.width(), int(std::ceil(r.maxX() * size.width())));
     const int y1 = std::min(size.height(), int(std::ceil(r.maxY() * size.height())));
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
-
-}  // namespace
 
 std::vector<TextLine> recognizeTextLines(const QImage& frame, const std::optional<Rect>& region, bool fast) {
     if (frame.isNull())
@@ -45,7 +44,7 @@ std::vector<TextLine> recognizeTextLines(const QImage& frame, const std::optiona
     QImage picture = frame;
     Rect read = whole;
     if (region) {
-        const QRect pixels = pixelsOf(*region, frame.size());
+        const QRect pixels = regionPixels(*region, frame.size());
         if (pixels.isEmpty())
             return {};
         picture = frame.copy(pixels);
@@ -73,7 +72,7 @@ Look zoneLook(const QImage& frame, const Rect& zone) {
     const double height = zone.height() * frame.height();
     if (frame.isNull() || !(width >= 1) || !(height >= 1))
         return {};
-    const QRect pixels = pixelsOf(zone, frame.size());
+    const QRect pixels = regionPixels(zone, frame.size());
     if (pixels.isEmpty())
         return {};
     return lookOf(frame.copy(pixels), 64, 16);

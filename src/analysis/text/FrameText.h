@@ -19,6 +19,10 @@ namespace mirovan {
 // better at some cost. Never throws: a reader that cannot start reads nothing.
 std::vector<TextLine> recognizeTextLines(const QImage& frame, const std::optional<Rect>& region, bool fast);
 
+// The pixels of a frame of `size` that a read of `region` covers: the region rounded outward
+// and kept on the frame. Two regions covering the same pixels read the same lines.
+QRect regionPixels(const Rect& region, const QSize& size);
+
 // RGBA bytes of a look; empty when it could not be made.
 using Look = std::vector<std::uint8_t>;
 

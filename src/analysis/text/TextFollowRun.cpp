@@ -42,14 +42,30 @@ std::optional<Rect> matchedPatch(const GrayFrame& referenceGray, const Rect& ref
     return std::nullopt;
 }
 
+// The zone read around a predicted rectangle; none when too small to read.
+std::optional<Rect> zoneAround(const Rect& p) {
+    const double sideways = p.width() * 0.5 + 0.05;
+    const double upDown = p.height() * 3 + 0.03;
+    const Rect zone = rectIntersection(
+        {{p.minX() - sideways, p.minY() - upDown}, {p.width() + 2 * sideways, p.height() + 2 * upDown}},
+        {{0, 0}, {1, 1}});
+    if (zone.width() < 0.03 || zone.height() < 0.03)
+        return std::nullopt;
+    return zone;
+}
+
 }  // namespace
 
 class TextFollowRun::Frame {
 public:
-    Frame(const QImage& image, double time) : image(image), time(time) {}
+    Frame(const QImage& image, double time, const TextReader* reader) : image(image), time(time), m_reader(reader) {}
 
     const QImage& image;
     const double time;
+
+    std::vector<TextLine> lines(const TextRead& read) const {
+        return m_reader ? (*m_reader)(read) : recognizeTextLines(image, read.region, read.fast);
+    }
 
     // The 180-pixel-wide gray frame, made on first use; none when it cannot be made.
     const std::optional<GrayFrame>& gray() {
@@ -61,6 +77,7 @@ public:
     }
 
 private:
+    const TextReader* m_reader;
     bool m_grayMade = false;
     std::optional<GrayFrame> m_gray;
 };
@@ -71,30 +88,89 @@ TextFollowRun::TextFollowRun(std::string target, const Rect& hint, double time)
       m_last(-std::numeric_limits<double>::infinity()),
       m_lastFull(-std::numeric_limits<double>::infinity()) {}
 
-void TextFollowRun::observe(const QImage& image, double time) {
+void TextFollowRun::observe(const QImage& image, double time) { observe(image, time, nullptr); }
+
+void TextFollowRun::observe(const QImage& image, double time, const TextReader& reader) {
     if (std::abs(time - m_last) < 0.005)
         return;
     m_last = time;
-    Frame frame(image, time);
-    const Rect prediction = predicted(time);
+    Frame frame(image, time, reader ? &reader : nullptr);
+    const Rect prediction = predicted(m_recent, time);
     if (const std::optional<Rect> zone = searchZone(frame, prediction)) {
         found(frame, *zone);
         return;
     }
     if (const std::optional<Rect> coasted = coast(frame)) {
+        m_ending = Ending::coasted;
         m_sightings.push_back({time, *coasted, true});
         return;
     }
     if (const std::optional<Rect> whole = searchWholeFrame(frame, prediction)) {
+        m_ending = Ending::foundFast;  // the next frames are read in the zone around it
         found(frame, *whole);
         return;
     }
+    m_ending = Ending::missed;
     missed(frame);
 }
 
-Rect TextFollowRun::predicted(double time) const {
-    const Position& first = m_recent.front();
-    const Position& newest = m_recent.back();
+std::vector<std::vector<TextRead>> TextFollowRun::likelyReads(const std::vector<double>& times,
+                                                              const QSize& size) const {
+    std::vector<Position> recent = m_recent;
+    double lastFull = m_lastFull;
+    std::vector<std::vector<TextRead>> reads;
+    if (m_zoneReused) {
+        reads.resize(times.size());
+        return reads;
+    }
+    for (const double time : times) {
+        std::vector<TextRead>& frame = reads.emplace_back();
+        const Rect prediction = predicted(recent, time);
+        if (const std::optional<Rect> zone = zoneAround(prediction)) {
+            frame.push_back({zone, true});
+            if (m_ending != Ending::foundFast && m_ending != Ending::none)
+                frame.push_back({zone, false});
+        }
+        if (m_ending == Ending::missed) {
+            if (std::abs(time - lastFull) >= wholeFrameInterval(recent, time)) {
+                frame.push_back({std::nullopt, false});
+                lastFull = time;
+            }
+        } else {
+            remember(recent, time, likelyPlace(recent, time, size));
+        }
+    }
+    return reads;
+}
+
+Rect TextFollowRun::likelyPlace(const std::vector<Position>& recent, double time, const QSize& size) {
+    // Read text lies on whole pixels, so a steady scroll of a fraction of a pixel a frame
+    // reads as steps of one pixel more or less. Each edge follows the straight line through
+    // its recent places, which stays near the true motion, and is then put on a pixel.
+    double meanTime = 0;
+    for (const Position& p : recent)
+        meanTime += p.time / double(recent.size());
+    auto edge = [&](double (Rect::*of)() const, int pixels) {
+        double mean = 0;
+        for (const Position& p : recent)
+            mean += (p.rect.*of)() / double(recent.size());
+        double spread = 0;
+        double along = 0;
+        for (const Position& p : recent) {
+            spread += (p.time - meanTime) * (p.time - meanTime);
+            along += (p.time - meanTime) * ((p.rect.*of)() - mean);
+        }
+        const double at = spread > 0 ? mean + along / spread * (time - meanTime) : mean;
+        return pixels > 0 ? std::round(at * pixels) / pixels : at;
+    };
+    const double x0 = edge(&Rect::minX, size.width());
+    const double y0 = edge(&Rect::minY, size.height());
+    return Rect{{x0, y0}, {edge(&Rect::maxX, size.width()) - x0, edge(&Rect::maxY, size.height()) - y0}};
+}
+
+Rect TextFollowRun::predicted(const std::vector<Position>& recent, double time) {
+    const Position& first = recent.front();
+    const Position& newest = recent.back();
     const double span = newest.time - first.time;
     if (span == 0)
         return newest.rect;
@@ -106,25 +182,25 @@ Rect TextFollowRun::predicted(double time) const {
 }
 
 std::optional<Rect> TextFollowRun::searchZone(Frame& frame, const Rect& p) {
-    const double sideways = p.width() * 0.5 + 0.05;
-    const double upDown = p.height() * 3 + 0.03;
-    const Rect zone = rectIntersection({{p.minX() - sideways, p.minY() - upDown},
-                                        {p.width() + 2 * sideways, p.height() + 2 * upDown}},
-                                       {{0, 0}, {1, 1}});
-    if (zone.width() < 0.03 || zone.height() < 0.03)
+    const std::optional<Rect> zone = zoneAround(p);
+    m_zoneReused = false;
+    if (!zone)
         return std::nullopt;
-    Look look = zoneLook(frame.image, zone);
+    Look look = zoneLook(frame.image, *zone);
     // The same zone looking the same reads the same: its answer stands, found or not.
-    if (m_previous && m_previous->zone == zone && looksSame(m_previous->look, look))
+    m_zoneReused = m_previous && m_previous->zone == *zone && looksSame(m_previous->look, look);
+    if (m_zoneReused)
         return m_previous->found;
     const bool afterGap = std::abs(frame.time - m_recent.back().time) > kRecentSpan;
-    std::optional<Rect> result =
-        locateText(candidatesOf(recognizeTextLines(frame.image, zone, true)), m_target, afterGap, p);
-    if (!result)
-        result = locateText(candidatesOf(recognizeTextLines(frame.image, zone, false)), m_target, afterGap, p);
+    std::optional<Rect> result = locateText(candidatesOf(frame.lines({zone, true})), m_target, afterGap, p);
+    m_ending = Ending::foundFast;
+    if (!result) {
+        result = locateText(candidatesOf(frame.lines({zone, false})), m_target, afterGap, p);
+        m_ending = Ending::foundAccurate;
+    }
     if (result && afterGap && m_twins.contains(*result))
         result.reset();
-    m_previous = ZoneSearch{zone, std::move(look), result};
+    m_previous = ZoneSearch{*zone, std::move(look), result};
     return result;
 }
 
@@ -146,15 +222,14 @@ std::optional<Rect> TextFollowRun::coast(Frame& frame) {
     m_coast = Patch{*gray, *candidate};
     m_unseen.clear();
     m_arrival.reset();
-    remember(frame.time, *candidate);
+    remember(m_recent, frame.time, *candidate);
     return candidate;
 }
 
 std::optional<Rect> TextFollowRun::searchWholeFrame(Frame& frame, const Rect& prediction) {
     // Reads of the whole frame are rationed, more so once the text has been gone a while,
     // and spent only on a frame that changed.
-    const double interval = std::abs(frame.time - m_recent.back().time) > 1 ? 0.25 : 0.05;
-    if (std::abs(frame.time - m_lastFull) < interval)
+    if (std::abs(frame.time - m_lastFull) < wholeFrameInterval(m_recent, frame.time))
         return std::nullopt;
     Look look = frameLook(frame.image);
     if (look.empty() || !looksDiffer(look, m_lastLook))
@@ -162,7 +237,7 @@ std::optional<Rect> TextFollowRun::searchWholeFrame(Frame& frame, const Rect& pr
     m_lastFull = frame.time;
     m_lastLook = std::move(look);
     const std::vector<Rect> matches =
-        lookAlikeRects(candidatesOf(recognizeTextLines(frame.image, std::nullopt, false)), m_target, prediction);
+        lookAlikeRects(candidatesOf(frame.lines({std::nullopt, false})), m_target, prediction);
     const bool still = std::abs(m_recent.back().time - m_recent.front().time) < 0.05;
     const std::vector<Rect> remaining = m_twins.update(matches, prediction, still);
     m_previous.reset();
@@ -172,7 +247,7 @@ std::optional<Rect> TextFollowRun::searchWholeFrame(Frame& frame, const Rect& pr
 }
 
 void TextFollowRun::found(Frame& frame, const Rect& rect) {
-    remember(frame.time, rect);
+    remember(m_recent, frame.time, rect);
     m_twins = {};
     m_coast.reset();
     if (const std::optional<GrayFrame>& gray = frame.gray()) {
@@ -211,9 +286,13 @@ void TextFollowRun::backfill(const Arrival& arrival, const Patch& now) {
     }
 }
 
-void TextFollowRun::remember(double time, const Rect& rect) {
-    m_recent.push_back({time, rect});
-    std::erase_if(m_recent, [time](const Position& p) { return std::abs(p.time - time) > kRecentSpan; });
+void TextFollowRun::remember(std::vector<Position>& recent, double time, const Rect& rect) {
+    recent.push_back({time, rect});
+    std::erase_if(recent, [time](const Position& p) { return std::abs(p.time - time) > kRecentSpan; });
+}
+
+double TextFollowRun::wholeFrameInterval(const std::vector<Position>& recent, double time) {
+    return std::abs(time - recent.back().time) > 1 ? 0.25 : 0.05;
 }
 
 }  // namespace mirovan

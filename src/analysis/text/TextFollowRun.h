@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +20,32 @@ namespace mirovan {
 // (coasting, giving guesses), and rarely a read of the whole frame. Frames in which the
 // text was lost are kept for a while, so that once it is found again they can be filled
 // in backward by pixel matching.
+// A read of a frame's text: a region (the whole frame when none) at the fast or the accurate
+// level of recognizeTextLines.
+struct TextRead {
+    std::optional<Rect> region;
+    bool fast = false;
+    friend bool operator==(const TextRead&, const TextRead&) = default;
+};
+
+// Answers a read of the frame being observed with the lines recognizeTextLines gives for it.
+using TextReader = std::function<std::vector<TextLine>(const TextRead&)>;
+
 class TextFollowRun {
 public:
     TextFollowRun(std::string target, const Rect& hint, double time);
 
-    // Processes one frame; frames within 5 ms of the last processed one are ignored.
+    // Processes one frame; frames within 5 ms of the last processed one are ignored. The
+    // frame is read with recognizeTextLines, or through `reader`, which may answer from
+    // reads made ahead.
     void observe(const QImage& frame, double time);
+    void observe(const QImage& frame, double time, const TextReader& reader);
+
+    // The reads that observing frames of `size` at `times`, in that order, would most likely
+    // make, each frame taken to end as the last one did (found along its recent motion, on
+    // whole pixels as read text is, or missed; none while the picture stands still): what
+    // is worth reading ahead. A guess only; the run never relies on it.
+    std::vector<std::vector<TextRead>> likelyReads(const std::vector<double>& times, const QSize& size) const;
 
     // One sighting per processed frame, in processing order.
     const std::vector<TextSighting>& sightings() const { return m_sightings; }
@@ -57,17 +78,22 @@ private:
         Patch patch;
         std::vector<Unseen> unseen;
     };
+    // How the last observed frame ended, which the guess of the next frames' reads follows.
+    enum class Ending { none, foundFast, foundAccurate, coasted, missed };
     // The frame being observed, with its gray frame made once when first asked for.
     class Frame;
 
-    Rect predicted(double time) const;
+    static Rect predicted(const std::vector<Position>& recent, double time);
+    // Where read text most likely lies at `time` in a frame of `size`, for guesses.
+    static Rect likelyPlace(const std::vector<Position>& recent, double time, const QSize& size);
+    static void remember(std::vector<Position>& recent, double time, const Rect& rect);
+    static double wholeFrameInterval(const std::vector<Position>& recent, double time);
     std::optional<Rect> searchZone(Frame& frame, const Rect& prediction);
     std::optional<Rect> coast(Frame& frame);
     std::optional<Rect> searchWholeFrame(Frame& frame, const Rect& prediction);
     void found(Frame& frame, const Rect& rect);
     void missed(Frame& frame);
     void backfill(const Arrival& arrival, const Patch& now);
-    void remember(double time, const Rect& rect);
 
     std::string m_target;
     std::vector<TextSighting> m_sightings;
@@ -81,6 +107,8 @@ private:
     std::optional<Patch> m_coast;
     std::vector<Unseen> m_unseen;  // none older than 0.6 s
     std::optional<Arrival> m_arrival;
+    Ending m_ending = Ending::none;
+    bool m_zoneReused = false;  // the last zone search stood on the one before: a still picture
 };
 
 }  // namespace mirovan

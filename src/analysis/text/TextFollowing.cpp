@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <mutex>
 
 #include "analysis/smartmask/AnalysisFrames.h"
 #include "analysis/text/TextFollowRun.h"
+#include "analysis/text/TextReadAhead.h"
 #include "platform/core/MainExecutor.h"
+#include "platform/core/Task.h"
 
 namespace mirovan {
 
@@ -120,6 +123,62 @@ private:
     std::exception_ptr m_error;
 };
 
+// How many frames after the one observed have their likely reads made ahead: enough to
+// keep a helper busy, few enough that a guess rarely runs far on an old prediction.
+constexpr std::size_t kFramesAhead = 4;
+
+// The forward pass from `frame` on, every read made on this thread.
+std::vector<TextSighting> forwardPass(TextFollowRun& run, SmartMaskFrameStream& frames,
+                                      std::optional<AnalysisFrame> frame, const std::function<void(double)>& frameDone,
+                                      std::stop_token stop) {
+    for (; frame; frame = frames.next(stop)) {
+        run.observe(frame->image, frame->time);
+        frameDone(frame->time);
+    }
+    return run.sightings();
+}
+
+// The same pass with the likely reads of the next frames made on a helper meanwhile. Each
+// frame's own reads are answered by those made ahead when they cover the same pixels, so
+// the sightings are those of forwardPass.
+std::vector<TextSighting> forwardPassReadingAhead(TextFollowRun& run, SmartMaskFrameStream& frames,
+                                                  std::optional<AnalysisFrame> frame,
+                                                  const std::function<void(double)>& frameDone, std::stop_token stop,
+                                                  Executor& helpers) {
+    auto ahead = std::make_shared<TextReadAhead>();
+    helpers.post([ahead, &helpers, stop] { TextReadAhead::help(ahead, helpers, stop); });
+    struct Finish {
+        TextReadAhead& ahead;
+        ~Finish() { ahead.finish(); }
+    } finish{*ahead};
+
+    std::deque<AnalysisFrame> window;  // the observed frame and the ones read ahead
+    std::size_t firstIndex = 0;
+    auto fill = [&] {
+        while (frame && window.size() <= kFramesAhead) {
+            window.push_back(std::move(*frame));
+            frame = frames.next(stop);
+        }
+    };
+    for (fill(); !window.empty(); fill()) {
+        std::vector<double> times;
+        for (const AnalysisFrame& f : window)
+            times.push_back(f.time);
+        const std::vector<std::vector<TextRead>> likely = run.likelyReads(times, window.front().image.size());
+        for (std::size_t i = 1; i < window.size(); ++i)
+            ahead->plan(firstIndex + i, window[i].image, likely[i]);
+        if (stop.stop_requested())
+            throw CancelledError();
+        const AnalysisFrame& current = window.front();
+        run.observe(current.image, current.time,
+                    [&](const TextRead& read) { return ahead->lines(firstIndex, current.image, read); });
+        frameDone(current.time);
+        window.pop_front();
+        ahead->observing(++firstIndex);
+    }
+    return run.sightings();
+}
+
 }  // namespace
 
 std::vector<TextSighting> trackText(const std::string& target, const Rect& hint, double start,
@@ -144,11 +203,10 @@ std::vector<TextSighting> trackText(const std::string& target, const Rect& hint,
     std::vector<TextSighting> forwardSightings;
     try {
         TextFollowRun forward(target, hint, start);
-        for (; frame; frame = frames.next(stop)) {
-            forward.observe(frame->image, frame->time);
-            shared.forwardAt(frame->time <= start ? 0 : (frame->time - start) / span);
-        }
-        forwardSightings = forward.sightings();
+        auto frameDone = [&](double time) { shared.forwardAt(time <= start ? 0 : (time - start) / span); };
+        forwardSightings = helpers
+                               ? forwardPassReadingAhead(forward, frames, std::move(frame), frameDone, stop, *helpers)
+                               : forwardPass(forward, frames, std::move(frame), frameDone, stop);
     } catch (...) {
         passes.request_stop();
         try {

@@ -15,8 +15,9 @@ class Executor;
 
 // Follows `target`, picked at `hint` at recording time `start`, through the whole
 // recording: forward from `start` to the end, and backward from there to the beginning.
-// The backward pass runs on one of `helpers` when one is free meanwhile (each thread
-// reads with its own text engine), else after the forward pass; the sightings are the
+// With `helpers` (each thread reads with its own text engine), the backward pass runs on
+// one of them when one is free meanwhile, else after the forward pass, and the forward
+// pass has the likely reads of its coming frames made on another; the sightings are the
 // same either way. Returns one sighting per frame in ascending time. `progress` gets the
 // share done, rising, after every forward frame and every backward window, from either
 // pass's thread, never after a stop. Throws MediaError for a segment that cannot be read,

@@ -1,6 +1,6 @@
 #include "device/android/PacketBlocks.h"
 
-#include "platform/core/LargeBufferShelf.h"
+#include "platform/core/PictureMemoryShelves.h"
 
 namespace mirovan {
 
@@ -9,11 +9,7 @@ namespace {
 // Blocks given back by the packets of every session, so a new session fills the ones the
 // last session's packets left instead of fresh memory, which costs a page fault (and on
 // huge pages milliseconds of clearing) the first time it is written.
-LargeBufferShelf& blockShelf() {
-    // Never destroyed: packets may be released by threads still running at exit.
-    static auto* shelf = new LargeBufferShelf(PacketBlocks::mostIdleBytes);
-    return *shelf;
-}
+LargeBufferShelf& blockShelf() { return pictureShelf(PictureShelf::phonePackets); }
 
 }  // namespace
 

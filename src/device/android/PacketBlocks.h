@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/PictureMemoryShelves.h"
 #include "platform/core/SharedBytes.h"
 
 namespace mirovan {
@@ -21,8 +22,8 @@ public:
 
     // A packet larger than a quarter block gets a block of its own.
     static constexpr std::size_t blockSize = 2u << 20;
-    // Idle blocks kept for later packets: more than a recording's group of pictures takes.
-    static constexpr std::size_t mostIdleBytes = 8 * blockSize;
+    // Idle blocks kept for later packets: the shelf's share of the picture memory budget.
+    static constexpr std::size_t mostIdleBytes = pictureShelfShare(PictureShelf::phonePackets);
 
 private:
     struct Block;

@@ -2,12 +2,9 @@
 
 #include <stdexcept>
 
-#include "device/android/PhysicalTouchMonitor.h"
 #include "device/android/ScrcpySession.h"
 #include "device/apple/AppleDevicePlatform.h"
 #include "device/viewer/AppleDevices.h"
-#include "device/viewer/LatestFramePost.h"
-#include "platform/core/Sleep.h"
 
 namespace mirovan {
 
@@ -17,12 +14,6 @@ constexpr Size kUnknownPhoneShape{9, 19.5};
 
 }  // namespace
 
-DeviceViewerModel& DeviceViewerModel::WeakModel::lock() const {
-    if (m_alive.expired())
-        throw CancelledError();
-    return *m_model;
-}
-
 DeviceViewerModel::DeviceViewerModel(Services services)
     : m_services(std::move(services)),
       m_workers(4, "Mirovan.Device"),
@@ -30,78 +21,122 @@ DeviceViewerModel::DeviceViewerModel(Services services)
       m_shell(m_workers),
       m_apps(m_workers, m_demo, [this] { return activeTarget(); }),
       m_phoneStates(m_demo),
-      m_input(m_shell, m_apps, [this] { return activeTarget(); }, [this](int32_t keyCode) { sendKeyCode(keyCode); }),
+      m_input(
+          m_shell, m_apps, [this] { return activeTarget(); }, [this](int32_t keyCode) { sendKeyCode(keyCode); }),
       m_lastDevice(m_services.settings),
-      m_restarts(m_services.main) {
+      m_core({.main = m_services.main,
+              .workers = m_workers,
+              .settings = m_services.settings,
+              .analytics = m_services.analytics,
+              .alive = m_alive,
+              .state = state,
+              .videoSize = videoSize,
+              .displayRotation = displayRotation,
+              .phoneFeed = std::make_shared<LivePhoneFeed>([this] { return !isShowingIPhone.get(); },
+                                                           [this] {
+                                                               return PhoneFacts{deviceModel.get(), displayCutout.get(),
+                                                                                 displayRotation.get(),
+                                                                                 isShowingIPhone.get(),
+                                                                                 videoSize.get()};
+                                                           })}),
+      m_restarts(m_core),
+      m_fingers({.core = m_core, .otherFingers = otherFingers, .physicalTouches = physicalTouches}),
+      m_upkeep({.core = m_core,
+                .restarts = m_restarts,
+                .frameHub = m_core.frameHub(),
+                .heldFrame = heldFrame,
+                .androidAppearance = androidAppearance,
+                .endConnectionAttempt = [this] { m_connector.release(); }}),
+      m_waiting({.core = m_core,
+                 .devices = devices,
+                 .refreshDevices = [this] { return refreshDevices(); },
+                 .startConnection = [this] { startConnection(); }}),
+      m_connector({.core = m_core,
+                   .resolveADB = m_services.resolveADB,
+                   .usbDevices = m_services.usbDevices,
+                   .demo = m_demo,
+                   .lastDevice = m_lastDevice,
+                   .upkeep = m_upkeep,
+                   .waiting = m_waiting,
+                   .fingers = m_fingers,
+                   .devices = devices,
+                   .pluggedBrand = pluggedBrand,
+                   .deviceModel = deviceModel,
+                   .displayCutout = displayCutout,
+                   .connectedSerial = connectedSerial,
+                   .androidAppearance = androidAppearance}),
+      m_discovery({.core = m_core,
+                   .resolveADB = m_services.resolveADB,
+                   .usbDevices = m_services.usbDevices,
+                   .devices = devices,
+                   .pluggedBrand = pluggedBrand,
+                   .iPhoneName = iPhoneName,
+                   .findCabledIPhoneName = [this] { return m_apple->findCabledIPhoneName(); },
+                   .refreshSimulators = [this] { return m_apple->refreshSimulators(); }}),
+      m_appRouting({.android = m_apps,
+                    .hasSimulator = [this] { return m_apple->hasSimulator(); },
+                    .simulator = [this]() -> SimulatorAppControl& { return m_apple->apps(); }}) {
     if (!m_services.resolveADB)
         throw std::invalid_argument("The device viewer needs resolveADB.");
     videoSize = m_lastDevice.size().value_or(kUnknownPhoneShape);
     deviceModel = m_lastDevice.model();
 
-    m_phoneFeed = std::make_shared<LivePhoneFeed>([this] { return !isShowingIPhone.get(); }, [this] {
-        return PhoneFacts{deviceModel.get(), displayCutout.get(), displayRotation.get(), isShowingIPhone.get(),
-                          videoSize.get()};
-    });
-    std::weak_ptr<int> alive = m_alive;
-    m_framePost = LatestFramePost::make(m_services.main, [this, alive](VideoFrameRef frame, int64_t time) {
-        if (!alive.expired())
-            m_frameHub.publish(std::move(frame), time);
-    });
-    MainExecutor& main = m_services.main;
-    m_apple = std::make_unique<AppleDevices>(
-        *this, m_phoneFeed, m_services.apple ? *m_services.apple : AppleDevicePlatform::unavailable());
-    m_touchMonitor = PhysicalTouchMonitor::make([this, alive, &main](const PhysicalTouch& touch) {
-        main.post([this, alive, touch] {
-            if (!alive.expired())
-                handlePhysicalTouch(touch);
-        });
-    });
-    keep(spawn(main, m_apple->refreshSimulators()));
+    m_core.onScreenSizeChanged = [this](AndroidScreenSize size) { m_upkeep.handleScreenSizeChange(size); };
+    m_core.onDisconnected = [this](std::weak_ptr<ScrcpySession> session, std::exception_ptr error) {
+        m_upkeep.handleDisconnect(session, error);
+    };
+    m_apple = std::make_unique<AppleDevices>(*this, m_core.phoneFeed(),
+                                             m_services.apple ? *m_services.apple : AppleDevicePlatform::unavailable());
+    keep(spawn(m_services.main, m_apple->refreshSimulators()));
 }
 
 DeviceViewerModel::~DeviceViewerModel() {
     // Nothing the model started may reach it from here on.
     m_alive.reset();
-    m_touchMonitor->stop();
-    // A task that never resumes again (its executor stopped running) can keep a session
-    // alive; stopped, it reports no frame and no disconnection to the model's executor.
-    for (const auto& made : m_sessionsMade)
-        if (const auto session = made.lock())
-            session->stop();
+    m_fingers.stopWatching();
+    m_core.stopEverySession();
 }
 
-Task<void> DeviceViewerModel::pause(WeakModel self, Seconds duration) {
-    try {
-        co_await sleepFor(self.lock().m_services.main, duration);
-    } catch (const CancelledError&) {
-    }
-    self.lock();
+// Leaving the phone.
+
+Task<void> DeviceViewerModel::tearDown() {
+    const WeakModel self = weak();
+    // The phone's own fingers first, so that none is drawn over what comes next.
+    Task<void> clearing = m_fingers.clear();
+    co_await std::move(clearing);
+    co_await self.lock().m_apple->tearDown();
+    DeviceViewerModel& model = self.lock();
+    model.isMirroringIPhone = false;
+    model.isShowingIPhone = false;
+    Task<void> stopping = model.m_core.stopSession(std::exchange(model.m_core.session, nullptr));
+    co_await std::move(stopping);
 }
 
-void DeviceViewerModel::keep(TaskHandle task) {
-    std::erase_if(m_errands, [](const TaskHandle& errand) { return errand.isDone(); });
-    m_errands.push_back(std::move(task));
+Task<void> DeviceViewerModel::restoreDemoPrep() {
+    const WeakModel self = weak();
+    m_upkeep.reset();
+    Task<void> restoring = m_demo.restore();
+    co_await std::move(restoring);
+    DeviceViewerModel& model = self.lock();
+    model.m_apps.clear();
+    model.m_phoneStates.reset();
+    model.connectedSerial = std::nullopt;
 }
 
-void DeviceViewerModel::forget(std::optional<TaskHandle>& task) {
-    if (task)
-        keep(std::move(*task));
-    task.reset();
-}
-
-void DeviceViewerModel::cancel(std::optional<TaskHandle>& task) {
-    if (task)
-        task->cancel();
-    task.reset();
+Task<void> DeviceViewerModel::restoreDevice() {
+    const WeakModel self = weak();
+    m_connector.cancel();
+    co_await restoreDemoPrep();
+    co_await self.lock().tearDown();
 }
 
 // Wishes.
 
 void DeviceViewerModel::setWantsPhoneSound(bool on) {
-    if (on == m_wantsPhoneSound)
+    if (on == m_core.wantsPhoneSound)
         return;
-    m_wantsPhoneSound = on;
-    queueRestart();
+    m_core.wantsPhoneSound = on;
+    m_restarts.queue();
 }
 
 // Input routing: the first source that exists takes a touch, whatever the state: the
@@ -112,11 +147,9 @@ void DeviceViewerModel::sendTouch(AndroidTouchAction action, double x, double y)
     const Size size = videoSize;
     const bool hasSize = size.width > 0 && size.height > 0;
     if (hasSize && m_apple->simulatorSession()) {
-        m_apple->sendTouch(action, {x / size.width, y / size.height}, m_pinchFinger);
-        if (action == AndroidTouchAction::up && m_pinchFinger) {
-            m_pinchFinger.reset();  // the pinch ends with its first finger
-            publishOtherFingers();
-        }
+        m_apple->sendTouch(action, {x / size.width, y / size.height}, m_fingers.pinchFinger());
+        if (action == AndroidTouchAction::up && m_fingers.pinchFinger())
+            m_fingers.setPinchFinger(std::nullopt);  // the pinch ends with its first finger
         return;
     }
     if (isShowingIPhone.get() || m_apple->mirroring()) {
@@ -130,37 +163,62 @@ void DeviceViewerModel::sendTouch(AndroidTouchAction action, double x, double y)
             return;
         }
     }
-    if (m_session)
-        m_session->sendTouch(action, false, x, y);
+    if (m_core.session)
+        m_core.session->sendTouch(action, false, x, y);
+}
+
+bool DeviceViewerModel::supportsPinch() const {
+    if (m_apple->hasSimulator())
+        return true;
+    return m_core.session && !m_apple->mirroring() && !isShowingIPhone.get();
+}
+
+void DeviceViewerModel::sendPinchFinger(AndroidTouchAction action, double x, double y) {
+    if (!supportsPinch())
+        return;
+    const Size size = videoSize;
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    const Point point{x / size.width, y / size.height};
+    if (m_apple->hasSimulator()) {
+        // The simulator takes both fingers in one event with the first finger's touch,
+        // which also ends the pinch when it lifts.
+        if (action == AndroidTouchAction::up)
+            return;
+        m_fingers.setPinchFinger(point);
+    } else {
+        m_core.session->sendTouch(action, true, x, y);
+        m_fingers.setPinchFinger(action == AndroidTouchAction::up ? std::nullopt : std::optional(point));
+    }
 }
 
 void DeviceViewerModel::sendScroll(double x, double y, double horizontal, double vertical) {
-    if (m_session && !isMirroringIPhone.get())
-        m_session->scroll(x, y, horizontal, vertical);
+    if (m_core.session && !isMirroringIPhone.get())
+        m_core.session->scroll(x, y, horizontal, vertical);
 }
 
 void DeviceViewerModel::sendKeyCode(int32_t keyCode) {
-    if (m_session && state.get().isStreaming())
-        m_session->pressKey(keyCode);
+    if (m_core.session && state.get().isStreaming())
+        m_core.session->pressKey(keyCode);
 }
 
 bool DeviceViewerModel::canSendKeys() const {
-    return m_session && state.get().isStreaming() && !isMirroringIPhone.get();
+    return m_core.session && state.get().isStreaming() && !isMirroringIPhone.get();
 }
 
 void DeviceViewerModel::sendKey(int32_t keyCode, bool down) {
     if (canSendKeys())
-        m_session->sendKey(keyCode, down);
+        m_core.session->sendKey(keyCode, down);
 }
 
 void DeviceViewerModel::typeText(const std::string& text) {
-    if (m_session && state.get().isStreaming())
-        m_session->typeText(text);
+    if (m_core.session && state.get().isStreaming())
+        m_core.session->typeText(text);
 }
 
 void DeviceViewerModel::pasteText(const std::string& text) {
-    if (m_session && state.get().isStreaming())
-        m_session->paste(text);
+    if (m_core.session && state.get().isStreaming())
+        m_core.session->paste(text);
 }
 
 void DeviceViewerModel::performCue(const CueAction& action) {
@@ -176,9 +234,10 @@ Task<void> DeviceViewerModel::setAndroidAppearance(DeviceAppearance appearance) 
 }
 
 std::optional<AndroidTarget> DeviceViewerModel::activeTarget() const {
-    if (!m_activeConnection)
+    const auto& connection = m_core.activeConnection;
+    if (!connection)
         return std::nullopt;
-    return AndroidTarget{m_activeConnection->adb, m_activeConnection->device.serial};
+    return AndroidTarget{connection->adb, connection->device.serial};
 }
 
 InputCapabilities DeviceViewerModel::inputCapabilities() const {
@@ -188,7 +247,7 @@ InputCapabilities DeviceViewerModel::inputCapabilities() const {
                                        .isMirroring = mirroring,
                                        .accessibilityTrusted = mirroring && m_apple->isTrustedForAccessibility(),
                                        .isShowingCabledIPhone = isShowingIPhone.get() && !mirroring,
-                                       .hasAndroidSession = m_session != nullptr});
+                                       .hasAndroidSession = m_core.session != nullptr});
 }
 
 void DeviceViewerModel::pressKey(PhoneKey key) {
@@ -213,6 +272,12 @@ Task<void> DeviceViewerModel::typeOnStage(std::string text) {
 bool DeviceViewerModel::hasSimulatorSession() const { return m_apple->hasSimulator(); }
 
 bool DeviceViewerModel::isMirroringAppRunning() const { return m_apple->isMirroringAppRunning(); }
+
+Task<bool> DeviceViewerModel::sendPush(std::string title, std::string body) {
+    return m_apple->apps().sendPush(std::move(title), std::move(body));
+}
+
+Task<void> DeviceViewerModel::setSimulatorLocation(SimulatorCity city) { return m_apple->settings().setLocation(city); }
 
 Task<void> DeviceViewerModel::setBatteryState(PhoneStates states) {
     if (!m_apple->hasSimulator())

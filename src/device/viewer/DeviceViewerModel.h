@@ -8,36 +8,43 @@
 #include <string>
 #include <vector>
 
-#include "device/viewer/LivePhoneFeed.h"
-#include "device/apple/SimulatorDevice.h"
 #include "device/android/ADBClient.h"
 #include "device/android/ScrcpyControlClient.h"
-#include "device/viewer/AndroidConnection.h"
+#include "device/apple/SimulatorDevice.h"
 #include "device/viewer/AndroidAppControl.h"
+#include "device/viewer/AndroidConnection.h"
+#include "device/viewer/AndroidConnector.h"
 #include "device/viewer/AndroidShellActions.h"
+#include "device/viewer/AppRouting.h"
+#include "device/viewer/ConnectionUpkeep.h"
+#include "device/viewer/DeviceDiscovery.h"
+#include "device/viewer/DeviceViewerCore.h"
+#include "device/viewer/DeviceViewerState.h"
+#include "device/viewer/DeviceWaiting.h"
 #include "device/viewer/LastDeviceStore.h"
+#include "device/viewer/LivePhoneFeed.h"
 #include "device/viewer/PhoneDemoPreparation.h"
+#include "device/viewer/PhoneFingers.h"
 #include "device/viewer/PhoneInputActions.h"
 #include "device/viewer/PhoneStatesControl.h"
+#include "device/viewer/SessionRestarts.h"
 #include "model/look/LookEnums.h"
 #include "model/phone/AndroidDevice.h"
 #include "model/phone/AppLanguage.h"
 #include "model/phone/Cue.h"
 #include "model/phone/DeviceAppearance.h"
 #include "model/phone/DisplayCutout.h"
-#include "model/phone/FingerTracker.h"
 #include "model/phone/PhoneSettings.h"
 #include "model/phone/PhoneTweaks.h"
 #include "model/phone/ScreenProfile.h"
 #include "model/phone/ScreenRotation.h"
 #include "model/phone/SimulatorCommands.h"
+#include "model/stage/PointerEvent.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
-#include "platform/core/SerialGate.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 #include "platform/core/ThreadPool.h"
-#include "model/stage/PointerEvent.h"
 #include "video/VideoFrame.h"
 #include "video/VideoFrameHub.h"
 
@@ -46,9 +53,6 @@ namespace mirovan {
 class AnalyticsService;
 class AppleDevices;
 struct AppleDevicePlatform;
-class LatestFramePost;
-class PhysicalTouchMonitor;
-class ScrcpySession;
 class SettingsStore;
 
 // The one owner of the phone on the stage: finds devices, connects exactly one, keeps the
@@ -59,29 +63,7 @@ class SettingsStore;
 // weakly and end quietly once it is gone.
 class DeviceViewerModel {
 public:
-    class State {
-    public:
-        enum class Kind { connecting, streaming, failed, idle, searching, waiting };
-
-        static State connecting(std::string name) { return {Kind::connecting, std::move(name)}; }
-        static State streaming(std::string name) { return {Kind::streaming, std::move(name)}; }
-        static State failed(std::string sentence) { return {Kind::failed, std::move(sentence)}; }
-        static State idle() { return {Kind::idle, {}}; }
-        static State searching() { return {Kind::searching, {}}; }
-        static State waiting() { return {Kind::waiting, {}}; }
-
-        Kind kind() const { return m_kind; }
-        // The device's name, or the failure sentence; empty for the other kinds.
-        const std::string& text() const { return m_text; }
-        bool isStreaming() const { return m_kind == Kind::streaming; }
-
-        friend bool operator==(const State&, const State&) = default;
-
-    private:
-        State(Kind kind, std::string text) : m_kind(kind), m_text(std::move(text)) {}
-        Kind m_kind;
-        std::string m_text;
-    };
+    using State = DeviceViewerState;
 
     struct Services {
         MainExecutor& main;
@@ -127,9 +109,9 @@ public:
     // The leading real finger on the phone's own screen, as pointer events on the picture.
     Signal<PointerEvent> physicalTouches;
 
-    VideoFrameHub& frameHub() { return m_frameHub; }
+    VideoFrameHub& frameHub() { return m_core.frameHub(); }
     // Where a recording takes the phone's pictures, packets and sound from.
-    LivePhoneFeed& phoneFeed() { return *m_phoneFeed; }
+    LivePhoneFeed& phoneFeed() { return *m_core.phoneFeed(); }
     MainExecutor& mainExecutor() { return m_services.main; }
     Executor& workers() { return m_workers; }
     SettingsStore& settings() { return m_services.settings; }
@@ -138,13 +120,13 @@ public:
     AppleDevices& apple() { return *m_apple; }
     const AppleDevices& apple() const { return *m_apple; }
     LastDeviceStore& lastDevice() { return m_lastDevice; }
-    const std::optional<AndroidConnection>& activeConnection() const { return m_activeConnection; }
-    bool hasSession() const { return m_session != nullptr; }
+    const std::optional<AndroidConnection>& activeConnection() const { return m_core.activeConnection; }
+    bool hasSession() const { return m_core.session != nullptr; }
     // Oldest first, at most two.
-    const std::vector<VideoFrameRef>& recentFrames() const { return m_recentFrames; }
+    const std::vector<VideoFrameRef>& recentFrames() const { return m_upkeep.recentFrames(); }
 
     // Discovery and selection.
-    Task<void> refreshDevices();
+    Task<void> refreshDevices() { return m_discovery.refresh(); }
     void startConnection();
     void retryConnection();
     void connectAndroid(const AndroidDevice& device);
@@ -181,7 +163,7 @@ public:
     void performCue(const CueAction& action);
 
     // A still of the phone in `rotation`, from the recent frames; null when none fits.
-    VideoFrameRef recentFrame(ScreenRotation rotation) const;
+    VideoFrameRef recentFrame(ScreenRotation rotation) const { return m_upkeep.recentFrame(rotation); }
 
     // Leaving the phone: puts it back as it was, then takes it off the stage.
     Task<void> restoreDemoPrep();
@@ -202,30 +184,41 @@ public:
     bool isQuiet() const { return m_demo.isQuiet(); }
     void setIsQuiet(bool quiet) { m_demo.setIsQuiet(quiet); }
     // A change restarts the streaming session, so that it captures the sound or not.
-    bool wantsPhoneSound() const { return m_wantsPhoneSound; }
+    bool wantsPhoneSound() const { return m_core.wantsPhoneSound; }
     void setWantsPhoneSound(bool on);
 
     // Device actions on the phone or simulator on the stage; without one they do nothing.
     // On a simulator only its status bar shows them.
     Task<void> setBatteryState(PhoneStates states);
     Task<void> restoreBattery() { return m_apps.restoreBattery(); }
-    Task<void> restoreAppLanguages();
-    Task<void> refreshForegroundApp();
+    Task<void> restoreAppLanguages() { return m_appRouting.restoreAppLanguages(); }
+    Task<void> refreshForegroundApp() { return m_appRouting.refreshForegroundApp(); }
     // The app is `package`, else the one on screen; the system language has an empty tag.
-    Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt);
-    Task<void> restartApp(std::optional<std::string> package = std::nullopt);
+    Task<void> setAppLanguage(AppLanguage language, std::optional<std::string> package = std::nullopt) {
+        return m_appRouting.setAppLanguage(std::move(language), std::move(package));
+    }
+    Task<void> restartApp(std::optional<std::string> package = std::nullopt) {
+        return m_appRouting.restartApp(std::move(package));
+    }
     // The app is `package`, else the one on screen.
-    Task<void> resetPermissions(std::optional<std::string> package = std::nullopt);
-    Task<void> clearAppData(std::optional<std::string> package = std::nullopt);
+    Task<void> resetPermissions(std::optional<std::string> package = std::nullopt) {
+        return m_appRouting.resetPermissions(std::move(package));
+    }
+    Task<void> clearAppData(std::optional<std::string> package = std::nullopt) {
+        return m_appRouting.clearAppData(std::move(package));
+    }
     // The app on screen and the operations on one app, for the inspector's app section.
     AndroidAppControl& appControl() { return m_apps; }
     // The message to show.
-    Task<std::string> installApp(std::filesystem::path file);
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const;
+    Task<std::string> installApp(std::filesystem::path file) { return m_appRouting.installApp(std::move(file)); }
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const {
+        return m_appRouting.appLogs(package);
+    }
     // A notification from the simulator's app in front; true when simctl took it.
     Task<bool> sendPush(std::string title, std::string body);
     Task<void> setAndroidAppearance(DeviceAppearance appearance);
-    Task<std::vector<std::string>> listUserPackages() { return m_shell.listUserPackages(activeTarget()); }
+    // The phone's own apps ("pm list packages -3"), sorted; none without an Android phone.
+    Task<std::vector<std::string>> installedPackages() { return m_shell.listUserPackages(activeTarget()); }
     Task<void> setSimulatorLocation(SimulatorCity city);
     InputCapabilities inputCapabilities() const;
     void pressKey(PhoneKey key);
@@ -235,63 +228,18 @@ public:
 
     // The model as its tasks hold it: lock() gives it, or throws CancelledError once it
     // is gone. Only on the main thread.
-    class WeakModel {
-    public:
-        WeakModel(DeviceViewerModel* model, std::weak_ptr<int> alive) : m_model(model), m_alive(std::move(alive)) {}
-        DeviceViewerModel& lock() const;
-        bool exists() const { return !m_alive.expired(); }
-
-    private:
-        DeviceViewerModel* m_model;
-        std::weak_ptr<int> m_alive;
-    };
+    using WeakModel = AliveRef<DeviceViewerModel>;
     WeakModel weak() { return {this, m_alive}; }
 
 private:
-    // Discovery and the Android connection.
-    static Task<void> runAndroidConnection(WeakModel self);
     // Takes the stage back for Android: puts the phone back first when `restoresFirst`.
     static Task<void> returnToAndroid(WeakModel self, bool restoresFirst);
     void beginAppleEntry();
     Task<void> applySimulatorStatusBar(PhoneStates states);
 
-    // Upkeep.
-    void resetConnectionState();
-    static void handleDisconnect(WeakModel self, std::weak_ptr<ScrcpySession> session, std::exception_ptr error);
-    static Task<void> handleScreenSizeChange(WeakModel self, AndroidScreenSize size);
-    static Task<void> watchWakefulness(WeakModel self, AndroidConnection connection);
-
-    // Sessions, rotation and recent frames.
-    std::shared_ptr<ScrcpySession> makeSession(const AndroidConnection& connection);
-    static Task<void> restartSession(WeakModel self);
-    void queueRestart();
-    static Task<void> refreshDisplayRotation(WeakModel self, Size size, bool useCurrentSize);
-    void startFrameSnapshots();
-    static Task<void> takeFrameSnapshots(WeakModel self);
-    Task<void> stopSession(std::shared_ptr<ScrcpySession> session);
-
-    // Waiting, wake and fingers.
-    void waitForDevice();
-    static Task<void> pollForDevice(WeakModel self);
-    void startWakeWatch();
-    void startPhysicalTouches(const AndroidConnection& connection);
-    void handlePhysicalTouch(const PhysicalTouch& touch);
-    void publishOtherFingers();
-
-    // Phone shell reads on the workers: the output, or nothing on any failure.
-    // Awaited at once by its callers, so the references stay valid.
-    Task<std::optional<std::string>> readShell(const AndroidConnection& connection, const ShellCommand& words);
-
-    // Waits on the main clock. A wait cut short by cancellation is ignored while the model
-    // exists (the cancelled task then ends at its next await); once it is gone, it ends here.
-    static Task<void> pause(WeakModel self, Seconds duration);
-
     // The streaming phone as the phone actions take it.
     std::optional<AndroidTarget> activeTarget() const;
-    // Keeps a started task so that it is cancelled with the model; it is not awaited.
-    void keep(TaskHandle task);
-    void forget(std::optional<TaskHandle>& task);
-    static void cancel(std::optional<TaskHandle>& task);
+    void keep(TaskHandle task) { m_core.keep(std::move(task)); }
 
     // Declared first, so that they go last: tasks resumed after the model is gone find
     // their executors still there until the model's own members are.
@@ -305,33 +253,16 @@ private:
     PhoneInputActions m_input;
 
     LastDeviceStore m_lastDevice;
-    VideoFrameHub m_frameHub;
-    // Shared with the session's callbacks, which run on its threads.
-    std::shared_ptr<LivePhoneFeed> m_phoneFeed;
-    std::shared_ptr<LatestFramePost> m_framePost;
-    std::shared_ptr<PhysicalTouchMonitor> m_touchMonitor;
 
-    std::shared_ptr<ScrcpySession> m_session;
-    // Every session made here that may still exist, for the destructor to stop.
-    std::vector<std::weak_ptr<ScrcpySession>> m_sessionsMade;
-    std::optional<AndroidConnection> m_activeConnection;
-    std::vector<VideoFrameRef> m_recentFrames;
-
-    FingerTracker m_fingerTracker;
-    std::vector<Point> m_phoneFingers;
-    std::optional<Point> m_pinchFinger;
-
-    bool m_wantsPhoneSound = false;
-
-    // Every session restart (sound wish, wake) waits here for the one before.
-    SerialGate m_restarts;
-    std::optional<TaskHandle> m_connectionTask;
-    std::optional<TaskHandle> m_waitingTask;
-    std::optional<TaskHandle> m_wakeWatchTask;
-    std::optional<TaskHandle> m_snapshotTask;
-    // The newest screen-size change; an older one still settling is cancelled.
-    std::optional<TaskHandle> m_sizeChangeTask;
-    std::vector<TaskHandle> m_errands;
+    // The Android phone's parts, over the core they share.
+    DeviceViewerCore m_core;
+    SessionRestarts m_restarts;
+    PhoneFingers m_fingers;
+    ConnectionUpkeep m_upkeep;
+    DeviceWaiting m_waiting;
+    AndroidConnector m_connector;
+    DeviceDiscovery m_discovery;
+    AppRouting m_appRouting;
     // Last, so that it goes first: its sources stop before the model's frame paths do.
     std::unique_ptr<AppleDevices> m_apple;
 };

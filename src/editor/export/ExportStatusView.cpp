@@ -134,13 +134,13 @@ ExportStatusView::ExportStatusView(ProjectExporter& exporter, MainExecutor& main
     m_open->setIcon(symbolIcon("play.rectangle"));
     m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_open->setToolTip(QStringLiteral("Open the video"));
-    connect(m_open, &QToolButton::clicked, this, [this] { m_exporter.open(); });
+    connect(m_open, &QToolButton::clicked, this, [this] { m_exporter.openResult(); });
     m_reveal = new QToolButton(finished);
     m_reveal->setText(QStringLiteral("Show in Files"));
     m_reveal->setIcon(symbolIcon("folder"));
     m_reveal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_reveal->setToolTip(QStringLiteral("Show the video in Files"));
-    connect(m_reveal, &QToolButton::clicked, this, [this] { m_exporter.revealInFinder(); });
+    connect(m_reveal, &QToolButton::clicked, this, [this] { m_exporter.revealResult(); });
     auto* actions = new ActionRow(finished, {m_open, m_reveal});
     auto* actionsLayout = new QHBoxLayout(actions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);

@@ -62,6 +62,7 @@ EditorInspector::EditorInspector(EditorModel& editor, QWidget* parent) : QWidget
     m_connections.push_back(observeModel(editor.extraSelection(), later));
     m_connections.push_back(observeModel(editor.editsRevision(), later));
     m_connections.push_back(observeModel(editor.lookRevision(), later));
+    m_connections.push_back(observeModel(editor.rendererRevision(), later));
     m_connections.push_back(observeModel(editor.playhead(), later));
     m_connections.push_back(observeModel(editor.maskTracking(), later));
     m_connections.push_back(observeModel(editor.maskPicking(), later));

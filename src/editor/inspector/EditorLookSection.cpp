@@ -19,7 +19,7 @@ EditorLookSection::EditorLookSection(EditorModel& editor, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BackgroundSection(m_look, BackgroundSection::chooseImageFile, this));
+    layout->addWidget(new BackgroundSection(m_look, nullptr, BackgroundSection::chooseImageFile, this));
 
     auto* phone = new InspectorSection("Phone", this);
     m_size = new ValueSlider(0.5, 0.95, phone);

@@ -51,15 +51,15 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_webcamDeviceID(m_services.webcamDeviceID),
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
-    m_edits = std::move(loaded.edits);
-    m_namedShapeFiles = shapeFiles(m_edits);
+    m_storedEdits = std::move(loaded.edits);
+    m_namedShapeFiles = shapeFiles(m_storedEdits);
     m_canSave = loaded.canSave;
     if (loaded.problem)
         m_saveError.set(loaded.problem);
     if (m_services.workers && m_services.mixer) {
         m_audio = std::make_unique<EditorAudio>(m_services.main, *m_services.workers, m_content, m_services.mixer,
                                                 m_services.makeAudioOutput ? m_services.makeAudioOutput() : nullptr);
-        m_audio->rebuild(m_edits);
+        m_audio->rebuild(m_storedEdits);
     }
     if (m_services.makePipeline && m_services.displayLink)
         m_pipeline = m_services.makePipeline(m_content);
@@ -84,7 +84,7 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     CloseOutcome outcome;
     std::optional<std::string> failure;
     if (m_canSave) {
-        const EditsSaver::Result result = m_saver->saveAndWait(m_edits);
+        const EditsSaver::Result result = m_saver->saveAndWait(m_storedEdits);
         if (result.outcome == EditsSaver::Outcome::failed)
             failure = "Changes can't be saved to " + projectName() + ". " + result.reason;
     } else if (m_changedSinceOpen) {
@@ -134,7 +134,7 @@ std::optional<std::filesystem::path> EditorModel::writeRecoveryCopy(const std::f
     try {
         std::filesystem::create_directories(folder);
         const std::string name = projectName() + "-" + Uuid::random().text().substr(0, 8) + ".json";
-        ProjectBundle::writeEdits(m_edits, ConfinedPath(folder, name));
+        ProjectBundle::writeEdits(m_storedEdits, ConfinedPath(folder, name));
         return folder / name;
     } catch (const std::exception& error) {
         kLog.warning("no recovery copy of {}: {}", projectName(), error.what());
@@ -146,7 +146,7 @@ Size EditorModel::canvasSize() const {
     const double w = m_content.meta.placement.stage.width;
     const double h = m_content.meta.placement.stage.height;
     const double m = std::min(w, h);
-    switch (m_edits.aspect) {
+    switch (m_storedEdits.aspect) {
     case CanvasAspect::free: return {w, h};
     case CanvasAspect::widescreen: return {m * 16 / 9, m};
     case CanvasAspect::portrait: return {m, m / 0.5625};
@@ -160,6 +160,12 @@ EditorModel::CanvasGeometry EditorModel::canvasGeometry() const {
     const Size canvas = canvasSize();
     const double height = std::max(1.0, canvas.height);
     return {canvas.width / height, height};
+}
+
+double EditorModel::bubbleCanvasAspect() const {
+    if (const auto size = m_pipeline ? m_pipeline->outputSize() : std::nullopt)
+        return double(size->width) / std::max(size->height, 1);
+    return canvasGeometry().aspect;
 }
 
 std::optional<Size> EditorModel::exportSize(RecordingResolution resolution) const {
@@ -190,15 +196,15 @@ double EditorModel::now() const {
 // --- Edit pipeline ---------------------------------------------------------------------
 
 void EditorModel::edit(const Key& key, const Change& change) {
-    ProjectEdits copy = m_edits;
+    ProjectEdits copy = m_storedEdits;
     change(copy);
     commit(key, copy);
 }
 
 void EditorModel::commit(const Key& key, const ProjectEdits& after) {
-    if (m_closed || after == m_edits)
+    if (m_closed || after == m_storedEdits)
         return;
-    m_history.record(m_edits, key, now());
+    m_history.record(m_storedEdits, key, now());
     m_historyChanged.notify();
     applyEdits(after);
 }
@@ -206,13 +212,13 @@ void EditorModel::commit(const Key& key, const ProjectEdits& after) {
 void EditorModel::applyEdits(ProjectEdits edits) {
     if (m_closed)
         return;
-    const ProjectEdits old = std::move(m_edits);
+    const ProjectEdits old = std::move(m_storedEdits);
     const bool lookChanged = !(edits.look == old.look);
     ProjectEdits withOldLook = edits;
     withOldLook.look = old.look;
     const bool contentChanged = !(withOldLook == old);
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
-    m_edits = std::move(edits);
+    m_storedEdits = std::move(edits);
     m_changedSinceOpen = true;
     evictUnnamedShapeFiles();
     if (contentChanged)
@@ -221,12 +227,12 @@ void EditorModel::applyEdits(ProjectEdits edits) {
         m_lookRevision.set(m_lookRevision.get() + 1);
     scheduleSave();
     if (soundChanged && m_audio)
-        m_audio->rebuild(m_edits);
-    if (lookChanged && !(m_look && m_look->value() == m_edits.look))
+        m_audio->rebuild(m_storedEdits);
+    if (lookChanged && !(m_look && m_look->value() == m_storedEdits.look))
         replaceLookHolder();
     pruneSelection(old);
     const Appearance& was = old.look;
-    const Appearance& is = m_edits.look;
+    const Appearance& is = m_storedEdits.look;
     if (differs(was.stagePhoneScale, is.stagePhoneScale) || differs(was.stagePhoneOffset.x, is.stagePhoneOffset.x) ||
         differs(was.stagePhoneOffset.y, is.stagePhoneOffset.y))
         startPhoneMotion(was);
@@ -243,19 +249,19 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
     if (const auto& selected = m_selection.get()) {
         bool survives = true;
         if (selected->kind == EditorSelection::Kind::slice)
-            survives = std::any_of(m_edits.slices.begin(), m_edits.slices.end(),
+            survives = std::any_of(m_storedEdits.slices.begin(), m_storedEdits.slices.end(),
                                    [&](const ClipSlice& slice) { return slice.id == selected->id; });
         else if (auto ref = selected->blockRef())
-            survives = blockRange(m_edits, *ref).has_value();
+            survives = blockRange(m_storedEdits, *ref).has_value();
         if (!survives)
             setSelection(std::nullopt);
     }
     if (const auto& tracking = m_maskTracking.get();
-        tracking && std::none_of(m_edits.masks.begin(), m_edits.masks.end(),
+        tracking && std::none_of(m_storedEdits.masks.begin(), m_storedEdits.masks.end(),
                                  [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
         cancelMaskTracking();
     BlockIds existing;
-    for (const BlockRef& ref : allBlockRefs(m_edits))
+    for (const BlockRef& ref : allBlockRefs(m_storedEdits))
         existing.insert(ref.id);
     const BlockIds& extra = m_extraSelection.get();
     if (std::any_of(extra.begin(), extra.end(), [&](const Uuid& id) { return !existing.contains(id); })) {
@@ -271,7 +277,7 @@ void EditorModel::replaceLookHolder() {
     // The old holder is dropped unwritten, so no edit comes back from it.
     std::weak_ptr<EditorModel> weak = weak_from_this();
     ++m_lookHolderCount;
-    m_look = std::make_unique<AppearanceSettings>(m_edits.look, [weak](const Appearance& look) {
+    m_look = std::make_unique<AppearanceSettings>(m_storedEdits.look, [weak](const Appearance& look) {
         if (auto model = weak.lock())
             model->commitLookChange(look);
     });
@@ -283,7 +289,7 @@ void EditorModel::redo() { stepHistory(true); }
 void EditorModel::stepHistory(bool forward) {
     if (m_closed)
         return;
-    auto result = forward ? m_history.redo(m_edits) : m_history.undo(m_edits);
+    auto result = forward ? m_history.redo(m_storedEdits) : m_history.undo(m_storedEdits);
     m_historyChanged.notify();
     if (result)
         applyEdits(std::move(*result));
@@ -292,7 +298,7 @@ void EditorModel::stepHistory(bool forward) {
 void EditorModel::evictUnnamedShapeFiles() {
     if (!m_services.maskAnalysis)
         return;
-    std::set<std::string> named = shapeFiles(m_edits);
+    std::set<std::string> named = shapeFiles(m_storedEdits);
     for (const auto* stack : {&m_history.undoStack, &m_history.redoStack})
         for (const ProjectEdits& edits : *stack)
             for (const MaskRegion& mask : edits.masks)
@@ -315,16 +321,16 @@ void EditorModel::rewriteHistory(const Change& change) {
     for (ProjectEdits& edits : m_history.redoStack)
         change(edits);
     m_historyChanged.notify();
-    ProjectEdits copy = m_edits;
+    ProjectEdits copy = m_storedEdits;
     change(copy);
-    if (!(copy == m_edits))
+    if (!(copy == m_storedEdits))
         applyEdits(std::move(copy));
     else
         evictUnnamedShapeFiles();
 }
 
 void EditorModel::commitLookChange(const Appearance& look) {
-    const std::vector<std::string> names = m_edits.look.changedFieldNames(look);
+    const std::vector<std::string> names = m_storedEdits.look.changedFieldNames(look);
     std::string key = "look.";
     for (std::size_t i = 0; i < names.size(); ++i)
         key += (i ? "," : "") + names[i];
@@ -472,7 +478,7 @@ void EditorModel::performSave() {
     if (m_closed)
         return;
     std::weak_ptr<EditorModel> weak = weak_from_this();
-    m_saver->save(m_edits, [weak](const EditsSaver::Result& result) {
+    m_saver->save(m_storedEdits, [weak](const EditsSaver::Result& result) {
         auto model = weak.lock();
         if (!model || model->m_closed)
             return;

@@ -134,11 +134,15 @@ public:
         double height = 1;
     };
     CanvasGeometry canvasGeometry() const;
+    // The canvas aspect a camera bubble gesture works in: the drawn picture's, so the
+    // bubble stays under the pointer; the canvas's until there is a renderer.
+    double bubbleCanvasAspect() const;
 
     // --- The edit document and its history ----------------------------------------
 
-    const ProjectEdits& edits() const { return m_edits; }
-    EditTimeline timeline() const { return EditTimeline{m_edits.slices}; }
+    // The stored edit document, written only by applying edits.
+    const ProjectEdits& edits() const { return m_storedEdits; }
+    EditTimeline timeline() const { return EditTimeline{m_storedEdits.slices}; }
     double outputDuration() const { return timeline().outputDuration(); }
     const EditHistory<ProjectEdits>& history() const { return m_history; }
     // The look holder that the inspector's look controls write to; each write is an edit.
@@ -202,6 +206,9 @@ public:
     const Observed<int>& editsRevision() const { return m_editsRevision; }
     // Raised when the look of the stored document changes.
     const Observed<int>& lookRevision() const { return m_lookRevision; }
+    // Raised on every replacement of the renderer, so views that show its layout (the
+    // phone's place, the zoom limit) follow it.
+    const Observed<int>& rendererRevision() const { return m_rendererRevision; }
     // Told after every change of the undo history.
     Signal<>& historyChanged() { return m_historyChanged; }
     // The sentence of the last failed save; none after a successful one.
@@ -329,7 +336,7 @@ public:
     std::optional<ZoomBlock> selectedZoom() const;
     void aimZoomAtTaps(const Uuid& id);
     // Aims and sizes the zoom to show `rect`, given in normalised stage coordinates.
-    void frameZoom(const Uuid& id, const Rect& rect);
+    void setZoomFrame(const Uuid& id, const Rect& rect);
     // The current renderer's phone placement and largest zoom; none without a renderer.
     std::optional<PhonePlacement> placement() const;
     std::optional<double> zoomLimit() const;
@@ -394,7 +401,7 @@ public:
     static const std::vector<std::string>& musicExtensions();
     void removeMusic();
     // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
-    void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
+    void setMusicTiming(MusicTrack& track, double offset, double skip, double songLength) const;
     void copyMusicPrompt();
 
     // --- Masks ------------------------------------------------------------------------------
@@ -416,14 +423,14 @@ public:
     // Sets the mask's frame at the playhead to `rect` (normalised stage coordinates), as
     // one undo step per drag; a tracked mask moves as a whole when `movesWholeTrack`, else
     // only its keys near the playhead follow. Nothing without a renderer.
-    void dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
+    void setMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
     // Confirms the guessed run at `time`, then goes on to the next moment to check.
     void confirmMaskMoment(const Uuid& id, double time);
     // Moves the playhead to the previous or next moment where a follow guessed.
     void stepToMaskMoment(const MaskRegion& mask, bool forward);
     // A rectangle of the recording (0…1 across its picture) where the preview at the
     // playhead shows it (0…1 across the preview); none without a renderer.
-    std::optional<Rect> previewRectFromRecording(const Rect& rect) const;
+    std::optional<Rect> previewRectForVideo(const Rect& rect) const;
     // The phone screen in a preview frame of `size` points: its rectangle and corner
     // radius, both in points and zoomed with the camera on show; none without a renderer.
     struct ScreenGeometry {
@@ -433,7 +440,7 @@ public:
     std::optional<ScreenGeometry> previewScreenGeometry(Size size) const;
     // Selects the topmost mask under a point of the shown preview (0…1 across it), or
     // nothing when no mask is there.
-    void selectMaskAt(double x, double y);
+    void selectMaskAtPreviewPoint(double x, double y);
     // The video analysis behind picking and following; none: neither is offered.
     MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
     // The background threads; none: background work runs on the main thread.
@@ -453,7 +460,7 @@ public:
     void retryMaskPick();
     void resetMaskPick(double time);
     // Called on every playhead change: a pick starts over on the new frame.
-    void pickPlayheadMoved();
+    void syncPickToPlayhead();
     void cancelMaskPicking();
     void endMaskPicking();
     SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const;
@@ -474,7 +481,7 @@ public:
     Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime);
     // The video-normalised rectangle of the current pick, and its shape while a run works.
     std::optional<Rect> pickedRect() const;
-    std::optional<MaskWorkingShape> pickWorkingShape() const;
+    std::optional<MaskWorkingShape> pickingWorkingShape() const;
     bool workingShapeIsOffFrame() const;
     // A working shape in a preview frame of `size` points under the camera on show: its
     // frame (a shape without contour kept on the screen, 3 points in), its contour in
@@ -631,7 +638,7 @@ private:
     const std::vector<LiveSamples::TimeRange> m_idleRanges;
     const std::string m_webcamDeviceID;
 
-    ProjectEdits m_edits;
+    ProjectEdits m_storedEdits;
     EditHistory<ProjectEdits> m_history;
     std::unique_ptr<AppearanceSettings> m_look;
     std::optional<BlockClipboard> m_clipboard;
@@ -639,6 +646,7 @@ private:
 
     Observed<int> m_editsRevision{0};
     Observed<int> m_lookRevision{0};
+    Observed<int> m_rendererRevision{0};
     int m_lookHolderCount = 0;
     Signal<> m_historyChanged;
     Observed<std::optional<std::string>> m_saveError;

@@ -86,7 +86,7 @@ bool EditorModel::addMusic(const std::filesystem::path& file) {
     track.fadesIn = true;
     track.fadesOut = true;
     track.ducks = false;
-    if (const auto& previous = m_edits.audio.music) {
+    if (const auto& previous = m_storedEdits.audio.music) {
         track.volume = previous->volume;
         track.fadesIn = previous->fadesIn;
         track.fadesOut = previous->fadesOut;
@@ -105,7 +105,7 @@ void EditorModel::removeMusic() {
         setSelection(std::nullopt);
 }
 
-void EditorModel::placeMusic(MusicTrack& track, double offset, double skip, double songLength) const {
+void EditorModel::setMusicTiming(MusicTrack& track, double offset, double skip, double songLength) const {
     track.offset = std::min(std::max(0.0, outputDuration() - 0.5), std::max(0.0, offset));
     track.skip = std::min(std::max(0.0, songLength - 0.5), std::max(0.0, skip));
 }
@@ -113,8 +113,9 @@ void EditorModel::placeMusic(MusicTrack& track, double offset, double skip, doub
 void EditorModel::copyMusicPrompt() {
     if (!m_services.setClipboardText)
         return;
-    const bool voiceover = m_content.voice.has_value() && !m_edits.audio.voice.isMuted;
-    m_services.setClipboardText(MusicCue::soundtrackPrompt(m_edits, m_content.log.samples, m_content.log, voiceover));
+    const bool voiceover = m_content.voice.has_value() && !m_storedEdits.audio.voice.isMuted;
+    m_services.setClipboardText(
+        MusicCue::soundtrackPrompt(m_storedEdits, m_content.log.samples, m_content.log, voiceover));
 }
 
 }  // namespace mirovan

@@ -46,7 +46,7 @@ Point pointerAt(const std::vector<LiveSample>& samples, double t) {
 
 void EditorModel::addCaptionAtPlayhead(double outputTime) {
     const double s = timeline().sourceTime(outputTime);
-    const auto gap = freeGapAround(spansOf(m_edits.captions), s, recordingDuration());
+    const auto gap = freeGapAround(spansOf(m_storedEdits.captions), s, recordingDuration());
     if (!gap || !(gap->second - s > kShortestTimelineBlock))
         return;
     CaptionLine line;
@@ -58,13 +58,13 @@ void EditorModel::addCaptionAtPlayhead(double outputTime) {
 }
 
 std::optional<CaptionLine> EditorModel::selectedCaption() const {
-    return selectedOf(m_selection.get(), EditorSelection::Kind::caption, m_edits.captions);
+    return selectedOf(m_selection.get(), EditorSelection::Kind::caption, m_storedEdits.captions);
 }
 
 std::optional<CaptionLine> EditorModel::captionAtPlayhead() const {
-    if (!m_edits.showsCaptions)
+    if (!m_storedEdits.showsCaptions)
         return std::nullopt;
-    return CaptionLine::lineAt(m_edits.captions, timeline().sourceTime(m_playhead.get()));
+    return CaptionLine::lineAt(m_storedEdits.captions, timeline().sourceTime(m_playhead.get()));
 }
 
 void EditorModel::setCaptionText(ProjectEdits& edits, const Uuid& id, const std::string& text) {
@@ -88,7 +88,7 @@ void EditorModel::removeCaption(ProjectEdits& edits, const Uuid& id) {
 
 void EditorModel::addZoomAtPlayhead() {
     const double s = timeline().sourceTime(m_playhead.get());
-    const auto gap = freeGapAround(spansOf(m_edits.zooms), s, recordingDuration());
+    const auto gap = freeGapAround(spansOf(m_storedEdits.zooms), s, recordingDuration());
     if (!gap || !(gap->second - s > kShortestTimelineBlock))
         return;
     ZoomBlock zoom;
@@ -105,12 +105,13 @@ void EditorModel::addZoomAtPlayhead() {
 }
 
 std::optional<ZoomBlock> EditorModel::selectedZoom() const {
-    return selectedOf(m_selection.get(), EditorSelection::Kind::zoom, m_edits.zooms);
+    return selectedOf(m_selection.get(), EditorSelection::Kind::zoom, m_storedEdits.zooms);
 }
 
 void EditorModel::aimZoomAtTaps(const Uuid& id) {
-    auto zoom = std::find_if(m_edits.zooms.begin(), m_edits.zooms.end(), [&](const ZoomBlock& z) { return z.id == id; });
-    if (zoom == m_edits.zooms.end())
+    auto zoom = std::find_if(m_storedEdits.zooms.begin(), m_storedEdits.zooms.end(),
+                             [&](const ZoomBlock& z) { return z.id == id; });
+    if (zoom == m_storedEdits.zooms.end())
         return;
     Point sum;
     int count = 0;
@@ -141,7 +142,7 @@ std::optional<Rect> EditorModel::captionFrameAtPlayhead() const {
     return m_pipeline ? m_pipeline->captionRect(m_playhead.get()) : std::nullopt;
 }
 
-void EditorModel::frameZoom(const Uuid& id, const Rect& rect) {
+void EditorModel::setZoomFrame(const Uuid& id, const Rect& rect) {
     const auto placement = m_pipeline ? m_pipeline->placement() : std::nullopt;
     if (!placement)
         return;
@@ -167,7 +168,7 @@ void EditorModel::removeZoom(const Uuid& id) {
 void EditorModel::removeSuggestedZooms() { editRemoveSuggestions(); }
 
 int EditorModel::suggestionCount() const {
-    return static_cast<int>(std::count_if(m_edits.zooms.begin(), m_edits.zooms.end(),
+    return static_cast<int>(std::count_if(m_storedEdits.zooms.begin(), m_storedEdits.zooms.end(),
                                           [](const ZoomBlock& zoom) { return zoom.origin == ZoomOrigin::suggested; }));
 }
 
@@ -207,7 +208,7 @@ void EditorModel::replaceSuggestions(ProjectEdits& edits, const std::vector<Zoom
 
 void EditorModel::addWebcamCue(WebcamMode mode, double outputTime) {
     const double s = timeline().sourceTime(outputTime);
-    const auto gap = freeGapAround(spansOf(m_edits.webcamCues), s, recordingDuration());
+    const auto gap = freeGapAround(spansOf(m_storedEdits.webcamCues), s, recordingDuration());
     if (!gap || !(gap->second - s > 0.5))
         return;
     WebcamCue cue;
@@ -220,12 +221,12 @@ void EditorModel::addWebcamCue(WebcamMode mode, double outputTime) {
 }
 
 std::optional<WebcamCue> EditorModel::selectedWebcamCue() const {
-    return selectedOf(m_selection.get(), EditorSelection::Kind::webcamCue, m_edits.webcamCues);
+    return selectedOf(m_selection.get(), EditorSelection::Kind::webcamCue, m_storedEdits.webcamCues);
 }
 
 WebcamBubble EditorModel::webcamBubbleAtPlayhead() const {
     const double t = m_playhead.get();
-    return webcamPlacementAt(m_edits, timeline().sourceTime(t), t);
+    return webcamPlacementAt(m_storedEdits, timeline().sourceTime(t), t);
 }
 
 std::optional<WebcamPose> EditorModel::webcamPoseAtPlayhead() const {
@@ -234,7 +235,7 @@ std::optional<WebcamPose> EditorModel::webcamPoseAtPlayhead() const {
     const double t = m_playhead.get();
     // The bubble as drawn in the preview: one that shrinks during zooms is as small as
     // the shown camera's zoom makes it.
-    return webcamPoseAt(m_edits, !m_content.webcam.empty(), timeline().sourceTime(t), t, m_shownCamera.get().zoom,
+    return webcamPoseAt(m_storedEdits, !m_content.webcam.empty(), timeline().sourceTime(t), t, m_shownCamera.get().zoom,
                         canvasSize());
 }
 
@@ -244,7 +245,7 @@ void EditorModel::moveWebcamBubble(Point center) {
     const WebcamBubble current = webcamBubbleAtPlayhead();
     WebcamBubble wanted = current;
     wanted.center = center;
-    ProjectEdits copy = m_edits;
+    ProjectEdits copy = m_storedEdits;
     if (!(wanted.center == current.center))
         moveWebcam(copy, wanted, s, t);
     commit("webcam-move", copy);

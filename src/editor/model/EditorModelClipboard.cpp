@@ -61,14 +61,14 @@ std::vector<MaskRegion> fitPastedMasks(const std::vector<MaskRegion>& board, dou
 void EditorModel::copySelection() {
     const BlockIds ids = selectedRefs();
     if (!ids.empty())
-        m_clipboard = mirovan::copySelection(m_edits, ids);
+        m_clipboard = mirovan::copySelection(m_storedEdits, ids);
 }
 
 void EditorModel::cutSelection() {
     const BlockIds ids = selectedRefs();
     if (ids.empty())
         return;
-    m_clipboard = mirovan::copySelection(m_edits, ids);
+    m_clipboard = mirovan::copySelection(m_storedEdits, ids);
     editDeleteBlocks(ids);
     setSelection(std::nullopt);
 }
@@ -92,10 +92,10 @@ void EditorModel::insertClipboard(const BlockClipboard& board, double at) {
     at = std::min(at, std::max(0.0, limit - span));
     const double offset = at - board.startTime();
     BlockClipboard kept;
-    kept.zooms = fitPastedBlocks(board.zooms, m_edits.zooms, offset, limit);
+    kept.zooms = fitPastedBlocks(board.zooms, m_storedEdits.zooms, offset, limit);
     kept.masks = fitPastedMasks(board.masks, offset, limit);
-    kept.captions = fitPastedBlocks(board.captions, m_edits.captions, offset, limit);
-    kept.webcamCues = fitPastedBlocks(board.webcamCues, m_edits.webcamCues, offset, limit);
+    kept.captions = fitPastedBlocks(board.captions, m_storedEdits.captions, offset, limit);
+    kept.webcamCues = fitPastedBlocks(board.webcamCues, m_storedEdits.webcamCues, offset, limit);
     const std::vector<Uuid> ids = kept.ids();
     if (ids.empty())
         return;

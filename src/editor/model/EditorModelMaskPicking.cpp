@@ -216,7 +216,7 @@ void EditorModel::resetMaskPick(double time) {
     m_maskHighlight.set(std::nullopt);
 }
 
-void EditorModel::pickPlayheadMoved() {
+void EditorModel::syncPickToPlayhead() {
     const auto& pick = m_maskPicking.get();
     if (!pick)
         return;
@@ -426,7 +426,7 @@ Task<void> EditorModel::runSelection(Executor& main, std::weak_ptr<EditorModel> 
         for (const TextLine& line : lines)
             rects.push_back(line.rect);
         const auto bounds = MaskFollowing::selectionBounds(selection.pixels, selection.region);
-        if (const auto i = MaskFollowing::textLineAt(bounds, rects, prompt.clicks.front().point)) {
+        if (const auto i = MaskFollowing::clickedTextLine(bounds, rects, prompt.clicks.front().point)) {
             co_await cancellationPoint();
             auto model = weak.lock();
             if (!model || model->m_closed || !model->m_maskPicking.get() || !(model->m_maskPicking.get()->prompt == prompt))
@@ -725,7 +725,7 @@ std::optional<Rect> EditorModel::pickedRect() const {
     return pick->prompt.box;
 }
 
-std::optional<MaskWorkingShape> EditorModel::pickWorkingShape() const {
+std::optional<MaskWorkingShape> EditorModel::pickingWorkingShape() const {
     const auto& pick = m_maskPicking.get();
     if (!pick || !pick->isWorking)
         return std::nullopt;
@@ -741,8 +741,8 @@ std::optional<EditorModel::PreviewMaskGeometry> EditorModel::previewMaskGeometry
                                                                                Size size) const {
     if (std::abs(playheadSourceTime() - shape.time) >= 0.02)
         return std::nullopt;
-    const auto area = previewRectFromRecording(shape.rect);
-    const auto screen = previewRectFromRecording({{0, 0}, {1, 1}});
+    const auto area = previewRectForVideo(shape.rect);
+    const auto screen = previewRectForVideo({{0, 0}, {1, 1}});
     if (!area || !screen)
         return std::nullopt;
     const double w = size.width, h = size.height;
@@ -768,7 +768,7 @@ std::optional<Point> EditorModel::pickPulsePoint(Size size) const {
     if (!pick || !pick->isWorking || pick->mode != MaskPickingMode::object || pick->selection || pick->prompt.box ||
         pick->prompt.clicks.empty())
         return std::nullopt;
-    const auto at = previewRectFromRecording({pick->prompt.clicks.back().point, {0, 0}});
+    const auto at = previewRectForVideo({pick->prompt.clicks.back().point, {0, 0}});
     if (!at)
         return std::nullopt;
     return Point{at->minX() * size.width, at->minY() * size.height};

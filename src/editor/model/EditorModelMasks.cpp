@@ -18,7 +18,7 @@ double EditorModel::maskTime(const MaskRegion& mask) const {
 }
 
 std::optional<MaskRegion> EditorModel::storedMask(const Uuid& id) const {
-    for (const MaskRegion& mask : m_edits.masks)
+    for (const MaskRegion& mask : m_storedEdits.masks)
         if (mask.id == id)
             return mask;
     return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<Rect> EditorModel::maskShapeAtPlayhead(const MaskRegion& mask) con
     return m_pipeline->canvasRelativeRect(MaskTrack::rectAt(mask, t));
 }
 
-std::optional<Rect> EditorModel::previewRectFromRecording(const Rect& rect) const {
+std::optional<Rect> EditorModel::previewRectForVideo(const Rect& rect) const {
     if (!m_pipeline || !m_pipeline->placement())
         return std::nullopt;
     const Rect onCanvas = m_pipeline->canvasRelativeRect(rect);
@@ -104,7 +104,7 @@ std::optional<Rect> EditorModel::previewRectFromRecording(const Rect& rect) cons
 }
 
 std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Size size) const {
-    const auto screen = previewRectFromRecording({{0, 0}, {1, 1}});
+    const auto screen = previewRectForVideo({{0, 0}, {1, 1}});
     const auto corner = m_pipeline ? m_pipeline->screenCornerShare() : std::nullopt;
     if (!screen || !corner)
         return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Si
     };
 }
 
-void EditorModel::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
+void EditorModel::setMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
     if (!m_pipeline || !m_pipeline->placement())
         return;
     const Rect onVideo = m_pipeline->videoRelativeRect(rect);
@@ -164,11 +164,11 @@ void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
     setPlayhead(std::min(outputDuration(), std::max(0.0, *output)));
 }
 
-void EditorModel::selectMaskAt(double x, double y) {
+void EditorModel::selectMaskAtPreviewPoint(double x, double y) {
     const StageCamera& camera = m_shownCamera.get();
     const double sx = (x - 0.5) / camera.zoom + camera.focus.x;
     const double sy = (y - 0.5) / camera.zoom + camera.focus.y;
-    const auto active = MaskTrack::activeAt(m_edits.masks, playheadSourceTime());
+    const auto active = MaskTrack::activeAt(m_storedEdits.masks, playheadSourceTime());
     for (auto mask = active.rbegin(); mask != active.rend(); ++mask) {
         const auto shape = maskShapeAtPlayhead(*mask);
         if (shape && shape->minX() <= sx && sx < shape->maxX() && shape->minY() <= sy && sy < shape->maxY()) {
@@ -255,7 +255,7 @@ std::shared_ptr<const SmartMaskFrames> EditorModel::shapeFrames(const MaskRegion
 
 std::vector<MaskRegion> EditorModel::masksMissingTrackingData() const {
     std::vector<MaskRegion> missing;
-    for (const MaskRegion& mask : m_edits.masks) {
+    for (const MaskRegion& mask : m_storedEdits.masks) {
         if (!mask.shapeFile)
             continue;
         if (m_services.maskAnalysis) {

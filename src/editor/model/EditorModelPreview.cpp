@@ -16,6 +16,7 @@ void EditorModel::rebuildRenderer(bool reusesLayers) {
     if (!m_pipeline || m_closed)
         return;
     m_pipeline->rebuild(renderedEdits(), m_previewDetail, reusesLayers);
+    m_rendererRevision.set(m_rendererRevision.get() + 1);
     if (!m_isPlaying.get())
         schedulePreview();
 }

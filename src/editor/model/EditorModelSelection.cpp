@@ -24,7 +24,7 @@ std::optional<ClipSlice> EditorModel::selectedSlice() const {
     const auto& selected = m_selection.get();
     if (!selected || selected->kind != EditorSelection::Kind::slice)
         return std::nullopt;
-    for (const ClipSlice& slice : m_edits.slices)
+    for (const ClipSlice& slice : m_storedEdits.slices)
         if (slice.id == selected->id)
             return slice;
     return std::nullopt;
@@ -75,7 +75,7 @@ BlockIds EditorModel::selectedRefs() const {
 }
 
 EditorSelection EditorModel::selectionForBlock(const Uuid& id) const {
-    if (auto ref = findBlock(m_edits, id))
+    if (auto ref = findBlock(m_storedEdits, id))
         return EditorSelection::block(*ref);
     return EditorSelection::zoom(id);
 }
@@ -110,7 +110,7 @@ void EditorModel::selectBlock(const EditorSelection& selection, bool extend) {
 }
 
 void EditorModel::selectAll() {
-    const std::vector<BlockRef> refs = allBlockRefs(m_edits);
+    const std::vector<BlockRef> refs = allBlockRefs(m_storedEdits);
     if (refs.empty())
         return;
     setSelection(EditorSelection::block(refs.front()));

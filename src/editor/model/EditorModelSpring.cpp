@@ -42,7 +42,7 @@ void EditorModel::stepPhoneMotion() {
         }
         const double current = model->now();
         PhoneSpring spring = *model->m_phoneSpring;
-        const auto target = placementOf(model->m_edits.look);
+        const auto target = placementOf(model->m_storedEdits.look);
         spring.step(target.scale, target.x, target.y, current - model->m_phoneMotionLast);
         model->m_phoneMotionLast = current;
         if (spring.isSettled(target.scale, target.x, target.y) || model->m_isPlaying.get())
@@ -60,7 +60,7 @@ void EditorModel::stepPhoneMotion() {
 }
 
 ProjectEdits EditorModel::renderedEdits() const {
-    ProjectEdits edits = m_edits;
+    ProjectEdits edits = m_storedEdits;
     // A pick sees the recording unmasked.
     if (m_maskPicking.get())
         edits.masks.clear();

@@ -23,7 +23,7 @@ void EditorModel::startTake() {
 }
 
 void EditorModel::retake(const Uuid& id) {
-    for (const CameraTake& take : m_edits.cameraTakes)
+    for (const CameraTake& take : m_storedEdits.cameraTakes)
         if (take.id == id) {
             beginTake(id, take.start);
             return;
@@ -79,7 +79,7 @@ void EditorModel::startRecordingTake(std::uint64_t run, bool voice) {
     m_takeStart = m_playhead.get();
     m_takeMoves.clear();
     m_takeFirstFrame.reset();
-    m_takeBubble.set(m_edits.webcam);
+    m_takeBubble.set(m_storedEdits.webcam);
     const double wallClock =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     m_takeState.set(TakeState::recording(wallClock));
@@ -147,7 +147,7 @@ Task<void> EditorModel::storeTake(std::weak_ptr<EditorModel> weak, std::shared_p
         move.time += offset;
     take.moves = std::move(moves);
     const std::optional<Uuid> replaced = std::exchange(model->m_replacedTake, std::nullopt);
-    ProjectEdits edits = model->m_edits;
+    ProjectEdits edits = model->m_storedEdits;
     if (replaced)
         std::erase_if(edits.cameraTakes, [&](const CameraTake& old) { return old.id == *replaced; });
     edits.cameraTakes.push_back(take);
@@ -182,7 +182,7 @@ std::optional<CameraTake> EditorModel::selectedTake() const {
     const auto& selected = m_selection.get();
     if (!selected || selected->kind != EditorSelection::Kind::take)
         return std::nullopt;
-    for (const CameraTake& take : m_edits.cameraTakes)
+    for (const CameraTake& take : m_storedEdits.cameraTakes)
         if (take.id == selected->id)
             return take;
     return std::nullopt;

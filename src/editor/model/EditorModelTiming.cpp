@@ -21,7 +21,7 @@ double EditorModel::limitFor(BlockKind kind) const {
 void EditorModel::moveBlock(const BlockRef& ref, bool isMove, double start, double end) {
     if (isMove && ref.kind != BlockKind::take && !m_extraSelection.get().empty() &&
         selectedRefs().contains(ref.id)) {
-        if (auto range = blockRange(m_edits, ref))
+        if (auto range = blockRange(m_storedEdits, ref))
             moveGroup(start - range->first);
         return;
     }
@@ -33,7 +33,7 @@ void EditorModel::moveGroup(double delta) {
     const BlockIds ids = selectedRefs();
     if (ids.empty() || delta == 0)
         return;
-    const double shift = clampedShift(m_edits, ids, delta, recordingDuration());
+    const double shift = clampedShift(m_storedEdits, ids, delta, recordingDuration());
     if (std::abs(shift) > kNoMove)
         editShiftBlocks(ids, shift);
 }
@@ -44,7 +44,7 @@ void EditorModel::trimToPlayhead(bool trimStart) {
     const EditTimeline cut = timeline();
     const auto& selected = m_selection.get();
     if (const auto ref = selected ? selected->blockRef() : std::nullopt) {
-        const auto range = blockRange(m_edits, *ref);
+        const auto range = blockRange(m_storedEdits, *ref);
         if (!range)
             return;
         const double edge = ref->kind == BlockKind::take ? m_playhead.get() : cut.sourceTime(m_playhead.get());
@@ -55,9 +55,9 @@ void EditorModel::trimToPlayhead(bool trimStart) {
         return;
     }
     const double t = cut.sourceTime(m_playhead.get());
-    auto slice = std::find_if(m_edits.slices.begin(), m_edits.slices.end(),
+    auto slice = std::find_if(m_storedEdits.slices.begin(), m_storedEdits.slices.end(),
                               [t](const ClipSlice& s) { return s.start < t && t < s.end; });
-    if (slice == m_edits.slices.end())
+    if (slice == m_storedEdits.slices.end())
         return;
     const Uuid id = slice->id;
     const double start = trimStart ? t : slice->start;
@@ -98,7 +98,7 @@ void EditorModel::setSelectionTiming(std::optional<double> start, std::optional<
 }
 
 std::optional<TimeSpan> EditorModel::outputRange(const BlockRef& ref) const {
-    auto range = blockRange(m_edits, ref);
+    auto range = blockRange(m_storedEdits, ref);
     if (!range)
         return std::nullopt;
     if (ref.kind != BlockKind::take) {
@@ -120,8 +120,8 @@ std::optional<TimeSpan> EditorModel::selectionRange() const {
     std::optional<TimeSpan> range;
     if (auto slice = selectedSlice()) {
         range = TimeSpan{cut.clampedOutputTime(slice->start), cut.clampedOutputTime(slice->end)};
-    } else if (selected->kind == EditorSelection::Kind::music && m_edits.audio.music) {
-        const MusicTrack& music = *m_edits.audio.music;
+    } else if (selected->kind == EditorSelection::Kind::music && m_storedEdits.audio.music) {
+        const MusicTrack& music = *m_storedEdits.audio.music;
         const double length = cut.outputDuration();
         const double songLength = musicDuration.get().value_or(length);
         range = TimeSpan{music.offset, music.loops ? length : std::min(length, music.offset + songLength - music.skip)};
@@ -135,12 +135,12 @@ std::vector<double> EditorModel::snapCandidates() const {
     const EditTimeline cut = timeline();
     std::vector<double> times{0, cut.outputDuration()};
     double sum = 0;
-    for (const ClipSlice& slice : m_edits.slices) {
+    for (const ClipSlice& slice : m_storedEdits.slices) {
         sum += slice.outputLength();
         times.push_back(sum);
     }
     for (BlockKind kind : kAllBlockKinds) {
-        for (const BlockSpan& span : blockSpans(m_edits, kind)) {
+        for (const BlockSpan& span : blockSpans(m_storedEdits, kind)) {
             double start = span.start;
             double end = span.end;
             if (kind != BlockKind::take) {
@@ -164,7 +164,7 @@ std::vector<double> EditorModel::blockSnapTimes(const Uuid& dragged) const {
     for (const TapEvent& tap : m_taps)
         times.push_back(tap.time);
     for (BlockKind kind : kMovableBlockKinds) {
-        const std::vector<double> edges = blockEdges(m_edits, kind, excluded);
+        const std::vector<double> edges = blockEdges(m_storedEdits, kind, excluded);
         times.insert(times.end(), edges.begin(), edges.end());
     }
     return times;
@@ -186,9 +186,9 @@ std::vector<LiveSamples::TimeRange> EditorModel::pendingPauses() const {
     std::vector<LiveSamples::TimeRange> pending;
     for (const LiveSamples::TimeRange& range : m_idleRanges) {
         const double mid = (range.start + range.end) * 0.5;
-        auto slice = std::find_if(m_edits.slices.begin(), m_edits.slices.end(),
+        auto slice = std::find_if(m_storedEdits.slices.begin(), m_storedEdits.slices.end(),
                                   [mid](const ClipSlice& s) { return s.start <= mid && mid < s.end; });
-        if (slice != m_edits.slices.end() && slice->speed == 1)
+        if (slice != m_storedEdits.slices.end() && slice->speed == 1)
             pending.push_back(range);
     }
     return pending;

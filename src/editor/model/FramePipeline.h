@@ -8,6 +8,7 @@
 #include "media/project/PlaybackWorker.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/PhonePlacement.h"
+#include "model/project/recording/ProjectMeta.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
@@ -51,6 +52,8 @@ public:
         double insetY = 0;
     };
     virtual std::optional<FramedPhone> phoneImage(const std::optional<QImage>&, double) const { return std::nullopt; }
+    // The renderer's output picture size in pixels; none without a renderer.
+    virtual std::optional<PixelDimensions> outputSize() const { return std::nullopt; }
     // The renderer's largest zoom of a block that does not crop; none without a renderer.
     virtual std::optional<double> zoomLimit() const { return std::nullopt; }
     // The caption's box at edited time t, normalised to the output with a top-left

@@ -18,7 +18,7 @@ void updateMask(ProjectEdits& edits, const Uuid& id, const std::function<void(Ma
     }
 }
 
-void moveMask(ProjectEdits& edits, const Uuid& id, int offset) {
+void moveMaskInOrder(ProjectEdits& edits, const Uuid& id, int offset) {
     auto& masks = edits.masks;
     const auto found = std::find_if(masks.begin(), masks.end(), [&](const MaskRegion& m) { return m.id == id; });
     if (found == masks.end())

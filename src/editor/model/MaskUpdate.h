@@ -10,6 +10,6 @@ namespace mirovan {
 // 0.04…1 wide, 0.02…1 high, inside the frame.
 void updateMask(ProjectEdits& edits, const Uuid& id, const std::function<void(MaskRegion&)>& change);
 // Swaps the mask with the one `offset` places away; nothing past either end.
-void moveMask(ProjectEdits& edits, const Uuid& id, int offset);
+void moveMaskInOrder(ProjectEdits& edits, const Uuid& id, int offset);
 
 }  // namespace mirovan

@@ -58,6 +58,12 @@ std::optional<PhonePlacement> ProjectFramePipeline::placement() const {
     return PhonePlacement{scene.stageSize, scene.phoneRect};
 }
 
+std::optional<PixelDimensions> ProjectFramePipeline::outputSize() const {
+    if (!*m_renderer)
+        return std::nullopt;
+    return (*m_renderer)->size();
+}
+
 std::optional<double> ProjectFramePipeline::zoomLimit() const {
     if (!*m_renderer)
         return std::nullopt;

@@ -24,6 +24,7 @@ public:
     bool hasRenderer() const override { return *m_renderer != nullptr; }
     std::shared_ptr<FramePlayer> makePlayer() override;
     std::optional<PhonePlacement> placement() const override;
+    std::optional<PixelDimensions> outputSize() const override;
     std::optional<double> zoomLimit() const override;
     std::optional<FramedPhone> phoneImage(const std::optional<QImage>& video, double t) const override;
     std::optional<Rect> captionRect(double t) const override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/ResizeDot.h"
+
 namespace mirovan {
 
 namespace {
@@ -20,13 +22,13 @@ Qt::Alignment BubbleGestures::resizeDotAlignment(Point center) {
     return horizontal | vertical;
 }
 
-Point BubbleGestures::thrownCenter(const WebcamBubble& bubble, Point velocity, Size canvas) {
+Point BubbleGestures::thrownBubbleCenter(const WebcamBubble& bubble, Point velocity, Size canvas) {
     const Point travel{velocity.x * kGlideSeconds * kThrowFactor, velocity.y * kGlideSeconds * kThrowFactor};
     return bubble.snappedCenter(travel, canvas);
 }
 
 QRectF BubbleGestures::dotRect(const QRectF& bubble, QSizeF canvas) {
-    constexpr double kHit = 22;
+    constexpr double kHit = ResizeDot::hitSide;
     const Point centre{bubble.center().x() / std::max(1.0, canvas.width()),
                        bubble.center().y() / std::max(1.0, canvas.height())};
     const Qt::Alignment corner = resizeDotAlignment(centre);

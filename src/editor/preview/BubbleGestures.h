@@ -24,7 +24,7 @@ namespace BubbleGestures {
 Qt::Alignment resizeDotAlignment(Point center);
 // Where a bubble let go with the pointer moving at `velocity` (points per second) comes
 // to rest: its end travel, four times over, decides between a corner and the guides.
-Point thrownCenter(const WebcamBubble& bubble, Point velocity, Size canvas);
+Point thrownBubbleCenter(const WebcamBubble& bubble, Point velocity, Size canvas);
 // The resize dot's hit square on the drawn bubble (points) in a canvas of `canvas`.
 QRectF dotRect(const QRectF& bubble, QSizeF canvas);
 

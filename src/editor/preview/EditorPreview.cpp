@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -23,6 +22,7 @@
 #include "editor/preview/MaskPickingHint.h"
 #include "editor/preview/MaskPickingOverlay.h"
 #include "editor/preview/MaskPickingTools.h"
+#include "editor/preview/PreviewImage.h"
 #include "editor/preview/PreviewZoomBadge.h"
 #include "editor/preview/TakeRecordingOverlay.h"
 #include "editor/preview/WebcamOverlay.h"
@@ -127,6 +127,11 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
         canvasAspectMayHaveChanged();
         refreshFramingBox();
     }));
+    m_observers.push_back(observeModel(editor.rendererRevision(), [this](int) {
+        canvasAspectMayHaveChanged();
+        refreshFramingBox();
+        refreshFollowing();
+    }));
     m_observers.push_back(observeModel(editor.selection(), [this](const auto&) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFramingBox(); }));
@@ -138,7 +143,7 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
-    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.syncPickToPlayhead(); }));
     m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
         refreshFramingBox();
         refreshPicking();
@@ -169,24 +174,8 @@ void EditorPreview::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(frame, kCornerRadius, kCornerRadius);
     painter.setClipPath(clip);
-    const auto& picture = m_editor.preview();
-    if (!picture || picture->isNull()) {
-        painter.fillRect(frame, Qt::black);
-        // The picture is on its way: a spinner turning once a second until it comes.
-        painter.setClipping(false);
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 3, Qt::SolidLine, Qt::RoundCap));
-        const auto turn = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch()).count() % 1000;
-        const int start = int(90 - 360 * turn / 1000);
-        painter.drawArc(QRectF(frame.center() - QPointF(12, 12), QSizeF(24, 24)), start * 16, -270 * 16);
+    if (PreviewImage::paint(painter, m_editor.preview(), frame))
         QTimer::singleShot(33, this, [this] { update(); });
-        return;
-    }
-    // Filled, not fitted: a picture of a slightly other aspect loses its overflow.
-    const QSizeF source = picture->size();
-    const double scale = std::max(frame.width() / source.width(), frame.height() / source.height());
-    const QSizeF drawn = source * scale;
-    painter.drawImage(QRectF(frame.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *picture);
 }
 
 void EditorPreview::resizeEvent(QResizeEvent* event) {
@@ -214,7 +203,7 @@ void EditorPreview::refreshPicking() {
 
 void EditorPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_scroll.install([this](QObject& receiver, QWheelEvent& wheel) { return handleWheel(receiver, wheel); });
+    m_scroll.install([this](QObject& receiver, QWheelEvent& wheel) { return scrollToPan(receiver, wheel); });
     requestDetail();
 }
 
@@ -227,7 +216,7 @@ void EditorPreview::enterEvent(QEnterEvent*) { m_isHovering = true; }
 
 void EditorPreview::leaveEvent(QEvent*) { m_isHovering = false; }
 
-bool EditorPreview::handleWheel(QObject& receiver, QWheelEvent& event) {
+bool EditorPreview::scrollToPan(QObject& receiver, QWheelEvent& event) {
     // Only a wheel turned over the preview itself: a window or popup lying over it gets
     // its events even where they fall inside the preview's rectangle.
     const QWidget* view = qobject_cast<QWidget*>(&receiver);
@@ -363,7 +352,7 @@ void EditorPreview::refreshFramingBox() {
                 true,
                 1 / std::max(1.2, *limit),
                 1 / 1.2,
-                [&editor, id](const Rect& rect) { editor.frameZoom(id, rect); },
+                [&editor, id](const Rect& rect) { editor.setZoomFrame(id, rect); },
             };
         } else if (const auto mask = editor.maskPicking().get() ? std::nullopt : editor.selectedMask()) {
             // A pick on a mask draws its new selection alone, without the old frame.
@@ -378,8 +367,8 @@ void EditorPreview::refreshFramingBox() {
                         // Desktops keep Alt-drags for moving windows: Shift moves the whole
                         // track as well.
                         const auto keys = QGuiApplication::queryKeyboardModifiers();
-                        editor.dragMaskFrame(id, rect,
-                                         keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
+                        editor.setMaskFrame(id, rect,
+                                            keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
                     },
                 };
             }
@@ -395,17 +384,16 @@ void EditorPreview::refreshFollowing() {
     EditorModel& editor = m_editor;
     const auto& tracking = editor.maskTracking().get();
     const auto& shape = editor.maskWorkingShape.get();
-    const double t = editor.timeline().sourceTime(editor.playhead().get());
-    const bool isAway = shape && std::abs(shape->time - t) >= 0.02;
+    const bool isAway = editor.workingShapeIsOffFrame();
     std::optional<Rect> glow;
     if (tracking && shape && !isAway && !editor.isPlaying().get())
-        glow = editor.previewRectFromRecording(shape->rect);
+        glow = editor.previewRectForVideo(shape->rect);
     if (glow) {
         const QSizeF size = m_overlays->size();
         QPainterPath contour;
         if (!shape->contour.empty()) {
             for (std::size_t i = 0; i < shape->contour.size(); ++i) {
-                const auto onPreview = editor.previewRectFromRecording({shape->contour[i], {0, 0}});
+                const auto onPreview = editor.previewRectForVideo({shape->contour[i], {0, 0}});
                 const QPointF point(onPreview->minX() * size.width(), onPreview->minY() * size.height());
                 i == 0 ? contour.moveTo(point) : contour.lineTo(point);
             }
@@ -455,7 +443,7 @@ void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
     const QRectF frame = frameRect();
     const QPointF at = event->position() - frame.topLeft();
     const Point point{at.x() / frame.width(), at.y() / frame.height()};
-    m_editor.selectMaskAt(point.x, point.y);
+    m_editor.selectMaskAtPreviewPoint(point.x, point.y);
 }
 
 }  // namespace mirovan

@@ -86,7 +86,9 @@ protected:
 private:
     Size containerSize() const;
     Size fittedSize() const;
-    bool handleWheel(QObject& receiver, QWheelEvent& event);
+    // The scroll monitor's handler: a wheel over the preview pans a magnified picture;
+    // with Ctrl held it magnifies at the pointer, standing in for a pinch.
+    bool scrollToPan(QObject& receiver, QWheelEvent& event);
     void magnify(double factor, const QPointF& at);
     void requestDetail();
     void layoutOverlays();

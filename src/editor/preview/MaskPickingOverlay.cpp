@@ -146,7 +146,7 @@ void MaskPickingOverlay::refresh() {
         m_pulseAt = pulse;
     std::optional<EditorModel::PreviewMaskGeometry> geometry;
     if (!pulses && !m_tap)
-        if (const auto shape = m_editor.pickWorkingShape())
+        if (const auto shape = m_editor.pickingWorkingShape())
             geometry = m_editor.previewMaskGeometry(*shape, {double(width()), double(height())});
     if (geometry) {
         m_pulseAt.reset();  // the glow stands in; no old ring fades out beside it
@@ -194,7 +194,7 @@ void MaskPickingOverlay::paintEvent(QPaintEvent*) {
 void MaskPickingOverlay::paintLight(QPainter& painter) {
     if (!m_highlight || m_highlight->isNull())
         return;
-    const auto video = m_editor.previewRectFromRecording({{0, 0}, {1, 1}});
+    const auto video = m_editor.previewRectForVideo({{0, 0}, {1, 1}});
     if (!video)
         return;
     const QRectF target(video->minX() * width(), video->minY() * height(), video->width() * width(),

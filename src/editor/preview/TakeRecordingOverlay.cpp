@@ -11,6 +11,9 @@
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
 #include "media/project/SegmentDecoder.h"
+#include "media/scene/paint/WebcamBubbleShape.h"
+#include "model/project/webcam/WebcamShape.h"
+#include "ui/ResizeDot.h"
 
 namespace mirovan {
 
@@ -24,14 +27,6 @@ QFont badgeFont() {
     font.setPixelSize(11);
     font.setBold(true);
     return font;
-}
-
-double roundness(WebcamShape shape) {
-    switch (shape) {
-    case WebcamShape::rounded: return 0.22;
-    case WebcamShape::landscape: return 0.12;
-    default: return 0.5;
-    }
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ QRectF TakeRecordingOverlay::bubbleRect() const {
     const WebcamBubble shown = bubble();
     if (!shown.isVisible)
         return {};
-    const Rect r = shown.rectIn(1, m_editor.canvasGeometry().aspect);
+    const Rect r = shown.rectIn(1, m_editor.bubbleCanvasAspect());
     return {r.minX() * width(), r.minY() * height(), r.width() * width(), r.height() * height()};
 }
 
@@ -114,9 +109,10 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
     const QRectF drawn = bubbleRect();
     if (!drawn.isEmpty()) {
         const WebcamBubble shown = bubble();
-        const double radius = std::min(drawn.width(), drawn.height()) * roundness(shown.shape);
-        QPainterPath outline;
-        outline.addRoundedRect(drawn.adjusted(1, 1, -1, -1), radius, radius);
+        const QPointF placement(drawn.center().x() / std::max(1, width()), drawn.center().y() / std::max(1, height()));
+        const QPainterPath outline =
+            WebcamBubbleShape{shown.shape, WebcamShapes::stageRoundness(shown.shape), {placement.x(), placement.y()}, 0}
+                .path(drawn.adjusted(1, 1, -1, -1));
         // The live camera fills the bubble once its first picture is in; dark until then.
         const QImage picture = wrapFrameImage(m_editor.takePicture());
         if (!picture.isNull()) {
@@ -136,11 +132,8 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(kRed, 2));
         painter.setBrush(picture.isNull() ? QBrush(QColor(0, 0, 0, 90)) : QBrush(Qt::NoBrush));
         painter.drawPath(outline);
-        if (const QRectF dot = dotRect(); !dot.isEmpty()) {
-            painter.setPen(QPen(Qt::white, 2));
-            painter.setBrush(palette().color(QPalette::Highlight));
-            painter.drawEllipse(dot.center(), 6, 6);
-        }
+        if (const QRectF dot = dotRect(); !dot.isEmpty())
+            ResizeDot::paint(painter, dot.center(), palette().color(QPalette::Highlight));
     }
     if (state.phase == TakeState::Phase::countingDown) {
         const QRectF circle(width() / 2.0 - 55, height() / 2.0 - 55, 110, 110);
@@ -203,7 +196,7 @@ void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pointer.dragStart) {
         if (std::hypot(moved.x(), moved.y()) < 3)
             return;
-        const Rect kept = live->rectIn(1, m_editor.canvasGeometry().aspect);
+        const Rect kept = live->rectIn(1, m_editor.bubbleCanvasAspect());
         m_pointer.dragStart = Point{kept.midX(), kept.midY()};
     }
     m_editor.moveTakeBubble(
@@ -216,7 +209,7 @@ void TakeRecordingOverlay::mouseReleaseEvent(QMouseEvent*) {
     const auto& live = m_editor.takeBubble().get();
     if (!moved || !live)
         return;
-    const Point landing = BubbleGestures::thrownCenter(*live, m_pointer.velocity.velocity(), canvas());
+    const Point landing = BubbleGestures::thrownBubbleCenter(*live, m_pointer.velocity.velocity(), canvas());
     if (!(landing == live->center))
         m_editor.moveTakeBubble(landing, true);
 }

@@ -7,6 +7,8 @@
 
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
+#include "ui/ResizeDot.h"
+#include "ui/WebcamSelectionRing.h"
 
 namespace mirovan {
 
@@ -67,13 +69,10 @@ void WebcamOverlay::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = palette().color(QPalette::Highlight);
     const auto pose = m_editor.webcamPoseAtPlayhead();
-    const QRectF ring = bubble->adjusted(-3, -3, 3, 3);
-    const double corner = std::min(ring.width(), ring.height()) * (pose ? pose->roundness : 0.5);
-    painter.setPen(QPen(accent, 1.5));
-    painter.drawRoundedRect(ring, corner, corner);
-    painter.setPen(QPen(Qt::white, 2));
-    painter.setBrush(accent);
-    painter.drawEllipse(dotRect().center(), 6, 6);
+    const WebcamBubbleShape shape{m_editor.webcamBubbleAtPlayhead().shape, pose ? pose->roundness : 0.5,
+                                  pose ? Point{pose->rect.midX(), pose->rect.midY()} : Point{0.5, 0.5}, 0};
+    WebcamSelectionRing::paint(painter, shape, *bubble, accent);
+    ResizeDot::paint(painter, dotRect().center(), accent);
 }
 
 void WebcamOverlay::mousePressEvent(QMouseEvent* event) {
@@ -99,7 +98,7 @@ void WebcamOverlay::mouseMoveEvent(QMouseEvent* event) {
         return;
     const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
     if (!m_pointer.dragStart) {
-        const Rect kept = bubble.rectIn(1, m_editor.canvasGeometry().aspect);
+        const Rect kept = bubble.rectIn(1, m_editor.bubbleCanvasAspect());
         m_pointer.dragStart = Point{kept.midX(), kept.midY()};
         m_editor.setSelection(EditorSelection::webcam());
     }
@@ -140,7 +139,7 @@ void WebcamOverlay::mouseReleaseEvent(QMouseEvent*) {
     m_pointer.end();
     if (moved) {
         const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
-        m_editor.moveWebcamBubble(BubbleGestures::thrownCenter(bubble, m_pointer.velocity.velocity(), canvas()));
+        m_editor.moveWebcamBubble(BubbleGestures::thrownBubbleCenter(bubble, m_pointer.velocity.velocity(), canvas()));
     } else if (!resized) {
         m_editor.setSelection(EditorSelection::webcam());
     }

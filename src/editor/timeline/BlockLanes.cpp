@@ -7,6 +7,7 @@
 
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
+#include "editor/model/MaskUpdate.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "model/mask/MaskTrack.h"
 #include "model/project/recording/LiveSample.h"
@@ -328,18 +329,8 @@ void addMaskMenu(QMenu& menu, EditorModel& editor, const Uuid& id) {
     QMenu* effect = menu.addMenu(QStringLiteral("Effect"));
     for (MaskStyle style : {MaskStyle::blur, MaskStyle::pixelate, MaskStyle::redact, MaskStyle::highlight}) {
         effect->addAction(QString::fromStdString(maskEffectName(style)), [&editor, id, style] {
-            editor.edit(std::nullopt, [&](ProjectEdits& e) {
-                for (MaskRegion& mask : e.masks) {
-                    if (mask.id != id)
-                        continue;
-                    mask.style = style;
-                    Rect& r = mask.rect;
-                    r.size.width = std::clamp(r.size.width, 0.04, 1.0);
-                    r.size.height = std::clamp(r.size.height, 0.02, 1.0);
-                    r.origin.x = std::clamp(r.origin.x, 0.0, 1 - r.size.width);
-                    r.origin.y = std::clamp(r.origin.y, 0.0, 1 - r.size.height);
-                }
-            });
+            editor.edit(std::nullopt,
+                        [&](ProjectEdits& e) { updateMask(e, id, [&](MaskRegion& mask) { mask.style = style; }); });
         });
     }
     menu.addSeparator();
@@ -348,12 +339,7 @@ void addMaskMenu(QMenu& menu, EditorModel& editor, const Uuid& id) {
     const auto index = at - masks.begin();
     for (auto [title, step] : {std::pair{"Move Up", -1}, std::pair{"Move Down", 1}}) {
         QAction* action = menu.addAction(QString::fromUtf8(title), [&editor, id, step = step] {
-            editor.edit(std::nullopt, [&](ProjectEdits& e) {
-                auto found = std::find_if(e.masks.begin(), e.masks.end(), [&](const MaskRegion& m) { return m.id == id; });
-                const auto other = found - e.masks.begin() + step;
-                if (found != e.masks.end() && other >= 0 && other < static_cast<long>(e.masks.size()))
-                    std::swap(*found, e.masks[static_cast<std::size_t>(other)]);
-            });
+            editor.edit(std::nullopt, [&](ProjectEdits& e) { moveMaskInOrder(e, id, step); });
         });
         const auto other = index + step;
         action->setEnabled(at != masks.end() && other >= 0 && other < static_cast<long>(masks.size()));

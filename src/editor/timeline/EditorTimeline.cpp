@@ -18,30 +18,42 @@
 #include <cmath>
 
 #include "editor/model/EditorModel.h"
-#include "model/look/CameraSpring.h"
-#include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/AudioTrack.h"
-#include "editor/timeline/BlockLanes.h"
+#include "editor/timeline/CaptionTrack.h"
 #include "editor/timeline/ClipTrack.h"
 #include "editor/timeline/EmptyAudioRow.h"
-#include "editor/timeline/LaneOverlays.h"
+#include "editor/timeline/HoverLine.h"
 #include "editor/timeline/MarkerTrack.h"
 #include "editor/timeline/MaskLane.h"
+#include "editor/timeline/MaskRowsMotion.h"
 #include "editor/timeline/MusicLaneTrack.h"
+#include "editor/timeline/ObserveModel.h"
+#include "editor/timeline/PauseHighlights.h"
+#include "editor/timeline/PlayheadLayer.h"
 #include "editor/timeline/RulerBar.h"
-#include "editor/timeline/TimedBlockTrack.h"
+#include "editor/timeline/SnapGuide.h"
+#include "editor/timeline/TakesTrack.h"
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineMedia.h"
 #include "editor/timeline/TrackLabels.h"
+#include "editor/timeline/WebcamCueTrack.h"
+#include "editor/timeline/ZoomTrack.h"
+#include "model/look/CameraSpring.h"
 #include "platform/core/SettingsStore.h"
 
 namespace mirovan {
 
 using namespace TimelineLayout;
 
-EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, SettingsStore* settings, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_media(media), m_settings(settings) {
+EditorTimeline::EditorTimeline(EditorModel& editor, MainExecutor& main, TimelineMedia* media, SettingsStore* settings,
+                               QWidget* parent)
+    : QWidget(parent),
+      m_editor(editor),
+      m_media(media),
+      m_settings(settings),
+      m_maskRows(std::make_unique<MaskRowsMotion>(main)) {
+    followMaskRows();
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,11 +79,11 @@ EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, Settin
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_labels = new TrackLabels(editor,
-                               {[this](TimelineLane lane, TimelineLane target) { dropLane(lane, target); },
-                                [this](TimelineLane lane, int step) { shiftLane(lane, step); },
-                                [this] { resetLaneOrder(); }},
-                               content);
+    m_labels =
+        new TrackLabels(editor,
+                        {[this](TimelineLane lane, TimelineLane target) { dropLane(lane, target); },
+                         [this](TimelineLane lane, int step) { shiftLane(lane, step); }, [this] { resetLaneOrder(); }},
+                        *m_maskRows, content);
     row->addWidget(m_labels, 0, Qt::AlignTop);
     m_horizontal = new QScrollArea(content);
     m_horizontal->setFrameShape(QFrame::NoFrame);
@@ -85,7 +97,11 @@ EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, Settin
     row->addWidget(m_horizontal, 1, Qt::AlignTop);
     m_vertical->setWidget(content);
     column->addWidget(m_vertical, 1);
-    m_overlays = new LaneOverlays(editor, m_hover, m_canvas);
+    m_pauseHighlights = new PauseHighlights(editor, m_canvas);
+    m_snapGuide = new SnapGuide(editor, m_canvas);
+    m_hoverLine = new HoverLine(m_hover, editor, m_canvas);
+    m_playheadLayer = new PlayheadLayer(
+        editor, m_viewport, [this](double x) { scrollTo(x); }, m_canvas);
 
     connect(m_horizontal->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateViewport(); });
     connect(m_horizontal->horizontalScrollBar(), &QScrollBar::sliderPressed, this, [this] { settleLayout(); });
@@ -94,11 +110,16 @@ EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, Settin
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) {
         loadSong();
         growLayout(m_editor.outputDuration());
+        followMaskRows();
         relayout();
     }));
     m_observers.push_back(observeModel(editor.selection(), relayoutOnChange));
     m_observers.push_back(observeModel(editor.extraSelection(), relayoutOnChange));
-    m_observers.push_back(editor.masksCollapsed.observe(relayoutOnChange));
+    m_observers.push_back(editor.masksCollapsed.observe([this](bool) {
+        followMaskRows();
+        relayout();
+    }));
+    m_observers.push_back(m_maskRows->stepped.connect([this] { relayout(); }));
     m_observers.push_back(editor.musicDuration.observe(relayoutOnChange));
     m_observers.push_back(editor.timelineZoom.observe([this](double zoom) {
         const double old = std::exchange(m_shownZoom, zoom);
@@ -111,7 +132,6 @@ EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, Settin
         m_editor.revealRequest = std::nullopt;
         zoomToRange(span.first, span.second);
     }));
-    m_observers.push_back(observeModel(editor.playhead(), [this](double playhead) { followPlayhead(playhead); }));
     if (m_media) {
         m_observers.push_back(m_media->waveforms.observe(relayoutOnChange));
         m_observers.push_back(m_media->musicWaveform.observe(relayoutOnChange));
@@ -130,12 +150,16 @@ EditorTimeline::EditorTimeline(EditorModel& editor, TimelineMedia* media, Settin
 
 EditorTimeline::~EditorTimeline() = default;
 
+std::array<QWidget*, 4> EditorTimeline::overlays() const {
+    return {m_pauseHighlights, m_snapGuide, m_hoverLine, m_playheadLayer};
+}
+
 std::vector<TimelineLane> EditorTimeline::storedOrder() const {
-    return LaneOrder::decode(m_settings ? m_settings->stringValue(kLaneOrderKey) : m_memoryOrder);
+    return LaneOrder::decodeOrder(m_settings ? m_settings->stringValue(kLaneOrderKey) : m_memoryOrder);
 }
 
 void EditorTimeline::storeOrder(const std::vector<TimelineLane>& order) {
-    const std::string text = order.empty() ? std::string() : LaneOrder::encode(order);
+    const std::string text = order.empty() ? std::string() : LaneOrder::encodeOrder(order);
     if (m_settings)
         m_settings->setString(kLaneOrderKey, text);
     else
@@ -144,11 +168,11 @@ void EditorTimeline::storeOrder(const std::vector<TimelineLane>& order) {
 }
 
 void EditorTimeline::dropLane(TimelineLane lane, TimelineLane target) {
-    storeOrder(LaneOrder::dropLane(storedOrder(), lane, target));
+    storeOrder(LaneOrder::dropOrder(storedOrder(), lane, target));
 }
 
 void EditorTimeline::shiftLane(TimelineLane lane, int step) {
-    storeOrder(LaneOrder::shiftLane(storedOrder(), lane, step));
+    storeOrder(LaneOrder::shiftOrder(storedOrder(), lane, step));
 }
 
 void EditorTimeline::resetLaneOrder() { storeOrder({}); }
@@ -193,13 +217,11 @@ LaneWidget* EditorTimeline::makeLane(TimelineLane lane) {
         return new AudioTrack(editor, lane == TimelineLane::phone ? AudioSource::phone : AudioSource::voice, m_media,
                               m_scroll, m_canvas);
     case TimelineLane::music: return new MusicLaneTrack(editor, m_media, m_scroll, m_canvas);
-    case TimelineLane::zoom: return new TimedBlockTrack([&editor] { return BlockLanes::zooms(editor); }, m_canvas);
-    case TimelineLane::masks: return new MaskLane(editor, m_canvas);
-    case TimelineLane::captions:
-        return new TimedBlockTrack([&editor] { return BlockLanes::captions(editor); }, m_canvas);
-    case TimelineLane::camera:
-        return new TimedBlockTrack([&editor] { return BlockLanes::webcamCues(editor); }, m_canvas);
-    case TimelineLane::takes: return new TimedBlockTrack([&editor] { return BlockLanes::takes(editor); }, m_canvas);
+    case TimelineLane::zoom: return new ZoomTrack(editor, m_canvas);
+    case TimelineLane::masks: return new MaskLane(editor, *m_maskRows, m_canvas);
+    case TimelineLane::captions: return new CaptionTrack(editor, m_canvas);
+    case TimelineLane::camera: return new WebcamCueTrack(editor, m_canvas);
+    case TimelineLane::takes: return new TakesTrack(editor, m_canvas);
     case TimelineLane::taps: return new MarkerTrack(editor, m_canvas);
     }
     return nullptr;
@@ -253,12 +275,17 @@ void EditorTimeline::relayout() {
     }
     const int contentHeight = int(std::ceil(y - kLaneSpacing + kCanvasBottomPadding));
     m_canvas->setFixedSize(contentWidth, contentHeight);
-    m_overlays->setGeometry(0, 0, contentWidth, contentHeight);
-    m_overlays->raise();
+    for (QWidget* overlay : overlays()) {
+        overlay->setGeometry(0, 0, contentWidth, contentHeight);
+        overlay->raise();
+    }
     // The hover line follows the pointer over every lane.
     for (QWidget* child : m_canvas->findChildren<QWidget*>())
         child->installEventFilter(this);
-    m_overlays->setScale(m_scale);
+    m_pauseHighlights->setScale(m_scale);
+    m_snapGuide->setScale(m_scale);
+    m_hoverLine->setScale(m_scale);
+    m_playheadLayer->setScale(m_scale);
     const int bar = m_horizontal->horizontalScrollBar()->sizeHint().height();
     m_horizontal->setFixedHeight(contentHeight + (contentWidth > width ? bar : 0));
     m_labels->setFixedHeight(contentHeight);
@@ -298,20 +325,19 @@ void EditorTimeline::zoomToRange(double lower, double upper) {
     m_editor.timelineZoom = reveal.zoom;
 }
 
-void EditorTimeline::followPlayhead(double playhead) {
-    if (!m_editor.isPlaying() || !(m_viewport.visibleWidth > 0))
-        return;
-    const double x = m_scale.xForTime(playhead);
-    if (x > m_viewport.visibleMaxX() - 40 || m_viewport.visibleMinX > x)
-        scrollTo(std::max(0.0, x - 40));
-}
-
 void EditorTimeline::growLayout(double duration) {
     if ((!m_laidOutDuration && duration > 0) || (m_laidOutDuration && duration > *m_laidOutDuration)) {
         if (m_settle)
             m_settle->stop();
         m_laidOutDuration = duration;
     }
+}
+
+void EditorTimeline::followMaskRows() {
+    std::vector<Uuid> ids;
+    for (const MaskRegion& mask : m_editor.edits().masks)
+        ids.push_back(mask.id);
+    m_maskRows->follow(ids, m_editor.masksCollapsed);
 }
 
 void EditorTimeline::settleLayout() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,10 +22,15 @@ class QScrollArea;
 namespace mirovan {
 
 class EditorModel;
-class LaneOverlays;
+class HoverLine;
 class LaneWidget;
+class MainExecutor;
+class MaskRowsMotion;
+class PauseHighlights;
+class PlayheadLayer;
 class RulerBar;
 class SettingsStore;
+class SnapGuide;
 class TimelineHeader;
 class TimelineMedia;
 class TrackLabels;
@@ -39,7 +46,8 @@ public:
 
     // `media` and `settings` may be null (no thumbnails or waveforms; the order kept in
     // memory only).
-    EditorTimeline(EditorModel& editor, TimelineMedia* media, SettingsStore* settings, QWidget* parent = nullptr);
+    EditorTimeline(EditorModel& editor, MainExecutor& main, TimelineMedia* media, SettingsStore* settings,
+                   QWidget* parent = nullptr);
     ~EditorTimeline() override;
 
     const TimelineScale& scale() const { return m_scale; }
@@ -55,7 +63,11 @@ public:
     TrackLabels& labels() const { return *m_labels; }
     RulerBar& ruler() const { return *m_ruler; }
     TimelineHeader& header() const { return *m_header; }
-    LaneOverlays& overlays() const { return *m_overlays; }
+    // The layers over the lanes, back to front.
+    PauseHighlights& pauseHighlights() const { return *m_pauseHighlights; }
+    SnapGuide& snapGuide() const { return *m_snapGuide; }
+    HoverLine& hoverLine() const { return *m_hoverLine; }
+    PlayheadLayer& playheadLayer() const { return *m_playheadLayer; }
 
     // Lane order changes, kept in the settings.
     void dropLane(TimelineLane lane, TimelineLane target);
@@ -81,6 +93,7 @@ protected:
 
 private:
     std::vector<TimelineLane> storedOrder() const;
+    std::array<QWidget*, 4> overlays() const;
     TimelineLayout::LaneContent laneContent() const;
     void storeOrder(const std::vector<TimelineLane>& order);
     void relayout();
@@ -89,8 +102,8 @@ private:
     void updateViewport();
     void keepAnchorOnZoom(double oldZoom, double newZoom);
     void zoomToRange(double lower, double upper);
-    void followPlayhead(double playhead);
     void growLayout(double duration);
+    void followMaskRows();
     LaneWidget* makeLane(TimelineLane lane);
 
     EditorModel& m_editor;
@@ -115,9 +128,13 @@ private:
     QScrollArea* m_vertical = nullptr;
     QScrollArea* m_horizontal = nullptr;
     QWidget* m_canvas = nullptr;
-    LaneOverlays* m_overlays = nullptr;
+    PauseHighlights* m_pauseHighlights = nullptr;
+    SnapGuide* m_snapGuide = nullptr;
+    HoverLine* m_hoverLine = nullptr;
+    PlayheadLayer* m_playheadLayer = nullptr;
     std::map<TimelineLane, LaneWidget*> m_lanes;
     std::optional<std::string> m_songFile;
+    std::unique_ptr<MaskRowsMotion> m_maskRows;
     std::vector<Connection> m_observers;
 };
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <map>
-#include <tuple>
 #include <vector>
-
-#include <QImage>
 
 #include "editor/timeline/LaneWidget.h"
 #include "platform/core/Signal.h"
@@ -13,35 +9,35 @@
 namespace mirovan {
 
 class EditorModel;
+class MaskCoverageRow;
+class MaskRowsMotion;
 class TimedBlockTrack;
 
-// The masks lane: the empty lane without masks; otherwise a summary row of coverage bars
-// and check dots, followed (unless collapsed) by one row of timed blocks per mask.
+// The masks lane: the empty lane without masks; otherwise the summary row
+// (`MaskCoverageRow`), followed (unless collapsed) by one row of timed blocks per mask,
+// which stand where `MaskRowsMotion` puts them while collapsing or reordering springs.
 class MaskLane : public LaneWidget {
 public:
-    explicit MaskLane(EditorModel& editor, QWidget* parent = nullptr);
+    MaskLane(EditorModel& editor, const MaskRowsMotion& motion, QWidget* parent = nullptr);
 
     double laneHeight() const override;
     const std::vector<TimedBlockTrack*>& rows() const { return m_rows; }
+    MaskCoverageRow& coverageRow() const { return *m_coverage; }
 
 protected:
     void reload() override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void layoutRows();
-    // The coverage bar of a mask `size` large, drawn once per width and copied: a long
-    // project seen whole shows many, and drawing each antialiased costs far more.
-    const QImage& barPicture(const QSize& size, const QColor& color, double pixelRatio);
+    TimedBlockTrack* makeRow(const Uuid& id);
 
     EditorModel& m_editor;
+    const MaskRowsMotion& m_motion;
     std::vector<Uuid> m_ids;  // the masks the rows were made for; empty: the empty lane
     std::vector<TimedBlockTrack*> m_rows;
-    using BarKey = std::tuple<int, QRgb, double>;  // width, colour, pixel ratio
-    std::map<BarKey, QImage> m_bars;
+    MaskCoverageRow* m_coverage;
     std::vector<Connection> m_observers;
 };
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "editor/model/EditorModel.h"
+#include "editor/timeline/DragTimeBadge.h"
 #include "editor/timeline/ObserveModel.h"
-#include "editor/timeline/LaneOverlays.h"
 #include "editor/timeline/RulerTicks.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineScroll.h"

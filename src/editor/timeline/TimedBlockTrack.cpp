@@ -17,6 +17,7 @@
 #include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockPainting.h"
 #include "editor/timeline/PaintedPicture.h"
+#include "editor/timeline/SuggestionActions.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "editor/timeline/TimelineSymbols.h"
 
@@ -25,7 +26,6 @@ namespace mirovan {
 namespace {
 
 constexpr double kDragDistance = 2;
-constexpr double kActionSize = 18;
 constexpr double kCheckReach = 8;
 
 QString symbolAndText(const std::string& symbol, const std::string& text, const QString& separator) {
@@ -61,6 +61,18 @@ void TimedBlockTrack::reload() {
 }
 
 void TimedBlockTrack::place() {
+    m_ghost.occupied.clear();
+    for (const TimedBlock& block : m_lane.blocks) {
+        const double a = m_map.clampedOutputTime(block.start);
+        m_ghost.occupied.emplace_back(a, std::max(a, m_map.clampedOutputTime(block.end)));
+    }
+    m_ghost.scale = scale();
+    m_ghost.duration = m_lane.duration;
+    m_ghost.color = m_lane.color;
+    m_ghost.emptyTitle = m_lane.emptyTitle;
+    m_ghost.onAdd = m_lane.onAdd;
+    m_ghost.onSeek = m_lane.onSeek;
+    m_ghost.blockHeight = m_lane.blockHeight;
     m_placed.clear();
     const double pps = scale().pointsPerSecond;
     const double y = (m_lane.rowHeight - m_lane.blockHeight) / 2;
@@ -93,53 +105,16 @@ const TimedBlockTrack::Placed* TimedBlockTrack::placedAt(const QPointF& point) c
     return nullptr;
 }
 
-double TimedBlockTrack::clampedTime(double x) const {
-    return std::min(m_lane.duration, std::max(0.0, scale().timeForX(x)));
-}
-
-std::optional<double> TimedBlockTrack::ghostTime() const {
-    if (!m_hoverTime || m_hoveredBlock || m_dragOrigin || !m_lane.onAdd)
-        return std::nullopt;
-    const double t = std::min(m_lane.duration, std::max(0.0, *m_hoverTime));
-    for (const TimedBlock& block : m_lane.blocks) {
-        const double a = m_map.clampedOutputTime(block.start);
-        const double b = std::max(a, m_map.clampedOutputTime(block.end));
-        if (a <= t && t <= b)
-            return std::nullopt;
-    }
-    return t;
-}
-
 bool TimedBlockTrack::showsActions(const Placed& placed) const {
     const bool engaged = m_hoveredBlock == placed.block->id || m_lane.selection.contains(placed.block->id);
     return placed.block->isSuggestion && engaged && placed.rect.width() >= 64 && m_lane.onAccept && m_lane.onReject;
 }
 
-QRectF TimedBlockTrack::rejectRect(const Placed& placed) const {
-    const QRectF& r = placed.rect;
-    return {r.right() - 6 - kActionSize, r.center().y() - kActionSize / 2, kActionSize, kActionSize};
-}
-
-QRectF TimedBlockTrack::acceptRect(const Placed& placed) const {
-    return rejectRect(placed).translated(-(kActionSize + 4), 0);
-}
-
 void TimedBlockTrack::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setOpacity(m_lane.opacity);
-    const double y = (m_lane.rowHeight - m_lane.blockHeight) / 2;
-    if (m_lane.blocks.empty() && !m_hoverTime) {
-        QFont font = painter.font();
-        font.setPointSizeF(10);
-        painter.setFont(font);
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(QRectF(scale().inset + 8, 0, width(), m_lane.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_lane.emptyTitle);
-    }
-    if (auto t = ghostTime()) {
-        BlockPainting::paintAddGhost(
-            painter, QRectF(scale().xForTime(*t), y, 2 * scale().pointsPerSecond, m_lane.blockHeight), m_lane.color);
-    }
+    m_ghost.isSuppressed = m_hoveredBlock || m_dragOrigin;
+    m_ghost.paint(painter, m_lane.rowHeight, palette());
     // Check marks straddle a block's top edge and may sit a little outside its ends.
     const QRectF exposed = QRectF(event->rect()).adjusted(-kCheckReach, -kCheckReach, kCheckReach, kCheckReach);
     const PaintContext context{pixelRatioOf(painter), palette().color(QPalette::Highlight),
@@ -255,21 +230,8 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const 
         painter.setPen(QPen(LanePalette::withAlpha(Qt::black, 0.55), 1));
         painter.drawEllipse(QRectF(x + 0.5, rect.top() - 3 + 0.5, 6, 6));
     }
-    if (actions) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(accent);
-        painter.drawEllipse(acceptRect(placed));
-        painter.setBrush(palette().color(QPalette::Button));
-        painter.drawEllipse(rejectRect(placed));
-        QFont bold = painter.font();
-        bold.setPointSizeF(9);
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.setPen(Qt::white);
-        painter.drawText(acceptRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("checkmark")));
-        painter.setPen(context.text);
-        painter.drawText(rejectRect(placed), Qt::AlignCenter, symbolGlyph(QStringLiteral("xmark")));
-    }
+    if (actions)
+        SuggestionActions::paint(painter, placed.rect, palette());
     QColor tint = LanePalette::withAlpha(Qt::white, 0.9);
     if (m_lane.isCalm)
         tint = selected ? LanePalette::withAlpha(Qt::black, 0.32) : LanePalette::withAlpha(block.color, 0.7);
@@ -288,8 +250,7 @@ void TimedBlockTrack::mousePressEvent(QMouseEvent* event) {
     if (const Placed* placed = placedAt(event->position())) {
         press.id = placed->block->id;
         const double x = event->position().x();
-        if (showsActions(*placed) &&
-            (acceptRect(*placed).contains(event->position()) || rejectRect(*placed).contains(event->position())))
+        if (showsActions(*placed) && SuggestionActions::buttonAt(placed->rect, event->position()))
             press.onAction = true;
         else if (x < placed->rect.left() + BlockPainting::kHandleWidth)
             press.edge = BlockDrag::Edge::start;
@@ -308,7 +269,7 @@ void TimedBlockTrack::mouseMoveEvent(QMouseEvent* event) {
                                        at.x() > placed->rect.right() - BlockPainting::kHandleWidth);
         setCursor(onEdge ? Qt::SizeHorCursor : Qt::ArrowCursor);
         m_hoveredBlock = hovered;
-        m_hoverTime = scale().timeForX(at.x());
+        m_ghost.hover(at.x());
         update();
         return;
     }
@@ -353,16 +314,18 @@ void TimedBlockTrack::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (press.onAction) {
         const Placed* placed = placedAt(press.at);
-        if (placed && acceptRect(*placed).contains(press.at))
-            call(m_lane.onAccept, *press.id);
-        else if (placed && rejectRect(*placed).contains(press.at))
-            call(m_lane.onReject, *press.id);
+        if (const auto button = placed ? SuggestionActions::buttonAt(placed->rect, press.at) : std::nullopt) {
+            const Uuid id = *press.id;
+            SuggestionActions([accept = m_lane.onAccept, id] { accept(id); },
+                              [reject = m_lane.onReject, id] { reject(id); })
+                .press(*button);
+        }
         return;
     }
     if (press.id)
         call(m_lane.onSelect, *press.id, extendsSelection(event->modifiers()));
     else
-        call(m_lane.onSeek, clampedTime(event->position().x()));
+        m_ghost.click(event->position().x());
 }
 
 void TimedBlockTrack::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -371,14 +334,14 @@ void TimedBlockTrack::mouseDoubleClickEvent(QMouseEvent* event) {
     if (const Placed* placed = placedAt(event->position())) {
         if (m_lane.onOpen)
             call(m_lane.onOpen, Uuid(placed->block->id));
-    } else if (m_lane.onAdd) {
-        call(m_lane.onAdd, clampedTime(event->position().x()));
+    } else {
+        m_ghost.doubleClick(event->position().x());
     }
 }
 
 void TimedBlockTrack::leaveEvent(QEvent*) {
     m_hoveredBlock.reset();
-    m_hoverTime.reset();
+    m_ghost.leave();
     update();
 }
 
@@ -396,10 +359,8 @@ QString TimedBlockTrack::helpAt(const QPointF& point) const {
     if (!placed)
         return {};
     if (showsActions(*placed)) {
-        if (acceptRect(*placed).contains(point))
-            return QStringLiteral("Keep this zoom");
-        if (rejectRect(*placed).contains(point))
-            return QStringLiteral("Remove this zoom");
+        if (const auto button = SuggestionActions::buttonAt(placed->rect, point))
+            return SuggestionActions::help(*button);
     }
     return QString::fromStdString(placed->block->title);
 }

@@ -12,6 +12,7 @@
 #include "editor/timeline/LaneWidget.h"
 #include "editor/timeline/PictureRuns.h"
 #include "editor/timeline/TimedBlock.h"
+#include "editor/timeline/TrackAddGhost.h"
 #include "model/project/edit/EditOperations.h"
 
 class QMenu;
@@ -45,7 +46,8 @@ struct TimedBlockLane {
 };
 
 // The generic lane of timed blocks: draws the blocks where the edit plays them, offers
-// an add ghost on free space, and turns clicks, double clicks and drags into the lane's
+// an add ghost on free space (`TrackAddGhost`), keep and remove buttons on suggestions
+// (`SuggestionActions`), and turns clicks, double clicks and drags into the lane's
 // calls. It never edits a document itself.
 class TimedBlockTrack : public LaneWidget {
 public:
@@ -105,11 +107,7 @@ private:
 
     void place();
     const Placed* placedAt(const QPointF& point) const;
-    std::optional<double> ghostTime() const;
-    double clampedTime(double x) const;
     bool showsActions(const Placed& placed) const;
-    QRectF acceptRect(const Placed& placed) const;
-    QRectF rejectRect(const Placed& placed) const;
     void paintBlock(QPainter& painter, const Placed& placed, const PaintContext& context) const;
     // Whether the block draws nothing but its background, so that it may join a run.
     bool isBackgroundOnly(const Placed& placed) const;
@@ -127,7 +125,7 @@ private:
     std::optional<Press> m_press;
     std::optional<DragOrigin> m_dragOrigin;
     std::optional<Uuid> m_hoveredBlock;
-    std::optional<double> m_hoverTime;
+    TrackAddGhost m_ghost;
 };
 
 }  // namespace mirovan

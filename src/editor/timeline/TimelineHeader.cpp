@@ -4,17 +4,18 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/ObserveModel.h"
 #include "editor/timeline/ShortcutsPopover.h"
+#include "editor/timeline/TakeRecordButton.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineSymbols.h"
 #include "ui/SymbolIcons.h"
@@ -22,10 +23,6 @@
 namespace mirovan {
 
 namespace {
-
-double wallClockNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 constexpr int kSliderSteps = 1000;
 constexpr int kSymbolButtonWidth = 28;
@@ -39,6 +36,25 @@ QLabel* symbolLabel(std::string_view symbol, const QString& help, QWidget* paren
     label->setPixmap(symbolPixmap(symbol, 14, parent->palette().color(QPalette::PlaceholderText), parent->devicePixelRatioF()));
     label->setToolTip(help);
     return label;
+}
+
+// A symbol glyph in a colour of its own, as a button's icon beside its title.
+QIcon glyphIcon(const QString& glyph, const QFont& font, const QColor& color, qreal pixelRatio) {
+    const QFontMetricsF metrics(font);
+    const QSize size(int(std::ceil(metrics.horizontalAdvance(glyph))), int(std::ceil(metrics.height())));
+    QPixmap pixmap(size * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRectF(QPointF(), QSizeF(size)), Qt::AlignCenter, glyph);
+    painter.end();
+    QIcon icon;
+    // The same picture when the button is disabled or pressed: the colour is the state.
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Active);
+    return icon;
 }
 
 QFrame* divider(QWidget* parent) {
@@ -75,9 +91,10 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     connect(addEditButton("mask", QStringLiteral("Mask"), QStringLiteral("eye.slash"),
                           QStringLiteral("Blur part of the screen from the playhead (M)")),
             &QPushButton::clicked, this, [&model] { model.addMaskAtPlayhead(MaskStyle::blur); });
-    m_take = addEditButton("take", QStringLiteral("Record Camera"), QStringLiteral("video.badge.plus"),
-                           QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
-    connect(m_take, &QPushButton::clicked, this, [&model] { model.startTake(); });
+    m_take = new TakeRecordButton(
+        editor, [this] { labelTakeButton(); }, this);
+    layout()->addWidget(m_take);
+    m_editButtons.push_back({m_take, m_take->titleText(), m_take->symbol()});
     row->addWidget(divider(this));
     connect(addEditButton("delete", QStringLiteral("Delete"), QStringLiteral("trash"),
                           QStringLiteral("Delete the selection (\u232B)")),
@@ -124,9 +141,6 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     m_observers.push_back(observeModel(editor.editsRevision(), refreshAll));
     m_observers.push_back(observeModel(editor.selection(), refreshAll));
     m_observers.push_back(editor.timelineZoom.observe(refreshAll));
-    m_observers.push_back(observeModel(editor.takeState(), refreshAll));
-    m_takeClock.setSingleShot(true);
-    connect(&m_takeClock, &QTimer::timeout, this, [this] { refresh(); });
     refresh();
 }
 
@@ -151,7 +165,13 @@ void TimelineHeader::labelEditButtons(bool withTitles) {
     m_showsEditTitles = withTitles;
     for (const EditButton& edit : m_editButtons) {
         const QString glyph = symbolGlyph(edit.symbol);
-        edit.button->setText(withTitles ? glyph + QStringLiteral(" ") + edit.title : glyph);
+        if (edit.symbolColour) {
+            edit.button->setIcon(glyphIcon(glyph, edit.button->font(), *edit.symbolColour, devicePixelRatioF()));
+            edit.button->setText(withTitles ? edit.title : QString());
+        } else {
+            edit.button->setIcon(QIcon());
+            edit.button->setText(withTitles ? glyph + QStringLiteral(" ") + edit.title : glyph);
+        }
         // Screen readers still read the title when only the symbol shows.
         edit.button->setAccessibleName(edit.title);
         // The style gives any labelled button a least width far wider than one symbol.
@@ -184,32 +204,6 @@ void TimelineHeader::refresh() {
     m_pausesDivider->setVisible(!m_editor.idleRanges().empty());
     m_pauses->setText(pausesLabel(pending));
     m_pauses->setEnabled(pending > 0);
-    const TakeState take = m_editor.takeState();
-    EditButton& takeButton = *std::find_if(m_editButtons.begin(), m_editButtons.end(),
-                                           [this](const EditButton& edit) { return edit.button == m_take; });
-    const double now = wallClockNow();
-    takeButton.title = takeTitle(take, now);
-    switch (take.phase) {
-    case TakeState::Phase::idle:
-        takeButton.symbol = QStringLiteral("video.badge.plus");
-        m_take->setToolTip(QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
-        break;
-    case TakeState::Phase::countingDown:
-        takeButton.symbol = QStringLiteral("xmark.circle");
-        m_take->setToolTip(QStringLiteral("Cancel"));
-        break;
-    case TakeState::Phase::recording:
-        takeButton.symbol = QStringLiteral("stop.circle.fill");
-        m_take->setToolTip(QStringLiteral("Stop and keep the take (Space)"));
-        break;
-    }
-    if (take.phase == TakeState::Phase::recording) {
-        // The next refresh falls just after the next whole second since the start.
-        const double elapsed = std::max(0.0, now - take.since);
-        m_takeClock.start(int(std::ceil((1 - (elapsed - std::floor(elapsed))) * 1000)) + 1);
-    } else {
-        m_takeClock.stop();
-    }
     button("delete")->setEnabled(m_editor.selection().get().has_value());
     button("reveal")->setEnabled(m_editor.selectionRange().has_value());
     button("fit")->setEnabled(m_editor.timelineZoom != 1.0);
@@ -223,14 +217,17 @@ void TimelineHeader::refresh() {
     fitEditGroup();
 }
 
-QString TimelineHeader::takeTitle(const TakeState& take, double now) {
-    switch (take.phase) {
-    case TakeState::Phase::idle: return QStringLiteral("Record Camera");
-    case TakeState::Phase::countingDown: return QStringLiteral("Starting in %1…").arg(take.count);
-    case TakeState::Phase::recording:
-        return QStringLiteral("Stop · ") + QString::fromStdString(minutesAndSeconds(now - take.since));
-    }
-    return {};
+void TimelineHeader::labelTakeButton() {
+    // Called first while the button is being made, before it joins the edit group.
+    auto take = std::find_if(m_editButtons.begin(), m_editButtons.end(),
+                             [this](const EditButton& edit) { return edit.button == m_take; });
+    if (take == m_editButtons.end())
+        return;
+    take->title = m_take->titleText();
+    take->symbol = m_take->symbol();
+    take->symbolColour = m_take->symbolColour();
+    // The take's title changes the room the row needs.
+    fitEditGroup();
 }
 
 bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include <QTimer>
+#include <QColor>
+
 #include <QWidget>
 
-#include "editor/model/TakeState.h"
 #include "platform/core/Signal.h"
 
 class QPushButton;
@@ -14,6 +15,7 @@ class QSlider;
 namespace mirovan {
 
 class EditorModel;
+class TakeRecordButton;
 
 // The toolbar over the ruler: split, zoom, mask, camera take and delete; the speed-up of
 // idle pauses; the timeline zoom, zoom to selection, fit and the shortcuts list.
@@ -23,9 +25,6 @@ public:
 
     // The pauses button's label for `pending` pauses still at normal speed.
     static QString pausesLabel(std::size_t pending);
-    // The camera-take button's title in `take` at `now` (wall-clock seconds since the
-    // epoch): while recording, "Stop · " and the time recorded so far.
-    static QString takeTitle(const TakeState& take, double now);
 
     QPushButton* button(const QString& name) const;
     // Whether the edit buttons show their titles beside their symbols; when the row is
@@ -42,11 +41,15 @@ private:
         QPushButton* button;
         QString title;
         QString symbol;
+        // Drawn as the button's icon in this colour instead of a glyph of the text.
+        std::optional<QColor> symbolColour = std::nullopt;
     };
 
     void refresh();
     QPushButton* addButton(const QString& name, const QString& title, const QString& help);
     QPushButton* addEditButton(const QString& name, const QString& title, const QString& symbol, const QString& help);
+    // Takes the take button's current title and symbol into the edit group.
+    void labelTakeButton();
     void labelEditButtons(bool withTitles);
     // Shows the titled form of the edit group when the whole row fits the header's
     // width with it, else the symbols alone.
@@ -57,9 +60,7 @@ private:
     bool m_showsEditTitles = true;
     QPushButton* m_pauses = nullptr;
     QWidget* m_pausesDivider = nullptr;
-    QPushButton* m_take = nullptr;
-    // Refreshes the recording take's time at each whole second since it started.
-    QTimer m_takeClock;
+    TakeRecordButton* m_take = nullptr;
     QSlider* m_zoom = nullptr;
     std::vector<Connection> m_observers;
 };

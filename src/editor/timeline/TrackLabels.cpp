@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cmath>
+
 #include "editor/model/EditorModel.h"
 #include "editor/timeline/BlockLanes.h"
+#include "editor/timeline/MaskRowsMotion.h"
 #include "editor/timeline/TimelinePalette.h"
 #include "model/mask/MaskTrack.h"
 #include "ui/SymbolIcons.h"
@@ -80,8 +83,8 @@ AudioSource sourceOf(TimelineLane lane) { return lane == TimelineLane::phone ? A
 
 }  // namespace
 
-TrackLabels::TrackLabels(EditorModel& editor, Actions actions, QWidget* parent)
-    : QWidget(parent), m_editor(editor), m_actions(std::move(actions)) {
+TrackLabels::TrackLabels(EditorModel& editor, Actions actions, const MaskRowsMotion& maskRows, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_actions(std::move(actions)), m_maskRows(maskRows) {
     setMouseTracking(true);
     setAcceptDrops(true);
     setFixedWidth(int(kWidth));
@@ -198,24 +201,16 @@ void TrackLabels::paintEvent(QPaintEvent*) {
             paintPlainLabel(painter, rect, 14, "speaker.slash", QStringLiteral("Sound"), secondary);
         } else {
             paintPlainLabel(painter, rect, 14, symbolOf(row.lane), titleOf(row.lane), secondary);
-            std::optional<std::pair<const char*, QColor>> face;
-            if (isSound(row.lane)) {
-                const AudioLane& lane =
-                    row.lane == TimelineLane::phone ? m_editor.edits().audio.phone : m_editor.edits().audio.voice;
-                face = lane.isMuted ? std::pair("speaker.slash.fill", secondary)
-                                    : std::pair("speaker.wave.2.fill", row.lane == TimelineLane::phone
-                                                                           ? LanePalette::phone()
-                                                                           : LanePalette::voice());
-            } else if (row.lane == TimelineLane::taps) {
-                face = m_editor.edits().audio.clicks.isMuted
-                           ? std::pair("speaker.slash.fill", secondary)
-                           : std::pair("speaker.wave.2.fill", palette().color(QPalette::Highlight));
-            }
+            std::optional<SwitchFace> face;
+            if (isSound(row.lane))
+                face = muteIcon(row.lane);
+            else if (row.lane == TimelineLane::taps)
+                face = clickIcon();
             if (face) {
                 const QRectF icon = switchRect(row.lane);
                 constexpr double kSide = 13;
                 painter.drawPixmap(QRectF(icon.center() - QPointF(kSide / 2, kSide / 2), QSizeF(kSide, kSide)),
-                                   symbolPixmap(face->first, int(kSide), face->second, ratio), QRectF());
+                                   symbolPixmap(face->symbol, int(kSide), face->color, ratio), QRectF());
             }
         }
         if (m_hovered == row.lane) {
@@ -233,6 +228,19 @@ void TrackLabels::paintEvent(QPaintEvent*) {
     }
 }
 
+TrackLabels::SwitchFace TrackLabels::muteIcon(TimelineLane lane) const {
+    const AudioLane& sound = lane == TimelineLane::phone ? m_editor.edits().audio.phone : m_editor.edits().audio.voice;
+    if (sound.isMuted)
+        return {"speaker.slash.fill", palette().color(QPalette::PlaceholderText)};
+    return {"speaker.wave.2.fill", lane == TimelineLane::phone ? LanePalette::phone() : LanePalette::voice()};
+}
+
+TrackLabels::SwitchFace TrackLabels::clickIcon() const {
+    if (m_editor.edits().audio.clicks.isMuted)
+        return {"speaker.slash.fill", palette().color(QPalette::PlaceholderText)};
+    return {"speaker.wave.2.fill", palette().color(QPalette::Highlight)};
+}
+
 void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
     const auto& masks = m_editor.edits().masks;
     const qreal ratio = devicePixelRatioF();
@@ -245,8 +253,8 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
         constexpr double kChevron = 8;
         painter.save();
         painter.translate(14 + 5, header);
-        if (m_editor.masksCollapsed)
-            painter.rotate(-90);
+        // Turned right while collapsed, turning with the rows' spring.
+        painter.rotate(-90 * (1 - m_maskRows.openness()));
         painter.drawPixmap(QRectF(-kChevron / 2, -kChevron / 2, kChevron, kChevron),
                            symbolPixmap("chevron.down", int(kChevron), secondary, ratio), QRectF());
         painter.restore();
@@ -259,7 +267,7 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
     QFont countFont = font;
     countFont.setPointSizeF(9);
     countFont.setWeight(QFont::DemiBold);
-    const QString count = QString::number(qlonglong(masks.size()));
+    const QString count = QString::asprintf("%lld", static_cast<long long>(masks.size()));
     const QFontMetricsF countMetrics(countFont);
     const QSizeF capsule(countMetrics.horizontalAdvance(count) + 10, countMetrics.height() + 2);
     const QRectF countRect(titleLeft + titleWidth + 5, header - capsule.height() / 2, capsule.width(), capsule.height());
@@ -273,12 +281,15 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
     constexpr double kPlus = 10;
     painter.drawPixmap(QRectF(kWidth - 6 - 9 - kPlus / 2, header - kPlus / 2, kPlus, kPlus),
                        symbolPixmap("plus", int(kPlus), secondary, ratio), QRectF());
-    if (m_editor.masksCollapsed)
+    if (!(m_maskRows.openness() > 0))
         return;
     const auto labels = MaskTrack::uniqueLabels(masks);
     const auto selected = m_editor.selectedRefs();
-    double y = rect.top() + kMaskHeader;
+    // Beside the mask rows, folding away under the header with them.
+    painter.save();
+    painter.setClipRect(QRectF(0, rect.top() + kMaskHeader, kWidth, rect.height() - kMaskHeader));
     for (const MaskRegion& mask : masks) {
+        const double y = rect.top() + kMaskHeader + std::round(m_maskRows.rowTop(mask.id));
         const QRectF label(0, y, kWidth, kMaskRow);
         const bool isSelected = selected.contains(mask.id);
         if (isSelected)
@@ -302,8 +313,8 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
             painter.setBrush(LanePalette::check());
             painter.drawEllipse(QRectF(kWidth - 16, label.center().y() - 3, 6, 6));
         }
-        y += kMaskRow;
     }
+    painter.restore();
     painter.setFont(font);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 namespace mirovan {
 
 class EditorModel;
+class MaskRowsMotion;
 
 // The label column left of the lanes: one row per shown lane, which the user drags onto
 // another row (or moves with its menu) to reorder the lanes. The sound rows carry a mute
@@ -28,7 +30,8 @@ public:
         double height = 0;
     };
 
-    TrackLabels(EditorModel& editor, Actions actions, QWidget* parent = nullptr);
+    // The mask labels stand where `maskRows` puts the mask rows.
+    TrackLabels(EditorModel& editor, Actions actions, const MaskRowsMotion& maskRows, QWidget* parent = nullptr);
 
     void setRows(std::vector<Row> rows);
     const std::vector<Row>& rows() const { return m_rows; }
@@ -61,10 +64,18 @@ private:
     bool handleSwitch(TimelineLane lane, const QPointF& point);
     bool handleMasks(const QPointF& point, bool isContextMenu, const QPoint& global);
     QString switchHelp(TimelineLane lane) const;
+    // The faces of a sound row's mute switch and of the taps row's click switch.
+    struct SwitchFace {
+        const char* symbol;
+        QColor color;
+    };
+    SwitchFace muteIcon(TimelineLane lane) const;
+    SwitchFace clickIcon() const;
     void paintMaskLabels(QPainter& painter, const QRectF& rect);
 
     EditorModel& m_editor;
     Actions m_actions;
+    const MaskRowsMotion& m_maskRows;
     std::vector<Row> m_rows;
     std::optional<TimelineLane> m_hovered;
     std::optional<TimelineLane> m_dropTarget;

@@ -103,7 +103,7 @@ EditorView::EditorView(Services services, QWidget* parent)
         },
         this);
     main->addWidget(m_handle);
-    m_timeline = new EditorTimeline(m_editor, m_services.media, m_services.settings, this);
+    m_timeline = new EditorTimeline(m_editor, m_services.main, m_services.media, m_services.settings, this);
     main->addWidget(m_timeline);
     m_transport = new TransportControl(m_editor, &m_timeline->header());
     if (auto* headerRow = qobject_cast<QBoxLayout*>(m_timeline->header().layout()))

@@ -26,15 +26,16 @@ std::unique_ptr<SequentialSegmentReader> screenReader(const ProjectContent& cont
 
 ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                            const MovieWriter& writer, int fps)
-    : ExportFrames(content, edits, renderer, writer, fps, screenReader(content)) {}
+    : ExportFrames(content, edits, renderer, writer, fps, screenReader(content), ThreadPriority::ofThisThread()) {}
 
 ExportFrames::ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
-                           const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen)
+                           const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen,
+                           ThreadPriority reading)
     : m_edits(edits),
       m_renderer(renderer),
       m_writer(writer),
       m_frameTime(1.0 / fps),
-      m_screen(std::move(screen), renderer.timeline(), fps) {
+      m_screen(std::move(screen), renderer.timeline(), fps, reading) {
     if (edits.webcam.isVisible)
         m_webcam = std::make_unique<WebcamFrames>(content.bundle, content.webcam, true);
     // Premultiplied forms of the writer's source formats: the same bytes for an opaque

@@ -30,9 +30,10 @@ public:
     ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
                  const MovieWriter& writer, int fps);
     // Over a reader of the recording already opened on one decoding thread, `firstPicture`
-    // having decoded frame 0's.
+    // having decoded frame 0's; the recording is read ahead at `reading`.
     ExportFrames(const ProjectContent& content, const ProjectEdits& edits, ProjectRenderer& renderer,
-                 const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen);
+                 const MovieWriter& writer, int fps, std::unique_ptr<SequentialSegmentReader> screen,
+                 ThreadPriority reading);
     // The reader of `content`'s recording with frame 0's picture decoded: opening it and
     // decoding its first pictures take a good part of a second, which can be spent while
     // the renderer and the encoder are made.

@@ -6,13 +6,11 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 #include "media/project/ExportFrames.h"
 #include "media/project/ProjectRenderer.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Task.h"
-#include "platform/core/ThreadNiceness.h"
 
 namespace mirovan {
 
@@ -20,13 +18,11 @@ namespace {
 
 constexpr int64_t kAudioChunk = 4800;  // 0.1 s
 
-// How much further back the drawing and decoding of frames stand than the encoder. The
-// encoder's threads leave gaps on the cores as they wait for one another; work of lower
-// priority fills those gaps instead of taking turns with the encoder, and the frames
-// waiting in the queue keep the encoder fed meanwhile.
-constexpr int kPreparingNiceness = 8;
-
 }  // namespace
+
+ExportJob::Threads::Threads()
+    : encoding("Mirovan.Encode", ThreadPriority::ofThisThread().loweredBy(kEncoderNiceness)),
+      drawing("Mirovan.Draw", ThreadPriority::ofThisThread().loweredBy(kEncoderNiceness + kPreparingNiceness)) {}
 
 // Converted frames in order between the preparing thread and the writing one, with the
 // spent frames going back for reuse. Closing wakes both sides for good.
@@ -129,24 +125,23 @@ private:
 
 ExportJob::ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
                      std::unique_ptr<MovieWriter> writer, std::unique_ptr<SequentialSegmentReader> screen, int fps,
-                     bool hasAudio)
+                     bool hasAudio, std::unique_ptr<Threads> threads)
     : m_content(std::move(content)),
       m_edits(std::move(edits)),
       m_renderer(std::move(renderer)),
       m_writer(std::move(writer)),
       m_screen(std::move(screen)),
       m_fps(fps),
-      m_hasAudio(hasAudio) {}
+      m_hasAudio(hasAudio),
+      m_threads(std::move(threads)) {}
 
 ExportJob::~ExportJob() { join(); }
 
 void ExportJob::join() {
     if (m_queue)
         m_queue->close();
-    if (m_writing.joinable())
-        m_writing.join();
-    if (m_preparing.joinable())
-        m_preparing.join();
+    m_threads->encoding.waitUntilIdle();
+    m_threads->drawing.waitUntilIdle();
 }
 
 int64_t ExportJob::frameCount(double duration, int fps) {
@@ -189,9 +184,8 @@ void ExportJob::finishAudioWhenDone() {
 }
 
 void ExportJob::prepareFrames(int64_t count, FrameQueue& queue) {
-    // First, so that the thread reading the recording, started from this one, inherits it.
-    lowerThisThreadsPriority(kEncoderNiceness + kPreparingNiceness);
-    ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps, std::move(m_screen));
+    ExportFrames frames(m_content, m_edits, *m_renderer, *m_writer, m_fps, std::move(m_screen),
+                        m_threads->drawing.priority());
     const auto closed = [&queue] { return queue.isClosed(); };
     for (int64_t i = 0; i < count; ++i) {
         FramePtr converted = queue.spare();
@@ -214,15 +208,14 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     m_written = std::make_unique<Written>();
     FrameQueue& queue = *m_queue;
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });
-    m_preparing = std::thread([this, count, &queue] {
+    m_threads->drawing.post([this, count, &queue] {
         try {
             prepareFrames(count, queue);
         } catch (...) {
             queue.fail(std::current_exception());
         }
     });
-    m_writing = std::thread([this, count, stop, progress] {
-        lowerThisThreadsPriority(kEncoderNiceness);
+    m_threads->encoding.post([this, count, stop, progress] {
         try {
             write(count, stop, progress);
             m_written->end(nullptr);

@@ -5,15 +5,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stop_token>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "media/project/MovieWriter.h"
 #include "media/project/ProjectAudioMixdown.h"
 #include "media/project/ProjectContent.h"
 #include "model/project/edit/ProjectEdits.h"
+#include "platform/core/SerialExecutor.h"
 
 namespace mirovan {
 
@@ -22,8 +22,8 @@ class SequentialSegmentReader;
 
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
-// are decoded, composed and converted on a thread of their own while the encoder, fed on
-// another, takes the ones before; they wait in order, at most framesInFlight of them, so
+// are decoded, composed and converted on one of its threads while the encoder, fed on
+// the other, takes the ones before; they wait in order, at most framesInFlight of them, so
 // memory stays bounded and frames and progress come out exactly as one frame at a time
 // would give them. The sound is mixed a piece at a time as the movie needs it, from the
 // first frame on, so that it is never held whole.
@@ -37,15 +37,31 @@ public:
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
     // How far below the thread that runs it an export's work runs: its encoder (opened
-    // on a thread lowered this far, whose threads inherit it) and the thread feeding it.
+    // on a thread at this priority, whose threads inherit it) and the thread feeding it.
     // Below the window's thread, a cancel or a click is answered at once rather than
     // after the encoder's threads have had their turns on a busy machine.
     static constexpr int kEncoderNiceness = 4;
+    // How much further back the drawing and decoding of frames stand than the encoder.
+    // The encoder's threads leave gaps on the cores as they wait for one another; work of
+    // lower priority fills those gaps instead of taking turns with the encoder, and the
+    // frames waiting in the queue keep the encoder fed meanwhile.
+    static constexpr int kPreparingNiceness = 8;
 
-    // `screen` reads the recording, already on frame 0's picture (`ExportFrames::firstPicture`).
+    // Where a job's work runs, below the thread that makes them: the encoder, which is
+    // opened on `encoding` so that its own threads take that priority, and the feeding of
+    // it; the drawing of frames, with the reading of the recording beside it.
+    struct Threads {
+        Threads();
+
+        SerialExecutor encoding;
+        SerialExecutor drawing;
+    };
+
+    // `screen` reads the recording, already on frame 0's picture (`ExportFrames::firstPicture`);
+    // `writer` was made on `threads->encoding`.
     ExportJob(ProjectContent content, ProjectEdits edits, std::unique_ptr<ProjectRenderer> renderer,
               std::unique_ptr<MovieWriter> writer, std::unique_ptr<SequentialSegmentReader> screen, int fps,
-              bool hasAudio);
+              bool hasAudio, std::unique_ptr<Threads> threads);
     ~ExportJob();
 
     // max(1, ceil(duration x fps)) in 64-bit arithmetic that saturates.
@@ -94,9 +110,8 @@ private:
     int64_t m_audioPosition = 0;
     std::unique_ptr<FrameQueue> m_queue;
     std::unique_ptr<Written> m_written;
-    // Last: joined before the members they read go.
-    std::thread m_preparing;
-    std::thread m_writing;
+    // Last: they finish before the members their work reads go.
+    std::unique_ptr<Threads> m_threads;
 };
 
 }  // namespace mirovan

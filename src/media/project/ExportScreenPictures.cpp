@@ -11,13 +11,15 @@ constexpr std::size_t kPicturesAhead = 2;
 }  // namespace
 
 ExportScreenPictures::ExportScreenPictures(std::unique_ptr<SequentialSegmentReader> screen, EditTimeline timeline,
-                                           int fps)
+                                           int fps, ThreadPriority reading)
     : m_screen(std::move(screen)),
       m_timeline(std::move(timeline)),
       m_frameTime(1.0 / fps),
-      m_reading([this](std::stop_token stop) { read(stop); }) {}
+      m_reading("Mirovan.Reading", reading) {
+    m_reading.post([this] { read(m_stop.get_token()); });
+}
 
-ExportScreenPictures::~ExportScreenPictures() = default;
+ExportScreenPictures::~ExportScreenPictures() { m_stop.request_stop(); }
 
 void ExportScreenPictures::read(std::stop_token stop) {
     for (int64_t index = 0; !stop.stop_requested(); ++index) {

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 
 #include "media/project/SequentialSegmentReader.h"
 #include "model/project/edit/EditTimeline.h"
+#include "platform/core/SerialExecutor.h"
 
 namespace mirovan {
 
@@ -20,8 +20,10 @@ namespace mirovan {
 // decoding still overlaps the drawing.
 class ExportScreenPictures {
 public:
-    // Frame i shows the recording at `timeline.sourceTime(i / fps)`.
-    ExportScreenPictures(std::unique_ptr<SequentialSegmentReader> screen, EditTimeline timeline, int fps);
+    // Frame i shows the recording at `timeline.sourceTime(i / fps)`. The reading runs at
+    // `reading`, by default the priority of the thread making this.
+    ExportScreenPictures(std::unique_ptr<SequentialSegmentReader> screen, EditTimeline timeline, int fps,
+                         ThreadPriority reading = ThreadPriority::ofThisThread());
     // Stops the reading, after the picture being decoded if any.
     ~ExportScreenPictures();
 
@@ -39,7 +41,8 @@ private:
     std::condition_variable_any m_changed;
     std::deque<std::optional<TimedFrame>> m_ready;
     std::exception_ptr m_failure;
-    std::jthread m_reading;  // last: it stops and joins before the members it reads go
+    std::stop_source m_stop;
+    SerialExecutor m_reading;  // last: it finishes the reading before the members it reads go
 };
 
 }  // namespace mirovan

@@ -94,7 +94,6 @@ MovieWriter::MovieWriter(const std::filesystem::path& file, int width, int heigh
         settings.keyFrameInterval = maxKeyFrameInterval(frameRate);
         settings.realTime = expectsRealTime;
         m_video = openVideoEncoder(settings, true);
-        m_frame = makeEncoderFrame();
         m_packet = makePacket();
     } catch (...) {
         std::error_code ignored;
@@ -204,23 +203,8 @@ QImage::Format MovieWriter::sourceImageFormat() const {
     return isHevc(m_format) ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
 }
 
-QImage MovieWriter::makeSourceImage() const {
-    QImage image(m_width, m_height, sourceImageFormat());
-    image.fill(Qt::black);
-    return image;
-}
-
 void MovieWriter::writeVideoPacket(AVPacket* packet) {
     m_output->writePacket(packet, m_videoStream, m_video->time_base);
-}
-
-void MovieWriter::appendVideo(const QImage& image, int64_t frameIndex) {
-    guarded([&] {
-        if (m_status != Status::writing || m_videoFinished)
-            throw RecordingError(RecordingError::Kind::writerFailed);
-        convert(image, *m_frame);
-    });
-    appendFrame(*m_frame, frameIndex);
 }
 
 void MovieWriter::appendFrame(AVFrame& frame, int64_t frameIndex) {

@@ -23,7 +23,7 @@ namespace mirovan {
 // QuickTime with libx265 Main 10 (yuv420p10le, tagged hvc1), both Rec. 709, with an
 // optional AAC 48 kHz stereo track fed with the mixed project audio. The caller renders
 // each frame into an image of sourceImageFormat() and drives the order:
-//   create, addAudioInput (optional), start, appendVideo / appendAudio, finish.
+//   create, addAudioInput (optional), start, appendFrame / appendAudio, finish.
 // Synchronous: the exporter drives it from one thread (conversion aside, see convert, and
 // cancel, which may come from another). The first failure puts the writer in the failed
 // state; every later call throws that error.
@@ -52,16 +52,12 @@ public:
     // 32-bit BGRA (QImage::Format_ARGB32) for h264; 64-bit RGBA with 16-bit components
     // (QImage::Format_RGBA64) for hevc, so the 10-bit encode gets more than 8 bits.
     QImage::Format sourceImageFormat() const;
-    // A blank image of the output size in the source format, to render into.
-    QImage makeSourceImage() const;
 
-    // Encodes one frame shown at frameIndex / frameRate seconds. An image of another
-    // format is converted first; one of another size is refused.
-    void appendVideo(const QImage& image, int64_t frameIndex);
-
-    // The same in two halves, so that the colour conversion can run on another thread
-    // than the encoding: a frame in the encoder's format, an image converted into it
-    // (safe on any thread, for frames of its own), and the frame encoded. The encoder
+    // A picture reaches the movie in two steps, so that the colour conversion can run on
+    // another thread than the encoding: a frame in the encoder's format, an image
+    // converted into it (safe on any thread, for frames of its own; an image of another
+    // format is converted first, one of another size is refused), and the frame encoded
+    // as shown at frameIndex / frameRate seconds. The encoder
     // copies the frame, so it may be reused once appendFrame returns. A rendered movie
     // frame asks for `Dither::added`: an 8-bit premultiplied image gets ditherRow's noise
     // against banding on the way, the image itself unchanged.
@@ -111,7 +107,6 @@ private:
     int m_height;
     int m_frameRate;
     CodecContextPtr m_video;
-    FramePtr m_frame;
     PacketPtr m_packet;
     AVStream* m_videoStream = nullptr;
     std::unique_ptr<AacAudioEncoder> m_audio;

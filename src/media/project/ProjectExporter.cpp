@@ -10,8 +10,8 @@
 #include "media/project/ExportFrames.h"
 #include "media/project/ExportJob.h"
 #include "media/project/MediaError.h"
-#include "media/project/VideoCompressor.h"
 #include "media/project/ProjectRenderer.h"
+#include "media/project/VideoCompressor.h"
 #include "media/scene/RecordingError.h"
 #include "media/scene/RenderGeometry.h"
 #include "model/look/CanvasAspectTitle.h"
@@ -20,7 +20,8 @@
 #include "platform/core/FreedMemory.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/core/ThreadNiceness.h"
+#include "platform/core/PostedResult.h"
+#include "platform/core/SerialExecutor.h"
 
 namespace mirovan {
 
@@ -189,10 +190,12 @@ ProjectExporter::Prepared ProjectExporter::prepare(const ProjectBundle& bundle, 
 
 std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
     const PixelDimensions size = prepared.size;
+    auto threads = std::make_unique<ExportJob::Threads>();
     // The recording's first picture is decoded while the renderer and the encoder are made,
-    // on a core that would otherwise wait for them.
-    std::future<std::unique_ptr<SequentialSegmentReader>> screen = std::async(
-        std::launch::async, [&prepared] { return ExportFrames::firstPicture(prepared.content, prepared.edits); });
+    // on a core that would otherwise wait for them, at the priority they are made at.
+    SerialExecutor opening("Mirovan.Opening");
+    std::future<std::unique_ptr<SequentialSegmentReader>> screen =
+        postForResult(opening, [&prepared] { return ExportFrames::firstPicture(prepared.content, prepared.edits); });
     std::unique_ptr<ProjectRenderer> renderer =
         ProjectRenderer::make(prepared.content, prepared.edits, prepared.frame, prepared.pictures, nullptr, false,
                               Size{static_cast<double>(size.width), static_cast<double>(size.height)});
@@ -200,15 +203,16 @@ std::shared_ptr<ExportJob> ProjectExporter::makeJob(Prepared& prepared) {
         throw RecordingError(RecordingError::Kind::nothingToRecord);
     std::filesystem::create_directories(prepared.folder);
     const RecordingFormat format = prepared.settings.format;
-    auto writer = madeOnThreadLoweredBy(ExportJob::kEncoderNiceness, [&] {
-        return createWriter(prepared.folder, prepared.name, format == RecordingFormat::h264 ? "mp4" : "mov", size,
-                            format, prepared.settings.framesPerSecond());
-    });
+    auto writer =
+        postForResult(threads->encoding, [&] {
+            return createWriter(prepared.folder, prepared.name, format == RecordingFormat::h264 ? "mp4" : "mov", size,
+                                format, prepared.settings.framesPerSecond());
+        }).get();
     if (prepared.hasAudio)
         writer->addAudioInput();
     return std::make_shared<ExportJob>(std::move(prepared.content), std::move(prepared.edits), std::move(renderer),
                                        std::move(writer), screen.get(), prepared.settings.framesPerSecond(),
-                                       prepared.hasAudio);
+                                       prepared.hasAudio, std::move(threads));
 }
 
 void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<ProjectEdits> edits,
@@ -370,12 +374,12 @@ void ProjectExporter::shutDown() {
     m_running.reset();
 }
 
-void ProjectExporter::revealInFinder() {
+void ProjectExporter::revealResult() {
     if (state().kind == State::Kind::finished && m_services.reveal)
         m_services.reveal(state().url);
 }
 
-void ProjectExporter::open() {
+void ProjectExporter::openResult() {
     if (state().kind == State::Kind::finished && m_services.open)
         m_services.open(state().url);
 }

@@ -88,8 +88,8 @@ public:
     // the frame in flight), its movie removed: for an owner about to go, since nothing of
     // the export may draw on once its window, or the application, is gone.
     void shutDown();
-    void revealInFinder();
-    void open();
+    void revealResult();
+    void openResult();
 
     // From any thread: the export's progress, applied on the main thread unless the
     // state is no longer exporting or compressing by then.

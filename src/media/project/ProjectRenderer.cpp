@@ -271,13 +271,6 @@ QRegion ProjectRenderer::renderOver(const SceneFrame& frame, const SceneFrame& p
     return changed;
 }
 
-QImage ProjectRenderer::drawFrame(const Request& request) {
-    const Assembled assembled = assemble(request);
-    QImage image(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);
-    m_compositor->compose(assembled.frame, m_layers, m_scene, false, image);
-    return image;
-}
-
 QImage ProjectRenderer::phoneImage(const std::optional<QImage>& video, double t) const {
     const double rt = m_timeline.sourceTime(t);
     SceneFrame frame;

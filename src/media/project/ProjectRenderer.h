@@ -79,8 +79,6 @@ public:
     // The same into `target` holding `previous` as drawn here at the same size: only
     // what differs between the two frames is drawn again, which it returns.
     QRegion renderOver(const SceneFrame& frame, const SceneFrame& previous, QImage& target) const;
-    // `assemble` then a picture of `size()`, undithered.
-    QImage drawFrame(const Request& request);
     // The framed phone alone at edited time t, masks burnt into the video, cut to the
     // phone and its margin.
     QImage phoneImage(const std::optional<QImage>& video, double t) const;

@@ -36,12 +36,17 @@ public:
     // kind); a picture that cannot be read is left out.
     BackgroundPictures pictures(const Appearance& look);
 
+    // Reads a look's own picture: nothing without a path, for a file `imageFileURL`
+    // refuses (a folder, a missing file, an extension outside its list) or one that does
+    // not decode. Any thread.
+    static std::optional<QImage> loadImage(const std::optional<std::string>& path);
+
 private:
     struct Held {
         std::string path;
         std::optional<QImage> image;
     };
-    std::optional<QImage> loadBackgroundImage(const std::string& path);
+    std::optional<QImage> heldImage(const std::string& path);
 
     std::function<WallpaperPicture()> m_wallpaper;
     std::vector<Held> m_held;  // most recently used last

@@ -38,11 +38,11 @@ std::vector<AmbientOverlay> liveAmbientOverlays(const Appearance& look, const Re
 }
 
 std::vector<AmbientOverlay> liveMotionOverlays(const Appearance& look, const RecordingScene& scene,
-                                               double secondsSinceReferenceDate) {
+                                               double secondsSinceReferenceDate, double scale) {
     if (look.backgroundKind != BackgroundKind::motion)
         return {};
     const double phase = std::fmod(std::max(0.0, secondsSinceReferenceDate), 3600.0);
-    auto image = motionImage(MotionPreset::preset(look.motionIndex), phase, scene.canvasRect, 2);
+    auto image = motionImage(MotionPreset::preset(look.motionIndex), phase, scene.canvasRect, scale);
     if (!image)
         return {};
     return {{std::move(*image), std::nullopt, 1, scene.canvasRect, true, 1}};

@@ -16,9 +16,9 @@ std::vector<AmbientOverlay> liveAmbientOverlays(const Appearance& look, const Re
                                                 const AmbientBackground& ambient, bool isPhonePresent);
 
 // The motion background of the motion kind at the moment `secondsSinceReferenceDate`
-// (its phase runs over an hour), over the scene's canvas at 2 pixels a point; nothing
-// for another kind.
+// (its phase runs over an hour), over the scene's canvas at `scale` pixels a point;
+// nothing for another kind.
 std::vector<AmbientOverlay> liveMotionOverlays(const Appearance& look, const RecordingScene& scene,
-                                               double secondsSinceReferenceDate);
+                                               double secondsSinceReferenceDate, double scale = 2);
 
 }  // namespace mirovan

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <numbers>
 
 #include <QPainter>
@@ -10,14 +9,16 @@
 
 #include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
-#include "media/scene/paint/CoverageBlend.h"
 #include "media/scene/paint/CaptionPainter.h"
 #include "media/scene/paint/CastShadow.h"
+#include "media/scene/paint/CoverageBlend.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/MotionBlur.h"
 #include "media/scene/paint/ShrinkPicture.h"
 #include "media/scene/paint/StageTransform.h"
 #include "media/scene/paint/WebcamBubblePainter.h"
+#include "platform/core/ParallelEach.h"
+#include "platform/core/SharedHelpers.h"
 
 namespace mirovan {
 
@@ -236,26 +237,36 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
                          std::max(1, int(std::lround(image.height() * k))));
         return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    // The screen's coverage is scaled while the chrome casts its shadow.
-    std::future<QImage> coverage = std::async(
-        std::launch::async, [&] { return scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8)); });
+    QImage screenCoverage;
+    const auto scaleCoverage = [&] {
+        screenCoverage = scaled(layers.screenMask.convertToFormat(QImage::Format_Alpha8));
+    };
     // The shadow is cast by the chrome already at the output's size: a far smaller blur
     // than at the chrome's own size, and its wide margin is never scaled.
-    const QImage chrome = scaled(layers.phoneChrome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double scale = layers.phoneScale * k;
-    const auto passes = layers.shadow.passes();
     int padding = 0;
-    for (const PhoneShadowPass& pass : passes)
-        padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * scale)));
-    QImage picture = chrome;
-    if (!passes.empty()) {
-        std::vector<ShadowCast> casts;
+    QImage picture;
+    const auto castShadow = [&] {
+        const QImage chrome = scaled(layers.phoneChrome).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double scale = layers.phoneScale * k;
+        const auto passes = layers.shadow.passes();
         for (const PhoneShadowPass& pass : passes)
-            casts.push_back({pass.opacity, pass.radius * scale * 0.95, pass.offsetY * scale});
-        picture = castShadows(chrome, padding, casts);
-        QPainter(&picture).drawImage(padding, padding, chrome);
-    }
-    const QImage screenCoverage = coverage.get();
+            padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * scale)));
+        picture = chrome;
+        if (!passes.empty()) {
+            std::vector<ShadowCast> casts;
+            for (const PhoneShadowPass& pass : passes)
+                casts.push_back({pass.opacity, pass.radius * scale * 0.95, pass.offsetY * scale});
+            picture = castShadows(chrome, padding, casts);
+            QPainter(&picture).drawImage(padding, padding, chrome);
+        }
+    };
+    // The screen's coverage is scaled while the chrome casts its shadow.
+    parallelEach(helpersAtThisThreadsPriority(), 1, 2, [&](std::size_t part) {
+        if (part == 0)
+            castShadow();
+        else
+            scaleCoverage();
+    });
     PlacedPhone placed{layers.phoneChrome.cacheKey(),
                        layers.shadow,
                        layers.phoneScale,

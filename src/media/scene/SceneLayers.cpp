@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <functional>
+#include <vector>
 
 #include <QPainter>
 
 #include "media/scene/paint/PhoneFramePainter.h"
+#include "media/scene/paint/StageBackgroundContent.h"
 #include "media/scene/paint/StageTransform.h"
+#include "platform/core/ParallelEach.h"
+#include "platform/core/SharedHelpers.h"
 
 namespace mirovan {
 
@@ -15,14 +19,6 @@ namespace {
 
 // No chrome picture is longer than this on its long side.
 constexpr double kLongestChrome = 8192;
-
-std::string frameName(const ResolvedFrame& frame) {
-    if (const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame))
-        return DeviceSkin::displayName(skin->skin.id);
-    if (const auto* iphone = std::get_if<ResolvedFrame::IPhone>(&frame.frame))
-        return iphone->display.name;
-    return "Generic";
-}
 
 QImage renderBackground(const Appearance& look, const BackgroundPictures& pictures, Size canvas, double scale) {
     const int width = static_cast<int>(std::ceil(scale * canvas.width));
@@ -33,7 +29,7 @@ QImage renderBackground(const Appearance& look, const BackgroundPictures& pictur
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    paintStageBackground(painter, QRectF(0, 0, width / scale, height / scale), look, pictures);
+    StageBackgroundContent(look, pictures).paint(painter, QRectF(0, 0, width / scale, height / scale));
     return image;
 }
 
@@ -67,6 +63,14 @@ QImage screenMaskOf(const QImage& black, const QImage& white) {
 
 }  // namespace
 
+std::string frameName(const ResolvedFrame& frame) {
+    if (const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame))
+        return DeviceSkin::displayName(skin->skin.id);
+    if (const auto* iphone = std::get_if<ResolvedFrame::IPhone>(&frame.frame))
+        return iphone->display.name;
+    return "Generic";
+}
+
 std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const Appearance& look,
                                               const ResolvedFrame& frame, const BackgroundPictures& pictures,
                                               const SceneLayers* previous, Size videoSize, double scale) {
@@ -89,45 +93,51 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
                         scene.screenSize, videoSize,           chromeScale};
     layers.pointerKey = {look.touchStyle, look.touchColor, look.adaptsTouchColor, scene.pointerDiameter, spriteScale};
 
-    // The background and the two drawings of the chrome are independent and each takes
-    // tens of milliseconds: they are drawn at once.
-    std::future<QImage> background;
-    if (previous && previous->backgroundKey == layers.backgroundKey)
-        layers.background = previous->background;
+    // The background, the two drawings of the chrome and the pointer's sprites are
+    // independent, and the first three each take tens of milliseconds: they are drawn at once.
+    std::vector<std::function<void()>> drawings;
+    const bool drawsBackground = !previous || previous->backgroundKey != layers.backgroundKey;
+    if (drawsBackground)
+        drawings.emplace_back(
+            [&] { layers.background = renderBackground(look, pictures, scene.canvasRect.size, scale); });
     else
-        background = std::async(std::launch::async,
-                                [&] { return renderBackground(look, pictures, scene.canvasRect.size, scale); });
+        layers.background = previous->background;
+    std::optional<PhoneFrameLayout> layout;
+    QImage whiteChrome;
     if (previous && previous->chromeKey == layers.chromeKey) {
         layers.phoneChrome = previous->phoneChrome;
         layers.screenMask = previous->screenMask;
         layers.videoRect = previous->videoRect;
     } else {
-        const PhoneFrameLayout layout =
-            phoneFrameLayout(frame.metrics(), scene.screenSize.width, scene.screenSize.height);
-        std::future<QImage> white = std::async(std::launch::async, [&] {
-            return renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::white);
-        });
-        layers.phoneChrome = renderChrome(frame, layout, look.showsFrontCamera, chromeScale, Qt::black);
-        layers.screenMask = screenMaskOf(layers.phoneChrome, white.get());
-        const Rect r = videoRectInFrame(frame, scene.screenSize, videoSize);
-        layers.videoRect = QRectF((r.minX() + kPhoneMargin) * chromeScale, (r.minY() + kPhoneMargin) * chromeScale,
-                                  r.width() * chromeScale, r.height() * chromeScale);
+        layout = phoneFrameLayout(frame.metrics(), scene.screenSize.width, scene.screenSize.height);
+        drawings.emplace_back(
+            [&] { whiteChrome = renderChrome(frame, *layout, look.showsFrontCamera, chromeScale, Qt::white); });
+        drawings.emplace_back(
+            [&] { layers.phoneChrome = renderChrome(frame, *layout, look.showsFrontCamera, chromeScale, Qt::black); });
     }
     if (previous && previous->pointerKey == layers.pointerKey) {
         layers.pointer = previous->pointer;
         layers.contrastPointers = previous->contrastPointers;
     } else {
-        const double diameter = scene.pointerDiameter;
-        layers.pointer = renderPointerSprites(look.touchStyle, look.touchColor, diameter, spriteScale);
-        if (look.adaptsTouchColor)
-            for (const RGBAColor& colour : {RGBAColor{0, 0, 0, 1}, RGBAColor{1, 1, 1, 1}})
-                layers.contrastPointers.push_back(renderPointerSprites(look.touchStyle, colour, diameter, spriteScale));
+        drawings.emplace_back([&] {
+            const double diameter = scene.pointerDiameter;
+            layers.pointer = renderPointerSprites(look.touchStyle, look.touchColor, diameter, spriteScale);
+            if (look.adaptsTouchColor)
+                for (const RGBAColor& colour : {RGBAColor{0, 0, 0, 1}, RGBAColor{1, 1, 1, 1}})
+                    layers.contrastPointers.push_back(
+                        renderPointerSprites(look.touchStyle, colour, diameter, spriteScale));
+        });
     }
-    if (background.valid()) {
-        layers.background = background.get();
-        if (layers.background.isNull())
-            return std::nullopt;
+    parallelEach(helpersAtThisThreadsPriority(), drawings.size(), drawings.size(),
+                 [&](std::size_t index) { drawings[index](); });
+    if (layout) {
+        layers.screenMask = screenMaskOf(layers.phoneChrome, whiteChrome);
+        const Rect r = videoRectInFrame(frame, scene.screenSize, videoSize);
+        layers.videoRect = QRectF((r.minX() + kPhoneMargin) * chromeScale, (r.minY() + kPhoneMargin) * chromeScale,
+                                  r.width() * chromeScale, r.height() * chromeScale);
     }
+    if (drawsBackground && layers.background.isNull())
+        return std::nullopt;
     layers.phoneScale = chromeScale;
     layers.pointerScale = spriteScale;
     layers.shadow = {look.shadowIntensity, !std::holds_alternative<ResolvedFrame::Skin>(frame.frame)};

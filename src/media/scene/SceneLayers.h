@@ -30,6 +30,9 @@ struct BackgroundLayerKey {
     friend bool operator==(const BackgroundLayerKey&, const BackgroundLayerKey&) = default;
 };
 
+// The frame's name: "Generic" for the drawn bezel, the skin's or the iPhone display's name.
+std::string frameName(const ResolvedFrame& frame);
+
 // What the phone chrome, its screen mask and the video rectangle were drawn from.
 struct ChromeLayerKey {
     std::string frameName;

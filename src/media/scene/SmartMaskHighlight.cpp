@@ -109,7 +109,7 @@ QImage smartMaskHighlight(std::span<const uint8_t> cells, int side, const QImage
                                                        frame.width() * outline->radius),
                                   whole);
     }
-    return maskHighlightImage(refineSmartMask(single.cellsOf(0), side, frame, region), whole);
+    return maskHighlightImage(smartMaskRefine(single.cellsOf(0), side, frame, region), whole);
 }
 
 QImage maskShapeBitmap(const Rect& rect, double aspect, double roundness) {

@@ -35,7 +35,7 @@ cv::Mat grayOf(const QImage& frame, const cv::Rect& area) {
 
 }  // namespace
 
-QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& givenRegion) {
+QImage smartMaskRefine(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& givenRegion) {
     const int width = frame.width(), height = frame.height();
     QImage result(width, height, QImage::Format_Grayscale8);
     result.fill(0);
@@ -102,7 +102,7 @@ FrameBitmap renderSmartMaskAtFrameSize(const SmartMaskFrames& frames, size_t ind
     FrameBitmap bitmap{{}, scaled.width(), scaled.height()};
     if (index >= frames.frameCount() || scaled.isNull())
         return bitmap;
-    QImage mask = refineSmartMask(frames.cellsOf(index), int(frames.side), scaled, frames.regionOf(index));
+    QImage mask = smartMaskRefine(frames.cellsOf(index), int(frames.side), scaled, frames.regionOf(index));
     bitmap.bytes.resize(size_t(bitmap.width) * size_t(bitmap.height));
     for (int y = 0; y < bitmap.height; ++y)
         std::copy_n(mask.constScanLine(y), bitmap.width, bitmap.bytes.data() + size_t(y) * size_t(bitmap.width));
@@ -137,7 +137,7 @@ SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const
         empty.fill(0);
         return {empty, false};
     }
-    return {refineSmartMask(frames.cellsOf(index), int(frames.side), frame, frames.regionOf(index)), false};
+    return {smartMaskRefine(frames.cellsOf(index), int(frames.side), frame, frames.regionOf(index)), false};
 }
 
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,

@@ -25,7 +25,7 @@ struct SmartMaskShape {
 // cell) follows the picture through a guided filter at quarter scale, everything inside
 // the band stays inside and everything outside it outside, and a blur of 0.9 cell
 // smooths the result. Only the band is filtered.
-QImage refineSmartMask(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& region);
+QImage smartMaskRefine(std::span<const uint8_t> cells, int side, const QImage& frame, const Rect& region);
 
 // Frame `index` of a followed mask over its picture: the frame's fitted outline when the
 // frame shown at `time` has one, else its refined cells. A degenerate region counts as

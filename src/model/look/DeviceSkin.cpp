@@ -183,7 +183,7 @@ std::vector<fs::path> DeviceSkin::sdkSkinRootsOfProcess() {
     return sdkSkinRoots(environment, home);
 }
 
-Size DeviceSkin::orientedCanvasSize() const {
+Size DeviceSkin::imageSize() const {
     return isSideways(rotation) ? Size{canvasSize.height, canvasSize.width} : canvasSize;
 }
 

@@ -61,7 +61,7 @@ Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins) {
     return {{frame.minX() + m.left * h, frame.minY() + m.top * h}, {width, h}};
 }
 
-std::optional<size_t> textLineAt(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
+std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
                                       Point click) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!rectContains(rectGrown(lines[i], 0.004), click))

@@ -54,7 +54,7 @@ Rect textFrame(const Rect& text, const std::optional<TextMargins>& margins);
 Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins);
 // The line under a click: the first line (grown by 0.004) holding the point, rejected when
 // the found object's bounds miss its text frame or are more than 3 times its area.
-std::optional<size_t> textLineAt(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
+std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
                                       Point click);
 // The union of the 1 to 3 lines centred in the box, when they form one block whose text
 // frame covers at least 0.4 of the box.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/pixels/PixelKernels.h"
+
 namespace mirovan {
 
 namespace {
@@ -15,57 +17,6 @@ namespace {
 constexpr double kFlat = 0.000001;
 // Far beyond any frame: bounds products before they become integers.
 constexpr double kFar = 1e9;
-
-// Eight floats in a vector; GCC lowers its arithmetic to two SSE halves on any x86-64,
-// and the clone for processors with AVX2 and FMA does it in one register.
-using Lanes = float __attribute__((vector_size(32)));
-// Window corners along a row whose dot products one pass works out together.
-constexpr std::int64_t kBlock = 24;
-
-// The dot products of the w × h patch with the windows whose corners are the kBlock
-// values from `corner` on, in a copy of the frame whose rows are `stride` apart. The
-// patch's pixels are taken one at a time against kBlock neighbours, so no window needs a
-// sum across lanes; three pixels at a time into separate sums keep nine additions in
-// flight.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void blockOfDots(const float* patch, std::int64_t w,
-                                                                               std::int64_t h, const float* corner,
-                                                                               std::int64_t stride, float* dots) {
-    Lanes a0{}, a1{}, a2{}, b0{}, b1{}, b2{}, c0{}, c1{}, c2{};
-    // Adds value × the eight floats from q to the sum. The sum goes by reference: a vector
-    // passed or returned by value would take another calling convention in each clone.
-    const auto addScaled = [](Lanes& sum, float value, const float* q) {
-        Lanes lanes;
-        std::memcpy(&lanes, q, sizeof lanes);
-        sum += value * lanes;
-    };
-    for (std::int64_t row = 0; row < h; ++row) {
-        const float* p = patch + row * w;
-        const float* q = corner + row * stride;
-        std::int64_t column = 0;
-        for (; column + 3 <= w; column += 3) {
-            const float first = p[column], second = p[column + 1], third = p[column + 2];
-            const float* at = q + column;
-            addScaled(a0, first, at);
-            addScaled(a1, first, at + 8);
-            addScaled(a2, first, at + 16);
-            addScaled(b0, second, at + 1);
-            addScaled(b1, second, at + 9);
-            addScaled(b2, second, at + 17);
-            addScaled(c0, third, at + 2);
-            addScaled(c1, third, at + 10);
-            addScaled(c2, third, at + 18);
-        }
-        for (; column < w; ++column) {
-            const float value = p[column];
-            const float* at = q + column;
-            addScaled(a0, value, at);
-            addScaled(a1, value, at + 8);
-            addScaled(a2, value, at + 16);
-        }
-    }
-    const Lanes totals[3] = {a0 + b0 + c0, a1 + b1 + c1, a2 + b2 + c2};
-    std::memcpy(dots, totals, sizeof totals);
-}
 
 // Each level's value, looked up rather than divided: the same values at a fraction of the cost.
 constexpr std::array<float, 256> kValueOfLevel = [] {
@@ -174,7 +125,7 @@ public:
             return;
         const std::int64_t x0 = originX + m_dxMin, y0 = originY + m_dyMin;
         const std::int64_t width = m_dxMax - m_dxMin + patch.w, height = m_dyMax - m_dyMin + patch.h;
-        m_stride = width + kBlock;
+        m_stride = width + kPatchDotsBlock;
         m_copy.assign(std::size_t(m_stride * height), 0.0f);
         m_sum.assign(std::size_t((width + 1) * (height + 1)), 0.0);
         m_squares.assign(m_sum.size(), 0.0);
@@ -198,12 +149,13 @@ public:
                Best& best) const {
         const std::int64_t dyFirst = firstOnGrid(dyFrom, m_dyMin, step), dyLast = std::min(dyTo, m_dyMax);
         const std::int64_t dxFirst = firstOnGrid(dxFrom, m_dxMin, step), dxLast = std::min(dxTo, m_dxMax);
-        float dots[kBlock];
+        float dots[kPatchDotsBlock];
+        const PatchDotsKernel patchDots = pixelKernels().patchDots;
         for (std::int64_t dy = dyFirst; dy <= dyLast; dy += step)
-            for (std::int64_t block = dxFirst; block <= dxLast; block += kBlock) {
-                blockOfDots(m_patch.values.data(), m_patch.w, m_patch.h,
-                            m_copy.data() + (dy - m_dyMin) * m_stride + (block - m_dxMin), m_stride, dots);
-                for (std::int64_t dx = block; dx < block + kBlock && dx <= dxLast; dx += step) {
+            for (std::int64_t block = dxFirst; block <= dxLast; block += kPatchDotsBlock) {
+                patchDots(m_patch.values.data(), m_patch.w, m_patch.h,
+                          m_copy.data() + (dy - m_dyMin) * m_stride + (block - m_dxMin), m_stride, dots);
+                for (std::int64_t dx = block; dx < block + kPatchDotsBlock && dx <= dxLast; dx += step) {
                     const float score = windowScore(dots[dx - block], dx, dy);
                     const std::int64_t distance = std::abs(dx) + std::abs(dy);
                     if (score > best.score ||

@@ -13,11 +13,12 @@ namespace {
 const LogCategory kLog("ThreadPool");
 }
 
-ThreadPool::ThreadPool(std::size_t threadCount, std::string name) : m_name(std::move(name)) {
+ThreadPool::ThreadPool(std::size_t threadCount, std::string name, ThreadPriority priority)
+    : m_name(std::move(name)), m_priority(priority) {
     threadCount = std::max<std::size_t>(threadCount, 1);
     m_threads.reserve(threadCount);
     for (std::size_t index = 0; index < threadCount; ++index) {
-        m_threads.emplace_back([this] { workLoop(); });
+        m_threads.push_back(startThreadAt(m_priority, [this] { workLoop(); }));
         pthread_setname_np(m_threads.back().native_handle(), m_name.substr(0, 15).c_str());
     }
 }

@@ -43,7 +43,7 @@ std::vector<std::string> debuggingInstructions(AndroidBrand brand) {
     case AndroidBrand::xiaomi:
         return {"Open Settings \u203A About phone.", "Tap OS version (or MIUI version) 7 times.",
                 "Open Settings \u203A Additional settings \u203A Developer options.", "Turn on USB debugging.",
-                "Also turn on USB debugging (Security settings), or taps from the Mac won't work. It asks you to "
+                "Also turn on USB debugging (Security settings), or taps from the computer won't work. It asks you to "
                 "sign in to a Mi account."};
     case AndroidBrand::oneplus:
         return {"Open Settings \u203A About device \u203A Version.", "Tap Build number 7 times, then enter your PIN.",

@@ -12,21 +12,29 @@
 #include <cmath>
 
 #include "media/scene/AmbientBackground.h"
-#include "media/scene/LiveAmbientOverlays.h"
-#include "services/WallpaperProvider.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
+#include "media/scene/LiveAmbientOverlays.h"
 #include "media/scene/PointerFollower.h"
 #include "media/scene/paint/StageTransform.h"
 #include "media/scene/paint/VeiledPicture.h"
 #include "model/look/AppearanceSettings.h"
-#include "stage/model/StageModel.h"
+#include "platform/core/SettingsStore.h"
+#include "services/WallpaperProvider.h"
 #include "stage/canvas/BlurAnimator.h"
+#include "stage/canvas/CanvasPointerLayer.h"
+#include "stage/canvas/SnapGuides.h"
+#include "stage/canvas/ZoomGravityOverlay.h"
+#include "stage/model/StageModel.h"
 #include "video/VideoFrameHub.h"
 
 namespace mirovan {
 
 namespace {
+
+// The live motion background is soft: a pixel a point is plenty, and keeps 60 pictures
+// a second affordable.
+constexpr double kMotionPixelsPerPoint = 1;
 
 // Repaints the canvas's picture whenever the hub publishes a frame.
 class CanvasRepainter final : public VideoFrameRenderer {
@@ -82,8 +90,13 @@ bool insideUnit(Point q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; 
 
 StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, StagePhone phone, bool isOutput,
                          QWidget* parent)
-    : QWidget(parent), m_presentation(presentation), m_executor(executor), m_phone(std::move(phone)),
-      m_isOutput(isOutput), m_pointer(std::make_shared<CanvasPointerState>(executor)),
+    : QWidget(parent),
+      m_presentation(presentation),
+      m_executor(executor),
+      m_phone(std::move(phone)),
+      m_isOutput(isOutput),
+      m_showsZoomGravity(presentation.settings() && presentation.settings()->boolValue(showsZoomGravityKey, false)),
+      m_pointer(std::make_shared<CanvasPointerState>(executor)),
       m_renderer(std::make_shared<CanvasRepainter>([this] {
           // A resized or turned stream lays the stage out again; else only the picture changed.
           m_reveal.setStreaming(m_phone.isStreaming(), now());
@@ -91,11 +104,13 @@ StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Stage
               relayout();
           else
               update(shownPictureRect());
-      })) {
+      })),
+      m_touches(*this, executor, m_phone.frameHub, {.tracksHover = false, .drawsPointer = false}) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_phone.frameHub.addRenderer(m_renderer);
+    m_glowOpacity = EasedOpacity(glowFadeSeconds, m_presentation.isPhonePresent.get());
     m_compositor.shareFramePictures(m_presentation.framePictures());
 
     StageCameraController& camera = m_presentation.stageCamera();
@@ -115,12 +130,17 @@ StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Stage
             m_pressedColor = pointerColor(*m_pointer->point.get());
         followPointer();
     }));
-    m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) { relayout(); }));
+    m_connections.push_back(m_presentation.appearance().observe([this](const Appearance&) {
+        m_backgroundChange = now();
+        relayout();
+    }));
     // The pointer hides while it is over an overlay such as the webcam bubble.
     m_connections.push_back(m_presentation.isPointerOverOverlay.observe([this](bool) { relayout(); }));
     m_connections.push_back(m_presentation.ambientBackground().changed.connect([this] { update(); }));
     m_connections.push_back(m_presentation.isPhonePresent.observe([this](bool present) {
-        m_presenceChange = PresenceChange{present, now()};
+        // The phone flies in or out as it looks now, its screen held still meanwhile.
+        m_entrance = EntranceTransition{PhoneSnapshot{livePicture(devicePixelRatioF())}, present, now()};
+        m_glowOpacity.setOn(present, now());
         update();
     }));
     // The frame resolves anew when the skins are found or a skin's picture arrives, and when
@@ -132,9 +152,13 @@ StageCanvas::StageCanvas(StageModel& presentation, MainExecutor& executor, Stage
             if (frameViewer() != m_laidOutViewer)
                 relayout();
         }));
-    // A new wallpaper is a new background layer.
-    m_connections.push_back(m_presentation.wallpaper().image.observe(repaint));
-    m_connections.push_back(m_presentation.wallpaper().isLoaded.observe(repaint));
+    // A new wallpaper is a new background layer, which fades in from now.
+    const auto newWallpaper = [this](const auto&) {
+        m_backgroundChange = now();
+        update();
+    };
+    m_connections.push_back(m_presentation.wallpaper().image.observe(newWallpaper));
+    m_connections.push_back(m_presentation.wallpaper().isLoaded.observe(newWallpaper));
 
     // A wheel turned with Ctrl pinches; the pinch ends when the wheel stops.
     m_wheelPinchEnd.setSingleShot(true);
@@ -170,6 +194,10 @@ FrameViewerState StageCanvas::frameViewer() const {
     viewer.videoSize = m_laidOutVideo;
     viewer.displayRotation = m_laidOutRotation;
     return viewer;
+}
+
+bool StageCanvas::isAmbientActive() const {
+    return m_look.backgroundKind == BackgroundKind::ambient && m_phone.isStreaming() && isStageMode();
 }
 
 bool StageCanvas::isStageMode() const { return m_presentation.mode.get() == PresentationMode::stage; }
@@ -208,14 +236,18 @@ void StageCanvas::relayout() {
     StageCameraController& camera = m_presentation.stageCamera();
     input.camera = isStageMode() ? camera.camera.get() : StageCamera{};
     m_layout = StageLayout::of(input);
+    m_layoutSpring.update({m_look.canvasAspect, m_look.stagePhoneOffset, m_look.stagePhoneScale, frameName(m_frame),
+                           orientedSize(rotation, video.width, video.height)},
+                          m_layout, now());
     m_turnTracker.update(rotation, m_layout.zoomedPhoneSize);
     if (const auto pending = m_turnTracker.takePending())
         startTurn(*pending);
 
+    m_motionBackground.follow(m_look);
     camera.response = cameraFeelResponse(m_look.cameraFeel);
     camera.aim = m_look.zoomAim;
     AmbientBackground& ambient = m_presentation.ambientBackground();
-    ambient.setActive(m_look.backgroundKind == BackgroundKind::ambient && m_phone.isStreaming() && isStageMode());
+    ambient.setActive(isAmbientActive());
     ambient.setIntensity(m_look.ambientIntensity);
     ambient.setBackground(m_look.ambientBase);
     ambient.setStyle(m_look.ambientStyle);
@@ -225,7 +257,7 @@ void StageCanvas::relayout() {
         // Where the standard shots aim.
         m_presentation.stagePhoneFrame = camera.phoneFrame;
         m_presentation.recordingSource().setScene(m_layout.stage.isEmpty() ? std::nullopt
-                                                                           : std::optional(recordingScene()));
+                                                                           : std::optional(recordingScene(m_layout)));
     }
     applyFingers();
     // A finger resting on the phone stays on its point of the picture when the phone
@@ -250,12 +282,12 @@ void StageCanvas::wireCamera() {
     camera.rideDrift = [this] {
         const Rect& stage = m_layout.stage;
         if (!hidesCursor() || !underMouse() || stage.isEmpty()) {
-            m_lastMouse.reset();
+            m_warp.lastMouse.reset();
             return Point{0, 0};
         }
         const QPoint mouse = QCursor::pos();
-        const QPoint last = m_lastMouse.value_or(mouse);
-        m_lastMouse = mouse;
+        const QPoint last = m_warp.lastMouse.value_or(mouse);
+        m_warp.lastMouse = mouse;
         return Point{(mouse.x() - last.x()) / stage.width(), (mouse.y() - last.y()) / stage.height()};
     };
     camera.onRide = [this](Point p) {
@@ -263,38 +295,38 @@ void StageCanvas::wireCamera() {
         const QPointF local(stage.minX() + p.x * stage.width(), stage.minY() + p.y * stage.height());
         m_pointer->jump(toPoint(local));
         if (!underMouse() || !isActiveWindow()) {
-            m_rideWarp.reset();
-            m_lastWarp.reset();
+            m_warp.rideEnd.reset();
+            m_warp.lastWarp.reset();
         } else if (hidesCursor()) {
-            m_rideWarp = local;
+            m_warp.rideEnd = local;
         } else {
-            m_lastWarp = mapToGlobal(local.toPoint());
-            QCursor::setPos(*m_lastWarp);
+            m_warp.lastWarp = mapToGlobal(local.toPoint());
+            QCursor::setPos(*m_warp.lastWarp);
         }
     };
     camera.onRideEnd = [this] {
         // On X11 the real cursor lands on the ridden point; Wayland moves no cursor, and
         // the drawn pointer alone shows where the ride ended.
-        if (m_rideWarp && underMouse()) {
-            m_lastWarp = mapToGlobal(m_rideWarp->toPoint());
-            QCursor::setPos(*m_lastWarp);
+        if (m_warp.rideEnd && underMouse()) {
+            m_warp.lastWarp = mapToGlobal(m_warp.rideEnd->toPoint());
+            QCursor::setPos(*m_warp.lastWarp);
         }
-        m_rideWarp.reset();
-        m_lastMouse.reset();
+        m_warp.rideEnd.reset();
+        m_warp.lastMouse.reset();
     };
 }
 
-QRectF StageCanvas::shownFrameRect(const Rect& inFrame) const {
-    const Point topLeft = m_layout.phoneTopLeft();
+QRectF StageCanvas::shownFrameRect(Rect StageLayout::*part) const {
+    const StageLayout shown = m_layoutSpring.shown(m_layout, now());
+    const Rect& inFrame = shown.*part;
+    const Point topLeft = shown.phoneTopLeft();
     const StageCamera camera = shownCamera();
-    const Point a = cameraViewPoint(camera, m_layout.stage, {topLeft.x + inFrame.minX(), topLeft.y + inFrame.minY()});
-    const Point b = cameraViewPoint(camera, m_layout.stage, {topLeft.x + inFrame.maxX(), topLeft.y + inFrame.maxY()});
+    const Point a = cameraViewPoint(camera, shown.stage, {topLeft.x + inFrame.minX(), topLeft.y + inFrame.minY()});
+    const Point b = cameraViewPoint(camera, shown.stage, {topLeft.x + inFrame.maxX(), topLeft.y + inFrame.maxY()});
     return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y));
 }
 
-QRectF StageCanvas::shownScreenRect() const {
-    return shownFrameRect(m_layout.screenRect);
-}
+QRectF StageCanvas::shownScreenRect() const { return shownFrameRect(&StageLayout::screenRect); }
 
 double StageCanvas::shownScreenCornerRadius() const {
     if (!m_layers || m_layout.screenRect.width() <= 0)
@@ -302,16 +334,20 @@ double StageCanvas::shownScreenCornerRadius() const {
     const qint64 key = m_layers->screenMask.cacheKey();
     if (key != m_screenCorner.maskKey)
         m_screenCorner = {key, SceneLayers::measureScreenCornerRadius(m_layers->screenMask, m_layers->phoneScale)};
-    return m_screenCorner.radius * shownScreenRect().width() / m_layout.screenRect.width();
+    const double width = m_layoutSpring.shown(m_layout, now()).screenRect.width();
+    return width > 0 ? m_screenCorner.radius * shownScreenRect().width() / width : 0;
 }
 
 QRect StageCanvas::shownPictureRect() const {
     // A pixel more on every side takes in the edge pixels the resampling touches.
-    return shownFrameRect(m_layout.videoRect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return shownFrameRect(&StageLayout::videoRect).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-bool StageCanvas::isPlayingEntrance() const {
-    return m_presenceChange && now() - m_presenceChange->since < entranceDuration;
+std::optional<EntranceState> StageCanvas::entrancePose(const StageLayout& layout) const {
+    if (!m_entrance)
+        return std::nullopt;
+    return entranceAfter(m_look, recordingScene(layout).phoneRect, layout.stage.size, shownCamera(),
+                         m_entrance->isEntering, now() - m_entrance->since);
 }
 
 double StageCanvas::now() const { return Seconds(m_executor.now().time_since_epoch()).count(); }
@@ -319,9 +355,9 @@ double StageCanvas::now() const { return Seconds(m_executor.now().time_since_epo
 void StageCanvas::startTurn(const PhoneTurnTracker::Pending& pending) {
     if (!m_turn.isAnimating(now()))
         m_turnSteps.clear();
-    const VideoFrameRef still = m_phone.recentFrame ? m_phone.recentFrame(pending.from) : nullptr;
-    m_still = {still, -pending.turn.degrees};
-    m_turn.begin(pending.turn, still != nullptr);
+    m_frozenFrame =
+        FrozenFrame::of(m_phone.recentFrame ? m_phone.recentFrame(pending.from) : nullptr, -pending.turn.degrees);
+    m_turn.begin(pending.turn, m_frozenFrame.has_value());
     // The steps of one turn run to their end even when a later turn starts meanwhile.
     m_turnSteps.push_back(m_executor.postAfter(Seconds(0), [this] {
         m_turn.startMoving(now());
@@ -333,7 +369,7 @@ void StageCanvas::startTurn(const PhoneTurnTracker::Pending& pending) {
     }));
     m_turnSteps.push_back(m_executor.postAfter(Seconds(PhoneTurnSequence::stillLifetime), [this] {
         m_turn.dropStill();
-        m_still = {};
+        m_frozenFrame.reset();
         update();
     }));
 }
@@ -343,15 +379,16 @@ bool StageCanvas::hidesCursor() const { return showsPointer() && m_pointer->poin
 bool StageCanvas::isCursorCarried() const {
     if (hidesCursor())
         return underMouse() && isActiveWindow();
-    if (!m_lastWarp)
+    if (!m_warp.lastWarp)
         return false;
-    const QPoint d = QCursor::pos() - *m_lastWarp;
+    const QPoint d = QCursor::pos() - *m_warp.lastWarp;
     return std::hypot(d.x(), d.y()) <= 3;
 }
 
 void StageCanvas::handlePointer(const PointerEvent& event) {
     if (!isStageMode())
         return;
+    m_touches.update(event);
     StageCameraController& camera = m_presentation.stageCamera();
     switch (event.kind) {
     case PointerEvent::Kind::hover:
@@ -695,74 +732,77 @@ bool StageCanvas::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void StageCanvas::resizeEvent(QResizeEvent*) { relayout(); }
-
-RecordingScene StageCanvas::recordingScene() const {
-    const Rect& stage = m_layout.stage;
-    const Point topLeft = m_layout.phoneTopLeft();
-    return {stage.origin,
-            stage.size,
-            Rect{{m_layout.canvasRect.minX() - stage.minX(), m_layout.canvasRect.minY() - stage.minY()},
-                 m_layout.canvasRect.size},
-            Rect{{topLeft.x - stage.minX(), topLeft.y - stage.minY()}, m_layout.phoneSize},
-            m_layout.screenSize,
-            m_layout.pointerDiameter()};
+void StageCanvas::resizeEvent(QResizeEvent*) {
+    m_touches.resizeTo(size());
+    relayout();
 }
 
-SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video) const {
+void StageCanvas::showEvent(QShowEvent*) {
+    if (m_appear.hasAppeared())
+        return;
+    m_appear.appear(now());
+    update();
+}
+
+RecordingScene StageCanvas::recordingScene(const StageLayout& layout) {
+    const Rect& stage = layout.stage;
+    const Point topLeft = layout.phoneTopLeft();
+    return {stage.origin,
+            stage.size,
+            Rect{{layout.canvasRect.minX() - stage.minX(), layout.canvasRect.minY() - stage.minY()},
+                 layout.canvasRect.size},
+            Rect{{topLeft.x - stage.minX(), topLeft.y - stage.minY()}, layout.phoneSize},
+            layout.screenSize,
+            layout.pointerDiameter()};
+}
+
+SceneFrame StageCanvas::sceneFrame(const std::optional<QImage>& video, const StageLayout& layout) const {
     SceneFrame frame;
-    const Rect& stage = m_layout.stage;
+    const Rect& stage = layout.stage;
     const StageCamera camera = shownCamera();
     frame.camera = camera;
-    frame.phoneRect = recordingScene().phoneRect;
+    frame.phoneRect = recordingScene(layout).phoneRect;
     frame.showsPhone = m_presentation.isPhonePresent.get();
-    if (m_presenceChange) {
-        // The leaving phone stays on the stage until its exit has played.
-        if (auto pose = entranceAfter(m_look, frame.phoneRect, stage.size, camera, m_presenceChange->entering,
-                                      now() - m_presenceChange->since)) {
-            frame.showsPhone = true;
-            frame.entrance = pose;
-        }
+    // The leaving phone stays on the stage until its exit has played.
+    const std::optional<EntranceState> entrance = entrancePose(layout);
+    if (entrance) {
+        frame.showsPhone = true;
+        frame.entrance = entrance;
     }
-    frame.video = video;
-    const auto contrastOf = [this](const RGBAColor& colour) -> std::optional<RGBAColor> {
-        if (colour == m_look.touchColor)
-            return std::nullopt;
-        return colour;
-    };
-    if (showsPointer()) {
-        const auto& riding = m_presentation.stageCamera().ridingContent.get();
-        if (riding) {
-            const Point ride{stage.minX() + riding->x * stage.width(), stage.minY() + riding->y * stage.height()};
-            const Point view = cameraViewPoint(camera, stage, ride);
-            PointerPose pose;
-            pose.center = {view.x - stage.minX(), view.y - stage.minY()};
-            pose.contrast = contrastOf(pointerColor(view));
-            frame.pointer = pose;
-        } else if (const auto& point = m_pointer->point.get()) {
-            const PointerDotMotion::Pose motion = m_pointerMotion.pose(now());
-            PointerPose pose;
-            pose.center = {motion.center.x - stage.minX(), motion.center.y - stage.minY()};
-            pose.opacity = motion.opacity;
-            pose.squish = motion.squish;
-            pose.pressed = m_pointer->isPressed() ? 1 : 0;
-            pose.stretch = motion.stretch;
-            pose.angle = motion.angle;
-            pose.contrast = contrastOf(m_pressedColor.value_or(pointerColor(*point)));
-            frame.pointer = pose;
-        }
-        for (const Point& f : m_pointer->fingers.get()) {
-            const Point q{camera.zoom * (f.x - camera.focus.x) + 0.5, camera.zoom * (f.y - camera.focus.y) + 0.5};
-            PointerPose finger;
-            finger.center = {q.x * stage.width(), q.y * stage.height()};
-            finger.pressed = 1;
-            finger.contrast =
-                contrastOf(pointerColor({stage.minX() + finger.center.x, stage.minY() + finger.center.y}));
-            frame.fingers.push_back(finger);
-        }
+    // The first time the canvas is shown the phone grows in from 94 % and fades in.
+    if (m_appear.isAnimating(now()) || !m_appear.hasAppeared()) {
+        const PhoneAppearAnimation::Pose appear = m_appear.pose(now());
+        EntranceState pose = frame.entrance.value_or(EntranceState{});
+        pose.scale *= appear.scale;
+        pose.opacity *= appear.opacity;
+        frame.entrance = pose;
     }
-    frame.ambient = liveAmbientOverlays(m_look, recordingScene(), m_presentation.ambientBackground(),
-                                        m_presentation.isPhonePresent.get());
+    frame.video = entrance ? m_entrance->image.screen : video;
+    const auto& riding = m_presentation.stageCamera().ridingContent.get();
+    const CanvasPointerLayer pointer{*m_pointer,
+                                     camera,
+                                     stage,
+                                     showsPointer(),
+                                     riding.has_value(),
+                                     riding.value_or(Point{}),
+                                     m_pointerMotion.pose(now()),
+                                     m_pressedColor,
+                                     m_look.touchColor,
+                                     [this](Point at) { return pointerColor(at); }};
+    CanvasPointerLayer::Poses poses = pointer.poses();
+    frame.pointer = poses.pointer;
+    frame.fingers = std::move(poses.fingers);
+    // A motion background fading in comes in with the rest of the background.
+    frame.ambient = m_motionBackground.overlays(m_look, recordingScene(layout), kMotionPixelsPerPoint);
+    for (AmbientOverlay& motion : frame.ambient)
+        motion.opacity *= m_backgroundFade.progress(now());
+    // The glow around the phone fades with the phone's presence.
+    for (AmbientOverlay& layer :
+         liveAmbientOverlays(m_look, recordingScene(layout), m_presentation.ambientBackground(), true)) {
+        if (!layer.fills)
+            layer.opacity *= m_glowOpacity.at(now());
+        frame.ambient.push_back(std::move(layer));
+    }
     return frame;
 }
 
@@ -792,23 +832,41 @@ std::optional<QImage> StageCanvas::livePicture(double scale) {
 
 void StageCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const Rect& stage = m_layout.stage;
+    // The picture is drawn where the layout's spring has got to.
+    const StageLayout shown = m_layoutSpring.shown(m_layout, now());
+    const Rect& stage = shown.stage;
     const QRectF stageRect = toQRectF(stage);
-    if (m_layout.cornerRadius > 0 || !stageRect.contains(event->rect()))
+    if (shown.cornerRadius > 0 || !stageRect.contains(event->rect()))
         painter.fillRect(rect(), m_isOutput ? QColor(Qt::black) : palette().color(QPalette::Window));
     if (stage.isEmpty())
         return;
     // The device painted on (the screen, or an image handed to render()) sets the pixels.
     const double scale = painter.device()->devicePixelRatioF();
-    const RecordingScene scene = recordingScene();
+    const RecordingScene scene = recordingScene(shown);
     const BackgroundPictures pictures = m_presentation.backgroundPictures().pictures(m_look);
     auto layers = SceneLayers::build(scene, m_look, m_frame, pictures, m_layers ? &*m_layers : nullptr,
                                      m_phone.videoSize(), scale);
     if (!layers)
         return;
     m_layers = std::move(layers);
+    // A new background fades in over the old one; the cached layers keep the new one alone.
+    const BackgroundFade::Shown background = BackgroundFade::Shown::of(m_look, pictures);
+    if (background != m_backgroundShown) {
+        m_backgroundShown = background;
+        m_backgroundShownSince = m_backgroundChange;
+    }
+    m_backgroundFade.follow(m_layers->background, background, m_backgroundShownSince, now());
+    SceneLayers fadingLayers;
+    const SceneLayers* drawn = &*m_layers;
+    if (m_backgroundFade.isFading(now())) {
+        fadingLayers = *m_layers;
+        fadingLayers.background = m_backgroundFade.blended(now());
+        drawn = &fadingLayers;
+    }
     m_reveal.setStreaming(m_phone.isStreaming(), now());
-    const SceneFrame frame = sceneFrame(livePicture(scale));
+    if (m_entrance && !entrancePose(shown))
+        m_entrance.reset();
+    const SceneFrame frame = sceneFrame(livePicture(scale), shown);
     const QSize output(static_cast<int>(std::ceil(stage.width() * scale)),
                        static_cast<int>(std::ceil(stage.height() * scale)));
     if (m_picture.size() != output)
@@ -820,19 +878,19 @@ void StageCanvas::paintEvent(QPaintEvent* event) {
             .toAlignedRect()
             .adjusted(-1, -1, 1, 1);
     if (turning)
-        composeTurningPhone(frame, scene, m_turn.pose(now()));
+        composeTurningPhone(frame, *drawn, scene, shown, m_turn.pose(now()));
     else if (part.contains(m_picture.rect()))
-        m_compositor.compose(frame, *m_layers, scene, false, m_picture);
+        m_compositor.compose(frame, *drawn, scene, false, m_picture);
     else
-        m_compositor.composePart(frame, *m_layers, scene, m_picture, part);
+        m_compositor.composePart(frame, *drawn, scene, m_picture, part);
 
     // The picture is opaque: drawn as such it is copied rather than blended.
     QImage opaque(m_picture.constBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine(),
                   QImage::Format_RGB32);
     opaque.setDevicePixelRatio(scale);
-    if (m_layout.cornerRadius > 0) {
+    if (shown.cornerRadius > 0) {
         QPainterPath clip;
-        clip.addRoundedRect(stageRect, m_layout.cornerRadius, m_layout.cornerRadius);
+        clip.addRoundedRect(stageRect, shown.cornerRadius, shown.cornerRadius);
         painter.setClipPath(clip);
     } else {
         painter.setClipRect(stageRect, Qt::IntersectClip);
@@ -840,24 +898,30 @@ void StageCanvas::paintEvent(QPaintEvent* event) {
     painter.drawImage(stageRect.topLeft(), opaque);
 
     // The snap guides show only on the stage, never in a recording.
-    if (m_drag && m_layout.camera.zoom <= 1) {
-        const QColor accent = palette().color(QPalette::Highlight);
-        if (m_drag->snap.isVerticallyAligned)
-            painter.fillRect(QRectF(stage.midX() - 0.5, stage.minY(), 1, stage.height()), accent);
-        if (m_drag->snap.isHorizontallyAligned)
-            painter.fillRect(QRectF(stage.minX(), stage.midY() - 0.5, stage.width(), 1), accent);
-    }
+    if (shown.camera.zoom <= 1)
+        SnapGuides{stage, m_drag ? std::optional(m_drag->snap) : std::nullopt}.paint(
+            painter, palette().color(QPalette::Highlight));
+    if (m_showsZoomGravity)
+        ZoomGravityOverlay{m_presentation.stageCamera().gravityCenter, shownCamera(), stage}.paint(painter);
     const bool fading = std::any_of(frame.ambient.begin(), frame.ambient.end(),
                                     [](const AmbientOverlay& layer) { return layer.progress < 1; });
-    if (fading || turning || m_reveal.isAnimating(now()) || m_pointerMotion.isAnimating(now()) || isPlayingEntrance())
+    const double time = now();
+    // What lies over the screen follows the springing phone, and lands with it.
+    const bool springing = m_layoutSpring.isMoving(time);
+    if ((springing || m_wasSpringing) && onLaidOut)
+        onLaidOut();
+    m_wasSpringing = springing;
+    if (fading || turning || springing || m_backgroundFade.isFading(time) || m_glowOpacity.isMoving(time) ||
+        m_reveal.isAnimating(time) || m_pointerMotion.isAnimating(time) || m_entrance || m_appear.isAnimating(time))
         m_fadeTimer.start();
+    placeTouches(shown);
 }
 
-void StageCanvas::composeTurningPhone(const SceneFrame& frame, const RecordingScene& scene,
-                                      const PhoneTurnSequence::Pose& pose) {
+void StageCanvas::composeTurningPhone(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
+                                      const StageLayout& layout, const PhoneTurnSequence::Pose& pose) {
     SceneFrame backdrop = frame;
     backdrop.showsPhone = false;
-    m_compositor.compose(backdrop, *m_layers, scene, false, m_picture);
+    m_compositor.compose(backdrop, layers, scene, false, m_picture);
     if (!frame.showsPhone)
         return;
     // The framed phone on a layer of its own, its live picture faded in over the black
@@ -868,7 +932,7 @@ void StageCanvas::composeTurningPhone(const SceneFrame& frame, const RecordingSc
         if (!lit)
             phone.video.reset();
         QImage layer(output, QImage::Format_ARGB32_Premultiplied);
-        m_compositor.compose(phone, *m_layers, scene, true, layer);
+        m_compositor.compose(phone, layers, scene, true, layer);
         return layer;
     };
     QImage phone = phoneLayer(pose.liveOpacity >= 1 && frame.video);
@@ -878,27 +942,26 @@ void StageCanvas::composeTurningPhone(const SceneFrame& frame, const RecordingSc
         mix.drawImage(0, 0, phoneLayer(true));
     }
     const QTransform toOutput = stageToOutput(frame.camera, scene.stageSize, output.width());
-    if (m_still.frame && pose.stillOpacity > 0) {
+    if (m_frozenFrame)
+        m_frozenFrame->opacity = pose.stillOpacity;
+    if (m_frozenFrame && m_frozenFrame->opacity > 0) {
         // The old screen's picture, turned back to stand upright in the turned phone.
-        const VideoFrame& still = *m_still.frame;
-        const QImage picture(still.data(), still.width(), still.height(), still.bytesPerRow(),
-                             QImage::Format_ARGB32_Premultiplied);
-        const Rect& screen = m_layout.screenRect;
+        const Rect& screen = layout.screenRect;
         const QRectF place(frame.phoneRect.minX() + screen.minX(), frame.phoneRect.minY() + screen.minY(),
                            screen.width(), screen.height());
-        const double radius = SceneLayers::measureScreenCornerRadius(m_layers->screenMask, m_layers->phoneScale);
+        const double radius = SceneLayers::measureScreenCornerRadius(layers.screenMask, layers.phoneScale);
         QPainter painter(&phone);
         painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
         painter.setTransform(toOutput);
         QPainterPath clip;
         clip.addRoundedRect(place, radius, radius);
         painter.setClipPath(clip);
-        painter.setOpacity(pose.stillOpacity);
+        painter.setOpacity(m_frozenFrame->opacity);
         painter.translate(place.center());
-        painter.rotate(m_still.degrees);
-        const bool quarter = std::llround(m_still.degrees) % 180 != 0;
+        painter.rotate(m_frozenFrame->degrees);
+        const bool quarter = std::llround(m_frozenFrame->degrees) % 180 != 0;
         const QSizeF framed = quarter ? place.size().transposed() : place.size();
-        painter.drawImage(QRectF(QPointF(-framed.width() / 2, -framed.height() / 2), framed), picture);
+        painter.drawImage(QRectF(QPointF(-framed.width() / 2, -framed.height() / 2), framed), m_frozenFrame->image);
     }
     const QPointF centre = toOutput.map(QPointF(frame.phoneRect.midX(), frame.phoneRect.midY()));
     QPainter painter(&m_picture);
@@ -908,6 +971,19 @@ void StageCanvas::composeTurningPhone(const SceneFrame& frame, const RecordingSc
     painter.scale(pose.turn.scale, pose.turn.scale);
     painter.translate(-centre);
     painter.drawImage(0, 0, phone);
+}
+
+void StageCanvas::placeTouches(const StageLayout& shown) {
+    const StageCamera camera = shownCamera();
+    const Point topLeft = shown.phoneTopLeft();
+    const auto onCanvas = [&](const Rect& inFrame) {
+        const Point a = cameraViewPoint(camera, shown.stage, {topLeft.x + inFrame.minX(), topLeft.y + inFrame.minY()});
+        const Point b = cameraViewPoint(camera, shown.stage, {topLeft.x + inFrame.maxX(), topLeft.y + inFrame.maxY()});
+        return QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y));
+    };
+    const bool isShown = m_look.showsTouches && m_phone.isStreaming() && isStageMode() &&
+                         m_presentation.isPhonePresent.get() && !m_turn.isAnimating(now());
+    m_touches.place(isShown, onCanvas({{0, 0}, shown.phoneSize}), onCanvas(shown.videoRect), m_look, {});
 }
 
 }  // namespace mirovan

@@ -6,20 +6,30 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
-#include "media/scene/paint/ResolvedFrame.h"
+#include "media/scene/BackgroundFade.h"
 #include "media/scene/SceneCompositor.h"
 #include "media/scene/SceneLayers.h"
 #include "media/scene/StageImage.h"
+#include "media/scene/paint/ResolvedFrame.h"
+#include "model/phone/PointerGeometry.h"
 #include "model/stage/CanvasPointerState.h"
+#include "model/stage/EasedOpacity.h"
+#include "model/stage/PhoneAppearAnimation.h"
 #include "model/stage/PhoneDrag.h"
 #include "model/stage/PhoneTurnSequence.h"
 #include "model/stage/PhoneTurnTracker.h"
 #include "model/stage/PointerDotMotion.h"
+#include "model/stage/PointerEvent.h"
 #include "model/stage/ScreenReveal.h"
 #include "model/stage/StageLayout.h"
-#include "model/stage/PointerEvent.h"
-#include "model/phone/PointerGeometry.h"
+#include "model/stage/StageLayoutSpring.h"
+#include "stage/canvas/CursorWarp.h"
+#include "stage/canvas/EntranceTransition.h"
+#include "stage/canvas/FrozenFrame.h"
+#include "stage/canvas/MotionBackgroundView.h"
+#include "stage/canvas/PhoneTouchLayer.h"
 #include "stage/canvas/StagePhone.h"
 #include "video/VideoFrameHub.h"
 
@@ -46,7 +56,8 @@ public:
     void relayout();
     // Told after each layout, when the phone may have moved on the canvas.
     std::function<void()> onLaidOut;
-    // Where the phone's screen shows under the displayed camera, in canvas points.
+    // Where the phone's screen shows under the displayed camera, in canvas points; it
+    // follows the layout's spring.
     QRectF shownScreenRect() const;
     // The rounding of that screen's corners, in canvas points; 0 before the first paint.
     double shownScreenCornerRadius() const;
@@ -58,13 +69,20 @@ public:
     // A touch made on the phone itself: the pointer follows it, and the mouse's hover
     // reports wait 1.2 s so that they do not pull the pointer away.
     void handlePhoneTouch(const PointerEvent& event);
+    // The touch indicators over the phone: the ripples of recent taps.
+    const TouchIndicatorState& touches() const { return m_touches.touches(); }
     // The phone's other fingers, normalised to its picture; an output canvas leaves the
     // pointer's fingers alone.
     void setOtherFingers(std::vector<Point> onPicture);
+    // A developer's switch in the settings, read when the canvas is made: it draws the
+    // smart zoom's gravity centre over the stage.
+    static constexpr std::string_view showsZoomGravityKey = "debug.showsZoomGravity";
+    bool showsZoomGravity() const { return m_showsZoomGravity; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -82,6 +100,8 @@ private:
     FrameViewerState frameViewer() const;
     StageCamera shownCamera() const;
     bool isStageMode() const;
+    // The ambient kind lights the stage only from a streaming phone on the stage.
+    bool isAmbientActive() const;
     bool showsPointer() const;
     // With `pinch` (Shift held) a press on the picture brings a second finger, mirrored
     // through the picture's centre, where the phone takes one.
@@ -109,39 +129,53 @@ private:
     void endPinch();
     // The drawn pointer takes the pointer's new state.
     void followPointer();
-    RecordingScene recordingScene() const;
-    SceneFrame sceneFrame(const std::optional<QImage>& video) const;
+    static RecordingScene recordingScene(const StageLayout& layout);
+    SceneFrame sceneFrame(const std::optional<QImage>& video, const StageLayout& layout) const;
     // The hub's last frame as a picture, the same picture for as long as the frame stays,
     // veiled while a new connection is revealed. `scale` is pixels per point.
     std::optional<QImage> livePicture(double scale);
     // Where the phone's picture shows under the displayed camera, in canvas points.
     QRect shownPictureRect() const;
-    // A rectangle of the phone frame (at zoom 1) under the displayed camera.
-    QRectF shownFrameRect(const Rect& inFrame) const;
+    // A rectangle of the phone frame (`screenRect` or `videoRect`), as the layout's spring
+    // shows it now, under the displayed camera.
+    QRectF shownFrameRect(Rect StageLayout::*part) const;
     double now() const;
     // The screen rotated: the phone starts turned like the old outline with a still
     // picture of the old screen, and turns upright.
     void startTurn(const PhoneTurnTracker::Pending& pending);
     // Draws the picture with the phone in the middle of a turn.
-    void composeTurningPhone(const SceneFrame& frame, const RecordingScene& scene, const PhoneTurnSequence::Pose& pose);
+    void composeTurningPhone(const SceneFrame& frame, const SceneLayers& layers, const RecordingScene& scene,
+                             const StageLayout& layout, const PhoneTurnSequence::Pose& pose);
     RGBAColor pointerColor(Point layerPoint) const;
+    // Lays the touch indicators over the picture as it is drawn.
+    void placeTouches(const StageLayout& shown);
 
     StageModel& m_presentation;
     MainExecutor& m_executor;
     StagePhone m_phone;
     const bool m_isOutput;
+    const bool m_showsZoomGravity;
 
     Appearance m_look;
     ResolvedFrame m_frame;
-    StageLayout m_layout;
+    StageLayout m_layout;  // the target: hit tests and the services follow it at once
+    StageLayoutSpring m_layoutSpring;  // what is drawn springs to it
+    bool m_wasSpringing = false;
+    BackgroundFade m_backgroundFade;
+    // What the background shows and since when; a change fades from when the look or the
+    // wallpaper changed, not from when it was first drawn.
+    BackgroundFade::Shown m_backgroundShown;
+    double m_backgroundShownSince = 0;
+    double m_backgroundChange = 0;
+    // The ambient glow fades in and out with the phone's presence.
+    static constexpr double glowFadeSeconds = 0.4;
+    EasedOpacity m_glowOpacity{glowFadeSeconds, true};
+    MotionBackgroundView m_motionBackground{MotionBackgroundView::stageFrameRate, [this] { update(); }};
     std::shared_ptr<CanvasPointerState> m_pointer;
     PhoneTurnTracker m_turnTracker;
     PhoneTurnSequence m_turn;
     std::vector<DelayedCall> m_turnSteps;
-    struct Still {
-        VideoFrameRef frame;
-        double degrees = 0;
-    } m_still;
+    std::optional<FrozenFrame> m_frozenFrame;  // while the phone turns
     // The picture's size and rotation the stage was last laid out for.
     Size m_laidOutVideo;
     ScreenRotation m_laidOutRotation = ScreenRotation::natural;
@@ -153,11 +187,7 @@ private:
     std::optional<Point> m_lastPicturePoint;  // where a press on the picture last was (0…1)
     std::optional<PinchFingers> m_pinchFingers;  // a Shift pinch in progress
     std::optional<QPointF> m_hover;
-    // The system cursor during a camera ride: where it goes when the ride ends, the mouse
-    // at the last drift reading, and where it was last warped to (global pixels).
-    std::optional<QPointF> m_rideWarp;
-    std::optional<QPoint> m_lastMouse;
-    std::optional<QPoint> m_lastWarp;
+    CursorWarp m_warp;
     std::optional<RGBAColor> m_pressedColor;  // the pointer keeps its colour while pressed
     PointerDotMotion m_pointerMotion;
     std::vector<Point> m_otherFingers;  // normalised to the picture
@@ -165,13 +195,10 @@ private:
     std::optional<double> m_pinch;  // the magnification since the pinch began
     QTimer m_wheelPinchEnd;
     bool m_isRelayingOut = false;
-    // The phone was last shown or hidden: its entrance or exit plays from then.
-    struct PresenceChange {
-        bool entering = true;
-        double since = 0;
-    };
-    std::optional<PresenceChange> m_presenceChange;
-    bool isPlayingEntrance() const;
+    // The phone's entrance or exit since it was last shown or hidden, until it has played.
+    std::optional<EntranceTransition> m_entrance;
+    // The entrance's pose on `layout` now; nothing once it has played out.
+    std::optional<EntranceState> entrancePose(const StageLayout& layout) const;
 
     std::optional<SceneLayers> m_layers;
     // The screen's corner radius in stage points, measured once per screen mask.
@@ -195,6 +222,9 @@ private:
     } m_veiled;
     std::shared_ptr<VideoFrameRenderer> m_renderer;
     QTimer m_fadeTimer;
+    // The canvas draws the pointer itself; the indicators over the phone draw the ripples.
+    PhoneTouchLayer m_touches;
+    PhoneAppearAnimation m_appear;
     std::vector<Connection> m_connections;
 };
 

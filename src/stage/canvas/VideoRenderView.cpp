@@ -23,6 +23,14 @@ private:
     VideoRenderView& m_view;
 };
 
+// A blur that stays inside the view: the picture's edge fades into what lies under the
+// view rather than spreading a dark halo over the phone's frame and the desktop.
+class BlurInsideBounds : public QGraphicsBlurEffect {
+public:
+    using QGraphicsBlurEffect::QGraphicsBlurEffect;
+    QRectF boundingRectFor(const QRectF& rect) const override { return rect; }
+};
+
 Rect boundsOf(const QWidget& widget) {
     return {{0, 0}, {static_cast<double>(widget.width()), static_cast<double>(widget.height())}};
 }
@@ -204,7 +212,7 @@ void VideoRenderView::applyBlur(double radius) {
         return;
     }
     if (!m_blurEffect) {
-        m_blurEffect = new QGraphicsBlurEffect(this);
+        m_blurEffect = new BlurInsideBounds(this);
         setGraphicsEffect(m_blurEffect);
     }
     m_blurEffect->setBlurRadius(radius);

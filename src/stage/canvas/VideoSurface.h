@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "stage/canvas/VideoRenderView.h"
 
@@ -10,7 +9,8 @@ namespace mirovan {
 // The settings of the live picture inside the phone view, applied to its render view on
 // every update; while active, the view is attached to the frame hub.
 struct VideoSurface {
-    std::shared_ptr<VideoFrameHub> frameHub;
+    // Not owned: the hub outlives the views it feeds.
+    VideoFrameHub* frameHub = nullptr;
     Size videoSize;
     bool isActive = false;
     bool fillsBounds = false;

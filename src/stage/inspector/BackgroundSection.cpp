@@ -3,20 +3,21 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/InspectorStyle.h"
-#include "ui/SegmentedPicker.h"
-#include "ui/ValueSlider.h"
+#include "media/scene/ImageFileURL.h"
 #include "stage/inspector/BackgroundKindTile.h"
 #include "stage/inspector/ColorSwatchRow.h"
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/GradientTiles.h"
 #include "stage/inspector/MotionTiles.h"
 #include "stage/inspector/SectionHost.h"
+#include "stage/inspector/WallpaperAccessNote.h"
+#include "ui/InspectorStyle.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ValueSlider.h"
 
 namespace mirovan {
 namespace {
@@ -34,7 +35,8 @@ QWidget* column(QWidget* parent) {
 
 }  // namespace
 
-BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile imageChooser, QWidget* parent)
+BackgroundSection::BackgroundSection(AppearanceSettings& settings, WallpaperProvider* wallpaperSource,
+                                     ChooseFile imageChooser, QWidget* parent)
     : LookSectionPart(settings, parent), m_chooseImage(std::move(imageChooser)) {
     auto* section = hostSection(this, "Background");
 
@@ -67,6 +69,10 @@ BackgroundSection::BackgroundSection(AppearanceSettings& settings, ChooseFile im
 
     QWidget* wallpaper = column(section);
     wallpaper->layout()->addWidget(blurRow(wallpaper));
+    if (wallpaperSource) {
+        m_wallpaperNote = new WallpaperAccessNote(*wallpaperSource, wallpaper);
+        wallpaper->layout()->addWidget(m_wallpaperNote);
+    }
     m_controls[BackgroundKind::wallpaper] = wallpaper;
 
     m_gradients = new GradientTiles(settings, section);
@@ -138,8 +144,11 @@ void BackgroundSection::selectAmbientStyle(AmbientStyle style) {
 
 void BackgroundSection::chooseImageFile(QWidget* parent, std::function<void(std::filesystem::path)> chosen) {
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    // Only the kinds the stage background reads, in either case.
+    for (const std::string_view extension : kImageFileExtensions) {
+        const QString name = QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+        patterns << QStringLiteral("*.") + name << QStringLiteral("*.") + name.toUpper();
+    }
     auto* panel = new QFileDialog(parent);
     panel->setFileMode(QFileDialog::ExistingFile);
     openFilePanel(panel, QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' '))), std::move(chosen));

@@ -18,6 +18,8 @@ class GradientTiles;
 class MotionTiles;
 class SegmentedPicker;
 class ValueSlider;
+class WallpaperAccessNote;
+class WallpaperProvider;
 
 // "Background": what is drawn behind the phone (wallpaper, gradient, ambient, colour or a
 // picture), as a row of kind tiles and, under it, the controls of the look's kind. Every
@@ -30,8 +32,9 @@ public:
         BackgroundKind::wallpaper, BackgroundKind::gradient, BackgroundKind::ambient, BackgroundKind::color,
         BackgroundKind::image};
 
-    explicit BackgroundSection(AppearanceSettings& settings, ChooseFile chooseImage = chooseImageFile,
-                               QWidget* parent = nullptr);
+    // `wallpaper`, when given, says under the wallpaper controls when a stand-in is shown.
+    BackgroundSection(AppearanceSettings& settings, WallpaperProvider* wallpaper,
+                      ChooseFile chooseImage = chooseImageFile, QWidget* parent = nullptr);
     void refresh() override;
 
     // The look's kind; the tile of that kind shows as chosen.
@@ -48,6 +51,7 @@ public:
     QWidget* controls(BackgroundKind kind) const { return m_controls.at(kind); }
     GradientTiles* gradients() const { return m_gradients; }
     MotionTiles* motions() const { return m_motions; }
+    WallpaperAccessNote* wallpaperNote() const { return m_wallpaperNote; }
 
 private:
     void chooseImage();
@@ -63,6 +67,7 @@ private:
     ValueSlider* m_glow;
     ColorSwatchRow* m_ambientBase;
     QLabel* m_ambientNote;
+    WallpaperAccessNote* m_wallpaperNote = nullptr;
 };
 
 }  // namespace mirovan

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "media/scene/paint/BilinearScale.h"
-#include "media/scene/paint/PixelMix.h"
+#include "platform/core/pixels/RowMixing.h"
 
 namespace mirovan {
 namespace {

@@ -7,8 +7,6 @@
 #include "device/viewer/AppleDevices.h"
 #include "device/viewer/DeviceFrameViewer.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "ui/InspectorForm.h"
-#include "ui/SegmentedPicker.h"
 #include "media/scene/DeviceFrameService.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/BackgroundSection.h"
@@ -18,6 +16,7 @@
 #include "stage/inspector/FrameChoices.h"
 #include "stage/inspector/FrameStyleSection.h"
 #include "stage/inspector/IPhoneSection.h"
+#include "stage/inspector/InspectorTabPicker.h"
 #include "stage/inspector/LookPresetSection.h"
 #include "stage/inspector/PhoneDisplaySection.h"
 #include "stage/inspector/PhoneSection.h"
@@ -30,6 +29,7 @@
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/inspector/ZoomSection.h"
+#include "ui/InspectorForm.h"
 
 namespace mirovan {
 namespace {
@@ -47,15 +47,15 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_picker = new SegmentedPicker("Inspector", inspectorTabTitles(), this);
-    m_picker->setAccessibleName(QStringLiteral("Inspector"));
-    m_picker->setContentsMargins(16, 8, 16, 8);
-    m_picker->onChoose = [this](int index) {
-        const InspectorTab chosen = kInspectorTabs.at(static_cast<std::size_t>(index));
-        storeInspectorTab(m_services.settings, chosen);
-        // After the click has returned: the form that holds nothing of the picker is replaced.
-        QMetaObject::invokeMethod(this, [this, chosen] { setTab(chosen); }, Qt::QueuedConnection);
-    };
+    m_picker = new InspectorTabPicker(
+        m_tab,
+        [this](InspectorTab chosen) {
+            storeInspectorTab(m_services.settings, chosen);
+            // After the click has returned: the form that holds nothing of the picker is replaced.
+            QMetaObject::invokeMethod(
+                this, [this, chosen] { setTab(chosen); }, Qt::QueuedConnection);
+        },
+        this);
     layout->addWidget(m_picker);
 
     m_scroll = new QScrollArea(this);
@@ -63,7 +63,6 @@ InspectorView::InspectorView(Services services, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll, 1);
-    m_picker->setChosen(static_cast<int>(m_tab));
     buildForm();
 
     // The frame resolves anew when the look, the phone or the skins change, or when a
@@ -105,7 +104,7 @@ void InspectorView::updateFrame() {
 }
 
 void InspectorView::setTab(InspectorTab tab) {
-    m_picker->setChosen(static_cast<int>(tab));
+    m_picker->setSelection(tab);
     if (tab == m_tab && m_form)
         return;
     m_tab = tab;
@@ -119,7 +118,7 @@ void InspectorView::buildForm() {
     m_builtForIPhone = m_services.device.isShowingIPhone.get();
     switch (m_tab) {
     case InspectorTab::look: {
-        form->addSection(new BackgroundSection(look, BackgroundSection::chooseImageFile, form));
+        form->addSection(new BackgroundSection(look, m_services.wallpaper, BackgroundSection::chooseImageFile, form));
         m_phone = new PhoneSection(
             PhoneSection::Services{look, m_services.frames, m_services.device, m_services.restoreDefaultSize}, form);
         form->addSection(m_phone);
@@ -151,7 +150,7 @@ void InspectorView::buildForm() {
             if (slot >= 1 && static_cast<std::size_t>(slot) <= cues.size())
                 device.performCue(cues[static_cast<std::size_t>(slot) - 1].action);
         };
-        auto installedApps = [&device] { return device.listUserPackages(); };
+        auto installedApps = [&device] { return device.installedPackages(); };
         if (!device.isShowingIPhone.get())
             form->addSection(new CuesSection(look, play, installedApps, device.mainExecutor(), form));
         form->addSection(new ShortcutsSection(form));

@@ -23,8 +23,9 @@ class DeviceViewerModel;
 class FrameStyleSection;
 class InspectorFormColumn;
 class PhoneSection;
-class SegmentedPicker;
+class InspectorTabPicker;
 class SettingsStore;
+class WallpaperProvider;
 
 // The stage window's inspector column: the tab picker on top and, below it, one
 // scrolling form of the chosen tab's sections. A tab's sections are built when the tab
@@ -52,13 +53,15 @@ public:
         std::function<void()> restoreDefaultSize;
         PhoneKeyboardSection::Typing typing;
         Observed<std::optional<int>>& activeShot;
+        // The desktop wallpaper the stage shows (none: no note about it).
+        WallpaperProvider* wallpaper = nullptr;
     };
 
     explicit InspectorView(Services services, QWidget* parent = nullptr);
 
     InspectorTab tab() const { return m_tab; }
     void setTab(InspectorTab tab);
-    SegmentedPicker& picker() { return *m_picker; }
+    InspectorTabPicker& picker() { return *m_picker; }
     // The sections of the tab on show.
     InspectorFormColumn* form() const { return m_form; }
 
@@ -77,7 +80,7 @@ private:
     DeviceKind m_deviceKind = DeviceKind::android;
     // Whether an iPhone was shown when the form was built.
     bool m_builtForIPhone = false;
-    SegmentedPicker* m_picker;
+    InspectorTabPicker* m_picker;
     QScrollArea* m_scroll;
     InspectorFormColumn* m_form = nullptr;
     QPointer<PhoneSection> m_phone;

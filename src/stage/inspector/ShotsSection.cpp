@@ -78,7 +78,7 @@ void ShotsSection::moveShot(int from, int to) {
 void ShotsSection::useStandardShots() {
     const Rect frame = m_services.stagePhoneFrame ? m_services.stagePhoneFrame() : Rect{};
     change([&frame](Appearance& a) {
-        const auto shots = Shot::defaultShots(frame, a.zoomDepth, a.stagePhoneOffset, a.stagePhoneScale);
+        const auto shots = Shot::standardShots(frame, a.zoomDepth, a.stagePhoneOffset, a.stagePhoneScale);
         for (std::size_t i = 0; i < shots.size(); ++i)
             a.shots.at(i) = shots[i];
     });

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "media/scene/paint/GaussianBlur.h"
 #include "model/look/CameraSpring.h"
 #include "stage/model/StageModel.h"
 #include "stage/window/PresentTargetActions.h"
@@ -21,21 +22,13 @@ using Kind = StageRecorder::State::Kind;
 constexpr double kTransitionResponse = 0.38;
 constexpr double kTransitionDamping = 0.85;
 constexpr int kTransitionMs = 700;
-// How far a label travels while it is replaced, and how much it is blurred at most.
+// How far a label travels while it is replaced, and the blur's radius (points) when it is
+// all but gone.
 constexpr double kTravel = 10;
-constexpr double kMostBlur = 4;
+constexpr double kMostBlur = 5;
 
 // The labels the button is sized for: the widest of them sets its width for every title.
 constexpr const char* kSizingTitles[] = {"Record", "Float Phone", "Present", "Open Window"};
-
-// `image` drawn at `downscale` times less detail and scaled back: a cheap blur.
-QImage blurred(const QImage& image, double downscale) {
-    if (downscale <= 1.05)
-        return image;
-    const QSize small(std::max(1, int(image.width() / downscale)), std::max(1, int(image.height() / downscale)));
-    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 }  // namespace
 
@@ -183,9 +176,13 @@ void CaptureActionButton::paintLabel(QPainter& painter, const QString& label, st
         inner.drawText(QRectF(left + symbolSide + labelSpacing, 0, textWidth + 1, height()),
                        Qt::AlignVCenter | Qt::AlignLeft, label);
     }
+    // The blur grows as the label fades, in pixels of the device.
+    const double sigma = kMostBlur * (1 - visibility) * ratio;
+    if (sigma > 0.05)
+        gaussianBlur(image, sigma);
     painter.save();
     painter.setOpacity(painter.opacity() * visibility);
-    painter.drawImage(QPointF(0, offsetY), blurred(image, 1 + kMostBlur * (1 - visibility)));
+    painter.drawImage(QPointF(0, offsetY), image);
     painter.restore();
 }
 

@@ -43,6 +43,8 @@ public:
     void perform();
     // Reads the recorder, the presentation and the mode again.
     void refresh();
+    // The run of a title change, on its own clock (seconds).
+    QVariantAnimation& titleTransition() const { return *m_transition; }
 
     QSize sizeHint() const override;
 

@@ -12,10 +12,6 @@
 namespace mirovan {
 namespace {
 
-constexpr double kSlideResponse = 0.38;
-constexpr double kSlideDamping = 0.8;
-constexpr int kSlideMs = 700;
-
 QRectF between(const QRectF& from, const QRectF& to, double progress) {
     const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
     return {mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
@@ -47,11 +43,11 @@ CaptureModePicker::CaptureModePicker(CaptureMode selection, std::function<void(C
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_slide->setStartValue(0.0);
-    m_slide->setEndValue(kSlideMs / 1000.0);
-    m_slide->setDuration(kSlideMs);
+    m_slide->setEndValue(springMs / 1000.0);
+    m_slide->setDuration(springMs);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& elapsed) {
         const QRectF target = QRectF(segment(drawnMode()).geometry());
-        m_thumb = between(m_thumbFrom, target, springProgress(elapsed.toDouble(), kSlideResponse, kSlideDamping));
+        m_thumb = between(m_thumbFrom, target, springProgress(elapsed.toDouble(), springResponse, springDamping));
         update();
     });
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
@@ -104,6 +100,16 @@ void CaptureModePicker::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_slide->state() != QAbstractAnimation::Running)
         m_thumb = QRectF(segment(drawnMode()).geometry());
+}
+
+bool CaptureModePicker::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The segments' widths may settle just after the slide: at rest the highlight follows.
+    if (event->type() == QEvent::LayoutRequest && m_slide->state() != QAbstractAnimation::Running) {
+        m_thumb = QRectF(segment(drawnMode()).geometry());
+        update();
+    }
+    return handled;
 }
 
 void CaptureModePicker::paintEvent(QPaintEvent*) {

@@ -34,6 +34,11 @@ public:
     static constexpr int titleSpacing = 6;
     static constexpr double backgroundOpacity = 0.07;
     static constexpr double thumbOpacity = 0.12;
+    // The spring of a change of mode, for the highlight and the segments' widths alike;
+    // settled within a hundredth after its run.
+    static constexpr double springResponse = 0.38;
+    static constexpr double springDamping = 0.8;
+    static constexpr int springMs = 700;
 
     CaptureMode selection() const { return m_selection; }
     void setSelection(CaptureMode mode);
@@ -46,6 +51,7 @@ public:
     QRectF thumb() const { return m_thumb; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -21,6 +21,9 @@ StageCameraControls::StageCameraControls(AppearanceSettings& settings, std::vect
 
     m_source = new QComboBox(this);
     m_source->setAccessibleName(QStringLiteral("Source"));
+    // A camera's long name is cut short rather than widening the column it sits in.
+    m_source->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_source->setMinimumContentsLength(8);
     m_source->addItem(QStringLiteral("Default"), QString());
     for (const CameraDevice& camera : cameras)
         m_source->addItem(QString::fromStdString(camera.name), QString::fromStdString(camera.uniqueID));

@@ -52,8 +52,6 @@ namespace {
 constexpr int kMinimumStageWidthBesideInspector = 980;
 constexpr int kMinimumStageWidthAlone = 1080;
 constexpr int kMinimumHeight = 480;
-// A settings request waits for whatever asked (a menu, a popover) to get out of the way.
-constexpr Seconds kCameraSettingsDelay{0.25};
 
 Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)> install, std::filesystem::path file,
                           QPointer<StageView> view) {
@@ -102,7 +100,8 @@ StageView::StageView(Services services, QWidget* parent)
     m_connectedCaption = new ConnectedCaption(stage);
     m_connectedCaption->hide();
     m_canvas->onLaidOut = [this] { placeScreenStatus(); };
-    m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.makeCamera, m_services.executor, stage);
+    m_webcamBubble = new StageWebcamBubble(m_services.appearance, m_services.stage.isCameraSettingsRequested,
+                                           m_services.makeCamera, m_services.executor, stage);
     m_webcamBubble->cameras = m_services.cameras;
     // The stage model outlives the view: a leave sent while the view goes still lands.
     m_webcamBubble->onHover = [&stage = m_services.stage](bool over) { stage.isPointerOverOverlay = over; };
@@ -135,22 +134,16 @@ StageView::StageView(Services services, QWidget* parent)
     body->setSpacing(0);
     body->addWidget(stage, 1);
     m_inspector = new InspectorView(
-        InspectorView::Services{m_services.appearance, m_services.settings, m_services.device,
-                                [this] { openCameraSettings(); },
-                                m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
-                                DeveloperSection::chooseAppFile,
-                                [&presentation = m_services.stage](const StageCommand& command) {
-                                    presentation.perform(command);
-                                },
-                                [this] { return m_canvas->layout().normalizedPhoneRect(); },
-                                m_services.stage.frames(),
-                                [&presentation = m_services.stage] {
-                                    presentation.phoneSizing().restoreDefaultSize();
-                                },
-                                PhoneKeyboardSection::Typing{
-                                    m_services.stage.isTypingOnPhone,
-                                    [&presentation = m_services.stage] { presentation.toggleTyping(); }},
-                                m_services.stage.activeShot},
+        InspectorView::Services{
+            m_services.appearance, m_services.settings, m_services.device, [this] { openCameraSettings(); },
+            m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
+            DeveloperSection::chooseAppFile,
+            [&presentation = m_services.stage](const StageCommand& command) { presentation.perform(command); },
+            [this] { return m_canvas->layout().normalizedPhoneRect(); }, m_services.stage.frames(),
+            [&presentation = m_services.stage] { presentation.phoneSizing().restoreDefaultSize(); },
+            PhoneKeyboardSection::Typing{m_services.stage.isTypingOnPhone,
+                                         [&presentation = m_services.stage] { presentation.toggleTyping(); }},
+            m_services.stage.activeShot, &m_services.stage.wallpaper()},
         this);
     body->addWidget(m_inspector);
     showInspector();
@@ -179,14 +172,6 @@ StageView::StageView(Services services, QWidget* parent)
     }));
     m_watches.push_back(m_services.device.devices.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.device.pluggedBrand.subscribe([this](const auto&) { updateScreenStatus(); }));
-    m_watches.push_back(m_services.stage.isCameraSettingsRequested.observe([this](bool requested) {
-        if (!requested)
-            return;
-        m_services.stage.isCameraSettingsRequested = false;
-        m_cameraSettingsOpening.cancel();
-        m_cameraSettingsOpening =
-            m_services.executor.postAfter(kCameraSettingsDelay, [this] { m_webcamBubble->showSettings(); });
-    }));
     m_watches.push_back(m_services.stage.isInspectorPresented.observe([this](bool) { showInspector(); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
@@ -223,7 +208,6 @@ StageView::~StageView() {
     m_installStatusEnd.cancel();
     m_captionEnd.cancel();
     m_wifiTipEnd.cancel();
-    m_cameraSettingsOpening.cancel();
 }
 
 void StageView::openCameraSettings() {

@@ -183,7 +183,6 @@ private:
     std::unique_ptr<FullScreenChrome> m_fullScreenChrome;
     QWidget* m_stageArea = nullptr;  // the stage and what lies on it, beside the inspector
     DelayedCall m_installStatusEnd;
-    DelayedCall m_cameraSettingsOpening;
     std::vector<TaskHandle> m_installs;
     std::vector<Connection> m_watches;
 };

@@ -2,34 +2,40 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QTimer>
+#include <QPushButton>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "media/project/SegmentDecoder.h"
-#include "media/scene/paint/WebcamBubblePainter.h"
+#include "media/scene/paint/GaussianBlur.h"
+#include "media/scene/paint/WebcamChrome.h"
 #include "model/look/AppearanceSettings.h"
+#include "model/stage/TimingCurve.h"
+#include "services/CameraAccess.h"
 #include "stage/window/StageCameraPopover.h"
+#include "stage/window/WebcamPreviewLayer.h"
+#include "ui/PermissionGuide.h"
+#include "ui/ResizeDot.h"
+#include "ui/WebcamSelectionRing.h"
 
 namespace mirovan {
 namespace {
 
 constexpr double kMoveThreshold = 3;
-// A release is taken to travel on for a quarter second at the pointer's speed; the throw
-// is four times that distance.
-constexpr double kThrowSeconds = 4 * 0.25;
+// A release is taken to travel on for a quarter second at the pointer's speed.
+constexpr double kPredictionSeconds = 0.25;
+constexpr double kThrowFactor = 4;
+constexpr double kResizeBlur = 0.05;
+constexpr int kTickMilliseconds = 16;
 
 Point toPoint(QPointF p) { return {p.x(), p.y()}; }
 
+// What stands in for the camera's picture: until its first picture, and while it cannot
+// be opened.
 const QColor kPlaceholder(0, 0, 0, 153);
-
-QImage placeholder() {
-    QImage dark(2, 2, QImage::Format_ARGB32_Premultiplied);
-    dark.fill(kPlaceholder);
-    return dark;
-}
 
 // The camera's first picture coming in over the dark placeholder.
 QImage fadingIn(const QImage& picture, double opacity) {
@@ -43,71 +49,216 @@ QImage fadingIn(const QImage& picture, double opacity) {
     return mixed;
 }
 
+// `picture` covering `size` pixels, centred, then blurred by `radius`: the blur reaches
+// the bubble's edge as it shows.
+QImage blurredCover(const QImage& picture, QSizeF size, double radius) {
+    const QSize pixels(std::max(1, int(std::lround(size.width()))), std::max(1, int(std::lround(size.height()))));
+    QImage covered(pixels, QImage::Format_ARGB32_Premultiplied);
+    covered.fill(Qt::transparent);
+    {
+        QPainter painter(&covered);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double f = std::max(pixels.width() / double(picture.width()), pixels.height() / double(picture.height()));
+        const QSizeF drawn(picture.width() * f, picture.height() * f);
+        painter.drawImage(
+            QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn),
+            picture);
+    }
+    gaussianBlur(covered, radius);
+    return covered;
+}
+
 }  // namespace
 
-StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, MakeCamera makeCamera, MainExecutor& main,
-                                     QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_preview(std::move(makeCamera), main, [this] { pictureArrived(); }) {
-    setAttribute(Qt::WA_Hover);
+StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, Observed<bool>& settingsRequest,
+                                     MakeCamera makeCamera, MainExecutor& main, QWidget* parent)
+    : QWidget(parent),
+      m_settings(settings),
+      m_settingsRequest(settingsRequest),
+      m_main(main),
+      m_isAuthorized(cameraAccess() != CameraAccess::denied),
+      m_preview(std::move(makeCamera), main, [this] { pictureArrived(); }) {
     setMouseTracking(true);
     setToolTip(QStringLiteral("Drag to place your camera, pull the dot to resize, click for settings."));
     m_clock.start();
+    m_ticks.setInterval(kTickMilliseconds);
+    connect(&m_ticks, &QTimer::timeout, this, [this] { tick(); });
+
+    m_allowCamera = new QPushButton(QStringLiteral("Allow Camera"), this);
+    m_allowCamera->setObjectName(QStringLiteral("allowCamera"));
+    m_allowCamera->hide();
+    connect(m_allowCamera, &QPushButton::clicked, this, [this] { requestCameraAccess(); });
+    m_ring = new WebcamSelectionRing(this);
+    m_dot = new ResizeDot(this);
+    m_dot->onHover = [this](bool hovering) {
+        m_isHandleHovered = hovering;
+        relayout();
+        if (onHover)
+            onHover(hovering || m_isHovering);
+    };
+    m_dot->onDragChanged = [this](QPointF translation) { resizeChanged(translation); };
+    m_dot->onDragEnded = [this] { resizeEnded(); };
+
+    m_preview.onCannotOpen = [this] { setAuthorized(false); };
     m_lookWatch = m_settings.observe([this](const Appearance&) { lookChanged(); });
+    m_requestWatch = m_settingsRequest.observe([this](bool requested) { openSettingsOnRequest(requested); });
     lookChanged();
 }
 
-StageWebcamBubble::~StageWebcamBubble() = default;
+StageWebcamBubble::~StageWebcamBubble() {
+    m_settingsOpening.cancel();
+    // The dot may still leave while the children go; nothing is told any more.
+    m_dot->onHover = nullptr;
+    m_dot->onDragChanged = nullptr;
+    m_dot->onDragEnded = nullptr;
+}
+
+double StageWebcamBubble::now() const { return std::chrono::duration<double>(m_main.now().time_since_epoch()).count(); }
 
 void StageWebcamBubble::place(const QRectF& stage, double zoom) {
     if (stage == m_stage && zoom == m_zoom)
         return;
     m_stage = stage;
     m_zoom = zoom;
+    retarget(poseSpring);
     relayout();
 }
 
-void StageWebcamBubble::pictureArrived() {
-    update();
-    // The first picture's fade ends drawn even if no other picture follows.
-    if (m_preview.pictureOpacity() == 0)
-        QTimer::singleShot(std::chrono::milliseconds(260), this, [this] { update(); });
+WebcamPose StageWebcamBubble::pose() const { return m_pose.at(now()); }
+
+QRectF StageWebcamBubble::frame() const {
+    const Rect rect = pose().rect;
+    return {m_stage.x() + rect.minX() * m_stage.width(), m_stage.y() + rect.minY() * m_stage.height(),
+            rect.width() * m_stage.width(), rect.height() * m_stage.height()};
 }
+
+void StageWebcamBubble::pictureArrived() { update(); }
 
 void StageWebcamBubble::lookChanged() {
     runCamera();
+    // The first look is where the bubble starts; later changes spring it in or out.
+    m_presence.response = transitionSpring.response;
+    m_presence.damping = transitionSpring.damping;
+    m_presence.retarget(m_settings.value().recordsWebcam ? 1 : 0, now(), m_hasPresence);
+    m_hasPresence = true;
+    retarget(m_pendingTiming.value_or(poseSpring));
+    m_pendingTiming.reset();
     relayout();
+}
+
+void StageWebcamBubble::retarget(SpringTiming timing) {
+    if (m_stage.isEmpty())
+        return;
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    WebcamPose target;
+    target.rect = WebcamBubbleGestures::drawnRect(bubble, m_zoom, stageSize());
+    target.roundness = bubble.isVisible ? WebcamShapes::stageRoundness(bubble.shape) : 0;
+    target.opacity = bubble.isVisible ? 1 : 0;
+    // While the pointer moves or resizes the bubble, it follows exactly.
+    if (!m_hasPose || m_dragStart || m_resizeStart)
+        m_pose.jump(target);
+    else
+        m_pose.animate(target, timing, now());
+    m_hasPose = true;
 }
 
 void StageWebcamBubble::runCamera() {
     const Appearance& look = m_settings.value();
     // Before the window first shows, the camera starts so its picture is ready.
     const bool windowShows = !window()->testAttribute(Qt::WA_WState_ExplicitShowHide) || window()->isVisible();
-    m_preview.run(look.recordsWebcam && look.webcam.isVisible && windowShows, look.webcamDeviceID);
+    if (look.recordsWebcam && look.webcam.isVisible && windowShows && m_isAuthorized)
+        WebcamPreviewLayer{look.webcamDeviceID, look.webcam.mirrors}.update(m_preview);
+    else
+        m_preview.stop();
+}
+
+void StageWebcamBubble::setAuthorized(bool authorized) {
+    if (authorized == m_isAuthorized)
+        return;
+    m_isAuthorized = authorized;
+    runCamera();
+    relayout();
+}
+
+void StageWebcamBubble::requestCameraAccess() {
+    if (cameraAccess() == CameraAccess::denied) {
+        // The account may not open the camera: the guide says how to allow it and looks
+        // once a second until it may. No settings page grants it here, so none is opened.
+        QPointer<StageWebcamBubble> bubble = this;
+        PermissionGuide::shared().guide(SystemPermission::camera, [bubble] {
+            if (bubble)
+                bubble->setAuthorized(true);
+        });
+        return;
+    }
+    // Nothing to ask the system for: trying the camera again is the answer. If it still
+    // does not open, the placeholder comes back.
+    setAuthorized(true);
+}
+
+WebcamBubbleShape StageWebcamBubble::bubbleShape(const WebcamPose& pose) const {
+    return {m_settings.value().webcam.shape,
+            pose.roundness,
+            {pose.rect.midX(), pose.rect.midY()},
+            m_clock.elapsed() / 1000.0};
 }
 
 void StageWebcamBubble::relayout() {
     const Appearance& look = m_settings.value();
-    const Rect rect = WebcamBubbleGestures::drawnRect(look.webcam, m_zoom, stageSize());
-    m_frame = QRectF(m_stage.x() + rect.minX() * m_stage.width(), m_stage.y() + rect.minY() * m_stage.height(),
-                     rect.width() * m_stage.width(), rect.height() * m_stage.height());
-    const bool shows = look.recordsWebcam && !m_frame.isEmpty();
+    const WebcamPose drawn = pose();
+    const QRectF bubbleFrame = frame();
+    const double t = now();
+    // A bubble coming back starts from nothing: it shows while its spring runs. Turned off
+    // in the look, it stays until it has gone out.
+    const bool present = look.recordsWebcam || m_presence.isMoving(t);
+    const bool shows = present && ((!bubbleFrame.isEmpty() && drawn.opacity > 0) || m_pose.isMoving(t));
     if (shows) {
         const int margin = dotArea / 2;
-        setGeometry(m_frame.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+        setGeometry(bubbleFrame.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+        const QRectF local = bubbleFrame.translated(-QPointF(pos()));
+        m_ring->setGeometry(rect());
+        m_ring->setShape(bubbleShape(drawn), local);
+        m_ring->setRingVisible(isActive());
+        m_dot->placeAt(dotCentre() - QPointF(pos()));
+        m_dot->setDotVisible(isActive() || m_isHandleHovered);
+        m_dot->raise();
+        m_allowCamera->setVisible(!m_isAuthorized);
+        if (!m_isAuthorized) {
+            const QSize button = m_allowCamera->sizeHint().boundedTo(local.size().toSize());
+            m_allowCamera->setGeometry(
+                QRect(QPoint(0, 0), button)
+                    .translated((local.center() - QPointF(button.width() / 2.0, button.height() / 2.0)).toPoint()));
+        }
     }
     setVisible(shows);
     // The settings belong to the bubble: they go with it.
-    if (!shows && m_settingsPopover)
+    if (!(shows && look.webcam.isVisible) && m_settingsPopover)
         m_settingsPopover->close();
+    const bool blurFading = m_blurChangedAt && t - *m_blurChangedAt < resizeFadeDuration.count();
+    const bool moves = m_pose.isMoving(t) || m_presence.isMoving(t) || blurFading ||
+                       look.webcam.shape == WebcamShape::bubble || (hasPicture() && m_preview.displayOpacity() < 1);
+    if (!(moves && shows))
+        m_ticks.stop();
+    else if (!m_ticks.isActive())
+        m_ticks.start();
     update();
 }
+
+void StageWebcamBubble::tick() { relayout(); }
 
 StageCameraPopover* StageWebcamBubble::settingsPopover() const {
     return m_settingsPopover.data();
 }
 
-void StageWebcamBubble::showSettings() {
-    if (!isVisible())
+bool StageWebcamBubble::showsSettings() const { return m_settingsPopover && m_settingsPopover->isVisible(); }
+
+void StageWebcamBubble::setShowsSettings(bool shows) {
+    if (!shows) {
+        if (m_settingsPopover)
+            m_settingsPopover->close();
+        return;
+    }
+    if (!isVisible() || !m_settings.value().webcam.isVisible)
         return;
     if (!m_settingsPopover) {
         m_settingsPopover = new StageCameraPopover(m_settings, cameras ? cameras() : std::vector<CameraDevice>{}, this);
@@ -116,79 +267,88 @@ void StageWebcamBubble::showSettings() {
     m_settingsPopover->showBelow(this);
 }
 
+void StageWebcamBubble::openSettingsOnRequest(bool requested) {
+    if (!requested)
+        return;
+    m_settingsRequest = false;
+    m_settingsOpening.cancel();
+    m_settingsOpening = m_main.postAfter(settingsRequestDelay, [this] { setShowsSettings(true); });
+}
+
 bool StageWebcamBubble::hasPicture() const {
     return m_preview.picture() != nullptr;
 }
 
-bool StageWebcamBubble::isActive() const {
-    return m_isHovering || m_gesture == Gesture::moving || m_gesture == Gesture::resizing;
-}
+bool StageWebcamBubble::isActive() const { return m_isHovering || m_isHandleHovered || m_dragStart || m_resizeStart; }
 
 QPointF StageWebcamBubble::dotCentre() const {
-    const QPointF middle((m_frame.center().x() - m_stage.x()) / std::max(1.0, m_stage.width()),
-                         (m_frame.center().y() - m_stage.y()) / std::max(1.0, m_stage.height()));
+    const QRectF bubbleFrame = frame();
+    const Rect rect = pose().rect;
     // The corner that faces the stage's centre.
-    return {middle.x() < 0.5 ? m_frame.right() : m_frame.left(), middle.y() < 0.5 ? m_frame.bottom() : m_frame.top()};
+    return {rect.midX() < 0.5 ? bubbleFrame.right() : bubbleFrame.left(),
+            rect.midY() < 0.5 ? bubbleFrame.bottom() : bubbleFrame.top()};
+}
+
+double StageWebcamBubble::resizeBlurRadius() const {
+    if (!m_blurChangedAt)
+        return 0;
+    const QRectF bubbleFrame = frame();
+    const double full = kResizeBlur * std::min(bubbleFrame.width(), bubbleFrame.height());
+    const double eased = TimingCurve::easeOut().progress((now() - *m_blurChangedAt) / resizeFadeDuration.count());
+    return full * (m_blurComingIn ? eased : 1 - eased);
+}
+
+double StageWebcamBubble::transitionProgress() const {
+    return m_presence.isMoving(now()) ? m_presence.at(now()) : m_presence.to;
+}
+
+bool StageWebcamBubble::isInBubble(QPointF local) const {
+    // A bubble going out takes no more hits.
+    if (m_presence.to == 0)
+        return false;
+    const QRectF bubbleFrame = frame().translated(-QPointF(pos()));
+    return bubbleShape(pose()).path(bubbleFrame).contains(local);
 }
 
 void StageWebcamBubble::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Appearance& look = m_settings.value();
-    const QPointF origin = m_stage.topLeft() - QPointF(pos());
-    WebcamPose pose;
-    pose.rect = WebcamBubbleGestures::drawnRect(look.webcam, m_zoom, stageSize());
-    pose.roundness = WebcamShapes::roundness(look.webcam.shape);
+    const WebcamPose drawn = pose();
+    const QRectF bubbleFrame = frame();
+    WebcamBubble bubble = look.webcam;
+    bubble.mirrors = m_preview.mirrors;
+    const WebcamChrome chrome{bubble, std::min(bubbleFrame.width(), bubbleFrame.height())};
+    const QSize stage(int(std::lround(m_stage.width())), int(std::lround(m_stage.height())));
     const double time = m_clock.elapsed() / 1000.0;
-    painter.save();
-    painter.translate(origin);
-    const QImage picture =
-        hasPicture() ? fadingIn(wrapFrameImage(m_preview.picture()), m_preview.pictureOpacity()) : placeholder();
-    paintWebcamBubble(painter, picture, pose, look.webcam,
-                      QSize(int(std::lround(m_stage.width())), int(std::lround(m_stage.height()))), time,
-                      WebcamShadows::onScreen());
-    painter.restore();
-
-    if (!isActive())
+    const double progress = transitionProgress();
+    if (progress != 1) {
+        const double scale = transitionScale + (1 - transitionScale) * progress;
+        const QPointF middle = bubbleFrame.center() - QPointF(pos());
+        painter.setOpacity(std::clamp(progress, 0.0, 1.0));
+        painter.translate(middle);
+        painter.scale(scale, scale);
+        painter.translate(-middle);
+    }
+    painter.translate(m_stage.topLeft() - QPointF(pos()));
+    if (!m_isAuthorized || !hasPicture()) {
+        chrome.paint(painter, kPlaceholder, drawn, stage, time);
         return;
-    const QRectF frame = m_frame.translated(-QPointF(pos()));
-    const QColor accent = palette().color(QPalette::Highlight);
-    // The ring runs just outside the bubble's edge.
-    const QRectF ring = frame.adjusted(-ringGap, -ringGap, ringGap, ringGap);
-    const double radius = std::min(ring.width(), ring.height()) * pose.roundness;
-    QPen dashed(accent, 1.5);
-    dashed.setDashPattern({5 / 1.5, 4 / 1.5});
-    painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(ring, radius, radius);
-    const QPointF dot = dotCentre() - QPointF(pos());
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(accent);
-    painter.drawEllipse(dot, 6, 6);
+    }
+    QImage content = fadingIn(wrapFrameImage(m_preview.picture()), m_preview.displayOpacity());
+    if (const double blur = resizeBlurRadius(); blur > 0.05)
+        content = blurredCover(content, bubbleFrame.size(), blur);
+    chrome.paint(painter, content, drawn, stage, time);
 }
 
 void StageWebcamBubble::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPointF inParent = event->position() + QPointF(pos());
-    const QPointF dot = dotCentre();
-    m_pressGlobal = m_lastGlobal = event->globalPosition();
-    m_lastTime = event->timestamp() / 1000.0;
-    m_velocity = {};
-    const WebcamBubble& bubble = m_settings.value().webcam;
-    if (std::abs(inParent.x() - dot.x()) <= dotArea / 2.0 && std::abs(inParent.y() - dot.y()) <= dotArea / 2.0) {
-        m_gesture = Gesture::resizing;
-        m_resizeStart = {bubble.size, bubble.stretch, m_frame.width()};
-        m_resizeMiddle = {(m_frame.center().x() - m_stage.x()) / std::max(1.0, m_stage.width()),
-                          (m_frame.center().y() - m_stage.y()) / std::max(1.0, m_stage.height())};
-        setCursor(Qt::CrossCursor);
-        update();
-        return;
-    }
-    if (!m_frame.contains(inParent)) {
+    if (event->button() != Qt::LeftButton || !isInBubble(event->position())) {
         event->ignore();
         return;
     }
+    m_pressGlobal = m_lastGlobal = event->globalPosition();
+    m_lastTime = event->timestamp() / 1000.0;
+    m_velocity = {};
     m_gesture = Gesture::pressed;
 }
 
@@ -199,60 +359,90 @@ void StageWebcamBubble::mouseMoveEvent(QMouseEvent* event) {
         endGesture();
         return;
     }
+    if (m_gesture == Gesture::none) {
+        setHovering(isInBubble(event->position()));
+        return;
+    }
     const QPointF global = event->globalPosition();
-    const double now = event->timestamp() / 1000.0;
-    if (now > m_lastTime)
-        m_velocity = (global - m_lastGlobal) / (now - m_lastTime);
+    const double time = event->timestamp() / 1000.0;
+    if (time > m_lastTime)
+        m_velocity = (global - m_lastGlobal) / (time - m_lastTime);
     m_lastGlobal = global;
-    m_lastTime = now;
+    m_lastTime = time;
     const QPointF translation = global - m_pressGlobal;
-    const WebcamBubble& bubble = m_settings.value().webcam;
-    switch (m_gesture) {
-    case Gesture::none: return;
-    case Gesture::pressed: {
+    if (m_gesture == Gesture::pressed) {
         if (std::hypot(translation.x(), translation.y()) < kMoveThreshold)
             return;
-        const Rect rect = bubble.rectIn(1, WebcamBubbleGestures::stageAspect(stageSize()));
-        m_dragStart = {rect.midX(), rect.midY()};
         m_gesture = Gesture::moving;
-        [[fallthrough]];
     }
-    case Gesture::moving:
-        writeCenter(WebcamBubbleGestures::movedCenter(bubble, m_dragStart, toPoint(translation), stageSize()));
-        return;
-    case Gesture::resizing:
-        writeSize(WebcamBubbleGestures::resized(bubble.shape, m_resizeStart, m_resizeMiddle, toPoint(translation),
-                                                m_stage.height()));
-        return;
-    }
+    moveChanged(translation);
 }
 
 void StageWebcamBubble::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const Gesture gesture = std::exchange(m_gesture, Gesture::none);
-    unsetCursor();
     // A pointer that rested before letting go throws nothing.
     if (event->timestamp() / 1000.0 - m_lastTime > 0.1)
         m_velocity = {};
-    if (gesture == Gesture::pressed) {
-        showSettings();
-    } else if (gesture == Gesture::moving) {
-        const WebcamBubble& bubble = m_settings.value().webcam;
-        const Point target =
-            WebcamBubbleGestures::releasedCenter(bubble, toPoint(m_velocity * kThrowSeconds), stageSize());
-        if (target != bubble.center)
-            writeCenter(target);
+    if (gesture == Gesture::pressed)
+        setShowsSettings(true);
+    else if (gesture == Gesture::moving)
+        moveEnded(m_velocity * kPredictionSeconds);
+    setHovering(isInBubble(event->position()));
+}
+
+void StageWebcamBubble::moveChanged(QPointF translation) {
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    if (!m_dragStart) {
+        const Rect rect = bubble.rectIn(1, WebcamBubbleGestures::stageAspect(stageSize()));
+        m_dragStart = Point{rect.midX(), rect.midY()};
     }
-    update();
+    writeCenter(WebcamBubbleGestures::movedCenter(bubble, *m_dragStart, toPoint(translation), stageSize()));
+}
+
+void StageWebcamBubble::moveEnded(QPointF predictedTravel) {
+    m_dragStart.reset();
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    const Point target =
+        WebcamBubbleGestures::releasedCenter(bubble, toPoint(predictedTravel * kThrowFactor), stageSize());
+    if (target != bubble.center) {
+        m_pendingTiming = snapSpring;
+        writeCenter(target);
+    }
+    relayout();
+}
+
+void StageWebcamBubble::resizeChanged(QPointF translation) {
+    const WebcamBubble& bubble = m_settings.value().webcam;
+    if (!m_resizeStart) {
+        m_resizeStart = WebcamBubbleGestures::ResizeStart{bubble.size, bubble.stretch, frame().width()};
+        const Rect rect = pose().rect;
+        m_resizeMiddle = {rect.midX(), rect.midY()};
+        m_blurChangedAt = now();
+        m_blurComingIn = true;
+    }
+    const WebcamBubbleGestures::Resized resized = WebcamBubbleGestures::resized(
+        bubble.shape, *m_resizeStart, m_resizeMiddle, toPoint(translation), m_stage.height());
+    m_settings.update([resized](Appearance& look) { look.webcam.size = resized.size; });
+    m_settings.update([resized](Appearance& look) { look.webcam.stretch = resized.stretch; });
+}
+
+void StageWebcamBubble::resizeEnded() {
+    if (!m_resizeStart)
+        return;
+    m_resizeStart.reset();
+    m_blurChangedAt = now();
+    m_blurComingIn = false;
+    relayout();
 }
 
 void StageWebcamBubble::endGesture() {
-    if (m_gesture == Gesture::none)
-        return;
     m_gesture = Gesture::none;
-    unsetCursor();
-    update();
+    if (!m_dragStart)
+        return;
+    m_dragStart.reset();
+    relayout();
 }
 
 bool StageWebcamBubble::event(QEvent* event) {
@@ -266,17 +456,13 @@ void StageWebcamBubble::setHovering(bool hovering) {
     if (hovering == m_isHovering)
         return;
     m_isHovering = hovering;
-    update();
+    relayout();
     if (onHover)
         onHover(hovering);
 }
 
-void StageWebcamBubble::enterEvent(QEnterEvent* event) {
-    setHovering(true);
-    QWidget::enterEvent(event);
-}
-
 void StageWebcamBubble::leaveEvent(QEvent* event) {
+    // Onto the dot is still over the bubble's corner; the dot tells its own hover.
     setHovering(false);
     QWidget::leaveEvent(event);
 }
@@ -295,11 +481,6 @@ void StageWebcamBubble::hideEvent(QHideEvent* event) {
 
 void StageWebcamBubble::writeCenter(Point center) {
     m_settings.update([center](Appearance& look) { look.webcam.center = center; });
-}
-
-void StageWebcamBubble::writeSize(WebcamBubbleGestures::Resized size) {
-    m_settings.update([size](Appearance& look) { look.webcam.size = size.size; });
-    m_settings.update([size](Appearance& look) { look.webcam.stretch = size.stretch; });
 }
 
 }  // namespace mirovan

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <emmintrin.h>
-
+#include "platform/core/pixels/PixelKernels.h"
 #include "welcome/art/DevicePixels.h"
 
 namespace mirovan {
@@ -25,125 +24,6 @@ QRgb solidPixel(const DeviceRing& ring) {
     return qRgba(channel(ring.red), channel(ring.green), channel(ring.blue), channel(ring.alpha * 255));
 }
 
-// `over` laid on `under`, both premultiplied, rounded as Qt's raster engine blends a
-// picture: each channel below is weighted by 255 − alpha, divided by 255 as (t + t/256 +
-// 128) / 256, so a ring laid straight onto its target matches the ring drawn by Qt.
-QRgb laidOver(QRgb under, QRgb over) {
-    const std::uint64_t keep = 255 - qAlpha(over);
-    std::uint64_t t = ((std::uint64_t{under} | (std::uint64_t{under} << 24)) & 0x00ff00ff00ff00ffu) * keep;
-    t = ((t + ((t >> 8) & 0x00ff00ff00ff00ffu) + 0x0080008000800080u) >> 8) & 0x00ff00ff00ff00ffu;
-    return over + (static_cast<QRgb>(t) | static_cast<QRgb>(t >> 24));
-}
-
-// Each 16-bit channel of `channels` weighted by the one in `keep` as `laidOver` does.
-__m128i weighted(__m128i channels, __m128i keep) {
-    const __m128i t = _mm_mullo_epi16(channels, keep);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-// `over` laid on each of `count` pixels as `laidOver`, four at a time.
-void layRun(QRgb* pixels, int count, QRgb over) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(over)));
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(over));
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(pixels + x);
-        const __m128i under = _mm_loadu_si128(at);
-        const __m128i kept = _mm_packus_epi16(weighted(_mm_unpacklo_epi8(under, zero), keep),
-                                              weighted(_mm_unpackhi_epi8(under, zero), keep));
-        _mm_storeu_si128(at, _mm_add_epi8(kept, colour));
-    }
-    for (; x < count; ++x)
-        pixels[x] = laidOver(pixels[x], over);
-}
-
-// Lays `ring`, shaded by how much of each pixel its band covers, on the pixels of `row` at
-// `columns`, `dy` pixels below the rings' centre, whose column is `cx`: four at a time,
-// the last four made up by repeating the last column, each of whose lanes lays it from
-// the value it had before.
-void layEdgePixels(QRgb* row, std::span<const int> columns, const DeviceRing& ring, float cx, float dy) {
-    const __m128 dySquared = _mm_set1_ps(dy * dy);
-    const __m128 centre = _mm_set1_ps(cx);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1);
-    const __m128 outerEdge = _mm_set1_ps(ring.outer + 0.5f);
-    const __m128 innerEdge = _mm_set1_ps(ring.inner + 0.5f);
-    const __m128 red = _mm_set1_ps(ring.red);
-    const __m128 green = _mm_set1_ps(ring.green);
-    const __m128 blue = _mm_set1_ps(ring.blue);
-    const __m128 alpha = _mm_set1_ps(ring.alpha * 255);
-    const __m128i most = _mm_set1_epi32(255);
-    const __m128i fullKeep = _mm_set1_epi16(255);
-    const __m128i zeroBytes = _mm_setzero_si128();
-    const auto count = static_cast<int>(columns.size());
-    for (int index = 0; index < count; index += 4) {
-        std::array<int, 4> at{};
-        for (int lane = 0; lane < 4; ++lane)
-            at[lane] = columns[std::min(index + lane, count - 1)];
-        const __m128 dx =
-            _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at.data()))), half),
-                       centre);
-        const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dySquared));
-        const auto coverage = [&](__m128 edge) { return _mm_min_ps(_mm_max_ps(_mm_sub_ps(edge, distance), zero), one); };
-        const __m128 cover = _mm_sub_ps(coverage(outerEdge), coverage(innerEdge));
-        const auto channel = [&](__m128 value) {
-            return _mm_min_epi16(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, cover), half)), most);
-        };
-        const __m128i over = _mm_or_si128(
-            _mm_or_si128(_mm_slli_epi32(channel(alpha), 24), _mm_slli_epi32(channel(red), 16)),
-            _mm_or_si128(_mm_slli_epi32(channel(green), 8), channel(blue)));
-        const __m128i under = _mm_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]),
-                                             static_cast<int>(row[at[2]]), static_cast<int>(row[at[3]]));
-        // Each pixel's 255 − alpha in all four of its channels.
-        const __m128i overLow = _mm_unpacklo_epi8(over, zeroBytes);
-        const __m128i overHigh = _mm_unpackhi_epi8(over, zeroBytes);
-        const __m128i keepLow =
-            _mm_sub_epi16(fullKeep, _mm_shufflehi_epi16(_mm_shufflelo_epi16(overLow, 0xff), 0xff));
-        const __m128i keepHigh =
-            _mm_sub_epi16(fullKeep, _mm_shufflehi_epi16(_mm_shufflelo_epi16(overHigh, 0xff), 0xff));
-        const __m128i kept = _mm_packus_epi16(weighted(_mm_unpacklo_epi8(under, zeroBytes), keepLow),
-                                              weighted(_mm_unpackhi_epi8(under, zeroBytes), keepHigh));
-        std::array<QRgb, 4> laid{};
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(laid.data()), _mm_add_epi8(kept, over));
-        for (int lane = 0; lane < 4; ++lane)
-            row[at[lane]] = laid[lane];
-    }
-}
-
-// The columns whose centres lie within each of the four radii that shade `ring`'s band,
-// `dy` pixels below the rings' centre, whose column is `cx`, as first and last (first >
-// last when there are none), all four at once: the band's reach (its outer edge moved
-// out by half a pixel), its hole (the inner edge moved in), its solid (the outer edge
-// moved in) and its inner edge (the inner edge moved out).
-struct RowSpans {
-    std::array<int, 4> first, last;
-};
-
-RowSpans spansOf(const DeviceRing& ring, float cx, float dy) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 radius = _mm_setr_ps(ring.outer + 0.5f, ring.inner - 0.5f, ring.outer - 0.5f, ring.inner + 0.5f);
-    const __m128 crossed = _mm_and_ps(_mm_cmpgt_ps(radius, zero), _mm_cmpgt_ps(radius, _mm_set1_ps(std::abs(dy))));
-    const __m128 reach = _mm_sqrt_ps(_mm_max_ps(_mm_sub_ps(_mm_mul_ps(radius, radius), _mm_set1_ps(dy * dy)), zero));
-    const __m128 centre = _mm_set1_ps(cx);
-    const __m128 low = _mm_sub_ps(_mm_sub_ps(centre, reach), half);
-    const __m128 high = _mm_sub_ps(_mm_add_ps(centre, reach), half);
-    // Rounded up and down: truncated, then moved by one where that went the wrong way.
-    const __m128i lowTruncated = _mm_cvttps_epi32(low);
-    const __m128i highTruncated = _mm_cvttps_epi32(high);
-    const __m128i up = _mm_sub_epi32(lowTruncated, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(lowTruncated), low)));
-    const __m128i down =
-        _mm_add_epi32(highTruncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(highTruncated), high)));
-    const __m128i inside = _mm_castps_si128(crossed);
-    RowSpans spans;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(spans.first.data()),
-                     _mm_or_si128(_mm_and_si128(inside, up), _mm_andnot_si128(inside, _mm_set1_epi32(1))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(spans.last.data()), _mm_and_si128(inside, down));
-    return spans;
-}
-
 // Lays `ring` over `row` (`width` pixels) at `dy` pixels below the rings' centre,
 // whose column is `cx`, leaving alone the columns from `hiddenFirst` to `hiddenLast`
 // (none when first > last): only the pixels around the band are visited, and those
@@ -152,7 +32,8 @@ RowSpans spansOf(const DeviceRing& ring, float cx, float dy) {
 // and shaded together.
 void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float dy, int hiddenFirst, int hiddenLast,
                   int* edges) {
-    const RowSpans spans = spansOf(ring, cx, dy);
+    const PixelKernels& kernels = pixelKernels();
+    const RingSpans spans = kernels.ringSpans(ring, cx, dy);
     const int first = std::max(0, spans.first[0]);
     const int last = std::min(width - 1, spans.last[0]);
     if (first > last || (hiddenFirst <= first && last <= hiddenLast))
@@ -183,7 +64,7 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
             if (isSolid(x)) {
                 const int end =
                     std::min(to, hasInnerEdge && x < edgeFirst ? std::min(solidLast, edgeFirst - 1) : solidLast);
-                layRun(row + x, end - x + 1, solid);
+                kernels.layRun(row + x, end - x + 1, solid);
                 x = end;
                 continue;
             }
@@ -202,7 +83,7 @@ void addRingToRow(QRgb* row, int width, const DeviceRing& ring, float cx, float 
         layColumns(hiddenLast + 1, last);
     }
     if (edgeCount > 0)
-        layEdgePixels(row, std::span<const int>(edges, static_cast<std::size_t>(edgeCount)), ring, cx, dy);
+        layRingEdges(row, edges, edgeCount, ring, cx, dy);
 }
 
 // Lays `rings`, centred on `centre`, over the pixels of `image` inside `area`, but for

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/pixels/RingShading.h"
+
 class QImage;
 class QPainter;
 
@@ -36,10 +38,7 @@ void paintConcentricRings(QPainter& painter, QPointF centre, std::span<const Rin
 class RingPixels {
 public:
     // One ring in device pixels, with its colour premultiplied by its opacity.
-    struct DeviceRing {
-        float outer, inner;
-        float red, green, blue, alpha;
-    };
+    using DeviceRing = RingShade;
 
     RingPixels(const QPainter& painter, QPointF centre, std::span<const RingBand> rings, const QColor& colour);
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "media/scene/paint/Bands.h"
 #include "media/scene/paint/GaussianBlur.h"
-#include "welcome/art/WelcomeTheme.h"
 #include "welcome/art/DevicePixels.h"
-#include "welcome/art/SmoothScaling.h"
+#include "welcome/art/WelcomeTheme.h"
 
 namespace mirovan {
 namespace {
@@ -21,9 +21,6 @@ constexpr double kTargetSigmaPixels = 2;
 // A blurred layer drawn at another scale is made again at device resolution once its
 // scale has moved by this many device pixels per point: far below what a blur shows.
 constexpr double kSoftScaleStep = 1.0 / 64;
-// The most rows Qt's raster engine fills on the painting thread alone (it shares a fill
-// of 96 rows or more with its thread pool).
-constexpr int kSingleThreadRows = 64;
 
 struct LayerPicture {
     QImage image;
@@ -97,21 +94,14 @@ LayerPicture renderBlurred(const QRectF& area, double radius, double scale,
 // `picture` made over at `pixelsPerPoint`, smoothly enlarged.
 LayerPicture resampled(const LayerPicture& picture, double pixelsPerPoint) {
     const QSizeF size = picture.bounds.size() * pixelsPerPoint;
-    if (std::optional<QImage> scaled = smoothlyScaled(picture.image, size))
-        return {std::move(*scaled), picture.bounds, pixelsPerPoint};
     QImage image(std::max(1, static_cast<int>(std::ceil(size.width()))),
                  std::max(1, static_cast<int>(std::ceil(size.height()))), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter inner(&image);
         inner.setRenderHint(QPainter::SmoothPixmapTransform);
-        // A band at a time: Qt's raster engine hands a scaled picture of more rows to its
-        // thread pool, whose wake-ups cost more than the share of the work they take. Each
-        // pixel is worked out from its own place alone, so the bands add up to the whole.
-        for (int top = 0; top < image.height(); top += kSingleThreadRows) {
-            inner.setClipRect(QRect(0, top, image.width(), kSingleThreadRows));
-            inner.drawImage(QRectF(QPointF(0, 0), size), picture.image);
-        }
+        paintInSingleThreadBands(inner, image.rect(),
+                                 [&] { inner.drawImage(QRectF(QPointF(0, 0), size), picture.image); });
     }
     return {std::move(image), picture.bounds, pixelsPerPoint};
 }

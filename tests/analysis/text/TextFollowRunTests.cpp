@@ -111,5 +111,52 @@ TEST(TextFollowRunTests, FramesMissedWhileTheTextWasElsewhereAreFilledBackOnceIt
     }
 }
 
+// What makes reading ahead pay: while the text moves steadily, or stays lost, the reads
+// the run lists for its next frames are, pixel for pixel, the ones it then makes.
+TEST(TextFollowRunTests, TheReadsItListsForTheNextFramesAreTheOnesItMakesWhileTheTextMovesSteadilyOrStaysLost) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, int>> (*lines)(int frame);
+    };
+    const Case cases[] = {
+        {"moving",
+         [](int i) {
+             return std::vector<std::pair<QString, int>>{{"Invoice 8", 600 - 6 * i}};
+         }},
+        {"lost",
+         [](int i) {
+             return std::vector<std::pair<QString, int>>{{"Row item 5", 560 + 10 * i}};
+         }},
+    };
+    for (const Case& c : cases) {
+        TextFollowRun run("Invoice 8", placeOf(screen({{"Invoice 8", 600}}), "Invoice 8"), 0);
+        for (int i = 0; i < 4; ++i)
+            run.observe(screen(c.lines(i)), i * kStep);
+        const std::vector<std::vector<TextRead>> likely =
+            run.likelyReads({4 * kStep, 5 * kStep, 6 * kStep}, {kWidth, kHeight});
+        ASSERT_EQ(likely.size(), 3u);
+        for (int i = 4; i < 7; ++i) {
+            const QImage frame = screen(c.lines(i));
+            std::vector<TextRead> made;
+            run.observe(frame, i * kStep, [&](const TextRead& read) {
+                made.push_back(read);
+                return recognizeTextLines(frame, read.region, read.fast);
+            });
+            const std::vector<TextRead>& listed = likely[std::size_t(i - 4)];
+            ASSERT_EQ(made.size(), listed.size()) << c.name << " frame " << i;
+            for (std::size_t r = 0; r < made.size(); ++r) {
+                EXPECT_EQ(made[r].fast, listed[r].fast) << c.name << " frame " << i;
+                ASSERT_EQ(made[r].region.has_value(), listed[r].region.has_value()) << c.name << " frame " << i;
+                if (made[r].region) {
+                    EXPECT_EQ(regionPixels(*made[r].region, frame.size()),
+                              regionPixels(*listed[r].region, frame.size()))
+                        << c.name << " frame " << i;
+                }
+            }
+        }
+        EXPECT_EQ(run.sightings().size(), 7u);
+    }
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -9,6 +9,7 @@
 #include "platform/core/Task.h"
 #include "platform/core/ThreadPool.h"
 
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -93,6 +94,43 @@ TEST_F(TextFollowingTest, AFollowSpreadOverHelpersSeesWhatASerialFollowSees) {
     EXPECT_EQ(spread, serial);
     EXPECT_GE(serial.size(), 148u);
     EXPECT_EQ(reporters.size(), 2u) << "the backward pass ran on a helper";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1);
+}
+
+// From the beginning the forward pass is nearly all the work; with a helper it has the
+// reads of its coming frames made ahead. Through steady scrolling, a rest, a fling that
+// outruns every guess, the text gone and back, it sees what it sees alone.
+TEST_F(TextFollowingTest, AFollowFromTheBeginningWithItsReadsMadeAheadSeesWhatASerialFollowSees) {
+    TemporaryFolder folder;
+    const ProjectContent content = ProjectContent::load(
+        test::listRecording(folder.path(), {.rate = 30,
+                                            .duration = 4,
+                                            .top = "if(lt(t,1),160-60*t,if(lt(t,1.5),100,if(lt(t,2.5),100-800*(t-1.5),"
+                                                   "if(lt(t,3),-700,-700+600*(t-3)))))"}));
+    const auto first = readFrameNear(content, 0, {.native = true});
+    ASSERT_TRUE(first);
+    Rect hint;
+    for (const TextLine& line : recognizeTextLines(first->image, std::nullopt, false))
+        if (line.text == "Invoice 8")
+            hint = line.rect;
+    ASSERT_GT(hint.height(), 0);
+
+    const std::vector<TextSighting> serial = trackText("Invoice 8", hint, 0, content, {});
+    ThreadPool helpers(1);
+    std::vector<double> progress;
+    const std::vector<TextSighting> ahead = trackText(
+        "Invoice 8", hint, 0, content, [&](double p) { progress.push_back(p); }, {}, &helpers);
+    EXPECT_EQ(ahead, serial);
+    ASSERT_GE(serial.size(), 118u);
+    auto seenAt = [&](double time) {
+        for (const TextSighting& s : serial)
+            if (std::abs(s.time - time) < 0.02)
+                return s.rect.has_value();
+        return false;
+    };
+    EXPECT_TRUE(seenAt(0.5) && seenAt(1.2) && seenAt(3.9)) << "followed, resting and back";
+    EXPECT_FALSE(seenAt(2.8)) << "gone";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1);
 }

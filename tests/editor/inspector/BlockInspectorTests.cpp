@@ -186,6 +186,58 @@ TEST_F(BlockInspectorTest, ZoomChangesTurnSuggestionsIntoEditsAndTintTheNearestP
     EXPECT_TRUE(button(&pane, "Aim at Taps Again")->isEnabled());
 }
 
+// Draws nothing; its renderers stop zooms at whatever limit the test has set when they are built.
+class LimitedPipeline final : public FramePipeline {
+    class Still final : public FramePlayer {
+    public:
+        Task<void> prime(double) override { co_return; }
+        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
+    };
+
+public:
+    explicit LimitedPipeline(std::shared_ptr<std::optional<double>> nextLimit) : m_nextLimit(std::move(nextLimit)) {}
+    void rebuild(const ProjectEdits&, double, bool) override { m_limit = *m_nextLimit; }
+    bool hasRenderer() const override { return true; }
+    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Still>(); }
+    std::optional<double> zoomLimit() const override { return m_limit; }
+
+private:
+    std::shared_ptr<std::optional<double>> m_nextLimit;
+    std::optional<double> m_limit;
+};
+
+// A renderer built after the inspector is on show brings its own zoom limit, and the note
+// follows it without another edit.
+TEST_F(BlockInspectorTest, ZoomLimitNoteFollowsANewRenderer) {
+    inspector.reset();
+    model->close();
+    auto nextLimit = std::make_shared<std::optional<double>>();
+    EditorServices services(main);
+    services.makePipeline = [nextLimit](const ProjectContent&) { return std::make_unique<LimitedPipeline>(nextLimit); };
+    services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
+    open(std::move(services));
+    makeInspector();
+    ZoomBlock zoom;
+    zoom.start = 2;
+    zoom.end = 5;
+    zoom.zoom = 2;
+    change([&](ProjectEdits& e) {
+        e.aspect = CanvasAspect::portrait;
+        e.zooms = {zoom};
+    });
+    model->setSelection(EditorSelection::zoom(zoom.id));
+    auto& pane = shown<ZoomInspector>();
+    EXPECT_FALSE(pane.limitNote()->isVisibleTo(&pane));
+
+    *nextLimit = 1.4;
+    model->requestPreviewDetail(2);  // rebuilds the renderer a moment later
+    main.advance(std::chrono::milliseconds(200));
+    settle();
+    auto& rebuilt = shown<ZoomInspector>();
+    EXPECT_TRUE(rebuilt.limitNote()->isVisibleTo(&rebuilt));
+    EXPECT_EQ(rebuilt.limitNote()->text(), "In 9:16 the zoom stops at 1.4\u00D7 so the phone screen isn't cut off.");
+}
+
 TEST_F(BlockInspectorTest, MusicTimesAreKeptWithinTheVideoAndTheSong) {
     change([](ProjectEdits& e) { e.audio.music = MusicTrack{.file = "song.m4a", .title = "Song", .volume = 1.5}; });
     model->setSelection(EditorSelection::music());

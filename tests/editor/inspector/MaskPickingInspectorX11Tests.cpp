@@ -211,7 +211,7 @@ TEST_F(MaskPickingX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndTheIndicator
     EXPECT_FALSE(overlay->pulsePoint()) << "after a band there is no pulse";
     IntelligenceGlowFrame* glow = overlay->glow();
     ASSERT_TRUE(waitFor([&] { return glow->isVisible() && glow->opacity() >= 1; }));
-    const auto shape = editor().pickWorkingShape();
+    const auto shape = editor().pickingWorkingShape();
     ASSERT_TRUE(shape);
     const QSizeF size = overlay->size();
     const auto geometry = editor().previewMaskGeometry(*shape, {size.width(), size.height()});

@@ -224,7 +224,7 @@ TEST_F(EditorMaskPickingTest, ThePreviewRendersNoMaskWhileAPickIsOpen) {
     model->repickMask(mask.id);
     EXPECT_TRUE(model->renderedEdits().masks.empty());
     model->setPlayhead(4);  // a new frame: the pick starts over there
-    model->pickPlayheadMoved();
+    model->syncPickToPlayhead();
     EXPECT_EQ(model->maskPicking().get()->prompt.time, 4);
     model->endMaskPicking();
     EXPECT_EQ(model->renderedEdits().masks.size(), 1u);

@@ -41,6 +41,8 @@ public:
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{400, 50}, {200, 500}}};
     }
+    // Rounded to whole pixels, not quite the canvas's shape.
+    std::optional<PixelDimensions> outputSize() const override { return PixelDimensions{1282, 720}; }
 
 private:
     std::shared_ptr<DrawLog> m_log;
@@ -74,6 +76,7 @@ protected:
 TEST_F(EditorPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
     auto model = open();
     const std::size_t before = log->rebuildDetails.size();
+    const int revision = model->rendererRevision().get();
     for (double detail : {1.01, 1.2, 1.49}) {
         model->requestPreviewDetail(detail);
         main.advance(Seconds(0.05));
@@ -83,6 +86,7 @@ TEST_F(EditorPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
     ASSERT_EQ(log->rebuildDetails.size(), before + 1);
     EXPECT_EQ(log->rebuildDetails.back(), 1.5);
     EXPECT_EQ(model->previewDetail(), 1.5);
+    EXPECT_EQ(model->rendererRevision().get(), revision + 1);
     // Back to 1, then a request for the current factor: the pending change is dropped.
     model->requestPreviewDetail(0.3);
     main.advance(Seconds(0.1));
@@ -93,6 +97,13 @@ TEST_F(EditorPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
     model->requestPreviewDetail(7);
     main.advance(Seconds(0.2));
     EXPECT_EQ(log->rebuildDetails.back(), 4);
+}
+
+// The bubble is moved in the shape of the picture it is drawn on, the canvas's until one exists.
+TEST_F(EditorPreviewTest, BubbleGesturesUseTheRenderedPicturesAspect) {
+    EXPECT_DOUBLE_EQ(open()->bubbleCanvasAspect(), 1282.0 / 720.0);
+    auto bare = open(false);
+    EXPECT_DOUBLE_EQ(bare->bubbleCanvasAspect(), bare->canvasGeometry().aspect);
 }
 
 // A dragged playhead takes any picture within 0.12 s; the exact one is drawn once the drag ends.
@@ -153,13 +164,13 @@ TEST_F(EditorPreviewTest, ClickingThePreviewSelectsTheTopmostMaskUnderThePoint) 
         {0.95, 0.95, std::nullopt},
     };
     for (const Case& c : cases) {
-        model->selectMaskAt(c.x, c.y);
+        model->selectMaskAtPreviewPoint(c.x, c.y);
         const auto& selection = model->selection().get();
         EXPECT_EQ(selection ? std::optional(selection->id) : std::nullopt, c.selected) << c.x;
     }
     // Zoomed in 2× on (0.25, 0.25): the centre of the picture is that stage point.
     model->showFrame(std::nullopt, StageCamera{{0.25, 0.25}, 2});
-    model->selectMaskAt(0.5, 0.5);
+    model->selectMaskAtPreviewPoint(0.5, 0.5);
     ASSERT_TRUE(model->selection().get());
     EXPECT_EQ(model->selection().get()->id, lower.id);
 }
@@ -173,8 +184,8 @@ TEST_F(EditorPreviewTest, FramingAZoomAimsItAtTheRectangleInOneUndoStepPerDrag) 
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
     const std::size_t steps = model->history().undoStack.size();
     // Half the stage wide around its centre: level 2, aimed at the phone's middle.
-    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
-    model->frameZoom(zoom.id, {{0.3, 0.25}, {0.4, 0.5}});
+    model->setZoomFrame(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
+    model->setZoomFrame(zoom.id, {{0.3, 0.25}, {0.4, 0.5}});
     const ZoomBlock& framed = model->edits().zooms.front();
     EXPECT_DOUBLE_EQ(framed.zoom, 2.5);
     EXPECT_DOUBLE_EQ(framed.target.x, 0.5);  // (0.5 × 1000 − 400) / 200
@@ -189,7 +200,7 @@ TEST_F(EditorPreviewTest, FramingWithoutARendererChangesNothing) {
     ZoomBlock zoom;
     zoom.end = 2;
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
-    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
+    model->setZoomFrame(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
     EXPECT_EQ(model->edits().zooms.front(), zoom);
 }
 

@@ -296,12 +296,12 @@ TEST(BubbleGesturesTests, TheDotFacesTheMiddleAndAFlickLandsInACorner) {
     bubble.center = {0.5, 0.5};
     bubble.size = 0.2;
     const Size canvas{1600, 900};
-    const Point landed = BubbleGestures::thrownCenter(bubble, {3000, -3000}, canvas);
+    const Point landed = BubbleGestures::thrownBubbleCenter(bubble, {3000, -3000}, canvas);
     EXPECT_GT(landed.x, 0.8);
     EXPECT_LT(landed.y, 0.2);
     // A still release 0.03 from the middle snaps onto it.
     bubble.center = {0.53, 0.5};
-    EXPECT_EQ(BubbleGestures::thrownCenter(bubble, {0, 0}, canvas).x, 0.5);
+    EXPECT_EQ(BubbleGestures::thrownBubbleCenter(bubble, {0, 0}, canvas).x, 0.5);
 
     PointerVelocity velocity;
     const auto start = PointerVelocity::Clock::now();

@@ -9,19 +9,21 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/model/MaskEditingSupport.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/ClipTrack.h"
 #include "editor/timeline/CutBadge.h"
-#include "editor/timeline/LaneOverlays.h"
-#include "editor/timeline/MaskLane.h"
+#include "editor/timeline/DragTimeBadge.h"
+#include "editor/timeline/HoverLine.h"
 #include "editor/timeline/MarkerTrack.h"
+#include "editor/timeline/MaskLane.h"
 #include "editor/timeline/MusicLaneTrack.h"
+#include "editor/timeline/PlayheadLayer.h"
 #include "editor/timeline/RulerBar.h"
 #include "editor/timeline/TimedBlockTrack.h"
 #include "editor/timeline/TrackLabels.h"
+#include "fakes/TestApplication.h"
 #include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
@@ -97,7 +99,7 @@ protected:
         edits.audio.music = song;
         model->applyEdits(edits);
         model->musicDuration = 5.0;
-        timeline.emplace(*model, nullptr, nullptr);
+        timeline.emplace(*model, main, nullptr, nullptr);
         timeline->resize(1400, 700);
         timeline->show();
         // Laying out can take a few turns (a scroll bar that comes and goes).
@@ -204,6 +206,29 @@ TEST_F(EditorTimelineTest, TheDrawnLanesShowTheBlocksAtTheirPlaces) {
     EXPECT_EQ(moved.pixelColor(int(x(9)), int(top(TimelineLane::taps)) + 2), accent);
 }
 
+// The hover line stands over the edit only, both of its ends included.
+TEST_F(EditorTimelineTest, TheHoverLineShowsFromTimeZeroToTheEndInclusive) {
+    const TimelineScale& scale = timeline->scale();
+    const double end = model->outputDuration();
+    struct Case {
+        const char* where;
+        std::optional<double> x;
+        bool shown;
+    };
+    const Case cases[] = {{"time 0", scale.xForTime(0), true},
+                          {"the end", scale.xForTime(end), true},
+                          {"the margin left of time 0", scale.xForTime(0) - 0.5, false},
+                          {"past the end", scale.xForTime(end) + 0.5, false},
+                          {"the pointer gone", std::nullopt, false}};
+    for (const Case& c : cases) {
+        timeline->hover().x = c.x;
+        EXPECT_EQ(timeline->hoverLine().lineX().has_value(), c.shown) << c.where;
+        if (c.shown) {
+            EXPECT_EQ(*timeline->hoverLine().lineX(), *c.x) << c.where;
+        }
+    }
+}
+
 // A repaint of part of the canvas draws there exactly what a full paint draws: lanes
 // may leave out what lies outside the exposed rectangle, never what reaches into it.
 TEST_F(EditorTimelineTest, APartialRepaintDrawsWhatTheFullPaintDraws) {
@@ -228,7 +253,7 @@ TEST_F(EditorTimelineTest, APartialRepaintDrawsWhatTheFullPaintDraws) {
         {"a caption's end", QRect(int(x(4)) - 6, 0, 11, height)},
         {"inside a caption's label", QRect(int(x(2.5)), 0, 7, height)},
         {"the zoom's start", QRect(int(x(5)) - 3, 0, 5, height)},
-        {"the playhead", timeline->overlays().playheadStrip(3)},
+        {"the playhead", timeline->playheadLayer().playheadStrip(3)},
         {"a cut between slices", QRect(int(x(10)) - 8, 0, 16, height)},
         {"a single row", QRect(int(x(1)), int(top(TimelineLane::captions)) + 10, 300, 4)},
     };
@@ -272,7 +297,8 @@ TEST_F(EditorTimelineTest, APlayheadMoveRepaintsOnlyTheStripsItLeavesAndEnters) 
     const RepaintedArea repainted(timeline->laneCanvas());
     model->setPlayhead(12);
     QApplication::processEvents();
-    const QRegion strips = QRegion(timeline->overlays().playheadStrip(3)) + timeline->overlays().playheadStrip(12);
+    const QRegion strips =
+        QRegion(timeline->playheadLayer().playheadStrip(3)) + timeline->playheadLayer().playheadStrip(12);
     EXPECT_FALSE(repainted.area.isEmpty());
     EXPECT_TRUE((repainted.area - strips).isEmpty()) << "repainted " << repainted.area.boundingRect().width()
                                                      << " points wide";
@@ -491,6 +517,18 @@ TEST_F(EditorTimelineTest, ASuggestedZoomsButtonsSayWhatTheyDo) {
     EXPECT_EQ(zooms.helpAt(remove), QStringLiteral("Remove this zoom"));
     EXPECT_EQ(zooms.helpAt(QPointF(block->left() + 10, block->center().y())).toStdString(),
               zooms.lane().blocks.front().title);
+    // The cross's disc is frosted: the window colour at 0.9 over the block, which shows
+    // through (the block as seen in the gap between the discs); the check mark's disc is
+    // the accent colour itself.
+    const QImage lane = zooms.grab().toImage();
+    const QColor under = lane.pixelColor(QPoint(int(remove.x()) - 11, int(remove.y()) - 7));
+    const QColor window = zooms.palette().color(QPalette::Window);
+    const QColor frosted = lane.pixelColor(QPoint(int(remove.x()), int(remove.y()) - 7));
+    const auto mix = [](int top, int below) { return 0.9 * top + 0.1 * below; };
+    EXPECT_NEAR(frosted.red(), mix(window.red(), under.red()), 1.5);
+    EXPECT_NEAR(frosted.green(), mix(window.green(), under.green()), 1.5);
+    EXPECT_NEAR(frosted.blue(), mix(window.blue(), under.blue()), 1.5);
+    EXPECT_EQ(lane.pixelColor(QPoint(int(keep.x()), int(keep.y()) - 7)), zooms.palette().color(QPalette::Highlight));
     model->setSelection(std::nullopt);
     QApplication::processEvents();
     EXPECT_EQ(zooms.helpAt(keep).toStdString(), zooms.lane().blocks.front().title) << "no buttons unselected";
@@ -510,7 +548,7 @@ TEST(MaskLaneWork, AFollowsProgressFillsItsMasksBlock) {
     MaskRegion other = mask;
     other.id = Uuid::random();
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {mask, other}; });
-    EditorTimeline timeline(*model, nullptr, nullptr);
+    EditorTimeline timeline(*model, editing.main, nullptr, nullptr);
     timeline.resize(1400, 700);
     timeline.show();
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -19,9 +20,12 @@
 #include <sstream>
 
 #include "editor/model/EditorModel.h"
+#include "editor/model/TakeRecorder.h"
 #include "editor/timeline/BlockLanes.h"
 #include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/MaskLane.h"
 #include "editor/timeline/RulerBar.h"
+#include "editor/timeline/TimedBlockTrack.h"
 #include "editor/timeline/TimelineFixtureProject.h"
 #include "editor/timeline/TimelineHeader.h"
 #include "editor/timeline/TimelineMedia.h"
@@ -32,6 +36,7 @@
 #include "fakes/PrivatePulseServer.h"
 #include "fakes/X11TestInput.h"
 #include "model/mask/MaskTrack.h"
+#include "platform/qt/FileSettingsStore.h"
 
 namespace mirovan {
 namespace {
@@ -154,6 +159,15 @@ double textMismatch(const Screen& screen, QPoint corner, double offset, double h
 
 class EditorTimelineX11Test : public ::testing::Test, protected editortest::WindowFixture {
 protected:
+    // Qt's sound engine connects once per process, to the server of its first use, and
+    // every editor window plays sound: the suite's own server has to be there before its
+    // first window, or the scrub sound test records a server nothing plays to.
+    static void SetUpTestSuite() { soundServer = new PrivatePulseServer; }
+    static void TearDownTestSuite() {
+        delete soundServer;
+        soundServer = nullptr;
+    }
+
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
@@ -167,8 +181,11 @@ protected:
 
     // Opens the fixture once its thumbnails, waveforms and song are loaded, with the
     // pointer away from the timeline.
-    void open() {
-        window = std::make_unique<EditorWindow>(services(), bundle->url());
+    void open(const std::function<void(EditorWindow::Services&)>& adjust = nullptr) {
+        EditorWindow::Services made = services();
+        if (adjust)
+            adjust(made);
+        window = std::make_unique<EditorWindow>(made, bundle->url());
         window->resize(1580, 960);
         window->move(0, 0);
         window->show();
@@ -294,6 +311,7 @@ protected:
     std::optional<ProjectBundle> bundle;
     std::unique_ptr<EditorWindow> window;
     bool clockStopped = false;
+    static inline PrivatePulseServer* soundServer = nullptr;
 };
 
 // Collects the mismatches of a table of cases, so one failure names every case.
@@ -865,8 +883,285 @@ TEST_F(EditorTimelineX11Test, ClickingAndDraggingOnTheRulerMovesThePlayhead) {
 
 // Its own CTest entry: the sound goes to a PulseAudio server of the test's own, which must
 // be up before the window's sound output is made.
+// The summary row of the masks lane offers a dashed two-second mask under the pointer on
+// free space, none over a mask's span; a double click there adds a mask at that time,
+// which gets a row of its own.
+TEST_F(EditorTimelineX11Test, TheMaskSummaryRowsGhostAddsAMaskByDoubleClick) {
+    open();
+    const double top = laneTop(TimelineLane::masks);
+    const double maskOutput = outputOf(fixture::kMaskStart);
+    // The ghost's dashed top edge (the ghost is 18 points high in the 24-point row, two
+    // seconds long): the share of its pixels tinted towards the mask colour, past the
+    // rounded corners.
+    const auto ghostEdge = [&](const Screen& screen, double t) {
+        const int from = int(xOf(t)) + 10, to = int(xOf(std::min(t + 2, fixture::kOutputDuration))) - 10;
+        double best = 0;
+        for (int y = int(top) + 2; y <= int(top) + 4; ++y) {
+            int tinted = 0;
+            for (int x = from; x < to; ++x) {
+                const QRgb p = screen.at(x, y);
+                tinted += qRed(p) - qBlue(p) > 60;
+            }
+            best = std::max(best, tinted / double(to - from));
+        }
+        return best;
+    };
+    EXPECT_EQ(ghostEdge(grab(), 1.0), 0) << "a ghost without the pointer";
+    pointAt(point(xOf(1.0), top + 12));
+    EXPECT_GT(ghostEdge(grab(), 1.0), 0.3) << "no ghost under the pointer";
+    pointAt(point(xOf(maskOutput + 0.5), top + 8));
+    EXPECT_EQ(ghostEdge(grab(), maskOutput + 0.5), 0) << "a ghost over the mask's span";
+
+    pointAt(point(xOf(1.0), top + 12));
+    settle();
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(waitFor([&] { return editor().edits().masks.size() == 2; }));
+    const MaskRegion& added = editor().edits().masks.back();
+    EXPECT_NEAR(added.start, 1.0, 1 / pointsPerSecond());
+    EXPECT_NEAR(editor().playhead().get(), 1.0, 1 / pointsPerSecond());
+    // The new mask's row below the first one's, its block in the mask colour.
+    const Screen screen = grab();
+    const double rowMiddle = top + 24 + 30 + 15;
+    const QRgb block = screen.at(xOf(1.0) + 30, rowMiddle);
+    EXPECT_GT(qRed(block) - qBlue(block), 40) << "no block in the new mask's row";
+    EXPECT_GT(difference(block, background(screen, rowMiddle)), 20);
+}
+
+// How far a spring of response 0.25 s and damping fraction 0.85 has come `t` seconds
+// after it set off (an underdamped oscillator started at rest).
+double maskSpring(double t) {
+    const double omega = 2 * M_PI / 0.25, zeta = 0.85, damped = omega * std::sqrt(1 - zeta * zeta);
+    return 1 - std::exp(-zeta * omega * t) * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+}
+
+// The collapse toggle folds the mask rows away on the spring, moving the lanes below up
+// with them, and "Move Down" glides the two rows past each other on the same spring.
+TEST_F(EditorTimelineX11Test, MaskRowsSpringToTheirPlaceWhenCollapsedAndReordered) {
+    open();
+    const Uuid first = editor().edits().masks.front().id;
+    const Uuid second = Uuid::random();
+    editor().edit(std::nullopt, [&](ProjectEdits& edits) {
+        MaskRegion other = edits.masks.front();
+        other.id = second;
+        other.style = MaskStyle::pixelate;
+        other.start = 1;
+        other.end = 2;
+        edits.masks.push_back(other);
+    });
+    settle();
+    auto& masks = dynamic_cast<MaskLane&>(*timeline().lane(TimelineLane::masks));
+    const auto captionsTop = [&] { return timeline().lane(TimelineLane::captions)->geometry().top(); };
+    const double maskTop = masks.geometry().top();
+    ASSERT_EQ(masks.geometry().height(), 24 + 60);
+    ASSERT_EQ(captionsTop(), maskTop + 84 + 6) << "two mask rows added at once";
+
+    // Time stands still but for the steps below.
+    clockStopped = true;
+    const QRectF header = timeline().labels().rowRect(TimelineLane::masks);
+    clickAt(timeline().labels().mapToGlobal(QPoint(int(header.left()) + 40, int(header.top()) + 12)));
+    ASSERT_TRUE(waitFor([&] { return editor().masksCollapsed.get(); }));
+    // The rows move on display frames, 60 a second: each look comes just after one.
+    double elapsed = 0;
+    Mismatches collapsing;
+    for (int frame : {0, 2, 5, 9, 15, 30, 72}) {
+        const double t = frame / 60.0;
+        executor.advance(Seconds(t + 0.001 - elapsed));
+        elapsed = t + 0.001;
+        QCoreApplication::processEvents();
+        const double rows = 60 * (1 - maskSpring(t));
+        const std::string at = " at " + std::to_string(t) + " s";
+        // Within a point and a half: the lanes stand on whole points.
+        collapsing.expectNear("mask lane height" + at, masks.geometry().height(), 24 + rows, 1.5);
+        collapsing.expectNear("captions lane top" + at, captionsTop(), maskTop + 24 + rows + 6, 1.5);
+    }
+    EXPECT_EQ(collapsing.count, 0) << collapsing.text.str();
+    EXPECT_EQ(masks.geometry().height(), 24);
+    EXPECT_FALSE(masks.rows().front()->isVisible()) << "rows left showing under the summary row";
+
+    clickAt(timeline().labels().mapToGlobal(QPoint(int(header.left()) + 40, int(header.top()) + 12)));
+    ASSERT_TRUE(waitFor([&] { return !editor().masksCollapsed.get(); }));
+    executor.advance(Seconds(6 / 60.0 + 0.001));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(masks.geometry().height(), 24 + 60 * maskSpring(0.1), 1) << "showing springs too";
+    executor.advance(Seconds(1.1));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(masks.geometry().height(), 84);
+
+    const double rowY = canvasOrigin().y() + maskTop + 24 + 15;
+    chooseFromMenu(point(xOf(outputOf(fixture::kMaskStart)) + 10, rowY), {"Move Down"});
+    ASSERT_EQ(editor().edits().masks.back().id, first);
+    const auto rowTop = [&](std::size_t index) { return masks.rows().at(index)->geometry().top(); };
+    elapsed = 0;
+    Mismatches moving;
+    for (int frame : {0, 3, 6, 12, 72}) {
+        const double t = frame / 60.0;
+        executor.advance(Seconds(t + 0.001 - elapsed));
+        elapsed = t + 0.001;
+        QCoreApplication::processEvents();
+        const double p = maskSpring(t);
+        const std::string at = " at " + std::to_string(t) + " s";
+        moving.expectNear("the moved mask's row" + at, rowTop(1), 24 + 30 * p, 1.5);
+        moving.expectNear("the other mask's row" + at, rowTop(0), 24 + 30 * (1 - p), 1.5);
+    }
+    EXPECT_EQ(moving.count, 0) << moving.text.str();
+    clockStopped = false;
+    // Settled, the label column names the rows in their new order.
+    EXPECT_EQ(timeline().labels().helpAt(header.topLeft() + QPointF(60, 24 + 15)).toStdString(),
+              BlockLanes::maskHelp(editor().edits().masks.front(), MaskTrack::uniqueLabels(editor().edits().masks)));
+}
+
+// The snap guide's glow is the line's shadow: yellow at 0.6 blurred with a radius of 3
+// points, a Gaussian of sigma 1.5 points on each side of the 1-point line.
+TEST_F(EditorTimelineX11Test, TheSnapGuidesGlowIsTheLinesBlurredShadow) {
+    open();
+    const double gapY = laneTop(TimelineLane::music) - 3;
+    const Screen before = grab();
+    editor().snapGuide = 1.5;
+    const Screen screen = grab();
+    const int line = int(std::floor(xOf(1.5)));
+    EXPECT_LT(difference(screen.at(line, gapY), kSnapYellow.rgb()), 8) << "no line";
+    const auto normal = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+    Mismatches glow;
+    for (int d = 1; d <= 7; ++d) {
+        // The share of the blurred 1-point line that falls on a pixel d pixels away.
+        const double share = normal((d + 0.5) / 1.5) - normal((d - 0.5) / 1.5);
+        for (int x : {line - d, line + d}) {
+            const QRgb expected = over(kSnapYellow, 0.6 * share, before.at(x, gapY));
+            glow.expectNear("blue at " + std::to_string(x - line), qBlue(screen.at(x, gapY)), qBlue(expected), 3);
+            glow.expectNear("red at " + std::to_string(x - line), qRed(screen.at(x, gapY)), qRed(expected), 3);
+        }
+    }
+    EXPECT_EQ(glow.count, 0) << glow.text.str();
+    editor().snapGuide = std::nullopt;
+    const Screen after = grab();
+    for (int x = line - 8; x <= line + 8; ++x)
+        EXPECT_EQ(after.at(x, gapY), before.at(x, gapY)) << "left behind at " << x - line;
+}
+
+// Moving a lane with its label's menu changes the order on screen and in the settings
+// file, and an editor opened later from that file shows the same order.
+TEST_F(EditorTimelineX11Test, AMovedLaneKeepsItsPlaceThroughTheSettingsFile) {
+    const std::filesystem::path file = folder.path() / "settings.json";
+    auto stored = std::make_unique<FileSettingsStore>(file);
+    open([&](EditorWindow::Services& made) { made.settings = stored.get(); });
+    TrackLabels& labels = timeline().labels();
+    const QPointF zoomLabel = labels.rowRect(TimelineLane::zoom).center();
+    chooseFromMenu(labels.mapToGlobal(zoomLabel.toPoint()), {QStringLiteral("Move Down")});
+    const std::string moved = "clip,phone,mic,music,masks,zoom,captions,camera,takes,taps";
+    EXPECT_EQ(stored->stringValue(EditorTimeline::kLaneOrderKey), moved);
+
+    // The zoom block (2.2–2.8 s) now stands in the row after the masks lane.
+    const auto zoomRowShows = [&](const Screen& screen) {
+        const double y = laneTop(TimelineLane::zoom) + 54 + 6 + 20;  // the masks lane is 54 high
+        const QRgb p = screen.at(xOf(2.5), y);
+        return qBlue(p) - qGreen(p) > 30 && difference(p, background(screen, y)) > 20;
+    };
+    EXPECT_TRUE(zoomRowShows(grab()));
+    window.reset();
+    executor.runUntilIdle();
+
+    stored = std::make_unique<FileSettingsStore>(file);
+    ASSERT_EQ(stored->stringValue(EditorTimeline::kLaneOrderKey), moved);
+    open([&](EditorWindow::Services& made) { made.settings = stored.get(); });
+    const std::vector<TimelineLane> order = timeline().visibleLanes();
+    const auto at = [&](TimelineLane lane) { return std::find(order.begin(), order.end(), lane) - order.begin(); };
+    EXPECT_EQ(at(TimelineLane::zoom), at(TimelineLane::masks) + 1);
+    const Screen screen = grab();
+    EXPECT_TRUE(zoomRowShows(screen)) << "the reopened editor shows the zoom lane in its old place";
+    // And nothing of the zoom in the row the masks lane took over.
+    const double maskRow = laneTop(TimelineLane::zoom) + 20;
+    EXPECT_LT(difference(screen.at(xOf(2.5), maskRow), background(screen, maskRow)), 20);
+}
+
+// The header's record button, clicked: the countdown (which a second click cancels), then
+// the recording with its time and the red stop symbol, stopped by a last click; its help
+// follows each state.
+TEST_F(EditorTimelineX11Test, TheRecordButtonStartsCancelsAndStopsATake) {
+    struct StillCamera final : TakeRecorder {
+        std::vector<std::string> start(const std::string&, bool) override { return {}; }
+        double startedAt() const override { return 0; }
+        Task<Recording> finish() override { co_return Recording{}; }
+    };
+    open([](EditorWindow::Services& made) {
+        made.makeTakeRecorder = [](const ProjectBundle&) { return std::make_unique<StillCamera>(); };
+    });
+    editor().edit(std::nullopt, [](ProjectEdits& edits) { edits.webcam.isVisible = true; });
+    QPushButton* button = timeline().header().button(QStringLiteral("take"));
+    ASSERT_TRUE(button);
+    const auto phase = [&] { return editor().takeState().get().phase; };
+    const auto click = [&] { clickAt(button->mapToGlobal(button->rect().center())); };
+    // Strongly red pixels on the button: its stop symbol.
+    const auto redPixels = [&] {
+        const Screen screen = grab();
+        const QPoint corner = button->mapToGlobal(QPoint(0, 0));
+        int red = 0;
+        for (int y = 0; y < button->height(); ++y)
+            for (int x = 0; x < button->width(); ++x) {
+                const QRgb p = screen.at(corner.x() + x, corner.y() + y);
+                red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+            }
+        return red;
+    };
+    EXPECT_TRUE(button->text().endsWith(QStringLiteral("Record Camera")));
+    EXPECT_EQ(button->toolTip(),
+              QStringLiteral("Play the video and record your face and voice over it, from the playhead"));
+    EXPECT_EQ(redPixels(), 0);
+
+    click();
+    ASSERT_TRUE(waitFor([&] { return phase() == TakeState::Phase::countingDown; }));
+    EXPECT_TRUE(button->text().endsWith(QStringLiteral("Starting in %1…").arg(editor().takeState().get().count)))
+        << button->text().toStdString();
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Cancel"));
+    click();
+    ASSERT_TRUE(waitFor([&] { return phase() == TakeState::Phase::idle; }));
+    EXPECT_TRUE(button->text().endsWith(QStringLiteral("Record Camera")));
+
+    click();
+    ASSERT_TRUE(waitFor([&] { return phase() == TakeState::Phase::recording; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(waitFor([&] { return button->text().startsWith(QStringLiteral("Stop · 0:01")); }))
+        << "the recorded time counts on: " << button->text().toStdString();
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Stop and keep the take (Space)"));
+    EXPECT_GT(redPixels(), 10) << "no red stop symbol";
+    click();
+    EXPECT_TRUE(waitFor([&] { return phase() == TakeState::Phase::idle; }));
+}
+
+// While playing, the lanes page along with the playhead: once it comes within 40 points
+// of the visible right edge the view jumps to put it 40 points from the left edge. Paused,
+// a playhead moved out of view scrolls nothing.
+TEST_F(EditorTimelineX11Test, PlayingPagesTheLanesAlongWithThePlayhead) {
+    open();
+    editor().timelineZoom = 4.0;
+    settle();
+    ASSERT_EQ(timeline().scroll().offset.get(), 0);
+    editor().setPlayhead(5.0);
+    settle();
+    EXPECT_EQ(timeline().scroll().offset.get(), 0) << "scrolled while paused";
+
+    editor().setPlayhead(0.2);
+    settle();
+    std::vector<std::pair<double, double>> jumps;  // scroll offset, playhead
+    Connection watch = timeline().scroll().offset.observe(
+        [&](double offset) { jumps.emplace_back(offset, editor().playhead().get()); });
+    const double visibleWidth = timeline().viewport().visibleWidth;
+    editor().play();
+    ASSERT_TRUE(waitFor([&] { return !jumps.empty(); }, std::chrono::seconds(15)));
+    editor().stop();
+    const auto [offset, playhead] = jumps.front();
+    const double x = timeline().scale().xForTime(playhead);
+    EXPECT_GT(x, visibleWidth - 40) << "jumped before the playhead came near the right edge";
+    EXPECT_NEAR(offset, x - 40, 1);
+    // On screen: the playhead line 40 points right of the lane canvas's visible left edge.
+    const Screen screen = grab();
+    const QColor accent = window->palette().color(QPalette::Highlight);
+    const double shown = timeline().scale().xForTime(editor().playhead()) - timeline().scroll().offset.get();
+    const double left = timeline().laneCanvas()->parentWidget()->mapToGlobal(QPoint(0, 0)).x();
+    const double y = laneTop(TimelineLane::taps) + 12;
+    EXPECT_LT(difference(screen.at(left + shown, y), accent.rgb()), 40) << "no playhead where the view put it";
+}
+
 TEST_F(EditorTimelineX11Test, ScrubSoundIsTheEditUnderThePlayhead) {
-    PrivatePulseServer server;
+    const PrivatePulseServer& server = *soundServer;
     if (!server.isRunning())
         GTEST_SKIP() << "no PulseAudio server could be started here (Debian package pulseaudio)";
     open();

@@ -12,10 +12,11 @@
 
 #include <tuple>
 
-#include "fakes/TestApplication.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/timeline/EditorTimeline.h"
+#include "editor/timeline/TakeRecordButton.h"
 #include "editor/timeline/TimelineSymbols.h"
+#include "fakes/TestApplication.h"
 
 namespace mirovan {
 namespace {
@@ -37,7 +38,7 @@ protected:
         }
         bundle.emplace(makeBundle(folder.path(), 30, log));
         model = EditorModel::open(*bundle, EditorServices(main));
-        timeline.emplace(*model, nullptr, nullptr);
+        timeline.emplace(*model, main, nullptr, nullptr);
         timeline->show();
     }
     void TearDown() override {
@@ -149,7 +150,7 @@ TEST_F(TimelineHeaderTest, ThePausesGroupEndsInADividerAndTheZoomToolsAreSymbols
         busy.samples.push_back(sample);
     }
     auto still = EditorModel::open(makeBundle(other.path(), 5, busy), EditorServices(main));
-    EditorTimeline plain(*still, nullptr, nullptr);
+    EditorTimeline plain(*still, main, nullptr, nullptr);
     plain.resize(1400, 400);
     plain.show();
     QApplication::processEvents();
@@ -186,7 +187,7 @@ TEST(TimelineHeaderTakeTitle, SaysTheStateAndWhileRecordingTheWholeMinutesAndSec
                           Case{TakeState::recording(start), start + 65.9, "Stop · 1:05"},
                           Case{TakeState::recording(start), start + 3600, "Stop · 60:00"},
                           Case{TakeState::recording(start), start - 3, "Stop · 0:00"}})
-        EXPECT_EQ(TimelineHeader::takeTitle(c.take, c.now).toStdString(), c.title) << c.now - start;
+        EXPECT_EQ(TakeRecordButton::title(c.take, c.now).toStdString(), c.title) << c.now - start;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(TimelineLayoutTest, OneAudioLaneShowsWithoutSoundTheOnePlacedFirst) {
          {L::taps, L::clip, L::phone, L::music, L::zoom, L::masks, L::camera}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(visibleLanes(LaneOrder::decode(c.order), c.content), c.shown) << c.order;
+        EXPECT_EQ(visibleLanes(LaneOrder::decodeOrder(c.order), c.content), c.shown) << c.order;
 }
 
 TEST(TimelineLayoutTest, TheFitHeightFollowsSourcesCaptionsCameraAndMasks) {

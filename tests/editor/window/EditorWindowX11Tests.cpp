@@ -28,7 +28,7 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "fakes/X11TestInput.h"
-#include "media/scene/paint/BackgroundPainter.h"
+#include "media/scene/paint/StageBackgroundContent.h"
 #include "ui/StageBackgroundView.h"
 
 namespace mirovan {
@@ -489,7 +489,7 @@ TEST_F(EditorPreviewX11Test, TheMorphDrawsTheLooksBackgroundAtTheFramesNewSize) 
     QImage expected(morph->size(), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&expected);
-        paintStageBackground(painter, QRectF(expected.rect()), editor().edits().look, {});
+        StageBackgroundContent(editor().edits().look, {}).paint(painter, QRectF(expected.rect()));
     }
     const QImage screen = window->screen()->grabWindow(0).toImage();
     const QRectF phone = morph->phoneFrame();

@@ -23,6 +23,20 @@ TEST(MovieWriterSettings, BitRateHasFloorAndNoCeiling) {
     EXPECT_EQ(MovieWriter::maxKeyFrameInterval(60), 120);
 }
 
+// A picture written as the exporter writes one: converted into an encoder frame (with
+// appended.
+void appendPicture(MovieWriter& writer, const QImage& picture, int64_t frameIndex) {
+    FramePtr frame = writer.makeEncoderFrame();
+    writer.convert(picture, *frame);
+    writer.appendFrame(*frame, frameIndex);
+}
+
+QImage blackPicture(const MovieWriter& writer, int width, int height) {
+    QImage picture(width, height, writer.sourceImageFormat());
+    picture.fill(Qt::black);
+    return picture;
+}
+
 std::vector<float> sine(size_t count, double frequency) {
     std::vector<float> samples(count);
     for (size_t i = 0; i < count; ++i)
@@ -55,12 +69,12 @@ TEST_P(MovieWriterFormat, WritesTaggedMovieThatDecodesCleanly) {
         writer.addAudioInput();
         ASSERT_TRUE(writer.hasAudioInput());
         writer.start();
-        QImage frame = writer.makeSourceImage();
+        QImage frame = blackPicture(writer, kWidth, kHeight);
         frame.fill(QColor(255, 0, 0));
         const auto left = sine(48000 * kFrames / kFps, 440);
         const auto right = sine(left.size(), 660);
         for (int i = 0; i < kFrames; ++i) {
-            writer.appendVideo(frame, i);
+            appendPicture(writer, frame, i);
             // Audio up to the end of this frame, in chunks of at most 4800 samples.
             int64_t from = int64_t(i) * 48000 / kFps, to = int64_t(i + 1) * 48000 / kFps;
             for (int64_t at = from; at < to; at += 4800)
@@ -143,7 +157,7 @@ TEST_F(MovieWriterTest, AudioCallsWithoutTrackOrRangeDoNothing) {
     std::vector<float> samples(4800, 0.25f);
     writer.start();
     EXPECT_NO_THROW(writer.appendAudio(samples, samples, 0, 4800));  // no audio input
-    writer.appendVideo(writer.makeSourceImage(), 0);
+    appendPicture(writer, blackPicture(writer, 320, 640), 0);
     writer.finish();
     auto info = test::probe(writer.path());
     ASSERT_EQ(info["streams"].size(), 1u);
@@ -152,18 +166,23 @@ TEST_F(MovieWriterTest, AudioCallsWithoutTrackOrRangeDoNothing) {
 
 TEST_F(MovieWriterTest, FirstFailureSticksAndEndsTheExport) {
     MovieWriter writer(folder / "broken.mp4", 320, 640, RecordingFormat::h264, 30, false);
+    MovieWriter smaller(folder / "smaller.mp4", 100, 100, RecordingFormat::h264, 30, false);
     writer.start();
-    EXPECT_THROW(writer.appendVideo(QImage(100, 100, QImage::Format_ARGB32), 0), MediaError);
+    // A picture of another size is refused before it reaches a frame.
+    FramePtr frame = writer.makeEncoderFrame();
+    EXPECT_THROW(writer.convert(QImage(100, 100, QImage::Format_ARGB32), *frame), MediaError);
+    FramePtr smallFrame = smaller.makeEncoderFrame();
+    EXPECT_THROW(writer.appendFrame(*smallFrame, 0), MediaError);
     EXPECT_EQ(writer.status(), MovieWriter::Status::failed);
     // Later calls fail at once with the same error, the finish included.
-    EXPECT_THROW(writer.appendVideo(writer.makeSourceImage(), 1), MediaError);
+    EXPECT_THROW(appendPicture(writer, blackPicture(writer, 320, 640), 1), MediaError);
     EXPECT_THROW(writer.finish(), MediaError);
 }
 
 TEST_F(MovieWriterTest, AppendingBeforeStartFailsWithWriterError) {
     MovieWriter writer(folder / "early.mp4", 320, 640, RecordingFormat::h264, 30, false);
     try {
-        writer.appendVideo(writer.makeSourceImage(), 0);
+        appendPicture(writer, blackPicture(writer, 320, 640), 0);
         FAIL() << "appending before start must fail";
     } catch (const RecordingError& error) {
         EXPECT_STREQ(error.what(), "Couldn't write the video file.");
@@ -174,7 +193,7 @@ TEST_F(MovieWriterTest, CancelRemovesTheUnfinishedFile) {
     const auto file = folder / "cancelled.mov";
     MovieWriter writer(file, 320, 640, RecordingFormat::hevc, 30, false);
     writer.start();
-    writer.appendVideo(writer.makeSourceImage(), 0);
+    appendPicture(writer, blackPicture(writer, 320, 640), 0);
     writer.cancel();
     EXPECT_EQ(writer.status(), MovieWriter::Status::cancelled);
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -13,13 +13,14 @@
 #include "media/import/VideoImporter.h"
 #include "media/project/ExportJob.h"
 #include "media/project/ProjectExporter.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/project/RecordedProject.h"
 #include "media/scene/DeviceFrameService.h"
-#include "media/project/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/mask/SmartMaskFrames.h"
 #include "platform/ThreadsLeft.h"
 #include "platform/core/ManualExecutor.h"
+#include "platform/core/SharedHelpers.h"
 #include "platform/core/ThreadPool.h"
 
 namespace mirovan {
@@ -249,8 +250,11 @@ std::string threadName(int thread) {
 // busy its encoder keeps the cores, and its drawing stays below its encoder.
 TEST_F(ProjectExporterTest, EveryThreadAnExportStartsRunsBelowTheThreadsThatStartedIt) {
     const int base = getpriority(PRIO_PROCESS, 0);
-    if (base + ExportJob::kEncoderNiceness + 8 > 19)
+    if (base + ExportJob::kEncoderNiceness + ExportJob::kPreparingNiceness > 19)
         GTEST_SKIP() << "the process is already too nice to be lowered further";
+    // The shared helpers at the priority an export starts from are not the export's: the
+    // first thread at that priority to split its work makes them (here, making the renderer).
+    helpersAtThisThreadsPriority();
     const std::set<int> before = testing::threadIds();
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 20, true);
     exporter.exportProject(bundle, std::nullopt,
@@ -268,7 +272,7 @@ TEST_F(ProjectExporterTest, EveryThreadAnExportStartsRunsBelowTheThreadsThatStar
             continue;  // ended meanwhile
         EXPECT_GE(niceness, base + ExportJob::kEncoderNiceness) << "thread " << thread;
         atEncoder += niceness == base + ExportJob::kEncoderNiceness;
-        atDrawing += niceness == base + ExportJob::kEncoderNiceness + 8;
+        atDrawing += niceness == base + ExportJob::kEncoderNiceness + ExportJob::kPreparingNiceness;
     }
     // The encoder's own threads and the one feeding it; the drawing and its reading.
     EXPECT_GE(atEncoder, 2);

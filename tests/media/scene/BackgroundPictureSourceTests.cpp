@@ -63,5 +63,27 @@ TEST_F(BackgroundPictureSourceTest, KeepsAPictureForTheRenderersThatFollowAndRea
     EXPECT_EQ(reread->pixelColor(0, 0), QColor(Qt::blue));
 }
 
+TEST_F(BackgroundPictureSourceTest, ReadsOnlyPictureFilesOfTheListedKindsWhateverTheirCase) {
+    // The same PNG bytes under every name: only the extension decides.
+    const std::string png = picture(Qt::red, "source.png");
+    std::filesystem::create_directory(folder.path() / "folder.png");
+    const struct {
+        const char* name;
+        bool read;
+    } cases[] = {{"upper.PNG", true}, {"photo.jpeg", true},   {"photo.JPG", true},
+                 {"scan.tiff", true}, {"still.webp", true},   {"slides.pdf", false},
+                 {"art.svg", false},  {"noextension", false}, {"trailing.", false}};
+    for (const auto& c : cases) {
+        const auto path = folder.path() / c.name;
+        std::filesystem::copy_file(png, path);
+        EXPECT_EQ(BackgroundPictureSource::loadImage(path.string()).has_value(), c.read) << c.name;
+        EXPECT_EQ(source.pictures(lookWith(BackgroundKind::image, path.string())).customImage.has_value(), c.read)
+            << c.name;
+    }
+    EXPECT_FALSE(BackgroundPictureSource::loadImage((folder.path() / "folder.png").string())) << "a folder";
+    EXPECT_FALSE(BackgroundPictureSource::loadImage((folder.path() / "missing.png").string()));
+    EXPECT_FALSE(BackgroundPictureSource::loadImage(std::nullopt));
+}
+
 }  // namespace
 }  // namespace mirovan

@@ -19,6 +19,14 @@ ResolvedFrame bezelless() {
 }
 
 // A recording on an 800 × 600 stage whose pointer rests on the middle of the screen.
+// A frame drawn as the exporter draws one: assembled, then rendered at the output's size.
+QImage drawn(ProjectRenderer& renderer, const ProjectRenderer::Request& request) {
+    const auto assembled = renderer.assemble(request);
+    QImage picture(renderer.size().width, renderer.size().height, QImage::Format_ARGB32_Premultiplied);
+    renderer.render(assembled.frame, picture);
+    return picture;
+}
+
 ProjectContent recording() {
     ProjectContent content;
     content.meta.videoSize = {300, 600};
@@ -104,7 +112,7 @@ TEST(ProjectRendererTest, AssemblesPointerFingersAndMaskedVideo) {
 TEST(ProjectRendererTest, DrawsTheFrameItAssembles) {
     auto r = renderer();
     r->reset(1);
-    const QImage picture = r->drawFrame({1, 1.0 / 60, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    const QImage picture = drawn(*r, {1, 1.0 / 60, solidVideo(), 1, std::nullopt, {}, {}, {}});
     ASSERT_EQ(picture.size(), QSize(800, 600));
     EXPECT_NEAR(qBlue(picture.pixel(10, 10)), 153, 1);
     // The screen's top quarter, away from the pointer.
@@ -119,13 +127,14 @@ TEST(ProjectRendererTest, MovieFramesAreRenderedUndithered) {
     auto r = renderer();
     r->reset(1);
     const auto assembled = r->assemble({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
-    const QImage still = r->drawFrame({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
     QImage plain(800, 600, QImage::Format_ARGB32_Premultiplied);
     r->render(assembled.frame, plain);
-    EXPECT_EQ(plain, still);
+    // A flat stretch of the background holds one colour: no dither noise.
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(plain.pixel(x, 10), plain.pixel(0, 10)) << x;
     QImage deep(800, 600, QImage::Format_RGBA64_Premultiplied);
     r->render(assembled.frame, deep);
-    EXPECT_EQ(deep.pixelColor(10, 10).rgb(), still.pixel(10, 10));
+    EXPECT_EQ(deep.pixelColor(10, 10).rgb(), plain.pixel(10, 10));
 }
 
 TEST(ProjectRendererTest, ThePhoneAloneIsCutToThePhoneAndItsMargin) {
@@ -217,7 +226,7 @@ TEST(ProjectRendererTest, FramesAssembleAndDrawOnSeveralThreadsAtOnce) {
     for (int w = 0; w < 3; ++w)
         workers.emplace_back([&, w] {
             for (int i = 0; i < 10; ++i)
-                pictures[w] = r->drawFrame({i * 0.1, 0.1, solidVideo(), i * 0.1, {}, {}, {}, {}});
+                pictures[w] = drawn(*r, {i * 0.1, 0.1, solidVideo(), i * 0.1, {}, {}, {}, {}});
         });
     for (auto& worker : workers)
         worker.join();
@@ -299,7 +308,7 @@ TEST(ProjectRendererTest, EachBackgroundKindFillsTheStage) {
         auto r = ProjectRenderer::make(recording(), edits, bezelless(), c.pictures, nullptr, false, {800, 800});
         ASSERT_TRUE(r);
         r->reset(1);
-        const QRgb corner = r->drawFrame({1, 1.0 / 60, solidVideo(), 1, {}, {}, {}, {}}).pixel(0, 0);
+        const QRgb corner = drawn(*r, {1, 1.0 / 60, solidVideo(), 1, {}, {}, {}, {}}).pixel(0, 0);
         EXPECT_NEAR(qRed(corner), c.corner.red(), 2);
         EXPECT_NEAR(qGreen(corner), c.corner.green(), 2);
         EXPECT_NEAR(qBlue(corner), c.corner.blue(), 2);
@@ -353,8 +362,8 @@ TEST(ProjectRendererTest, EachMaskEffectStaysInsideItsRegion) {
         auto plain = renderer();
         masked->reset(1);
         plain->reset(1);
-        const QImage a = masked->drawFrame({1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
-        const QImage b = plain->drawFrame({1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
+        const QImage a = drawn(*masked, {1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
+        const QImage b = drawn(*plain, {1, 1.0 / 60, stripes, 1, {}, {}, {}, {}});
         // The screen (the video rectangle on an 800 × 600 stage) at fractions of the video.
         const Rect v = masked->videoRect();
         const auto at = [&](double u, double w) {

@@ -40,7 +40,7 @@ TEST(SmartMaskShape, RefinedCellsSnapToThePicturesEdgesWithinACell) {
     // Coarse cells (side 32: a cell is 12.5 x 25 px) a little larger than the square.
     QImage picture = squarePicture();
     auto cells = cellsOver(0.23, 0.235, 0.77, 0.515, 32);
-    QImage mask = refineSmartMask(cells, 32, picture, Rect{{0, 0}, {1, 1}});
+    QImage mask = smartMaskRefine(cells, 32, picture, Rect{{0, 0}, {1, 1}});
     ASSERT_EQ(mask.size(), picture.size());
     EXPECT_TRUE(inside(mask, 200, 300));
     EXPECT_TRUE(inside(mask, 104, 300)) << "the square's own edge";
@@ -48,18 +48,18 @@ TEST(SmartMaskShape, RefinedCellsSnapToThePicturesEdgesWithinACell) {
     EXPECT_FALSE(inside(mask, 200, 190));
     EXPECT_FALSE(inside(mask, 10, 10));
 
-    QImage none = refineSmartMask(std::vector<uint8_t>(32 * 32, 0), 32, picture, Rect{{0, 0}, {1, 1}});
+    QImage none = smartMaskRefine(std::vector<uint8_t>(32 * 32, 0), 32, picture, Rect{{0, 0}, {1, 1}});
     EXPECT_TRUE(none.allGray() && none.pixel(200, 300) == qRgb(0, 0, 0)) << "an empty mask covers nothing";
 }
 
 TEST(SmartMaskShape, CellsCoverOnlyTheirRegionAndADegenerateRegionIsTheWholeFrame) {
     QImage picture = squarePicture();
     auto full = cellsOver(0, 0, 1, 1);
-    QImage inRegion = refineSmartMask(full, 256, picture, Rect{{0.25, 0.25}, {0.5, 0.25}});
+    QImage inRegion = smartMaskRefine(full, 256, picture, Rect{{0.25, 0.25}, {0.5, 0.25}});
     EXPECT_TRUE(inside(inRegion, 200, 300));
     EXPECT_FALSE(inside(inRegion, 200, 100));
     for (Rect degenerate : {Rect{{0.2, 0.2}, {0, 0.5}}, Rect{{0.2, 0.2}, {std::nan(""), 0.5}}}) {
-        QImage whole = refineSmartMask(full, 256, picture, degenerate);
+        QImage whole = smartMaskRefine(full, 256, picture, degenerate);
         EXPECT_TRUE(inside(whole, 200, 100));
         EXPECT_TRUE(inside(whole, 20, 780));
     }

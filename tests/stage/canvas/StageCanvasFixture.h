@@ -106,10 +106,19 @@ struct StageCanvasFixture {
     AmbientBackground ambient{hub, executor};
     LivePhoneFeed phoneFeed{[] { return false; }, [] { return PhoneFacts{}; }};
     QtCaptureDevices captureDevices;
-    StageModel stage{{device, appearance, wallpaper, frames, ambient, executor,
-                                         TimedDisplayLink::factory(executor, [] { return 60.0; }), phoneFeed,
-                                         captureDevices, [](std::string_view, const RecordingEventProperties&) {},
-                                         [](const ExportSummary&) {}, {executor, executor, {}, {}, {}, {}}}};
+    StageModel stage{{device,
+                      appearance,
+                      wallpaper,
+                      frames,
+                      ambient,
+                      executor,
+                      TimedDisplayLink::factory(executor, [] { return 60.0; }),
+                      phoneFeed,
+                      captureDevices,
+                      [](std::string_view, const RecordingEventProperties&) {},
+                      [](const ExportSummary&) {},
+                      {executor, executor, {}, {}, {}, {}},
+                      &settings}};
     Size video{1080, 2400};
     ScreenRotation rotation = ScreenRotation::natural;
     bool streaming = true;

@@ -12,10 +12,12 @@
 #include "StageCanvasFixture.h"
 #include "fakes/TemporaryHome.h"
 #include "media/project/RecordedProject.h"
-#include "model/look/MotionPreset.h"
+#include "media/scene/LiveAmbientOverlays.h"
 #include "media/scene/paint/GradientPainter.h"
 #include "model/look/CameraSettings.h"
 #include "model/look/CameraSpring.h"
+#include "model/look/MotionPreset.h"
+#include "model/project/recording/Date.h"
 
 namespace mirovan {
 namespace {
@@ -165,6 +167,7 @@ TEST_F(StageCanvasTest, ShowsTheLooksPictureOnceReadAndNeverALinkedOne) {
         look.imagePath = (folder / name).string();
         appearance.setValue(look);
         executor.runUntilIdle();
+        executor.advance(std::chrono::seconds(1));  // past the picture's fade
         const QColor shown = canvas->grab().toImage().pixelColor(40, 40);
         if (std::string(name) == "linked.png") {
             // Nothing readable: the first gradient preset shows.
@@ -261,6 +264,49 @@ TEST_F(StageCanvasTest, APinchEndingAlmostAtTheWholeStageSnapsBackToIt) {
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(canvas.get(), &wheel);
     EXPECT_NEAR(camera.camera.get().zoom, 1.05 * 1.1, 1e-9);
+}
+
+// The developer's switch in the settings draws the smart zoom's gravity centre where the
+// displayed camera shows it, with a line to the camera's focus; off, nothing is drawn.
+TEST_F(StageCanvasTest, TheZoomGravitySwitchMarksTheGravityCentreUnderTheCamera) {
+    appearance.update([](Appearance& look) { look.zoomAim = ZoomAim::smart; });
+    StageCameraController& camera = stage.stageCamera();
+    const auto zoomedIn = [&](bool switchedOn) {
+        settings.setBool(StageCanvas::showsZoomGravityKey, switchedOn);
+        makeCanvas({1000, 700});
+        EXPECT_EQ(canvas->showsZoomGravity(), switchedOn);
+        camera.zoomTo(true, 1);
+        executor.advance(3s);
+        camera.movePointer({0.35, 0.4});
+        camera.zoomTo(true, 2);
+        executor.advance(3s);
+        return canvas->grab().toImage();
+    };
+    const QImage off = zoomedIn(false);
+    const QImage on = zoomedIn(true);
+    ASSERT_TRUE(camera.gravityCenter);
+    const StageCamera shown = camera.displayed.get();
+    const Rect stageRect = canvas->layout().stage;
+    // A stage point shows at the stage's middle plus its distance from the focus, zoomed.
+    const auto onCanvas = [&](Point p) {
+        return QPointF(stageRect.midX() + (p.x - shown.focus.x) * shown.zoom * stageRect.width(),
+                       stageRect.midY() + (p.y - shown.focus.y) * shown.zoom * stageRect.height());
+    };
+    const QPointF marker = onCanvas(*camera.gravityCenter);
+    const QPointF focus = onCanvas(shown.focus);
+    ASSERT_TRUE(QRectF(0, 0, 1000, 700).contains(marker));
+    const auto pixel = [](const QImage& image, QPointF at) {
+        return image.pixelColor((at * image.devicePixelRatio()).toPoint());
+    };
+    const QColor magenta(255, 0, 200);
+    EXPECT_EQ(pixel(on, marker), magenta);
+    EXPECT_NE(pixel(off, marker), magenta);
+    ASSERT_GT(QLineF(marker, focus).length(), 20) << "the camera leans off the gravity centre";
+    const QPointF alongLine = (marker + focus) / 2;
+    const QColor line = pixel(on, alongLine);
+    EXPECT_GT(line.red(), 150);
+    EXPECT_LT(line.green(), 110);
+    EXPECT_NE(pixel(off, alongLine), line);
 }
 
 TEST_F(StageCanvasTest, ThePhonesOwnTouchesLeadThePointerStayOnThePictureAndHoldOffTheMouse) {
@@ -366,26 +412,45 @@ QImage offlinePicture(const Appearance& look, const ResolvedFrame& frame, const 
 
 // The canvas's picture and the offline painter's for the same look and frame differ by
 // at most a level on average and eight at any pixel.
-// `pictures` are the background pictures the canvas is handed.
+// `pictures` are the background pictures the canvas is handed. With `lightAt`, the
+// light over the background moves with the clock: the offline picture takes it as it
+// stood at each of its frames while the canvas drew, and the closest one counts.
 void expectSamePictureAsOffline(StageCanvas& canvas, const Appearance& look, const BackgroundPictures& pictures,
                                 const ResolvedFrame& frame, const std::vector<AmbientOverlay>& light,
-                                const std::string& label) {
+                                const std::string& label,
+                                const std::function<std::vector<AmbientOverlay>(double)>& lightAt = nullptr) {
+    const double before = Date::now().secondsSinceReferenceDate;
     const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage offline =
-        offlinePicture(look, frame, pictures, {400, 300}, test::quadrantFrame(), light).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(shown.size(), offline.size());
-    double total = 0;
-    int largest = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = offline.pixel(x, y);
-            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                total += std::abs(d);
-                largest = std::max(largest, std::abs(d));
+    const double after = Date::now().secondsSinceReferenceDate;
+    std::vector<std::vector<AmbientOverlay>> lights{light};
+    if (lightAt) {
+        lights.clear();
+        for (double time = before; time < after + 1.0 / 60; time += 1.0 / 60)
+            lights.push_back(lightAt(std::min(time, after)));
+    }
+    double mean = 1e9;
+    int largest = 1 << 20;
+    for (const auto& candidate : lights) {
+        const QImage offline = offlinePicture(look, frame, pictures, {400, 300}, test::quadrantFrame(), candidate)
+                                   .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), offline.size());
+        double total = 0;
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = offline.pixel(x, y);
+                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                    total += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
             }
         }
+        const double candidateMean = total / (3.0 * shown.width() * shown.height());
+        if (candidateMean < mean) {
+            mean = candidateMean;
+            largest = worst;
+        }
     }
-    const double mean = total / (3.0 * shown.width() * shown.height());
     EXPECT_LE(mean, 1.0) << label;
     EXPECT_LE(largest, 8) << label;
 }
@@ -411,9 +476,16 @@ TEST_F(StageCanvasTest, DrawsTheSamePictureAsTheOfflinePainterForEveryBackground
                                  canvas->layout().glowRect(look.ambientIntensity), false,
                                  ambient.roleOpacity(AmbientStyle::glow, ambient.now())});
             }
+            // The moving background as the stage draws it, at a pixel a point.
+            std::function<std::vector<AmbientOverlay>(double)> moving;
+            if (kind == BackgroundKind::motion)
+                moving = [&](double time) {
+                    return liveMotionOverlays(look, *stage.recordingSource().scene(), time, 1);
+                };
             expectSamePictureAsOffline(*canvas, look, stage.backgroundPictures().pictures(look),
                                        {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, light,
-                                       std::to_string(static_cast<int>(kind)) + " bezel " + std::to_string(bezel));
+                                       std::to_string(static_cast<int>(kind)) + " bezel " + std::to_string(bezel),
+                                       moving);
         }
     }
 }
@@ -452,8 +524,10 @@ TEST_F(StageCanvasTest, TheAutomaticFrameDrawsTheSkinOfThePhonesModelLikeTheReco
                                {ResolvedFrame::Generic{look.genericFrame, std::nullopt}}, {}, "no model yet");
 
     device.deviceModel = std::string("Pixel Test");
-    // Only the canvas asks for the skin's picture and masks, read in the background.
+    // Only the canvas asks for the skin's picture and masks, read in the background; the
+    // new frame springs into place.
     executor.runUntilIdle();
+    executor.advance(std::chrono::seconds(1));
     const ResolvedFrame frame = frames.resolvedFrame(frameViewerOf(device), look);
     const auto* skin = std::get_if<ResolvedFrame::Skin>(&frame.frame);
     ASSERT_TRUE(skin && skin->images.masks);

@@ -114,7 +114,7 @@ TEST_F(VideoRenderViewTest, SurfaceAttachesWhileActiveAndDismantlingEndsThePress
     auto frame = std::make_shared<VideoFrame>(2, 2, 8, std::vector<uint8_t>(16, 255));
     hub->publish(frame, 0);
     VideoSurface surface;
-    surface.frameHub = hub;
+    surface.frameHub = hub.get();
     surface.videoSize = {1080, 2400};
     surface.isActive = true;
     surface.onTouch = view.onTouch;

@@ -9,36 +9,39 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "stage/inspector/InspectorFixture.h"
-#include "ui/SegmentedPicker.h"
-#include "ui/ValueSlider.h"
-#include "model/look/AppearanceSettings.h"
+#include <fstream>
+#include <unistd.h>
 #include "device/viewer/DeviceViewerModel.h"
+#include "fakes/X11TestInput.h"
 #include "media/MediaTestSupport.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/GeneratedSkin.h"
-#include "stage/model/StagePhoneSizer.h"
+#include "model/look/AppearanceSettings.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/ManualExecutor.h"
+#include "services/WallpaperProvider.h"
 #include "stage/inspector/AndroidSection.h"
-#include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/BackgroundTile.h"
-#include "stage/inspector/GradientTiles.h"
+#include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/FrameStyleSection.h"
+#include "stage/inspector/GradientTiles.h"
+#include "stage/inspector/InspectorFixture.h"
+#include "stage/inspector/InspectorTabPicker.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/LookPresetSection.h"
 #include "stage/inspector/MotionTiles.h"
 #include "stage/inspector/PhoneKeyboardSection.h"
 #include "stage/inspector/PhoneSection.h"
-#include "platform/core/JsonDocument.h"
-#include <fstream>
-#include <unistd.h>
 #include "stage/inspector/ShortcutsSection.h"
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
+#include "stage/inspector/WallpaperAccessNote.h"
 #include "stage/inspector/ZoomSection.h"
-#include "fakes/X11TestInput.h"
+#include "stage/model/StagePhoneSizer.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ValueSlider.h"
 
 namespace mirovan {
 namespace {
@@ -240,7 +243,7 @@ TEST_F(InspectorViewTest, ALookFileKeepsCuesAndShotsAndIsClampedWhenApplied) {
 TEST_F(InspectorViewTest, GradientTilesShowSixUntilExpandedAndChooseTheGradient) {
     std::vector<std::filesystem::path> offered{"/pictures/beach.png"};
     int asked = 0;
-    BackgroundSection background(look, [&](QWidget*, std::function<void(std::filesystem::path)> chosen) {
+    BackgroundSection background(look, nullptr, [&](QWidget*, std::function<void(std::filesystem::path)> chosen) {
         ++asked;
         chosen(offered.front());
     });
@@ -283,6 +286,68 @@ TEST_F(InspectorViewTest, GradientTilesShowSixUntilExpandedAndChooseTheGradient)
     background.kindTile(BackgroundKind::color)->click();
     background.kindTile(BackgroundKind::image)->click();
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(InspectorViewTest, TheWallpaperNoteSaysWhenNoDesktopPictureCouldBeRead) {
+    ManualExecutor background;
+    std::optional<WallpaperFile> onDisk;
+    WallpaperProvider wallpaper({executor, background, [](const QScreen*) { return WallpaperRequest{}; },
+                                 [&](const WallpaperRequest&) { return onDisk; },
+                                 [](const WallpaperFile&) -> std::optional<QImage> {
+                                     QImage picture(4, 4, QImage::Format_RGB32);
+                                     picture.fill(Qt::green);
+                                     return picture;
+                                 }});
+    const auto settle = [&] {
+        while (background.runUntilIdle() + executor.runUntilIdle() > 0) {
+        }
+    };
+    look.update([](Appearance& a) { a.backgroundKind = BackgroundKind::wallpaper; });
+    open();
+    // Reached as the user reaches it: the Look tab's background section.
+    view->setTab(InspectorTab::look);
+    auto* section = this->section<BackgroundSection>();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->wallpaperNote(), nullptr) << "without a wallpaper source there is nothing to say";
+
+    view = std::make_unique<InspectorView>(InspectorView::Services{look,
+                                                                   settings,
+                                                                   device,
+                                                                   [] {},
+                                                                   install,
+                                                                   [] {},
+                                                                   DeveloperSection::chooseAppFile,
+                                                                   {},
+                                                                   {},
+                                                                   frames,
+                                                                   [] {},
+                                                                   PhoneKeyboardSection::Typing{typing, [] {}},
+                                                                   activeShot,
+                                                                   &wallpaper});
+    view->setTab(InspectorTab::look);
+    view->show();
+    WallpaperAccessNote* note = this->section<BackgroundSection>()->wallpaperNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisibleTo(view.get())) << "nothing while the first read is under way";
+
+    wallpaper.reload();
+    settle();
+    EXPECT_TRUE(note->isVisibleTo(view.get()));
+    EXPECT_EQ(note->text(), "Approximate wallpaper.");
+
+    onDisk = WallpaperFile{"/w/desk.png", 10, 1, {}};
+    wallpaper.reload();
+    settle();
+    EXPECT_FALSE(note->isVisibleTo(view.get())) << "the desktop's own picture needs no note";
+    EXPECT_EQ(note->text(), "");
+
+    // Only under the wallpaper's controls.
+    look.update([](Appearance& a) { a.backgroundKind = BackgroundKind::color; });
+    onDisk.reset();
+    wallpaper.reload();
+    settle();
+    EXPECT_TRUE(note->isShowingNote());
+    EXPECT_FALSE(note->isVisibleTo(view.get()));
 }
 
 TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
@@ -354,7 +419,7 @@ TEST_F(InspectorViewTest, TheDeviceTabEndsWithTheKeyboardSwitchThatCanAlwaysStop
 }
 
 TEST_F(InspectorViewTest, MotionTilesChooseTheAnimatedPresetAndAnimateOnlyWhileShown) {
-    BackgroundSection background(look);
+    BackgroundSection background(look, nullptr);
     background.resize(320, 600);
     background.show();
     MotionTiles& tiles = *background.motions();

@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -119,6 +121,86 @@ TEST_F(CaptureControlsX11Test, APressedSegmentShrinksAndSpringsBackWhenLetGo) {
     EXPECT_TRUE(x11test::pumpUntil([&] { return std::abs(segment.labelScale() - 1) < 0.001; }));
     EXPECT_TRUE(x11test::pumpUntil([&] { return segment.symbolScale() == 1; }));
     EXPECT_EQ(controls.mode(), CaptureMode::fullScreen);
+}
+
+// The segment's own pixels on a plain ground: how far its darkest pixel right of `from`
+// stands from the ground, 0 to 1.
+double inkRightOf(QWidget& widget, int from) {
+    QImage drawn(widget.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    widget.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    int darkest = 255;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = from; x < drawn.width(); ++x)
+            darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+    return (255 - darkest) / 255.0;
+}
+
+TEST_F(CaptureControlsX11Test, ALeftSegmentsTitleFadesOutInEightyMillisecondsBesideItsSymbol) {
+    CaptureModePicker& picker = controls.picker();
+    auto& left = static_cast<CaptureModeSegment&>(picker.segment(CaptureMode::record));
+    ASSERT_TRUE(left.isSelected());
+    const int wide = left.width();
+    click(picker.segment(CaptureMode::fullScreen));
+    ASSERT_TRUE(x11test::pumpUntil([&] { return !left.isSelected(); }));
+    QVariantAnimation& exit = left.titleExit();
+    ASSERT_EQ(exit.duration(), 80);
+    ASSERT_EQ(exit.state(), QAbstractAnimation::Running);
+    // Held at each time of the fade: the title is drawn at the ease-out's opacity, where
+    // it stood (no slide), while the segment is still wide enough to show it.
+    exit.pause();
+    const int titleFrom = (left.width() - CaptureModePicker::symbolSide) / 2 + CaptureModePicker::symbolSide + 2;
+    exit.setCurrentTime(0);
+    const double whole = inkRightOf(left, titleFrom);
+    EXPECT_GT(whole, 0.3);
+    double before = 1;
+    for (const int ms : {20, 40, 60}) {
+        SCOPED_TRACE(ms);
+        exit.setCurrentTime(ms);
+        const double expected = CaptureModeSegment::titleExitOpacityAt(ms);
+        EXPECT_NEAR(left.titleOpacity(), expected, 1e-6);
+        EXPECT_LT(expected, before);
+        before = expected;
+        EXPECT_NEAR(inkRightOf(left, titleFrom) / whole, expected, 0.08);
+    }
+    // The ease-out leaves most of the fade to its first half.
+    EXPECT_LT(CaptureModeSegment::titleExitOpacityAt(40), 0.4);
+    exit.setCurrentTime(80);
+    EXPECT_EQ(left.titleOpacity(), 0);
+    // Meanwhile the width springs down to the symbol's, not at once.
+    EXPECT_TRUE(x11test::pumpUntil([&] { return left.width() < wide; }, 300ms));
+    EXPECT_GT(left.width(), 2 * CaptureModePicker::unselectedPadding + CaptureModePicker::symbolSide);
+    settle();
+    EXPECT_EQ(left.width(), 2 * CaptureModePicker::unselectedPadding + CaptureModePicker::symbolSide);
+    EXPECT_EQ(inkRightOf(left, left.width() / 2 + CaptureModePicker::symbolSide / 2 + 1), 0);
+}
+
+// The brightest step between neighbouring pixels along the rows of the button's label.
+int sharpestEdge(CaptureActionButton& button) {
+    QImage drawn(button.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    button.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    int sharpest = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = CaptureActionButton::horizontalPadding;
+             x + 1 < drawn.width() - CaptureActionButton::horizontalPadding; ++x)
+            sharpest = std::max(sharpest, std::abs(qGray(drawn.pixel(x + 1, y)) - qGray(drawn.pixel(x, y))));
+    return sharpest;
+}
+
+TEST_F(CaptureControlsX11Test, ANewTitleReplacesTheOldOneThroughABlur) {
+    CaptureActionButton& button = controls.actionButton();
+    const int atRest = sharpestEdge(button);
+    click(controls.picker().segment(CaptureMode::fullScreen));
+    ASSERT_TRUE(x11test::pumpUntil([&] { return button.title() == "Present"; }));
+    QVariantAnimation& change = button.titleTransition();
+    ASSERT_EQ(change.state(), QAbstractAnimation::Running);
+    change.pause();
+    // Half way through, both labels are blurred: no edge is nearly as crisp as at rest.
+    change.setCurrentTime(80);
+    EXPECT_LT(sharpestEdge(button), atRest / 2) << atRest;
+    change.setCurrentTime(change.duration());
+    EXPECT_GT(sharpestEdge(button), atRest * 3 / 4);
 }
 
 TEST_F(CaptureControlsX11Test, TheRecordingFaceFadesInWhenARecordingStarts) {

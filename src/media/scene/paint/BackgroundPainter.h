@@ -3,9 +3,6 @@
 #include <optional>
 
 #include <QImage>
-#include <QPainter>
-
-#include "model/look/Appearance.h"
 
 namespace mirovan {
 
@@ -16,10 +13,5 @@ struct BackgroundPictures {
     bool isWallpaperLoading = false;
     std::optional<QImage> customImage;
 };
-
-// Fills `area` with the stage background of `look`'s kind, unblurred. A wallpaper or
-// image that is missing (and not loading) leaves the first gradient preset.
-void paintStageBackground(QPainter& painter, const QRectF& area, const Appearance& look,
-                          const BackgroundPictures& pictures);
 
 }  // namespace mirovan

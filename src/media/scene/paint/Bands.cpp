@@ -1,11 +1,11 @@
 #include "media/scene/paint/Bands.h"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 #include <QPainter>
 
+#include "platform/core/ParallelEach.h"
+#include "platform/core/SharedHelpers.h"
 #include "platform/core/ThreadPool.h"
 
 namespace mirovan {
@@ -29,19 +29,14 @@ void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>
         return;
     }
     uchar* bits = image.bits();
-    std::vector<std::thread> threads;
     const int rows = image.height();
-    for (int i = 0; i < bands; ++i) {
-        const int top = rows * i / bands;
-        const int bottom = rows * (i + 1) / bands;
-        threads.emplace_back([&, top, bottom] {
-            QImage band(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top, image.bytesPerLine(),
-                        image.format());
-            paint(band, top);
-        });
-    }
-    for (auto& thread : threads)
-        thread.join();
+    parallelEach(helpersAtThisThreadsPriority(), std::size_t(bands - 1), std::size_t(bands), [&](std::size_t i) {
+        const int top = rows * int(i) / bands;
+        const int bottom = rows * (int(i) + 1) / bands;
+        QImage band(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top, image.bytesPerLine(),
+                    image.format());
+        paint(band, top);
+    });
 }
 
 void paintInSingleThreadBands(QPainter& painter, const QRect& area, const std::function<void()>& paint) {

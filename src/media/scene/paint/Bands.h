@@ -8,8 +8,9 @@ class QPainter;
 
 namespace mirovan {
 
-// Runs `paint` on horizontal bands of `image` at once, one thread each, each band an
-// image over the same memory and `top` its first row. Pictures up to 1080p take one band.
+// Runs `paint` on horizontal bands of `image` at once, the caller taking one and the
+// shared helpers at its priority the others, each band an image over the same memory and
+// `top` its first row. Pictures up to 1080p take one band.
 void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>& paint);
 
 // Runs `paint` once for each band of up to 64 rows of `area` (in the painter's current

@@ -6,8 +6,8 @@
 
 #include <QColor>
 
-#include "media/scene/paint/CoverageRows.h"
 #include "media/scene/paint/GaussianBlur.h"
+#include "platform/core/pixels/PixelKernels.h"
 
 namespace mirovan {
 
@@ -33,7 +33,7 @@ void layOver(QImage& target, const QImage& silhouette, int drop) {
         if (from < 0 || from >= silhouette.height())
             continue;
         uint8_t* out = target.scanLine(y);
-        coverageOverRow(silhouette.constScanLine(from), out, out, target.width());
+        pixelKernels().coverageOverRow(silhouette.constScanLine(from), out, out, target.width());
     }
 }
 
@@ -44,7 +44,7 @@ void layUnder(QImage& target, const QImage& below, int drop) {
         if (from < 0 || from >= below.height())
             continue;
         uint8_t* out = target.scanLine(y);
-        coverageOverRow(out, below.constScanLine(from), out, target.width());
+        pixelKernels().coverageOverRow(out, below.constScanLine(from), out, target.width());
     }
 }
 
@@ -58,7 +58,8 @@ QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCa
         const auto opacity = uint8_t(QColor::fromRgbF(0, 0, 0, float(std::clamp(cast.opacity, 0.0, 1.0))).alpha());
         QImage silhouette(coverage.size(), QImage::Format_Alpha8);
         for (int y = 0; y < coverage.height(); ++y)
-            scaleCoverageRow(coverage.constScanLine(y), silhouette.scanLine(y), coverage.width(), opacity);
+            pixelKernels().scaleCoverageRow(coverage.constScanLine(y), silhouette.scanLine(y), coverage.width(),
+                                            opacity);
         gaussianBlurCoverage(silhouette, cast.sigma);
         const int drop = int(std::lround(cast.drop));
         layOver(shadows, silhouette, drop);

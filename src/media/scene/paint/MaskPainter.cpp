@@ -11,9 +11,9 @@
 #include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
-#include "media/scene/paint/PixelMix.h"
 #include "media/scene/paint/SelectionRing.h"
 #include "media/scene/paint/ShapeBounds.h"
+#include "platform/core/pixels/RowMixing.h"
 
 namespace mirovan {
 

@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include <emmintrin.h>
-
 #include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/MotionField.h"
+#include "platform/core/pixels/PixelKernels.h"
 
 namespace mirovan {
 
@@ -71,26 +70,11 @@ void addGrain(QImage& image, double amount, double time) {
     frame = (frame ^ (frame >> 15)) * 2654435761u;
     const int shiftX = int((frame >> 8) & 63) * 4, shiftY = int(frame >> 24);
     const std::shared_ptr<const GrainTile> tile = grainTile(spread);
-    const int width = image.width();
+    const GrainRowKernel grainRow = pixelKernels().grainRow;
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
         const std::size_t row = std::size_t((y + shiftY) & (kGrainTile - 1)) * kGrainTile;
-        const uint32_t* raise = tile->raise.data() + row;
-        const uint32_t* lower = tile->lower.data() + row;
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
-            const int at = (x + shiftX) & (kGrainTile - 1);
-            auto* pixels = reinterpret_cast<__m128i*>(line + x);
-            const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raise + at));
-            const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + at));
-            _mm_storeu_si128(pixels, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(pixels), up), down));
-        }
-        for (; x < width; ++x) {
-            const int at = (x + shiftX) & (kGrainTile - 1);
-            const __m128i pixel = _mm_cvtsi32_si128(int(line[x]));
-            line[x] = uint32_t(_mm_cvtsi128_si32(
-                _mm_subs_epu8(_mm_adds_epu8(pixel, _mm_cvtsi32_si128(int(raise[at]))), _mm_cvtsi32_si128(int(lower[at])))));
-        }
+        grainRow(reinterpret_cast<uint32_t*>(image.scanLine(y)), image.width(), tile->raise.data() + row,
+                 tile->lower.data() + row, shiftX, kGrainTile);
     }
 }
 

@@ -46,10 +46,10 @@ QImage pointerCircle(const TouchStyleMetrics& m, const RGBAColor& colour, bool p
 
 TouchStyleMetrics TouchStyleMetrics::of(TouchStyle style) {
     switch (style) {
-    case TouchStyle::ring: return {0.28, 0.75, 1.0, 0.25, 2, 0.85, 0};
-    case TouchStyle::soft: return {0.28, 0.75, 0.9, 0.45, 0, 0, 0};
-    case TouchStyle::glow: return {0.30, 0.68, 1.3, 0.40, 0, 0, 6};
-    case TouchStyle::dot: return {0.22, 0.85, 0.45, 0.90, 0, 0, 0};
+    case TouchStyle::ring: return {0.28, 0.75, 1.0, 0.25, 2, 0.85, 0, 1.7};
+    case TouchStyle::soft: return {0.28, 0.75, 0.9, 0.45, 0, 0, 0, 1.6};
+    case TouchStyle::glow: return {0.30, 0.68, 1.3, 0.40, 0, 0, 6, 2.0};
+    case TouchStyle::dot: return {0.22, 0.85, 0.45, 0.90, 0, 0, 0, 1.3};
     }
     return of(TouchStyle::ring);
 }

@@ -9,7 +9,7 @@
 
 namespace mirovan {
 
-// How the pointer circle of one touch style looks.
+// How the pointer circle and the tap ripple of one touch style look.
 struct TouchStyleMetrics {
     double hoverScale = 0;
     double hoverFill = 0;
@@ -18,6 +18,8 @@ struct TouchStyleMetrics {
     double strokeWidth = 0;
     double strokeOpacity = 0;
     double blur = 0;
+    // How far a tap's ripple grows beyond the pressed size.
+    double rippleScale = 1;
 
     static TouchStyleMetrics of(TouchStyle style);
 };

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include "media/scene/paint/GaussianBlur.h"
+#include "media/scene/paint/WebcamChrome.h"
 #include "media/scene/paint/WebcamShapeMasks.h"
 
 namespace mirovan {
@@ -169,8 +170,10 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
     const bool border = style.hasBorder && t > 0.01;
     const bool shadows = style.hasShadow && t > 0.01;
     const double borderWidth = std::max(1.5, 0.018 * m);
-    const double wideBlur = 0.09 * m;
-    const double wideDrop = 0.05 * m;
+    // Where the shadows fall is the live chrome's; how dark they are is the caller's.
+    const WebcamSoftShadow soft{true, m};
+    const double wideBlur = soft.second().blurRadius;
+    const double wideDrop = soft.second().offsetY;
 
     // Everything is drawn into a layer around the bubble, then faded as a whole.
     // Room for the shadows' spread, or for the border alone: a layer no larger than what
@@ -202,7 +205,7 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
                     double alpha, blur, drop;
                 };
                 for (const Shadow& s : {Shadow{strength.wide * t, wideBlur, wideDrop},
-                                        Shadow{strength.tight * t, std::max(1.0, 0.012 * m), std::max(0.5, 0.006 * m)}}) {
+                                        Shadow{strength.tight * t, soft.first().blurRadius, soft.first().offsetY}}) {
                     QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
                     shadow.fill(Qt::transparent);
                     QPainter sp(&shadow);
@@ -246,7 +249,8 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
     }
 
     painter.save();
-    painter.setOpacity(std::min(1.0, pose.opacity));
+    // Within whatever opacity the caller draws at (the stage fades a bubble coming in).
+    painter.setOpacity(painter.opacity() * std::min(1.0, pose.opacity));
     painter.drawImage(area.topLeft(), *layer);
     painter.restore();
 }

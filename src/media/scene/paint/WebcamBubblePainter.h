@@ -9,12 +9,12 @@
 namespace mirovan {
 
 // How dark the bubble's two soft shadows are at full strength: a recording's and an
-// export's picture use their own values, the live bubbles on screen theirs.
+// export's picture use these, the live bubbles on screen their chrome's own
+// (WebcamSoftShadow).
 struct WebcamShadows {
     double wide = 0.24;
     double tight = 0.16;
 
-    static constexpr WebcamShadows onScreen() { return {0.22, 0.14}; }
     friend bool operator==(const WebcamShadows&, const WebcamShadows&) = default;
 };
 

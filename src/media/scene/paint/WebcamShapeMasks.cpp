@@ -6,43 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "model/project/webcam/RoundedPolygon.h"
+#include "media/scene/paint/WebcamBubbleShape.h"
 
 namespace mirovan {
 
 namespace {
-
-std::optional<Path> shapePath(WebcamShape shape, const Rect& rect, double centerX, double centerY, double time) {
-    switch (shape) {
-    case WebcamShape::cookie: return WebcamShapes::scallopPath(9, 0.045, rect);
-    case WebcamShape::pixel: return WebcamShapes::pixelPath(14, rect);
-    case WebcamShape::adaptive:
-        return WebcamShapes::cornerPath(WebcamShapes::adaptiveCorners({centerX, centerY}), rect);
-    case WebcamShape::bubble: return WebcamShapes::bubblePath(rect, time);
-    case WebcamShape::clover:
-    case WebcamShape::burst:
-    case WebcamShape::arch:
-    case WebcamShape::flower:
-        if (auto vertices = WebcamShapes::roundedPolygon(shape))
-            return RoundedPolygon::fittedPath(*vertices, rect);
-        return std::nullopt;
-    default: return std::nullopt;
-    }
-}
-
-QPainterPath toQPainterPath(const Path& path) {
-    QPainterPath out;
-    out.setFillRule(Qt::WindingFill);
-    for (const auto& polygon : path.flattened()) {
-        if (polygon.empty())
-            continue;
-        out.moveTo(polygon.front().x, polygon.front().y);
-        for (std::size_t i = 1; i < polygon.size(); ++i)
-            out.lineTo(polygon[i].x, polygon[i].y);
-        out.closeSubpath();
-    }
-    return out;
-}
 
 // The grey picture of a picture drawn in greys only: its blue channel.
 QImage greyOf(const QImage& drawn) {
@@ -103,7 +71,7 @@ std::optional<QImage> WebcamShapeMasks::mask(WebcamShape shape, double width, do
         if (auto found = std::find_if(m_moving.begin(), m_moving.end(), sameMoment); found != m_moving.end())
             return found->mask;
     }
-    const auto path = shapePath(shape, Rect{{0, 0}, {double(w), double(h)}}, centerX, centerY, time);
+    const auto path = webcamShapeOutline(shape, QRectF(0, 0, w, h), {centerX, centerY}, time);
     if (!path)
         return std::nullopt;
     // Drawn in 32 bits, which Qt fills on the calling thread: a grey picture goes through
@@ -114,7 +82,7 @@ std::optional<QImage> WebcamShapeMasks::mask(WebcamShape shape, double width, do
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawPath(toQPainterPath(*path));
+    painter.drawPath(*path);
     painter.end();
     const QImage mask = greyOf(drawn);
     std::lock_guard lock(m_lock);

@@ -10,7 +10,7 @@ std::vector<TimelineLane> defaultOrder() {
     return {lanes.begin(), lanes.end()};
 }
 
-std::vector<TimelineLane> normalized(const std::vector<TimelineLane>& lanes) {
+std::vector<TimelineLane> normalizedOrder(const std::vector<TimelineLane>& lanes) {
     std::vector<TimelineLane> result;
     auto keep = [&](TimelineLane lane) {
         if (std::find(result.begin(), result.end(), lane) == result.end())
@@ -23,7 +23,7 @@ std::vector<TimelineLane> normalized(const std::vector<TimelineLane>& lanes) {
     return result;
 }
 
-std::vector<TimelineLane> decode(std::string_view text) {
+std::vector<TimelineLane> decodeOrder(std::string_view text) {
     std::vector<TimelineLane> lanes;
     std::size_t begin = 0;
     while (begin <= text.size()) {
@@ -35,12 +35,12 @@ std::vector<TimelineLane> decode(std::string_view text) {
             break;
         begin = comma + 1;
     }
-    return normalized(lanes);
+    return normalizedOrder(lanes);
 }
 
-std::string encode(const std::vector<TimelineLane>& lanes) {
+std::string encodeOrder(const std::vector<TimelineLane>& lanes) {
     std::string text;
-    for (auto lane : normalized(lanes)) {
+    for (auto lane : normalizedOrder(lanes)) {
         if (!text.empty())
             text += ',';
         text += rawText(lane);
@@ -50,15 +50,15 @@ std::string encode(const std::vector<TimelineLane>& lanes) {
 
 std::vector<TimelineLane> moveLane(const std::vector<TimelineLane>& order, TimelineLane lane,
                                    std::optional<TimelineLane> before) {
-    auto lanes = normalized(order);
+    auto lanes = normalizedOrder(order);
     lanes.erase(std::find(lanes.begin(), lanes.end(), lane));
     auto at = before ? std::find(lanes.begin(), lanes.end(), *before) : lanes.end();
     lanes.insert(at, lane);
     return lanes;
 }
 
-std::vector<TimelineLane> dropLane(const std::vector<TimelineLane>& order, TimelineLane lane, TimelineLane onto) {
-    auto lanes = normalized(order);
+std::vector<TimelineLane> dropOrder(const std::vector<TimelineLane>& order, TimelineLane lane, TimelineLane onto) {
+    auto lanes = normalizedOrder(order);
     if (lane == onto)
         return lanes;
     auto from = std::find(lanes.begin(), lanes.end(), lane);
@@ -70,8 +70,8 @@ std::vector<TimelineLane> dropLane(const std::vector<TimelineLane>& order, Timel
     return moveLane(lanes, lane, onto);
 }
 
-std::vector<TimelineLane> shiftLane(const std::vector<TimelineLane>& order, TimelineLane lane, int by) {
-    auto lanes = normalized(order);
+std::vector<TimelineLane> shiftOrder(const std::vector<TimelineLane>& order, TimelineLane lane, int by) {
+    auto lanes = normalizedOrder(order);
     auto position = std::find(lanes.begin(), lanes.end(), lane) - lanes.begin();
     lanes.erase(lanes.begin() + position);
     long target = std::clamp<long>(static_cast<long>(position) + by, 0, static_cast<long>(lanes.size()));

@@ -35,16 +35,19 @@ struct EnumTexts<TimelineLane> {
 namespace LaneOrder {
 
 std::vector<TimelineLane> defaultOrder();
-std::vector<TimelineLane> normalized(const std::vector<TimelineLane>& lanes);
-std::vector<TimelineLane> decode(std::string_view text);
-std::string encode(const std::vector<TimelineLane>& lanes);
+// Each lane once, in its first place, the missing ones after in default order.
+std::vector<TimelineLane> normalizedOrder(const std::vector<TimelineLane>& lanes);
+// The stored text read leniently: unknown names are skipped, nothing is trimmed.
+std::vector<TimelineLane> decodeOrder(std::string_view text);
+std::string encodeOrder(const std::vector<TimelineLane>& lanes);
 // `lane` moved just before `before`, or to the end when `before` is none.
 std::vector<TimelineLane> moveLane(const std::vector<TimelineLane>& order, TimelineLane lane,
                                    std::optional<TimelineLane> before);
 // The order after dragging `lane` onto `onto`'s row: below it when coming from above,
 // above it otherwise.
-std::vector<TimelineLane> dropLane(const std::vector<TimelineLane>& order, TimelineLane lane, TimelineLane onto);
-std::vector<TimelineLane> shiftLane(const std::vector<TimelineLane>& order, TimelineLane lane, int by);
+std::vector<TimelineLane> dropOrder(const std::vector<TimelineLane>& order, TimelineLane lane, TimelineLane onto);
+// `lane` moved by a signed number of places, kept within the list.
+std::vector<TimelineLane> shiftOrder(const std::vector<TimelineLane>& order, TimelineLane lane, int by);
 
 }  // namespace LaneOrder
 

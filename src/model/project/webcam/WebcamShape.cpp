@@ -27,7 +27,7 @@ std::vector<Point> polarOutline(Radius radius) {
 
 }  // namespace
 
-double roundness(WebcamShape shape) {
+double stageRoundness(WebcamShape shape) {
     switch (shape) {
     case WebcamShape::rounded:
         return 0.22;

@@ -36,7 +36,7 @@ struct EnumTexts<WebcamShape> {
 namespace WebcamShapes {
 
 // Corner radius of a pose as a fraction of the rectangle's shorter side.
-double roundness(WebcamShape shape);
+double stageRoundness(WebcamShape shape);
 // The fixed width ÷ height of a shape; nothing for `adaptive`, whose width comes from
 // the bubble's stretch.
 std::optional<double> fixedWidthFactor(WebcamShape shape);

@@ -22,22 +22,22 @@ TEST(LaneOrderTest, DecodeKeepsValidNamesAndCompletesTheOrder) {
         {"Zoom", LaneOrder::defaultOrder()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LaneOrder::decode(c.text), c.expected) << c.text;
-    EXPECT_EQ(LaneOrder::encode({}), "clip,phone,mic,music,zoom,masks,captions,camera,takes,taps");
-    EXPECT_EQ(LaneOrder::decode(LaneOrder::encode({L::taps, L::mic})).front(), L::taps);
+        EXPECT_EQ(LaneOrder::decodeOrder(c.text), c.expected) << c.text;
+    EXPECT_EQ(LaneOrder::encodeOrder({}), "clip,phone,mic,music,zoom,masks,captions,camera,takes,taps");
+    EXPECT_EQ(LaneOrder::decodeOrder(LaneOrder::encodeOrder({L::taps, L::mic})).front(), L::taps);
 }
 
 TEST(LaneOrderTest, DroppingAndShiftingLanes) {
     auto order = LaneOrder::defaultOrder();
-    auto clipOntoMic = LaneOrder::dropLane(order, L::clip, L::mic);
+    auto clipOntoMic = LaneOrder::dropOrder(order, L::clip, L::mic);
     EXPECT_EQ(std::vector<L>(clipOntoMic.begin(), clipOntoMic.begin() + 4), (std::vector<L>{L::phone, L::mic, L::clip, L::music}));
-    auto micOntoClip = LaneOrder::dropLane(order, L::mic, L::clip);
+    auto micOntoClip = LaneOrder::dropOrder(order, L::mic, L::clip);
     EXPECT_EQ(std::vector<L>(micOntoClip.begin(), micOntoClip.begin() + 4), (std::vector<L>{L::mic, L::clip, L::phone, L::music}));
-    EXPECT_EQ(LaneOrder::dropLane(order, L::zoom, L::taps).back(), L::zoom);
-    EXPECT_EQ(LaneOrder::dropLane(order, L::zoom, L::zoom), order);
-    EXPECT_EQ(LaneOrder::shiftLane(order, L::zoom, -10).front(), L::zoom);
-    EXPECT_EQ(LaneOrder::shiftLane(order, L::zoom, 10).back(), L::zoom);
-    EXPECT_EQ(LaneOrder::shiftLane(order, L::zoom, 1)[5], L::zoom);
+    EXPECT_EQ(LaneOrder::dropOrder(order, L::zoom, L::taps).back(), L::zoom);
+    EXPECT_EQ(LaneOrder::dropOrder(order, L::zoom, L::zoom), order);
+    EXPECT_EQ(LaneOrder::shiftOrder(order, L::zoom, -10).front(), L::zoom);
+    EXPECT_EQ(LaneOrder::shiftOrder(order, L::zoom, 10).back(), L::zoom);
+    EXPECT_EQ(LaneOrder::shiftOrder(order, L::zoom, 1)[5], L::zoom);
     EXPECT_EQ(LaneOrder::moveLane(order, L::taps, L::clip).front(), L::taps);
 }
 

@@ -1,0 +1,241 @@
+#include "platform/core/pixels/Rec709Rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <immintrin.h>
+
+#include "platform/core/pixels/Rec709Coefficients.h"
+
+namespace mirovan {
+
+namespace {
+
+constexpr const Rec709Coefficients& c = kRec709Of8Bits;
+
+uint8_t clamped(int64_t value) { return uint8_t(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); }
+
+// Columns from `x` to `end`, a 2 × 2 block at a time.
+void convertFrom(const Rec709RowPair& rows, int x, int end) {
+    for (; x < end; x += 2) {
+        const int x2 = std::min(x + 1, rows.width - 1);
+        uint32_t pixels[4];
+        std::memcpy(&pixels[0], rows.row0 + 4 * x, 4);
+        std::memcpy(&pixels[1], rows.row0 + 4 * x2, 4);
+        std::memcpy(&pixels[2], rows.row1 + 4 * x, 4);
+        std::memcpy(&pixels[3], rows.row1 + 4 * x2, 4);
+        if (rows.noise) {
+            const int columns[4] = {x, x2, x, x2};
+            for (int i = 0; i < 4; ++i) {
+                const DitherNoise& row = rows.noise[i / 2];
+                const int at = columns[i] % kDitherPeriod;
+                pixels[i] = ditheredPixel(pixels[i], row.raise[at], row.lower[at]);
+            }
+        }
+        int64_t sumR = 0, sumG = 0, sumB = 0;
+        int64_t lumas[4];
+        for (int i = 0; i < 4; ++i) {
+            const int64_t r = (pixels[i] >> 16) & 0xff, g = (pixels[i] >> 8) & 0xff, b = pixels[i] & 0xff;
+            lumas[i] = c.yr * r + c.yg * g + c.yb * b + c.yOffset;
+            sumR += r;
+            sumG += g;
+            sumB += b;
+        }
+        rows.luma0[x] = clamped(lumas[0]);
+        rows.luma0[x2] = clamped(lumas[1]);
+        rows.luma1[x] = clamped(lumas[2]);
+        rows.luma1[x2] = clamped(lumas[3]);
+        rows.cb[x / 2] = clamped(c.ur * sumR + c.ug * sumG + c.ub * sumB + c.cOffset);
+        rows.cr[x / 2] = clamped(c.vr * sumR + c.vg * sumG + c.vb * sumB + c.cOffset);
+    }
+}
+
+void rec709RowsPlain(const Rec709RowPair& rows, int left, int end) { convertFrom(rows, left, end); }
+
+// Luma of four BGRA pixels (as 32-bit sums before the shift) from two registers of two
+// pixels each, widened to 16 bits.
+inline __m128i lumaSums(__m128i twoPixels, __m128i nextTwo, __m128i factors) {
+    const auto pairSums = [&](__m128i pixels) {
+        const __m128i products = _mm_madd_epi16(pixels, factors);  // (B·yb + G·yg, R·yr) per pixel
+        return _mm_shuffle_epi32(_mm_add_epi32(products, _mm_srli_epi64(products, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    return _mm_unpacklo_epi64(pairSums(twoPixels), pairSums(nextTwo));
+}
+
+// Eight pixels of two rows at a time from column `x`: four 2 × 2 blocks. Returns the
+// first column it left.
+int convertEights(const Rec709RowPair& rows, int x, int end) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto factors = [](int64_t b, int64_t g, int64_t r) {
+        return _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
+    };
+    const __m128i yFactors = factors(c.yb, c.yg, c.yr);
+    const __m128i uFactors = factors(c.ub, c.ug, c.ur);
+    const __m128i vFactors = factors(c.vb, c.vg, c.vr);
+    const __m128i yOffset = _mm_set1_epi32(int(c.yOffset));
+    const __m128i cOffset = _mm_set1_epi32(int(c.cOffset));
+    const auto lumaBytes = [&](__m128i first, __m128i second) {
+        const __m128i low = _mm_srai_epi32(
+            _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero), yFactors), yOffset),
+            c.shift);
+        const __m128i high = _mm_srai_epi32(
+            _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(second, zero), _mm_unpackhi_epi8(second, zero), yFactors),
+                          yOffset),
+            c.shift);
+        const __m128i words = _mm_packs_epi32(low, high);
+        return _mm_packus_epi16(words, words);
+    };
+    for (; x + 8 <= end; x += 8) {
+        __m128i top[2], bottom[2];
+        for (int half = 0; half < 2; ++half) {
+            top[half] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.row0 + 4 * x + 16 * half));
+            bottom[half] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.row1 + 4 * x + 16 * half));
+            if (rows.noise) {
+                // Eight columns never straddle the end of the noise's period.
+                const int at = x % kDitherPeriod + 4 * half;
+                top[half] = ditheredPixels(top[half], rows.noise[0], at);
+                bottom[half] = ditheredPixels(bottom[half], rows.noise[1], at);
+            }
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.luma0 + x), lumaBytes(top[0], top[1]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.luma1 + x), lumaBytes(bottom[0], bottom[1]));
+        // Each block's sums of B, G, R over its four pixels (at most 1020). The high half is
+        // folded onto the low one by unpacking: a byte shift needs its count folded to an
+        // immediate, which an unoptimised build does not do.
+        __m128i blocks[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i left =
+                _mm_add_epi16(_mm_unpacklo_epi8(top[half], zero), _mm_unpacklo_epi8(bottom[half], zero));
+            const __m128i right =
+                _mm_add_epi16(_mm_unpackhi_epi8(top[half], zero), _mm_unpackhi_epi8(bottom[half], zero));
+            blocks[half] = _mm_unpacklo_epi64(_mm_add_epi16(left, _mm_unpackhi_epi64(left, left)),
+                                              _mm_add_epi16(right, _mm_unpackhi_epi64(right, right)));
+        }
+        const auto chroma = [&](__m128i factors) {
+            const __m128i sums =
+                _mm_srai_epi32(_mm_add_epi32(lumaSums(blocks[0], blocks[1], factors), cOffset), c.shift);
+            const __m128i words = _mm_packs_epi32(sums, sums);
+            return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        };
+        const int u = chroma(uFactors), v = chroma(vFactors);
+        std::memcpy(rows.cb + x / 2, &u, 4);
+        std::memcpy(rows.cr + x / 2, &v, 4);
+    }
+    return x;
+}
+
+void rec709RowsSse2(const Rec709RowPair& rows, int left, int end) {
+    convertFrom(rows, convertEights(rows, left, end), end);
+}
+
+// The AVX2 helpers below work within each 128-bit lane as the SSE2 ones do, so either
+// path gives the same samples.
+#define MIROVAN_AVX2 __attribute__((target("avx2")))
+
+MIROVAN_AVX2 inline __m256i avx2Factors(int64_t b, int64_t g, int64_t r) {
+    return _mm256_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0, short(b), short(g),
+                             short(r), 0, short(b), short(g), short(r), 0);
+}
+
+// Within each lane: the sums of four pixels (or blocks), two from each register.
+MIROVAN_AVX2 inline __m256i avx2PairSums(__m256i pixels, __m256i factors) {
+    const __m256i products = _mm256_madd_epi16(pixels, factors);
+    return _mm256_shuffle_epi32(_mm256_add_epi32(products, _mm256_srli_epi64(products, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+MIROVAN_AVX2 inline __m256i avx2Sums(__m256i twoPixels, __m256i nextTwo, __m256i factors) {
+    return _mm256_unpacklo_epi64(avx2PairSums(twoPixels, factors), avx2PairSums(nextTwo, factors));
+}
+
+// Eight 32-bit values, offset and shifted, to eight saturated bytes.
+MIROVAN_AVX2 inline __m128i avx2Bytes(__m256i sums, __m256i offset, int shift) {
+    const __m256i values = _mm256_srai_epi32(_mm256_add_epi32(sums, offset), shift);
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+    return _mm_packus_epi16(words, words);
+}
+
+// Eight lumas of a row from eight pixels.
+MIROVAN_AVX2 inline __m128i avx2Lumas(__m256i pixels, __m256i factors, __m256i offset, int shift) {
+    const __m256i zero = _mm256_setzero_si256();
+    return avx2Bytes(avx2Sums(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero), factors), offset,
+                     shift);
+}
+
+// Eight pixels with their noise, from column `at` of the noise rows.
+MIROVAN_AVX2 inline __m256i avx2Dithered(__m256i pixels, const DitherNoise& noise, int at) {
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(pixels, alpha), alpha);
+    const __m256i raise =
+        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.raise + at)));
+    const __m256i lower =
+        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.lower + at)));
+    return _mm256_subs_epu8(_mm256_adds_epu8(pixels, raise), lower);
+}
+
+// Sixteen pixels of two rows at a time from column `x`: eight 2 × 2 blocks. Returns the
+// first column it left.
+MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i yFactors = avx2Factors(c.yb, c.yg, c.yr);
+    const __m256i uFactors = avx2Factors(c.ub, c.ug, c.ur);
+    const __m256i vFactors = avx2Factors(c.vb, c.vg, c.vr);
+    const __m256i yOffset = _mm256_set1_epi32(int(c.yOffset));
+    const __m256i cOffset = _mm256_set1_epi32(int(c.cOffset));
+    // The block sums come out as blocks 0, 1, 4, 5, 2, 3, 6, 7.
+    const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    for (; x + 16 <= end; x += 16) {
+        __m256i top[2], bottom[2];
+        for (int half = 0; half < 2; ++half) {
+            top[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.row0 + 4 * x + 32 * half));
+            bottom[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.row1 + 4 * x + 32 * half));
+            if (rows.noise) {
+                // Sixteen columns never straddle the end of the noise's period.
+                const int at = x % kDitherPeriod + 8 * half;
+                top[half] = avx2Dithered(top[half], rows.noise[0], at);
+                bottom[half] = avx2Dithered(bottom[half], rows.noise[1], at);
+            }
+        }
+        // Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each register, so the lumas
+        // come out in order.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma0 + x),
+                         _mm_unpacklo_epi64(avx2Lumas(top[0], yFactors, yOffset, c.shift),
+                                            avx2Lumas(top[1], yFactors, yOffset, c.shift)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma1 + x),
+                         _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, c.shift),
+                                            avx2Lumas(bottom[1], yFactors, yOffset, c.shift)));
+        // Each block's sums of B, G, R over its four pixels, as in the SSE2 loop.
+        __m256i blocks[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i left =
+                _mm256_add_epi16(_mm256_unpacklo_epi8(top[half], zero), _mm256_unpacklo_epi8(bottom[half], zero));
+            const __m256i right =
+                _mm256_add_epi16(_mm256_unpackhi_epi8(top[half], zero), _mm256_unpackhi_epi8(bottom[half], zero));
+            blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_unpackhi_epi64(left, left)),
+                                                 _mm256_add_epi16(right, _mm256_unpackhi_epi64(right, right)));
+        }
+        const __m256i uSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], uFactors), blockOrder);
+        const __m256i vSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], vFactors), blockOrder);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), avx2Bytes(uSums, cOffset, c.shift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cr + x / 2), avx2Bytes(vSums, cOffset, c.shift));
+    }
+    return x;
+}
+
+#undef MIROVAN_AVX2
+
+void rec709RowsAvx2(const Rec709RowPair& rows, int left, int end) {
+    convertFrom(rows, convertEights(rows, convertSixteens(rows, left, end), end), end);
+}
+
+}  // namespace
+
+Rec709RowsKernel rec709RowsAt(PixelLevel level) {
+    switch (level) {
+    case PixelLevel::plain: return rec709RowsPlain;
+    case PixelLevel::sse2: return rec709RowsSse2;
+    case PixelLevel::avx2: return rec709RowsAvx2;
+    }
+    return rec709RowsPlain;
+}
+
+}  // namespace mirovan
