@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/DebianCopyright.h"
 #include "platform/core/RegularFile.h"
 
 namespace mirovan {
@@ -34,9 +35,12 @@ const QString kGlowLicence = QStringLiteral(
     "ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR "
     "OTHER DEALINGS IN THE SOFTWARE.\n");
 
-std::optional<QString> documentText(const std::filesystem::path& file) {
+std::optional<QString> documentText(const std::filesystem::path& file,
+                                    std::string (*readable)(std::string_view) = nullptr) {
     try {
-        const std::string text = readRegularFile(userChosenFile(file), kCopyrightLimit);
+        std::string text = readRegularFile(userChosenFile(file), kCopyrightLimit);
+        if (readable)
+            text = readable(text);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const std::exception&) {
         return std::nullopt;
@@ -214,7 +218,7 @@ std::vector<CreditPiece> makeAcknowledgements(const std::vector<std::string>& lo
         if (!work.licence.isEmpty())
             pieces.push_back({Style::licence, work.licence});
         for (const std::string& package : work.packages) {
-            if (const auto text = documentText(docRoot / package / "copyright"))
+            if (const auto text = documentText(docRoot / package / "copyright", readableCopyright))
                 pieces.push_back({Style::licence, *text + QStringLiteral("\n")});
             else
                 pieces.push_back({Style::licence, QStringLiteral("https://packages.debian.org/bookworm/%1\n\n")

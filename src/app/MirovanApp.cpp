@@ -113,6 +113,7 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
         if (state == Qt::ApplicationActive)
             model().wallpaper().reload();
     });
+    m_workspaceWatch = std::make_unique<WorkspaceSwitchWatch>([this] { model().wallpaper().reload(); });
 }
 
 MirovanApp::~MirovanApp() {

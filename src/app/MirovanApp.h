@@ -15,6 +15,7 @@
 #include "app/ApplicationHost.h"
 #include "app/LaunchArguments.h"
 #include "services/SceneOpener.h"
+#include "services/WorkspaceSwitchWatch.h"
 
 class QAction;
 class QMenu;
@@ -82,6 +83,7 @@ private:
     std::map<std::string, QPointer<QWidget>, std::less<>> m_editors;
     QAction* m_openLibrary = nullptr;
     HelpCommands* m_help = nullptr;
+    std::unique_ptr<WorkspaceSwitchWatch> m_workspaceWatch;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_tray = nullptr;
     QTimer m_trayWait;

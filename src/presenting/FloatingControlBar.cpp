@@ -47,7 +47,7 @@ FloatingControlBar::FloatingControlBar(AppearanceSettings& appearance, FloatingC
     margin->setSizeConstraint(QLayout::SetFixedSize);
     m_bar = new GlassControlBar(Qt::Horizontal, this);
     margin->addWidget(m_bar);
-    m_stop = new ControlBarButton(QStringLiteral("Stop Presenting (Ctrl+Shift+D)"), "stop.fill");
+    m_stop = new ControlBarButton(QStringLiteral("Stop Presenting (Shift+Ctrl+D)"), "stop.fill");
     m_smaller = new ControlBarButton(QStringLiteral("Smaller (Ctrl+\u2212)"), "minus");
     m_bigger = new ControlBarButton(QStringLiteral("Bigger (Ctrl+=)"), "plus");
     m_camera = new ControlBarButton({}, "person.crop.circle");

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "device/viewer/DeviceViewerModel.h"
+#include "media/scene/PhoneShadow.h"
+#include "media/scene/paint/CastShadow.h"
 #include "media/scene/paint/PhoneFramePainter.h"
 #include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneGeometry.h"
@@ -44,6 +46,35 @@ bool drawsTheSame(const ResolvedFrame& a, const ResolvedFrame& b) {
     const auto& other = std::get<ResolvedFrame::Skin>(b.frame);
     return skin.skin == other.skin && skin.images.back.cacheKey() == other.images.back.cacheKey() &&
            skin.images.masks == other.images.masks;
+}
+
+// The shadow the framed phone casts around `canvas` (points) at `pixelRatio`, drawn at
+// the stage's own shadow scale of 1 point for a point.
+void paintPhoneShadow(QPainter& painter, const ResolvedFrame& frame, const QRectF& canvas, const QRectF& screen,
+                      double intensity, double pixelRatio) {
+    const PhoneShadow shadow{intensity, !std::holds_alternative<ResolvedFrame::Skin>(frame.frame)};
+    const std::vector<PhoneShadowPass> passes = shadow.passes();
+    if (passes.empty())
+        return;
+    QImage chrome(QSize(int(std::ceil(canvas.width() * pixelRatio)), int(std::ceil(canvas.height() * pixelRatio))),
+                  QImage::Format_ARGB32_Premultiplied);
+    chrome.fill(Qt::transparent);
+    {
+        QPainter frames(&chrome);
+        frames.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        frames.scale(pixelRatio, pixelRatio);
+        frames.translate(-canvas.topLeft());
+        paintPhoneFrame(frames, frame, screen, false, Qt::black);
+    }
+    int padding = 0;
+    std::vector<ShadowCast> casts;
+    for (const PhoneShadowPass& pass : passes) {
+        padding = std::max(padding, int(std::ceil((3 * 0.95 * pass.radius + pass.offsetY) * pixelRatio)));
+        casts.push_back({pass.opacity, pass.radius * pixelRatio * 0.95, pass.offsetY * pixelRatio});
+    }
+    QImage shadows = castShadows(chrome, padding, casts);
+    shadows.setDevicePixelRatio(pixelRatio);
+    painter.drawImage(canvas.topLeft() - QPointF(padding, padding) / pixelRatio, shadows);
 }
 
 }  // namespace
@@ -100,10 +131,12 @@ QRectF FloatingPhoneView::surfaceRect() const {
 
 const QImage& FloatingPhoneView::backdrop(const Layout& place, double pixelRatio) {
     const QSize pixels(int(std::ceil(width() * pixelRatio)), int(std::ceil(height() * pixelRatio)));
-    const bool showsCamera = m_look().showsFrontCamera;
+    const Appearance look = m_look();
+    const bool showsCamera = look.showsFrontCamera;
     if (m_backdrop && m_backdrop->picture.size() == pixels && m_backdrop->picture.devicePixelRatio() == pixelRatio &&
         m_backdrop->canvas == place.canvas && m_backdrop->screen == place.screen &&
-        m_backdrop->showsCamera == showsCamera && drawsTheSame(m_backdrop->frame, place.frame))
+        m_backdrop->showsCamera == showsCamera && m_backdrop->shadowIntensity == look.shadowIntensity &&
+        drawsTheSame(m_backdrop->frame, place.frame))
         return m_backdrop->picture;
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(pixelRatio);
@@ -116,9 +149,11 @@ const QImage& FloatingPhoneView::backdrop(const Layout& place, double pixelRatio
     QPainterPath outline;
     outline.addRoundedRect(surface, radius, radius);
     painter.fillPath(outline, QColor(0, 0, 0, 1));
+    paintPhoneShadow(painter, place.frame, place.canvas, place.screen, look.shadowIntensity, pixelRatio);
     paintPhoneFrame(painter, place.frame, place.screen, showsCamera, Qt::black);
     painter.end();
-    m_backdrop = Backdrop{std::move(picture), place.frame, place.canvas, place.screen, showsCamera};
+    m_backdrop =
+        Backdrop{std::move(picture), place.frame, place.canvas, place.screen, showsCamera, look.shadowIntensity};
     return m_backdrop->picture;
 }
 

@@ -58,6 +58,7 @@ private:
         QRectF canvas;
         QRectF screen;
         bool showsCamera = false;
+        double shadowIntensity = 0;
     };
 
     Layout layout() const;

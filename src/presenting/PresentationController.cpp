@@ -21,6 +21,8 @@
 #include "presenting/StageInputMonitor.h"
 #include "services/WallpaperProvider.h"
 #include "stage/model/StageModel.h"
+#include "stage/window/StageWebcamBubble.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan {
 
@@ -252,7 +254,10 @@ std::unique_ptr<PresentationController::WindowMonitors> PresentationController::
 }
 
 std::unique_ptr<QWidget> PresentationController::makePresentationContent() {
-    return std::make_unique<PresentationCanvasView>(m_stage);
+    // The audience sees the camera bubble of the stage window, which keeps the camera.
+    return std::make_unique<PresentationCanvasView>(m_stage, [this]() -> StageWebcamBubble* {
+        return m_stageWindow ? childOfType<StageWebcamBubble>(m_stageWindow) : nullptr;
+    });
 }
 
 }  // namespace mirovan

@@ -18,6 +18,9 @@ public:
     void setDotColor(std::optional<QColor> color);
     std::optional<QColor> dotColor() const { return m_dot; }
     void setLabel(const QString& text);
+    // A child shown after the text, before the chevron, while it is not hidden.
+    void setAccessory(QWidget* accessory);
+    void showAccessory(bool shown);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,10 +33,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int accessoryWidth() const;
+    void placeAccessory();
+
     int m_spacing;
     std::optional<QColor> m_dot;
+    QWidget* m_accessory = nullptr;
     bool m_hovering = false;
 };
 

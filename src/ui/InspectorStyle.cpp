@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "ui/SymbolIcons.h"
 
@@ -78,8 +79,21 @@ void setDestructive(QAbstractButton* button) {
 }
 
 void setProminent(QAbstractButton* button) {
-    if (auto* push = qobject_cast<QPushButton*>(button))
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
         push->setDefault(true);
+        return;
+    }
+    // A toolbar button cannot be a default: it is filled with the accent colour instead.
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        const QPalette palette = tool->palette();
+        const int height = tool->sizeHint().height();  // the toolbar keeps its height
+        tool->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: 6px;"
+                                           " padding: 3px 8px; } QToolButton:pressed { background: %3; }")
+                                .arg(palette.color(QPalette::Highlight).name(),
+                                     palette.color(QPalette::HighlightedText).name(),
+                                     palette.color(QPalette::Highlight).darker(120).name()));
+        tool->setFixedHeight(height);
+    }
 }
 
 void narrowToTitle(QAbstractButton* button) {

@@ -26,7 +26,8 @@ QWidget* warningLabel(const std::string& text, QWidget* parent = nullptr);
 QLabel* errorLabel(const std::string& text, QWidget* parent = nullptr);
 // A destructive button draws its title in red.
 void setDestructive(QAbstractButton* button);
-// A prominent button is the default-looking one of its row.
+// A prominent button is the default-looking one of its row; on a toolbar, the accent-filled
+// one.
 void setProminent(QAbstractButton* button);
 // A push button is at least 80 px wide; this one narrows to its title instead, so that a
 // row of several fits the inspector's column.

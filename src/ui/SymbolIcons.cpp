@@ -99,6 +99,7 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"arrow.right", "go-next-symbolic"},
     {"sparkle.magnifyingglass", "system-search-symbolic"},
     {"hand.raised", "action-unavailable-symbolic"},
+    {"hand.raised.slash", "action-unavailable-symbolic"},
     {"plus", "list-add-symbolic"},
     {"arrow.counterclockwise", "edit-undo-symbolic"},
     {"chevron.down", "pan-down-symbolic"},

@@ -52,6 +52,10 @@ TEST(AcknowledgementsTest, EveryLibraryTheProgramLinksIsCreditedWithDebiansLicen
     const QString licences = joined(credits, CreditPiece::Style::licence);
     EXPECT_TRUE(licences.contains("GNU LESSER GENERAL PUBLIC LICENSE") || licences.contains("LGPL-3"));
     EXPECT_TRUE(licences.contains("Apache License"));
+    // Debian's packaging fields stay out of what the reader sees.
+    EXPECT_FALSE(licences.contains("Format: https://www.debian.org"));
+    EXPECT_FALSE(licences.contains("Files-Excluded:"));
+    EXPECT_TRUE(licences.contains("Copyright"));
 }
 
 TEST(AcknowledgementsTest, MissingLicenceFilesLeaveTheirWebAddresses) {

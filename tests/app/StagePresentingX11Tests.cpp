@@ -101,6 +101,22 @@ TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBr
     EXPECT_TRUE(pumpUntil([&] { return stage->isVisible(); }));
 }
 
+// Brought forward some other way (the projects window's or the tray's), the stage takes
+// the phone back from its floating window.
+TEST_F(StagePresentingX11Test, TheStageWindowBroughtForwardWhileFloatingEndsFloating) {
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
+    PhoneWindow& phone = app->model().presentation().floatingController()->window();
+    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+    EXPECT_EQ(model().mode.get(), PresentationMode::floating) << "the floating phone's own focus keeps it floating";
+
+    app->openWindow("stage");
+    ASSERT_TRUE(pumpUntil([&] { return stage->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    EXPECT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
+}
+
 TEST_F(StagePresentingX11Test, FullScreenPutsAwayTheBarsAndTheDoneCardUntilThePointerReachesTheTop) {
     QMenuBar* menuBar = childOfType<QMenuBar>(stage);
     QWidget* toolbar = view->findChild<QWidget*>(QStringLiteral("stageToolbar"));

@@ -25,8 +25,10 @@
 
 #include "app/AppTestSupport.h"
 #include "app/MirovanApp.h"
+#include "app/agent/AgentsToolbarButton.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/android/ScrcpySession.h"
+#include "device/viewer/AppleDevices.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
 #include "fakes/FakeTouchPanel.h"
@@ -57,6 +59,7 @@
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/StatusBarSection.h"
 #include "stage/model/StageModel.h"
+#include "stage/window/CaptureControls.h"
 #include "stage/window/DeviceOptionRow.h"
 #include "stage/window/DevicePickerPopover.h"
 #include "stage/window/DeviceStatusView.h"
@@ -72,6 +75,7 @@
 #include "stage/window/StageToast.h"
 #include "stage/window/StageView.h"
 #include "stage/window/StageWebcamBubble.h"
+#include "stage/window/ViewOnlyNotice.h"
 #include "ui/CanvasAspectMenu.h"
 #include "ui/ChildrenOfType.h"
 #include "ui/SegmentedPicker.h"
@@ -706,6 +710,31 @@ TEST_F(StageViewTest, TheToolbarsInspectorButtonShowsAndHidesItAndTheStageKeepsI
     EXPECT_EQ(area.minimumWidth(), 980);
 }
 
+// The window's group (status, aspect, capture controls), then the inspector's (Projects,
+// Save Screenshot, agents, Inspector), left to right.
+TEST_F(StageViewTest, TheToolbarKeepsTheWindowsItemsBeforeTheInspectorsGroup) {
+    ASSERT_NE(view, nullptr);
+    auto* toolbar = view->findChild<QWidget*>(QStringLiteral("stageToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const auto left = [&](const QWidget* item) {
+        EXPECT_NE(item, nullptr);
+        return item ? item->mapTo(toolbar, QPoint()).x() : -1;
+    };
+    const int status = left(&view->deviceStatus());
+    const int aspect = left(&view->aspectMenu());
+    const int capture = left(childOfType<CaptureControls>(toolbar));
+    const int projects = left(toolbar->findChild<QToolButton*>(QStringLiteral("projects")));
+    const int screenshot = left(toolbar->findChild<QToolButton*>(QStringLiteral("saveScreenshot")));
+    const int agents = left(childOfType<AgentsToolbarButton>(toolbar));
+    const int inspector = left(toolbar->findChild<QToolButton*>(QStringLiteral("inspector")));
+    EXPECT_LT(status, aspect);
+    EXPECT_LT(aspect, capture);
+    EXPECT_LT(capture, projects);
+    EXPECT_LT(projects, screenshot);
+    EXPECT_LT(screenshot, agents);
+    EXPECT_LT(agents, inspector);
+}
+
 TEST_F(StageViewTest, ARecordingThatEndsInFullScreenShowsItsDoneCardOnceFullScreenEnds) {
     ASSERT_NE(view, nullptr);
     StageModel& stage = app->model().stage();
@@ -752,6 +781,56 @@ TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningE
     recorder.lastClip = RecordedClip{bundle, 3};
     view->doneCard()->findChild<QToolButton*>("close")->click();
     EXPECT_EQ(exporter.state(), ProjectExporter::State::idle());
+}
+
+// The banner follows the device viewer's word; "Got It" puts it away for good.
+TEST_F(StageViewTest, TheViewOnlyNoticeShowsWhileTheViewerRaisesItAndGotItPutsItAwayForGood) {
+    ASSERT_NE(view, nullptr);
+    AppleDevices& apple = device().apple();
+    ViewOnlyNotice& notice = view->viewOnlyNotice();
+    EXPECT_FALSE(notice.isVisible());
+    apple.showsViewOnlyNotice = true;
+    ASSERT_TRUE(pump([&] { return notice.isVisible(); }));
+    EXPECT_LE(notice.width(), ViewOnlyNotice::maximumWidth);
+    EXPECT_NEAR(notice.x() + notice.width() / 2.0, view->canvas().parentWidget()->width() / 2.0, 1);
+    EXPECT_EQ(notice.y(), 0);
+    const auto labels = notice.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text() == "iPhone is view only" && label->isVisible();
+    }));
+
+    notice.gotItButton().click();
+    EXPECT_FALSE(apple.showsViewOnlyNotice.get());
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(settings.boolValue(AppleDevices::viewOnlyNoticeSeenKey, false));
+}
+
+// Over the card the stage's own pointer goes away, and comes back when the card goes
+// from under it.
+TEST_F(StageViewTest, ThePointerOverTheDoneCardCountsAsOverAnOverlayUntilTheCardGoes) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs real X input";
+    ASSERT_NE(view, nullptr);
+    StageModel& stage = app->model().stage();
+    StageRecorder& recorder = stage.recorder();
+    const auto away = view->canvas().mapToGlobal(QPoint(20, 20));
+    x11test::xdotool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y())});
+    recorder.lastClip = RecordedClip{folder / "Recording 3.mirovan", 4};
+    ASSERT_NE(view->doneCard(), nullptr);
+    ASSERT_TRUE(pump([&] { return view->doneCard()->isVisible() && view->window()->windowHandle()->isExposed(); }));
+    EXPECT_FALSE(stage.isPointerOverOverlay.get());
+
+    const QPoint card = view->doneCard()->mapToGlobal(view->doneCard()->rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(card.x()), QString::number(card.y())});
+    ASSERT_TRUE(pump([&] { return stage.isPointerOverOverlay.get(); }, 5s));
+    x11test::xdotool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y())});
+    ASSERT_TRUE(pump([&] { return !stage.isPointerOverOverlay.get(); }, 5s));
+
+    x11test::xdotool({"mousemove", "--sync", QString::number(card.x()), QString::number(card.y())});
+    ASSERT_TRUE(pump([&] { return stage.isPointerOverOverlay.get(); }, 5s));
+    recorder.lastClip = std::nullopt;
+    EXPECT_EQ(view->doneCard(), nullptr);
+    EXPECT_FALSE(stage.isPointerOverOverlay.get());
 }
 
 // The card's Export: the look's settings from the button, a preset from its menu, and

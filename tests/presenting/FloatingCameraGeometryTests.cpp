@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "presenting/FloatingCameraGeometry.h"
-#include "presenting/SavedPanelFrame.h"
 
 namespace mirovan {
 namespace {
@@ -42,13 +41,6 @@ TEST(FloatingCameraGeometry, ThePanelStartsInTheBottomRightCornerAndRefitsAround
     const Rect current{{500, 400}, {296, 296}};
     EXPECT_EQ(floating::fittedCameraPanel(current, {452, 296}, true), (Rect{{422, 400}, {452, 296}}));
     EXPECT_EQ(floating::fittedCameraPanel(current, {452, 296}, false), (Rect{{500, 400}, {452, 296}}));
-}
-
-TEST(SavedPanelFrame, AKeptPlaceReadsBackAndAnythingElseIsNoPlace) {
-    const Rect frame{{-40, 12}, {296, 452}};
-    EXPECT_EQ(floating::parsePanelFrame(floating::panelFrameText(frame)), frame);
-    for (const char* text : {"", "x", "1 2 3", "1 2 0 5", "1 2 3 -4", "1 2 3 4 5"})
-        EXPECT_EQ(floating::parsePanelFrame(text), std::nullopt) << text;
 }
 
 }  // namespace

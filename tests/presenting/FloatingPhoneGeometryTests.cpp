@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "presenting/FloatingSurface.h"
-
 namespace mirovan {
 namespace {
 
@@ -80,12 +78,6 @@ TEST(FloatingPhoneGeometry, TheControlPanelSitsLeftOfThePhoneUnlessThatLeavesThe
     // Canvas bottoms align: the canvas ends 90 points above the window's bottom.
     EXPECT_EQ(controlPanelOrigin({{600, 100}, {480, 830}}, {200, 40}, visible), (Point{450, 800}));
     EXPECT_EQ(controlPanelOrigin({{0, 100}, {480, 830}}, {200, 40}, visible), (Point{430, 800}));
-}
-
-TEST(FloatingSurfaceRule, OnlyAnXDisplayWithoutACompositorCutsTheWindowToItsContent) {
-    EXPECT_EQ(floatingSurfaceFor(true, false), FloatingSurface::shaped);
-    EXPECT_EQ(floatingSurfaceFor(true, true), FloatingSurface::translucent);
-    EXPECT_EQ(floatingSurfaceFor(false, false), FloatingSurface::translucent);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST(FloatingPhoneViewTest, AChangedLookSizeOrPixelRatioDrawsAsAFreshWindow) {
          [](FloatingPhone& phone) {
              phone.appearance.update([](Appearance& look) { look.genericFrame.cornerFraction = 0.05; });
          }},
+        {"a deeper shadow",
+         [](FloatingPhone& phone) { phone.appearance.update([](Appearance& look) { look.shadowIntensity = 1; }); }},
         {"a longer screen", [](FloatingPhone& phone) { phone.controller->setScreenLength(560, false); }},
         {"twice the pixels", [](FloatingPhone&) {}, 2},
     };
@@ -76,6 +78,28 @@ TEST(FloatingPhoneViewTest, AChangedLookSizeOrPixelRatioDrawsAsAFreshWindow) {
         EXPECT_FALSE(after == before);
         before = after;
     }
+}
+
+// The phone casts the look's shadow into the window's margin, down as on the stage; at
+// intensity 0 the margin past the surface stays clear.
+TEST(FloatingPhoneViewTest, ThePhoneCastsTheLooksShadowIntoTheMargin) {
+    const auto alphaBelow = [](double intensity) {
+        FloatingPhone phone;
+        phone.appearance.update([intensity](Appearance& look) { look.shadowIntensity = intensity; });
+        phone.open();
+        const QRectF canvas = phone.controller->view().surfaceRect().adjusted(16, 16, -16, -16);
+        const QImage picture = phone.rendered(1);
+        // 20 points under the phone, past the 16-point surface; and as far above it.
+        const int x = int(canvas.center().x());
+        return std::pair{qAlpha(picture.pixel(x, int(canvas.bottom() + 20))),
+                         qAlpha(picture.pixel(x, int(canvas.top() - 20)))};
+    };
+    EXPECT_EQ(alphaBelow(0), std::pair(0, 0));
+    const auto [below, above] = alphaBelow(0.6);
+    // The wide pass's 0.42 under a silhouette moved 24 points down, softened by its blur.
+    EXPECT_GT(below, 0.2 * 255);
+    EXPECT_LT(below, 0.42 * 255);
+    EXPECT_LT(above, below) << "the shadow falls downward";
 }
 
 }  // namespace

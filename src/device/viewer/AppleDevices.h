@@ -67,9 +67,6 @@ public:
     // The platform's trust check, asked afresh each time: a grant takes effect at once.
     bool isTrustedForAccessibility() const { return m_platform.mirroring->isTrustedForAccessibility(); }
     bool isMirroringAppRunning() const { return m_platform.mirroring->isMirroringAppRunning(); }
-    // Whether the desktop has these kinds at all; the choosers offer them dimmed when not.
-    bool isMirroringAvailable() const { return m_platform.mirroring->isAvailable(); }
-    bool isCabledIPhoneAvailable() const { return m_platform.cabled->isAvailable(); }
     // An Android phone was chosen: a pending cabled-iPhone request gives way.
     void clearIPhoneRequest() { m_iPhoneRequest.reset(); }
     // The simulator on the stage is shut down when it leaves, whoever booted it.

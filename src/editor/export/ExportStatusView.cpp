@@ -43,14 +43,14 @@ private:
     QString m_full;
 };
 
-// The finished file's actions: with their titles where the row has room, else as
-// symbols alone (the same buttons, help texts and order).
+// The finished file's actions: as titles alone where the row has room, else as symbols
+// alone (the same buttons, help texts and order).
 class ActionRow : public QWidget {
 public:
     ActionRow(QWidget* parent, std::vector<QToolButton*> titled) : QWidget(parent), m_titled(std::move(titled)) {}
     void fit() {
         const int room = width();
-        setStyle(Qt::ToolButtonTextBesideIcon);
+        setStyle(Qt::ToolButtonTextOnly);
         if (layout() && layout()->sizeHint().width() > room)
             setStyle(Qt::ToolButtonIconOnly);
     }
@@ -132,13 +132,13 @@ ExportStatusView::ExportStatusView(ProjectExporter& exporter, MainExecutor& main
     m_open = new QToolButton(finished);
     m_open->setText(QStringLiteral("Open"));
     m_open->setIcon(symbolIcon("play.rectangle"));
-    m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_open->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_open->setToolTip(QStringLiteral("Open the video"));
     connect(m_open, &QToolButton::clicked, this, [this] { m_exporter.openResult(); });
     m_reveal = new QToolButton(finished);
     m_reveal->setText(QStringLiteral("Show in Files"));
     m_reveal->setIcon(symbolIcon("folder"));
-    m_reveal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_reveal->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_reveal->setToolTip(QStringLiteral("Show the video in Files"));
     connect(m_reveal, &QToolButton::clicked, this, [this] { m_exporter.revealResult(); });
     auto* actions = new ActionRow(finished, {m_open, m_reveal});

@@ -28,7 +28,8 @@
 
 namespace mirovan {
 
-EditorInspector::EditorInspector(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
+EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpaper, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_wallpaper(wallpaper) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -215,7 +216,7 @@ InspectorPart* EditorInspector::makeContent() {
     auto* content = new InspectorStack;
     switch (m_tab) {
     case EditorInspectorTab::look:
-        content->add(new EditorLookSection(m_editor, content));
+        content->add(new EditorLookSection(m_editor, m_wallpaper, content));
         if (!m_editor.content().webcam.empty())
             content->add(new EditorWebcamSection(m_editor, content));
         break;

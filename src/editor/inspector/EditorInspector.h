@@ -16,6 +16,7 @@ namespace mirovan {
 
 class EditorModel;
 class InspectorPart;
+class WallpaperProvider;
 
 // The editor's column at the side of the preview: the project's Look, Zoom or Captions
 // settings, or the inspector of what is selected.
@@ -24,7 +25,8 @@ class InspectorPart;
 // Look. Every change goes through the editor model.
 class EditorInspector : public QWidget {
 public:
-    explicit EditorInspector(EditorModel& editor, QWidget* parent = nullptr);
+    // `wallpaper`, when given, lets the Look tab say when the wallpaper is a stand-in.
+    explicit EditorInspector(EditorModel& editor, WallpaperProvider* wallpaper = nullptr, QWidget* parent = nullptr);
     ~EditorInspector() override;
 
     EditorInspectorTab storedTab() const { return m_tab; }
@@ -54,6 +56,7 @@ private:
     InspectorPart* makeContent();
 
     EditorModel& m_editor;
+    WallpaperProvider* m_wallpaper;
     EditorInspectorTab m_tab = EditorInspectorTab::look;
     InspectorRoute m_route;
     EditorInspectorTab m_contentTab = EditorInspectorTab::look;

@@ -14,12 +14,12 @@
 
 namespace mirovan {
 
-EditorLookSection::EditorLookSection(EditorModel& editor, QWidget* parent)
+EditorLookSection::EditorLookSection(EditorModel& editor, WallpaperProvider* wallpaper, QWidget* parent)
     : InspectorPart(parent), m_editor(editor), m_look(editor.look()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BackgroundSection(m_look, nullptr, BackgroundSection::chooseImageFile, this));
+    layout->addWidget(new BackgroundSection(m_look, wallpaper, BackgroundSection::chooseImageFile, this));
 
     auto* phone = new InspectorSection("Phone", this);
     m_size = new ValueSlider(0.5, 0.95, phone);

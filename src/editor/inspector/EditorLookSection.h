@@ -11,6 +11,7 @@ class AppearanceSettings;
 class EditorModel;
 class FrameStyleSection;
 class ValueSlider;
+class WallpaperProvider;
 struct FrameSelection;
 
 // The Look tab's look of the project's stage: the stage inspector's background, frame
@@ -21,7 +22,8 @@ struct FrameSelection;
 // inspector then builds this section anew on the new one.
 class EditorLookSection : public InspectorPart {
 public:
-    explicit EditorLookSection(EditorModel& editor, QWidget* parent = nullptr);
+    // `wallpaper`, when given, says under the wallpaper controls when a stand-in is shown.
+    EditorLookSection(EditorModel& editor, WallpaperProvider* wallpaper, QWidget* parent = nullptr);
     void refresh() override;
 
     // The frame style is offered for a drawn frame, and always for an iPhone recording.

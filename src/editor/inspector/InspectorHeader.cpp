@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,7 +43,10 @@ InspectorHeader::InspectorHeader(const std::string& title, const std::string& sy
 
     m_close = new QToolButton(this);
     m_close->setAutoRaise(true);
-    m_close->setIcon(symbolIcon("xmark.circle.fill"));
+    // Faint, as tertiary text is: the close symbol must not outweigh the title.
+    QColor tertiary = palette().color(QPalette::WindowText);
+    tertiary.setAlphaF(0.3f);
+    m_close->setIcon(QIcon(symbolPixmap("xmark.circle.fill", 15, tertiary, devicePixelRatioF())));
     m_close->setIconSize(QSize(15, 15));
     if (m_close->icon().isNull())
         m_close->setText(QStringLiteral("\u2715"));

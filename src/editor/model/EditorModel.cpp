@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "editor/model/EditsLoading.h"
-#include "editor/model/PlaybackRun.h"
 #include "model/project/edit/SliceEdits.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonDocument.h"
@@ -49,6 +48,23 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_taps(LiveSamples::tapEvents(m_content.log.samples)),
       m_idleRanges(LiveSamples::idleRanges(m_content.log.samples, m_content.log.keystrokes, m_content.meta.duration)),
       m_webcamDeviceID(m_services.webcamDeviceID),
+      m_playback({*this, m_audio, m_pipeline, m_taps, [this] { return selectionRange(); },
+                  [this](const std::optional<QImage>& image, const StageCamera& camera) { showFrame(image, camera); },
+                  [this] { schedulePreview(); }, [this] { m_still.cancelPreview(); },
+                  [this] { m_takes.noteTakeFrame(); }}),
+      m_still({*this, m_pipeline, m_playback, [this] { return stillOverrides(); }, [this] { rebuildRenderer(false); }}),
+      m_following({*this, m_playback.isPlaying(), [this] { schedulePreview(); }, maskWorkingShape, maskFollowFailed,
+                   maskTextMissing, smartMaskOffer}),
+      m_picking({*this, m_playback.isPlaying(), [this] { stop(); }, m_pipeline, m_still.shownCamera(),
+                 [this](const Rect& rect) { return previewRectForVideo(rect); }, [this] { rebuildRenderer(true); },
+                 [this](const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
+                     enqueueMaskFollow(request, std::move(shape));
+                 },
+                 [this](const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape) {
+                     runMaskFollow(id, std::move(prompt), std::move(shape));
+                 },
+                 smartMaskOffer}),
+      m_takes(*this, m_playback),
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_storedEdits = std::move(loaded.edits);
@@ -69,9 +85,6 @@ EditorModel::~EditorModel() {
     m_saveCall.cancel();
     m_phoneMotion.cancel();
     m_layerPoll.cancel();
-    m_detailCall.cancel();
-    m_takeCall.cancel();
-    m_run.reset();
 }
 
 // --- Opening and closing -------------------------------------------------------------
@@ -101,28 +114,25 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
         m_saveError.set(*failure + " A copy of the changes was written to " + outcome.recoveryCopy->string() + ".");
     }
     m_closed = true;
-    endTakeForClosing();
+    m_takes.endTakeForClosing();
     m_phoneMotion.cancel();
     m_layerPoll.cancel();
-    m_detailCall.cancel();
+    m_still.cancelDetailChange();
     m_transcription = TaskHandle();
     m_zoomSuggestion = TaskHandle();
-    m_maskPickingTask = TaskHandle();
-    m_maskFollowQueue.set({});
-    m_maskTrackingTask = TaskHandle();
-    m_outlineTask = TaskHandle();
-    m_maskTracking.set(std::nullopt);
+    m_picking.dropRunForClosing();
+    m_following.endForClosing();
     if (m_services.maskAnalysis)
         m_services.maskAnalysis->forget(m_bundle.url());
     // A frame still being drawn ends before the editor does: nothing of a closed editor
     // may run on, least of all past a quit, when the application is gone.
     std::vector<std::shared_ptr<FramePlayer>> players;
-    if (m_run)
-        players.push_back(m_run->player);
-    if (m_stillPlayer)
-        players.push_back(m_stillPlayer);
+    if (auto player = m_playback.runningPlayer())
+        players.push_back(std::move(player));
+    if (m_still.stillPlayer())
+        players.push_back(m_still.stillPlayer());
     stop();
-    cancelPreview();
+    m_still.cancelPreview();
     for (const auto& player : players)
         player->waitUntilIdle();
     if (m_audio)
@@ -256,7 +266,7 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
         if (!survives)
             setSelection(std::nullopt);
     }
-    if (const auto& tracking = m_maskTracking.get();
+    if (const auto& tracking = m_following.maskTracking().get();
         tracking && std::none_of(m_storedEdits.masks.begin(), m_storedEdits.masks.end(),
                                  [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
         cancelMaskTracking();
@@ -493,7 +503,7 @@ void EditorModel::performSave() {
 
 void EditorModel::setPlayhead(double time) {
     m_playhead.set(time);
-    if (!m_isPlaying.get())
+    if (!m_playback.isPlaying().get())
         schedulePreview();
 }
 
@@ -510,7 +520,7 @@ void EditorModel::selectionDidChange(const std::optional<EditorSelection>& old) 
     if (!(current && current->groupID()) && !m_extraSelection.get().empty())
         m_extraSelection.set({});
     revealSelectedBlock();
-    if (!m_isPlaying.get())
+    if (!m_playback.isPlaying().get())
         schedulePreview();
 }
 

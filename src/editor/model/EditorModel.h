@@ -10,23 +10,30 @@
 
 #include <QImage>
 
+#include "analysis/install/SmartMaskSetup.h"
+#include "analysis/speech/Transcriber.h"
 #include "editor/model/EditorAudio.h"
+#include "editor/model/EditorCore.h"
+#include "editor/model/EditorMaskFollowing.h"
+#include "editor/model/EditorMaskPicking.h"
+#include "editor/model/EditorPlayback.h"
 #include "editor/model/EditorSelection.h"
+#include "editor/model/EditorServices.h"
+#include "editor/model/EditorStillPreview.h"
+#include "editor/model/EditorTakes.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
 #include "editor/model/MaskTracking.h"
 #include "editor/model/MorphPhone.h"
-#include "model/mask/MaskPromptRuns.h"
-#include "analysis/install/SmartMaskSetup.h"
-#include "editor/model/TakeRecorder.h"
-#include "editor/model/TakeState.h"
-#include "analysis/speech/Transcriber.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"
+#include "model/look/CameraSpring.h"
 #include "model/look/RecordingOptions.h"
+#include "model/look/StageCamera.h"
+#include "model/mask/MaskPromptRuns.h"
 #include "model/project/edit/BlockClipboard.h"
 #include "model/project/edit/EditHistory.h"
 #include "model/project/edit/EditOperations.h"
@@ -34,8 +41,6 @@
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/recording/TapEvent.h"
-#include "model/look/CameraSpring.h"
-#include "model/look/StageCamera.h"
 #include "platform/core/DisplayLinkDriver.h"
 #include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
@@ -43,59 +48,16 @@
 
 namespace mirovan {
 
-class BackgroundPictureSource;
-
-// What an editor needs from the rest of the program, handed over when it opens.
-struct EditorServices {
-    explicit EditorServices(MainExecutor& executor) : main(executor) {}
-
-    MainExecutor& main;
-    // The camera chosen for camera takes in the stage look saved in the settings.
-    std::string webcamDeviceID;
-    // Background threads for mixing and drawing.
-    Executor* workers = nullptr;
-    // The sound: the mixer and where it plays (none: silent).
-    EditorAudio::Mixer mixer;
-    std::function<std::unique_ptr<AudioOutput>()> makeAudioOutput;
-    // What draws the edit (none: no preview and no playback).
-    std::function<std::unique_ptr<FramePipeline>(const ProjectContent&)> makePipeline;
-    // The playback ticker.
-    DisplayLinkFactory displayLink;
-    // Camera takes: the recorder, and whether the camera and microphone may be used
-    // (none: allowed).
-    std::function<std::unique_ptr<TakeRecorder>(const ProjectBundle&)> makeTakeRecorder;
-    std::function<bool()> cameraAllowed;
-    std::function<bool()> microphoneAllowed;
-    // Captions from the recording's voice (none: captions are never transcribed).
-    std::shared_ptr<Transcriber> transcriber;
-    // The smart-mask models' installer, shared by every editor (none: not offered).
-    std::shared_ptr<SmartMaskSetup> smartMaskSetup;
-    // The video analysis that picks and follows masks (none: neither is offered).
-    std::shared_ptr<MaskAnalysis> maskAnalysis;
-    // What each tap did to the screen, for zoom suggestions.
-    using GrabEventFrames =
-        std::function<Task<std::map<double, TapEffect>>(const std::vector<TouchGesture>&, const ProjectContent&)>;
-    GrabEventFrames grabEventFrames;
-    // The system clipboard.
-    std::function<void(const std::string&)> setClipboardText;
-    // The wallpaper and the look's own picture, for backgrounds drawn beside the
-    // renderer's (none: those kinds show the first gradient).
-    BackgroundPictureSource* backgroundPictures = nullptr;
-};
-
 // The model of one project open in an editor window: the loaded recording, the edit
 // document with its undo history, and everything the editor's views show or change.
 // Main thread only. Every change of the document goes through edit() (or its
 // specialisations), which records the old document and hands the new one to
 // applyEdits(), the one place where a new document takes effect. The document is saved
 // 0.4 s after the last change, off the main thread, and once more when the editor closes.
-class EditorModel : public std::enable_shared_from_this<EditorModel> {
+class EditorModel : public std::enable_shared_from_this<EditorModel>, public EditorCore {
     struct Passkey {};
 
 public:
-    using Change = std::function<void(ProjectEdits&)>;
-    using Key = std::optional<std::string>;
-
     static constexpr double kSaveDelay = 0.4;
 
     // Loads the recording (throwing the loader's error unchanged) and the edit document.
@@ -107,12 +69,12 @@ public:
 
     // --- Opening and closing -------------------------------------------------------
 
-    const ProjectBundle& bundle() const { return m_bundle; }
-    const ProjectContent& content() const { return m_content; }
+    const ProjectBundle& bundle() const override { return m_bundle; }
+    const EditorServices& services() const override { return m_services; }
+    const ProjectContent& content() const override { return m_content; }
     const std::vector<TapEvent>& taps() const { return m_taps; }
     const std::vector<LiveSamples::TimeRange>& idleRanges() const { return m_idleRanges; }
     const std::string& webcamDeviceID() const { return m_webcamDeviceID; }
-    double recordingDuration() const { return m_content.meta.duration; }
 
     struct CloseOutcome {
         bool closed = true;
@@ -124,7 +86,7 @@ public:
     // `saveError`; when that fails too, the editor stays open with `saveError` set and
     // nothing stopped. After a successful close nothing changes the document any more.
     CloseOutcome close(const std::optional<std::filesystem::path>& recoveryFolder = std::nullopt);
-    bool isClosed() const { return m_closed; }
+    bool isClosed() const override { return m_closed; }
 
     // Output pixel size of an export at that resolution.
     std::optional<Size> exportSize(RecordingResolution resolution) const;
@@ -141,9 +103,7 @@ public:
     // --- The edit document and its history ----------------------------------------
 
     // The stored edit document, written only by applying edits.
-    const ProjectEdits& edits() const { return m_storedEdits; }
-    EditTimeline timeline() const { return EditTimeline{m_storedEdits.slices}; }
-    double outputDuration() const { return timeline().outputDuration(); }
+    const ProjectEdits& edits() const override { return m_storedEdits; }
     const EditHistory<ProjectEdits>& history() const { return m_history; }
     // The look holder that the inspector's look controls write to; each write is an edit.
     AppearanceSettings& look() { return *m_look; }
@@ -153,17 +113,17 @@ public:
     // Runs `change` on a copy of the document; an unchanged copy is dropped, else the old
     // document is recorded under `key` (same key within 0.6 s: one undo step) and the
     // copy applied.
-    void edit(const Key& key, const Change& change);
+    void edit(const Key& key, const Change& change) override;
     // Records `before` and applies `after` unless they are equal: for callers that make
     // their own copy.
-    void commit(const Key& key, const ProjectEdits& after);
+    void commit(const Key& key, const ProjectEdits& after) override;
     // Makes a document current without recording it: revisions, save, selection,
     // playhead and the rest follow from here.
     void applyEdits(ProjectEdits edits);
     void undo();
     void redo();
     // Changes every document of the history and the current one, recording nothing.
-    void rewriteHistory(const Change& change);
+    void rewriteHistory(const Change& change) override;
     void commitLookChange(const Appearance& look);
 
     // The specialised edits.
@@ -216,14 +176,14 @@ public:
     // The window's alert was dismissed; a later failure sets the sentence again.
     void dismissSaveError() { m_saveError.set(std::nullopt); }
 
-    const Observed<double>& playhead() const { return m_playhead; }
-    void setPlayhead(double time);
+    const Observed<double>& playhead() const override { return m_playhead; }
+    void setPlayhead(double time) override;
 
-    const Observed<std::optional<EditorSelection>>& selection() const { return m_selection; }
+    const Observed<std::optional<EditorSelection>>& selection() const override { return m_selection; }
     // Stores the selection (observers hear of a real change) and then reacts on every
     // assignment: a selection that cannot group empties the extra selection, the playhead
     // moves into a newly selected block.
-    void setSelection(std::optional<EditorSelection> selection);
+    void setSelection(std::optional<EditorSelection> selection) override;
     const Observed<BlockIds>& extraSelection() const { return m_extraSelection; }
     void setExtraSelection(BlockIds ids) { m_extraSelection.set(std::move(ids)); }
 
@@ -242,42 +202,31 @@ public:
 
     // --- Playback and preview ---------------------------------------------------------
 
-    const Observed<bool>& isPlaying() const { return m_isPlaying; }
-    // Plays from the playhead to `playStop` or the end; a loop still running ends first.
-    // While sound plays, the picture follows the sound's position; muted or stalled, the
-    // steady clock.
-    void play();
-    // Ends playback at once; harmless when nothing plays.
-    void stop();
-    // The timeline's scrub gesture: each move puts the playhead at `time` (the first one
-    // ends playback) and sounds the programme under it; the end lets the sound fade.
-    void scrubTo(double time);
-    void endScrub();
-    const Observed<bool>& isScrubbing() const { return m_isScrubbing; }
-    void stepFrames(int count);
-    void jumpToTap(bool forward);
-    // Plays the selection's range once, or toggles playback without a selection.
-    void playSelection();
-    // Asks for one still picture of the playhead (served by one render at a time).
-    void schedulePreview();
-    // Asks for the preview drawn at `detail` times 1280 × 720, rounded up to a half step
-    // within 1…4; the renderer is rebuilt 0.15 s after the last request that changes it.
-    void requestPreviewDetail(double detail);
-    double previewDetail() const { return m_previewDetail; }
-    // Puts a drawn picture and its camera into the preview.
-    void showFrame(const std::optional<QImage>& image, const StageCamera& camera);
-    const std::optional<QImage>& preview() const { return m_preview; }
-    // The phone in its frame at the playhead over the screen picture of the last still,
-    // with its margin's share on each side; none without a renderer.
-    std::optional<FramePipeline::FramedPhone> phoneImageAtPlayhead() const;
-    // For the aspect morph: the phone alone at the playhead and its place on a canvas of
-    // `aspect` (normalised); each none without a renderer.
-    std::optional<MorphPhone> makeMorphPhone() const;
-    std::optional<Rect> normalizedPhoneRect(double aspect) const;
+    EditorPlayback& playback() { return m_playback; }
+    const EditorPlayback& playback() const { return m_playback; }
+    const Observed<bool>& isPlaying() const { return m_playback.isPlaying(); }
+    void play() { m_playback.play(); }
+    void stop() { m_playback.stop(); }
+    void scrubTo(double time) { m_playback.scrubTo(time); }
+    void endScrub() { m_playback.endScrub(); }
+    const Observed<bool>& isScrubbing() const { return m_playback.isScrubbing(); }
+    void stepFrames(int count) { m_playback.stepFrames(count); }
+    void jumpToTap(bool forward) { m_playback.jumpToTap(forward); }
+    void playSelection() { m_playback.playSelection(); }
+    EditorStillPreview& stillPreview() { return m_still; }
+    const EditorStillPreview& stillPreview() const { return m_still; }
+    void schedulePreview() { m_still.schedulePreview(); }
+    void requestPreviewDetail(double detail) { m_still.requestPreviewDetail(detail); }
+    double previewDetail() const { return m_still.previewDetail(); }
+    void showFrame(const std::optional<QImage>& image, const StageCamera& camera) { m_still.showFrame(image, camera); }
+    const std::optional<QImage>& preview() const { return m_still.preview(); }
+    std::optional<FramePipeline::FramedPhone> phoneImageAtPlayhead() const { return m_still.phoneImageAtPlayhead(); }
+    std::optional<MorphPhone> makeMorphPhone() const { return m_still.makeMorphPhone(); }
+    std::optional<Rect> normalizedPhoneRect(double aspect) const { return m_still.normalizedPhoneRect(aspect); }
     BackgroundPictureSource* backgroundPictures() const { return m_services.backgroundPictures; }
-    Signal<>& previewChanged() { return m_previewChanged; }
-    const Observed<std::optional<double>>& previewAspect() const { return m_previewAspect; }
-    const Observed<StageCamera>& shownCamera() const { return m_shownCamera; }
+    Signal<>& previewChanged() { return m_still.previewChanged(); }
+    const Observed<std::optional<double>>& previewAspect() const { return m_still.previewAspect(); }
+    const Observed<StageCamera>& shownCamera() const { return m_still.shownCamera(); }
     // True while stopped with a zoom or mask selected or a mask being picked: the preview
     // shows the whole stage.
     bool editingStateChanged() const;
@@ -376,21 +325,18 @@ public:
 
     // --- Camera takes ---------------------------------------------------------------------
 
-    // The take control: begins a take at the playhead, cancels a countdown, or ends the
-    // take that records.
-    void startTake();
-    void retake(const Uuid& id);
-    void beginTake(std::optional<Uuid> replacing, double at);
-    void finishTake();
-    void moveTakeBubble(Point center, bool glides);
-    void resizeTakeBubble(double size, double stretch, bool glides);
-    std::optional<CameraTake> selectedTake() const;
-    const Observed<TakeState>& takeState() const { return m_takeState; }
-    const Observed<std::optional<std::string>>& takeError() const { return m_takeError; }
-    void dismissTakeError() { m_takeError.set(std::nullopt); }
-    const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takeBubble; }
-    // The camera's newest picture while a take records; null otherwise.
-    VideoFrameRef takePicture() const { return m_takeRecorder ? m_takeRecorder->latestPicture() : nullptr; }
+    EditorTakes& takes() { return m_takes; }
+    const EditorTakes& takes() const { return m_takes; }
+    void startTake() { m_takes.startTake(); }
+    void retake(const Uuid& id) { m_takes.retake(id); }
+    void beginTake(std::optional<Uuid> replacing, double at) { m_takes.beginTake(replacing, at); }
+    void finishTake() { m_takes.finishTake(); }
+    void moveTakeBubble(Point center, bool glides) { m_takes.moveTakeBubble(center, glides); }
+    void resizeTakeBubble(double size, double stretch, bool glides) { m_takes.resizeTakeBubble(size, stretch, glides); }
+    std::optional<CameraTake> selectedTake() const { return m_takes.selectedTake(); }
+    const Observed<TakeState>& takeState() const { return m_takes.takeState(); }
+    const Observed<std::optional<std::string>>& takeError() const { return m_takes.takeError(); }
+    const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takes.takeBubble(); }
 
     // --- Music ----------------------------------------------------------------------------
 
@@ -414,9 +360,6 @@ public:
     std::optional<MaskRegion> selectedMask() const;
     // The masks, in order, naming a smart-mask frames file that cannot be read.
     std::vector<MaskRegion> masksMissingTrackingData() const;
-    // The smart-mask frames the mask names; none without a shape file, without the
-    // analysis, or when they do not load.
-    std::shared_ptr<const SmartMaskFrames> shapeFrames(const MaskRegion& mask) const;
     // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
     // is not shown there.
     std::optional<Rect> maskShapeAtPlayhead(const MaskRegion& mask) const;
@@ -445,82 +388,81 @@ public:
     MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
     // The background threads; none: background work runs on the main thread.
     Executor* workers() const { return m_services.workers; }
-    bool smartMasksInstalled() const;
 
     // Picking a mask in the preview.
-    const Observed<std::optional<MaskPicking>>& maskPicking() const { return m_maskPicking; }
-    const Observed<std::optional<QImage>>& maskHighlight() const { return m_maskHighlight; }
-    void repickMask(const Uuid& id);
-    void editMaskSelection(const Uuid& id);
-    void fixMaskFrame(const Uuid& id);
-    void setPickingBrush(MaskPickingBrush brush);
-    void setPickingMode(MaskPickingMode mode);
-    // The effect the picked mask will get; no edit of the document.
-    void setPickingStyle(MaskStyle style);
-    void retryMaskPick();
-    void resetMaskPick(double time);
-    // Called on every playhead change: a pick starts over on the new frame.
-    void syncPickToPlayhead();
-    void cancelMaskPicking();
-    void endMaskPicking();
-    SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const;
-    // A click (preview-normalised) and a finished band; the modifiers change the prompt.
-    void pickAtPoint(Point point, bool shift, bool option);
-    void pickInBox(const Rect& band, bool shift, bool option);
-    std::optional<Point> videoPointForPreview(Point point) const;
-    void runMaskSelector();
-    void cycleMaskLevel();
-    void findTextInPickedBox(const Rect& box);
-    using TextMatcher = std::function<std::optional<std::vector<TextLine>>(const std::vector<TextLine>&)>;
-    void runTextPick(TextMatcher matcher, bool adds);
-    void takeTextLine(const std::string& text, const Rect& rect);
-    // Return, "Done" and "Apply Fix"; "Hide to Start"/"Hide to End"; "Plain Frame".
-    void finishMaskPicking();
-    void hideMaskFromFrame();
-    void keepPlainFrame();
-    Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime);
-    // The video-normalised rectangle of the current pick, and its shape while a run works.
-    std::optional<Rect> pickedRect() const;
-    std::optional<MaskWorkingShape> pickingWorkingShape() const;
+    EditorMaskPicking& picking() { return m_picking; }
+    const EditorMaskPicking& picking() const { return m_picking; }
+    const Observed<std::optional<MaskPicking>>& maskPicking() const { return m_picking.maskPicking(); }
+    const Observed<std::optional<QImage>>& maskHighlight() const { return m_picking.maskHighlight(); }
+    void repickMask(const Uuid& id) { m_picking.repickMask(id); }
+    void editMaskSelection(const Uuid& id) { m_picking.editMaskSelection(id); }
+    void fixMaskFrame(const Uuid& id) { m_picking.fixMaskFrame(id); }
+    void setPickingBrush(MaskPickingBrush brush) { m_picking.setPickingBrush(brush); }
+    void setPickingMode(MaskPickingMode mode) { m_picking.setPickingMode(mode); }
+    void setPickingStyle(MaskStyle style) { m_picking.setPickingStyle(style); }
+    void retryMaskPick() { m_picking.retryMaskPick(); }
+    void resetMaskPick(double time) { m_picking.resetMaskPick(time); }
+    void syncPickToPlayhead() { m_picking.syncPickToPlayhead(); }
+    void cancelMaskPicking() { m_picking.cancelMaskPicking(); }
+    void endMaskPicking() { m_picking.endMaskPicking(); }
+    SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const { return m_picking.fixPromptAt(mask, t); }
+    void pickAtPoint(Point point, bool shift, bool option) { m_picking.pickAtPoint(point, shift, option); }
+    void pickInBox(const Rect& band, bool shift, bool option) { m_picking.pickInBox(band, shift, option); }
+    std::optional<Point> videoPointForPreview(Point point) const { return m_picking.videoPointForPreview(point); }
+    void runMaskSelector() { m_picking.runMaskSelector(); }
+    void cycleMaskLevel() { m_picking.cycleMaskLevel(); }
+    void findTextInPickedBox(const Rect& box) { m_picking.findTextInPickedBox(box); }
+    using TextMatcher = EditorMaskPicking::TextMatcher;
+    void runTextPick(TextMatcher matcher, bool adds) { m_picking.runTextPick(std::move(matcher), adds); }
+    void takeTextLine(const std::string& text, const Rect& rect) { m_picking.takeTextLine(text, rect); }
+    void finishMaskPicking() { m_picking.finishMaskPicking(); }
+    void hideMaskFromFrame() { m_picking.hideMaskFromFrame(); }
+    void keepPlainFrame() { m_picking.keepPlainFrame(); }
+    Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime) {
+        return m_picking.commitPickedMask(std::move(picked), existing, pickTime);
+    }
+    std::optional<Rect> pickedRect() const { return m_picking.pickedRect(); }
+    std::optional<MaskWorkingShape> pickingWorkingShape() const { return m_picking.pickingWorkingShape(); }
     bool workingShapeIsOffFrame() const;
-    // A working shape in a preview frame of `size` points under the camera on show: its
-    // frame (a shape without contour kept on the screen, 3 points in), its contour in
-    // points, its roundness. None on another frame than the playhead's or without a renderer.
-    struct PreviewMaskGeometry {
-        Rect frame;
-        std::vector<Point> contour;
-        double roundness = 0;
-    };
-    std::optional<PreviewMaskGeometry> previewMaskGeometry(const MaskWorkingShape& shape, Size size) const;
-    // Where the first clicks of a pick pulse (preview points) until a selection arrives.
-    std::optional<Point> pickPulsePoint(Size size) const;
+    using PreviewMaskGeometry = EditorMaskPicking::PreviewMaskGeometry;
+    std::optional<PreviewMaskGeometry> previewMaskGeometry(const MaskWorkingShape& shape, Size size) const {
+        return m_picking.previewMaskGeometry(shape, size);
+    }
+    std::optional<Point> pickPulsePoint(Size size) const { return m_picking.pickPulsePoint(size); }
 
     // Following masks through the recording, one at a time.
-    const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_maskTracking; }
-    const Observed<std::vector<MaskFollowRequest>>& maskFollowQueue() const { return m_maskFollowQueue; }
-    // Stores the run; a run that starts, ends or changes mask refreshes the preview, and
-    // an ended one clears the working shape.
-    void setMaskTracking(std::optional<MaskTracking> tracking);
+    EditorMaskFollowing& following() { return m_following; }
+    const EditorMaskFollowing& following() const { return m_following; }
+    const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_following.maskTracking(); }
+    const Observed<std::vector<MaskFollowRequest>>& maskFollowQueue() const { return m_following.maskFollowQueue(); }
+    void setMaskTracking(std::optional<MaskTracking> tracking) { m_following.setMaskTracking(std::move(tracking)); }
     Observed<std::optional<MaskWorkingShape>> maskWorkingShape;
     Observed<std::optional<Uuid>> maskFollowFailed;
     Observed<std::optional<Uuid>> maskTextMissing;
     Observed<std::optional<Uuid>> smartMaskOffer;
-    void enqueueMaskFollow(const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape);
-    void startMaskFollow(const MaskFollowRequest& request);
-    void startNextMaskFollow();
-    void removeMaskFollowRequest(const Uuid& id);
-    void cancelMaskTracking();
-    std::uint64_t beginMaskTracking(const Uuid& id, MaskMotionMode mode);
-    bool isCurrentMaskRun(std::uint64_t run) const;
-    void updateMaskTracking(std::uint64_t run, double progress);
-    void failMaskFollow(std::uint64_t run);
-    void followShape(const Uuid& id, bool wholeRecording, std::optional<std::vector<SmartMaskPrompt>> fixes);
-    void followText(const Uuid& id);
-    void findTextToFollow(const Uuid& id);
-    void runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape);
-    void followContent(const Uuid& id);
-    // Shows `shape` for the mask at `time` unless a shape is shown, and outlines it.
-    void updateWorkingShape(const MaskRegion& mask, double time);
+    void enqueueMaskFollow(const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
+        m_following.enqueueMaskFollow(request, std::move(shape));
+    }
+    void startMaskFollow(const MaskFollowRequest& request) { m_following.startMaskFollow(request); }
+    void startNextMaskFollow() { m_following.startNextMaskFollow(); }
+    void removeMaskFollowRequest(const Uuid& id) { m_following.removeMaskFollowRequest(id); }
+    void cancelMaskTracking() { m_following.cancelMaskTracking(); }
+    std::uint64_t beginMaskTracking(const Uuid& id, MaskMotionMode mode) {
+        return m_following.beginMaskTracking(id, mode);
+    }
+    bool isCurrentMaskRun(std::uint64_t run) const { return m_following.isCurrentMaskRun(run); }
+    void updateMaskTracking(std::uint64_t run, double progress) { m_following.updateMaskTracking(run, progress); }
+    void failMaskFollow(std::uint64_t run) { m_following.failMaskFollow(run); }
+    void followShape(const Uuid& id, bool wholeRecording, std::optional<std::vector<SmartMaskPrompt>> fixes) {
+        m_following.followShape(id, wholeRecording, std::move(fixes));
+    }
+    void followText(const Uuid& id) { m_following.followText(id); }
+    void findTextToFollow(const Uuid& id) { m_following.findTextToFollow(id); }
+    void runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape) {
+        m_following.runMaskFollow(id, std::move(prompt), std::move(shape));
+    }
+    void followContent(const Uuid& id) { m_following.followContent(id); }
+    void updateWorkingShape(const MaskRegion& mask, double time) { m_following.updateWorkingShape(mask, time); }
 
     // --- Multi-selection and clipboard -------------------------------------------------
 
@@ -536,18 +478,6 @@ public:
     const std::optional<BlockClipboard>& clipboard() const { return m_clipboard; }
 
 private:
-    struct PlaybackRun;
-    static Task<void> primePlayback(std::weak_ptr<EditorModel> weak, std::shared_ptr<FramePlayer> player,
-                                    double start);
-    static Task<void> drawPlaybackFrame(std::weak_ptr<EditorModel> weak, std::shared_ptr<FramePlayer> player,
-                                        double t, double step);
-    static Task<void> refreshPreview(std::weak_ptr<EditorModel> weak);
-    void startTicking(FramePlayer* player);
-    bool tick(FramePlayer* player);
-    double playbackClock(PlaybackRun& run);
-    void showPlaybackFrame(FramePlayer* player, PlaybackFrame frame, double t);
-    void endPlayback();
-    void cancelPreview();
     // The still preview holds the camera at rest and rings the selected mask while a block
     // is edited, and leaves out the mask being followed.
     EditingOverrides stillOverrides() const;
@@ -555,13 +485,6 @@ private:
                                        ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
                                         ProjectContent content);
-    static Task<void> storeTake(std::weak_ptr<EditorModel> weak, std::shared_ptr<TakeRecorder> recorder,
-                                std::vector<WebcamKeyframe> moves, double start, double offset);
-    void countDown(int count, std::uint64_t run, bool voice);
-    void startRecordingTake(std::uint64_t run, bool voice);
-    void watchTake(std::uint64_t run);
-    void noteTakeFrame();
-    void endTakeForClosing();
     void startPhoneMotion(const Appearance& from);
     void stepPhoneMotion();
     void rebuildRenderer(bool reusesLayers);
@@ -571,61 +494,12 @@ private:
     // A follow decodes a whole new copy of a mask's frames: the decoded frames of a file
     // stay cached only while the document or its history names it.
     void evictUnnamedShapeFiles();
-    void maskTrackingDidChange(const std::optional<MaskTracking>& old);
-    // Ends the current run so that the next queued follow starts; false for a stale run.
-    bool finishMaskRun(std::uint64_t run);
-    std::optional<MaskRegion> storedMask(const Uuid& id) const;
-    double playheadSourceTime() const;
-    double maskTime(const MaskRegion& mask) const;
-    double videoAspect() const;
-    void setPick(std::optional<MaskPicking> pick);
-    // The stored mask an entry into a pick works on, with playback stopped; none, and
-    // nothing stopped, without the models or the mask.
-    std::optional<MaskRegion> maskToPick(const Uuid& id, bool needsShapeFile);
-    // Opens `pick` in place of any run in flight, running the selector at once when
-    // `selects`.
-    void openPick(MaskPicking pick, bool selects);
-    void changePick(const std::function<void(MaskPicking&)>& change);
-    void startPickTask(Task<void> task);
-    MaskAnalysis::Progress progressReporter(std::uint64_t run);
-    static Task<void> runSelection(Executor& main, std::weak_ptr<EditorModel> weak,
-                                   std::shared_ptr<MaskAnalysis> analysis, SmartMaskPrompt prompt,
-                                   ProjectContent content);
-    static Task<void> runLevelCycle(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                    SmartMaskPrompt prompt, ProjectContent content, double area);
-    static Task<void> runBoxTextCheck(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                      SmartMaskPrompt prompt, ProjectContent content, Rect box);
-    static Task<void> runTextPickTask(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                      double time, ProjectContent content, TextMatcher matcher, bool adds);
-    void applyPickFailure(const SmartMaskPrompt& prompt, bool loadFailed);
-    static Task<void> runShapeFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                     std::vector<PromptRun> segments, ProjectContent content,
-                                     std::optional<double> giveUpAfter, std::uint64_t run, MaskRegion workingCopy,
-                                     std::pair<double, double> range, std::filesystem::path bundle,
-                                     SmartMaskPrompt prompt, bool wholeRecording, bool needsShapeTracking,
-                                     MaskRegion before);
-    static Task<void> runFixFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                   std::shared_ptr<const SmartMaskFrames> stored, SmartMaskPrompt fix,
-                                   std::pair<double, double> fixRange, ProjectContent content, std::uint64_t run,
-                                   std::filesystem::path bundle, MaskRegion withFix, std::pair<double, double> maskRange,
-                                   std::string shapeFile, MaskRegion before);
-    static Task<void> runContentFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                       double time, Rect rect, MaskRegion mask, ProjectContent content,
-                                       std::uint64_t run);
-    static Task<void> runTextFollow(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                    std::string target, Rect textRect, double time, ProjectContent content,
-                                    std::uint64_t run, std::optional<TextMargins> margins, Uuid id);
-    static Task<void> runTextFind(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                  double time, ProjectContent content, std::uint64_t run, Rect maskRect, Uuid id);
-    static Task<void> runWorkingShapeOutline(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                             std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
-                                             ProjectContent content, Uuid id, double time);
-    void applyTextSegments(const std::vector<TextSegment>& segments, const Uuid& id);
     void replaceLookHolder();
     // After every assignment of the selection: a real change empties an extra selection
     // the new one cannot have, reveals the block and refreshes the still.
     void selectionDidChange(const std::optional<EditorSelection>& old);
-    double now() const;
+    double now() const override;
+    std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
     std::string projectName() const;
     std::optional<std::filesystem::path> writeRecoveryCopy(const std::filesystem::path& folder) const;
     double limitFor(BlockKind kind) const;
@@ -653,49 +527,20 @@ private:
     Observed<double> m_playhead{0};
     Observed<std::optional<EditorSelection>> m_selection;
     Observed<BlockIds> m_extraSelection;
-    Observed<bool> m_isPlaying{false};
-    Observed<bool> m_isScrubbing{false};
-    std::optional<double> m_playStop;
-    bool m_mutesPlayback = false;
 
     std::unique_ptr<EditorAudio> m_audio;
     std::unique_ptr<FramePipeline> m_pipeline;
-    std::unique_ptr<PlaybackRun> m_run;
-    std::optional<QImage> m_preview;
-    std::optional<QImage> m_lastVideo;  // the screen picture of the last still
-    Signal<> m_previewChanged;
-    Observed<std::optional<double>> m_previewAspect;
-    Observed<StageCamera> m_shownCamera;
-    bool m_needsPreview = false;
-    TaskHandle m_previewTask;
-    std::shared_ptr<FramePlayer> m_stillPlayer;
-    double m_previewDetail = 1;
-    DelayedCall m_detailCall;
-    Observed<std::optional<MaskTracking>> m_maskTracking;
-    Observed<std::vector<MaskFollowRequest>> m_maskFollowQueue;
-    TaskHandle m_maskTrackingTask;
-    TaskHandle m_outlineTask;
-    std::uint64_t m_maskRuns = 0;
-    Observed<std::optional<MaskPicking>> m_maskPicking;
-    Observed<std::optional<QImage>> m_maskHighlight;
-    TaskHandle m_maskPickingTask;
+    EditorPlayback m_playback;
+    EditorStillPreview m_still;
+    EditorMaskFollowing m_following;
+    EditorMaskPicking m_picking;
 
     Observed<bool> m_isTranscribing{false};
     Observed<std::optional<std::string>> m_transcriptionError;
     TaskHandle m_transcription;
     TaskHandle m_zoomSuggestion;
 
-    Observed<TakeState> m_takeState;
-    Observed<std::optional<std::string>> m_takeError;
-    Observed<std::optional<WebcamBubble>> m_takeBubble;
-    std::uint64_t m_takeRun = 0;  // each take run and each cancel takes a new number
-    DelayedCall m_takeCall;
-    TaskHandle m_takeWork;
-    std::unique_ptr<TakeRecorder> m_takeRecorder;
-    double m_takeStart = 0;
-    std::vector<WebcamKeyframe> m_takeMoves;
-    std::optional<Uuid> m_replacedTake;
-    std::optional<double> m_takeFirstFrame;  // steady seconds of the take's first frame
+    EditorTakes m_takes;
 
     std::optional<PhoneSpring> m_phoneSpring;
     DelayedCall m_phoneMotion;

@@ -235,8 +235,8 @@ std::optional<WebcamPose> EditorModel::webcamPoseAtPlayhead() const {
     const double t = m_playhead.get();
     // The bubble as drawn in the preview: one that shrinks during zooms is as small as
     // the shown camera's zoom makes it.
-    return webcamPoseAt(m_storedEdits, !m_content.webcam.empty(), timeline().sourceTime(t), t, m_shownCamera.get().zoom,
-                        canvasSize());
+    return webcamPoseAt(m_storedEdits, !m_content.webcam.empty(), timeline().sourceTime(t), t,
+                        m_still.shownCamera().get().zoom, canvasSize());
 }
 
 void EditorModel::moveWebcamBubble(Point center) {

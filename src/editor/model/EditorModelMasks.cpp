@@ -11,23 +11,6 @@
 
 namespace mirovan {
 
-double EditorModel::playheadSourceTime() const { return timeline().sourceTime(m_playhead.get()); }
-
-double EditorModel::maskTime(const MaskRegion& mask) const {
-    return std::min(std::max(mask.start, playheadSourceTime()), mask.end);
-}
-
-std::optional<MaskRegion> EditorModel::storedMask(const Uuid& id) const {
-    for (const MaskRegion& mask : m_storedEdits.masks)
-        if (mask.id == id)
-            return mask;
-    return std::nullopt;
-}
-
-bool EditorModel::smartMasksInstalled() const {
-    return m_services.maskAnalysis && m_services.smartMaskSetup && m_services.smartMaskSetup->isInstalled().get();
-}
-
 namespace {
 
 // Holds the installer for as long as its check runs.
@@ -49,11 +32,11 @@ void EditorModel::addMaskAtPlayhead(MaskStyle style) {
                                                                                      : std::nullopt);
         return;
     }
-    if (m_isPlaying.get())
+    if (m_playback.isPlaying().get())
         stop();
     setSelection(std::nullopt);
-    openPick(MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}),
-             false);
+    m_picking.openPick(
+        MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}), false);
 }
 
 void EditorModel::insertPlainMask(MaskStyle style) {
@@ -97,7 +80,7 @@ std::optional<Rect> EditorModel::previewRectForVideo(const Rect& rect) const {
     if (!m_pipeline || !m_pipeline->placement())
         return std::nullopt;
     const Rect onCanvas = m_pipeline->canvasRelativeRect(rect);
-    const StageCamera& camera = m_shownCamera.get();
+    const StageCamera& camera = m_still.shownCamera().get();
     return Rect{{camera.zoom * (onCanvas.minX() - camera.focus.x) + 0.5,
                  camera.zoom * (onCanvas.minY() - camera.focus.y) + 0.5},
                 {camera.zoom * onCanvas.width(), camera.zoom * onCanvas.height()}};
@@ -111,7 +94,7 @@ std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Si
     return ScreenGeometry{
         {{screen->minX() * size.width, screen->minY() * size.height},
          {screen->width() * size.width, screen->height() * size.height}},
-        *corner * size.width * m_shownCamera.get().zoom,
+        *corner * size.width * m_still.shownCamera().get().zoom,
     };
 }
 
@@ -159,13 +142,13 @@ void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
     const auto output = timeline().outputTime(target);
     if (!output)
         return;
-    if (m_isPlaying.get())
+    if (m_playback.isPlaying().get())
         stop();
     setPlayhead(std::min(outputDuration(), std::max(0.0, *output)));
 }
 
 void EditorModel::selectMaskAtPreviewPoint(double x, double y) {
-    const StageCamera& camera = m_shownCamera.get();
+    const StageCamera& camera = m_still.shownCamera().get();
     const double sx = (x - 0.5) / camera.zoom + camera.focus.x;
     const double sy = (y - 0.5) / camera.zoom + camera.focus.y;
     const auto active = MaskTrack::activeAt(m_storedEdits.masks, playheadSourceTime());
@@ -179,78 +162,9 @@ void EditorModel::selectMaskAtPreviewPoint(double x, double y) {
     setSelection(std::nullopt);
 }
 
-void EditorModel::setMaskTracking(std::optional<MaskTracking> tracking) {
-    const std::optional<MaskTracking> old = m_maskTracking.get();
-    m_maskTracking.set(std::move(tracking));
-    maskTrackingDidChange(old);
-}
-
-void EditorModel::maskTrackingDidChange(const std::optional<MaskTracking>& old) {
-    const auto& current = m_maskTracking.get();
-    if (!current) {
-        maskWorkingShape.set(std::nullopt);
-        m_outlineTask = TaskHandle();
-    }
-    const std::optional<Uuid> oldID = old ? std::optional(old->id) : std::nullopt;
-    const std::optional<Uuid> newID = current ? std::optional(current->id) : std::nullopt;
-    if (oldID == newID)
-        return;
-    if (!m_isPlaying.get())
-        schedulePreview();
-}
-
 bool EditorModel::workingShapeIsOffFrame() const {
     const auto& shape = maskWorkingShape.get();
     return shape && std::abs(shape->time - playheadSourceTime()) >= 0.02;
-}
-
-void EditorModel::updateWorkingShape(const MaskRegion& mask, double time) {
-    if (maskWorkingShape.get())
-        return;
-    const auto frames = shapeFrames(mask);
-    const std::optional<size_t> index = frames ? frames->frameIndex(time) : std::nullopt;
-    std::optional<Rect> rect;
-    if (index)
-        if (const auto outline = frames->outlineOf(*index))
-            rect = outline->rect;
-    if (!rect && frames)
-        rect = frames->boundsAt(time);
-    maskWorkingShape.set(MaskWorkingShape{rect.value_or(MaskTrack::rectAt(mask, time)), time, {}, mask.roundness});
-    if (!index)
-        return;
-    // Ends with the follow; and lands only on a working shape of this mask and time.
-    m_outlineTask = spawn(m_services.main, runWorkingShapeOutline(weak_from_this(), m_services.maskAnalysis, frames,
-                                                                  *index, m_content, mask.id, time));
-}
-
-Task<void> EditorModel::runWorkingShapeOutline(std::weak_ptr<EditorModel> weak, std::shared_ptr<MaskAnalysis> analysis,
-                                               std::shared_ptr<const SmartMaskFrames> frames, std::size_t index,
-                                               ProjectContent content, Uuid id, double time) {
-    std::vector<Point> contour;
-    try {
-        contour = co_await analysis->outline(frames, index, content);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return;  // the shape stays a rectangle
-    }
-    auto model = weak.lock();
-    if (!model || model->m_closed)
-        co_return;
-    // Only the shape of the run that asked: a later follow of another mask or time keeps its own.
-    const auto& tracking = model->m_maskTracking.get();
-    const auto& shape = model->maskWorkingShape.get();
-    if (!tracking || tracking->id != id || !shape || shape->time != time)
-        co_return;
-    MaskWorkingShape outlined = *shape;
-    outlined.contour = std::move(contour);
-    model->maskWorkingShape.set(std::move(outlined));
-}
-
-std::shared_ptr<const SmartMaskFrames> EditorModel::shapeFrames(const MaskRegion& mask) const {
-    if (!mask.shapeFile || !m_services.maskAnalysis)
-        return nullptr;
-    return m_services.maskAnalysis->frames(*mask.shapeFile, m_bundle.url());
 }
 
 std::vector<MaskRegion> EditorModel::masksMissingTrackingData() const {

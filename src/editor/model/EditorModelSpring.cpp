@@ -19,7 +19,7 @@ Placement placementOf(const Appearance& look) {
 }  // namespace
 
 void EditorModel::startPhoneMotion(const Appearance& from) {
-    if (m_isPlaying.get())
+    if (m_playback.isPlaying().get())
         return;
     if (!m_phoneSpring) {
         const Placement start = placementOf(from);
@@ -45,7 +45,7 @@ void EditorModel::stepPhoneMotion() {
         const auto target = placementOf(model->m_storedEdits.look);
         spring.step(target.scale, target.x, target.y, current - model->m_phoneMotionLast);
         model->m_phoneMotionLast = current;
-        if (spring.isSettled(target.scale, target.x, target.y) || model->m_isPlaying.get())
+        if (spring.isSettled(target.scale, target.x, target.y) || model->m_playback.isPlaying().get())
             model->m_phoneSpring.reset();
         else
             model->m_phoneSpring = spring;
@@ -62,7 +62,7 @@ void EditorModel::stepPhoneMotion() {
 ProjectEdits EditorModel::renderedEdits() const {
     ProjectEdits edits = m_storedEdits;
     // A pick sees the recording unmasked.
-    if (m_maskPicking.get())
+    if (m_picking.maskPicking().get())
         edits.masks.clear();
     if (m_phoneSpring) {
         edits.look.stagePhoneOffset = {m_phoneSpring->position[0], m_phoneSpring->position[1]};
@@ -84,7 +84,7 @@ void EditorModel::scheduleLayers() {
         if (model->m_closed)
             return;
         // Fresh layers wait for the phone to come to rest and for playback to stop.
-        if (model->m_phoneSpring || model->m_isPlaying.get()) {
+        if (model->m_phoneSpring || model->m_playback.isPlaying().get()) {
             model->scheduleLayers();
             return;
         }

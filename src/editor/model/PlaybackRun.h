@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "editor/model/EditorModel.h"
+#include "editor/model/EditorPlayback.h"
+#include "platform/core/DisplayLinkDriver.h"
 
 namespace mirovan {
 
 // One playback of an editor: its frame player, its ticker and its clocks.
-struct EditorModel::PlaybackRun {
+struct EditorPlayback::PlaybackRun {
     std::shared_ptr<FramePlayer> player;
     std::unique_ptr<DisplayLinkDriver> link;
     TaskHandle work;           // priming, then the frame in flight

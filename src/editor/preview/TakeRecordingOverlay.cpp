@@ -114,7 +114,7 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
             WebcamBubbleShape{shown.shape, WebcamShapes::stageRoundness(shown.shape), {placement.x(), placement.y()}, 0}
                 .path(drawn.adjusted(1, 1, -1, -1));
         // The live camera fills the bubble once its first picture is in; dark until then.
-        const QImage picture = wrapFrameImage(m_editor.takePicture());
+        const QImage picture = wrapFrameImage(m_editor.takes().takePicture());
         if (!picture.isNull()) {
             painter.save();
             painter.setClipPath(outline);

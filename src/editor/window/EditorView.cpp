@@ -30,6 +30,7 @@
 #include "platform/core/MainExecutor.h"
 #include "platform/core/SettingsStore.h"
 #include "ui/CanvasAspectMenu.h"
+#include "ui/InspectorStyle.h"
 #include "ui/PlainAlert.h"
 #include "ui/SymbolIcons.h"
 
@@ -114,7 +115,7 @@ EditorView::EditorView(Services services, QWidget* parent)
     m_inspector->setFixedWidth(kInspectorWidth);
     auto* inspectorLayout = new QVBoxLayout(m_inspector);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
-    inspectorLayout->addWidget(new EditorInspector(m_editor, m_inspector));
+    inspectorLayout->addWidget(new EditorInspector(m_editor, m_services.wallpaper, m_inspector));
     body->addWidget(m_inspector);
 
     m_observers.push_back(m_editor.historyChanged().connect([this] { refreshHistory(); }));
@@ -140,7 +141,10 @@ EditorView::EditorView(Services services, QWidget* parent)
     layoutTimeline();
 }
 
-EditorView::~EditorView() { qApp->removeEventFilter(this); }
+EditorView::~EditorView() {
+    m_timelineFrame.cancel();
+    qApp->removeEventFilter(this);
+}
 
 void EditorView::buildToolbar() {
     m_toolbar = new QToolBar(this);
@@ -165,8 +169,10 @@ void EditorView::buildToolbar() {
     m_export = m_toolbar->addAction(symbolIcon("square.and.arrow.up"), QStringLiteral("Export"));
     m_export->setToolTip(QStringLiteral("Export the video (Ctrl+E)"));
     connect(m_export, &QAction::triggered, this, [this] { m_editor.isExportRequested.set(true); });
-    if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_export)))
+    if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_export))) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setProminent(button);
+    }
     m_inspectorToggle = m_toolbar->addAction(symbolIcon("sidebar.trailing"), QStringLiteral("Inspector"));
     m_inspectorToggle->setCheckable(true);
     m_inspectorToggle->setChecked(true);
@@ -200,7 +206,23 @@ void EditorView::layoutTimeline() {
     const double container = height() - m_toolbar->sizeHint().height() - m_handle->height();
     const auto layout = EditorLayout::timelineHeight(natural, container, stored);
     m_handle->setHeightRange(layout.height, EditorLayout::kMinTimelineHeight, layout.maxHeight);
-    m_timeline->setFixedHeight(int(std::lround(layout.height)));
+    const std::size_t masks = m_editor.edits().masks.size();
+    const bool animates = m_hasTimelineHeight && masks != m_maskCount;
+    m_maskCount = masks;
+    m_hasTimelineHeight = true;
+    m_timelineHeight.retarget(layout.height, Seconds(m_services.main.now().time_since_epoch()).count(), animates);
+    stepTimelineHeight();
+}
+
+void EditorView::stepTimelineHeight() {
+    const double now = Seconds(m_services.main.now().time_since_epoch()).count();
+    const bool moving = m_timelineHeight.isMoving(now);
+    m_timeline->setFixedHeight(int(std::lround(moving ? m_timelineHeight.at(now) : m_timelineHeight.to)));
+    if (moving && !m_timelineFrame.isScheduled())
+        m_timelineFrame = m_services.main.postAfter(Seconds(1.0 / 60), [this] {
+            m_timelineFrame = {};
+            stepTimelineHeight();
+        });
 }
 
 void EditorView::resizeEvent(QResizeEvent* event) {
@@ -214,7 +236,7 @@ void EditorView::showAlert(const char* title, const std::optional<std::string>& 
     EditorModel& editor = m_editor;
     openPlainAlert(this, title, *message, [&editor, isTake] {
         if (isTake)
-            editor.dismissTakeError();
+            editor.takes().dismissTakeError();
         else
             editor.dismissSaveError();
     });

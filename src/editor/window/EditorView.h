@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "media/project/ExportSettings.h"
+#include "model/stage/SpringGlide.h"
+#include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
 
 class QAction;
@@ -28,6 +30,7 @@ class SettingsStore;
 class TimelineMedia;
 class TimelineResizeHandle;
 class TransportControl;
+class WallpaperProvider;
 
 // The whole content of an open editor window: the toolbar (aspect, undo, redo, export,
 // inspector), the preview above the timeline, the inspector column beside them, the
@@ -51,6 +54,8 @@ public:
         std::function<void(const ExportSettings&)> rememberExport;
         // Starts the export of the current edits.
         std::function<void(const ExportSettings&)> startExport;
+        // Says in the Look tab when the wallpaper is a stand-in; null: nothing is said.
+        WallpaperProvider* wallpaper = nullptr;
     };
 
     explicit EditorView(Services services, QWidget* parent = nullptr);
@@ -88,6 +93,8 @@ private:
     void buildToolbar();
     void refreshHistory();
     void layoutTimeline();
+    // Shows the timeline's height where its spring stands, frame by frame until it rests.
+    void stepTimelineHeight();
     void showAlert(const char* title, const std::optional<std::string>& message, bool isTake);
     void presentExportSheet(bool requested);
     void presentMusicChooser(bool choosing);
@@ -109,6 +116,11 @@ private:
     ExportSheet* m_sheet = nullptr;
     QFileDialog* m_musicChooser = nullptr;
     double m_memoryTimelineHeight = 0;
+    // Mask lanes change the timeline's height: a change of the mask count springs to it.
+    SpringGlide m_timelineHeight{0, 0, 0, 0.3, 0.85};
+    std::size_t m_maskCount = 0;
+    bool m_hasTimelineHeight = false;
+    DelayedCall m_timelineFrame;
     std::vector<Connection> m_observers;
 };
 

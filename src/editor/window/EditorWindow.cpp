@@ -113,22 +113,22 @@ EditorWindow::EditorWindow(Services services, std::filesystem::path project, QWi
     }
     if (m_model) {
         m_media = std::make_unique<TimelineMedia>(m_model->content(), m_workers, this->services.main);
-        m_view = new EditorView(
-            EditorView::Services{
-                *m_model,
-                *m_exporter,
-                this->services.exporting.main,
-                this->services.exporting.background,
-                m_media.get(),
-                this->services.settings,
-                [this] { return defaultExport(); },
-                [this](const ExportSettings& settings) { rememberExport(settings); },
-                [this](const ExportSettings& settings) {
-                    m_exporter->exportProject(m_model->bundle(), m_model->edits(), settings, this->services.frames,
-                                              m_backgroundPictures);
-                },
-            },
-            this);
+        m_view = new EditorView(EditorView::Services{
+                                    *m_model,
+                                    *m_exporter,
+                                    this->services.exporting.main,
+                                    this->services.exporting.background,
+                                    m_media.get(),
+                                    this->services.settings,
+                                    [this] { return defaultExport(); },
+                                    [this](const ExportSettings& settings) { rememberExport(settings); },
+                                    [this](const ExportSettings& settings) {
+                                        m_exporter->exportProject(m_model->bundle(), m_model->edits(), settings,
+                                                                  this->services.frames, m_backgroundPictures);
+                                    },
+                                    &this->services.wallpaper,
+                                },
+                                this);
         layout->addWidget(m_view);
         setWindowTitle(m_view->windowTitleText());
         this->services.openEditors.registerEditor(m_model->bundle().url(), m_model);

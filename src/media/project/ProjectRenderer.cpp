@@ -214,6 +214,24 @@ std::optional<CaptionState> ProjectRenderer::caption(double rt) const {
     return CaptionState::forLine(*line, style.look, style.animation, style.uppercase, rt);
 }
 
+std::optional<SceneMotion> ProjectRenderer::sceneMotion(const StageCamera& camera, double rt, double dt) const {
+    if (!m_edits.motionBlur || !(dt > 0) || !m_previousCamera)
+        return std::nullopt;
+    const auto block = ZoomBlock::blockAt(m_edits.zooms, rt);
+    const bool blurs =
+        m_edits.cameraMode == CameraMode::recorded || (block && block->transition == ZoomTransition::smooth);
+    if (!blurs)
+        return std::nullopt;
+    return SceneMotion::between(*m_previousCamera, camera, m_scene.stageSize, m_size.width);
+}
+
+QImage ProjectRenderer::applyMasks(const QImage& video, const std::optional<Uuid>& selected,
+                                   const std::optional<Uuid>& excluded, double rt, double frameTime) const {
+    auto masks = scheduledMasks(m_edits.masks, rt, frameTime, excluded);
+    shapeFollowedMasks(masks, video, frameTime, m_content.bundle.url());
+    return paintMasks(video, masks, selected);
+}
+
 ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     std::lock_guard lock(m_stateLock);
     const double t = request.time;
@@ -224,19 +242,10 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
 
     SceneFrame frame;
     frame.camera = camera;
-    if (m_edits.motionBlur && dt > 0 && m_previousCamera) {
-        const auto block = ZoomBlock::blockAt(m_edits.zooms, rt);
-        const bool blurs =
-            m_edits.cameraMode == CameraMode::recorded || (block && block->transition == ZoomTransition::smooth);
-        if (blurs)
-            frame.motion = SceneMotion::between(*m_previousCamera, camera, m_scene.stageSize, m_size.width);
-    }
+    frame.motion = sceneMotion(camera, rt, dt);
     m_previousCamera = camera;
-    if (request.video) {
-        auto masks = scheduledMasks(m_edits.masks, rt, request.videoTime, request.excludedMask);
-        shapeFollowedMasks(masks, *request.video, request.videoTime, m_content.bundle.url());
-        frame.video = paintMasks(*request.video, masks, request.selectedMask);
-    }
+    if (request.video)
+        frame.video = applyMasks(*request.video, request.selectedMask, request.excludedMask, rt, request.videoTime);
     const EntranceFrame entrance = entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize,
                                               camera, pose.showsPhone, rt);
     frame.showsPhone = entrance.showsPhone;
@@ -275,11 +284,8 @@ QImage ProjectRenderer::phoneImage(const std::optional<QImage>& video, double t)
     const double rt = m_timeline.sourceTime(t);
     SceneFrame frame;
     frame.phoneRect = m_scene.phoneRect;
-    if (video) {
-        auto masks = scheduledMasks(m_edits.masks, rt, rt, std::nullopt);
-        shapeFollowedMasks(masks, *video, rt, m_content.bundle.url());
-        frame.video = paintMasks(*video, masks);
-    }
+    if (video)
+        frame.video = applyMasks(*video, std::nullopt, std::nullopt, rt, rt);
     QImage picture(m_size.width, m_size.height, QImage::Format_ARGB32_Premultiplied);
     m_compositor->compose(frame, m_layers, m_scene, true, picture);
     const double margin = m_layers.phoneMargin;

@@ -33,14 +33,14 @@ std::optional<QImage> BackgroundPictureSource::heldImage(const std::string& path
     }
     // Read here and now, as the stage itself does, so that a renderer made right after
     // the look changed already shows the new picture.
-    Held entry{path, loadImage(path)};
+    Held entry{path, loadBackgroundImage(path)};
     if (m_held.size() >= kHeldPictures)
         m_held.erase(m_held.begin());
     m_held.push_back(std::move(entry));
     return m_held.back().image;
 }
 
-std::optional<QImage> BackgroundPictureSource::loadImage(const std::optional<std::string>& path) {
+std::optional<QImage> BackgroundPictureSource::loadBackgroundImage(const std::optional<std::string>& path) {
     if (!path)
         return std::nullopt;
     const auto file = imageFileURL(std::filesystem::path(*path));

@@ -39,7 +39,7 @@ public:
     // Reads a look's own picture: nothing without a path, for a file `imageFileURL`
     // refuses (a folder, a missing file, an extension outside its list) or one that does
     // not decode. Any thread.
-    static std::optional<QImage> loadImage(const std::optional<std::string>& path);
+    static std::optional<QImage> loadBackgroundImage(const std::optional<std::string>& path);
 
 private:
     struct Held {

@@ -48,7 +48,7 @@ QImage renderChrome(const ResolvedFrame& frame, const PhoneFrameLayout& layout, 
 }
 
 // White where the white-screen and black-screen renders differ: the screen.
-QImage screenMaskOf(const QImage& black, const QImage& white) {
+QImage renderScreenMask(const QImage& black, const QImage& white) {
     QImage mask(black.size(), QImage::Format_Alpha8);
     for (int y = 0; y < black.height(); ++y) {
         const auto* b = reinterpret_cast<const QRgb*>(black.constScanLine(y));
@@ -131,7 +131,7 @@ std::optional<SceneLayers> SceneLayers::build(const RecordingScene& scene, const
     parallelEach(helpersAtThisThreadsPriority(), drawings.size(), drawings.size(),
                  [&](std::size_t index) { drawings[index](); });
     if (layout) {
-        layers.screenMask = screenMaskOf(layers.phoneChrome, whiteChrome);
+        layers.screenMask = renderScreenMask(layers.phoneChrome, whiteChrome);
         const Rect r = videoRectInFrame(frame, scene.screenSize, videoSize);
         layers.videoRect = QRectF((r.minX() + kPhoneMargin) * chromeScale, (r.minY() + kPhoneMargin) * chromeScale,
                                   r.width() * chromeScale, r.height() * chromeScale);

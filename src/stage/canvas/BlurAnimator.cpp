@@ -14,14 +14,14 @@ std::optional<double> BlurAnimator::setRadius(double target, double duration, do
         m_transition.reset();
         return target;
     }
-    m_transition = Transition{old, target, now, duration};
+    m_transition = BlurTransition{old, target, now, duration};
     return std::nullopt;
 }
 
 double BlurAnimator::step(double now) {
     if (!m_transition)
         return m_radius;
-    const Transition t = *m_transition;
+    const BlurTransition t = *m_transition;
     const double progress = std::clamp((now - t.start) / t.duration, 0.0, 1.0);
     const double shown = t.to + (t.from - t.to) * std::pow(1 - progress, 3);
     if (now >= t.start + t.duration)

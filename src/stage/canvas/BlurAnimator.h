@@ -21,11 +21,11 @@ public:
     static constexpr double noBlur = 0.01;
 
 private:
-    struct Transition {
+    struct BlurTransition {
         double from, to, start, duration;
     };
     double m_radius = -1;
-    std::optional<Transition> m_transition;
+    std::optional<BlurTransition> m_transition;
 };
 
 }  // namespace mirovan

@@ -42,8 +42,8 @@ VideoRenderView::VideoRenderView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_blurTimer.setInterval(16);
     connect(&m_blurTimer, &QTimer::timeout, this, [this] {
-        applyBlur(m_blur.step(uptime()));
-        if (!m_blur.isEasing())
+        applyBlur(m_blurAnimator.step(uptime()));
+        if (!m_blurAnimator.isEasing())
             m_blurTimer.stop();
     });
 }
@@ -197,11 +197,11 @@ void VideoRenderView::wheelEvent(QWheelEvent* event) {
 }
 
 void VideoRenderView::setBlurRadius(double radius, double duration) {
-    if (auto immediate = m_blur.setRadius(radius, duration, uptime())) {
+    if (auto immediate = m_blurAnimator.setRadius(radius, duration, uptime())) {
         applyBlur(*immediate);
         return;
     }
-    if (m_blur.isEasing() && !m_blurTimer.isActive())
+    if (m_blurAnimator.isEasing() && !m_blurTimer.isActive())
         m_blurTimer.start();
 }
 

@@ -67,7 +67,7 @@ private:
     VideoFrameRef m_frame;
     std::optional<Point> m_lastTouchPoint;
     std::optional<PinchFingers> m_pinch;
-    BlurAnimator m_blur;
+    BlurAnimator m_blurAnimator;
     QTimer m_blurTimer;
     QGraphicsBlurEffect* m_blurEffect = nullptr;
 };

@@ -7,7 +7,7 @@
 
 namespace mirovan {
 
-DevicePickerEmptyState::DevicePickerEmptyState(bool offersCabledIPhone, QWidget* parent) : QWidget(parent) {
+DevicePickerEmptyState::DevicePickerEmptyState(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 6, 10, 4);
     layout->setSpacing(10);
@@ -20,9 +20,8 @@ DevicePickerEmptyState::DevicePickerEmptyState(bool offersCabledIPhone, QWidget*
     layout->addWidget(new DevicePickerHint(
         "smartphone", QStringLiteral("Android"),
         QStringLiteral("Plug in with a cable and turn on USB debugging in Developer options."), this));
-    if (offersCabledIPhone)
-        layout->addWidget(new DevicePickerHint("iphone", QStringLiteral("iPhone"),
-                                               QStringLiteral("Plug in with a cable, unlock it and tap Trust."), this));
+    layout->addWidget(new DevicePickerHint("iphone", QStringLiteral("iPhone"),
+                                           QStringLiteral("Plug in with a cable, unlock it and tap Trust."), this));
 }
 
 }  // namespace mirovan

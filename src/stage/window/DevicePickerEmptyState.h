@@ -4,11 +4,10 @@
 
 namespace mirovan {
 
-// What the device picker shows when it knows no phone at all: how to connect one. The
-// iPhone line is left out where this desktop cannot show a cabled iPhone.
+// What the device picker shows when it knows no phone at all: how to connect one.
 class DevicePickerEmptyState : public QWidget {
 public:
-    DevicePickerEmptyState(bool offersCabledIPhone, QWidget* parent = nullptr);
+    explicit DevicePickerEmptyState(QWidget* parent = nullptr);
 };
 
 }  // namespace mirovan

@@ -86,7 +86,7 @@ void DevicePickerPopover::rebuild() {
     const std::vector<AndroidDevice>& devices = m_device.devices.get();
 
     if (showsEmptyState())
-        layout->addWidget(new DevicePickerEmptyState(apple.isCabledIPhoneAvailable(), sections), 0, Qt::AlignLeft);
+        layout->addWidget(new DevicePickerEmptyState(sections), 0, Qt::AlignLeft);
 
     if (!devices.empty()) {
         layout->addWidget(new DevicePickerHeader(QStringLiteral("Android"), {}, sections), 0, Qt::AlignLeft);
@@ -135,17 +135,19 @@ void DevicePickerPopover::rebuild() {
         }
     }
 
-    // Always offered; where this desktop has no iPhone Mirroring the row still says what
-    // it needs, dimmed, and takes no click.
+    // Always offered: where this desktop has no iPhone Mirroring, the device viewer's
+    // state says so once the user picks it.
     layout->addSpacing(6);
     layout->addWidget(new DevicePickerHeader(QStringLiteral("iPhone Mirroring"), QStringLiteral("Beta"), sections), 0,
                       Qt::AlignLeft);
-    m_mirroringRow = new IPhoneOptionRow(QStringLiteral("iPhone Mirroring"), m_device.isMirroringIPhone.get(),
-                                         QStringLiteral("Click to tap \u00B7 macOS 15+"), false, nullptr, [this] {
-                                             m_device.connectMirroring();
-                                             close();
-                                         }, sections);
-    m_mirroringRow->setEnabled(apple.isMirroringAvailable());
+    m_mirroringRow = new IPhoneOptionRow(
+        QStringLiteral("iPhone Mirroring"), m_device.isMirroringIPhone.get(),
+        QStringLiteral("Click to tap \u00B7 macOS 15+"), false, nullptr,
+        [this] {
+            m_device.connectMirroring();
+            close();
+        },
+        sections);
     layout->addWidget(m_mirroringRow);
     if (isVisible()) {
         sections->show();

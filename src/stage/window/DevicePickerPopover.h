@@ -18,7 +18,7 @@ class IPhoneOptionRow;
 // Mirroring, or how to connect a phone when there is none, and "Reconnect". Opening it
 // asks the device viewer to rescan; the rows follow the viewer's lists. Picking a row or
 // "Reconnect" acts on the viewer, then closes the popover; a simulator's power button
-// leaves it open. iPhone Mirroring is always offered, dimmed where this desktop has none.
+// leaves it open. iPhone Mirroring is always offered.
 class DevicePickerPopover : public Popover {
 public:
     explicit DevicePickerPopover(DeviceViewerModel& device, QWidget* parent = nullptr);

@@ -3,7 +3,9 @@
 #include <QPalette>
 #include <QTextDocument>
 
+#include "device/viewer/AppleDevices.h"
 #include "stage/window/DevicePickerPopover.h"
+#include "ui/ViewOnlyBadge.h"
 
 namespace mirovan {
 namespace {
@@ -34,10 +36,17 @@ DeviceStatusText DeviceStatusText::of(const DeviceViewerModel::State& state, con
 }
 
 DeviceStatusView::DeviceStatusView(DeviceViewerModel& device, QWidget* parent)
-    : ChooserButton(7, parent), m_device(device) {
+    : ChooserButton(7, parent), m_device(device), m_viewOnly(new ViewOnlyBadge) {
     setObjectName(QStringLiteral("deviceStatus"));
+    m_viewOnly->hide();
+    setAccessory(m_viewOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { togglePicker(); });
-    m_stateWatch = m_device.state.subscribe([this](const DeviceViewerModel::State& state) { showState(state); });
+    m_connections.push_back(
+        m_device.state.subscribe([this](const DeviceViewerModel::State& state) { showState(state); }));
+    m_connections.push_back(m_device.isShowingIPhone.observe([this](bool) { showKind(); }));
+    m_connections.push_back(m_device.isMirroringIPhone.observe([this](bool) { showKind(); }));
+    m_connections.push_back(m_device.apple().connectedSimulatorID.observe([this](const auto&) { showKind(); }));
+    showKind();
 }
 
 DeviceStatusView::~DeviceStatusView() = default;
@@ -53,6 +62,13 @@ void DeviceStatusView::showState(const DeviceViewerModel::State& state) {
     // Failure sentences and device names come from outside: never markup.
     setToolTip(Qt::convertFromPlainText(text.help, Qt::WhiteSpaceNormal));
 }
+
+bool DeviceStatusView::showsViewOnlyBadge(const DeviceViewerModel& device) {
+    return device.isShowingIPhone.get() && !device.isMirroringIPhone.get() &&
+           !device.apple().connectedSimulatorID.get();
+}
+
+void DeviceStatusView::showKind() { showAccessory(showsViewOnlyBadge(m_device)); }
 
 void DeviceStatusView::togglePicker() {
     if (isPresented()) {

@@ -16,31 +16,32 @@
 #include <stdexcept>
 #include <utility>
 
-#include "services/SceneOpener.h"
-#include "services/SceneRequests.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "library/ImportDropOverlay.h"
 #include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
 #include "model/look/AppearanceSettings.h"
+#include "model/stage/ScreenReveal.h"
 #include "platform/core/SettingsStore.h"
-#include "stage/window/CaptureControls.h"
-#include "stage/model/StageModel.h"
+#include "services/SceneOpener.h"
+#include "services/SceneRequests.h"
 #include "stage/canvas/DeviceStagePhone.h"
+#include "stage/canvas/ScreenStatusView.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
-#include "ui/CanvasAspectMenu.h"
+#include "stage/model/StageModel.h"
+#include "stage/window/CaptureControls.h"
 #include "stage/window/DeviceStatusView.h"
 #include "stage/window/FrameRateLabel.h"
 #include "stage/window/FullScreenChrome.h"
+#include "stage/window/RecordingCountdown.h"
 #include "stage/window/RecordingDoneCard.h"
+#include "stage/window/StageContextMenu.h"
 #include "stage/window/StageDrop.h"
 #include "stage/window/StageToast.h"
-#include "model/stage/ScreenReveal.h"
-#include "stage/canvas/ScreenStatusView.h"
-#include "stage/window/RecordingCountdown.h"
-#include "stage/window/StageContextMenu.h"
 #include "stage/window/StageWebcamBubble.h"
+#include "stage/window/ViewOnlyNotice.h"
+#include "ui/CanvasAspectMenu.h"
 #include "ui/PlainAlert.h"
 #include "ui/SymbolIcons.h"
 #include "ui/WindowDragStrip.h"
@@ -106,6 +107,8 @@ StageView::StageView(Services services, QWidget* parent)
     // The stage model outlives the view: a leave sent while the view goes still lands.
     m_webcamBubble->onHover = [&stage = m_services.stage](bool over) { stage.isPointerOverOverlay = over; };
     m_canvas->installEventFilter(this);
+    m_viewOnlyNotice = new ViewOnlyNotice(device.apple(), stage);
+    stageLayout->addWidget(m_viewOnlyNotice, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     // Later overlays lie above earlier ones; all let clicks and drops through.
     m_dropHint = toast("film", QStringLiteral("Drop a screen recording here"), stage);
     m_dropHint->setSubdued(true);
@@ -166,7 +169,7 @@ StageView::StageView(Services services, QWidget* parent)
         }));
     m_watches.push_back(m_services.device.state.subscribe([this](const auto&) {
         offerPhoneSetup();
-        showWifiTipIfNeeded();
+        showWifiToastIfNeeded();
         updateScreenStatus();
         updateOverlays();
     }));
@@ -235,9 +238,12 @@ QWidget* StageView::makeToolbar() {
                                         toolbar);
     row->addWidget(m_aspectMenu);
     row->addStretch(1);
+    row->addWidget(new CaptureControls(
+        m_services.stage, m_services.settings,
+        {m_services.cameras, [this] { m_services.scenes.openWindow("library"); }, [this] { openCameraSettings(); }},
+        toolbar));
 
-    if (m_services.makeAgentsButton)
-        row->addWidget(m_services.makeAgentsButton(toolbar));
+    // The inspector's group: Projects, Save Screenshot, agents, Inspector.
     auto* projects = new QToolButton(toolbar);
     projects->setObjectName(QStringLiteral("projects"));
     projects->setText(QStringLiteral("Projects"));
@@ -260,10 +266,8 @@ QWidget* StageView::makeToolbar() {
     screenshot->setEnabled(m_services.stage.recorder().state().kind == StageRecorder::State::Kind::idle);
     m_screenshotButton = screenshot;
     row->addWidget(screenshot);
-    row->addWidget(new CaptureControls(m_services.stage, m_services.settings,
-                                       {m_services.cameras, [this] { m_services.scenes.openWindow("library"); },
-                                        [this] { openCameraSettings(); }},
-                                       toolbar));
+    if (m_services.makeAgentsButton)
+        row->addWidget(m_services.makeAgentsButton(toolbar));
 
     auto* inspector = new QToolButton(toolbar);
     inspector->setObjectName(QStringLiteral("inspector"));
@@ -286,8 +290,14 @@ void StageView::lookChanged(const Appearance& look) {
     // heard of the change yet.
     m_canvas->relayout();
     placeWebcamBubble();
-    if (old.recordsPhoneSound != look.recordsPhoneSound && m_services.device.wantsPhoneSound() != look.recordsPhoneSound)
-        m_services.device.setWantsPhoneSound(look.recordsPhoneSound);
+    if (old.recordsPhoneSound != look.recordsPhoneSound)
+        syncPhoneSound(look.recordsPhoneSound);
+}
+
+void StageView::syncPhoneSound(bool recordsPhoneSound) {
+    // A different wish restarts the phone's session, so only a real change is passed on.
+    if (m_services.device.wantsPhoneSound() != recordsPhoneSound)
+        m_services.device.setWantsPhoneSound(recordsPhoneSound);
 }
 
 void StageView::updateScreenStatus() {
@@ -341,6 +351,9 @@ bool StageView::eventFilter(QObject* watched, QEvent* event) {
         m_canvas->relayout();  // before the canvas's own handler, which comes next
         placeWebcamBubble();
     }
+    // Over the done card the stage hides its own pointer.
+    if (watched == m_doneCard && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        m_services.stage.isPointerOverOverlay = event->type() == QEvent::Enter;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -356,7 +369,7 @@ void StageView::offerPhoneSetup() {
     m_services.scenes.openWindow("phone-setup");
 }
 
-void StageView::showWifiTipIfNeeded() {
+void StageView::showWifiToastIfNeeded() {
     DeviceViewerModel& device = m_services.device;
     if (!device.state.get().isStreaming() || !device.activeConnection())
         return;
@@ -371,7 +384,7 @@ void StageView::updateOverlays() {
     const VideoImportFlow& import = m_services.videoImport;
     const bool sheetHoldsVideo = import.pending().has_value();
     updateDropHint();
-    m_dropTarget->setVisible(m_isDropTargeted);
+    m_dropTarget->setVisible(m_isVideoDropTargeted);
     m_importProgress->setVisible(import.isImporting() && !sheetHoldsVideo);
     m_installStatus->setVisible(!m_installStatus->message().isEmpty() && !m_importProgress->isVisible());
 
@@ -381,7 +394,7 @@ void StageView::updateOverlays() {
 void StageView::updateDropHint() {
     if (!m_dropHint)  // the canvas lays out before the overlays are made
         return;
-    m_dropHint->setVisible(!m_services.device.state.get().isStreaming() && !m_isDropTargeted &&
+    m_dropHint->setVisible(!m_services.device.state.get().isStreaming() && !m_isVideoDropTargeted &&
                            !m_services.videoImport.isImporting() && !m_doneCard && !dropHintCoversScreen());
 }
 
@@ -409,7 +422,7 @@ void StageView::showInstallStatus(const std::string& message) {
 }
 
 void StageView::setDropTargeted(bool targeted) {
-    m_isDropTargeted = targeted;
+    m_isVideoDropTargeted = targeted;
     updateOverlays();
 }
 
@@ -438,20 +451,25 @@ void StageView::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void StageView::dropEvent(QDropEvent* event) {
     setDropTargeted(false);
-    const std::optional<StageDrop> drop = StageDrop::of(event->mimeData()->urls());
-    if (!drop) {
+    if (handleDrop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+}
+
+bool StageView::handleDrop(const QList<QUrl>& urls) {
+    const std::optional<StageDrop> drop = StageDrop::of(urls);
+    if (!drop)
+        return false;
     if (drop->kind == StageDrop::Kind::installApp) {
         std::erase_if(m_installs, [](const TaskHandle& task) { return task.isDone(); });
         m_installs.push_back(
             spawn(m_services.executor, installDropped(m_services.installApp, drop->file, QPointer<StageView>(this))));
-        return;
+        return true;
     }
     // The flow holds itself weakly; the import goes on if the window closes.
     spawn(m_services.executor, m_services.videoImport.importNow(drop->file)).detach();
+    return true;
 }
 
 void StageView::showInspector() {
@@ -466,7 +484,11 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
         m_doneCardHolder->hide();
         m_doneCardHolder->deleteLater();
         m_doneCardHolder = nullptr;
+        m_doneCard->removeEventFilter(this);
         m_doneCard = nullptr;
+        // A card that goes from under the pointer sends no leave.
+        if (m_services.stage.isPointerOverOverlay.get())
+            m_services.stage.isPointerOverOverlay = false;
     }
     if (clip && !m_services.stage.isFullScreen.get()) {
         StageRecorder& recorder = m_services.stage.recorder();
@@ -486,6 +508,7 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
                                                [this] { dismissDoneCard(); },
                                            },
                                            m_services.executor, m_services.background);
+        m_doneCard->installEventFilter(this);
         // 16 points in from the stage's bottom-trailing corner.
         m_doneCardHolder = new QWidget;
         auto* inset = new QVBoxLayout(m_doneCardHolder);

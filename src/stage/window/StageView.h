@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QUndoStack>
+#include <QUrl>
 #include <QWidget>
 
 #include <filesystem>
@@ -45,11 +47,12 @@ class SettingsStore;
 class StageCanvas;
 class StageToast;
 class VideoImportFlow;
+class ViewOnlyNotice;
 
 // The stage window's content: the toolbar (connection status with the device picker,
 // the optional frame rate, the canvas aspect, projects and screenshot) over the live
-// stage, with the notices laid over it (drop hint and target, install and import
-// notices, "Can't Import" and the recording alerts). Files dropped on the stage are
+// stage, with the notices laid over it (view-only notice, drop hint and target, install
+// and import notices, "Can't Import" and the recording alerts). Files dropped on the stage are
 // installed on the phone or imported. Look changes are undoable with Ctrl+Z as "Stage
 // Change" steps. Main thread only.
 class StageView : public QWidget {
@@ -107,6 +110,7 @@ public:
     QWidget& dropTarget() { return *m_dropTarget; }
     RecordingDoneCard* doneCard() const { return m_doneCard; }
     StageWebcamBubble& webcamBubble() { return *m_webcamBubble; }
+    ViewOnlyNotice& viewOnlyNotice() { return *m_viewOnlyNotice; }
     InspectorView& inspector() { return *m_inspector; }
     // The stage's right-click menu while it is open.
     QMenu* contextMenu() const { return m_contextMenu; }
@@ -130,8 +134,13 @@ protected:
 private:
     QWidget* makeToolbar();
     void lookChanged(const Appearance& look);
+    // The phone's sound follows the look's choice to record it.
+    void syncPhoneSound(bool recordsPhoneSound);
+    // A drop of files on the stage: an app is installed on the phone, anything else
+    // imported (the first file only). False when nothing of it can be used.
+    bool handleDrop(const QList<QUrl>& urls);
     void offerPhoneSetup();
-    void showWifiTipIfNeeded();
+    void showWifiToastIfNeeded();
     void updateOverlays();
     void updateDropHint();
     // The drop hint would lie over the phone's screen and what it says ("Set Up Phone",
@@ -154,7 +163,7 @@ private:
     AppearanceHistory m_history;
     Appearance m_shownLook;
     bool m_hasOfferedSetup = false;
-    bool m_isDropTargeted = false;
+    bool m_isVideoDropTargeted = false;
 
     StageCanvas* m_canvas = nullptr;
     DeviceStatusView* m_deviceStatus = nullptr;
@@ -177,6 +186,7 @@ private:
     QWidget* m_doneCardHolder = nullptr;
     RecordingDoneCard* m_doneCard = nullptr;
     StageWebcamBubble* m_webcamBubble = nullptr;
+    ViewOnlyNotice* m_viewOnlyNotice = nullptr;
     InspectorView* m_inspector = nullptr;
     QWidget* m_toolbar = nullptr;
     // Made once the view is in its window, whose menu bar it puts away too.

@@ -312,33 +312,44 @@ bool StageWebcamBubble::isInBubble(QPointF local) const {
 
 void StageWebcamBubble::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.translate(m_stage.topLeft() - QPointF(pos()));
+    paintOnStage(painter, m_stage.size());
+}
+
+void StageWebcamBubble::paintOnStage(QPainter& painter, QSizeF stage) const {
+    if (m_stage.isEmpty() || stage.isEmpty())
+        return;
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const Appearance& look = m_settings.value();
     const WebcamPose drawn = pose();
-    const QRectF bubbleFrame = frame();
+    const QRectF bubbleFrame(drawn.rect.minX() * stage.width(), drawn.rect.minY() * stage.height(),
+                             drawn.rect.width() * stage.width(), drawn.rect.height() * stage.height());
     WebcamBubble bubble = look.webcam;
     bubble.mirrors = m_preview.mirrors;
     const WebcamChrome chrome{bubble, std::min(bubbleFrame.width(), bubbleFrame.height())};
-    const QSize stage(int(std::lround(m_stage.width())), int(std::lround(m_stage.height())));
+    const QSize stagePoints(int(std::lround(stage.width())), int(std::lround(stage.height())));
     const double time = m_clock.elapsed() / 1000.0;
     const double progress = transitionProgress();
     if (progress != 1) {
         const double scale = transitionScale + (1 - transitionScale) * progress;
-        const QPointF middle = bubbleFrame.center() - QPointF(pos());
-        painter.setOpacity(std::clamp(progress, 0.0, 1.0));
+        const QPointF middle = bubbleFrame.center();
+        painter.setOpacity(painter.opacity() * std::clamp(progress, 0.0, 1.0));
         painter.translate(middle);
         painter.scale(scale, scale);
         painter.translate(-middle);
     }
-    painter.translate(m_stage.topLeft() - QPointF(pos()));
     if (!m_isAuthorized || !hasPicture()) {
-        chrome.paint(painter, kPlaceholder, drawn, stage, time);
+        chrome.paint(painter, kPlaceholder, drawn, stagePoints, time);
+        painter.restore();
         return;
     }
     QImage content = fadingIn(wrapFrameImage(m_preview.picture()), m_preview.displayOpacity());
-    if (const double blur = resizeBlurRadius(); blur > 0.05)
+    // The resize blur is measured on this stage; another stage takes it to its own size.
+    if (const double blur = resizeBlurRadius() * stage.width() / m_stage.width(); blur > 0.05)
         content = blurredCover(content, bubbleFrame.size(), blur);
-    chrome.paint(painter, content, drawn, stage, time);
+    chrome.paint(painter, content, drawn, stagePoints, time);
+    painter.restore();
 }
 
 void StageWebcamBubble::mousePressEvent(QMouseEvent* event) {

@@ -21,6 +21,7 @@
 #include "platform/core/Signal.h"
 #include "stage/window/WebcamPreviewView.h"
 
+class QPainter;
 class QPushButton;
 
 namespace mirovan {
@@ -67,6 +68,10 @@ public:
     // How far the bubble has come in while the look turns the camera on or off: 0 gone,
     // 1 in. It is drawn at that opacity, scaled about its centre from `transitionScale`.
     double transitionProgress() const;
+
+    // Draws the bubble as it shows now on a stage of `stage` points whose top-left corner
+    // is the painter's origin; the presentation window draws the audience's copy with it.
+    void paintOnStage(QPainter& painter, QSizeF stage) const;
 
     // The settings popover is open; setting it opens it (nothing while the bubble is
     // hidden) or closes it.

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ChildrenOfType.h"
+
 #include "agent/server/MCPController.h"
 #include "app/AppTestSupport.h"
 #include "app/agent/AgentPromptRow.h"
@@ -160,7 +162,7 @@ TEST_F(AgentAccessViewTest, ThePopoversPanelFitsItsWidthWithTheSwitchOnScreen) {
     ASSERT_TRUE(x11test::pumpUntil([&] { return button->popover() && button->popover()->isVisible(); }));
     Popover& popover = *button->popover();
     ASSERT_TRUE(x11test::pumpUntil([&] { return popover.windowHandle() && popover.windowHandle()->isExposed(); }));
-    auto* panel = popover.findChild<AgentAccessView*>();
+    auto* panel = childOfType<AgentAccessView>(&popover);
     auto* scroll = popover.findChild<QScrollArea*>();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(scroll, nullptr);

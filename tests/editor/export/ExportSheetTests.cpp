@@ -159,14 +159,14 @@ TEST_F(ExportSheetTest, AFinishedExportWithoutItsSongSaysWhy) {
         }, std::chrono::milliseconds(50));
         return std::pair(status.openButton()->toolButtonStyle(), status.revealButton()->toolButtonStyle());
     };
-    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextBesideIcon));
+    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextOnly, Qt::ToolButtonTextOnly));
     EXPECT_EQ(styleAt(160), std::pair(Qt::ToolButtonIconOnly, Qt::ToolButtonIconOnly));
     EXPECT_EQ(status.openButton()->toolTip(), QStringLiteral("Open the video"));
     EXPECT_EQ(status.revealButton()->toolTip(), QStringLiteral("Show the video in Files"));
     EXPECT_FALSE(status.openButton()->icon().isNull());
     EXPECT_LE(status.revealButton()->mapTo(&status, QPoint(status.revealButton()->width(), 0)).x(), 160)
         << "the symbols fit the narrow row";
-    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextBesideIcon, Qt::ToolButtonTextBesideIcon));
+    EXPECT_EQ(styleAt(700), std::pair(Qt::ToolButtonTextOnly, Qt::ToolButtonTextOnly));
 }
 
 TEST_F(ExportSheetTest, Exports1080pAt60AndOffersCompressedCopies) {

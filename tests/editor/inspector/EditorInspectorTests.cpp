@@ -1,7 +1,10 @@
 #include "editor/inspector/EditorInspector.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
+
+#include <algorithm>
 
 #include "editor/inspector/AudioInspector.h"
 #include "editor/inspector/CaptionInspector.h"
@@ -149,6 +152,15 @@ TEST_F(EditorInspectorTest, ChoosingATabClearsTheSelectionButChoosingSelectionCh
     EXPECT_EQ(tile->pixmap().deviceIndependentSize().toSize(), QSize(InspectorHeader::kSymbolSize, InspectorHeader::kSymbolSize));
     EXPECT_EQ(InspectorHeader::kSymbolSize, 13);
     EXPECT_EQ(header->closeButton()->iconSize(), QSize(15, 15));
+    // The close symbol is drawn faint, in the text colour at the tertiary opacity.
+    const QImage glyph = header->closeButton()->icon().pixmap(QSize(15, 15)).toImage();
+    ASSERT_FALSE(glyph.isNull());
+    int strongest = 0;
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            strongest = std::max(strongest, qAlpha(glyph.pixel(x, y)));
+    EXPECT_GT(strongest, 0);
+    EXPECT_LE(strongest, 77);
     header->closeButton()->click();
     settle();
     EXPECT_EQ(currentTab(), "Zoom");

@@ -136,6 +136,8 @@ protected:
         ProjectEdits edits = editor().edits();
         blocks.into(edits);
         editor().applyEdits(edits);
+        // The mask lane springs the timeline open on the editor's clock: let it come to rest.
+        executor.advance(std::chrono::seconds(2));
         settle();
     }
 

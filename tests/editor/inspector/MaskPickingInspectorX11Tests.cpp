@@ -11,7 +11,6 @@
 #include "editor/preview/FramingBox.h"
 #include "editor/preview/IntelligenceGlow.h"
 #include "editor/preview/MaskPickingOverlay.h"
-#include "editor/preview/PickingPulse.h"
 #include "editor/timeline/TimelinePalette.h"
 
 namespace mirovan {
@@ -20,7 +19,7 @@ namespace {
 using namespace inspectorx11;
 using x11test::xdotool;
 
-class MaskPickingX11Test : public EditorInspectorX11Test {
+class MaskPickingInspectorX11Test : public EditorInspectorX11Test {
 protected:
     MaskPickingInspector* picking() { return dynamic_cast<MaskPickingInspector*>(content()); }
     MaskInspector* maskPane() { return dynamic_cast<MaskInspector*>(content()); }
@@ -49,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(MaskPickingX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBecomeMasks) {
+TEST_F(MaskPickingInspectorX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBecomeMasks) {
     editor().setPlayhead(4);
     settle();
     startPick();
@@ -97,7 +96,7 @@ TEST_F(MaskPickingX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBecomeMasks
 // The picking overlay as the screen shows it: the picture dimmed by 18 %, a crosshair,
 // the rubber band of a drag and the lit box it becomes, and the pulse at a click while
 // the selector works.
-TEST_F(MaskPickingX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulsesAtAClick) {
+TEST_F(MaskPickingInspectorX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulsesAtAClick) {
     editor().setPlayhead(4);
     settle();
     EditorPreview& preview = window->view()->preview();
@@ -164,7 +163,7 @@ TEST_F(MaskPickingX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulsesAtAClick
 // While the selector works on a band added to a selection, the glow rings the selection
 // and stops at the phone screen's edge; when the work ends the pulse and the glow fade
 // out over 0.2 s instead of vanishing, and the click's ripple lies under the band.
-TEST_F(MaskPickingX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndTheIndicatorsFadeOut) {
+TEST_F(MaskPickingInspectorX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndTheIndicatorsFadeOut) {
     editor().setPlayhead(4);
     settle();
     MaskPickingOverlay* overlay = window->view()->preview().pickingOverlay();
@@ -238,16 +237,8 @@ TEST_F(MaskPickingX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndTheIndicator
     EXPECT_LE(fading.elapsed(), 600);
 }
 
-TEST(PickingPulse, BreathesBetweenSixteenAndTwentyPointsEveryPeriod) {
-    EXPECT_DOUBLE_EQ(PickingPulse::radius(0), 16);
-    EXPECT_NEAR(PickingPulse::radius(0.55), 20, 1e-9);
-    EXPECT_NEAR(PickingPulse::radius(1.1), 16, 1e-9);
-    EXPECT_NEAR(PickingPulse::opacity(0.55), 1, 1e-9);
-    EXPECT_NEAR(PickingPulse::opacity(2.2), 0.55, 1e-9);
-}
-
 // Picking an existing plain mask again shows only the new selection, not its frame.
-TEST_F(MaskPickingX11Test, PickingAPlainMaskAgainHidesItsFrame) {
+TEST_F(MaskPickingInspectorX11Test, PickingAPlainMaskAgainHidesItsFrame) {
     editor().setPlayhead(6);
     select(EditorSelection::mask(blocks.mask.id));
     auto* framing = partOf<FramingBox>(&window->view()->preview());
@@ -260,7 +251,7 @@ TEST_F(MaskPickingX11Test, PickingAPlainMaskAgainHidesItsFrame) {
     EXPECT_TRUE(window->view()->preview().pickingOverlay()->isVisible());
 }
 
-TEST_F(MaskPickingX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {
+TEST_F(MaskPickingInspectorX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {
     const MaskRegion mask = shapeMask();
     add(mask);
     select(EditorSelection::mask(mask.id));
@@ -279,7 +270,7 @@ TEST_F(MaskPickingX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {
     EXPECT_EQ(header()->title(), "Blur");
 }
 
-TEST_F(MaskPickingX11Test, AFixHidesTheMaskUntilItPicksPixelsThenAppliesTheFix) {
+TEST_F(MaskPickingInspectorX11Test, AFixHidesTheMaskUntilItPicksPixelsThenAppliesTheFix) {
     const MaskRegion mask = shapeMask();
     add(mask);
     select(EditorSelection::mask(mask.id));
@@ -329,7 +320,7 @@ TEST_F(MaskPickingX11Test, AFixHidesTheMaskUntilItPicksPixelsThenAppliesTheFix) 
     EXPECT_FALSE(analysis->tracks[0].request.prompt.clicks.empty());
 }
 
-TEST_F(MaskPickingX11Test, TheMotionSectionShowsProgressAndTheQueueAndItsCancelsHoldWhileItUpdates) {
+TEST_F(MaskPickingInspectorX11Test, TheMotionSectionShowsProgressAndTheQueueAndItsCancelsHoldWhileItUpdates) {
     const MaskRegion a = shapeMask(), b = shapeMask();
     add(a);
     add(b);
@@ -367,7 +358,7 @@ TEST_F(MaskPickingX11Test, TheMotionSectionShowsProgressAndTheQueueAndItsCancels
     EXPECT_TRUE(waitFor([&] { return !editor().maskTracking().get(); })) << "the click on Cancel was lost";
 }
 
-TEST_F(MaskPickingX11Test, AFailedFollowAndAShortPathAreWarnedAndFollowAgainRestarts) {
+TEST_F(MaskPickingInspectorX11Test, AFailedFollowAndAShortPathAreWarnedAndFollowAgainRestarts) {
     const MaskRegion late = shapeMask(2.3), covering = shapeMask(2.25);
     add(late);
     add(covering);

@@ -39,7 +39,7 @@ TEST_F(EditorMaskPickingTest, WithoutModelsAddingAMaskInsertsAPlainOneAndOffersT
     EXPECT_EQ(mask.start, 37);  // moved back to fit the 40 s recording
     EXPECT_EQ(mask.end, 40);
     EXPECT_EQ(mask.style, MaskStyle::pixelate);
-    EXPECT_FALSE(model->maskPicking().get());
+    EXPECT_FALSE(model->picking().maskPicking().get());
     EXPECT_EQ(model->smartMaskOffer.get(), mask.id);
 }
 
@@ -61,29 +61,29 @@ TEST_F(EditorMaskPickingTest, DeletingTheOfferedMaskEndsTheOfferAndUndoDoesNotBr
 TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedForAShapeFollow) {
     auto model = openAt(12);
     model->addMaskAtPlayhead(MaskStyle::blur);
-    ASSERT_TRUE(model->maskPicking().get());
-    EXPECT_EQ(model->maskPicking().get()->prompt.time, 12);
-    model->pickAtPoint({0.5, 0.5}, false, false);
+    ASSERT_TRUE(model->picking().maskPicking().get());
+    EXPECT_EQ(model->picking().maskPicking().get()->prompt.time, 12);
+    model->picking().pickAtPoint({0.5, 0.5}, false, false);
     main.runUntilIdle();
     ASSERT_EQ(analysis->selects.size(), 1u);
-    EXPECT_TRUE(model->maskPicking().get()->isWorking);
+    EXPECT_TRUE(model->picking().maskPicking().get()->isWorking);
     // Return while the run works does nothing.
-    model->finishMaskPicking();
-    EXPECT_TRUE(model->maskPicking().get());
+    model->picking().finishMaskPicking();
+    EXPECT_TRUE(model->picking().maskPicking().get());
     // A second click supersedes the first: the first answer arrives late and is dropped.
-    model->pickAtPoint({0.3, 0.3}, false, false);
+    model->picking().pickAtPoint({0.3, 0.3}, false, false);
     main.runUntilIdle();
     const Rect late{{0.0, 0.0}, {0.5, 0.5}}, object{{0.25, 0.25}, {0.125, 0.25}};
     analysis->selects[0].answer.setValue(selectionOver(late));
     main.runUntilIdle();
-    EXPECT_FALSE(model->maskPicking().get()->selection);
+    EXPECT_FALSE(model->picking().maskPicking().get()->selection);
     analysis->selects[1].answer.setValue(selectionOver(object));
     main.runUntilIdle();
-    EXPECT_FALSE(model->maskPicking().get()->isWorking);
-    EXPECT_EQ(model->pickedRect(), object);
+    EXPECT_FALSE(model->picking().maskPicking().get()->isWorking);
+    EXPECT_EQ(model->picking().pickedRect(), object);
 
-    model->finishMaskPicking();
-    EXPECT_FALSE(model->maskPicking().get());
+    model->picking().finishMaskPicking();
+    EXPECT_FALSE(model->picking().maskPicking().get());
     ASSERT_EQ(model->edits().masks.size(), 1u);
     const MaskRegion mask = model->edits().masks[0];
     EXPECT_EQ(mask.start, 12);
@@ -100,43 +100,43 @@ TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedFor
 TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) {
     auto model = openAt(5);
     model->addMaskAtPlayhead(MaskStyle::blur);
-    auto prompt = [&] { return model->maskPicking().get()->prompt; };
-    model->pickAtPoint({0.5, 0.5}, false, true);  // Option on an empty prompt: nothing
+    auto prompt = [&] { return model->picking().maskPicking().get()->prompt; };
+    model->picking().pickAtPoint({0.5, 0.5}, false, true);  // Option on an empty prompt: nothing
     EXPECT_TRUE(prompt().clicks.empty());
-    model->pickAtPoint({-0.02, 0.5}, true, false);  // Shift on an empty prompt starts it, held at the edge
+    model->picking().pickAtPoint({-0.02, 0.5}, true, false);  // Shift on an empty prompt starts it, held at the edge
     ASSERT_EQ(prompt().clicks.size(), 1u);
     EXPECT_EQ(prompt().clicks[0].point, (Point{0, 0.5}));
-    model->pickAtPoint({1.05, 0.5}, false, false);  // beyond the video: nothing
+    model->picking().pickAtPoint({1.05, 0.5}, false, false);  // beyond the video: nothing
     EXPECT_EQ(prompt().clicks.size(), 1u);
-    model->pickAtPoint({0.6, 0.6}, false, true);  // Option adds a negative click
+    model->picking().pickAtPoint({0.6, 0.6}, false, true);  // Option adds a negative click
     ASSERT_EQ(prompt().clicks.size(), 2u);
     EXPECT_FALSE(prompt().clicks[1].keeps);
-    model->setPickingBrush(MaskPickingBrush::add);
-    model->pickInBox({{0.2, 0.2}, {0.4, 0.4}}, false, false);  // five positive points
+    model->picking().setPickingBrush(MaskPickingBrush::add);
+    model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.4}}, false, false);  // five positive points
     EXPECT_EQ(prompt().clicks.size(), 7u);
-    model->setPickingBrush(MaskPickingBrush::add);  // the same brush again: back to pick
-    EXPECT_EQ(model->maskPicking().get()->brush, MaskPickingBrush::pick);
+    model->picking().setPickingBrush(MaskPickingBrush::add);  // the same brush again: back to pick
+    EXPECT_EQ(model->picking().maskPicking().get()->brush, MaskPickingBrush::pick);
     for (int i = 0; i < 12; ++i)
-        model->pickAtPoint({0.1, 0.1 + i * 0.01}, true, false);
+        model->picking().pickAtPoint({0.1, 0.1 + i * 0.01}, true, false);
     EXPECT_EQ(prompt().pointCount(), SmartMaskPrompt::kMaxPoints);
-    model->pickAtPoint({0.2, 0.5}, false, false);  // a plain click replaces everything
+    model->picking().pickAtPoint({0.2, 0.5}, false, false);  // a plain click replaces everything
     EXPECT_EQ(prompt().clicks.size(), 1u);
-    model->pickInBox({{0.2, 0.2}, {0.005, 0.4}}, false, false);  // too narrow
+    model->picking().pickInBox({{0.2, 0.2}, {0.005, 0.4}}, false, false);  // too narrow
     EXPECT_FALSE(prompt().box);
     // A plain band becomes a box prompt that shows at once, without the models.
     const int selectsBefore = int(analysis->selects.size());
-    model->pickInBox({{0.2, 0.2}, {0.4, 0.2}}, false, false);
+    model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.2}}, false, false);
     ASSERT_TRUE(prompt().box);
     expectNear(*prompt().box, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_EQ(int(analysis->selects.size()), selectsBefore);
-    ASSERT_TRUE(model->maskPicking().get()->selection);
-    EXPECT_TRUE(model->maskHighlight().get());
+    ASSERT_TRUE(model->picking().maskPicking().get()->selection);
+    EXPECT_TRUE(model->picking().maskHighlight().get());
     main.runUntilIdle();  // the box's text check finds no text
-    EXPECT_EQ(model->maskPicking().get()->mode, MaskPickingMode::object);
-    EXPECT_FALSE(model->maskPicking().get()->isWorking);
+    EXPECT_EQ(model->picking().maskPicking().get()->mode, MaskPickingMode::object);
+    EXPECT_FALSE(model->picking().maskPicking().get()->isWorking);
 
     // "Plain Frame" keeps the box as it is drawn, with nothing to follow.
-    model->keepPlainFrame();
+    model->picking().keepPlainFrame();
     ASSERT_EQ(model->edits().masks.size(), 1u);
     expectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_FALSE(model->edits().masks[0].shapePrompt);
@@ -148,16 +148,16 @@ TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowe
     const Rect line{{0.3, 0.5}, {0.3, 0.05}};
     analysis->textLines = {{"Ada Lovelace", line}};
     model->addMaskAtPlayhead(MaskStyle::blur);
-    model->pickAtPoint({0.4, 0.52}, false, false);
+    model->picking().pickAtPoint({0.4, 0.52}, false, false);
     main.runUntilIdle();
     EXPECT_EQ(analysis->textReads, std::vector<double>{3}) << "the text check reads while the selector works";
     analysis->selects[0].answer.setValue(selectionOver({{0.3, 0.49}, {0.3, 0.07}}));
     main.runUntilIdle();
-    const MaskPicking pick = *model->maskPicking().get();
+    const MaskPicking pick = *model->picking().maskPicking().get();
     EXPECT_EQ(pick.mode, MaskPickingMode::text);
     EXPECT_EQ(pick.textTarget, "Ada Lovelace");
     EXPECT_FALSE(pick.selection);
-    model->finishMaskPicking();
+    model->picking().finishMaskPicking();
     ASSERT_EQ(model->edits().masks.size(), 1u);
     const MaskRegion mask = model->edits().masks[0];
     EXPECT_EQ(mask.textTarget, "Ada Lovelace");
@@ -172,48 +172,48 @@ TEST_F(EditorMaskPickingTest, ASingleClickWhoseTextCannotBeReadIsAnObjectPick) {
     auto model = openAt(3);
     analysis->textFails = true;
     model->addMaskAtPlayhead(MaskStyle::blur);
-    model->pickAtPoint({0.4, 0.52}, false, false);
+    model->picking().pickAtPoint({0.4, 0.52}, false, false);
     main.runUntilIdle();
     const Rect object{{0.25, 0.25}, {0.25, 0.25}};
     analysis->selects.at(0).answer.setValue(selectionOver(object));
     main.runUntilIdle();
-    const MaskPicking pick = *model->maskPicking().get();
+    const MaskPicking pick = *model->picking().maskPicking().get();
     EXPECT_FALSE(pick.failure);
     EXPECT_FALSE(pick.isWorking);
     EXPECT_EQ(pick.mode, MaskPickingMode::object);
-    EXPECT_EQ(model->pickedRect(), object);
+    EXPECT_EQ(model->picking().pickedRect(), object);
 }
 
 TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsTheRunInFlight) {
     auto model = openAt(3);
     analysis->loadFails = true;
     model->addMaskAtPlayhead(MaskStyle::blur);
-    model->pickAtPoint({0.5, 0.5}, false, false);
+    model->picking().pickAtPoint({0.5, 0.5}, false, false);
     main.runUntilIdle();
-    EXPECT_EQ(model->maskPicking().get()->failure, "Smart masks couldn't load. See the inspector.");
+    EXPECT_EQ(model->picking().maskPicking().get()->failure, "Smart masks couldn't load. See the inspector.");
     analysis->loadFails = false;
-    model->retryMaskPick();
+    model->picking().retryMaskPick();
     main.runUntilIdle();
-    EXPECT_FALSE(model->maskPicking().get()->failure);
+    EXPECT_FALSE(model->picking().maskPicking().get()->failure);
     ASSERT_EQ(analysis->selects.size(), 1u);
     analysis->selects[0].answer.setException(std::make_exception_ptr(std::runtime_error("network failed")));
     main.runUntilIdle();
-    EXPECT_EQ(model->maskPicking().get()->failure, "Something went wrong. Try again.");
+    EXPECT_EQ(model->picking().maskPicking().get()->failure, "Something went wrong. Try again.");
 
     // A run in flight, then the pick is replaced by an entry for an existing mask: the
     // old run's answer never reaches the new pick.
-    model->pickAtPoint({0.5, 0.5}, false, false);
+    model->picking().pickAtPoint({0.5, 0.5}, false, false);
     main.runUntilIdle();
     model->insertPlainMask(MaskStyle::blur);
     const Uuid plain = model->edits().masks.back().id;
-    model->repickMask(plain);
+    model->picking().repickMask(plain);
     analysis->selects.back().answer.setValue(selectionOver({{0.1, 0.1}, {0.2, 0.2}}));
     main.runUntilIdle();
-    EXPECT_EQ(model->maskPicking().get()->maskID, plain);
-    EXPECT_FALSE(model->maskPicking().get()->selection);
-    EXPECT_FALSE(model->maskPicking().get()->isWorking);
+    EXPECT_EQ(model->picking().maskPicking().get()->maskID, plain);
+    EXPECT_FALSE(model->picking().maskPicking().get()->selection);
+    EXPECT_FALSE(model->picking().maskPicking().get()->isWorking);
     // Cancel selects the mask picked again; the renderer draws masks again.
-    model->cancelMaskPicking();
+    model->picking().cancelMaskPicking();
     EXPECT_EQ(model->selection().get(), EditorSelection::mask(plain));
 }
 
@@ -221,12 +221,12 @@ TEST_F(EditorMaskPickingTest, ThePreviewRendersNoMaskWhileAPickIsOpen) {
     auto model = openAt(3);
     model->insertPlainMask(MaskStyle::blur);
     const MaskRegion mask = model->edits().masks[0];
-    model->repickMask(mask.id);
+    model->picking().repickMask(mask.id);
     EXPECT_TRUE(model->renderedEdits().masks.empty());
     model->setPlayhead(4);  // a new frame: the pick starts over there
-    model->syncPickToPlayhead();
-    EXPECT_EQ(model->maskPicking().get()->prompt.time, 4);
-    model->endMaskPicking();
+    model->picking().syncPickToPlayhead();
+    EXPECT_EQ(model->picking().maskPicking().get()->prompt.time, 4);
+    model->picking().endMaskPicking();
     EXPECT_EQ(model->renderedEdits().masks.size(), 1u);
 }
 

@@ -83,7 +83,7 @@ TEST_F(EditorPlaybackTest, ThePictureFollowsTheSoundAndTheSteadyClockWhenTheSoun
     auto model = open();
     main.advance(Seconds(0.2));  // the first mix
     ASSERT_FALSE(model->audio()->samples()->empty());
-    model->play();
+    model->playback().play();
     main.runUntilIdle();
     ASSERT_TRUE(card->playing);
     // The sound card runs at half speed: the picture stays with what is heard.
@@ -92,7 +92,7 @@ TEST_F(EditorPlaybackTest, ThePictureFollowsTheSoundAndTheSteadyClockWhenTheSoun
     // The sound stalls: after a moment the picture goes on at the steady pace.
     run(*model, 1.0, 0.0);
     EXPECT_NEAR(model->playhead().get(), 0.5 + 1.0, 0.03);
-    EXPECT_TRUE(model->isPlaying().get());
+    EXPECT_TRUE(model->playback().isPlaying().get());
     // The sound moves again, a second behind: the picture waits for it, then follows it.
     run(*model, 0.5, 1.0);
     EXPECT_NEAR(model->playhead().get(), 1.5, 0.03);
@@ -107,9 +107,9 @@ TEST_F(EditorPlaybackTest, ThePictureHoldsItsFirstFrameUntilTheSoundStarts) {
     auto model = open();
     main.advance(Seconds(0.2));
     model->setPlayhead(2);
-    model->play();
+    model->playback().play();
     run(*model, 1.5, 0.0);
-    EXPECT_TRUE(model->isPlaying().get());
+    EXPECT_TRUE(model->playback().isPlaying().get());
     EXPECT_DOUBLE_EQ(model->playhead().get(), 2);
     ASSERT_FALSE(log->frames.empty());
     EXPECT_DOUBLE_EQ(log->frames.back(), 2);
@@ -119,9 +119,9 @@ TEST_F(EditorPlaybackTest, ThePictureHoldsItsFirstFrameUntilTheSoundStarts) {
     EXPECT_NEAR(model->playhead().get(), 2.5, 0.03);
 
     // A sound that never starts: after three seconds held, the steady clock.
-    model->stop();
+    model->playback().stop();
     model->setPlayhead(0);
-    model->play();
+    model->playback().play();
     run(*model, 2.9, 0.0);
     EXPECT_DOUBLE_EQ(model->playhead().get(), 0);
     run(*model, 1.1, 0.0);
@@ -133,25 +133,25 @@ TEST_F(EditorPlaybackTest, WithoutSoundThePictureRunsOnTheSteadyClockToTheEnd) {
     auto model = open();
     main.advance(Seconds(0.2));
     model->setPlayhead(8.5);
-    model->play();
+    model->playback().play();
     run(*model, 1.0, std::nullopt);
     EXPECT_NEAR(model->playhead().get(), 9.5, 0.03);
     run(*model, 1.0, std::nullopt);
-    EXPECT_FALSE(model->isPlaying().get());
+    EXPECT_FALSE(model->playback().isPlaying().get());
     EXPECT_DOUBLE_EQ(model->playhead().get(), 10);
     EXPECT_DOUBLE_EQ(log->frames.back(), 10);
     // At the very end, play starts again from the beginning.
-    model->play();
+    model->playback().play();
     EXPECT_DOUBLE_EQ(model->playhead().get(), 0);
 }
 
 TEST_F(EditorPlaybackTest, PlayEndsALoopStillRunning) {
     auto model = open();
     main.advance(Seconds(0.2));
-    model->play();
+    model->playback().play();
     run(*model, 0.5, std::nullopt);
     model->setPlayhead(5);  // a play without a stop, as a stale caller might do
-    model->play();
+    model->playback().play();
     const std::size_t before = log->frames.size();
     run(*model, 0.5, 1.0);
     // Only the new loop draws: every frame since is at or after 5 s.
@@ -167,15 +167,15 @@ TEST_F(EditorPlaybackTest, StopAndRangePlay) {
     const ZoomBlock zoom{Uuid::random(), 2, 3};
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
     model->setSelection(EditorSelection::zoom(zoom.id));
-    model->playSelection();
+    model->playback().playSelection();
     run(*model, 2.0, 1.0);
-    EXPECT_FALSE(model->isPlaying().get());
+    EXPECT_FALSE(model->playback().isPlaying().get());
     EXPECT_DOUBLE_EQ(model->playhead().get(), 3);
-    model->stepFrames(-60 * 10);
+    model->playback().stepFrames(-60 * 10);
     EXPECT_DOUBLE_EQ(model->playhead().get(), 0);
-    model->play();
+    model->playback().play();
     run(*model, 0.3, 1.0);
-    model->stop();
+    model->playback().stop();
     const double stopped = model->playhead().get();
     run(*model, 0.5, std::nullopt);
     EXPECT_DOUBLE_EQ(model->playhead().get(), stopped);
@@ -207,7 +207,7 @@ double scrubFor(EditorModel& model, ManualExecutor& main, SoundCard& card, doubl
         if (card.heard)
             *card.heard += card.speed / 60;
         t += speed / 60;
-        model.scrubTo(t);
+        model.playback().scrubTo(t);
     }
     return t;
 }
@@ -215,8 +215,8 @@ double scrubFor(EditorModel& model, ManualExecutor& main, SoundCard& card, doubl
 TEST_F(EditorPlaybackTest, ScrubbingPlaysSnippetsThatFollowThePlayheadAndFadeOnceItRests) {
     auto model = open();
     main.advance(Seconds(0.2));
-    model->scrubTo(2);
-    EXPECT_TRUE(model->isScrubbing().get());
+    model->playback().scrubTo(2);
+    EXPECT_TRUE(model->playback().isScrubbing().get());
     ASSERT_EQ(card->snippetStarts, 1);
     ASSERT_EQ(card->snippets[0].size(), 24000u);  // a second from the playhead
     EXPECT_EQ(card->snippets[0][0], 0.0f);         // faded in over 288 samples
@@ -244,10 +244,10 @@ TEST_F(EditorPlaybackTest, ScrubbingPlaysSnippetsThatFollowThePlayheadAndFadeOnc
     EXPECT_FALSE(model->audio()->isScrubSounding());
 
     // The next move starts afresh; the end of the gesture fades at once.
-    model->scrubTo(4);
+    model->playback().scrubTo(4);
     EXPECT_EQ(card->snippetStarts, 2);
-    model->endScrub();
-    EXPECT_FALSE(model->isScrubbing().get());
+    model->playback().endScrub();
+    EXPECT_FALSE(model->playback().isScrubbing().get());
     main.advance(Seconds(0.08));
     EXPECT_FALSE(card->playing);
 }
@@ -255,7 +255,7 @@ TEST_F(EditorPlaybackTest, ScrubbingPlaysSnippetsThatFollowThePlayheadAndFadeOnc
 TEST_F(EditorPlaybackTest, ABackwardScrubPlaysTheProgrammeReversedAndAFastOneFaster) {
     auto model = open();
     main.advance(Seconds(0.2));
-    model->scrubTo(8);
+    model->playback().scrubTo(8);
     scrubFor(*model, main, *card, 8, -2.5, 1.0);
     // The direction turned: a snippet from the playhead back toward the start, and the
     // seconds before it queued behind.
@@ -269,28 +269,28 @@ TEST_F(EditorPlaybackTest, ABackwardScrubPlaysTheProgrammeReversedAndAFastOneFas
     EXPECT_LE(card->speed, 3.0);
 
     // Playing ends the scrub sound at once; without a sound card scrubbing is silent.
-    model->endScrub();
-    model->play();
+    model->playback().endScrub();
+    model->playback().play();
     main.advance(Seconds(0.02));
     EXPECT_TRUE(card->playing);
     EXPECT_FALSE(model->audio()->isScrubSounding());
-    model->stop();
+    model->playback().stop();
     card->available = false;
-    model->scrubTo(3);
+    model->playback().scrubTo(3);
     EXPECT_FALSE(model->audio()->isScrubSounding());
 }
 
 TEST_F(EditorPlaybackTest, ClosingStopsPlaybackAndSound) {
     auto model = open();
     main.advance(Seconds(0.2));
-    model->play();
+    model->playback().play();
     run(*model, 0.2, 1.0);
     ASSERT_TRUE(card->playing);
     ASSERT_TRUE(model->close().closed);
-    EXPECT_FALSE(model->isPlaying().get());
+    EXPECT_FALSE(model->playback().isPlaying().get());
     EXPECT_FALSE(card->playing);
-    model->play();
-    EXPECT_FALSE(model->isPlaying().get());
+    model->playback().play();
+    EXPECT_FALSE(model->playback().isPlaying().get());
 }
 
 }  // namespace
@@ -317,7 +317,7 @@ TEST_F(EditorPlaybackTest, ThePhoneGlidesToANewPlaceWhileTheDocumentHoldsIt) {
     EXPECT_FALSE(model->phoneSpring());
     EXPECT_EQ(model->renderedEdits().look.stagePhoneScale, 1.2);
     // During playback the phone jumps.
-    model->play();
+    model->playback().play();
     main.advance(Seconds(0.1));
     look.stagePhoneScale = 0.8;
     model->editLook(std::nullopt, look);

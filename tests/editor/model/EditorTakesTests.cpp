@@ -87,32 +87,32 @@ public:
 
 TEST_F(EditorTakesTest, ACancelledCountdownNeverGoesOnAfterARestart) {
     auto model = open();
-    model->startTake();
-    EXPECT_EQ(model->takeState().get(), TakeState::countingDown(3));
+    model->takes().startTake();
+    EXPECT_EQ(model->takes().takeState().get(), TakeState::countingDown(3));
     main.advance(Seconds(0.5));
-    model->startTake();  // cancel
-    EXPECT_EQ(model->takeState().get(), TakeState::idle());
-    model->startTake();  // and again, 0.5 s into the first countdown's second
+    model->takes().startTake();  // cancel
+    EXPECT_EQ(model->takes().takeState().get(), TakeState::idle());
+    model->takes().startTake();  // and again, 0.5 s into the first countdown's second
     main.advance(Seconds(0.6));  // the first countdown's step falls due here
-    EXPECT_EQ(model->takeState().get(), TakeState::countingDown(3));
+    EXPECT_EQ(model->takes().takeState().get(), TakeState::countingDown(3));
     main.advance(Seconds(0.4));
-    EXPECT_EQ(model->takeState().get(), TakeState::countingDown(2));
+    EXPECT_EQ(model->takes().takeState().get(), TakeState::countingDown(2));
     main.advance(Seconds(2));
-    EXPECT_EQ(model->takeState().get().phase, TakeState::Phase::recording);
+    EXPECT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
 }
 
 TEST_F(EditorTakesTest, ATakeIsStoredWithItsMeasuredOffset) {
     auto model = open();
     model->setPlayhead(9.6);  // in the last half second: the take starts at 0
-    model->startTake();
+    model->takes().startTake();
     main.advance(Seconds(3));
-    ASSERT_EQ(model->takeState().get().phase, TakeState::Phase::recording);
+    ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
     EXPECT_TRUE(model->isPlaying().get());
-    model->moveTakeBubble({0.2, 0.3}, false);
-    model->resizeTakeBubble(0.9, 1, false);
-    EXPECT_EQ(model->takeBubble().get()->size, 0.5);
+    model->takes().moveTakeBubble({0.2, 0.3}, false);
+    model->takes().resizeTakeBubble(0.9, 1, false);
+    EXPECT_EQ(model->takes().takeBubble().get()->size, 0.5);
     main.advance(Seconds(11));  // playback reaches the end; the take ends within 0.1 s
-    ASSERT_EQ(model->takeState().get(), TakeState::idle());
+    ASSERT_EQ(model->takes().takeState().get(), TakeState::idle());
     ASSERT_EQ(model->edits().cameraTakes.size(), 1u);
     const CameraTake take = model->edits().cameraTakes[0];
     EXPECT_EQ(take.start, 0);
@@ -126,9 +126,9 @@ TEST_F(EditorTakesTest, ATakeIsStoredWithItsMeasuredOffset) {
     EXPECT_TRUE(model->edits().webcam.isVisible);
     EXPECT_EQ(model->selection().get(), EditorSelection::take(take.id));
     // Retaking replaces it in one step; undo brings it back.
-    model->retake(take.id);
+    model->takes().retake(take.id);
     main.advance(Seconds(3.5));
-    model->startTake();  // end early, after 0.5 s of picture
+    model->takes().startTake();  // end early, after 0.5 s of picture
     main.runUntilIdle();
     ASSERT_EQ(model->edits().cameraTakes.size(), 1u);
     EXPECT_NE(model->edits().cameraTakes[0].id, take.id);
@@ -157,13 +157,13 @@ TEST_F(EditorTakesTest, FailuresSayWhatHappened) {
         cameraAllowed = true;
         c.arrange(*this);
         auto model = open();
-        model->startTake();
+        model->takes().startTake();
         main.advance(Seconds(c.runFor));
-        if (model->takeState().get().phase == TakeState::Phase::recording)
-            model->startTake();
+        if (model->takes().takeState().get().phase == TakeState::Phase::recording)
+            model->takes().startTake();
         main.runUntilIdle();
-        EXPECT_EQ(model->takeError().get(), c.error);
-        EXPECT_EQ(model->takeState().get(), TakeState::idle());
+        EXPECT_EQ(model->takes().takeError().get(), c.error);
+        EXPECT_EQ(model->takes().takeState().get(), TakeState::idle());
         EXPECT_TRUE(model->edits().cameraTakes.empty());
         EXPECT_TRUE(model->history().undoStack.empty());
     }
@@ -171,16 +171,16 @@ TEST_F(EditorTakesTest, FailuresSayWhatHappened) {
 
 TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     auto model = open();
-    model->startTake();
+    model->takes().startTake();
     main.advance(Seconds(4));
-    ASSERT_EQ(model->takeState().get().phase, TakeState::Phase::recording);
+    ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
     model->transcribeCaptions();
     model->suggestZooms();
     const ProjectEdits before = model->edits();
     ASSERT_TRUE(model->close().closed);
     main.runUntilIdle();
     EXPECT_EQ(camera->finished, 1);
-    EXPECT_EQ(model->takeState().get(), TakeState::idle());
+    EXPECT_EQ(model->takes().takeState().get(), TakeState::idle());
     transcriber->speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 1, 2, "late"}});
     frames.setValue(std::map<double, TapEffect>{});
     main.advance(Seconds(5));

@@ -18,9 +18,9 @@
 namespace mirovan {
 namespace {
 
-class PreviewViewTest : public ::testing::Test, protected editortest::WindowFixture {
+class EditorPreviewTest : public ::testing::Test, protected editortest::WindowFixture {
 protected:
-    PreviewViewTest() : bundle(editortest::makeBundle(folder.path(), 10)), window(services(), bundle.url()) {
+    EditorPreviewTest() : bundle(editortest::makeBundle(folder.path(), 10)), window(services(), bundle.url()) {
         window.resize(1320, 880);
         window.show();
         // The renderer is built on the editor's workers.
@@ -51,7 +51,7 @@ protected:
     EditorWindow window;
 };
 
-TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
+TEST_F(EditorPreviewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     ASSERT_TRUE(preview().scrollMonitor().isInstalled());
     const QPointF centre = preview().rect().center();
     QEnterEvent enter(centre, centre, preview().mapToGlobal(centre));
@@ -80,7 +80,7 @@ TEST_F(PreviewViewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
 }
 
 // The shade around a framing box darkens the preview only while the box is up.
-TEST_F(PreviewViewTest, TheFramingShadeShowsOnlyWithItsBox) {
+TEST_F(EditorPreviewTest, TheFramingShadeShowsOnlyWithItsBox) {
     FramingBox* box = preview().framingBox();
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->shade().isVisible()) << "nothing selected, yet the preview is shaded";
@@ -92,7 +92,7 @@ TEST_F(PreviewViewTest, TheFramingShadeShowsOnlyWithItsBox) {
     EXPECT_FALSE(box->shade().isVisible());
 }
 
-TEST_F(PreviewViewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
+TEST_F(EditorPreviewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     editor().setPlayhead(2);
     editor().addZoomAtPlayhead();
     const ZoomBlock before = *editor().selectedZoom();
@@ -114,7 +114,7 @@ TEST_F(PreviewViewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     EXPECT_FALSE(box->isVisible());
 }
 
-TEST_F(PreviewViewTest, AMaskFrameMovesItsRectangle) {
+TEST_F(EditorPreviewTest, AMaskFrameMovesItsRectangle) {
     editor().setPlayhead(1);
     editor().addMaskAtPlayhead(MaskStyle::pixelate);
     FramingBox* box = preview().framingBox();
@@ -128,7 +128,7 @@ TEST_F(PreviewViewTest, AMaskFrameMovesItsRectangle) {
     EXPECT_NEAR(after.width(), before.width(), 1e-6);
 }
 
-TEST_F(PreviewViewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
+TEST_F(EditorPreviewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
     CaptionLine line;
     line.start = 0;
     line.end = 5;
@@ -163,11 +163,6 @@ TEST_F(PreviewViewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
     QApplication::sendEvent(caption->editField(), &enter);
     EXPECT_EQ(editor().edits().captions[0].text, "Tap Start");
     EXPECT_FALSE(editor().editingCaption.get());
-}
-
-TEST(CaptionOverlayTests, TheEditFieldSizesItsFontByTheEstimatedLines) {
-    EXPECT_DOUBLE_EQ(CaptionOverlay::fieldFontSize(30, 90), 30 * 0.42 / 3);
-    EXPECT_DOUBLE_EQ(CaptionOverlay::fieldFontSize(10, 100), 10 * 0.42 / 1);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 #include "editor/model/EditorTestSupport.h"
 #include "editor/model/MaskEditingSupport.h"
@@ -17,7 +20,6 @@
 #include "editor/timeline/DragTimeBadge.h"
 #include "editor/timeline/HoverLine.h"
 #include "editor/timeline/MarkerTrack.h"
-#include "editor/timeline/MaskLane.h"
 #include "editor/timeline/MusicLaneTrack.h"
 #include "editor/timeline/PlayheadLayer.h"
 #include "editor/timeline/RulerBar.h"
@@ -146,6 +148,33 @@ TEST_F(EditorTimelineTest, TheScaleFitsTheEditIntoTheLaneCanvas) {
         EXPECT_EQ(timeline->labels().rowRect(which).top(), top(which)) << rawText(which);
         EXPECT_EQ(timeline->labels().rowRect(which).height(), timeline->lane(which)->height()) << rawText(which);
     }
+}
+
+TEST_F(EditorTimelineTest, ACutKeepsTheScaleUntilThePointerLeavesThenTheTimelineSpringsToTheShorterEdit) {
+    const double width = timeline->laneCanvas()->parentWidget()->width();
+    const double before = timeline->scale().pointsPerSecond;
+    const double after = (width - 24) / 10;
+    ProjectEdits edits = model->edits();
+    edits.slices = {slice(0, 10)};
+    model->applyEdits(edits);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(timeline->scale().pointsPerSecond, before) << "nothing shrinks under the pointer";
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(timeline->laneCanvas(), &leave);
+    EXPECT_DOUBLE_EQ(timeline->scale().pointsPerSecond, before) << "a spring, not a jump";
+    bool sawItOnTheWay = false;
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 2000 && std::abs(timeline->scale().pointsPerSecond - after) > 1e-9) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const double now = timeline->scale().pointsPerSecond;
+        sawItOnTheWay = sawItOnTheWay || (now > before + 1 && now < after - 1);
+    }
+    EXPECT_NEAR(timeline->scale().pointsPerSecond, after, 1e-9);
+    EXPECT_TRUE(sawItOnTheWay);
+    // A spring of response 0.3 s and damping fraction 0.85 has come to rest well within a second.
+    EXPECT_LT(since.elapsed(), 1000);
 }
 
 TEST_F(EditorTimelineTest, BlocksStandWhereTheEditPlaysThem) {
@@ -532,48 +561,6 @@ TEST_F(EditorTimelineTest, ASuggestedZoomsButtonsSayWhatTheyDo) {
     model->setSelection(std::nullopt);
     QApplication::processEvents();
     EXPECT_EQ(zooms.helpAt(keep).toStdString(), zooms.lane().blocks.front().title) << "no buttons unselected";
-}
-
-// A running follow fills its mask's block from where it started, as far as it has come,
-// and the fill goes with the follow.
-TEST(MaskLaneWork, AFollowsProgressFillsItsMasksBlock) {
-    apptest::ensureApplication();
-    MaskEditing editing;
-    auto model = editing.open();
-    MaskRegion mask;
-    mask.start = 12;
-    mask.end = 15;
-    mask.rect = {{0.2, 0.2}, {0.2, 0.1}};
-    mask.shapePrompt = SmartMaskPrompt{12, mask.rect, {}, {}};
-    MaskRegion other = mask;
-    other.id = Uuid::random();
-    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {mask, other}; });
-    EditorTimeline timeline(*model, editing.main, nullptr, nullptr);
-    timeline.resize(1400, 700);
-    timeline.show();
-    QApplication::processEvents();
-    auto* lane = dynamic_cast<MaskLane*>(timeline.lane(TimelineLane::masks));
-    ASSERT_NE(lane, nullptr);
-    ASSERT_EQ(lane->rows().size(), 2u);
-    const auto work = [&](std::size_t row) { return lane->rows()[row]->lane().blocks.at(0).work; };
-    EXPECT_FALSE(work(0));
-
-    model->enqueueMaskFollow({mask.id, MaskMotionMode::shape}, MaskWorkingShape{mask.rect, 12.5, {}, 0});
-    editing.main.runUntilIdle();
-    ASSERT_FALSE(editing.analysis->tracks.empty());
-    editing.analysis->tracks.back().progress(0.25);
-    editing.main.runUntilIdle();
-    ASSERT_TRUE(work(0));
-    EXPECT_EQ(work(0)->anchor, 12.5);
-    EXPECT_EQ(work(0)->progress, 0.25);
-    EXPECT_FALSE(work(1)) << "only the followed mask's block";
-    editing.analysis->tracks.back().progress(0.75);
-    editing.main.runUntilIdle();
-    EXPECT_EQ(work(0)->progress, 0.75);
-
-    model->cancelMaskTracking();
-    editing.main.runUntilIdle();
-    EXPECT_FALSE(work(0)) << "the fill goes with the follow";
 }
 
 TEST_F(EditorTimelineTest, LabelsReorderLanesThroughTheStoredOrder) {

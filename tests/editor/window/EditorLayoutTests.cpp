@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/window/TransportControl.h"
-
 namespace mirovan {
 namespace {
 
@@ -30,11 +28,6 @@ TEST(EditorLayoutTests, DraggingNearTheNaturalHeightFitsTheLanesAgain) {
     EXPECT_EQ(EditorLayout::storedAfterResize(250, 400), 250);
     EXPECT_EQ(EditorLayout::storedAfterResize(399, 400), 0);
     EXPECT_EQ(EditorLayout::storedAfterResize(398.5, 400), 398.5);
-}
-
-TEST(EditorLayoutTests, TheTimeReadoutReservesTheWidthOfTheLength) {
-    EXPECT_EQ(TransportControl::timeTemplate(12 * 60 + 5.3), "00:00.0 / 00:00.0");
-    EXPECT_EQ(TransportControl::timeTemplate(4.2), "0:00.0 / 0:00.0");
 }
 
 }  // namespace

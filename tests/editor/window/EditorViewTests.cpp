@@ -1,11 +1,14 @@
 #include "editor/window/EditorView.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "editor/model/EditorModel.h"
@@ -80,6 +83,30 @@ TEST_F(EditorViewTest, UndoAndRedoFollowTheHistory) {
     EXPECT_FALSE(view().inspectorColumn()->isVisible());
 }
 
+TEST_F(EditorViewTest, TheExportButtonStandsOutInTheAccentColour) {
+    const auto button = [&](QAction* action) {
+        return qobject_cast<QToolButton*>(view().toolbar().widgetForAction(action));
+    };
+    ASSERT_NE(button(view().exportAction()), nullptr);
+    EXPECT_EQ(button(view().exportAction())->toolTip(), QStringLiteral("Export the video (Ctrl+E)"));
+    // The share of a button's pixels drawn in the accent colour.
+    const auto accentShare = [&](QToolButton* tool) {
+        const QImage picture = tool->grab().toImage();
+        const QColor accent = tool->palette().color(QPalette::Highlight);
+        int near = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                near += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                            std::abs(c.blue() - accent.blue()) <
+                        60;
+            }
+        return double(near) / (picture.width() * picture.height());
+    };
+    EXPECT_GT(accentShare(button(view().exportAction())), 0.5) << "the button's face is the accent";
+    EXPECT_LT(accentShare(button(view().undoAction())), 0.1) << "only Export stands out";
+}
+
 TEST_F(EditorViewTest, TheTimelineTakesTheStoredHeightWithinTheWindow) {
     const double natural = view().timeline().fitHeight() + EditorLayout::kTimelineChrome;
     EXPECT_EQ(view().timeline().height(), int(std::lround(std::min(natural, view().height() - 200.0))));
@@ -92,6 +119,31 @@ TEST_F(EditorViewTest, TheTimelineTakesTheStoredHeightWithinTheWindow) {
     window.resize(900, 621);
     QApplication::processEvents();
     EXPECT_LE(view().timeline().height(), view().height() - 200);
+}
+
+TEST_F(EditorViewTest, AMaskLaneSpringsTheTimelineToItsNewHeight) {
+    window.resize(1320, 1600);
+    const auto shownAfter = [&](double seconds) {
+        executor.advance(Seconds(seconds));
+        QApplication::processEvents();
+        return view().timeline().height();
+    };
+    const int before = shownAfter(0);
+    MaskRegion mask;
+    mask.end = 5;
+    mask.rect = {{0.2, 0.2}, {0.3, 0.3}};
+    editor().edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    const int natural = int(std::lround(view().timeline().fitHeight() + EditorLayout::kTimelineChrome));
+    ASSERT_GT(natural, before + 2) << "a mask brings its lane";
+    EXPECT_EQ(shownAfter(0), before) << "the spring sets off from the old height";
+    const int midway = shownAfter(0.1);
+    EXPECT_GT(midway, before);
+    EXPECT_LT(midway, natural);
+    EXPECT_EQ(shownAfter(2), natural);
+
+    editor().undo();
+    EXPECT_GT(shownAfter(0.05), before) << "taking the mask away springs back as well";
+    EXPECT_EQ(shownAfter(2), before);
 }
 
 TEST_F(EditorViewTest, TheTransportFollowsThePlayhead) {

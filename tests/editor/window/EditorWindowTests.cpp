@@ -21,6 +21,8 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "platform/core/SerialExecutor.h"
+#include "stage/inspector/BackgroundSection.h"
+#include "stage/inspector/WallpaperAccessNote.h"
 
 namespace mirovan {
 namespace {
@@ -263,6 +265,32 @@ TEST_F(EditorWindowTest, WithoutAnEditorOnlyUndoAndRedoStayEnabled) {
     EXPECT_TRUE(window.commands().redoAction()->isEnabled());
     EXPECT_FALSE(window.commands().exportAction()->isEnabled());
     EXPECT_FALSE(window.commands().timelineMenu()->isEnabled());
+}
+
+TEST_F(EditorWindowTest, TheLookTabSaysWhenTheWallpaperIsAStandIn) {
+    const ProjectBundle bundle = editortest::makeBundle(folder.path(), 10);
+    // A desktop that keeps no picture: the stage shows a stand-in.
+    WallpaperProvider desktop({executor, executor, WallpaperProvider::requestFor,
+                               [](const WallpaperRequest&) { return std::optional<WallpaperFile>(); }});
+    ProjectExporter::Services exporting{executor, background, folder.path() / "Exports", nullptr, nullptr, nullptr};
+    EditorWindow window({executor, openEditors, frames, desktop, appearance, analytics, [](const ExportSummary&) {},
+                         exporting, &settings},
+                        bundle.url());
+    ASSERT_NE(window.view(), nullptr);
+    // The Look tab is what a new window shows.
+    BackgroundSection* section = nullptr;
+    for (QWidget* part : window.view()->inspectorColumn()->findChildren<QWidget*>())
+        if ((section = dynamic_cast<BackgroundSection*>(part)))
+            break;
+    ASSERT_NE(section, nullptr);
+    WallpaperAccessNote* note = section->wallpaperNote();
+    ASSERT_NE(note, nullptr);
+    desktop.reload();
+    while (executor.runUntilIdle() > 0) {
+    }
+    EXPECT_TRUE(note->isShowingNote());
+    EXPECT_EQ(note->text(), "Approximate wallpaper.");
+    window.close();
 }
 
 }  // namespace

@@ -76,13 +76,13 @@ TEST_F(BackgroundPictureSourceTest, ReadsOnlyPictureFilesOfTheListedKindsWhateve
     for (const auto& c : cases) {
         const auto path = folder.path() / c.name;
         std::filesystem::copy_file(png, path);
-        EXPECT_EQ(BackgroundPictureSource::loadImage(path.string()).has_value(), c.read) << c.name;
+        EXPECT_EQ(BackgroundPictureSource::loadBackgroundImage(path.string()).has_value(), c.read) << c.name;
         EXPECT_EQ(source.pictures(lookWith(BackgroundKind::image, path.string())).customImage.has_value(), c.read)
             << c.name;
     }
-    EXPECT_FALSE(BackgroundPictureSource::loadImage((folder.path() / "folder.png").string())) << "a folder";
-    EXPECT_FALSE(BackgroundPictureSource::loadImage((folder.path() / "missing.png").string()));
-    EXPECT_FALSE(BackgroundPictureSource::loadImage(std::nullopt));
+    EXPECT_FALSE(BackgroundPictureSource::loadBackgroundImage((folder.path() / "folder.png").string())) << "a folder";
+    EXPECT_FALSE(BackgroundPictureSource::loadBackgroundImage((folder.path() / "missing.png").string()));
+    EXPECT_FALSE(BackgroundPictureSource::loadBackgroundImage(std::nullopt));
 }
 
 }  // namespace

@@ -387,6 +387,54 @@ TEST(ProjectRendererTest, EachMaskEffectStaysInsideItsRegion) {
     }
 }
 
+// Each picture is drawn again only when what it was drawn from changed, and the fields
+// applied at composition always follow the look.
+TEST(SceneLayersTest, ALayerIsRedrawnOnlyWhenItsOwnKeyChanges) {
+    Appearance look;
+    look.backgroundKind = BackgroundKind::wallpaper;
+    look.showsFrontCamera = false;
+    const ResolvedFrame frame = bezelless();
+    const RecordingScene scene = RecordingScene::layout(look, frame, {400, 300}, {150, 300});
+    QImage wallpaper(8, 8, QImage::Format_RGB32);
+    wallpaper.fill(Qt::red);
+    const BackgroundPictures pictures{wallpaper, false, std::nullopt};
+    const SceneLayers first = *SceneLayers::build(scene, look, frame, pictures, nullptr, {150, 300}, 1);
+    const auto same = [&](const SceneLayers& next, bool background, bool chrome, bool pointer) {
+        EXPECT_EQ(next.background.cacheKey() == first.background.cacheKey(), background);
+        EXPECT_EQ(next.phoneChrome.cacheKey() == first.phoneChrome.cacheKey(), chrome);
+        EXPECT_EQ(next.screenMask.cacheKey() == first.screenMask.cacheKey(), chrome);
+        EXPECT_EQ(next.pointer.normal.cacheKey() == first.pointer.normal.cacheKey(), pointer);
+    };
+
+    Appearance shaded = look;
+    shaded.shadowIntensity = 0.7;
+    shaded.wallpaperBlur = 12;
+    const SceneLayers unchanged = *SceneLayers::build(scene, shaded, frame, pictures, &first, {150, 300}, 1);
+    same(unchanged, true, true, true);
+    EXPECT_EQ(unchanged.shadow.intensity, 0.7);
+    EXPECT_EQ(unchanged.backgroundBlur, 12);
+
+    Appearance touched = look;
+    touched.touchColor = {0, 1, 0, 1};
+    QImage other = wallpaper.copy();
+    other.fill(Qt::blue);
+    const struct {
+        const char* change;
+        Appearance look;
+        BackgroundPictures pictures;
+        bool background, chrome, pointer;
+    } cases[] = {
+        {"a new touch colour", touched, pictures, true, true, false},
+        {"another wallpaper", look, {other, false, std::nullopt}, false, true, true},
+        {"the wallpaper still loading", look, {wallpaper, true, std::nullopt}, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        same(*SceneLayers::build(scene, c.look, frame, c.pictures, &first, {150, 300}, 1), c.background, c.chrome,
+             c.pointer);
+    }
+}
+
 TEST(SceneLayersTest, ScreenCornerRadiusIsHowLateTheTopEdgeStarts) {
     QImage mask(40, 40, QImage::Format_Alpha8);
     mask.fill(0);

@@ -224,6 +224,13 @@ TEST_F(DevicePickerAppleX11Test, ACabledIPhoneIsListedViewOnlyAndIPhoneMirroring
     ASSERT_TRUE(until([&] { return !m_status->isPresented(); }));
     ASSERT_TRUE(until([&] { return m_device->state.get().isStreaming(); }));
     EXPECT_EQ(m_device->state.get().text(), "Ann's iPhone");
+    // The status button says the cabled iPhone is view only, after its title.
+    const ViewOnlyBadge& statusBadge = m_status->viewOnlyBadge();
+    m_status->adjustSize();
+    ASSERT_TRUE(statusBadge.isVisible());
+    EXPECT_GE(statusBadge.geometry().left(), ChooserButton::padding + ChooserButton::dotSide +
+                                                 m_status->fontMetrics().horizontalAdvance("Ann's iPhone"));
+    EXPECT_LE(statusBadge.geometry().right(), m_status->width() - ChooserButton::padding - ChooserButton::chevronSide);
     ASSERT_TRUE(open().iPhoneRow());
     EXPECT_TRUE(m_status->picker()->iPhoneRow()->isConnected());
     EXPECT_FALSE(m_status->picker()->mirroringRow()->isConnected());
@@ -231,6 +238,7 @@ TEST_F(DevicePickerAppleX11Test, ACabledIPhoneIsListedViewOnlyAndIPhoneMirroring
     click(m_status->picker()->mirroringRow());
     ASSERT_TRUE(until([&] { return !m_status->isPresented(); }));
     ASSERT_TRUE(until([&] { return m_device->isMirroringIPhone.get(); }));
+    EXPECT_FALSE(statusBadge.isVisible()) << "a mirrored iPhone takes input";
     DevicePickerPopover& mirrored = open();
     ASSERT_NE(mirrored.iPhoneRow(), nullptr) << "the cabled iPhone is still plugged in";
     EXPECT_TRUE(m_device->isShowingIPhone.get());
@@ -239,9 +247,9 @@ TEST_F(DevicePickerAppleX11Test, ACabledIPhoneIsListedViewOnlyAndIPhoneMirroring
 }
 
 // The program's own device viewer: the Apple device kinds are the stand-ins of this
-// system. iPhone Mirroring is always offered, drawn as unavailable; the rescan on opening
-// finds no cabled iPhone and no simulator here, so they are never listed.
-TEST(DevicePickerOnThisSystem, ListsAndroidPhonesAndIPhoneMirroringAsUnavailable) {
+// system. iPhone Mirroring is always offered and picking it says it cannot be shown here;
+// the rescan on opening finds no cabled iPhone and no simulator, so they are never listed.
+TEST(DevicePickerOnThisSystem, OffersIPhoneMirroringWhichSaysItCannotBeShownHere) {
     apptest::ensureApplication();
     ManualExecutor main;
     InMemorySettingsStore settings;
@@ -273,26 +281,29 @@ TEST(DevicePickerOnThisSystem, ListsAndroidPhonesAndIPhoneMirroringAsUnavailable
     EXPECT_EQ(mirroring->name(), "iPhone Mirroring");
     EXPECT_EQ(mirroring->detail(), "Click to tap \u00B7 macOS 15+");
     EXPECT_FALSE(mirroring->isConnected());
-    EXPECT_FALSE(mirroring->isEnabled());
+    EXPECT_TRUE(mirroring->isEnabled());
     EXPECT_GE(mirroring->width(), picker.rows()[0]->width());
-    mirroring->click();
-    EXPECT_TRUE(picker.isVisible()) << "an unavailable row takes no click";
     EXPECT_TRUE(viewer.apple().simulators.get().empty());
 
-    // With nothing plugged in, the empty state comes before it.
+    // With nothing plugged in, the empty state comes before it, with both kinds' help.
     viewer.devices = std::vector<AndroidDevice>{};
     QApplication::processEvents();
     EXPECT_TRUE(picker.showsEmptyState());
-    ASSERT_NE(picker.mirroringRow(), nullptr);
-    EXPECT_FALSE(picker.mirroringRow()->isEnabled());
-    // Only the Android help: a cabled iPhone cannot be shown on this system.
     std::vector<std::string> help;
     for (const QLabel* label : picker.findChildren<QLabel*>())
         if (!label->text().isEmpty())  // not the symbols
             help.push_back(label->text().toStdString());
-    EXPECT_EQ(help, (std::vector<std::string>{"Connect a phone", "Android",
-                                              "Plug in with a cable and turn on USB debugging in Developer options.",
-                                              "iPhone Mirroring", "Beta"}));
+    EXPECT_EQ(help,
+              (std::vector<std::string>{
+                  "Connect a phone", "Android", "Plug in with a cable and turn on USB debugging in Developer options.",
+                  "iPhone", "Plug in with a cable, unlock it and tap Trust.", "iPhone Mirroring", "Beta"}));
+
+    ASSERT_NE(picker.mirroringRow(), nullptr);
+    picker.mirroringRow()->click();
+    EXPECT_FALSE(picker.isVisible()) << "picking a row closes the picker";
+    ASSERT_TRUE(main.runUntil([&] { return viewer.state.get().kind() == DeviceViewerState::Kind::failed; },
+                              std::chrono::seconds(5)));
+    EXPECT_EQ(viewer.state.get().text(), AppleDevices::unavailableText);
 }
 
 }  // namespace
