@@ -84,7 +84,7 @@ void MusicInspector::retime(std::optional<double> start, std::optional<double> s
     const double offset = start.value_or(music->offset);
     const double from = skip.value_or(music->skip);
     m_editor.editMusic(std::string("music-move"),
-                       [&](MusicTrack& m) { m_editor.setMusicTiming(m, offset, from, songLength); });
+                       [&](MusicTrack& m) { m_editor.placeMusic(m, offset, from, songLength); });
 }
 
 void MusicInspector::refresh() {

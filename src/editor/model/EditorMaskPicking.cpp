@@ -205,7 +205,7 @@ void EditorMaskPicking::resetMaskPick(double time) {
     m_highlight.set(std::nullopt);
 }
 
-void EditorMaskPicking::syncPickToPlayhead() {
+void EditorMaskPicking::pickPlayheadMoved() {
     const auto& pick = m_pick.get();
     if (!pick)
         return;

@@ -61,7 +61,7 @@ public:
     void retryMaskPick();
     void resetMaskPick(double time);
     // Called on every playhead change: a pick starts over on the new frame.
-    void syncPickToPlayhead();
+    void pickPlayheadMoved();
     void cancelMaskPicking();
     void endMaskPicking();
     SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const;

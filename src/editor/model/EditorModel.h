@@ -285,7 +285,7 @@ public:
     std::optional<ZoomBlock> selectedZoom() const;
     void aimZoomAtTaps(const Uuid& id);
     // Aims and sizes the zoom to show `rect`, given in normalised stage coordinates.
-    void setZoomFrame(const Uuid& id, const Rect& rect);
+    void frameZoom(const Uuid& id, const Rect& rect);
     // The current renderer's phone placement and largest zoom; none without a renderer.
     std::optional<PhonePlacement> placement() const;
     std::optional<double> zoomLimit() const;
@@ -347,7 +347,7 @@ public:
     static const std::vector<std::string>& musicExtensions();
     void removeMusic();
     // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
-    void setMusicTiming(MusicTrack& track, double offset, double skip, double songLength) const;
+    void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
     void copyMusicPrompt();
 
     // --- Masks ------------------------------------------------------------------------------
@@ -366,7 +366,7 @@ public:
     // Sets the mask's frame at the playhead to `rect` (normalised stage coordinates), as
     // one undo step per drag; a tracked mask moves as a whole when `movesWholeTrack`, else
     // only its keys near the playhead follow. Nothing without a renderer.
-    void setMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
+    void dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
     // Confirms the guessed run at `time`, then goes on to the next moment to check.
     void confirmMaskMoment(const Uuid& id, double time);
     // Moves the playhead to the previous or next moment where a follow guessed.
@@ -383,7 +383,7 @@ public:
     std::optional<ScreenGeometry> previewScreenGeometry(Size size) const;
     // Selects the topmost mask under a point of the shown preview (0…1 across it), or
     // nothing when no mask is there.
-    void selectMaskAtPreviewPoint(double x, double y);
+    void selectMaskAt(double x, double y);
     // The video analysis behind picking and following; none: neither is offered.
     MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
     // The background threads; none: background work runs on the main thread.
@@ -402,7 +402,7 @@ public:
     void setPickingStyle(MaskStyle style) { m_picking.setPickingStyle(style); }
     void retryMaskPick() { m_picking.retryMaskPick(); }
     void resetMaskPick(double time) { m_picking.resetMaskPick(time); }
-    void syncPickToPlayhead() { m_picking.syncPickToPlayhead(); }
+    void pickPlayheadMoved() { m_picking.pickPlayheadMoved(); }
     void cancelMaskPicking() { m_picking.cancelMaskPicking(); }
     void endMaskPicking() { m_picking.endMaskPicking(); }
     SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const { return m_picking.fixPromptAt(mask, t); }

@@ -105,7 +105,7 @@ void EditorModel::removeMusic() {
         setSelection(std::nullopt);
 }
 
-void EditorModel::setMusicTiming(MusicTrack& track, double offset, double skip, double songLength) const {
+void EditorModel::placeMusic(MusicTrack& track, double offset, double skip, double songLength) const {
     track.offset = std::min(std::max(0.0, outputDuration() - 0.5), std::max(0.0, offset));
     track.skip = std::min(std::max(0.0, songLength - 0.5), std::max(0.0, skip));
 }

@@ -142,7 +142,7 @@ std::optional<Rect> EditorModel::captionFrameAtPlayhead() const {
     return m_pipeline ? m_pipeline->captionRect(m_playhead.get()) : std::nullopt;
 }
 
-void EditorModel::setZoomFrame(const Uuid& id, const Rect& rect) {
+void EditorModel::frameZoom(const Uuid& id, const Rect& rect) {
     const auto placement = m_pipeline ? m_pipeline->placement() : std::nullopt;
     if (!placement)
         return;

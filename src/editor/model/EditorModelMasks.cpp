@@ -98,7 +98,7 @@ std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Si
     };
 }
 
-void EditorModel::setMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
+void EditorModel::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
     if (!m_pipeline || !m_pipeline->placement())
         return;
     const Rect onVideo = m_pipeline->videoRelativeRect(rect);
@@ -147,7 +147,7 @@ void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
     setPlayhead(std::min(outputDuration(), std::max(0.0, *output)));
 }
 
-void EditorModel::selectMaskAtPreviewPoint(double x, double y) {
+void EditorModel::selectMaskAt(double x, double y) {
     const StageCamera& camera = m_still.shownCamera().get();
     const double sx = (x - 0.5) / camera.zoom + camera.focus.x;
     const double sy = (y - 0.5) / camera.zoom + camera.focus.y;

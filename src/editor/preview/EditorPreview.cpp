@@ -143,7 +143,7 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
-    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.syncPickToPlayhead(); }));
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
     m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
         refreshFramingBox();
         refreshPicking();
@@ -352,7 +352,7 @@ void EditorPreview::refreshFramingBox() {
                 true,
                 1 / std::max(1.2, *limit),
                 1 / 1.2,
-                [&editor, id](const Rect& rect) { editor.setZoomFrame(id, rect); },
+                [&editor, id](const Rect& rect) { editor.frameZoom(id, rect); },
             };
         } else if (const auto mask = editor.maskPicking().get() ? std::nullopt : editor.selectedMask()) {
             // A pick on a mask draws its new selection alone, without the old frame.
@@ -367,8 +367,8 @@ void EditorPreview::refreshFramingBox() {
                         // Desktops keep Alt-drags for moving windows: Shift moves the whole
                         // track as well.
                         const auto keys = QGuiApplication::queryKeyboardModifiers();
-                        editor.setMaskFrame(id, rect,
-                                            keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
+                        editor.dragMaskFrame(id, rect,
+                                             keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
                     },
                 };
             }
@@ -443,7 +443,7 @@ void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
     const QRectF frame = frameRect();
     const QPointF at = event->position() - frame.topLeft();
     const Point point{at.x() / frame.width(), at.y() / frame.height()};
-    m_editor.selectMaskAtPreviewPoint(point.x, point.y);
+    m_editor.selectMaskAt(point.x, point.y);
 }
 
 }  // namespace mirovan

@@ -221,7 +221,7 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
     }
     const double songDuration = m_editor.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
     m_editor.editMusic("music-move", [&](MusicTrack& track) {
-        m_editor.setMusicTiming(track, requestedOffset, requestedSkip, songDuration);
+        m_editor.placeMusic(track, requestedOffset, requestedSkip, songDuration);
     });
 }
 

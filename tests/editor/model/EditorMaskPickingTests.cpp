@@ -224,7 +224,7 @@ TEST_F(EditorMaskPickingTest, ThePreviewRendersNoMaskWhileAPickIsOpen) {
     model->picking().repickMask(mask.id);
     EXPECT_TRUE(model->renderedEdits().masks.empty());
     model->setPlayhead(4);  // a new frame: the pick starts over there
-    model->picking().syncPickToPlayhead();
+    model->picking().pickPlayheadMoved();
     EXPECT_EQ(model->picking().maskPicking().get()->prompt.time, 4);
     model->picking().endMaskPicking();
     EXPECT_EQ(model->renderedEdits().masks.size(), 1u);

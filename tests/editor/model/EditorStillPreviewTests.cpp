@@ -165,13 +165,13 @@ TEST_F(EditorStillPreviewTest, ClickingThePreviewSelectsTheTopmostMaskUnderThePo
         {0.95, 0.95, std::nullopt},
     };
     for (const Case& c : cases) {
-        model->selectMaskAtPreviewPoint(c.x, c.y);
+        model->selectMaskAt(c.x, c.y);
         const auto& selection = model->selection().get();
         EXPECT_EQ(selection ? std::optional(selection->id) : std::nullopt, c.selected) << c.x;
     }
     // Zoomed in 2× on (0.25, 0.25): the centre of the picture is that stage point.
     model->stillPreview().showFrame(std::nullopt, StageCamera{{0.25, 0.25}, 2});
-    model->selectMaskAtPreviewPoint(0.5, 0.5);
+    model->selectMaskAt(0.5, 0.5);
     ASSERT_TRUE(model->selection().get());
     EXPECT_EQ(model->selection().get()->id, lower.id);
 }
@@ -185,8 +185,8 @@ TEST_F(EditorStillPreviewTest, FramingAZoomAimsItAtTheRectangleInOneUndoStepPerD
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
     const std::size_t steps = model->history().undoStack.size();
     // Half the stage wide around its centre: level 2, aimed at the phone's middle.
-    model->setZoomFrame(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
-    model->setZoomFrame(zoom.id, {{0.3, 0.25}, {0.4, 0.5}});
+    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
+    model->frameZoom(zoom.id, {{0.3, 0.25}, {0.4, 0.5}});
     const ZoomBlock& framed = model->edits().zooms.front();
     EXPECT_DOUBLE_EQ(framed.zoom, 2.5);
     EXPECT_DOUBLE_EQ(framed.target.x, 0.5);  // (0.5 × 1000 − 400) / 200
@@ -201,7 +201,7 @@ TEST_F(EditorStillPreviewTest, FramingWithoutARendererChangesNothing) {
     ZoomBlock zoom;
     zoom.end = 2;
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
-    model->setZoomFrame(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
+    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
     EXPECT_EQ(model->edits().zooms.front(), zoom);
 }
 

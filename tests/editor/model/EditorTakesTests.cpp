@@ -224,10 +224,10 @@ TEST_F(EditorTakesTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {
     EXPECT_TRUE(std::filesystem::exists(bundle.musicFolder() / model->edits().audio.music->file));
     EXPECT_EQ(model->selection().get(), EditorSelection::music());
     MusicTrack track = *model->edits().audio.music;
-    model->setMusicTiming(track, 12, 40, 30);
+    model->placeMusic(track, 12, 40, 30);
     EXPECT_EQ(track.offset, 9.5);
     EXPECT_EQ(track.skip, 29.5);
-    model->setMusicTiming(track, -3, 7, std::numeric_limits<double>::infinity());
+    model->placeMusic(track, -3, 7, std::numeric_limits<double>::infinity());
     EXPECT_EQ(track.offset, 0);
     EXPECT_EQ(track.skip, 7);
     model->copyMusicPrompt();
