@@ -65,6 +65,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
                  },
                  smartMaskOffer}),
       m_takes(*this, m_playback),
+      m_phoneMotion({*this, m_playback.isPlaying(), [this](bool reusesLayers) { rebuildRenderer(reusesLayers); }}),
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_storedEdits = std::move(loaded.edits);
@@ -84,7 +85,6 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
 EditorModel::~EditorModel() {
     m_saveCall.cancel();
     m_phoneMotion.cancel();
-    m_layerPoll.cancel();
 }
 
 // --- Opening and closing -------------------------------------------------------------
@@ -116,7 +116,6 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     m_closed = true;
     m_takes.endTakeForClosing();
     m_phoneMotion.cancel();
-    m_layerPoll.cancel();
     m_still.cancelDetailChange();
     m_transcription = TaskHandle();
     m_zoomSuggestion = TaskHandle();
@@ -245,7 +244,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     const Appearance& is = m_storedEdits.look;
     if (differs(was.stagePhoneScale, is.stagePhoneScale) || differs(was.stagePhoneOffset.x, is.stagePhoneOffset.x) ||
         differs(was.stagePhoneOffset.y, is.stagePhoneOffset.y))
-        startPhoneMotion(was);
+        m_phoneMotion.start(was);
     rebuildRenderer(lookChanged);
     if (lookChanged)
         scheduleLayers();

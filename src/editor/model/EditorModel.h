@@ -16,6 +16,7 @@
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
+#include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditorServices.h"
@@ -233,10 +234,8 @@ public:
     EditorAudio* audio() { return m_audio.get(); }
     // The document as the preview draws it now: with the phone where its spring is.
     ProjectEdits renderedEdits() const;
-    const std::optional<PhoneSpring>& phoneSpring() const { return m_phoneSpring; }
-    // Asks for the renderer's layers to be built afresh once the phone rests and
-    // playback is stopped.
-    void scheduleLayers();
+    const std::optional<PhoneSpring>& phoneSpring() const { return m_phoneMotion.spring(); }
+    void scheduleLayers() { m_phoneMotion.scheduleLayers(); }
 
     // --- Selection --------------------------------------------------------------------
 
@@ -485,8 +484,6 @@ private:
                                        ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
                                         ProjectContent content);
-    void startPhoneMotion(const Appearance& from);
-    void stepPhoneMotion();
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
@@ -542,11 +539,7 @@ private:
 
     EditorTakes m_takes;
 
-    std::optional<PhoneSpring> m_phoneSpring;
-    DelayedCall m_phoneMotion;
-    double m_phoneMotionLast = 0;
-    bool m_needsLayers = false;
-    DelayedCall m_layerPoll;
+    EditorPhoneMotion m_phoneMotion;
 
     bool m_closed = false;
     bool m_canSave = true;

@@ -15,6 +15,18 @@ void EditorModel::rebuildRenderer(bool reusesLayers) {
         schedulePreview();
 }
 
+ProjectEdits EditorModel::renderedEdits() const {
+    ProjectEdits edits = m_storedEdits;
+    // A pick sees the recording unmasked.
+    if (m_picking.maskPicking().get())
+        edits.masks.clear();
+    if (const std::optional<PhoneSpring>& spring = m_phoneMotion.spring()) {
+        edits.look.stagePhoneOffset = {spring->position[0], spring->position[1]};
+        edits.look.stagePhoneScale = spring->position[2];
+    }
+    return edits;
+}
+
 bool EditorModel::editingStateChanged() const {
     if (m_playback.isPlaying().get())
         return false;

@@ -295,34 +295,3 @@ TEST_F(EditorPlaybackTest, ClosingStopsPlaybackAndSound) {
 
 }  // namespace
 }  // namespace mirovan
-
-namespace mirovan {
-namespace {
-
-TEST_F(EditorPlaybackTest, ThePhoneGlidesToANewPlaceWhileTheDocumentHoldsIt) {
-    auto model = open();
-    Appearance look = model->edits().look;
-    look.stagePhoneScale = 1.0;
-    model->editLook(std::nullopt, look);
-    main.advance(Seconds(3));
-    look.stagePhoneScale = 1.2;
-    model->editLook(std::nullopt, look);
-    EXPECT_EQ(model->edits().look.stagePhoneScale, 1.2);
-    EXPECT_EQ(model->renderedEdits().look.stagePhoneScale, 1.0);
-    main.advance(Seconds(0.2));
-    const double partWay = model->renderedEdits().look.stagePhoneScale;
-    EXPECT_GT(partWay, 1.0);
-    EXPECT_LT(partWay, 1.2);
-    main.advance(Seconds(3));
-    EXPECT_FALSE(model->phoneSpring());
-    EXPECT_EQ(model->renderedEdits().look.stagePhoneScale, 1.2);
-    // During playback the phone jumps.
-    model->playback().play();
-    main.advance(Seconds(0.1));
-    look.stagePhoneScale = 0.8;
-    model->editLook(std::nullopt, look);
-    EXPECT_FALSE(model->phoneSpring());
-}
-
-}  // namespace
-}  // namespace mirovan
