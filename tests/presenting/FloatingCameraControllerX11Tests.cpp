@@ -15,6 +15,7 @@
 #include "presenting/FloatingCameraGeometry.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "presenting/PresentingX11Fixture.h"
 #include "presenting/SavedPanelFrame.h"
 #include "stage/window/StageCameraPopover.h"
 #include "stage/window/WebcamPreviewView.h"
@@ -24,21 +25,8 @@ namespace {
 
 using x11test::xdotool;
 
-QStringList at(QPoint point) { return {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())}; }
-
-// Counts the presses that reach it: the blue window below the floating camera.
-class Below : public QWidget {
-public:
-    Below() {
-        setWindowFlag(Qt::FramelessWindowHint);
-        setAutoFillBackground(true);
-        setPalette(QPalette(QColor(0, 0, 255)));
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
+using presentingtest::at;
+using presentingtest::PressCounter;
 
 class FloatingCameraControllerX11Test : public presentingtest::PresentationFixture {
 protected:
@@ -91,7 +79,7 @@ protected:
     test::FakeCaptureDevices cameras;
     StageModel stage{withCamera()};
     PresentationController presentation{stage};
-    Below below;
+    PressCounter below;
 };
 
 TEST_F(FloatingCameraControllerX11Test, TheBubbleShowsTheCameraCutToItsCircleInTheBottomRightAndFollowsTheLook) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "fakes/X11TestInput.h"
 #include "presenting/FloatingControlPanel.h"
 #include "presenting/FloatingPhoneGeometry.h"
 #include "presenting/FloatingPhoneView.h"
@@ -13,8 +14,8 @@
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
+#include "presenting/PresentingX11Fixture.h"
 #include "ui/GlassControlBar.h"
-#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -23,21 +24,8 @@ using namespace std::chrono_literals;
 using x11test::pumpUntil;
 using x11test::xdotool;
 
-// Counts the presses that reach it: the blue window below the floating phone.
-class PressCounter : public QWidget {
-public:
-    PressCounter() {
-        setWindowFlag(Qt::FramelessWindowHint);
-        setAutoFillBackground(true);
-        setPalette(QPalette(QColor(0, 0, 255)));
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
-
-QStringList at(QPoint point) { return {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())}; }
+using presentingtest::at;
+using presentingtest::PressCounter;
 
 void dragBy(QPoint from, QPoint by) {
     xdotool(at(from));

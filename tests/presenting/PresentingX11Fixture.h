@@ -9,6 +9,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +25,21 @@ namespace mirovan::presentingtest {
 inline QStringList at(QPoint point) {
     return {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y())};
 }
+
+// A blue window under the floating ones that counts the presses reaching it: what a
+// click through their clear margins lands on.
+class PressCounter : public QWidget {
+public:
+    PressCounter() {
+        setWindowFlag(Qt::FramelessWindowHint);
+        setAutoFillBackground(true);
+        setPalette(QPalette(QColor(0, 0, 255)));
+    }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
 
 inline void clickAt(QPoint point) {
     x11test::xdotool(at(point));

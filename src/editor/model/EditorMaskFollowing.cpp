@@ -206,11 +206,14 @@ void EditorMaskFollowing::runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, 
                            {mask->start, mask->end}, *mask->shapeFile, *mask));
 }
 
+std::optional<MaskRegion> EditorMaskFollowing::followable(const Uuid& id, MaskMotionMode mode) const {
+    if (m_tracking.get() || !m_core.services().maskAnalysis || !m_core.services().maskAnalysis->follows(mode))
+        return std::nullopt;
+    return m_core.storedMask(id);
+}
+
 void EditorMaskFollowing::followText(const Uuid& id) {
-    if (m_tracking.get() || !m_core.services().maskAnalysis ||
-        !m_core.services().maskAnalysis->follows(MaskMotionMode::text))
-        return;
-    const auto mask = m_core.storedMask(id);
+    const auto mask = followable(id, MaskMotionMode::text);
     if (!mask || !mask->textTarget)
         return;
     const double time = m_core.maskTime(*mask);
@@ -223,10 +226,7 @@ void EditorMaskFollowing::followText(const Uuid& id) {
 }
 
 void EditorMaskFollowing::findTextToFollow(const Uuid& id) {
-    if (m_tracking.get() || !m_core.services().maskAnalysis ||
-        !m_core.services().maskAnalysis->follows(MaskMotionMode::text))
-        return;
-    const auto mask = m_core.storedMask(id);
+    const auto mask = followable(id, MaskMotionMode::text);
     if (!mask)
         return;
     const double time = m_core.maskTime(*mask);
@@ -239,10 +239,7 @@ void EditorMaskFollowing::findTextToFollow(const Uuid& id) {
 }
 
 void EditorMaskFollowing::followContent(const Uuid& id) {
-    if (m_tracking.get() || !m_core.services().maskAnalysis ||
-        !m_core.services().maskAnalysis->follows(MaskMotionMode::content))
-        return;
-    const auto mask = m_core.storedMask(id);
+    const auto mask = followable(id, MaskMotionMode::content);
     if (!mask)
         return;
     const double time = m_core.maskTime(*mask);

@@ -52,6 +52,9 @@ public:
     void startNextMaskFollow();
     void removeMaskFollowRequest(const Uuid& id);
     void cancelMaskTracking();
+    // The stored mask when a follow of `mode` can start on it now: no follow runs and the
+    // analysis follows that way.
+    std::optional<MaskRegion> followable(const Uuid& id, MaskMotionMode mode) const;
     std::uint64_t beginMaskTracking(const Uuid& id, MaskMotionMode mode);
     bool isCurrentMaskRun(std::uint64_t run) const;
     void updateMaskTracking(std::uint64_t run, double progress);
