@@ -91,9 +91,9 @@ void BM_StartPlayback(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        model->play();
+        model->playback().play();
         state.PauseTiming();
-        model->stop();
+        model->playback().stop();
         main.runUntilIdle();
         state.ResumeTiming();
     }

@@ -283,13 +283,13 @@ void BM_SoundAndPictureOverAMinute(benchmark::State& state) {
             FlashWatcher watcher(*at);
             QEventLoop loop;
             auto moved = observeModel(editor.playhead(), [&](double t) { playheads.emplace_back(steadySeconds(), t); });
-            auto ended = observeModel(editor.isPlaying(), [&](bool playing) {
+            auto ended = observeModel(editor.playback().isPlaying(), [&](bool playing) {
                 if (!playing)
                     loop.quit();
             });
             QTimer::singleShot(std::chrono::seconds(int(kSeconds) + 5), &loop, &QEventLoop::quit);
             playheads.emplace_back(steadySeconds(), editor.playhead().get());
-            editor.play();
+            editor.playback().play();
             loop.exec();
             flashes = flashesBySecond(watcher.stop(), playheads);
         });

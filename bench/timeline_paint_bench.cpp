@@ -74,7 +74,7 @@ struct Project : editortest::WindowFixture {
         song.loops = true;
         edits.audio.music = song;
         model.applyEdits(edits);
-        model.musicDuration = 40.0;
+        model.view.musicDuration = 40.0;
         // The window opens 880 points high; it is widened until the lanes' viewport is 1920.
         window->resize(1920 + EditorView::kInspectorWidth + 200, 880);
         window->show();

@@ -116,11 +116,11 @@ protected:
     // selected (a selected mask would be ringed).
     QImage previewAt(double time) {
         QElapsedTimer sinceDrawn;
-        Connection drawing = editor().previewChanged().connect([&] { sinceDrawn.start(); });
+        Connection drawing = editor().stillPreview().previewChanged().connect([&] { sinceDrawn.start(); });
         editor().setSelection(std::nullopt);
         editor().setPlayhead(time);
         EXPECT_TRUE(waitFor([&] { return sinceDrawn.isValid() && sinceDrawn.elapsed() > 400; }));
-        return editor().preview().value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+        return editor().stillPreview().preview().value_or(QImage()).convertToFormat(QImage::Format_RGB32);
     }
     // Exports the edit as it stands at 30 fps and gives its frames in gray, all of them
     // or those numbered in `only`.

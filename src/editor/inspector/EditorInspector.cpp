@@ -73,7 +73,7 @@ EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpap
     m_connections.push_back(editor.smartMaskOffer.observe(later));
     m_connections.push_back(observeModel(editor.isTranscribing(), later));
     m_connections.push_back(observeModel(editor.transcriptionError(), later));
-    m_connections.push_back(editor.musicDuration.observe(later));
+    m_connections.push_back(editor.view.musicDuration.observe(later));
     if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
         m_connections.push_back(observeModel(setup->phase(), later));
         m_connections.push_back(observeModel(setup->isInstalled(), later));

@@ -17,7 +17,7 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
         return {View::mask, mask->id, AudioSource::phone};
     if (selection && selection->kind == Kind::webcam)
         return {View::webcam, Uuid(), AudioSource::phone};
-    if (auto take = editor.selectedTake())
+    if (auto take = editor.takes().selectedTake())
         return {View::take, take->id, AudioSource::phone};
     if (auto cue = editor.selectedWebcamCue())
         return {View::webcamCue, cue->id, AudioSource::phone};

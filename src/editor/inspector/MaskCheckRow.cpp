@@ -35,7 +35,7 @@ void jumpToMoment(EditorModel& editor, const MaskRegion& mask, bool forward) {
     const auto output = cut.outputTime(chosen);
     if (!output)
         return;
-    editor.stop();
+    editor.playback().stop();
     editor.setPlayhead(std::clamp(*output, 0.0, cut.outputDuration()));
 }
 

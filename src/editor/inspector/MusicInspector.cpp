@@ -66,7 +66,7 @@ MusicInspector::MusicInspector(EditorModel& editor, QWidget* parent)
 
     auto* file = new InspectorSection({}, this);
     auto* replace = new QPushButton(QStringLiteral("Replace Music\u2026"), file);
-    connect(replace, &QPushButton::clicked, this, [this] { m_editor.isChoosingMusic = true; });
+    connect(replace, &QPushButton::clicked, this, [this] { m_editor.view.isChoosingMusic = true; });
     auto* remove = new QPushButton(QStringLiteral("Remove Music"), file);
     setDestructive(remove);
     connect(remove, &QPushButton::clicked, this, [this] { m_editor.removeMusic(); });
@@ -80,7 +80,7 @@ void MusicInspector::retime(std::optional<double> start, std::optional<double> s
     if (!music)
         return;
     // Before the song's length is known nothing limits where it may start playing.
-    const double songLength = m_editor.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
+    const double songLength = m_editor.view.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
     const double offset = start.value_or(music->offset);
     const double from = skip.value_or(music->skip);
     m_editor.editMusic(std::string("music-move"),

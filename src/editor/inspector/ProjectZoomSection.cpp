@@ -95,7 +95,7 @@ void ProjectZoomSection::refresh() {
     m_suggestions->header()->setText(QString::fromStdString(suggestedZoomsHeader(suggested)));
     const bool recorded = hasRecordedZooms();
     m_useRecorded->setVisible(recorded);
-    m_suggestAgain->setEnabled(!m_editor.taps().empty());
+    m_suggestAgain->setEnabled(!m_editor.activity().taps.empty());
     m_rebuild->setFooter(recorded ? "Use Zooms from Recording replaces every zoom with the ones you did live. Suggest "
                                     "Zooms Again redoes only the suggestions."
                                   : "Redoes only the suggestions. Zooms you kept stay.");

@@ -29,7 +29,7 @@ TakeInspector::TakeInspector(EditorModel& editor, const Uuid& take, QWidget* par
 
     auto* actions = new InspectorSection({}, this);
     auto* again = new QPushButton(QStringLiteral("Record Again"), actions);
-    connect(again, &QPushButton::clicked, this, [this] { m_editor.retake(m_take); });
+    connect(again, &QPushButton::clicked, this, [this] { m_editor.takes().retake(m_take); });
     auto* settings = new QPushButton(QStringLiteral("Camera Settings\u2026"), actions);
     connect(settings, &QPushButton::clicked, this, [this] { m_editor.setSelection(EditorSelection::webcam()); });
     auto* remove = new QPushButton(QStringLiteral("Delete Take"), actions);

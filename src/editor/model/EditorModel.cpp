@@ -45,17 +45,16 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
     : m_bundle(bundle),
       m_content(std::move(content)),
       m_services(std::move(services)),
-      m_taps(LiveSamples::tapEvents(m_content.log.samples)),
-      m_idleRanges(LiveSamples::idleRanges(m_content.log.samples, m_content.log.keystrokes, m_content.meta.duration)),
-      m_webcamDeviceID(m_services.webcamDeviceID),
-      m_playback({*this, m_audio, m_pipeline, m_taps, [this] { return selectionRange(); },
-                  [this](const std::optional<QImage>& image, const StageCamera& camera) { showFrame(image, camera); },
-                  [this] { schedulePreview(); }, [this] { m_still.cancelPreview(); },
-                  [this] { m_takes.noteTakeFrame(); }}),
+      m_activity(RecordedActivity::of(m_content)),
+      m_playback(
+          {*this, m_audio, m_pipeline, m_activity.taps, [this] { return selectionRange(); },
+           [this](const std::optional<QImage>& image, const StageCamera& camera) { m_still.showFrame(image, camera); },
+           [this] { m_still.schedulePreview(); }, [this] { m_still.cancelPreview(); },
+           [this] { m_takes.noteTakeFrame(); }}),
       m_still({*this, m_pipeline, m_playback, [this] { return stillOverrides(); }, [this] { rebuildRenderer(false); }}),
-      m_following({*this, m_playback.isPlaying(), [this] { schedulePreview(); }, maskWorkingShape, maskFollowFailed,
-                   maskTextMissing, smartMaskOffer}),
-      m_picking({*this, m_playback.isPlaying(), [this] { stop(); }, m_pipeline, m_still.shownCamera(),
+      m_following({*this, m_playback.isPlaying(), [this] { m_still.schedulePreview(); }, maskWorkingShape,
+                   maskFollowFailed, maskTextMissing, smartMaskOffer}),
+      m_picking({*this, m_playback.isPlaying(), [this] { m_playback.stop(); }, m_pipeline, m_still.shownCamera(),
                  [this](const Rect& rect) { return previewRectForVideo(rect); }, [this] { rebuildRenderer(true); },
                  [this](const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
                      enqueueMaskFollow(request, std::move(shape));
@@ -130,7 +129,7 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
         players.push_back(std::move(player));
     if (m_still.stillPlayer())
         players.push_back(m_still.stillPlayer());
-    stop();
+    m_playback.stop();
     m_still.cancelPreview();
     for (const auto& player : players)
         player->waitUntilIdle();
@@ -247,7 +246,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
         m_phoneMotion.start(was);
     rebuildRenderer(lookChanged);
     if (lookChanged)
-        scheduleLayers();
+        m_phoneMotion.scheduleLayers();
     const double duration = outputDuration();
     if (duration < m_playhead.get())
         setPlayhead(duration);
@@ -503,7 +502,7 @@ void EditorModel::performSave() {
 void EditorModel::setPlayhead(double time) {
     m_playhead.set(time);
     if (!m_playback.isPlaying().get())
-        schedulePreview();
+        m_still.schedulePreview();
 }
 
 void EditorModel::setSelection(std::optional<EditorSelection> selection) {
@@ -520,7 +519,7 @@ void EditorModel::selectionDidChange(const std::optional<EditorSelection>& old) 
         m_extraSelection.set({});
     revealSelectedBlock();
     if (!m_playback.isPlaying().get())
-        schedulePreview();
+        m_still.schedulePreview();
 }
 
 }  // namespace mirovan

@@ -22,12 +22,14 @@
 #include "editor/model/EditorServices.h"
 #include "editor/model/EditorStillPreview.h"
 #include "editor/model/EditorTakes.h"
+#include "editor/model/EditorViewState.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
 #include "editor/model/MaskTracking.h"
 #include "editor/model/MorphPhone.h"
+#include "editor/model/RecordedActivity.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
 #include "model/look/AppearanceSettings.h"
@@ -73,9 +75,8 @@ public:
     const ProjectBundle& bundle() const override { return m_bundle; }
     const EditorServices& services() const override { return m_services; }
     const ProjectContent& content() const override { return m_content; }
-    const std::vector<TapEvent>& taps() const { return m_taps; }
-    const std::vector<LiveSamples::TimeRange>& idleRanges() const { return m_idleRanges; }
-    const std::string& webcamDeviceID() const { return m_webcamDeviceID; }
+    // The taps and idle stretches the recording's log holds.
+    const RecordedActivity& activity() const { return m_activity; }
 
     struct CloseOutcome {
         bool closed = true;
@@ -188,54 +189,22 @@ public:
     const Observed<BlockIds>& extraSelection() const { return m_extraSelection; }
     void setExtraSelection(BlockIds ids) { m_extraSelection.set(std::move(ids)); }
 
-    // View state the timeline and window set directly.
-    Observed<double> timelineZoom{1.0};
-    Observed<bool> masksCollapsed{false};
-    Observed<bool> isPreviewingPauses{false};
-    Observed<std::optional<double>> snapGuide;
-    Observed<std::optional<TimeSpan>> revealRequest;
-    Observed<std::optional<Uuid>> editingCaption;
-    Observed<bool> isDraggingBlock{false};
-    Observed<bool> isChoosingMusic{false};
-    Observed<bool> isExportRequested{false};
-    // The song's length once the timeline has read it.
-    Observed<std::optional<double>> musicDuration;
+    EditorViewState view;
 
     // --- Playback and preview ---------------------------------------------------------
 
     EditorPlayback& playback() { return m_playback; }
     const EditorPlayback& playback() const { return m_playback; }
-    const Observed<bool>& isPlaying() const { return m_playback.isPlaying(); }
-    void play() { m_playback.play(); }
-    void stop() { m_playback.stop(); }
-    void scrubTo(double time) { m_playback.scrubTo(time); }
-    void endScrub() { m_playback.endScrub(); }
-    const Observed<bool>& isScrubbing() const { return m_playback.isScrubbing(); }
-    void stepFrames(int count) { m_playback.stepFrames(count); }
-    void jumpToTap(bool forward) { m_playback.jumpToTap(forward); }
-    void playSelection() { m_playback.playSelection(); }
     EditorStillPreview& stillPreview() { return m_still; }
     const EditorStillPreview& stillPreview() const { return m_still; }
-    void schedulePreview() { m_still.schedulePreview(); }
-    void requestPreviewDetail(double detail) { m_still.requestPreviewDetail(detail); }
-    double previewDetail() const { return m_still.previewDetail(); }
-    void showFrame(const std::optional<QImage>& image, const StageCamera& camera) { m_still.showFrame(image, camera); }
-    const std::optional<QImage>& preview() const { return m_still.preview(); }
-    std::optional<FramePipeline::FramedPhone> phoneImageAtPlayhead() const { return m_still.phoneImageAtPlayhead(); }
-    std::optional<MorphPhone> makeMorphPhone() const { return m_still.makeMorphPhone(); }
-    std::optional<Rect> normalizedPhoneRect(double aspect) const { return m_still.normalizedPhoneRect(aspect); }
-    BackgroundPictureSource* backgroundPictures() const { return m_services.backgroundPictures; }
-    Signal<>& previewChanged() { return m_still.previewChanged(); }
-    const Observed<std::optional<double>>& previewAspect() const { return m_still.previewAspect(); }
-    const Observed<StageCamera>& shownCamera() const { return m_still.shownCamera(); }
     // True while stopped with a zoom or mask selected or a mask being picked: the preview
     // shows the whole stage.
     bool editingStateChanged() const;
     EditorAudio* audio() { return m_audio.get(); }
     // The document as the preview draws it now: with the phone where its spring is.
     ProjectEdits renderedEdits() const;
-    const std::optional<PhoneSpring>& phoneSpring() const { return m_phoneMotion.spring(); }
-    void scheduleLayers() { m_phoneMotion.scheduleLayers(); }
+    EditorPhoneMotion& phoneMotion() { return m_phoneMotion; }
+    const EditorPhoneMotion& phoneMotion() const { return m_phoneMotion; }
 
     // --- Selection --------------------------------------------------------------------
 
@@ -326,16 +295,6 @@ public:
 
     EditorTakes& takes() { return m_takes; }
     const EditorTakes& takes() const { return m_takes; }
-    void startTake() { m_takes.startTake(); }
-    void retake(const Uuid& id) { m_takes.retake(id); }
-    void beginTake(std::optional<Uuid> replacing, double at) { m_takes.beginTake(replacing, at); }
-    void finishTake() { m_takes.finishTake(); }
-    void moveTakeBubble(Point center, bool glides) { m_takes.moveTakeBubble(center, glides); }
-    void resizeTakeBubble(double size, double stretch, bool glides) { m_takes.resizeTakeBubble(size, stretch, glides); }
-    std::optional<CameraTake> selectedTake() const { return m_takes.selectedTake(); }
-    const Observed<TakeState>& takeState() const { return m_takes.takeState(); }
-    const Observed<std::optional<std::string>>& takeError() const { return m_takes.takeError(); }
-    const Observed<std::optional<WebcamBubble>>& takeBubble() const { return m_takes.takeBubble(); }
 
     // --- Music ----------------------------------------------------------------------------
 
@@ -505,9 +464,7 @@ private:
     const ProjectBundle m_bundle;
     const ProjectContent m_content;
     EditorServices m_services;
-    const std::vector<TapEvent> m_taps;
-    const std::vector<LiveSamples::TimeRange> m_idleRanges;
-    const std::string m_webcamDeviceID;
+    const RecordedActivity m_activity;
 
     ProjectEdits m_storedEdits;
     EditHistory<ProjectEdits> m_history;

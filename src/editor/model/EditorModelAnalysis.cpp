@@ -93,14 +93,14 @@ bool EditorModel::addMusic(const std::filesystem::path& file) {
         track.ducks = previous->ducks;
     }
     edit(std::nullopt, [&](ProjectEdits& e) { e.audio.music = track; });
-    musicDuration.set(std::nullopt);
+    view.musicDuration.set(std::nullopt);
     setSelection(EditorSelection::music());
     return true;
 }
 
 void EditorModel::removeMusic() {
     editRemoveMusic();
-    musicDuration.set(std::nullopt);
+    view.musicDuration.set(std::nullopt);
     if (m_selection.get() == EditorSelection::music())
         setSelection(std::nullopt);
 }

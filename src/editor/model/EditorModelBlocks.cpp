@@ -115,7 +115,7 @@ void EditorModel::aimZoomAtTaps(const Uuid& id) {
         return;
     Point sum;
     int count = 0;
-    for (const TapEvent& tap : m_taps) {
+    for (const TapEvent& tap : m_activity.taps) {
         if (zoom->start <= tap.time && tap.time < zoom->end) {
             sum.x += tap.point.x;
             sum.y += tap.point.y;

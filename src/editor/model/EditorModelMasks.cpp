@@ -33,7 +33,7 @@ void EditorModel::addMaskAtPlayhead(MaskStyle style) {
         return;
     }
     if (m_playback.isPlaying().get())
-        stop();
+        m_playback.stop();
     setSelection(std::nullopt);
     m_picking.openPick(
         MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}), false);
@@ -143,7 +143,7 @@ void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
     if (!output)
         return;
     if (m_playback.isPlaying().get())
-        stop();
+        m_playback.stop();
     setPlayhead(std::min(outputDuration(), std::max(0.0, *output)));
 }
 

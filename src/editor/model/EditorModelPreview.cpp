@@ -12,7 +12,7 @@ void EditorModel::rebuildRenderer(bool reusesLayers) {
     m_pipeline->rebuild(renderedEdits(), m_still.previewDetail(), reusesLayers);
     m_rendererRevision.set(m_rendererRevision.get() + 1);
     if (!m_playback.isPlaying().get())
-        schedulePreview();
+        m_still.schedulePreview();
 }
 
 ProjectEdits EditorModel::renderedEdits() const {

@@ -123,7 +123,7 @@ std::optional<TimeSpan> EditorModel::selectionRange() const {
     } else if (selected->kind == EditorSelection::Kind::music && m_storedEdits.audio.music) {
         const MusicTrack& music = *m_storedEdits.audio.music;
         const double length = cut.outputDuration();
-        const double songLength = musicDuration.get().value_or(length);
+        const double songLength = view.musicDuration.get().value_or(length);
         range = TimeSpan{music.offset, music.loops ? length : std::min(length, music.offset + songLength - music.skip)};
     }
     if (range && !(range->second > range->first))
@@ -161,7 +161,7 @@ std::vector<double> EditorModel::blockSnapTimes(const Uuid& dragged) const {
     if (!excluded.contains(dragged))
         excluded = {dragged};
     std::vector<double> times{timeline().sourceTime(m_playhead.get())};
-    for (const TapEvent& tap : m_taps)
+    for (const TapEvent& tap : m_activity.taps)
         times.push_back(tap.time);
     for (BlockKind kind : kMovableBlockKinds) {
         const std::vector<double> edges = blockEdges(m_storedEdits, kind, excluded);
@@ -171,7 +171,7 @@ std::vector<double> EditorModel::blockSnapTimes(const Uuid& dragged) const {
 }
 
 void EditorModel::stepToSnapPoint(bool forward) {
-    stop();
+    m_playback.stop();
     const auto target = nearestEditPoint(
         snapCandidates(), forward ? EditPointDirection::forward : EditPointDirection::backward, m_playhead.get());
     if (target)
@@ -179,12 +179,12 @@ void EditorModel::stepToSnapPoint(bool forward) {
 }
 
 void EditorModel::revealSelection() {
-    revealRequest.set(selectionRange().value_or(TimeSpan{0, outputDuration()}));
+    view.revealRequest.set(selectionRange().value_or(TimeSpan{0, outputDuration()}));
 }
 
 std::vector<LiveSamples::TimeRange> EditorModel::pendingPauses() const {
     std::vector<LiveSamples::TimeRange> pending;
-    for (const LiveSamples::TimeRange& range : m_idleRanges) {
+    for (const LiveSamples::TimeRange& range : m_activity.idleRanges) {
         const double mid = (range.start + range.end) * 0.5;
         auto slice = std::find_if(m_storedEdits.slices.begin(), m_storedEdits.slices.end(),
                                   [mid](const ClipSlice& s) { return s.start <= mid && mid < s.end; });
@@ -195,7 +195,7 @@ std::vector<LiveSamples::TimeRange> EditorModel::pendingPauses() const {
 }
 
 void EditorModel::speedUpPauses() {
-    isPreviewingPauses.set(false);
+    view.isPreviewingPauses.set(false);
     const auto pauses = pendingPauses();
     edit(std::nullopt, [&](ProjectEdits& e) { speedUpRanges(e, pauses); });
 }

@@ -32,9 +32,9 @@ CaptionOverlay::CaptionOverlay(EditorModel& editor, QWidget* parent) : QWidget(p
     m_guide->hide();
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) { refresh(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refresh(); }));
-    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refresh(); }));
-    m_observers.push_back(observeModel(editor.editingCaption, [this](const std::optional<Uuid>&) { refresh(); }));
-    m_observers.push_back(editor.previewChanged().connect([this] { refresh(); }));
+    m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refresh(); }));
+    m_observers.push_back(observeModel(editor.view.editingCaption, [this](const std::optional<Uuid>&) { refresh(); }));
+    m_observers.push_back(editor.stillPreview().previewChanged().connect([this] { refresh(); }));
 }
 
 double CaptionOverlay::fieldFontSize(double height, double width) {
@@ -43,7 +43,7 @@ double CaptionOverlay::fieldFontSize(double height, double width) {
 }
 
 std::optional<QRectF> CaptionOverlay::captionBox() const {
-    if (m_editor.isPlaying().get() || !m_editor.captionAtPlayhead())
+    if (m_editor.playback().isPlaying().get() || !m_editor.captionAtPlayhead())
         return std::nullopt;
     const auto frame = m_editor.captionFrameAtPlayhead();
     if (!frame)
@@ -60,7 +60,7 @@ void CaptionOverlay::refresh() {
     const auto box = captionBox();
     setToolTip(box ? QStringLiteral("Double-click to edit. Drag to move.") : QString());
     const auto line = m_editor.captionAtPlayhead();
-    const bool editing = box && line && m_editor.editingCaption.get() == line->id;
+    const bool editing = box && line && m_editor.view.editingCaption.get() == line->id;
     if (editing && !m_field)
         openField(*line);
     else if (!editing && m_field)
@@ -139,9 +139,9 @@ void CaptionOverlay::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    m_editor.stop();
+    m_editor.playback().stop();
     m_editor.setSelection(EditorSelection::caption(line->id));
-    m_editor.editingCaption.set(line->id);
+    m_editor.view.editingCaption.set(line->id);
 }
 
 void CaptionOverlay::leaveEvent(QEvent*) {
@@ -155,7 +155,7 @@ void CaptionOverlay::openField(const CaptionLine& line) {
     m_field = new CaptionEditField(box ? fieldFontSize(box->height(), box->width()) : 12, this);
     m_field->setText(QString::fromStdString(line.text));
     m_field->onReturn = [this] { commitField(); };
-    m_field->onEscape = [this] { m_editor.editingCaption.set(std::nullopt); };
+    m_field->onEscape = [this] { m_editor.view.editingCaption.set(std::nullopt); };
     m_field->onFocusLost = [this] { commitField(); };
     // Growing by a line keeps the field centred on the caption.
     m_field->onHeightChange = [this] { placeField(); };
@@ -181,13 +181,13 @@ void CaptionOverlay::placeField() {
 }
 
 void CaptionOverlay::commitField() {
-    if (!m_field || !m_fieldLine || m_editor.editingCaption.get() != m_fieldLine->id)
+    if (!m_field || !m_fieldLine || m_editor.view.editingCaption.get() != m_fieldLine->id)
         return;
     const std::string typed = m_field->text().toStdString();
     const Uuid id = m_fieldLine->id;
     if (typed != m_fieldLine->text)
         m_editor.edit("caption-" + id.text(), [&](ProjectEdits& edits) { EditorModel::setCaptionText(edits, id, typed); });
-    m_editor.editingCaption.set(std::nullopt);
+    m_editor.view.editingCaption.set(std::nullopt);
 }
 
 void CaptionOverlay::closeField() {

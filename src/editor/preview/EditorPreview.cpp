@@ -83,7 +83,7 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
 
     // Bottom to top; each overlay takes the pointer only where it has something.
     m_overlays = new QWidget(this);
-    m_morphView = new AspectMorphView(editor.backgroundPictures(), m_overlays);
+    m_morphView = new AspectMorphView(editor.services().backgroundPictures, m_overlays);
     m_morphView->hide();
     m_webcam = new WebcamOverlay(editor, m_overlays);
     m_take = new TakeRecordingOverlay(editor, m_overlays);
@@ -120,9 +120,10 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
         refreshMorphView();
     });
 
-    m_observers.push_back(editor.previewChanged().connect([this] { update(); }));
+    m_observers.push_back(editor.stillPreview().previewChanged().connect([this] { update(); }));
     // The morph gives way once a picture of the new shape is on show.
-    m_observers.push_back(observeModel(editor.previewAspect(), [this](const auto&) { refreshMorphView(); }));
+    m_observers.push_back(
+        observeModel(editor.stillPreview().previewAspect(), [this](const auto&) { refreshMorphView(); }));
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) {
         canvasAspectMayHaveChanged();
         refreshFramingBox();
@@ -134,14 +135,14 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     }));
     m_observers.push_back(observeModel(editor.selection(), [this](const auto&) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFramingBox(); }));
-    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFramingBox(); }));
+    m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.maskTracking(), [this](const auto&) {
         refreshFramingBox();
         refreshFollowing();
     }));
     m_observers.push_back(observeModel(editor.maskWorkingShape, [this](const auto&) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
-    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refreshFollowing(); }));
+    m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refreshFollowing(); }));
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
     m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
@@ -174,7 +175,7 @@ void EditorPreview::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(frame, kCornerRadius, kCornerRadius);
     painter.setClipPath(clip);
-    if (PreviewImage::paint(painter, m_editor.preview(), frame))
+    if (PreviewImage::paint(painter, m_editor.stillPreview().preview(), frame))
         QTimer::singleShot(33, this, [this] { update(); });
 }
 
@@ -276,7 +277,8 @@ void EditorPreview::requestDetail() {
     if (width() <= 0 || height() <= 0)
         return;
     const Size fitted = PreviewGeometry::fittedSize(containerSize(), m_canvasAspect);
-    m_editor.requestPreviewDetail(PreviewGeometry::detailFactor(devicePixelRatioF(), m_view.magnification, fitted));
+    m_editor.stillPreview().requestPreviewDetail(
+        PreviewGeometry::detailFactor(devicePixelRatioF(), m_view.magnification, fitted));
 }
 
 void EditorPreview::layoutOverlays() {
@@ -284,7 +286,7 @@ void EditorPreview::layoutOverlays() {
     for (QWidget* overlay : m_overlays->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         overlay->setGeometry(m_overlays->rect());
     if (!m_morphView->isHidden())
-        m_morphView->setPhoneRect(m_editor.normalizedPhoneRect(m_aspect));
+        m_morphView->setPhoneRect(m_editor.stillPreview().normalizedPhoneRect(m_aspect));
     m_caption->refresh();
     m_webcam->refresh();
     m_take->refresh();
@@ -308,11 +310,11 @@ void EditorPreview::beginAspectMorph() {
     requestDetail();
     // The phone alone at the playhead stands in, at its new place, until a picture of
     // the new shape arrives; the next change replaces it.
-    m_morphPhone = m_editor.makeMorphPhone();
+    m_morphPhone = m_editor.stillPreview().makeMorphPhone();
     m_morphView->setPictures(m_editor.edits().look, m_morphPhone);
     m_isMorphing = true;
     m_morphView->appear();
-    m_morphView->setPhoneRect(m_editor.normalizedPhoneRect(m_aspect));
+    m_morphView->setPhoneRect(m_editor.stillPreview().normalizedPhoneRect(m_aspect));
     // From wherever the frame is towards the newest shape.
     m_morph->stop();
     m_morphFrom = m_aspect;
@@ -322,7 +324,7 @@ void EditorPreview::beginAspectMorph() {
 bool EditorPreview::showsMorph() const {
     if (m_isMorphing)
         return true;
-    const auto& shown = m_editor.previewAspect().get();
+    const auto& shown = m_editor.stillPreview().previewAspect().get();
     return m_morphPhone && shown && std::abs(*shown - m_canvasAspect) > 0.02;
 }
 
@@ -386,7 +388,7 @@ void EditorPreview::refreshFollowing() {
     const auto& shape = editor.maskWorkingShape.get();
     const bool isAway = editor.workingShapeIsOffFrame();
     std::optional<Rect> glow;
-    if (tracking && shape && !isAway && !editor.isPlaying().get())
+    if (tracking && shape && !isAway && !editor.playback().isPlaying().get())
         glow = editor.previewRectForVideo(shape->rect);
     if (glow) {
         const QSizeF size = m_overlays->size();

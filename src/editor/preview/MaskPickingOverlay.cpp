@@ -86,7 +86,7 @@ MaskPickingOverlay::MaskPickingOverlay(EditorModel& editor, QWidget* parent) : Q
     m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) { pickingChanged(); }));
     m_observers.push_back(observeModel(editor.maskHighlight(), [this](const auto&) { highlightChanged(); }));
     // The camera of the shown picture places everything drawn here.
-    m_observers.push_back(editor.previewChanged().connect([this] { refresh(); }));
+    m_observers.push_back(editor.stillPreview().previewChanged().connect([this] { refresh(); }));
     hide();
     pickingChanged();
     highlightChanged();

@@ -33,22 +33,22 @@ QFont badgeFont() {
 
 TakeRecordingOverlay::TakeRecordingOverlay(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
     setMouseTracking(true);
-    m_observers.push_back(observeModel(editor.takeState(), [this](const TakeState&) { refresh(); }));
-    m_observers.push_back(observeModel(editor.takeBubble(), [this](const auto&) { refresh(); }));
+    m_observers.push_back(observeModel(editor.takes().takeState(), [this](const TakeState&) { refresh(); }));
+    m_observers.push_back(observeModel(editor.takes().takeBubble(), [this](const auto&) { refresh(); }));
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) { refresh(); }));
     refresh();
 }
 
 WebcamBubble TakeRecordingOverlay::bubble() const {
-    return m_editor.takeBubble().get().value_or(m_editor.edits().webcam);
+    return m_editor.takes().takeBubble().get().value_or(m_editor.edits().webcam);
 }
 
 bool TakeRecordingOverlay::isRecording() const {
-    return m_editor.takeState().get().phase == TakeState::Phase::recording;
+    return m_editor.takes().takeState().get().phase == TakeState::Phase::recording;
 }
 
 QRectF TakeRecordingOverlay::bubbleRect() const {
-    if (m_editor.takeState().get().phase == TakeState::Phase::idle)
+    if (m_editor.takes().takeState().get().phase == TakeState::Phase::idle)
         return {};
     const WebcamBubble shown = bubble();
     if (!shown.isVisible)
@@ -70,7 +70,7 @@ QRectF TakeRecordingOverlay::badgeRect() const {
 }
 
 void TakeRecordingOverlay::refresh() {
-    const bool active = m_editor.takeState().get().phase != TakeState::Phase::idle;
+    const bool active = m_editor.takes().takeState().get().phase != TakeState::Phase::idle;
     setVisible(active);
     // The camera's pictures arrive on its own thread; the bubble shows the newest one
     // at about the camera's rate.
@@ -105,7 +105,7 @@ void TakeRecordingOverlay::resizeEvent(QResizeEvent* event) {
 void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const TakeState state = m_editor.takeState().get();
+    const TakeState state = m_editor.takes().takeState().get();
     const QRectF drawn = bubbleRect();
     if (!drawn.isEmpty()) {
         const WebcamBubble shown = bubble();
@@ -175,7 +175,7 @@ void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
             update();
         return;
     }
-    const auto& live = m_editor.takeBubble().get();
+    const auto& live = m_editor.takes().takeBubble().get();
     if (!live)
         return;
     const QPointF moved = event->position() - *m_pointer.press;
@@ -190,7 +190,7 @@ void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
         const Point middle{drawn.center().x() / std::max(1, width()), drawn.center().y() / std::max(1, height())};
         const auto next = WebcamBubbleGestures::resized(live->shape, *m_pointer.resizeStart, middle,
                                                         {moved.x(), moved.y()}, height());
-        m_editor.resizeTakeBubble(next.size, next.stretch, false);
+        m_editor.takes().resizeTakeBubble(next.size, next.stretch, false);
         return;
     }
     if (!m_pointer.dragStart) {
@@ -199,19 +199,19 @@ void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
         const Rect kept = live->rectIn(1, m_editor.bubbleCanvasAspect());
         m_pointer.dragStart = Point{kept.midX(), kept.midY()};
     }
-    m_editor.moveTakeBubble(
+    m_editor.takes().moveTakeBubble(
         WebcamBubbleGestures::movedCenter(*live, *m_pointer.dragStart, {moved.x(), moved.y()}, canvas()), false);
 }
 
 void TakeRecordingOverlay::mouseReleaseEvent(QMouseEvent*) {
     const bool moved = m_pointer.dragStart.has_value();
     m_pointer.end();
-    const auto& live = m_editor.takeBubble().get();
+    const auto& live = m_editor.takes().takeBubble().get();
     if (!moved || !live)
         return;
     const Point landing = BubbleGestures::thrownBubbleCenter(*live, m_pointer.velocity.velocity(), canvas());
     if (!(landing == live->center))
-        m_editor.moveTakeBubble(landing, true);
+        m_editor.takes().moveTakeBubble(landing, true);
 }
 
 }  // namespace mirovan

@@ -17,13 +17,13 @@ WebcamOverlay::WebcamOverlay(EditorModel& editor, QWidget* parent) : QWidget(par
     setToolTip(QStringLiteral("Drag to move the camera. Pull the dot to resize."));
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) { refresh(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refresh(); }));
-    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refresh(); }));
+    m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refresh(); }));
     m_observers.push_back(observeModel(editor.selection(), [this](const auto&) { refresh(); }));
-    m_observers.push_back(editor.previewChanged().connect([this] { refresh(); }));
+    m_observers.push_back(editor.stillPreview().previewChanged().connect([this] { refresh(); }));
 }
 
 std::optional<QRectF> WebcamOverlay::bubbleRect() const {
-    if (m_editor.isPlaying().get())
+    if (m_editor.playback().isPlaying().get())
         return std::nullopt;
     const auto pose = m_editor.webcamPoseAtPlayhead();
     // A fading bubble and a camera filling the canvas are not edited here.

@@ -68,8 +68,8 @@ TimedBlockLane common(EditorModel& editor, BlockKind kind, QColor color, QString
     lane.onMove = [&editor, kind](const Uuid& id, double start, double end, bool isMove) {
         editor.moveBlock({kind, id}, isMove, start, end);
     };
-    lane.onSnap = [&editor](std::optional<double> t) { editor.snapGuide = t; };
-    lane.onDragging = [&editor](bool dragging) { editor.isDraggingBlock = dragging; };
+    lane.onSnap = [&editor](std::optional<double> t) { editor.view.snapGuide = t; };
+    lane.onDragging = [&editor](bool dragging) { editor.view.isDraggingBlock = dragging; };
     return lane;
 }
 
@@ -78,7 +78,7 @@ TimedBlockLane common(EditorModel& editor, BlockKind kind, QColor color, QString
 
 void seek(EditorModel& editor, double t) {
     editor.setSelection(std::nullopt);
-    editor.stop();
+    editor.playback().stop();
     editor.setPlayhead(std::min(editor.outputDuration(), std::max(0.0, t)));
 }
 
@@ -96,9 +96,9 @@ TimedBlockLane captions(EditorModel& editor) {
     lane.opacity = editor.edits().showsCaptions ? 1 : 0.45;
     lane.onAdd = [&editor](double t) { editor.addCaptionAtPlayhead(t); };
     auto open = [&editor](const Uuid& id) {
-        editor.stop();
+        editor.playback().stop();
         editor.setSelection(EditorSelection::caption(id));
-        editor.editingCaption = id;
+        editor.view.editingCaption = id;
     };
     lane.onOpen = open;
     lane.menu = [&editor, open](QMenu& menu, const Uuid& id) {
@@ -228,7 +228,7 @@ TimedBlockLane takes(EditorModel& editor) {
     };
     lane.onSelect = [&editor](const Uuid& id, bool) { editor.setSelection(EditorSelection::take(id)); };
     lane.menu = [&editor](QMenu& menu, const Uuid& id) {
-        menu.addAction(QStringLiteral("Record Again"), [&editor, id] { editor.retake(id); });
+        menu.addAction(QStringLiteral("Record Again"), [&editor, id] { editor.takes().retake(id); });
         menu.addSeparator();
         menu.addAction(QStringLiteral("Delete Take"), [&editor, id] {
             editor.setSelection(EditorSelection::take(id));

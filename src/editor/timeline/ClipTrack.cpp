@@ -295,7 +295,7 @@ void ClipTrack::trimTo(double dx) {
         const double target = trailing ? origin.placed + (found->end - o.start) / o.speed - kFrame
                                        : origin.placed + std::max(0.0, found->start - o.start) / o.speed;
         const double limit = m_editor.outputDuration();
-        m_editor.stop();
+        m_editor.playback().stop();
         m_editor.setPlayhead(std::min(limit, std::max(0.0, target)));
     }
     update();
@@ -314,7 +314,7 @@ void ClipTrack::endTrim() {
         EditorModel::trimSlice(e, origin.slice.id, trimmed.start, trimmed.end, limit);
     });
     const double advance = origin.edge == Edge::end ? trimmed.outputLength() - kFrame : 0;
-    m_editor.stop();
+    m_editor.playback().stop();
     m_editor.setPlayhead(std::min(m_editor.outputDuration(), std::max(0.0, origin.placed + advance)));
     reload();
     update();

@@ -115,35 +115,35 @@ EditorTimeline::EditorTimeline(EditorModel& editor, MainExecutor& main, Timeline
     }));
     m_observers.push_back(observeModel(editor.selection(), relayoutOnChange));
     m_observers.push_back(observeModel(editor.extraSelection(), relayoutOnChange));
-    m_observers.push_back(editor.masksCollapsed.observe([this](bool) {
+    m_observers.push_back(editor.view.masksCollapsed.observe([this](bool) {
         followMaskRows();
         relayout();
     }));
     m_observers.push_back(m_maskRows->stepped.connect([this] { relayout(); }));
-    m_observers.push_back(editor.musicDuration.observe(relayoutOnChange));
-    m_observers.push_back(editor.timelineZoom.observe([this](double zoom) {
+    m_observers.push_back(editor.view.musicDuration.observe(relayoutOnChange));
+    m_observers.push_back(editor.view.timelineZoom.observe([this](double zoom) {
         const double old = std::exchange(m_shownZoom, zoom);
         keepAnchorOnZoom(old, zoom);
     }));
-    m_observers.push_back(editor.revealRequest.observe([this](const std::optional<TimeSpan>& range) {
+    m_observers.push_back(editor.view.revealRequest.observe([this](const std::optional<TimeSpan>& range) {
         if (!range)
             return;
         const TimeSpan span = *range;
-        m_editor.revealRequest = std::nullopt;
+        m_editor.view.revealRequest = std::nullopt;
         zoomToRange(span.first, span.second);
     }));
     if (m_media) {
         m_observers.push_back(m_media->waveforms.observe(relayoutOnChange));
         m_observers.push_back(m_media->musicWaveform.observe(relayoutOnChange));
         m_observers.push_back(m_media->musicDuration.observe(
-            [this](const std::optional<double>& duration) { m_editor.musicDuration = duration; }));
+            [this](const std::optional<double>& duration) { m_editor.view.musicDuration = duration; }));
         m_observers.push_back(m_media->thumbnailsChanged().connect([this] {
             if (LaneWidget* clip = lane(TimelineLane::clip))
                 clip->update();
         }));
     }
     loadSong();
-    m_shownZoom = editor.timelineZoom;
+    m_shownZoom = editor.view.timelineZoom;
     m_laidOutDuration = editor.outputDuration();
     relayout();
 }
@@ -197,7 +197,7 @@ std::vector<TimelineLane> EditorTimeline::visibleLanes() const {
 double EditorTimeline::fitHeight() const {
     const std::size_t sources = m_media ? m_media->sources().size() : 0;
     return TimelineLayout::fitHeight(sources, laneContent(),
-                                     maskLaneHeight(m_editor.edits().masks.size(), m_editor.masksCollapsed.get()));
+                                     maskLaneHeight(m_editor.edits().masks.size(), m_editor.view.masksCollapsed.get()));
 }
 
 LaneWidget* EditorTimeline::lane(TimelineLane lane) const {
@@ -258,7 +258,7 @@ void EditorTimeline::relayout() {
     }
     const double width = std::max(1, m_horizontal->viewport()->width());
     const double duration = m_editor.outputDuration();
-    const FitScale fit = fitScale(width, duration, m_laidOutDuration, m_editor.timelineZoom);
+    const FitScale fit = fitScale(width, duration, m_laidOutDuration, m_editor.view.timelineZoom);
     m_scale = fit.scale;
     m_viewport.fitPointsPerSecond = fit.fitPointsPerSecond;
     const double laid = std::max(m_laidOutDuration.value_or(0), duration);
@@ -317,12 +317,12 @@ void EditorTimeline::keepAnchorOnZoom(double oldZoom, double newZoom) {
 
 void EditorTimeline::zoomToRange(double lower, double upper) {
     const Reveal reveal = TimelineLayout::reveal(lower, upper, m_viewport.fitPointsPerSecond, m_viewport.visibleWidth);
-    if (std::abs(reveal.zoom - m_editor.timelineZoom) < 0.001) {
+    if (std::abs(reveal.zoom - m_editor.view.timelineZoom) < 0.001) {
         scrollTo(std::max(0.0, m_viewport.fitPointsPerSecond * reveal.zoom * reveal.start + TimelineScale::kInset - 24));
         return;
     }
     m_viewport.pendingStart = reveal.start;
-    m_editor.timelineZoom = reveal.zoom;
+    m_editor.view.timelineZoom = reveal.zoom;
 }
 
 void EditorTimeline::growLayout(double duration) {
@@ -337,7 +337,7 @@ void EditorTimeline::followMaskRows() {
     std::vector<Uuid> ids;
     for (const MaskRegion& mask : m_editor.edits().masks)
         ids.push_back(mask.id);
-    m_maskRows->follow(ids, m_editor.masksCollapsed);
+    m_maskRows->follow(ids, m_editor.view.masksCollapsed);
 }
 
 void EditorTimeline::settleLayout() {
@@ -366,8 +366,8 @@ void EditorTimeline::settleLayout() {
 
 void EditorTimeline::pinchChanged(double magnification) {
     if (!m_pinchStart)
-        m_pinchStart = m_editor.timelineZoom.get();
-    m_editor.timelineZoom = pinchZoom(*m_pinchStart, magnification);
+        m_pinchStart = m_editor.view.timelineZoom.get();
+    m_editor.view.timelineZoom = pinchZoom(*m_pinchStart, magnification);
 }
 
 void EditorTimeline::pinchEnded() { m_pinchStart.reset(); }
@@ -411,8 +411,8 @@ bool EditorTimeline::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_horizontal->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            m_editor.timelineZoom =
-                std::clamp(m_editor.timelineZoom * std::pow(1.1, wheel->angleDelta().y() / 120.0), kMinZoom, kMaxZoom);
+            m_editor.view.timelineZoom = std::clamp(
+                m_editor.view.timelineZoom * std::pow(1.1, wheel->angleDelta().y() / 120.0), kMinZoom, kMaxZoom);
             return true;
         }
         settleLayout();

@@ -25,7 +25,7 @@ std::vector<MarkerTrack::Marker> MarkerTrack::markers() const { return markers(T
 
 std::vector<MarkerTrack::Marker> MarkerTrack::markers(const TimelineMap& map) const {
     std::vector<Marker> list;
-    for (const TapEvent& tap : m_editor.taps()) {
+    for (const TapEvent& tap : m_editor.activity().taps) {
         if (auto t = map.outputTime(tap.time))
             list.push_back({*t, tap.time, false, QRectF(scale().xForTime(*t) - 7, kHeight / 2 - 7, 14, 14)});
     }
@@ -53,7 +53,7 @@ void MarkerTrack::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(LanePalette::withAlpha(palette().color(QPalette::PlaceholderText), 0.18));
     const QRectF exposed(event->rect());
-    for (const auto& range : m_editor.idleRanges()) {
+    for (const auto& range : m_editor.activity().idleRanges) {
         const double s = map.clampedOutputTime(range.start);
         const double e = map.clampedOutputTime(range.end);
         const QRectF band(scale().inset + pps * s, kHeight / 2 - 4, (e - s) * pps, 8);
@@ -123,7 +123,7 @@ bool MarkerTrack::event(QEvent* event) {
     }
     const TimelineMap map(m_editor.edits().slices);
     const double t = scale().timeForX(help->pos().x());
-    for (const auto& range : m_editor.idleRanges()) {
+    for (const auto& range : m_editor.activity().idleRanges) {
         if (map.clampedOutputTime(range.start) <= t && t <= map.clampedOutputTime(range.end)) {
             QToolTip::showText(help->globalPos(), QStringLiteral("Nothing happens here"), this);
             return true;

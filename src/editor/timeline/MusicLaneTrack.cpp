@@ -55,7 +55,7 @@ MusicLaneTrack::MusicLaneTrack(EditorModel& editor, TimelineMedia* media, Timeli
     auto* add = new QPushButton(QStringLiteral("+ Add Music…"), m_empty);
     add->setFlat(true);
     add->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(add, &QPushButton::clicked, this, [this] { m_editor.isChoosingMusic = true; });
+    QObject::connect(add, &QPushButton::clicked, this, [this] { m_editor.view.isChoosingMusic = true; });
     row->addWidget(add);
     auto* prompt = new MusicPromptButton(m_editor, m_empty);
     prompt->setFlat(true);
@@ -76,7 +76,7 @@ void MusicLaneTrack::reload() {
 }
 
 double MusicLaneTrack::songLength(const MusicTrack& track) const {
-    const double duration = m_editor.musicDuration.get().value_or(m_editor.outputDuration());
+    const double duration = m_editor.view.musicDuration.get().value_or(m_editor.outputDuration());
     return std::max(0.1, duration - track.skip);
 }
 
@@ -201,7 +201,7 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
     if (!m_dragOrigin) {
         m_dragOrigin = DragOrigin{music->offset, music->skip};
         m_editor.setSelection(EditorSelection::music());
-        m_editor.isDraggingBlock = true;
+        m_editor.view.isDraggingBlock = true;
     }
     const DragOrigin origin = *m_dragOrigin;
     const double pps = scale().pointsPerSecond;
@@ -211,7 +211,7 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
     const auto snapped = snapTime(candidates, proposed, snaps ? 8 / pps : 0);
     const double d = m_editor.outputDuration();
     const double offset = std::min(std::max(0.0, d - 0.5), std::max(0.0, snapped.value_or(proposed)));
-    m_editor.snapGuide = snapped ? std::optional(offset) : std::nullopt;
+    m_editor.view.snapGuide = snapped ? std::optional(offset) : std::nullopt;
     double requestedOffset = offset;
     double requestedSkip = origin.skip;
     if (isEdge) {
@@ -219,7 +219,7 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
         requestedOffset = origin.offset + delta;
         requestedSkip = origin.skip + delta;
     }
-    const double songDuration = m_editor.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
+    const double songDuration = m_editor.view.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
     m_editor.editMusic("music-move", [&](MusicTrack& track) {
         m_editor.placeMusic(track, requestedOffset, requestedSkip, songDuration);
     });
@@ -234,8 +234,8 @@ void MusicLaneTrack::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_dragOrigin.reset();
-    m_editor.snapGuide = std::nullopt;
-    m_editor.isDraggingBlock = false;
+    m_editor.view.snapGuide = std::nullopt;
+    m_editor.view.isDraggingBlock = false;
 }
 
 void MusicLaneTrack::leaveEvent(QEvent*) {
@@ -260,7 +260,7 @@ void MusicLaneTrack::contextMenuEvent(QContextMenuEvent* event) {
         m_editor.editMusic(std::nullopt, [playhead](MusicTrack& track) { track.offset = playhead; });
     });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Replace Music…"), [this] { m_editor.isChoosingMusic = true; });
+    menu.addAction(QStringLiteral("Replace Music…"), [this] { m_editor.view.isChoosingMusic = true; });
     menu.addAction(QStringLiteral("Copy Music Prompt"), [this] { m_editor.copyMusicPrompt(); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Remove Music"), [this] { m_editor.removeMusic(); });

@@ -21,7 +21,7 @@ constexpr long long kSpeedUp = 4;
 PauseHighlights::PauseHighlights(EditorModel& editor, QWidget* parent)
     : QWidget(parent),
       m_editor(editor),
-      m_opacity(editor.isPreviewingPauses ? 1 : 0),
+      m_opacity(editor.view.isPreviewingPauses ? 1 : 0),
       m_fade(new QVariantAnimation(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -31,7 +31,7 @@ PauseHighlights::PauseHighlights(EditorModel& editor, QWidget* parent)
         m_opacity = value.toDouble();
         update();
     });
-    m_previewing = editor.isPreviewingPauses.observe([this](bool on) {
+    m_previewing = editor.view.isPreviewingPauses.observe([this](bool on) {
         m_fade->stop();
         m_fade->setStartValue(m_opacity);
         m_fade->setEndValue(on ? 1.0 : 0.0);

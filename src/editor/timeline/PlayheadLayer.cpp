@@ -42,7 +42,7 @@ QRect PlayheadLayer::playheadStrip(double playhead) const {
 }
 
 void PlayheadLayer::follow(double playhead) {
-    if (!m_editor.isPlaying() || !(m_viewport.visibleWidth > 0))
+    if (!m_editor.playback().isPlaying() || !(m_viewport.visibleWidth > 0))
         return;
     const double x = m_scale.xForTime(playhead);
     if (x > m_viewport.visibleMaxX() - kFollowMargin || m_viewport.visibleMinX > x)

@@ -23,7 +23,7 @@ RulerBar::RulerBar(EditorModel& editor, TimelineScroll& scroll, TimelineHover& h
     m_observers.push_back(scroll.offset.observe(repaint));
     m_observers.push_back(hover.x.observe(repaint));
     m_observers.push_back(observeModel(editor.playhead(), repaint));
-    m_observers.push_back(editor.isDraggingBlock.observe(repaint));
+    m_observers.push_back(editor.view.isDraggingBlock.observe(repaint));
 }
 
 void RulerBar::setScale(const TimelineScale& scale) {
@@ -49,7 +49,7 @@ void RulerBar::paintEvent(QPaintEvent*) {
         }
     }
     const QColor accent = palette().color(QPalette::Highlight);
-    if (m_editor.isDraggingBlock) {
+    if (m_editor.view.isDraggingBlock) {
         if (auto range = m_editor.selectionRange()) {
             const double x = m_scale.inset + m_scale.pointsPerSecond * range->first - offset;
             painter.fillRect(QRectF(x, 0, (range->second - range->first) * m_scale.pointsPerSecond, height()),
@@ -98,7 +98,7 @@ void RulerBar::paintEvent(QPaintEvent*) {
 
 void RulerBar::scrub(double rulerX) {
     m_isScrubbing = true;
-    m_editor.scrubTo((rulerX + m_scroll.offset - m_scale.inset) / m_scale.pointsPerSecond);
+    m_editor.playback().scrubTo((rulerX + m_scroll.offset - m_scale.inset) / m_scale.pointsPerSecond);
 }
 
 void RulerBar::mousePressEvent(QMouseEvent* event) {
@@ -116,7 +116,7 @@ void RulerBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_isScrubbing)
         return;
     m_isScrubbing = false;
-    m_editor.endScrub();
+    m_editor.playback().endScrub();
 }
 
 void RulerBar::leaveEvent(QEvent*) { m_hover.x = std::nullopt; }

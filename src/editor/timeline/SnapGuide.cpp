@@ -44,7 +44,7 @@ QImage glowRow(double pixelRatio) {
 SnapGuide::SnapGuide(EditorModel& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_snap = editor.snapGuide.observe([this](const std::optional<double>& t) {
+    m_snap = editor.view.snapGuide.observe([this](const std::optional<double>& t) {
         update(guideStrip());
         m_shownX = t ? std::optional(m_scale.xForTime(*t)) : std::nullopt;
         update(guideStrip());
@@ -53,7 +53,7 @@ SnapGuide::SnapGuide(EditorModel& editor, QWidget* parent) : QWidget(parent), m_
 
 void SnapGuide::setScale(const TimelineScale& scale) {
     m_scale = scale;
-    const auto t = m_editor.snapGuide.get();
+    const auto t = m_editor.view.snapGuide.get();
     m_shownX = t ? std::optional(m_scale.xForTime(*t)) : std::nullopt;
     update();
 }

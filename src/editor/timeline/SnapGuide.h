@@ -13,7 +13,7 @@ namespace mirovan {
 class EditorModel;
 
 // The yellow line over the lanes at the time a dragged block edge snapped to (the
-// model's `snapGuide`), with a soft glow (its blurred shadow); nothing when no drag snaps. It takes no clicks,
+// model's `view.snapGuide`), with a soft glow (its blurred shadow); nothing when no drag snaps. It takes no clicks,
 // and a moving guide repaints only the strips it leaves and enters.
 class SnapGuide : public QWidget {
 public:

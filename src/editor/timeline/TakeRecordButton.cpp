@@ -22,10 +22,10 @@ TakeRecordButton::TakeRecordButton(EditorModel& editor, std::function<void()> on
     setObjectName(QStringLiteral("take"));
     setFlat(true);
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QPushButton::clicked, this, [this] { m_editor.startTake(); });
+    connect(this, &QPushButton::clicked, this, [this] { m_editor.takes().startTake(); });
     m_clock.setSingleShot(true);
     connect(&m_clock, &QTimer::timeout, this, [this] { refresh(); });
-    m_state = observeModel(editor.takeState(), [this](const TakeState&) { refresh(); });
+    m_state = observeModel(editor.takes().takeState(), [this](const TakeState&) { refresh(); });
     refresh();
 }
 
@@ -40,13 +40,13 @@ QString TakeRecordButton::title(const TakeState& take, double now) {
 }
 
 std::optional<QColor> TakeRecordButton::symbolColour() const {
-    if (m_editor.takeState().get().phase == TakeState::Phase::recording)
+    if (m_editor.takes().takeState().get().phase == TakeState::Phase::recording)
         return QColor(Qt::red);
     return std::nullopt;
 }
 
 void TakeRecordButton::refresh() {
-    const TakeState take = m_editor.takeState();
+    const TakeState take = m_editor.takes().takeState();
     const double now = wallClockNow();
     m_title = title(take, now);
     switch (take.phase) {

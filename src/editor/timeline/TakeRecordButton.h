@@ -15,7 +15,7 @@ namespace mirovan {
 
 class EditorModel;
 
-// The toolbar button of camera takes. A click always calls `EditorModel::startTake`,
+// The toolbar button of camera takes. A click always calls `EditorTakes::startTake`,
 // which starts a take at the playhead when idle, cancels the countdown, or stops and
 // keeps the take being recorded; the title, symbol and help follow the take's state,
 // and while recording the title counts the time recorded, refreshed every second.

@@ -117,8 +117,8 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     m_zoom->setFocusPolicy(Qt::TabFocus);
     m_zoom->setToolTip(zoomHelp);
     connect(m_zoom, &QSlider::valueChanged, this, [this](int value) {
-        m_editor.timelineZoom = TimelineLayout::kMinZoom +
-                                (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * value / double(kSliderSteps);
+        m_editor.view.timelineZoom = TimelineLayout::kMinZoom + (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) *
+                                                                    value / double(kSliderSteps);
     });
     row->addWidget(m_zoom);
     row->addWidget(symbolLabel("plus.magnifyingglass", zoomHelp, this));
@@ -127,7 +127,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     reveal->setAccessibleName(QStringLiteral("Zoom to Selection"));
     connect(reveal, &QPushButton::clicked, this, [&model] { model.revealSelection(); });
     connect(addButton("fit", QStringLiteral("Fit"), QStringLiteral("Fit the whole clip (\u21E7Z)")),
-            &QPushButton::clicked, this, [&model] { model.timelineZoom = 1.0; });
+            &QPushButton::clicked, this, [&model] { model.view.timelineZoom = 1.0; });
     QPushButton* keys = addButton("shortcuts", QString(), QStringLiteral("Keyboard shortcuts"));
     keys->setIcon(symbolIcon("keyboard"));
     keys->setAccessibleName(QStringLiteral("Keyboard Shortcuts"));
@@ -140,7 +140,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     auto refreshAll = [this](const auto&) { refresh(); };
     m_observers.push_back(observeModel(editor.editsRevision(), refreshAll));
     m_observers.push_back(observeModel(editor.selection(), refreshAll));
-    m_observers.push_back(editor.timelineZoom.observe(refreshAll));
+    m_observers.push_back(editor.view.timelineZoom.observe(refreshAll));
     refresh();
 }
 
@@ -200,14 +200,14 @@ QPushButton* TimelineHeader::button(const QString& name) const { return findChil
 
 void TimelineHeader::refresh() {
     const std::size_t pending = m_editor.pendingPauses().size();
-    m_pauses->setVisible(!m_editor.idleRanges().empty());
-    m_pausesDivider->setVisible(!m_editor.idleRanges().empty());
+    m_pauses->setVisible(!m_editor.activity().idleRanges.empty());
+    m_pausesDivider->setVisible(!m_editor.activity().idleRanges.empty());
     m_pauses->setText(pausesLabel(pending));
     m_pauses->setEnabled(pending > 0);
     button("delete")->setEnabled(m_editor.selection().get().has_value());
     button("reveal")->setEnabled(m_editor.selectionRange().has_value());
-    button("fit")->setEnabled(m_editor.timelineZoom != 1.0);
-    const int value = int(std::lround((m_editor.timelineZoom - TimelineLayout::kMinZoom) /
+    button("fit")->setEnabled(m_editor.view.timelineZoom != 1.0);
+    const int value = int(std::lround((m_editor.view.timelineZoom - TimelineLayout::kMinZoom) /
                                       (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * kSliderSteps));
     if (m_zoom->value() != value) {
         const QSignalBlocker quiet(m_zoom);
@@ -233,9 +233,9 @@ void TimelineHeader::labelTakeButton() {
 bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pauses) {
         if (event->type() == QEvent::Enter)
-            m_editor.isPreviewingPauses = !m_editor.pendingPauses().empty();
+            m_editor.view.isPreviewingPauses = !m_editor.pendingPauses().empty();
         else if (event->type() == QEvent::Leave)
-            m_editor.isPreviewingPauses = false;
+            m_editor.view.isPreviewingPauses = false;
     }
     return QWidget::eventFilter(watched, event);
 }

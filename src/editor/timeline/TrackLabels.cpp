@@ -146,10 +146,11 @@ QString TrackLabels::helpAt(const QPointF& point) const {
         if (y < kMaskHeader) {
             if (point.x() >= kWidth - 24)
                 return QStringLiteral("Add a mask (M)");
-            return m_editor.masksCollapsed ? QStringLiteral("Show every mask") : QStringLiteral("Hide the mask rows");
+            return m_editor.view.masksCollapsed ? QStringLiteral("Show every mask")
+                                                : QStringLiteral("Hide the mask rows");
         }
         const auto index = static_cast<std::size_t>((y - kMaskHeader) / kMaskRow);
-        if (!m_editor.masksCollapsed && index < masks.size()) {
+        if (!m_editor.view.masksCollapsed && index < masks.size()) {
             const MaskRegion& mask = masks[index];
             const QRectF dot(kWidth - 16, rect.top() + kMaskHeader + index * kMaskRow + kMaskRow / 2 - 3, 6, 6);
             if (!MaskTrack::guessStarts(mask).empty() && dot.adjusted(-3, -3, 3, 3).contains(point))
@@ -346,11 +347,11 @@ bool TrackLabels::handleMasks(const QPointF& point, bool isContextMenu, const QP
         if (point.x() >= kWidth - 24)
             m_editor.addMaskAtPlayhead(MaskStyle::blur);
         else
-            m_editor.masksCollapsed = !m_editor.masksCollapsed;
+            m_editor.view.masksCollapsed = !m_editor.view.masksCollapsed;
         return true;
     }
     const auto index = static_cast<std::size_t>((y - kMaskHeader) / kMaskRow);
-    if (m_editor.masksCollapsed || index >= masks.size())
+    if (m_editor.view.masksCollapsed || index >= masks.size())
         return false;
     const Uuid id = masks[index].id;
     if (isContextMenu) {

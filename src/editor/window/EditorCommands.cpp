@@ -19,7 +19,7 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
     m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(m_export, &QAction::triggered, this, [this] {
         if (auto editor = m_editor())
-            editor->isExportRequested.set(true);
+            editor->view.isExportRequested.set(true);
     });
 
     QMenu* edit = bar.addMenu(QStringLiteral("Edit"));
@@ -32,12 +32,12 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
 
     m_timeline = bar.addMenu(QStringLiteral("Timeline"));
     m_play = timelineItem("Play", [](EditorModel& editor) {
-        if (editor.isPlaying().get())
-            editor.stop();
+        if (editor.playback().isPlaying().get())
+            editor.playback().stop();
         else
-            editor.play();
+            editor.playback().play();
     });
-    timelineItem("Play Selection", [](EditorModel& editor) { editor.playSelection(); });
+    timelineItem("Play Selection", [](EditorModel& editor) { editor.playback().playSelection(); });
     m_timeline->addSeparator();
     timelineItem("Split at Playhead", [](EditorModel& editor) {
         editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get()));
@@ -46,7 +46,7 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
     timelineItem("Add Mask", [](EditorModel& editor) { editor.addMaskAtPlayhead(MaskStyle::blur); });
     m_timeline->addSeparator();
     timelineItem("Zoom to Selection", [](EditorModel& editor) { editor.revealSelection(); });
-    timelineItem("Fit Timeline", [](EditorModel& editor) { editor.timelineZoom.set(1.0); });
+    timelineItem("Fit Timeline", [](EditorModel& editor) { editor.view.timelineZoom.set(1.0); });
 
     for (QMenu* menu : {file, edit, m_timeline})
         connect(menu, &QMenu::aboutToShow, this, &EditorCommands::refresh);
@@ -80,7 +80,7 @@ void EditorCommands::refresh() {
     m_timeline->setEnabled(editor != nullptr);
     for (QAction* item : m_timeline->actions())
         item->setEnabled(editor != nullptr);
-    m_play->setText(editor && editor->isPlaying().get() ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_play->setText(editor && editor->playback().isPlaying().get() ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 void EditorCommands::undoOrRedo(bool redo) {

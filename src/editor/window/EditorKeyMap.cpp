@@ -93,27 +93,27 @@ EditorKeyAction EditorKeyMap::action(const EditorKeyPress& press) {
 }
 
 void EditorKeyMap::zoomTimeline(EditorModel& editor, double factor) {
-    editor.timelineZoom.set(std::min(24.0, std::max(1.0, editor.timelineZoom.get() * factor)));
+    editor.view.timelineZoom.set(std::min(24.0, std::max(1.0, editor.view.timelineZoom.get() * factor)));
 }
 
 void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
     switch (action.kind) {
     case Kind::none: return;
     case Kind::togglePlayback:
-        if (editor.isPlaying().get())
-            editor.stop();
+        if (editor.playback().isPlaying().get())
+            editor.playback().stop();
         else
-            editor.play();
+            editor.playback().play();
         return;
-    case Kind::jumpToTap: editor.jumpToTap(action.amount > 0); return;
-    case Kind::stepFrames: editor.stepFrames(action.amount); return;
+    case Kind::jumpToTap: editor.playback().jumpToTap(action.amount > 0); return;
+    case Kind::stepFrames: editor.playback().stepFrames(action.amount); return;
     case Kind::stepToSnapPoint: editor.stepToSnapPoint(action.amount > 0); return;
     case Kind::goToStart:
-        editor.stop();
+        editor.playback().stop();
         editor.setPlayhead(std::min(0.0, editor.outputDuration()));
         return;
     case Kind::goToEnd:
-        editor.stop();
+        editor.playback().stop();
         editor.setPlayhead(std::max(editor.outputDuration(), 0.0));
         return;
     case Kind::finishPick: editor.finishMaskPicking(); return;
@@ -124,19 +124,19 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         }
         // A countdown is cancelled by the take control; anything else clears the selection
         // (a take that records goes on).
-        if (editor.takeState().get().phase == TakeState::Phase::countingDown)
-            editor.startTake();
+        if (editor.takes().takeState().get().phase == TakeState::Phase::countingDown)
+            editor.takes().startTake();
         else
             editor.setSelection(std::nullopt);
         return;
     case Kind::split: editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
-    case Kind::fitTimeline: editor.timelineZoom.set(1.0); return;
+    case Kind::fitTimeline: editor.view.timelineZoom.set(1.0); return;
     case Kind::addZoom: editor.addZoomAtPlayhead(); return;
     case Kind::addMask: editor.addMaskAtPlayhead(MaskStyle::blur); return;
     case Kind::trimStart: editor.trimToPlayhead(true); return;
     case Kind::trimEnd: editor.trimToPlayhead(false); return;
     case Kind::revealSelection: editor.revealSelection(); return;
-    case Kind::playSelection: editor.playSelection(); return;
+    case Kind::playSelection: editor.playback().playSelection(); return;
     case Kind::nudge: editor.nudgeSelection(action.amount); return;
     case Kind::zoomIn: zoomTimeline(editor, 1.5); return;
     case Kind::zoomOut: zoomTimeline(editor, 2.0 / 3.0); return;

@@ -123,19 +123,17 @@ EditorView::EditorView(Services services, QWidget* parent)
         m_aspect->refresh();
         layoutTimeline();
     }));
-    m_observers.push_back(observeModel(m_editor.masksCollapsed, [this](bool) { layoutTimeline(); }));
+    m_observers.push_back(observeModel(m_editor.view.masksCollapsed, [this](bool) { layoutTimeline(); }));
     m_observers.push_back(observeModel(m_editor.saveError(), [this](const std::optional<std::string>& message) {
         showAlert("Can't Save", message, false);
     }));
-    m_observers.push_back(observeModel(m_editor.takeError(), [this](const std::optional<std::string>& message) {
+    m_observers.push_back(observeModel(m_editor.takes().takeError(), [this](const std::optional<std::string>& message) {
         showAlert("Camera Take", message, true);
     }));
-    m_observers.push_back(observeModel(m_editor.isExportRequested, [this](bool requested) {
-        presentExportSheet(requested);
-    }));
-    m_observers.push_back(observeModel(m_editor.isChoosingMusic, [this](bool choosing) {
-        presentMusicChooser(choosing);
-    }));
+    m_observers.push_back(
+        observeModel(m_editor.view.isExportRequested, [this](bool requested) { presentExportSheet(requested); }));
+    m_observers.push_back(
+        observeModel(m_editor.view.isChoosingMusic, [this](bool choosing) { presentMusicChooser(choosing); }));
     qApp->installEventFilter(this);
     refreshHistory();
     layoutTimeline();
@@ -168,7 +166,7 @@ void EditorView::buildToolbar() {
     connect(m_redo, &QAction::triggered, this, [this] { m_editor.redo(); });
     m_export = m_toolbar->addAction(symbolIcon("square.and.arrow.up"), QStringLiteral("Export"));
     m_export->setToolTip(QStringLiteral("Export the video (Ctrl+E)"));
-    connect(m_export, &QAction::triggered, this, [this] { m_editor.isExportRequested.set(true); });
+    connect(m_export, &QAction::triggered, this, [this] { m_editor.view.isExportRequested.set(true); });
     if (auto* button = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_export))) {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         setProminent(button);
@@ -252,7 +250,7 @@ void EditorView::presentExportSheet(bool requested) {
     connect(m_sheet, &QDialog::finished, this, [this] {
         m_sheet->deleteLater();
         m_sheet = nullptr;
-        m_editor.isExportRequested.set(false);
+        m_editor.view.isExportRequested.set(false);
     });
     m_sheet->open();
 }
@@ -277,7 +275,7 @@ void EditorView::presentMusicChooser(bool choosing) {
     connect(m_musicChooser, &QDialog::finished, this, [this] {
         m_musicChooser->deleteLater();
         m_musicChooser = nullptr;
-        m_editor.isChoosingMusic.set(false);
+        m_editor.view.isChoosingMusic.set(false);
     });
     m_musicChooser->open();
 }

@@ -63,7 +63,7 @@ TransportControl::TransportControl(EditorModel& editor, QWidget* parent) : QWidg
     m_start->setAccessibleName(QStringLiteral("Go to Start"));
     m_start->setFocusPolicy(Qt::NoFocus);
     connect(m_start, &QToolButton::clicked, this, [this] {
-        m_editor.stop();
+        m_editor.playback().stop();
         m_editor.setPlayhead(0);
     });
     row->addWidget(m_start);
@@ -73,10 +73,10 @@ TransportControl::TransportControl(EditorModel& editor, QWidget* parent) : QWidg
     m_play->setFixedSize(26, 26);
     m_play->setFocusPolicy(Qt::NoFocus);
     connect(m_play, &QToolButton::clicked, this, [this] {
-        if (m_editor.isPlaying().get())
-            m_editor.stop();
+        if (m_editor.playback().isPlaying().get())
+            m_editor.playback().stop();
         else
-            m_editor.play();
+            m_editor.playback().play();
     });
     row->addWidget(m_play);
 
@@ -90,13 +90,13 @@ TransportControl::TransportControl(EditorModel& editor, QWidget* parent) : QWidg
     row->addWidget(m_readout);
 
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refresh(); }));
-    m_observers.push_back(observeModel(editor.isPlaying(), [this](bool) { refresh(); }));
+    m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refresh(); }));
     m_observers.push_back(observeModel(editor.editsRevision(), [this](int) { refresh(); }));
     refresh();
 }
 
 void TransportControl::refresh() {
-    const bool playing = m_editor.isPlaying().get();
+    const bool playing = m_editor.playback().isPlaying().get();
     const double playhead = m_editor.playhead().get();
     const double duration = m_editor.outputDuration();
     m_start->setEnabled(playing || playhead != 0);

@@ -29,7 +29,7 @@ protected:
     ExportSheet& openSheet(const ProjectBundle& bundle) {
         window = std::make_unique<EditorWindow>(services(), bundle.url());
         window->show();
-        window->model()->isExportRequested.set(true);
+        window->model()->view.isExportRequested.set(true);
         ExportSheet* sheet = window->view()->exportSheet();
         EXPECT_NE(sheet, nullptr);
         return *sheet;
@@ -126,7 +126,7 @@ TEST_F(ExportSheetTest, AFailedExportShowsItsSentenceUntilClosed) {
     sheet.closeButton()->click();
     EXPECT_EQ(window->exporter().state().kind, State::Kind::idle);
     QApplication::processEvents();
-    EXPECT_FALSE(window->model()->isExportRequested.get());
+    EXPECT_FALSE(window->model()->view.isExportRequested.get());
     EXPECT_EQ(window->view()->exportSheet(), nullptr);
 }
 
@@ -315,8 +315,9 @@ TEST_F(ExportSheetTest, ThePreviewAndTheMovieShowTheDesktopWallpaperOrTheLooksOw
     wallpaper.isLoaded = true;
     for (const char* which : {"the wallpaper", "the look's picture"}) {
         ExportSheet& sheet = openSheet(bundle);
-        ASSERT_TRUE(executor.runUntil([&] { return window->model()->preview().has_value(); }, std::chrono::seconds(30)));
-        expectQuarteredPicture(*window->model()->preview(), std::string(which) + " in the preview");
+        ASSERT_TRUE(executor.runUntil([&] { return window->model()->stillPreview().preview().has_value(); },
+                                      std::chrono::seconds(30)));
+        expectQuarteredPicture(*window->model()->stillPreview().preview(), std::string(which) + " in the preview");
         expectQuarteredPicture(exportedFrame(sheet, 0), std::string(which) + " in the movie");
         window.reset();
         executor.runUntilIdle();

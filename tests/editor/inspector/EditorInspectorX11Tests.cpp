@@ -379,7 +379,7 @@ TEST_F(EditorInspectorX11Test, AddMusicOnTheLaneOpensTheChooserAndThePickedSongB
     // The chooser, for audio files; the path is typed into it as a user would.
     QFileDialog* chooser = nullptr;
     ASSERT_TRUE(waitFor([&] { return (chooser = view.musicChooser()) && chooser->isVisible(); }));
-    EXPECT_TRUE(editor().isChoosingMusic.get());
+    EXPECT_TRUE(editor().view.isChoosingMusic.get());
     EXPECT_TRUE(chooser->nameFilters().join(' ').contains("*.wav"));
     EXPECT_TRUE(chooser->nameFilters().join(' ').contains("*.mp3"));
     ASSERT_TRUE(waitFor([&] { return chooser->windowHandle() && chooser->windowHandle()->isExposed(); }));
@@ -390,7 +390,7 @@ TEST_F(EditorInspectorX11Test, AddMusicOnTheLaneOpensTheChooserAndThePickedSongB
     settle();
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] { return !view.musicChooser(); }));
-    EXPECT_FALSE(editor().isChoosingMusic.get());
+    EXPECT_FALSE(editor().view.isChoosingMusic.get());
 
     // The song is the music track, copied into the project and saved there.
     const auto& music = editor().edits().audio.music;
@@ -422,7 +422,7 @@ TEST_F(EditorInspectorX11Test, AddMusicOnTheLaneOpensTheChooserAndThePickedSongB
     xdotool({"windowfocus", "--sync", QString::number(chooser->winId())});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitFor([&] { return !view.musicChooser(); }));
-    EXPECT_FALSE(editor().isChoosingMusic.get());
+    EXPECT_FALSE(editor().view.isChoosingMusic.get());
     EXPECT_EQ(editor().edits().audio.music->title, "Tune");
 }
 
@@ -481,10 +481,11 @@ TEST_F(EditorInspectorX11Test, ASelectedZoomShowsTheWholeStageWithTheFramingBoxO
     EditorPreview& preview = window->view()->preview();
     auto stillAt = [&](const StageCamera& camera) {
         settle();
-        EXPECT_TRUE(waitFor([&] { return editor().shownCamera().get() == camera && editor().preview(); }))
-            << camera.zoom;
+        EXPECT_TRUE(waitFor([&] {
+            return editor().stillPreview().shownCamera().get() == camera && editor().stillPreview().preview();
+        })) << camera.zoom;
         settle();
-        return editor().preview()->convertToFormat(QImage::Format_RGB32);
+        return editor().stillPreview().preview()->convertToFormat(QImage::Format_RGB32);
     };
     auto differing = [](const QImage& a, const QImage& b) {
         int count = 0;
@@ -504,8 +505,8 @@ TEST_F(EditorInspectorX11Test, ASelectedZoomShowsTheWholeStageWithTheFramingBoxO
     const QImage whole = stillAt(rest);
     editor().applyEdits(with);
     settle();
-    ASSERT_TRUE(waitFor([&] { return editor().shownCamera().get().zoom > 1.5; }));
-    const QImage zoomed = stillAt(editor().shownCamera().get());
+    ASSERT_TRUE(waitFor([&] { return editor().stillPreview().shownCamera().get().zoom > 1.5; }));
+    const QImage zoomed = stillAt(editor().stillPreview().shownCamera().get());
     ASSERT_GT(differing(whole, zoomed), 100) << "the zoom shows while playing through it";
 
     // Selected, the zoom is edited on the whole stage.

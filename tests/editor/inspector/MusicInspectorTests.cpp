@@ -29,7 +29,7 @@ TEST_F(MusicInspectorTest, MusicTimesAreKeptWithinTheVideoAndTheSong) {
     loseFocus(music.songFrom());
     settle();
     EXPECT_EQ(model->edits().audio.music->skip, 400);
-    model->musicDuration = 180.0;
+    model->view.musicDuration = 180.0;
     retype(music.songFrom(), "401");
     pressKey(music.songFrom(), Qt::Key_Return);
     settle();

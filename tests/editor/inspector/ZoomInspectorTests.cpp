@@ -92,7 +92,7 @@ TEST_F(ZoomInspectorTest, ZoomLimitNoteFollowsANewRenderer) {
     EXPECT_FALSE(pane.limitNote()->isVisibleTo(&pane));
 
     *nextLimit = 1.4;
-    model->requestPreviewDetail(2);  // rebuilds the renderer a moment later
+    model->stillPreview().requestPreviewDetail(2);  // rebuilds the renderer a moment later
     main.advance(std::chrono::milliseconds(200));
     settle();
     auto& rebuilt = shown<ZoomInspector>();

@@ -224,7 +224,7 @@ TEST_F(EditorBlockEditingTest, TypedTimingAndSnapStepping) {
     model->stepToSnapPoint(true);
     EXPECT_DOUBLE_EQ(model->playhead().get(), 1);
     model->revealSelection();
-    EXPECT_EQ(model->revealRequest.get(), (TimeSpan{10, 15}));
+    EXPECT_EQ(model->view.revealRequest.get(), (TimeSpan{10, 15}));
 }
 
 TEST_F(EditorBlockEditingTest, AddingCaptionsNeedsMoreThanThreeTenthsFree) {
@@ -310,11 +310,11 @@ TEST_F(EditorBlockEditingTest, TheWebcamPoseAtThePlayheadFollowsTheShownCamerasZ
     model->setPlayhead(5);
     const auto atRest = model->webcamPoseAtPlayhead();
     ASSERT_TRUE(atRest);
-    model->showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 2});
+    model->stillPreview().showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 2});
     const auto zoomed = model->webcamPoseAtPlayhead();
     ASSERT_TRUE(zoomed);
     EXPECT_LT(zoomed->rect.height(), atRest->rect.height() * 0.9);
-    model->showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 1});
+    model->stillPreview().showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 1});
     EXPECT_EQ(model->webcamPoseAtPlayhead()->rect, atRest->rect);
 }
 
@@ -354,10 +354,10 @@ TEST_F(EditorBlockEditingTest, PausesAreSpedUpOnceInOneStep) {
         log.samples.push_back(sample);
     }
     open(30, log);
-    model->isPreviewingPauses.set(true);
+    model->view.isPreviewingPauses.set(true);
     ASSERT_FALSE(model->pendingPauses().empty());
     model->speedUpPauses();
-    EXPECT_FALSE(model->isPreviewingPauses.get());
+    EXPECT_FALSE(model->view.isPreviewingPauses.get());
     EXPECT_TRUE(model->pendingPauses().empty());
     const auto steps = model->history().undoStack.size();
     model->speedUpPauses();

@@ -44,7 +44,7 @@ TEST_F(EditorModelTest, OpensWithTheDefaultDocumentAndWritesNothing) {
     EXPECT_TRUE(edits.showsCaptions);
     EXPECT_TRUE(edits.audio.clicks.isMuted);
     EXPECT_EQ(edits.cameraMode, CameraMode::zoomBlocks);
-    EXPECT_EQ(model->webcamDeviceID(), "cam-1");
+    EXPECT_EQ(model->services().webcamDeviceID, "cam-1");
     main.advance(Seconds(5));
     EXPECT_FALSE(std::filesystem::exists(file("project.json")));
     EXPECT_FALSE(model->saveError().get());

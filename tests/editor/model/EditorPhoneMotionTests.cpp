@@ -69,7 +69,7 @@ TEST_F(EditorPhoneMotionTest, ThePhoneGlidesToANewPlaceWhileTheDocumentHoldsIt) 
     EXPECT_GT(partWay, 1.0);
     EXPECT_LT(partWay, 1.2);
     main.advance(Seconds(3));
-    EXPECT_FALSE(model->phoneSpring());
+    EXPECT_FALSE(model->phoneMotion().spring());
     EXPECT_EQ(model->renderedEdits().look.stagePhoneScale, 1.2);
     ASSERT_FALSE(rebuilds.empty());
     std::size_t fresh = 0;
@@ -85,7 +85,7 @@ TEST_F(EditorPhoneMotionTest, ThePhoneGlidesToANewPlaceWhileTheDocumentHoldsIt) 
     model->playback().play();
     main.advance(Seconds(0.1));
     setScale(*model, 0.8);
-    EXPECT_FALSE(model->phoneSpring());
+    EXPECT_FALSE(model->phoneMotion().spring());
     EXPECT_EQ(model->renderedEdits().look.stagePhoneScale, 0.8);
 }
 
@@ -96,7 +96,7 @@ TEST_F(EditorPhoneMotionTest, ClosingStopsTheGlide) {
     main.advance(Seconds(3));
     setScale(*model, 1.3);
     main.advance(Seconds(0.05));
-    ASSERT_TRUE(model->phoneSpring());
+    ASSERT_TRUE(model->phoneMotion().spring());
     ASSERT_TRUE(model->close().closed);
     const std::size_t drawn = rebuilds.size();
     main.advance(Seconds(3));

@@ -112,10 +112,10 @@ TEST_F(EditorStillPreviewTest, ScrubbedStillsMayBeNearbyPicturesAndTheLastIsExac
     auto model = open();
     log->stills.clear();
     for (double t : {1.0, 1.5, 1.2}) {
-        model->scrubTo(t);
+        model->playback().scrubTo(t);
         main.runUntilIdle();
     }
-    model->endScrub();
+    model->playback().endScrub();
     main.runUntilIdle();
     EXPECT_EQ(log->stills, (std::vector<std::pair<double, double>>{{1.0, 0.12}, {1.5, 0.12}, {1.2, 0.12}, {1.2, 0}}));
 }

@@ -107,7 +107,7 @@ TEST_F(EditorTakesTest, ATakeIsStoredWithItsMeasuredOffset) {
     model->takes().startTake();
     main.advance(Seconds(3));
     ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
-    EXPECT_TRUE(model->isPlaying().get());
+    EXPECT_TRUE(model->playback().isPlaying().get());
     model->takes().moveTakeBubble({0.2, 0.3}, false);
     model->takes().resizeTakeBubble(0.9, 1, false);
     EXPECT_EQ(model->takes().takeBubble().get()->size, 0.5);

@@ -162,7 +162,7 @@ TEST_F(EditorPreviewTest, DraggingTheCaptionToTheMiddleCentresItWithTheGuide) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(caption->editField(), &enter);
     EXPECT_EQ(editor().edits().captions[0].text, "Tap Start");
-    EXPECT_FALSE(editor().editingCaption.get());
+    EXPECT_FALSE(editor().view.editingCaption.get());
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(EditorPreviewX11Test, TheCaptionFieldWrapsTypedWordsOntoUpToFourCenteredL
     EXPECT_LE(field->height(), std::ceil(CaptionEditField::kMaxLines * lineHeight) + 12) << "four lines at most";
 
     xdotool({"key", "Return"});
-    ASSERT_TRUE(pump([&] { return !editor().editingCaption.get(); }));
+    ASSERT_TRUE(pump([&] { return !editor().view.editingCaption.get(); }));
     EXPECT_EQ(editor().edits().captions[0].text,
               "Tap the blue button at the bottom of the screen to begin" + longer.toStdString());
 }
@@ -281,8 +281,8 @@ TEST_F(EditorPreviewX11Test, ARecordingTakeShowsTheCamerasLivePictureInItsBubble
     ASSERT_TRUE(pump([&] { return editor().placement().has_value(); }));
     editor().edit(std::nullopt, [](ProjectEdits& edits) { edits.webcam.isVisible = true; });
     TakeRecordingOverlay* take = preview().takeOverlay();
-    editor().startTake();
-    ASSERT_TRUE(pump([&] { return editor().takeState().get().phase == TakeState::Phase::countingDown; }));
+    editor().takes().startTake();
+    ASSERT_TRUE(pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::countingDown; }));
     waitUntilStill(take);
     const auto pixelAt = [&](QPointF at) {
         const QPoint global = take->mapToGlobal(at.toPoint());
@@ -292,7 +292,7 @@ TEST_F(EditorPreviewX11Test, ARecordingTakeShowsTheCamerasLivePictureInItsBubble
     ASSERT_FALSE(take->bubbleRect().isEmpty());
     EXPECT_FALSE(isMagenta(pixelAt(take->bubbleRect().center()))) << "no picture before the camera runs";
     executor.advance(std::chrono::seconds(3));
-    ASSERT_TRUE(pump([&] { return editor().takeState().get().phase == TakeState::Phase::recording; }));
+    ASSERT_TRUE(pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::recording; }));
     QRgb inside = 0;
     EXPECT_TRUE(pump([&] {
         inside = pixelAt(take->bubbleRect().center());
@@ -301,8 +301,8 @@ TEST_F(EditorPreviewX11Test, ARecordingTakeShowsTheCamerasLivePictureInItsBubble
         << std::hex << inside;
     // Beside the bubble the preview shows through.
     EXPECT_FALSE(isMagenta(pixelAt(take->bubbleRect().topLeft() - QPointF(12, 12))));
-    editor().startTake();  // stop
-    pump([&] { return editor().takeState().get().phase == TakeState::Phase::idle; });
+    editor().takes().startTake();  // stop
+    pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::idle; });
 }
 
 // Changing the canvas to portrait: the frame springs to its new shape while the stage
@@ -316,7 +316,7 @@ TEST_F(EditorPreviewX11Test, ANewCanvasShapeMorphsTheFrameWithThePhoneAtItsNewPl
     waitUntilStill(&preview());
     pump([&] {
         executor.advance(std::chrono::milliseconds(50));
-        return editor().previewAspect().get().has_value();
+        return editor().stillPreview().previewAspect().get().has_value();
     });
     const double before = preview().frameRect().width() / preview().frameRect().height();
     editor().editAspect(CanvasAspect::portrait);
@@ -357,7 +357,7 @@ TEST_F(EditorPreviewX11Test, ANewCanvasShapeMorphsTheFrameWithThePhoneAtItsNewPl
         executor.advance(std::chrono::milliseconds(50));
         return morph->isHidden();
     }));
-    EXPECT_NEAR(*editor().previewAspect().get(), 9.0 / 16, 0.02);
+    EXPECT_NEAR(*editor().stillPreview().previewAspect().get(), 9.0 / 16, 0.02);
 }
 
 // The morph's background is the look's own, drawn at the frame's new size: a gradient
@@ -370,7 +370,7 @@ TEST_F(EditorPreviewX11Test, TheMorphDrawsTheLooksBackgroundAtTheFramesNewSize) 
     waitUntilStill(&preview());
     pump([&] {
         executor.advance(std::chrono::milliseconds(50));
-        return editor().previewAspect().get().has_value();
+        return editor().stillPreview().previewAspect().get().has_value();
     });
     editor().editAspect(CanvasAspect::portrait);
     AspectMorphView* morph = preview().morphView();

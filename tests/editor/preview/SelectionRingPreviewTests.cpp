@@ -46,7 +46,7 @@ protected:
     // The preview's pixel at a point of the phone video (0…1 across it), moved `dx`
     // pixels across.
     QColor videoPixel(double x, double y, double dx = 0) {
-        const auto& image = editor().preview();
+        const auto& image = editor().stillPreview().preview();
         const auto placement = editor().placement();
         if (!image || !placement)
             return {};

@@ -100,7 +100,7 @@ protected:
         song.loops = true;
         edits.audio.music = song;
         model->applyEdits(edits);
-        model->musicDuration = 5.0;
+        model->view.musicDuration = 5.0;
         timeline.emplace(*model, main, nullptr, nullptr);
         timeline->resize(1400, 700);
         timeline->show();
@@ -342,9 +342,9 @@ TEST_F(EditorTimelineTest, DraggingACaptionSnapsToThePlayheadAndChangesTheDocume
     const double pps = timeline->scale().pointsPerSecond;
     const auto before = model->history().undoStack.size();
     std::vector<std::optional<double>> guides;
-    Connection watch = model->snapGuide.observe([&](const std::optional<double>& t) { guides.push_back(t); });
+    Connection watch = model->view.snapGuide.observe([&](const std::optional<double>& t) { guides.push_back(t); });
     std::vector<bool> dragging;
-    Connection watchDrag = model->isDraggingBlock.observe([&](bool on) { dragging.push_back(on); });
+    Connection watchDrag = model->view.isDraggingBlock.observe([&](bool on) { dragging.push_back(on); });
     // Start 2 s → 6 s less 5 points: within the 8-point tolerance of the playhead.
     const QPointF from = block.center();
     drag(captions, from, from + QPointF(4 * pps - 5, 0));
@@ -374,7 +374,7 @@ TEST_F(EditorTimelineTest, ACaptionSnapsToABlockEdgeAndCtrlTurnsSnappingOff) {
     const QPointF moved = captions.blockRect(captionA.id)->center();
     drag(captions, moved, moved + QPointF(3, 0), 6, Qt::ControlModifier);
     EXPECT_NEAR(model->edits().captions[0].end, 8 + 3 / pps, 1e-9);
-    EXPECT_FALSE(model->snapGuide.get());
+    EXPECT_FALSE(model->view.snapGuide.get());
 }
 
 TEST_F(EditorTimelineTest, TheDragBadgeTellsTheRangeAndItsLength) {
@@ -525,9 +525,9 @@ TEST_F(EditorTimelineTest, TheRulerScrubsThePlayheadWithinTheEdit) {
     EXPECT_DOUBLE_EQ(model->playhead(), 18);
     // The model scrubs (and sounds) from the press to the release.
     mouse(ruler, QEvent::MouseButtonPress, QPointF(x(2), 15));
-    EXPECT_TRUE(model->isScrubbing().get());
+    EXPECT_TRUE(model->playback().isScrubbing().get());
     mouse(ruler, QEvent::MouseButtonRelease, QPointF(x(2), 15));
-    EXPECT_FALSE(model->isScrubbing().get());
+    EXPECT_FALSE(model->playback().isScrubbing().get());
 }
 
 // A selected suggested zoom offers its keep and remove buttons, each with its help.

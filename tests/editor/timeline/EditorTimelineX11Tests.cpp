@@ -195,7 +195,7 @@ protected:
         ASSERT_TRUE(waitFor(
             [&] {
                 return int(media.thumbnails().size()) == media.thumbnailCount() && !media.waveforms.get().empty() &&
-                       media.musicWaveform.get() && editor().musicDuration.get();
+                       media.musicWaveform.get() && editor().view.musicDuration.get();
             },
             std::chrono::seconds(60)));
         ASSERT_EQ(media.thumbnailCount(), 32);
@@ -500,7 +500,7 @@ TEST_F(EditorTimelineX11Test, TheFixtureShowsEveryItemWhereTheDocumentPutsIt) {
         const double flag = xOf(outputOf(fixture::kFlag));
         EXPECT_GE(orangePixels(flag - 6), 8);
         EXPECT_EQ(orangePixels(flag - 50), 0);
-        const auto idle = editor().idleRanges().front();
+        const auto idle = editor().activity().idleRanges.front();
         const double s = outputOf(idle.start), e = outputOf(idle.end);
         const QRgb plain = background(screen, y);
         const int contrast = difference(screen.at(xOf((s + e) / 2), y), plain);
@@ -520,7 +520,7 @@ TEST_F(EditorTimelineX11Test, TheFixtureShowsEveryItemWhereTheDocumentPutsIt) {
     QPushButton* pauses = timeline().header().button(QStringLiteral("pauses"));
     ASSERT_TRUE(pauses && pauses->isVisible());
     pointAt(pauses->mapToGlobal(pauses->rect().center()));
-    ASSERT_TRUE(waitFor([&] { return editor().isPreviewingPauses.get(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().view.isPreviewingPauses.get(); }));
     const Screen highlighted = grab();
     const QRgb accent = window->palette().color(QPalette::Highlight).rgb();
     const auto [left, right] =
@@ -562,9 +562,9 @@ TEST_F(EditorTimelineX11Test, ADraggedCaptionSnapsToBlockEdgesAndThePlayheadInOn
     dragAt(from, {toZoom, toPlayhead}, [&](std::size_t step) {
         const double start = step == 0 ? fixture::kZoomStart : playhead - length;
         const double snapped = step == 0 ? fixture::kZoomStart : playhead;
-        EXPECT_TRUE(editor().isDraggingBlock.get());
-        ASSERT_TRUE(editor().snapGuide.get());
-        EXPECT_NEAR(*editor().snapGuide.get(), snapped, 1e-9);
+        EXPECT_TRUE(editor().view.isDraggingBlock.get());
+        ASSERT_TRUE(editor().view.snapGuide.get());
+        EXPECT_NEAR(*editor().view.snapGuide.get(), snapped, 1e-9);
         const CaptionLine& hello = editor().edits().captions.front();
         EXPECT_NEAR(hello.start, start, 1e-9);
         EXPECT_NEAR(hello.end, start + length, 1e-9);
@@ -632,8 +632,8 @@ TEST_F(EditorTimelineX11Test, ADraggedCaptionSnapsToBlockEdgesAndThePlayheadInOn
 
     clockStopped = false;
     // Dropped: no guide, no drag, and the whole drag is one undo step.
-    EXPECT_FALSE(editor().snapGuide.get());
-    EXPECT_FALSE(editor().isDraggingBlock.get());
+    EXPECT_FALSE(editor().view.snapGuide.get());
+    EXPECT_FALSE(editor().view.isDraggingBlock.get());
     EXPECT_NEAR(editor().edits().captions.front().end, playhead, 1e-9);
     EXPECT_EQ(editor().history().undoStack.size(), 1u);
     const Screen dropped = grab();
@@ -852,7 +852,7 @@ TEST_F(EditorTimelineX11Test, ClickingAndDraggingOnTheRulerMovesThePlayhead) {
         path.push_back(onRuler(t));
     dragAt(onRuler(2), path, [&](std::size_t step) {
         EXPECT_NEAR(editor().playhead().get(), (path[step].x() - xOf(0)) / pps, 1e-6);
-        EXPECT_FALSE(editor().isPlaying().get());
+        EXPECT_FALSE(editor().playback().isPlaying().get());
     });
     const double playhead = editor().playhead();
     // The ruler's marker (a 10-point square 12 points below its top) and the lanes' line
@@ -875,10 +875,10 @@ TEST_F(EditorTimelineX11Test, ClickingAndDraggingOnTheRulerMovesThePlayhead) {
     clickAt(QPoint(ruler.x() + 4, ruler.y() + 15));
     ASSERT_TRUE(waitFor([&] { return editor().playhead().get() == 0; }));
     xdotool({"key", "space"});
-    ASSERT_TRUE(waitFor([&] { return editor().isPlaying().get(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().playback().isPlaying().get(); }));
     clickAt(point(xOf(fixture::kOutputDuration) + 8, ruler.y() + 15));
     ASSERT_TRUE(waitFor([&] { return editor().playhead().get() == fixture::kOutputDuration; }));
-    EXPECT_FALSE(editor().isPlaying().get());
+    EXPECT_FALSE(editor().playback().isPlaying().get());
 }
 
 // Its own CTest entry: the sound goes to a PulseAudio server of the test's own, which must
@@ -959,7 +959,7 @@ TEST_F(EditorTimelineX11Test, MaskRowsSpringToTheirPlaceWhenCollapsedAndReordere
     clockStopped = true;
     const QRectF header = timeline().labels().rowRect(TimelineLane::masks);
     clickAt(timeline().labels().mapToGlobal(QPoint(int(header.left()) + 40, int(header.top()) + 12)));
-    ASSERT_TRUE(waitFor([&] { return editor().masksCollapsed.get(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().view.masksCollapsed.get(); }));
     // The rows move on display frames, 60 a second: each look comes just after one.
     double elapsed = 0;
     Mismatches collapsing;
@@ -979,7 +979,7 @@ TEST_F(EditorTimelineX11Test, MaskRowsSpringToTheirPlaceWhenCollapsedAndReordere
     EXPECT_FALSE(masks.rows().front()->isVisible()) << "rows left showing under the summary row";
 
     clickAt(timeline().labels().mapToGlobal(QPoint(int(header.left()) + 40, int(header.top()) + 12)));
-    ASSERT_TRUE(waitFor([&] { return !editor().masksCollapsed.get(); }));
+    ASSERT_TRUE(waitFor([&] { return !editor().view.masksCollapsed.get(); }));
     executor.advance(Seconds(6 / 60.0 + 0.001));
     QCoreApplication::processEvents();
     EXPECT_NEAR(masks.geometry().height(), 24 + 60 * maskSpring(0.1), 1) << "showing springs too";
@@ -1016,7 +1016,7 @@ TEST_F(EditorTimelineX11Test, TheSnapGuidesGlowIsTheLinesBlurredShadow) {
     open();
     const double gapY = laneTop(TimelineLane::music) - 3;
     const Screen before = grab();
-    editor().snapGuide = 1.5;
+    editor().view.snapGuide = 1.5;
     const Screen screen = grab();
     const int line = int(std::floor(xOf(1.5)));
     EXPECT_LT(difference(screen.at(line, gapY), kSnapYellow.rgb()), 8) << "no line";
@@ -1032,7 +1032,7 @@ TEST_F(EditorTimelineX11Test, TheSnapGuidesGlowIsTheLinesBlurredShadow) {
         }
     }
     EXPECT_EQ(glow.count, 0) << glow.text.str();
-    editor().snapGuide = std::nullopt;
+    editor().view.snapGuide = std::nullopt;
     const Screen after = grab();
     for (int x = line - 8; x <= line + 8; ++x)
         EXPECT_EQ(after.at(x, gapY), before.at(x, gapY)) << "left behind at " << x - line;
@@ -1088,7 +1088,7 @@ TEST_F(EditorTimelineX11Test, TheRecordButtonStartsCancelsAndStopsATake) {
     editor().edit(std::nullopt, [](ProjectEdits& edits) { edits.webcam.isVisible = true; });
     QPushButton* button = timeline().header().button(QStringLiteral("take"));
     ASSERT_TRUE(button);
-    const auto phase = [&] { return editor().takeState().get().phase; };
+    const auto phase = [&] { return editor().takes().takeState().get().phase; };
     const auto click = [&] { clickAt(button->mapToGlobal(button->rect().center())); };
     // Strongly red pixels on the button: its stop symbol.
     const auto redPixels = [&] {
@@ -1109,7 +1109,8 @@ TEST_F(EditorTimelineX11Test, TheRecordButtonStartsCancelsAndStopsATake) {
 
     click();
     ASSERT_TRUE(waitFor([&] { return phase() == TakeState::Phase::countingDown; }));
-    EXPECT_TRUE(button->text().endsWith(QStringLiteral("Starting in %1…").arg(editor().takeState().get().count)))
+    EXPECT_TRUE(
+        button->text().endsWith(QStringLiteral("Starting in %1…").arg(editor().takes().takeState().get().count)))
         << button->text().toStdString();
     EXPECT_EQ(button->toolTip(), QStringLiteral("Cancel"));
     click();
@@ -1131,7 +1132,7 @@ TEST_F(EditorTimelineX11Test, TheRecordButtonStartsCancelsAndStopsATake) {
 // a playhead moved out of view scrolls nothing.
 TEST_F(EditorTimelineX11Test, PlayingPagesTheLanesAlongWithThePlayhead) {
     open();
-    editor().timelineZoom = 4.0;
+    editor().view.timelineZoom = 4.0;
     settle();
     ASSERT_EQ(timeline().scroll().offset.get(), 0);
     editor().setPlayhead(5.0);
@@ -1144,9 +1145,9 @@ TEST_F(EditorTimelineX11Test, PlayingPagesTheLanesAlongWithThePlayhead) {
     Connection watch = timeline().scroll().offset.observe(
         [&](double offset) { jumps.emplace_back(offset, editor().playhead().get()); });
     const double visibleWidth = timeline().viewport().visibleWidth;
-    editor().play();
+    editor().playback().play();
     ASSERT_TRUE(waitFor([&] { return !jumps.empty(); }, std::chrono::seconds(15)));
-    editor().stop();
+    editor().playback().stop();
     const auto [offset, playhead] = jumps.front();
     const double x = timeline().scale().xForTime(playhead);
     EXPECT_GT(x, visibleWidth - 40) << "jumped before the playhead came near the right edge";

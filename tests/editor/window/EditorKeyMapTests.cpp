@@ -84,12 +84,12 @@ TEST(EditorKeyMapTests, TimelineZoomKeysStopAtTheirLimits) {
     editortest::Folder folder;
     ManualExecutor executor;
     auto editor = EditorModel::open(editortest::makeBundle(folder.path(), 10), EditorServices(executor));
-    editor->timelineZoom.set(20);
+    editor->view.timelineZoom.set(20);
     EditorKeyMap::perform(*editor, {Kind::zoomIn});
-    EXPECT_DOUBLE_EQ(editor->timelineZoom.get(), 24);
-    editor->timelineZoom.set(1.2);
+    EXPECT_DOUBLE_EQ(editor->view.timelineZoom.get(), 24);
+    editor->view.timelineZoom.set(1.2);
     EditorKeyMap::perform(*editor, {Kind::zoomOut});
-    EXPECT_DOUBLE_EQ(editor->timelineZoom.get(), 1);
+    EXPECT_DOUBLE_EQ(editor->view.timelineZoom.get(), 1);
 }
 
 TEST(EditorKeyMapTests, ActionsDriveTheEditor) {

@@ -48,9 +48,9 @@ TEST_F(EditorViewTest, KeysReachTheMapUnlessATextFieldHasTheKeyboard) {
     EXPECT_EQ(editor().edits().zooms.size(), 1u);
     press(&view(), Qt::Key_D, 40, "\x04", Qt::ControlModifier);
     EXPECT_EQ(editor().edits().zooms.size(), 2u);
-    editor().timelineZoom.set(3);
+    editor().view.timelineZoom.set(3);
     press(&view(), Qt::Key_Z, 52, "Z", Qt::ShiftModifier);
-    EXPECT_EQ(editor().timelineZoom.get(), 1);
+    EXPECT_EQ(editor().view.timelineZoom.get(), 1);
 
     auto* caption = new QLineEdit(&view());
     caption->show();
@@ -78,7 +78,7 @@ TEST_F(EditorViewTest, UndoAndRedoFollowTheHistory) {
     EXPECT_FALSE(editor().edits().motionBlur);
     EXPECT_TRUE(view().redoAction()->isEnabled());
     view().exportAction()->trigger();
-    EXPECT_TRUE(editor().isExportRequested.get());
+    EXPECT_TRUE(editor().view.isExportRequested.get());
     view().inspectorAction()->trigger();
     EXPECT_FALSE(view().inspectorColumn()->isVisible());
 }

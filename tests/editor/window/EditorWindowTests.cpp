@@ -189,7 +189,7 @@ TEST_F(EditorWindowTest, MenuCommandsActOnTheProjectAndClosingSavesIt) {
     commands.undoAction()->trigger();
     EXPECT_EQ(window.model()->edits().slices.size(), 1u);
     commands.exportAction()->trigger();
-    EXPECT_TRUE(window.model()->isExportRequested.get());
+    EXPECT_TRUE(window.model()->view.isExportRequested.get());
 
     window.model()->editMotionBlur(true);
     window.close();

@@ -30,8 +30,8 @@ TEST_F(EditorWindowX11Test, RealKeysDriveTheEditor) {
     key("c", [&] { return editor().edits().slices.size() == 2; });
     key("z", [&] { return editor().edits().zooms.size() == 1; });
     key("ctrl+d", [&] { return editor().edits().zooms.size() == 2; });
-    editor().timelineZoom.set(4);
-    key("shift+z", [&] { return editor().timelineZoom.get() == 1; });
+    editor().view.timelineZoom.set(4);
+    key("shift+z", [&] { return editor().view.timelineZoom.get() == 1; });
     key("End", [&] { return editor().playhead().get() == 10; });
     key("shift+Left", [&] { return std::abs(editor().playhead().get() - 9) < 1e-9; });
 
@@ -42,8 +42,8 @@ TEST_F(EditorWindowX11Test, RealKeysDriveTheEditor) {
     xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     ASSERT_TRUE(pumpUntil([&] { return editor().edits().slices.size() == 3; }));
     editor().setPlayhead(1);
-    key("space", [&] { return editor().isPlaying().get(); });
-    key("space", [&] { return !editor().isPlaying().get(); });
+    key("space", [&] { return editor().playback().isPlaying().get(); });
+    key("space", [&] { return !editor().playback().isPlaying().get(); });
 }
 
 TEST_F(EditorWindowX11Test, KeysTypedIntoAFieldNeverReachTheMap) {
@@ -56,7 +56,7 @@ TEST_F(EditorWindowX11Test, KeysTypedIntoAFieldNeverReachTheMap) {
     ASSERT_TRUE(pumpUntil([&] { return field->text() == "cz "; }));
     EXPECT_EQ(editor().edits().slices.size(), 1u);
     EXPECT_TRUE(editor().edits().zooms.empty());
-    EXPECT_FALSE(editor().isPlaying().get());
+    EXPECT_FALSE(editor().playback().isPlaying().get());
 }
 
 // The share of black pixels in a part of the screen, as the user sees it.
@@ -76,7 +76,7 @@ TEST_F(EditorWindowX11Test, MenusAndDialogsOpenedWhileAnEditorIsOpenAreDrawn) {
         executor.runUntilIdle();
         return editor().placement().has_value();
     }));
-    editor().play();
+    editor().playback().play();
     pumpUntil([&] {
         executor.runUntilIdle();
         return false;
