@@ -11,7 +11,7 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
     if (editor.selectedRefs().size() >= 2)
         return {View::multiSelection, Uuid(), AudioSource::phone};
     const auto& selection = editor.selection().get();
-    if (auto zoom = editor.selectedZoom())
+    if (auto zoom = editor.zooms().selectedZoom())
         return {View::zoom, zoom->id, AudioSource::phone};
     if (auto mask = editor.selectedMask())
         return {View::mask, mask->id, AudioSource::phone};

@@ -26,8 +26,9 @@ MusicInspector::MusicInspector(EditorModel& editor, QWidget* parent)
     : BlockInspector(editor, {}, "music.note", LanePalette::music(), parent) {
     auto flagSwitch = [this](const char* title, Flag flag, InspectorSection* section) {
         auto* box = new QCheckBox(QString::fromUtf8(title), section);
-        connect(box, &QCheckBox::toggled, this,
-                [this, flag](bool on) { m_editor.editMusic(std::nullopt, [&](MusicTrack& m) { m.*flag = on; }); });
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+            m_editor.music().editMusic(std::nullopt, [&](MusicTrack& m) { m.*flag = on; });
+        });
         section->addRow(box);
         return box;
     };
@@ -36,7 +37,7 @@ MusicInspector::MusicInspector(EditorModel& editor, QWidget* parent)
     m_volume = new ValueSlider(0, 2, level);
     m_volume->setAccessibleName(QStringLiteral("Volume"));
     m_volume->onChange = [this](double volume) {
-        m_editor.editMusic(std::string("music-volume"), [volume](MusicTrack& m) { m.volume = volume; });
+        m_editor.music().editMusic(std::string("music-volume"), [volume](MusicTrack& m) { m.volume = volume; });
     };
     level->addRow("Volume", m_volume);
     m_fadesIn = flagSwitch("Fade In", &MusicTrack::fadesIn, level);
@@ -69,7 +70,7 @@ MusicInspector::MusicInspector(EditorModel& editor, QWidget* parent)
     connect(replace, &QPushButton::clicked, this, [this] { m_editor.view.isChoosingMusic = true; });
     auto* remove = new QPushButton(QStringLiteral("Remove Music"), file);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.removeMusic(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.music().removeMusic(); });
     file->addRow(replace);
     file->addRow(remove);
     addSection(file);
@@ -83,8 +84,8 @@ void MusicInspector::retime(std::optional<double> start, std::optional<double> s
     const double songLength = m_editor.view.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
     const double offset = start.value_or(music->offset);
     const double from = skip.value_or(music->skip);
-    m_editor.editMusic(std::string("music-move"),
-                       [&](MusicTrack& m) { m_editor.placeMusic(m, offset, from, songLength); });
+    m_editor.music().editMusic(std::string("music-move"),
+                               [&](MusicTrack& m) { m_editor.music().placeMusic(m, offset, from, songLength); });
 }
 
 void MusicInspector::refresh() {

@@ -46,10 +46,10 @@ ProjectZoomSection::ProjectZoomSection(EditorModel& editor, QWidget* parent)
     m_suggestions = new InspectorSection(" ", this);
     auto* buttons = new QHBoxLayout;
     auto* keep = new QPushButton(QStringLiteral("Keep All"), m_suggestions);
-    connect(keep, &QPushButton::clicked, this, [this] { m_editor.editKeepSuggestedZooms(); });
+    connect(keep, &QPushButton::clicked, this, [this] { m_editor.zooms().editKeepSuggestedZooms(); });
     auto* remove = new QPushButton(QStringLiteral("Remove All"), m_suggestions);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.removeSuggestedZooms(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.zooms().removeSuggestedZooms(); });
     buttons->addWidget(keep);
     buttons->addWidget(remove);
     m_suggestions->addRow(buttons);
@@ -61,12 +61,12 @@ ProjectZoomSection::ProjectZoomSection(EditorModel& editor, QWidget* parent)
     m_useRecorded = new QPushButton(QStringLiteral("Use Zooms from Recording"), m_rebuild);
     connect(m_useRecorded, &QPushButton::clicked, this, [this] {
         const ProjectContent& content = m_editor.content();
-        m_editor.editReplaceZooms(ZoomBlock::markRecorded(
+        m_editor.zooms().editReplaceZooms(ZoomBlock::markRecorded(
             RecordedZooms::fromSamples(content.log.samples, content.meta.placement, content.meta.duration)));
         m_editor.setSelection(std::nullopt);
     });
     m_suggestAgain = new QPushButton(QStringLiteral("Suggest Zooms Again"), m_rebuild);
-    connect(m_suggestAgain, &QPushButton::clicked, this, [this] { m_editor.suggestZooms(); });
+    connect(m_suggestAgain, &QPushButton::clicked, this, [this] { m_editor.zooms().suggestZooms(); });
     m_rebuild->addRow(m_useRecorded);
     m_rebuild->addRow(m_suggestAgain);
     layout->addWidget(m_rebuild);
@@ -90,7 +90,7 @@ void ProjectZoomSection::refresh() {
         const QSignalBlocker quiet(m_blur);
         m_blur->setChecked(edits.motionBlur);
     }
-    const int suggested = m_editor.suggestionCount();
+    const int suggested = m_editor.zooms().suggestionCount();
     m_suggestions->setVisible(suggested >= 1);
     m_suggestions->header()->setText(QString::fromStdString(suggestedZoomsHeader(suggested)));
     const bool recorded = hasRecordedZooms();

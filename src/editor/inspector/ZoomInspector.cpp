@@ -37,7 +37,7 @@ ZoomInspector::ZoomInspector(EditorModel& editor, const Uuid& zoom, QWidget* par
     m_aim = new SegmentedPicker("Aim", {"Taps", "Frame"}, aim);
     m_aim->onChoose = [this](int index) {
         if (index == 0)
-            m_editor.aimZoomAtTaps(m_zoom);
+            m_editor.zooms().aimZoomAtTaps(m_zoom);
         else
             updateZoom(std::nullopt, [](ZoomBlock& z) { z.isManual = true; });
     };
@@ -92,7 +92,7 @@ ZoomInspector::ZoomInspector(EditorModel& editor, const Uuid& zoom, QWidget* par
 
     auto* actions = new InspectorSection({}, this);
     m_reaim = new QPushButton(QStringLiteral("Aim at Taps Again"), actions);
-    connect(m_reaim, &QPushButton::clicked, this, [this] { m_editor.aimZoomAtTaps(m_zoom); });
+    connect(m_reaim, &QPushButton::clicked, this, [this] { m_editor.zooms().aimZoomAtTaps(m_zoom); });
     auto* remove = new QPushButton(QStringLiteral("Delete Zoom"), actions);
     setDestructive(remove);
     connect(remove, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
@@ -102,7 +102,7 @@ ZoomInspector::ZoomInspector(EditorModel& editor, const Uuid& zoom, QWidget* par
 }
 
 void ZoomInspector::updateZoom(const std::optional<std::string>& key, const std::function<void(ZoomBlock&)>& change) {
-    m_editor.edit(key, [&](ProjectEdits& e) { EditorModel::updateZoom(e, m_zoom, change); });
+    m_editor.edit(key, [&](ProjectEdits& e) { EditorZooms::updateZoom(e, m_zoom, change); });
 }
 
 void ZoomInspector::refresh() {

@@ -63,6 +63,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
                      runMaskFollow(id, std::move(prompt), std::move(shape));
                  },
                  smartMaskOffer}),
+      m_zooms(*this, m_pipeline, m_activity.taps),
       m_takes(*this, m_playback),
       m_phoneMotion({*this, m_playback.isPlaying(), [this](bool reusesLayers) { rebuildRenderer(reusesLayers); }}),
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
@@ -117,7 +118,7 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     m_phoneMotion.cancel();
     m_still.cancelDetailChange();
     m_transcription = TaskHandle();
-    m_zoomSuggestion = TaskHandle();
+    m_zooms.endForClosing();
     m_picking.dropRunForClosing();
     m_following.endForClosing();
     if (m_services.maskAnalysis)
@@ -373,9 +374,6 @@ void EditorModel::editCaptionStyle(const Key& key, const std::function<void(Capt
 void EditorModel::editShowsCaptions(bool shows) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.showsCaptions = shows; });
 }
-void EditorModel::editRemoveMusic() {
-    edit(std::nullopt, [](ProjectEdits& e) { e.audio.music.reset(); });
-}
 void EditorModel::editDeleteBlocks(const BlockIds& ids) {
     edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
 }
@@ -383,37 +381,11 @@ void EditorModel::editInsertBlocks(const BlockClipboard& blocks) {
     edit(std::nullopt,
          [&](ProjectEdits& e) { insertBlocks(e, blocks.zooms, blocks.masks, blocks.captions, blocks.webcamCues); });
 }
-void EditorModel::editMusic(const Key& key, const std::function<void(MusicTrack&)>& change) {
-    edit(key, [&](ProjectEdits& e) {
-        if (!e.audio.music)
-            return;
-        change(*e.audio.music);
-        e.audio.music->volume = std::clamp(e.audio.music->volume, 0.0, 2.0);
-    });
-}
 void EditorModel::editCameraMode(CameraMode mode) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.cameraMode = mode; });
 }
 void EditorModel::editCameraFeel(CameraFeel feel) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.look.cameraFeel = feel; });
-}
-void EditorModel::editKeepSuggestedZooms() {
-    edit(std::nullopt, [](ProjectEdits& e) {
-        for (ZoomBlock& zoom : e.zooms)
-            if (zoom.origin == ZoomOrigin::suggested)
-                zoom.origin = ZoomOrigin::edited;
-    });
-}
-void EditorModel::editRemoveSuggestions() {
-    edit(std::nullopt, [](ProjectEdits& e) {
-        std::erase_if(e.zooms, [](const ZoomBlock& zoom) { return zoom.origin == ZoomOrigin::suggested; });
-    });
-}
-void EditorModel::editReplaceZooms(std::vector<ZoomBlock> zooms) {
-    edit(std::nullopt, [&](ProjectEdits& e) {
-        e.zooms = zooms;
-        e.cameraMode = CameraMode::zoomBlocks;
-    });
 }
 void EditorModel::editMotionBlur(bool on) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.motionBlur = on; });

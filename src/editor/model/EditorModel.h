@@ -16,6 +16,7 @@
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
+#include "editor/model/EditorMusic.h"
 #include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
 #include "editor/model/EditorSelection.h"
@@ -23,6 +24,7 @@
 #include "editor/model/EditorStillPreview.h"
 #include "editor/model/EditorTakes.h"
 #include "editor/model/EditorViewState.h"
+#include "editor/model/EditorZooms.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
@@ -135,15 +137,10 @@ public:
     void editAudioLaneEnhances(AudioSource source, bool enhances);
     void editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change);
     void editShowsCaptions(bool shows);
-    void editRemoveMusic();
     void editDeleteBlocks(const BlockIds& ids);
     void editInsertBlocks(const BlockClipboard& blocks);
-    void editMusic(const Key& key, const std::function<void(MusicTrack&)>& change);
     void editCameraMode(CameraMode mode);
     void editCameraFeel(CameraFeel feel);
-    void editKeepSuggestedZooms();
-    void editRemoveSuggestions();
-    void editReplaceZooms(std::vector<ZoomBlock> zooms);
     void editMotionBlur(bool on);
     void editShiftBlocks(const BlockIds& ids, double delta);
     void editRemoveFlag(double recordingTime);
@@ -249,21 +246,11 @@ public:
 
     // --- Zooms --------------------------------------------------------------------------
 
-    void addZoomAtPlayhead();
-    std::optional<ZoomBlock> selectedZoom() const;
-    void aimZoomAtTaps(const Uuid& id);
-    // Aims and sizes the zoom to show `rect`, given in normalised stage coordinates.
-    void frameZoom(const Uuid& id, const Rect& rect);
+    EditorZooms& zooms() { return m_zooms; }
+    const EditorZooms& zooms() const { return m_zooms; }
     // The current renderer's phone placement and largest zoom; none without a renderer.
     std::optional<PhonePlacement> placement() const;
     std::optional<double> zoomLimit() const;
-    void removeZoom(const Uuid& id);
-    void removeSuggestedZooms();
-    int suggestionCount() const;
-    static void addZoom(ProjectEdits& edits, const ZoomBlock& zoom);
-    static void updateZoom(ProjectEdits& edits, const Uuid& id, const std::function<void(ZoomBlock&)>& change);
-    static void keepZoom(ProjectEdits& edits, const Uuid& id);
-    static void replaceSuggestions(ProjectEdits& edits, const std::vector<ZoomBlock>& suggestions);
 
     // --- Webcam cues --------------------------------------------------------------------
 
@@ -276,9 +263,6 @@ public:
     void moveWebcamBubble(Point center);
     static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
     static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
-
-    // Replaces the suggested zooms with fresh ones from the recorded touches.
-    void suggestZooms();
 
     // --- Captions from speech --------------------------------------------------------------
 
@@ -298,15 +282,10 @@ public:
 
     // --- Music ----------------------------------------------------------------------------
 
-    // Copies an audio file into the bundle and makes it the song; false for another
-    // type or a failed copy.
-    bool addMusic(const std::filesystem::path& file);
-    // The lower-case extensions, dot first, of the audio files `addMusic` takes.
-    static const std::vector<std::string>& musicExtensions();
-    void removeMusic();
-    // Keeps the song starting at least 0.5 s before the end and leaving 0.5 s of it.
-    void placeMusic(MusicTrack& track, double offset, double skip, double songLength) const;
-    void copyMusicPrompt();
+    EditorMusic music() { return EditorMusic(*this, view.musicDuration); }
+    // A handle holds plain references, so the const one is made from the model without
+    // its const; being const, it offers only its const readings.
+    const EditorMusic music() const { return const_cast<EditorModel&>(*this).music(); }
 
     // --- Masks ------------------------------------------------------------------------------
 
@@ -441,8 +420,6 @@ private:
     EditingOverrides stillOverrides() const;
     static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
                                        ProjectContent content);
-    static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
-                                        ProjectContent content);
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
@@ -492,7 +469,7 @@ private:
     Observed<bool> m_isTranscribing{false};
     Observed<std::optional<std::string>> m_transcriptionError;
     TaskHandle m_transcription;
-    TaskHandle m_zoomSuggestion;
+    EditorZooms m_zooms;
 
     EditorTakes m_takes;
 

@@ -59,7 +59,7 @@ void EditorModel::deleteSelection() {
         edit(std::nullopt, [](ProjectEdits& e) { e.webcam.isVisible = false; });
         setSelection(std::nullopt);
         break;
-    case EditorSelection::Kind::music: removeMusic(); break;
+    case EditorSelection::Kind::music: music().removeMusic(); break;
     default: break;
     }
 }

@@ -343,7 +343,7 @@ void EditorPreview::refreshFramingBox() {
     if (editor.editingStateChanged()) {
         const auto placement = editor.placement();
         const auto limit = editor.zoomLimit();
-        if (const auto zoom = editor.selectedZoom(); zoom && placement && limit) {
+        if (const auto zoom = editor.zooms().selectedZoom(); zoom && placement && limit) {
             const StageCamera camera = zoom->cameraRect(*placement, *limit);
             const double side = 1 / camera.zoom;
             const Uuid id = zoom->id;
@@ -354,7 +354,7 @@ void EditorPreview::refreshFramingBox() {
                 true,
                 1 / std::max(1.2, *limit),
                 1 / 1.2,
-                [&editor, id](const Rect& rect) { editor.frameZoom(id, rect); },
+                [&editor, id](const Rect& rect) { editor.zooms().frameZoom(id, rect); },
             };
         } else if (const auto mask = editor.maskPicking().get() ? std::nullopt : editor.selectedMask()) {
             // A pick on a mask draws its new selection alone, without the old frame.

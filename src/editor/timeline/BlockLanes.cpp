@@ -156,20 +156,22 @@ TimedBlockLane zooms(EditorModel& editor) {
     lane.opacity = editor.edits().cameraMode == CameraMode::zoomBlocks ? 1 : 0.45;
     lane.onAdd = [&editor](double t) {
         editor.setPlayhead(t);
-        editor.addZoomAtPlayhead();
+        editor.zooms().addZoomAtPlayhead();
     };
-    auto keep = [&editor](const Uuid& id) { editor.edit(std::nullopt, [id](ProjectEdits& e) { EditorModel::keepZoom(e, id); }); };
+    auto keep = [&editor](const Uuid& id) {
+        editor.edit(std::nullopt, [id](ProjectEdits& e) { EditorZooms::keepZoom(e, id); });
+    };
     lane.onAccept = keep;
-    lane.onReject = [&editor](const Uuid& id) { editor.removeZoom(id); };
+    lane.onReject = [&editor](const Uuid& id) { editor.zooms().removeZoom(id); };
     lane.menu = [&editor, keep](QMenu& menu, const Uuid& id) {
         const auto& zooms = editor.edits().zooms;
         auto zoom = std::find_if(zooms.begin(), zooms.end(), [&](const ZoomBlock& z) { return z.id == id; });
         if (zoom != zooms.end() && zoom->origin == ZoomOrigin::suggested) {
             menu.addAction(QStringLiteral("Keep Zoom"), [keep, id] { keep(id); });
-            menu.addAction(QStringLiteral("Remove Suggestion"), [&editor, id] { editor.removeZoom(id); });
+            menu.addAction(QStringLiteral("Remove Suggestion"), [&editor, id] { editor.zooms().removeZoom(id); });
             menu.addSeparator();
         }
-        menu.addAction(QStringLiteral("Reset Framing"), [&editor, id] { editor.aimZoomAtTaps(id); });
+        menu.addAction(QStringLiteral("Reset Framing"), [&editor, id] { editor.zooms().aimZoomAtTaps(id); });
         menu.addSeparator();
         addClipboardItems(menu, editor, EditorSelection::zoom(id));
     };

@@ -375,7 +375,7 @@ void EditorTimeline::pinchEnded() { m_pinchStart.reset(); }
 bool EditorTimeline::dropFiles(const std::vector<std::filesystem::path>& files) {
     if (files.empty())
         return false;
-    return m_editor.addMusic(files.front());
+    return m_editor.music().addMusic(files.front());
 }
 
 bool EditorTimeline::eventFilter(QObject* watched, QEvent* event) {

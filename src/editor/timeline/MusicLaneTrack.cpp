@@ -220,8 +220,8 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
         requestedSkip = origin.skip + delta;
     }
     const double songDuration = m_editor.view.musicDuration.get().value_or(std::numeric_limits<double>::infinity());
-    m_editor.editMusic("music-move", [&](MusicTrack& track) {
-        m_editor.placeMusic(track, requestedOffset, requestedSkip, songDuration);
+    m_editor.music().editMusic("music-move", [&](MusicTrack& track) {
+        m_editor.music().placeMusic(track, requestedOffset, requestedSkip, songDuration);
     });
 }
 
@@ -253,17 +253,17 @@ void MusicLaneTrack::contextMenuEvent(QContextMenuEvent* event) {
     loops->setCheckable(true);
     loops->setChecked(music->loops);
     QObject::connect(loops, &QAction::toggled, &menu, [this](bool on) {
-        m_editor.editMusic(std::nullopt, [on](MusicTrack& track) { track.loops = on; });
+        m_editor.music().editMusic(std::nullopt, [on](MusicTrack& track) { track.loops = on; });
     });
     menu.addAction(QStringLiteral("Start at Playhead"), [this] {
         const double playhead = m_editor.playhead();
-        m_editor.editMusic(std::nullopt, [playhead](MusicTrack& track) { track.offset = playhead; });
+        m_editor.music().editMusic(std::nullopt, [playhead](MusicTrack& track) { track.offset = playhead; });
     });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Replace Music…"), [this] { m_editor.view.isChoosingMusic = true; });
-    menu.addAction(QStringLiteral("Copy Music Prompt"), [this] { m_editor.copyMusicPrompt(); });
+    menu.addAction(QStringLiteral("Copy Music Prompt"), [this] { m_editor.music().copyMusicPrompt(); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Remove Music"), [this] { m_editor.removeMusic(); });
+    menu.addAction(QStringLiteral("Remove Music"), [this] { m_editor.music().removeMusic(); });
     menu.exec(event->globalPos());
 }
 

@@ -18,7 +18,7 @@ MusicPromptButton::MusicPromptButton(EditorModel& editor, QWidget* parent)
     m_reset->setInterval(kCopiedMilliseconds);
     connect(m_reset, &QTimer::timeout, this, [this] { setCopied(false); });
     connect(this, &QPushButton::clicked, this, [this] {
-        m_editor.copyMusicPrompt();
+        m_editor.music().copyMusicPrompt();
         setCopied(true);
     });
     setCopied(false);

@@ -87,7 +87,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
             [&model] { model.editSplitSlices(model.timeline().sourceTime(model.playhead())); });
     connect(addEditButton("zoom", QStringLiteral("Zoom"), QStringLiteral("plus.magnifyingglass"),
                           QStringLiteral("Add a zoom at the playhead (Z)")),
-            &QPushButton::clicked, this, [&model] { model.addZoomAtPlayhead(); });
+            &QPushButton::clicked, this, [&model] { model.zooms().addZoomAtPlayhead(); });
     connect(addEditButton("mask", QStringLiteral("Mask"), QStringLiteral("eye.slash"),
                           QStringLiteral("Blur part of the screen from the playhead (M)")),
             &QPushButton::clicked, this, [&model] { model.addMaskAtPlayhead(MaskStyle::blur); });

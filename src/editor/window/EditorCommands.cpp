@@ -42,7 +42,7 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
     timelineItem("Split at Playhead", [](EditorModel& editor) {
         editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get()));
     });
-    timelineItem("Add Zoom", [](EditorModel& editor) { editor.addZoomAtPlayhead(); });
+    timelineItem("Add Zoom", [](EditorModel& editor) { editor.zooms().addZoomAtPlayhead(); });
     timelineItem("Add Mask", [](EditorModel& editor) { editor.addMaskAtPlayhead(MaskStyle::blur); });
     m_timeline->addSeparator();
     timelineItem("Zoom to Selection", [](EditorModel& editor) { editor.revealSelection(); });

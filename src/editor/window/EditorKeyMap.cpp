@@ -131,7 +131,7 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         return;
     case Kind::split: editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
     case Kind::fitTimeline: editor.view.timelineZoom.set(1.0); return;
-    case Kind::addZoom: editor.addZoomAtPlayhead(); return;
+    case Kind::addZoom: editor.zooms().addZoomAtPlayhead(); return;
     case Kind::addMask: editor.addMaskAtPlayhead(MaskStyle::blur); return;
     case Kind::trimStart: editor.trimToPlayhead(true); return;
     case Kind::trimEnd: editor.trimToPlayhead(false); return;

@@ -259,7 +259,7 @@ void EditorView::presentMusicChooser(bool choosing) {
     if (!choosing || m_musicChooser)
         return;
     QStringList patterns;
-    for (const std::string& extension : EditorModel::musicExtensions())
+    for (const std::string& extension : EditorMusic::musicExtensions())
         patterns << QStringLiteral("*") + QString::fromStdString(extension);
     // Songs are kept in the Music folder, not where the program was started from.
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -270,7 +270,7 @@ void EditorView::presentMusicChooser(bool choosing) {
     // A file the model cannot take (another type, a failed copy) is left as it was.
     connect(m_musicChooser, &QFileDialog::fileSelected, this, [this](const QString& file) {
         if (!file.isEmpty())
-            m_editor.addMusic(std::filesystem::path(file.toStdString()));
+            m_editor.music().addMusic(std::filesystem::path(file.toStdString()));
     });
     connect(m_musicChooser, &QDialog::finished, this, [this] {
         m_musicChooser->deleteLater();

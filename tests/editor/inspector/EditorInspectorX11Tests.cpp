@@ -291,7 +291,7 @@ TEST_F(EditorInspectorX11Test, AStartTypedPastTheEditStopsHalfASecondBeforeItsEn
     xdotool({"key", "ctrl+a"});
     xdotool({"type", "12"});
     ASSERT_TRUE(waitFor([&] { return music->startsAt()->text() == "12"; }));
-    editor().editMusic(std::nullopt, [](MusicTrack& m) { m.offset = 3; });
+    editor().music().editMusic(std::nullopt, [](MusicTrack& m) { m.offset = 3; });
     settle();
     EXPECT_EQ(music->startsAt()->text(), "12");
     xdotool({"key", "Return"});
@@ -367,7 +367,7 @@ TEST_F(EditorInspectorX11Test, EachMotionRowClickedTakesItsChoiceAndTheRowsAreLa
 TEST_F(EditorInspectorX11Test, AddMusicOnTheLaneOpensTheChooserAndThePickedSongBecomesTheMusicTrack) {
     const std::filesystem::path song = folder.path() / "Tune.wav";
     writeTone(song, 30);
-    editor().removeMusic();
+    editor().music().removeMusic();
     settle();
     EditorView& view = *window->view();
     auto* lane = shownPart<MusicLaneTrack>(&view.timeline());
@@ -464,7 +464,9 @@ TEST_F(EditorInspectorX11Test, TheZoomLimitNoteShowsAboveTheRenderersLimitForThe
     auto* pane = partOf<ZoomInspector>(content());
     ASSERT_NE(pane, nullptr);
     auto amount = [&](double zoom) {
-        editor().edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::updateZoom(e, blocks.zoom.id, [&](ZoomBlock& z) { z.zoom = zoom; }); });
+        editor().edit(std::nullopt, [&](ProjectEdits& e) {
+            EditorZooms::updateZoom(e, blocks.zoom.id, [&](ZoomBlock& z) { z.zoom = zoom; });
+        });
         settle();
     };
     amount(*limit + 0.005);
@@ -517,7 +519,7 @@ TEST_F(EditorInspectorX11Test, ASelectedZoomShowsTheWholeStageWithTheFramingBoxO
     ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
     const auto placement = editor().placement();
     ASSERT_TRUE(placement);
-    const StageCamera camera = editor().selectedZoom()->cameraRect(*placement, *editor().zoomLimit());
+    const StageCamera camera = editor().zooms().selectedZoom()->cameraRect(*placement, *editor().zoomLimit());
     const Rect& shown = box->setup().rect;
     EXPECT_NEAR(shown.width(), 1 / camera.zoom, 1e-9);
     EXPECT_NEAR(shown.midX(), camera.focus.x, 1e-9);

@@ -1,4 +1,4 @@
-// Selection, block moves and timing, captions, zooms, webcam cues and the clipboard.
+// Selection, block moves and timing, captions, webcam cues and the clipboard.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -260,38 +260,6 @@ TEST_F(EditorBlockEditingTest, AddingCaptionsNeedsMoreThanThreeTenthsFree) {
     }
     model->editShowsCaptions(false);
     EXPECT_FALSE(model->captionAtPlayhead());
-}
-
-TEST_F(EditorBlockEditingTest, ZoomsAddedAimedAndRemoved) {
-    RecordingLog log;
-    for (int i = 0; i <= 300; ++i) {
-        LiveSample sample;
-        sample.time = i * 0.1;
-        const bool pressed = (i >= 51 && i <= 52) || (i >= 71 && i <= 72);
-        sample.pointer = i >= 71 ? Point{0.4, 0.6} : Point{0.2, 0.4};
-        sample.isPressed = pressed;
-        log.samples.push_back(sample);
-    }
-    open(30, log);
-    model->setPlayhead(4);
-    model->addZoomAtPlayhead();
-    ASSERT_EQ(model->edits().zooms.size(), 1u);
-    const ZoomBlock added = model->edits().zooms[0];
-    EXPECT_EQ(added.start, 4);
-    EXPECT_EQ(added.end, 6);
-    EXPECT_EQ(added.zoom, 1.8);
-    EXPECT_EQ(model->selection().get(), EditorSelection::zoom(added.id));
-    model->addZoomAtPlayhead();  // inside the zoom: nothing
-    EXPECT_EQ(model->edits().zooms.size(), 1u);
-    model->moveBlock({BlockKind::zoom, added.id}, false, 4, 8);
-    model->aimZoomAtTaps(added.id);
-    EXPECT_NEAR(model->edits().zooms[0].target.x, 0.3, 1e-9);
-    EXPECT_NEAR(model->edits().zooms[0].target.y, 0.5, 1e-9);
-    ProjectEdits edits = model->edits();
-    EditorModel::updateZoom(edits, added.id, [](ZoomBlock& z) { z.zoom = 5; });
-    EXPECT_EQ(edits.zooms[0].zoom, 3);
-    model->removeZoom(added.id);
-    EXPECT_FALSE(model->selection().get());
 }
 
 // The bubble's drag target is the bubble as the preview draws it: one that shrinks during

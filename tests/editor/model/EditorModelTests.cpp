@@ -267,12 +267,6 @@ TEST_F(EditorModelTest, CaptionStyleEditsAreClampedAndCentred) {
     }
 }
 
-TEST_F(EditorModelTest, EditingMusicWithoutASongRecordsNothing) {
-    auto model = open();
-    model->editMusic(std::nullopt, [](MusicTrack& music) { music.volume = 1; });
-    EXPECT_TRUE(model->history().undoStack.empty());
-}
-
 TEST_F(EditorModelTest, SliceChanges) {
     ProjectEdits edits;
     edits.slices = {{Uuid::random(), 0, 30, 1, false, false}};

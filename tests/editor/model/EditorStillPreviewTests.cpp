@@ -1,5 +1,5 @@
 // The still preview: its resolution, the stills a scrub and a follow ask for, and the
-// preview geometry that picks masks in it and frames a zoom.
+// preview geometry that picks masks in it.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -174,35 +174,6 @@ TEST_F(EditorStillPreviewTest, ClickingThePreviewSelectsTheTopmostMaskUnderThePo
     model->selectMaskAt(0.5, 0.5);
     ASSERT_TRUE(model->selection().get());
     EXPECT_EQ(model->selection().get()->id, lower.id);
-}
-
-TEST_F(EditorStillPreviewTest, FramingAZoomAimsItAtTheRectangleInOneUndoStepPerDrag) {
-    auto model = open();
-    ZoomBlock zoom;
-    zoom.start = 1;
-    zoom.end = 3;
-    zoom.origin = ZoomOrigin::suggested;
-    model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
-    const std::size_t steps = model->history().undoStack.size();
-    // Half the stage wide around its centre: level 2, aimed at the phone's middle.
-    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
-    model->frameZoom(zoom.id, {{0.3, 0.25}, {0.4, 0.5}});
-    const ZoomBlock& framed = model->edits().zooms.front();
-    EXPECT_DOUBLE_EQ(framed.zoom, 2.5);
-    EXPECT_DOUBLE_EQ(framed.target.x, 0.5);  // (0.5 × 1000 − 400) / 200
-    EXPECT_DOUBLE_EQ(framed.target.y, 0.5);  // (0.5 × 600 − 50) / 500
-    EXPECT_TRUE(framed.isManual);
-    EXPECT_EQ(framed.origin, ZoomOrigin::edited);
-    EXPECT_EQ(model->history().undoStack.size(), steps + 1);
-}
-
-TEST_F(EditorStillPreviewTest, FramingWithoutARendererChangesNothing) {
-    auto model = open(false);
-    ZoomBlock zoom;
-    zoom.end = 2;
-    model->edit(std::nullopt, [&](ProjectEdits& e) { e.zooms = {zoom}; });
-    model->frameZoom(zoom.id, {{0.25, 0.25}, {0.5, 0.5}});
-    EXPECT_EQ(model->edits().zooms.front(), zoom);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Camera takes, captions from speech, suggested zooms and the song.
+// Camera takes and captions from speech, and what closing drops of them and of a zoom
+// suggestion.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -68,7 +69,6 @@ public:
         services.grabEventFrames = [this](const std::vector<TouchGesture>&, const ProjectContent&) {
             return grab(frames);
         };
-        services.setClipboardText = [this](const std::string& text) { clipboard = text; };
         return EditorModel::open(bundle, services);
     }
     static Task<std::map<double, TapEffect>> grab(Completion<std::map<double, TapEffect>> frames) {
@@ -82,7 +82,6 @@ public:
     bool cameraAllowed = true;
     std::shared_ptr<FakeTranscriber> transcriber = std::make_shared<FakeTranscriber>();
     Completion<std::map<double, TapEffect>> frames;
-    std::string clipboard;
 };
 
 TEST_F(EditorTakesTest, ACancelledCountdownNeverGoesOnAfterARestart) {
@@ -175,7 +174,7 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     main.advance(Seconds(4));
     ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
     model->transcribeCaptions();
-    model->suggestZooms();
+    model->zooms().suggestZooms();
     const ProjectEdits before = model->edits();
     ASSERT_TRUE(model->close().closed);
     main.runUntilIdle();
@@ -209,32 +208,6 @@ TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
     main.runUntilIdle();
     EXPECT_EQ(model->transcriptionError().get(), "No speech was found in the microphone track.");
     EXPECT_EQ(model->edits().captions[0].text, "");
-}
-
-TEST_F(EditorTakesTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {
-    auto model = open();
-    const std::vector<std::pair<std::string, bool>> files{
-        {"Song.MP3", true}, {"tune.flac", true}, {"noise.ogg", false}, {"README", false}};
-    for (const auto& [name, accepted] : files) {
-        writeText(folder.path() / name, "sound");
-        EXPECT_EQ(model->addMusic(folder.path() / name), accepted) << name;
-    }
-    ASSERT_TRUE(model->edits().audio.music);
-    EXPECT_EQ(model->edits().audio.music->title, "tune");
-    EXPECT_TRUE(std::filesystem::exists(bundle.musicFolder() / model->edits().audio.music->file));
-    EXPECT_EQ(model->selection().get(), EditorSelection::music());
-    MusicTrack track = *model->edits().audio.music;
-    model->placeMusic(track, 12, 40, 30);
-    EXPECT_EQ(track.offset, 9.5);
-    EXPECT_EQ(track.skip, 29.5);
-    model->placeMusic(track, -3, 7, std::numeric_limits<double>::infinity());
-    EXPECT_EQ(track.offset, 0);
-    EXPECT_EQ(track.skip, 7);
-    model->copyMusicPrompt();
-    EXPECT_FALSE(clipboard.empty());
-    model->deleteSelection();
-    EXPECT_FALSE(model->edits().audio.music);
-    EXPECT_FALSE(model->selection().get());
 }
 
 }  // namespace

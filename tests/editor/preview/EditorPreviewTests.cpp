@@ -85,7 +85,7 @@ TEST_F(EditorPreviewTest, TheFramingShadeShowsOnlyWithItsBox) {
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->shade().isVisible()) << "nothing selected, yet the preview is shaded";
     editor().setPlayhead(2);
-    editor().addZoomAtPlayhead();
+    editor().zooms().addZoomAtPlayhead();
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->shade().isVisible());
     editor().setSelection(std::nullopt);
@@ -94,15 +94,15 @@ TEST_F(EditorPreviewTest, TheFramingShadeShowsOnlyWithItsBox) {
 
 TEST_F(EditorPreviewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
     editor().setPlayhead(2);
-    editor().addZoomAtPlayhead();
-    const ZoomBlock before = *editor().selectedZoom();
+    editor().zooms().addZoomAtPlayhead();
+    const ZoomBlock before = *editor().zooms().selectedZoom();
     FramingBox* box = preview().framingBox();
     ASSERT_TRUE(box->isVisible());
     EXPECT_TRUE(box->setup().locksAspect);
     const std::size_t steps = editor().history().undoStack.size();
     const QRectF frame = box->frameRect();
     drag(box, frame.bottomRight(), frame.bottomRight() - QPointF(frame.width() / 4, frame.height() / 4));
-    const ZoomBlock after = *editor().selectedZoom();
+    const ZoomBlock after = *editor().zooms().selectedZoom();
     EXPECT_GT(after.zoom, before.zoom);
     EXPECT_TRUE(after.isManual);
     EXPECT_NE(after.target, before.target);

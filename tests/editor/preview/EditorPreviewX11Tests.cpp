@@ -125,8 +125,8 @@ TEST_F(EditorPreviewX11Test, TheWholeWindowShowsTheLooksColourInThePreviewAboveT
 
 TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStepThatClosingSaves) {
     editor().setPlayhead(2);
-    editor().addZoomAtPlayhead();
-    const ZoomBlock before = *editor().selectedZoom();
+    editor().zooms().addZoomAtPlayhead();
+    const ZoomBlock before = *editor().zooms().selectedZoom();
     FramingBox* box = preview().framingBox();
     ASSERT_TRUE(pump([&] { return box->isVisible(); }));
     waitUntilStill(box);
@@ -136,7 +136,7 @@ TEST_F(EditorPreviewX11Test, DraggingAZoomCornerReframesItInOneUndoStepThatClosi
     const QPointF corner = frame.bottomRight() - QPointF(2, 2);
     drag(box, corner, corner - QPointF(frame.width() / 4, frame.height() / 4));
     ASSERT_TRUE(pump([&] { return editor().history().undoStack.size() == steps + 1; }));
-    const ZoomBlock after = *editor().selectedZoom();
+    const ZoomBlock after = *editor().zooms().selectedZoom();
     EXPECT_GT(after.zoom, before.zoom);
     EXPECT_TRUE(after.isManual);
     EXPECT_NE(after.target, before.target);

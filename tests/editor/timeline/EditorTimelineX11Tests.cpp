@@ -1166,7 +1166,7 @@ TEST_F(EditorTimelineX11Test, ScrubSoundIsTheEditUnderThePlayhead) {
     if (!server.isRunning())
         GTEST_SKIP() << "no PulseAudio server could be started here (Debian package pulseaudio)";
     open();
-    editor().removeMusic();
+    editor().music().removeMusic();
     EditorAudio& audio = *editor().audio();
     const int mixes = audio.mixCount();
     ASSERT_TRUE(waitFor([&] { return audio.mixCount() > mixes; }));

@@ -100,7 +100,7 @@ TEST(EditorKeyMapTests, ActionsDriveTheEditor) {
     EXPECT_EQ(editor->playhead().get(), 0) << "stepping back at 0 stays at 0";
     EditorKeyMap::perform(*editor, {Kind::addZoom});
     ASSERT_EQ(editor->edits().zooms.size(), 1u);
-    EXPECT_TRUE(editor->selectedZoom());
+    EXPECT_TRUE(editor->zooms().selectedZoom());
     EditorKeyMap::perform(*editor, {Kind::duplicate});
     EXPECT_EQ(editor->edits().zooms.size(), 2u);
     EditorKeyMap::perform(*editor, {Kind::goToEnd});

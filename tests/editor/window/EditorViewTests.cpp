@@ -64,7 +64,7 @@ TEST_F(EditorViewTest, KeysReachTheMapUnlessATextFieldHasTheKeyboard) {
 }
 
 TEST_F(EditorViewTest, DeleteRemovesTheSelection) {
-    editor().addZoomAtPlayhead();
+    editor().zooms().addZoomAtPlayhead();
     press(&view(), Qt::Key_Delete, 119, QString());
     EXPECT_TRUE(editor().edits().zooms.empty());
 }
@@ -159,7 +159,7 @@ TEST_F(EditorViewTest, TheTransportFollowsThePlayhead) {
 }
 
 TEST_F(EditorViewTest, AClickAroundThePreviewClearsTheSelection) {
-    editor().addZoomAtPlayhead();
+    editor().zooms().addZoomAtPlayhead();
     ASSERT_TRUE(editor().selection().get());
     QWidget* area = view().previewArea();
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), area->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
