@@ -11,8 +11,8 @@
 #include <QImage>
 
 #include "analysis/install/SmartMaskSetup.h"
-#include "analysis/speech/Transcriber.h"
 #include "editor/model/EditorAudio.h"
+#include "editor/model/EditorCaptions.h"
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
@@ -22,6 +22,7 @@
 #include "editor/model/EditorServices.h"
 #include "editor/model/EditorStillPreview.h"
 #include "editor/model/EditorTakes.h"
+#include "editor/model/EditorWebcamCues.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
@@ -97,9 +98,6 @@ public:
         double height = 1;
     };
     CanvasGeometry canvasGeometry() const;
-    // The canvas aspect a camera bubble gesture works in: the drawn picture's, so the
-    // bubble stays under the pointer; the canvas's until there is a renderer.
-    double bubbleCanvasAspect() const;
 
     // --- The edit document and its history ----------------------------------------
 
@@ -132,8 +130,6 @@ public:
     void editAudioLaneMuted(AudioSource source, bool muted);
     void editAudioLaneVolume(const Key& key, AudioSource source, double volume);
     void editAudioLaneEnhances(AudioSource source, bool enhances);
-    void editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change);
-    void editShowsCaptions(bool shows);
     void editRemoveMusic();
     void editDeleteBlocks(const BlockIds& ids);
     void editInsertBlocks(const BlockClipboard& blocks);
@@ -148,7 +144,6 @@ public:
     void editRemoveFlag(double recordingTime);
     void editTapClicks(bool wanted);
     void editLook(const Key& key, const Appearance& look);
-    void editSetCaptions(std::vector<CaptionLine> captions);
     void editAspect(CanvasAspect aspect);
 
     // Changes of a document, for edit().
@@ -268,15 +263,8 @@ public:
 
     // --- Captions -----------------------------------------------------------------------
 
-    void addCaptionAtPlayhead(double outputTime);
-    std::optional<CaptionLine> selectedCaption() const;
-    std::optional<CaptionLine> captionAtPlayhead() const;
-    // The drawn caption's box at the playhead (normalised to the output, top-left
-    // origin); none without a renderer or without words shown there.
-    std::optional<Rect> captionFrameAtPlayhead() const;
-    static void setCaptionText(ProjectEdits& edits, const Uuid& id, const std::string& text);
-    static void addCaption(ProjectEdits& edits, const CaptionLine& line);
-    static void removeCaption(ProjectEdits& edits, const Uuid& id);
+    EditorCaptions& captions() { return m_captions; }
+    const EditorCaptions& captions() const { return m_captions; }
 
     // --- Zooms --------------------------------------------------------------------------
 
@@ -298,24 +286,18 @@ public:
 
     // --- Webcam cues --------------------------------------------------------------------
 
-    void addWebcamCue(WebcamMode mode, double outputTime);
-    std::optional<WebcamCue> selectedWebcamCue() const;
-    WebcamBubble webcamBubbleAtPlayhead() const;
-    // The bubble as the renderer draws it at the playhead (normalised to the canvas);
-    // none without a renderer, a webcam picture or a shown bubble.
-    std::optional<WebcamPose> webcamPoseAtPlayhead() const;
-    void moveWebcamBubble(Point center);
-    static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
-    static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
+    // Made per use; the const_cast is safe: a const handle offers only its const reading functions.
+    EditorWebcamCues webcamCues() {
+        return EditorWebcamCues({*this, m_pipeline, m_still.shownCamera(), [this] { return canvasSize(); },
+                                 [this] { return canvasGeometry().aspect; }});
+    }
+    const EditorWebcamCues webcamCues() const { return const_cast<EditorModel&>(*this).webcamCues(); }
 
     // Replaces the suggested zooms with fresh ones from the recorded touches.
     void suggestZooms();
 
-    // --- Captions from speech --------------------------------------------------------------
+    // --- Smart-mask models -------------------------------------------------------------------
 
-    void transcribeCaptions();
-    const Observed<bool>& isTranscribing() const { return m_isTranscribing; }
-    const Observed<std::optional<std::string>>& transcriptionError() const { return m_transcriptionError; }
     // The smart-mask models' installer the inspector shows; none when not offered.
     SmartMaskSetup* smartMaskSetup() const { return m_services.smartMaskSetup.get(); }
     // Looks for newer smart-mask models, as the mask motion section does each time it is
@@ -480,8 +462,6 @@ private:
     // The still preview holds the camera at rest and rings the selected mask while a block
     // is edited, and leaves out the mask being followed.
     EditingOverrides stillOverrides() const;
-    static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
-                                       ProjectContent content);
     static Task<void> runZoomSuggestion(std::weak_ptr<EditorModel> weak, EditorServices::GrabEventFrames grab,
                                         ProjectContent content);
     void rebuildRenderer(bool reusesLayers);
@@ -532,9 +512,7 @@ private:
     EditorMaskFollowing m_following;
     EditorMaskPicking m_picking;
 
-    Observed<bool> m_isTranscribing{false};
-    Observed<std::optional<std::string>> m_transcriptionError;
-    TaskHandle m_transcription;
+    EditorCaptions m_captions;
     TaskHandle m_zoomSuggestion;
 
     EditorTakes m_takes;

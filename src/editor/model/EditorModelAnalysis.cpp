@@ -1,5 +1,4 @@
-// Work that asks the recording: captions from speech, zooms suggested from touches, and
-// the song.
+// Work that asks the recording: zooms suggested from touches, and the song.
 #include "editor/model/EditorModel.h"
 
 #include <cctype>
@@ -9,35 +8,6 @@
 #include "model/project/zoom/ZoomSuggestion.h"
 
 namespace mirovan {
-
-void EditorModel::transcribeCaptions() {
-    if (m_closed || m_isTranscribing.get() || !m_services.transcriber)
-        return;
-    m_isTranscribing.set(true);
-    m_transcriptionError.set(std::nullopt);
-    m_transcription = spawn(m_services.main, runTranscription(weak_from_this(), m_services.transcriber, m_content));
-}
-
-Task<void> EditorModel::runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
-                                         ProjectContent content) {
-    std::vector<CaptionLine> lines;
-    std::optional<std::string> failure;
-    try {
-        lines = co_await transcriber->captions(content);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    auto model = weak.lock();
-    if (!model || model->m_closed)
-        co_return;
-    if (failure)
-        model->m_transcriptionError.set(failure);
-    else
-        model->editSetCaptions(std::move(lines));
-    model->m_isTranscribing.set(false);
-}
 
 void EditorModel::suggestZooms() {
     if (m_closed || !m_services.grabEventFrames)

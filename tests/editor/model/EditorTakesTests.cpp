@@ -1,4 +1,4 @@
-// Camera takes, captions from speech, suggested zooms and the song.
+// Camera takes, suggested zooms and the song.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -174,7 +174,7 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     model->takes().startTake();
     main.advance(Seconds(4));
     ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
-    model->transcribeCaptions();
+    model->captions().transcribeCaptions();
     model->suggestZooms();
     const ProjectEdits before = model->edits();
     ASSERT_TRUE(model->close().closed);
@@ -186,29 +186,6 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     main.advance(Seconds(5));
     EXPECT_EQ(model->edits(), before);
     EXPECT_TRUE(model->history().undoStack.empty());
-}
-
-TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
-    auto model = open();
-    model->addCaptionAtPlayhead(1);
-    model->transcribeCaptions();
-    EXPECT_TRUE(model->isTranscribing().get());
-    model->transcribeCaptions();  // one at a time
-    transcriber->speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 3, 4, "hello"}});
-    main.runUntilIdle();
-    EXPECT_FALSE(model->isTranscribing().get());
-    ASSERT_EQ(model->edits().captions.size(), 1u);
-    EXPECT_EQ(model->edits().captions[0].text, "hello");
-    model->undo();
-    EXPECT_EQ(model->edits().captions[0].text, "");
-
-    transcriber->speech = {};
-    model->transcribeCaptions();
-    transcriber->speech.setException(
-        std::make_exception_ptr(TranscriberError(TranscriberError::Kind::noSpeech)));
-    main.runUntilIdle();
-    EXPECT_EQ(model->transcriptionError().get(), "No speech was found in the microphone track.");
-    EXPECT_EQ(model->edits().captions[0].text, "");
 }
 
 TEST_F(EditorTakesTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {
