@@ -28,7 +28,7 @@ CaptionInspector::CaptionInspector(EditorModel& editor, const Uuid& caption, QWi
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const std::string text = m_text->toPlainText().toStdString();
         m_editor.edit("caption-" + m_caption.text(),
-                      [&](ProjectEdits& e) { EditorModel::setCaptionText(e, m_caption, text); });
+                      [&](ProjectEdits& e) { EditorCaptions::setCaptionText(e, m_caption, text); });
     });
     words->addRow(m_text);
     addSection(words);
@@ -37,12 +37,12 @@ CaptionInspector::CaptionInspector(EditorModel& editor, const Uuid& caption, QWi
 
     auto* actions = new InspectorSection({}, this);
     m_shows = new QCheckBox(QStringLiteral("Show Captions"), actions);
-    connect(m_shows, &QCheckBox::toggled, this, [this](bool on) { m_editor.editShowsCaptions(on); });
+    connect(m_shows, &QCheckBox::toggled, this, [this](bool on) { m_editor.captions().editShowsCaptions(on); });
     actions->addRow(m_shows);
     auto* remove = new QPushButton(QStringLiteral("Delete Caption"), actions);
     setDestructive(remove);
     connect(remove, &QPushButton::clicked, this, [this] {
-        m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::removeCaption(e, m_caption); });
+        m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorCaptions::removeCaption(e, m_caption); });
     });
     actions->addRow(remove);
     addSection(actions);

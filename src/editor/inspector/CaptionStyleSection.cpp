@@ -29,8 +29,9 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
                                  CaptionLook::karaoke};
     for (CaptionLook look : looks) {
         auto* tile = new CaptionLookTile(look, section);
-        connect(tile, &QAbstractButton::clicked, this,
-                [this, look] { m_editor.editCaptionStyle(std::nullopt, [look](CaptionStyle& s) { s.look = look; }); });
+        connect(tile, &QAbstractButton::clicked, this, [this, look] {
+            m_editor.captions().editCaptionStyle(std::nullopt, [look](CaptionStyle& s) { s.look = look; });
+        });
         grid->addWidget(tile, 0, int(m_tiles.size()));
         m_tiles.push_back(tile);
     }
@@ -47,14 +48,14 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
         m_animation->addItem(QString::fromUtf8(name), int(value));
     connect(m_animation, &QComboBox::activated, this, [this](int index) {
         const auto animation = CaptionAnimation(m_animation->itemData(index).toInt());
-        m_editor.editCaptionStyle(std::nullopt, [animation](CaptionStyle& s) { s.animation = animation; });
+        m_editor.captions().editCaptionStyle(std::nullopt, [animation](CaptionStyle& s) { s.animation = animation; });
     });
     section->addRow("Animation", m_animation);
 
     m_size = new ValueSlider(0.6, 1.8, section);
     m_size->setAccessibleName(QStringLiteral("Size"));
     m_size->onChange = [this](double size) {
-        m_editor.editCaptionStyle(std::string("caption-size"), [size](CaptionStyle& s) { s.size = size; });
+        m_editor.captions().editCaptionStyle(std::string("caption-size"), [size](CaptionStyle& s) { s.size = size; });
     };
     section->addRow("Size", m_size);
 
@@ -65,7 +66,7 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
         narrowToTitle(button);
         const double position = preset.position;
         connect(button, &QPushButton::clicked, this, [this, position] {
-            m_editor.editCaptionStyle(std::nullopt, [position](CaptionStyle& s) {
+            m_editor.captions().editCaptionStyle(std::nullopt, [position](CaptionStyle& s) {
                 s.position = position;
                 s.horizontal = 0.5;
             });
@@ -80,7 +81,7 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
 
     m_uppercase = new QCheckBox(QStringLiteral("All Caps"), section);
     connect(m_uppercase, &QCheckBox::toggled, this, [this](bool on) {
-        m_editor.editCaptionStyle(std::nullopt, [on](CaptionStyle& s) { s.uppercase = on; });
+        m_editor.captions().editCaptionStyle(std::nullopt, [on](CaptionStyle& s) { s.uppercase = on; });
     });
     section->addRow(m_uppercase);
     section->setFooter("Applies to every caption. Drag a caption in the preview to put it anywhere. It snaps to the "

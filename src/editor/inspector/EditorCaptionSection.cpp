@@ -30,7 +30,7 @@ EditorCaptionSection::EditorCaptionSection(EditorModel& editor, QWidget* parent)
     if (editor.content().voice) {
         auto* generateRow = new QHBoxLayout;
         m_generate = new QPushButton(m_section);
-        connect(m_generate, &QPushButton::clicked, this, [this] { m_editor.transcribeCaptions(); });
+        connect(m_generate, &QPushButton::clicked, this, [this] { m_editor.captions().transcribeCaptions(); });
         m_working = new QProgressBar(m_section);
         m_working->setRange(0, 0);
         m_working->setMaximumWidth(60);
@@ -41,7 +41,7 @@ EditorCaptionSection::EditorCaptionSection(EditorModel& editor, QWidget* parent)
         m_error = errorLabel({}, m_section);
         m_section->addRow(m_error);
         m_shows = new QCheckBox(QStringLiteral("Show Captions"), m_section);
-        connect(m_shows, &QCheckBox::toggled, this, [this](bool on) { m_editor.editShowsCaptions(on); });
+        connect(m_shows, &QCheckBox::toggled, this, [this](bool on) { m_editor.captions().editShowsCaptions(on); });
         m_section->addRow(m_shows);
         m_rows = new QWidget(m_section);
         m_rowLayout = new QVBoxLayout(m_rows);
@@ -52,7 +52,7 @@ EditorCaptionSection::EditorCaptionSection(EditorModel& editor, QWidget* parent)
     }
     m_add = new QPushButton(QStringLiteral("Add Caption at Playhead"), m_section);
     connect(m_add, &QPushButton::clicked, this,
-            [this] { m_editor.addCaptionAtPlayhead(m_editor.playhead().get()); });
+            [this] { m_editor.captions().addCaptionAtPlayhead(m_editor.playhead().get()); });
     m_section->addRow(m_add);
     m_section->setFooter("Captions also show on the timeline. Drag them to change timing, double-click the lane to add "
                          "one.");
@@ -76,11 +76,11 @@ void EditorCaptionSection::refresh() {
         return;
     const ProjectEdits& edits = m_editor.edits();
     const bool hasLines = !edits.captions.empty();
-    const bool transcribing = m_editor.isTranscribing().get();
+    const bool transcribing = m_editor.captions().isTranscribing().get();
     m_generate->setText(hasLines ? QStringLiteral("Regenerate Captions") : QStringLiteral("Generate Captions"));
     m_generate->setEnabled(!transcribing);
     m_working->setVisible(transcribing);
-    const auto& error = m_editor.transcriptionError().get();
+    const auto& error = m_editor.captions().transcriptionError().get();
     m_error->setText(QString::fromStdString(error.value_or("")));
     m_error->setVisible(error.has_value());
     m_shows->setVisible(hasLines);
@@ -118,7 +118,7 @@ void EditorCaptionSection::refreshRows() {
             const Uuid id = line.id;
             connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                 m_editor.edit("caption-" + id.text(),
-                              [&](ProjectEdits& e) { EditorModel::setCaptionText(e, id, text.toStdString()); });
+                              [&](ProjectEdits& e) { EditorCaptions::setCaptionText(e, id, text.toStdString()); });
             });
             auto* remove = new QToolButton(row);
             remove->setAutoRaise(true);
@@ -126,7 +126,7 @@ void EditorCaptionSection::refreshRows() {
             remove->setText(QStringLiteral("\u2212"));
             remove->setAccessibleName(QStringLiteral("Remove"));
             connect(remove, &QToolButton::clicked, this, [this, id] {
-                m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::removeCaption(e, id); });
+                m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorCaptions::removeCaption(e, id); });
             });
             rowLayout->addWidget(time);
             rowLayout->addWidget(field, 1);

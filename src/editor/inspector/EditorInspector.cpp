@@ -71,8 +71,8 @@ EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpap
     m_connections.push_back(editor.maskFollowFailed.observe(later));
     m_connections.push_back(editor.maskTextMissing.observe(later));
     m_connections.push_back(editor.smartMaskOffer.observe(later));
-    m_connections.push_back(observeModel(editor.isTranscribing(), later));
-    m_connections.push_back(observeModel(editor.transcriptionError(), later));
+    m_connections.push_back(observeModel(editor.captions().isTranscribing(), later));
+    m_connections.push_back(observeModel(editor.captions().transcriptionError(), later));
     m_connections.push_back(editor.view.musicDuration.observe(later));
     if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
         m_connections.push_back(observeModel(setup->phase(), later));

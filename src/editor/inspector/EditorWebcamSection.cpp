@@ -27,15 +27,14 @@ EditorWebcamSection::EditorWebcamSection(EditorModel& editor, QWidget* parent)
             [this](bool on) { changeBubble([on](WebcamBubble& b) { b.isVisible = on; }, std::nullopt); });
     section->addRow(m_visible);
 
-    m_shape = new WebcamShapePicker([this] { return m_editor.webcamBubbleAtPlayhead().shape; },
-                                    [this](WebcamShape shape) {
-                                        changeBubble([shape](WebcamBubble& b) { b.shape = shape; }, std::nullopt);
-                                    },
-                                    section);
+    m_shape = new WebcamShapePicker(
+        [this] { return m_editor.webcamCues().webcamBubbleAtPlayhead().shape; },
+        [this](WebcamShape shape) { changeBubble([shape](WebcamBubble& b) { b.shape = shape; }, std::nullopt); },
+        section);
     section->addRow(m_shape);
 
     // The picker hands back a whole bubble; only its style counts.
-    m_style = new WebcamStylePicker([this] { return m_editor.webcamBubbleAtPlayhead(); },
+    m_style = new WebcamStylePicker([this] { return m_editor.webcamCues().webcamBubbleAtPlayhead(); },
                                     [this](const WebcamBubble& chosen) {
                                         changeBubble(
                                             [&chosen](WebcamBubble& b) {
@@ -75,14 +74,14 @@ void EditorWebcamSection::changeBubble(const std::function<void(WebcamBubble&)>&
                                        const std::optional<std::string>& key) {
     const double t = m_editor.playhead().get();
     const double s = m_editor.timeline().sourceTime(t);
-    const WebcamBubble before = m_editor.webcamBubbleAtPlayhead();
+    const WebcamBubble before = m_editor.webcamCues().webcamBubbleAtPlayhead();
     WebcamBubble after = before;
     change(after);
     m_editor.edit(key, [&](ProjectEdits& e) { changeWebcamBubble(e, before, after, s, t); });
 }
 
 void EditorWebcamSection::refresh() {
-    const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
+    const WebcamBubble bubble = m_editor.webcamCues().webcamBubbleAtPlayhead();
     const QSignalBlocker quiet1(m_visible), quiet2(m_mirror), quiet3(m_shrinks);
     m_visible->setChecked(bubble.isVisible);
     m_shape->refresh();

@@ -19,9 +19,9 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
         return {View::webcam, Uuid(), AudioSource::phone};
     if (auto take = editor.takes().selectedTake())
         return {View::take, take->id, AudioSource::phone};
-    if (auto cue = editor.selectedWebcamCue())
+    if (auto cue = editor.webcamCues().selectedWebcamCue())
         return {View::webcamCue, cue->id, AudioSource::phone};
-    if (auto caption = editor.selectedCaption())
+    if (auto caption = editor.captions().selectedCaption())
         return {View::caption, caption->id, AudioSource::phone};
     if (selection && selection->kind == Kind::music && editor.edits().audio.music)
         return {View::music, Uuid(), AudioSource::phone};

@@ -35,7 +35,7 @@ WebcamCueInspector::WebcamCueInspector(EditorModel& editor, const Uuid& cue, QWi
     m_layout = new SegmentedPicker("Layout", {"Hidden", "Fullscreen"}, m_layoutSection);
     m_layout->onChoose = [this](int index) {
         const auto mode = WebcamMode(index);
-        m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::setWebcamCueMode(e, m_cue, mode); });
+        m_editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorWebcamCues::setWebcamCueMode(e, m_cue, mode); });
     };
     m_layoutSection->addRow(m_layout);
     addSection(m_layoutSection);
@@ -68,10 +68,10 @@ WebcamInspector::WebcamInspector(EditorModel& editor, QWidget* parent)
     auto* layouts = new InspectorSection("Layouts", this);
     auto* hide = new QPushButton(QStringLiteral("Hide Camera from Playhead"), layouts);
     connect(hide, &QPushButton::clicked, this,
-            [this] { m_editor.addWebcamCue(WebcamMode::hidden, m_editor.playhead().get()); });
+            [this] { m_editor.webcamCues().addWebcamCue(WebcamMode::hidden, m_editor.playhead().get()); });
     auto* fill = new QPushButton(QStringLiteral("Fill the Frame from Playhead"), layouts);
     connect(fill, &QPushButton::clicked, this,
-            [this] { m_editor.addWebcamCue(WebcamMode::fullscreen, m_editor.playhead().get()); });
+            [this] { m_editor.webcamCues().addWebcamCue(WebcamMode::fullscreen, m_editor.playhead().get()); });
     layouts->addRow(hide);
     layouts->addRow(fill);
     addSection(layouts);

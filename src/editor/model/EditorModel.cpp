@@ -63,6 +63,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
                      runMaskFollow(id, std::move(prompt), std::move(shape));
                  },
                  smartMaskOffer}),
+      m_captions(*this, m_pipeline),
       m_zooms(*this, m_pipeline, m_activity.taps),
       m_takes(*this, m_playback),
       m_phoneMotion({*this, m_playback.isPlaying(), [this](bool reusesLayers) { rebuildRenderer(reusesLayers); }}),
@@ -117,7 +118,7 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     m_takes.endTakeForClosing();
     m_phoneMotion.cancel();
     m_still.cancelDetailChange();
-    m_transcription = TaskHandle();
+    m_captions.endForClosing();
     m_zooms.endForClosing();
     m_picking.dropRunForClosing();
     m_following.endForClosing();
@@ -169,12 +170,6 @@ EditorModel::CanvasGeometry EditorModel::canvasGeometry() const {
     const Size canvas = canvasSize();
     const double height = std::max(1.0, canvas.height);
     return {canvas.width / height, height};
-}
-
-double EditorModel::bubbleCanvasAspect() const {
-    if (const auto size = m_pipeline ? m_pipeline->outputSize() : std::nullopt)
-        return double(size->width) / std::max(size->height, 1);
-    return canvasGeometry().aspect;
 }
 
 std::optional<Size> EditorModel::exportSize(RecordingResolution resolution) const {
@@ -360,20 +355,6 @@ void EditorModel::editAudioLaneVolume(const Key& key, AudioSource source, double
 void EditorModel::editAudioLaneEnhances(AudioSource source, bool enhances) {
     edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).enhances = enhances; });
 }
-void EditorModel::editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change) {
-    edit(key, [&](ProjectEdits& e) {
-        CaptionStyle& style = e.captionStyle;
-        change(style);
-        style.size = std::clamp(style.size, 0.6, 1.8);
-        style.position = std::clamp(style.position, 0.06, 0.94);
-        style.horizontal = std::clamp(style.horizontal, 0.1, 0.9);
-        if (std::abs(style.horizontal - 0.5) <= 0.02)
-            style.horizontal = 0.5;
-    });
-}
-void EditorModel::editShowsCaptions(bool shows) {
-    edit(std::nullopt, [&](ProjectEdits& e) { e.showsCaptions = shows; });
-}
 void EditorModel::editDeleteBlocks(const BlockIds& ids) {
     edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
 }
@@ -401,12 +382,6 @@ void EditorModel::editTapClicks(bool wanted) {
 }
 void EditorModel::editLook(const Key& key, const Appearance& look) {
     edit(key, [&](ProjectEdits& e) { e.look = look; });
-}
-void EditorModel::editSetCaptions(std::vector<CaptionLine> captions) {
-    edit(std::nullopt, [&](ProjectEdits& e) {
-        e.captions = captions;
-        e.showsCaptions = true;
-    });
 }
 void EditorModel::editAspect(CanvasAspect aspect) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.aspect = aspect; });

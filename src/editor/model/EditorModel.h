@@ -11,8 +11,8 @@
 #include <QImage>
 
 #include "analysis/install/SmartMaskSetup.h"
-#include "analysis/speech/Transcriber.h"
 #include "editor/model/EditorAudio.h"
+#include "editor/model/EditorCaptions.h"
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
@@ -24,6 +24,7 @@
 #include "editor/model/EditorStillPreview.h"
 #include "editor/model/EditorTakes.h"
 #include "editor/model/EditorViewState.h"
+#include "editor/model/EditorWebcamCues.h"
 #include "editor/model/EditorZooms.h"
 #include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
@@ -100,9 +101,6 @@ public:
         double height = 1;
     };
     CanvasGeometry canvasGeometry() const;
-    // The canvas aspect a camera bubble gesture works in: the drawn picture's, so the
-    // bubble stays under the pointer; the canvas's until there is a renderer.
-    double bubbleCanvasAspect() const;
 
     // --- The edit document and its history ----------------------------------------
 
@@ -135,8 +133,6 @@ public:
     void editAudioLaneMuted(AudioSource source, bool muted);
     void editAudioLaneVolume(const Key& key, AudioSource source, double volume);
     void editAudioLaneEnhances(AudioSource source, bool enhances);
-    void editCaptionStyle(const Key& key, const std::function<void(CaptionStyle&)>& change);
-    void editShowsCaptions(bool shows);
     void editDeleteBlocks(const BlockIds& ids);
     void editInsertBlocks(const BlockClipboard& blocks);
     void editCameraMode(CameraMode mode);
@@ -146,7 +142,6 @@ public:
     void editRemoveFlag(double recordingTime);
     void editTapClicks(bool wanted);
     void editLook(const Key& key, const Appearance& look);
-    void editSetCaptions(std::vector<CaptionLine> captions);
     void editAspect(CanvasAspect aspect);
 
     // Changes of a document, for edit().
@@ -234,15 +229,8 @@ public:
 
     // --- Captions -----------------------------------------------------------------------
 
-    void addCaptionAtPlayhead(double outputTime);
-    std::optional<CaptionLine> selectedCaption() const;
-    std::optional<CaptionLine> captionAtPlayhead() const;
-    // The drawn caption's box at the playhead (normalised to the output, top-left
-    // origin); none without a renderer or without words shown there.
-    std::optional<Rect> captionFrameAtPlayhead() const;
-    static void setCaptionText(ProjectEdits& edits, const Uuid& id, const std::string& text);
-    static void addCaption(ProjectEdits& edits, const CaptionLine& line);
-    static void removeCaption(ProjectEdits& edits, const Uuid& id);
+    EditorCaptions& captions() { return m_captions; }
+    const EditorCaptions& captions() const { return m_captions; }
 
     // --- Zooms --------------------------------------------------------------------------
 
@@ -254,21 +242,15 @@ public:
 
     // --- Webcam cues --------------------------------------------------------------------
 
-    void addWebcamCue(WebcamMode mode, double outputTime);
-    std::optional<WebcamCue> selectedWebcamCue() const;
-    WebcamBubble webcamBubbleAtPlayhead() const;
-    // The bubble as the renderer draws it at the playhead (normalised to the canvas);
-    // none without a renderer, a webcam picture or a shown bubble.
-    std::optional<WebcamPose> webcamPoseAtPlayhead() const;
-    void moveWebcamBubble(Point center);
-    static void addWebcamCue(ProjectEdits& edits, const WebcamCue& cue);
-    static void setWebcamCueMode(ProjectEdits& edits, const Uuid& id, WebcamMode mode);
+    // Made per use; the const_cast is safe: a const handle offers only its const reading functions.
+    EditorWebcamCues webcamCues() {
+        return EditorWebcamCues({*this, m_pipeline, m_still.shownCamera(), [this] { return canvasSize(); },
+                                 [this] { return canvasGeometry().aspect; }});
+    }
+    const EditorWebcamCues webcamCues() const { return const_cast<EditorModel&>(*this).webcamCues(); }
 
-    // --- Captions from speech --------------------------------------------------------------
+    // --- Smart-mask models -------------------------------------------------------------------
 
-    void transcribeCaptions();
-    const Observed<bool>& isTranscribing() const { return m_isTranscribing; }
-    const Observed<std::optional<std::string>>& transcriptionError() const { return m_transcriptionError; }
     // The smart-mask models' installer the inspector shows; none when not offered.
     SmartMaskSetup* smartMaskSetup() const { return m_services.smartMaskSetup.get(); }
     // Looks for newer smart-mask models, as the mask motion section does each time it is
@@ -418,8 +400,6 @@ private:
     // The still preview holds the camera at rest and rings the selected mask while a block
     // is edited, and leaves out the mask being followed.
     EditingOverrides stillOverrides() const;
-    static Task<void> runTranscription(std::weak_ptr<EditorModel> weak, std::shared_ptr<Transcriber> transcriber,
-                                       ProjectContent content);
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void performSave();
@@ -466,9 +446,7 @@ private:
     EditorMaskFollowing m_following;
     EditorMaskPicking m_picking;
 
-    Observed<bool> m_isTranscribing{false};
-    Observed<std::optional<std::string>> m_transcriptionError;
-    TaskHandle m_transcription;
+    EditorCaptions m_captions;
     EditorZooms m_zooms;
 
     EditorTakes m_takes;

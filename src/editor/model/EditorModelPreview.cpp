@@ -51,4 +51,10 @@ EditingOverrides EditorModel::stillOverrides() const {
     return overrides;
 }
 
+std::optional<PhonePlacement> EditorModel::placement() const {
+    return m_pipeline ? m_pipeline->placement() : std::nullopt;
+}
+
+std::optional<double> EditorModel::zoomLimit() const { return m_pipeline ? m_pipeline->zoomLimit() : std::nullopt; }
+
 }  // namespace mirovan

@@ -43,9 +43,9 @@ double CaptionOverlay::fieldFontSize(double height, double width) {
 }
 
 std::optional<QRectF> CaptionOverlay::captionBox() const {
-    if (m_editor.playback().isPlaying().get() || !m_editor.captionAtPlayhead())
+    if (m_editor.playback().isPlaying().get() || !m_editor.captions().captionAtPlayhead())
         return std::nullopt;
-    const auto frame = m_editor.captionFrameAtPlayhead();
+    const auto frame = m_editor.captions().captionFrameAtPlayhead();
     if (!frame)
         return std::nullopt;
     return QRectF(frame->minX() * width(), frame->minY() * height(), frame->width() * width(),
@@ -59,7 +59,7 @@ bool CaptionOverlay::showsCentreGuide() const {
 void CaptionOverlay::refresh() {
     const auto box = captionBox();
     setToolTip(box ? QStringLiteral("Double-click to edit. Drag to move.") : QString());
-    const auto line = m_editor.captionAtPlayhead();
+    const auto line = m_editor.captions().captionAtPlayhead();
     const bool editing = box && line && m_editor.view.editingCaption.get() == line->id;
     if (editing && !m_field)
         openField(*line);
@@ -115,7 +115,7 @@ void CaptionOverlay::mouseMoveEvent(QMouseEvent* event) {
     const auto [x, y] = *m_dragStart;
     const double w = std::max(1, width());
     const double h = std::max(1, height());
-    m_editor.editCaptionStyle("caption-position", [&](CaptionStyle& style) {
+    m_editor.captions().editCaptionStyle("caption-position", [&](CaptionStyle& style) {
         style.horizontal = x + moved.x() / w;
         style.position = y - moved.y() / h;
     });
@@ -126,7 +126,7 @@ void CaptionOverlay::mouseReleaseEvent(QMouseEvent*) {
     const bool wasDrag = m_dragStart.has_value();
     m_dragStart.reset();
     if (m_pressPoint && !wasDrag)
-        if (const auto line = m_editor.captionAtPlayhead())
+        if (const auto line = m_editor.captions().captionAtPlayhead())
             m_editor.setSelection(EditorSelection::caption(line->id));
     m_pressPoint.reset();
     refresh();
@@ -134,7 +134,7 @@ void CaptionOverlay::mouseReleaseEvent(QMouseEvent*) {
 
 void CaptionOverlay::mouseDoubleClickEvent(QMouseEvent* event) {
     const auto box = captionBox();
-    const auto line = m_editor.captionAtPlayhead();
+    const auto line = m_editor.captions().captionAtPlayhead();
     if (!box || !line || !box->adjusted(-4, -4, 4, 4).contains(event->position())) {
         event->ignore();
         return;
@@ -186,7 +186,8 @@ void CaptionOverlay::commitField() {
     const std::string typed = m_field->text().toStdString();
     const Uuid id = m_fieldLine->id;
     if (typed != m_fieldLine->text)
-        m_editor.edit("caption-" + id.text(), [&](ProjectEdits& edits) { EditorModel::setCaptionText(edits, id, typed); });
+        m_editor.edit("caption-" + id.text(),
+                      [&](ProjectEdits& edits) { EditorCaptions::setCaptionText(edits, id, typed); });
     m_editor.view.editingCaption.set(std::nullopt);
 }
 

@@ -53,7 +53,7 @@ QRectF TakeRecordingOverlay::bubbleRect() const {
     const WebcamBubble shown = bubble();
     if (!shown.isVisible)
         return {};
-    const Rect r = shown.rectIn(1, m_editor.bubbleCanvasAspect());
+    const Rect r = shown.rectIn(1, m_editor.webcamCues().bubbleCanvasAspect());
     return {r.minX() * width(), r.minY() * height(), r.width() * width(), r.height() * height()};
 }
 
@@ -196,7 +196,7 @@ void TakeRecordingOverlay::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pointer.dragStart) {
         if (std::hypot(moved.x(), moved.y()) < 3)
             return;
-        const Rect kept = live->rectIn(1, m_editor.bubbleCanvasAspect());
+        const Rect kept = live->rectIn(1, m_editor.webcamCues().bubbleCanvasAspect());
         m_pointer.dragStart = Point{kept.midX(), kept.midY()};
     }
     m_editor.takes().moveTakeBubble(

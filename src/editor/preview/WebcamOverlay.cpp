@@ -25,7 +25,7 @@ WebcamOverlay::WebcamOverlay(EditorModel& editor, QWidget* parent) : QWidget(par
 std::optional<QRectF> WebcamOverlay::bubbleRect() const {
     if (m_editor.playback().isPlaying().get())
         return std::nullopt;
-    const auto pose = m_editor.webcamPoseAtPlayhead();
+    const auto pose = m_editor.webcamCues().webcamPoseAtPlayhead();
     // A fading bubble and a camera filling the canvas are not edited here.
     if (!pose || !(pose->opacity > 0.5) || pose->rect.width() >= 0.95)
         return std::nullopt;
@@ -68,8 +68,8 @@ void WebcamOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = palette().color(QPalette::Highlight);
-    const auto pose = m_editor.webcamPoseAtPlayhead();
-    const WebcamBubbleShape shape{m_editor.webcamBubbleAtPlayhead().shape, pose ? pose->roundness : 0.5,
+    const auto pose = m_editor.webcamCues().webcamPoseAtPlayhead();
+    const WebcamBubbleShape shape{m_editor.webcamCues().webcamBubbleAtPlayhead().shape, pose ? pose->roundness : 0.5,
                                   pose ? Point{pose->rect.midX(), pose->rect.midY()} : Point{0.5, 0.5}, 0};
     WebcamSelectionRing::paint(painter, shape, *bubble, accent);
     ResizeDot::paint(painter, dotRect().center(), accent);
@@ -96,13 +96,13 @@ void WebcamOverlay::mouseMoveEvent(QMouseEvent* event) {
     }
     if (!m_pointer.dragStart && std::hypot(moved.x(), moved.y()) < 3)
         return;
-    const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
+    const WebcamBubble bubble = m_editor.webcamCues().webcamBubbleAtPlayhead();
     if (!m_pointer.dragStart) {
-        const Rect kept = bubble.rectIn(1, m_editor.bubbleCanvasAspect());
+        const Rect kept = bubble.rectIn(1, m_editor.webcamCues().bubbleCanvasAspect());
         m_pointer.dragStart = Point{kept.midX(), kept.midY()};
         m_editor.setSelection(EditorSelection::webcam());
     }
-    m_editor.moveWebcamBubble(
+    m_editor.webcamCues().moveWebcamBubble(
         WebcamBubbleGestures::movedCenter(bubble, *m_pointer.dragStart, {moved.x(), moved.y()}, canvas()));
 }
 
@@ -110,7 +110,7 @@ void WebcamOverlay::resizeTo(QPointF translation) {
     const auto drawn = bubbleRect();
     if (!drawn)
         return;
-    const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
+    const WebcamBubble bubble = m_editor.webcamCues().webcamBubbleAtPlayhead();
     if (!m_pointer.resizeStart) {
         m_pointer.resizeStart = WebcamBubbleGestures::ResizeStart{bubble.size, bubble.stretch, drawn->width()};
         m_editor.setSelection(EditorSelection::webcam());
@@ -121,7 +121,7 @@ void WebcamOverlay::resizeTo(QPointF translation) {
     EditorModel& editor = m_editor;
     editor.edit("webcam-size", [&](ProjectEdits& edits) {
         const double t = editor.playhead().get();
-        const WebcamBubble current = editor.webcamBubbleAtPlayhead();
+        const WebcamBubble current = editor.webcamCues().webcamBubbleAtPlayhead();
         if (next.size == current.size && next.stretch == current.stretch)
             return;
         WebcamBubble wanted = current;
@@ -138,8 +138,9 @@ void WebcamOverlay::mouseReleaseEvent(QMouseEvent*) {
     const bool resized = m_pointer.resizeStart.has_value();
     m_pointer.end();
     if (moved) {
-        const WebcamBubble bubble = m_editor.webcamBubbleAtPlayhead();
-        m_editor.moveWebcamBubble(BubbleGestures::thrownBubbleCenter(bubble, m_pointer.velocity.velocity(), canvas()));
+        const WebcamBubble bubble = m_editor.webcamCues().webcamBubbleAtPlayhead();
+        m_editor.webcamCues().moveWebcamBubble(
+            BubbleGestures::thrownBubbleCenter(bubble, m_pointer.velocity.velocity(), canvas()));
     } else if (!resized) {
         m_editor.setSelection(EditorSelection::webcam());
     }

@@ -94,7 +94,7 @@ TimedBlockLane captions(EditorModel& editor) {
         lane.blocks.push_back(std::move(block));
     }
     lane.opacity = editor.edits().showsCaptions ? 1 : 0.45;
-    lane.onAdd = [&editor](double t) { editor.addCaptionAtPlayhead(t); };
+    lane.onAdd = [&editor](double t) { editor.captions().addCaptionAtPlayhead(t); };
     auto open = [&editor](const Uuid& id) {
         editor.playback().stop();
         editor.setSelection(EditorSelection::caption(id));
@@ -191,11 +191,11 @@ TimedBlockLane webcamCues(EditorModel& editor) {
         lane.blocks.push_back(std::move(block));
     }
     lane.opacity = editor.edits().webcam.isVisible ? 1 : 0.45;
-    lane.onAdd = [&editor](double t) { editor.addWebcamCue(WebcamMode::hidden, t); };
+    lane.onAdd = [&editor](double t) { editor.webcamCues().addWebcamCue(WebcamMode::hidden, t); };
     lane.menu = [&editor](QMenu& menu, const Uuid& id) {
         for (auto [mode, title] : {std::pair{WebcamMode::hidden, "Hidden"}, std::pair{WebcamMode::fullscreen, "Fullscreen"}}) {
             menu.addAction(QString::fromUtf8(title), [&editor, id, mode = mode] {
-                editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorModel::setWebcamCueMode(e, id, mode); });
+                editor.edit(std::nullopt, [&](ProjectEdits& e) { EditorWebcamCues::setWebcamCueMode(e, id, mode); });
             });
         }
         menu.addSeparator();

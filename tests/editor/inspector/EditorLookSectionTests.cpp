@@ -104,7 +104,7 @@ TEST_F(EditorLookSectionTest, ABackgroundTileIsOneEditAndAfterUndoTheControlsWri
 TEST_F(EditorLookSectionTest, CameraPickersChangeTheBubbleAndTheShapeInUseRecordsNothing) {
     EditorWebcamSection section(*model);
     section.refresh();
-    const WebcamShape shape = model->webcamBubbleAtPlayhead().shape;
+    const WebcamShape shape = model->webcamCues().webcamBubbleAtPlayhead().shape;
     EXPECT_TRUE(section.shapePicker()->tile(shape)->isSelected());
     const size_t before = undoSteps();
     section.shapePicker()->tile(shape)->click();

@@ -1,4 +1,4 @@
-// Selection, block moves and timing, captions, webcam cues and the clipboard.
+// Selection, block moves and timing, and the clipboard.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -225,91 +225,6 @@ TEST_F(EditorBlockEditingTest, TypedTimingAndSnapStepping) {
     EXPECT_DOUBLE_EQ(model->playhead().get(), 1);
     model->revealSelection();
     EXPECT_EQ(model->view.revealRequest.get(), (TimeSpan{10, 15}));
-}
-
-TEST_F(EditorBlockEditingTest, AddingCaptionsNeedsMoreThanThreeTenthsFree) {
-    open(30);
-    const CaptionLine next = captionAt(5.3, 7);
-    set([&](ProjectEdits& e) {
-        e.captions = {next};
-        e.showsCaptions = false;
-    });
-    struct Case {
-        double nextStart;
-        double at;
-        std::optional<double> addedEnd;
-    };
-    const std::vector<Case> cases{{5.3, 5.0, std::nullopt}, {5.31, 5.0, 5.31}, {9, 5.0, 7.0}, {9, 9.5, std::nullopt},
-                                  {29.9, 29.75, std::nullopt}};
-    for (const Case& c : cases) {
-        set([&](ProjectEdits& e) {
-            e.captions = {CaptionLine{next.id, c.nextStart, c.nextStart + 2, ""}};
-            e.showsCaptions = false;
-        });
-        model->addCaptionAtPlayhead(c.at);
-        if (!c.addedEnd) {
-            EXPECT_EQ(model->edits().captions.size(), 1u) << c.at;
-            continue;
-        }
-        ASSERT_EQ(model->edits().captions.size(), 2u);
-        EXPECT_EQ(model->edits().captions[0].start, c.at);
-        EXPECT_NEAR(model->edits().captions[0].end, *c.addedEnd, 1e-9);
-        EXPECT_TRUE(model->edits().showsCaptions);
-        EXPECT_EQ(model->selection().get(), EditorSelection::caption(model->edits().captions[0].id));
-        EXPECT_DOUBLE_EQ(model->playhead().get(), c.at);
-    }
-    model->editShowsCaptions(false);
-    EXPECT_FALSE(model->captionAtPlayhead());
-}
-
-// The bubble's drag target is the bubble as the preview draws it: one that shrinks during
-// zooms is as small as the zoom of the camera shown.
-TEST_F(EditorBlockEditingTest, TheWebcamPoseAtThePlayheadFollowsTheShownCamerasZoom) {
-    bundle = makeBundle(folder.path(), 30);
-    bundle.writeWebcamSegments({VideoSegment{"webcam-0.mov", 0, 30, 640, 480}});
-    EditorServices services(main);
-    services.makePipeline = [](const ProjectContent&) { return std::make_unique<editortest::PlainPipeline>(); };
-    services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
-    model = EditorModel::open(bundle, services);
-    set([](ProjectEdits& e) {
-        e.webcam.isVisible = true;
-        e.webcam.shrinksOnZoom = true;
-    });
-    model->setPlayhead(5);
-    const auto atRest = model->webcamPoseAtPlayhead();
-    ASSERT_TRUE(atRest);
-    model->stillPreview().showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 2});
-    const auto zoomed = model->webcamPoseAtPlayhead();
-    ASSERT_TRUE(zoomed);
-    EXPECT_LT(zoomed->rect.height(), atRest->rect.height() * 0.9);
-    model->stillPreview().showFrame(std::nullopt, StageCamera{{0.5, 0.5}, 1});
-    EXPECT_EQ(model->webcamPoseAtPlayhead()->rect, atRest->rect);
-}
-
-TEST_F(EditorBlockEditingTest, WebcamCuesAndBubbleMoves) {
-    open(30);
-    set([&](ProjectEdits& e) {
-        e.webcam.isVisible = false;
-        e.webcam.center = {0.8, 0.2};
-        e.webcamMoves = {WebcamKeyframe{5, {0.1, 0.9}, 0.26, 1, false, std::nullopt}};
-    });
-    model->addWebcamCue(WebcamMode::hidden, 3);
-    ASSERT_EQ(model->edits().webcamCues.size(), 1u);
-    EXPECT_EQ(model->edits().webcamCues[0].end, 6);
-    EXPECT_TRUE(model->edits().webcam.isVisible);
-    EXPECT_DOUBLE_EQ(model->playhead().get(), 3);
-    model->addWebcamCue(WebcamMode::hidden, 5.6);  // inside the cue
-    EXPECT_EQ(model->edits().webcamCues.size(), 1u);
-    model->setPlayhead(0);
-    const auto steps = model->history().undoStack.size();
-    model->moveWebcamBubble({0.5, 0.5});  // by (-0.3, +0.3) everywhere
-    EXPECT_EQ(model->edits().webcamMoves[0].center, (Point{0, 1}));
-    EXPECT_NEAR(model->edits().webcam.center.x, 0.5, 1e-9);
-    EXPECT_NEAR(model->edits().webcam.center.y, 0.5, 1e-9);
-    model->moveWebcamBubble({0.4, 0.5});  // within 0.6 s: the same undo step
-    EXPECT_EQ(model->history().undoStack.size(), steps + 1);
-    model->moveWebcamBubble(model->webcamBubbleAtPlayhead().center);
-    EXPECT_EQ(model->history().undoStack.size(), steps + 1);
 }
 
 TEST_F(EditorBlockEditingTest, PausesAreSpedUpOnceInOneStep) {

@@ -258,15 +258,6 @@ TEST_F(EditorModelTest, TheHistoryKeepsTwoHundredSteps) {
     EXPECT_EQ(model->history().undoStack.front().removedFlags.size(), 1u);
 }
 
-TEST_F(EditorModelTest, CaptionStyleEditsAreClampedAndCentred) {
-    auto model = open();
-    const std::vector<std::pair<double, double>> cases{{0.515, 0.5}, {0.52, 0.52}, {0.95, 0.9}, {0.0, 0.1}};
-    for (const auto& [wanted, stored] : cases) {
-        model->editCaptionStyle(std::nullopt, [&](CaptionStyle& style) { style.horizontal = wanted; });
-        EXPECT_DOUBLE_EQ(model->edits().captionStyle.horizontal, stored) << wanted;
-    }
-}
-
 TEST_F(EditorModelTest, SliceChanges) {
     ProjectEdits edits;
     edits.slices = {{Uuid::random(), 0, 30, 1, false, false}};

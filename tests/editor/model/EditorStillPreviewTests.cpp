@@ -42,8 +42,6 @@ public:
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{400, 50}, {200, 500}}};
     }
-    // Rounded to whole pixels, not quite the canvas's shape.
-    std::optional<PixelDimensions> outputSize() const override { return PixelDimensions{1282, 720}; }
 
 private:
     std::shared_ptr<DrawLog> m_log;
@@ -98,13 +96,6 @@ TEST_F(EditorStillPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
     model->stillPreview().requestPreviewDetail(7);
     main.advance(Seconds(0.2));
     EXPECT_EQ(log->rebuildDetails.back(), 4);
-}
-
-// The bubble is moved in the shape of the picture it is drawn on, the canvas's until one exists.
-TEST_F(EditorStillPreviewTest, BubbleGesturesUseTheRenderedPicturesAspect) {
-    EXPECT_DOUBLE_EQ(open()->bubbleCanvasAspect(), 1282.0 / 720.0);
-    auto bare = open(false);
-    EXPECT_DOUBLE_EQ(bare->bubbleCanvasAspect(), bare->canvasGeometry().aspect);
 }
 
 // A dragged playhead takes any picture within 0.12 s; the exact one is drawn once the drag ends.

@@ -1,4 +1,4 @@
-// Camera takes and captions from speech, and what closing drops of them and of a zoom
+// Camera takes, and what closing drops of them, of captions from speech and of a zoom
 // suggestion.
 #include <gtest/gtest.h>
 
@@ -173,7 +173,7 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     model->takes().startTake();
     main.advance(Seconds(4));
     ASSERT_EQ(model->takes().takeState().get().phase, TakeState::Phase::recording);
-    model->transcribeCaptions();
+    model->captions().transcribeCaptions();
     model->zooms().suggestZooms();
     const ProjectEdits before = model->edits();
     ASSERT_TRUE(model->close().closed);
@@ -185,29 +185,6 @@ TEST_F(EditorTakesTest, ClosingEndsTheTakeAndDropsLateResults) {
     main.advance(Seconds(5));
     EXPECT_EQ(model->edits(), before);
     EXPECT_TRUE(model->history().undoStack.empty());
-}
-
-TEST_F(EditorTakesTest, TranscriptionReplacesCaptionsInOneStepOrSaysWhyNot) {
-    auto model = open();
-    model->addCaptionAtPlayhead(1);
-    model->transcribeCaptions();
-    EXPECT_TRUE(model->isTranscribing().get());
-    model->transcribeCaptions();  // one at a time
-    transcriber->speech.setValue(std::vector<CaptionLine>{{Uuid::random(), 3, 4, "hello"}});
-    main.runUntilIdle();
-    EXPECT_FALSE(model->isTranscribing().get());
-    ASSERT_EQ(model->edits().captions.size(), 1u);
-    EXPECT_EQ(model->edits().captions[0].text, "hello");
-    model->undo();
-    EXPECT_EQ(model->edits().captions[0].text, "");
-
-    transcriber->speech = {};
-    model->transcribeCaptions();
-    transcriber->speech.setException(
-        std::make_exception_ptr(TranscriberError(TranscriberError::Kind::noSpeech)));
-    main.runUntilIdle();
-    EXPECT_EQ(model->transcriptionError().get(), "No speech was found in the microphone track.");
-    EXPECT_EQ(model->edits().captions[0].text, "");
 }
 
 }  // namespace
