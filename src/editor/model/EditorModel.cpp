@@ -6,15 +6,11 @@
 
 #include "editor/model/EditsLoading.h"
 #include "model/project/edit/SliceEdits.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/JsonDocument.h"
-#include "platform/core/Log.h"
 
 namespace mirovan {
 
 namespace {
-
-const LogCategory kLog("EditorModel");
 
 std::set<std::string> shapeFiles(const ProjectEdits& edits) {
     std::set<std::string> files;
@@ -67,13 +63,11 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_zooms(*this, m_pipeline, m_activity.taps),
       m_takes(*this, m_playback),
       m_phoneMotion({*this, m_playback.isPlaying(), [this](bool reusesLayers) { rebuildRenderer(reusesLayers); }}),
-      m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
+      m_saving(*this) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_storedEdits = std::move(loaded.edits);
     m_namedShapeFiles = shapeFiles(m_storedEdits);
-    m_canSave = loaded.canSave;
-    if (loaded.problem)
-        m_saveError.set(loaded.problem);
+    m_saving.opened(loaded.canSave, loaded.problem);
     if (m_services.workers && m_services.mixer) {
         m_audio = std::make_unique<EditorAudio>(m_services.main, *m_services.workers, m_content, m_services.mixer,
                                                 m_services.makeAudioOutput ? m_services.makeAudioOutput() : nullptr);
@@ -83,37 +77,16 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
         m_pipeline = m_services.makePipeline(m_content);
 }
 
-EditorModel::~EditorModel() {
-    m_saveCall.cancel();
-    m_phoneMotion.cancel();
-}
+EditorModel::~EditorModel() { m_phoneMotion.cancel(); }
 
 // --- Opening and closing -------------------------------------------------------------
 
 EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem::path>& recoveryFolder) {
     if (m_closed)
         return {};
-    m_saveCall.cancel();
-    m_saveCall = {};
-    CloseOutcome outcome;
-    std::optional<std::string> failure;
-    if (m_canSave) {
-        const EditsSaver::Result result = m_saver->saveAndWait(m_storedEdits);
-        if (result.outcome == EditsSaver::Outcome::failed)
-            failure = "Changes can't be saved to " + projectName() + ". " + result.reason;
-    } else if (m_changedSinceOpen) {
-        failure = m_saveError.get().value_or("Changes can't be saved to " + projectName() + ".");
-    }
-    if (failure) {
-        // The document is not dropped: it goes to a recovery copy, or the editor stays.
-        outcome.recoveryCopy = recoveryFolder ? writeRecoveryCopy(*recoveryFolder) : std::nullopt;
-        if (!outcome.recoveryCopy) {
-            m_saveError.set(*failure);
-            outcome.closed = false;
-            return outcome;
-        }
-        m_saveError.set(*failure + " A copy of the changes was written to " + outcome.recoveryCopy->string() + ".");
-    }
+    CloseOutcome outcome = m_saving.saveForClosing(recoveryFolder);
+    if (!outcome.closed)
+        return outcome;
     m_closed = true;
     m_takes.endTakeForClosing();
     m_phoneMotion.cancel();
@@ -138,18 +111,6 @@ EditorModel::CloseOutcome EditorModel::close(const std::optional<std::filesystem
     if (m_audio)
         m_audio->close();
     return outcome;
-}
-
-std::optional<std::filesystem::path> EditorModel::writeRecoveryCopy(const std::filesystem::path& folder) const {
-    try {
-        std::filesystem::create_directories(folder);
-        const std::string name = projectName() + "-" + Uuid::random().text().substr(0, 8) + ".json";
-        ProjectBundle::writeEdits(m_storedEdits, ConfinedPath(folder, name));
-        return folder / name;
-    } catch (const std::exception& error) {
-        kLog.warning("no recovery copy of {}: {}", projectName(), error.what());
-        return std::nullopt;
-    }
 }
 
 Size EditorModel::canvasSize() const {
@@ -191,8 +152,6 @@ std::optional<Size> EditorModel::exportSize(RecordingResolution resolution) cons
     return Size{std::floor(wide / 2) * 2, std::floor(high / 2) * 2};
 }
 
-std::string EditorModel::projectName() const { return m_bundle.url().stem().string(); }
-
 double EditorModel::now() const {
     return std::chrono::duration<double>(m_services.main.now().time_since_epoch()).count();
 }
@@ -223,13 +182,12 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     const bool contentChanged = !(withOldLook == old);
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
     m_storedEdits = std::move(edits);
-    m_changedSinceOpen = true;
     evictUnnamedShapeFiles();
     if (contentChanged)
         m_editsRevision.set(m_editsRevision.get() + 1);
     if (lookChanged)
         m_lookRevision.set(m_lookRevision.get() + 1);
-    scheduleSave();
+    m_saving.documentChanged();
     if (soundChanged && m_audio)
         m_audio->rebuild(m_storedEdits);
     if (lookChanged && !(m_look && m_look->value() == m_storedEdits.look))
@@ -412,36 +370,6 @@ void EditorModel::speedUpRanges(ProjectEdits& edits, const std::vector<LiveSampl
             }
         }
     }
-}
-
-// --- Saving ------------------------------------------------------------------------------
-
-void EditorModel::scheduleSave() {
-    if (!m_canSave)
-        return;
-    m_saveCall.cancel();
-    std::weak_ptr<EditorModel> weak = weak_from_this();
-    m_saveCall = m_services.main.postAfter(Seconds(kSaveDelay), [weak] {
-        if (auto model = weak.lock()) {
-            model->m_saveCall = {};
-            model->performSave();
-        }
-    });
-}
-
-void EditorModel::performSave() {
-    if (m_closed)
-        return;
-    std::weak_ptr<EditorModel> weak = weak_from_this();
-    m_saver->save(m_storedEdits, [weak](const EditsSaver::Result& result) {
-        auto model = weak.lock();
-        if (!model || model->m_closed)
-            return;
-        if (result.outcome == EditsSaver::Outcome::written)
-            model->m_saveError.set(std::nullopt);
-        else if (result.outcome == EditsSaver::Outcome::failed)
-            model->m_saveError.set("Changes can't be saved to " + model->projectName() + ". " + result.reason);
-    });
 }
 
 // --- Playhead and selection ----------------------------------------------------------------

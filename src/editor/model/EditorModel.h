@@ -19,6 +19,7 @@
 #include "editor/model/EditorMusic.h"
 #include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
+#include "editor/model/EditorSaving.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/EditorStillPreview.h"
@@ -26,7 +27,6 @@
 #include "editor/model/EditorViewState.h"
 #include "editor/model/EditorWebcamCues.h"
 #include "editor/model/EditorZooms.h"
-#include "editor/model/EditsSaver.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
@@ -58,14 +58,12 @@ namespace mirovan {
 // document with its undo history, and everything the editor's views show or change.
 // Main thread only. Every change of the document goes through edit() (or its
 // specialisations), which records the old document and hands the new one to
-// applyEdits(), the one place where a new document takes effect. The document is saved
-// 0.4 s after the last change, off the main thread, and once more when the editor closes.
+// applyEdits(), the one place where a new document takes effect. saving() saves it 0.4 s
+// after the last change, off the main thread, and once more when the editor closes.
 class EditorModel : public std::enable_shared_from_this<EditorModel>, public EditorCore {
     struct Passkey {};
 
 public:
-    static constexpr double kSaveDelay = 0.4;
-
     // Loads the recording (throwing the loader's error unchanged) and the edit document.
     static std::shared_ptr<EditorModel> open(const ProjectBundle& bundle, EditorServices services);
     EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent content, EditorServices services);
@@ -81,15 +79,12 @@ public:
     // The taps and idle stretches the recording's log holds.
     const RecordedActivity& activity() const { return m_activity; }
 
-    struct CloseOutcome {
-        bool closed = true;
-        // When the last save failed: where a copy of the document was written instead.
-        std::optional<std::filesystem::path> recoveryCopy;
-    };
+    using CloseOutcome = EditorSaving::CloseOutcome;
     // Saves at once (after the write in flight) and stops every activity. When the save
     // fails, a copy of the document goes to `recoveryFolder` (when given) and is named in
-    // `saveError`; when that fails too, the editor stays open with `saveError` set and
-    // nothing stopped. After a successful close nothing changes the document any more.
+    // `saving().saveError()`; when that fails too, the editor stays open with the error
+    // set and nothing stopped. After a successful close nothing changes the document
+    // any more.
     CloseOutcome close(const std::optional<std::filesystem::path>& recoveryFolder = std::nullopt);
     bool isClosed() const override { return m_closed; }
 
@@ -150,9 +145,8 @@ public:
 
     // --- Saving ---------------------------------------------------------------------
 
-    // Restarts the 0.4 s wait for the next save.
-    void scheduleSave();
-    bool hasPendingSave() const { return m_saveCall.isScheduled(); }
+    EditorSaving& saving() { return m_saving; }
+    const EditorSaving& saving() const { return m_saving; }
 
     // --- Observed state ---------------------------------------------------------------
 
@@ -165,10 +159,6 @@ public:
     const Observed<int>& rendererRevision() const { return m_rendererRevision; }
     // Told after every change of the undo history.
     Signal<>& historyChanged() { return m_historyChanged; }
-    // The sentence of the last failed save; none after a successful one.
-    const Observed<std::optional<std::string>>& saveError() const { return m_saveError; }
-    // The window's alert was dismissed; a later failure sets the sentence again.
-    void dismissSaveError() { m_saveError.set(std::nullopt); }
 
     const Observed<double>& playhead() const override { return m_playhead; }
     void setPlayhead(double time) override;
@@ -402,7 +392,6 @@ private:
     EditingOverrides stillOverrides() const;
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
-    void performSave();
     void pruneSelection(const ProjectEdits& old);
     // A follow decodes a whole new copy of a mask's frames: the decoded frames of a file
     // stay cached only while the document or its history names it.
@@ -413,8 +402,6 @@ private:
     void selectionDidChange(const std::optional<EditorSelection>& old);
     double now() const override;
     std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
-    std::string projectName() const;
-    std::optional<std::filesystem::path> writeRecoveryCopy(const std::filesystem::path& folder) const;
     double limitFor(BlockKind kind) const;
     Size canvasSize() const;
 
@@ -434,7 +421,6 @@ private:
     Observed<int> m_rendererRevision{0};
     int m_lookHolderCount = 0;
     Signal<> m_historyChanged;
-    Observed<std::optional<std::string>> m_saveError;
     Observed<double> m_playhead{0};
     Observed<std::optional<EditorSelection>> m_selection;
     Observed<BlockIds> m_extraSelection;
@@ -454,10 +440,7 @@ private:
     EditorPhoneMotion m_phoneMotion;
 
     bool m_closed = false;
-    bool m_canSave = true;
-    bool m_changedSinceOpen = false;
-    DelayedCall m_saveCall;
-    std::unique_ptr<EditsSaver> m_saver;
+    EditorSaving m_saving;
 };
 
 }  // namespace mirovan

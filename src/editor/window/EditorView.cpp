@@ -124,9 +124,9 @@ EditorView::EditorView(Services services, QWidget* parent)
         layoutTimeline();
     }));
     m_observers.push_back(observeModel(m_editor.view.masksCollapsed, [this](bool) { layoutTimeline(); }));
-    m_observers.push_back(observeModel(m_editor.saveError(), [this](const std::optional<std::string>& message) {
-        showAlert("Can't Save", message, false);
-    }));
+    m_observers.push_back(
+        observeModel(m_editor.saving().saveError(),
+                     [this](const std::optional<std::string>& message) { showAlert("Can't Save", message, false); }));
     m_observers.push_back(observeModel(m_editor.takes().takeError(), [this](const std::optional<std::string>& message) {
         showAlert("Camera Take", message, true);
     }));
@@ -236,7 +236,7 @@ void EditorView::showAlert(const char* title, const std::optional<std::string>& 
         if (isTake)
             editor.takes().dismissTakeError();
         else
-            editor.dismissSaveError();
+            editor.saving().dismissSaveError();
     });
 }
 

@@ -21,10 +21,10 @@ protected:
     ProjectEdits saved() const { return decodeJson<ProjectEdits>(parseJson(readText(file("project.json")))); }
     // Lets the pending save fall due and waits for its write.
     void settleSave(EditorModel& model) {
-        main.advance(Seconds(EditorModel::kSaveDelay));
+        main.advance(Seconds(EditorSaving::kSaveDelay));
         ASSERT_TRUE(main.runUntil([&] { return watch.count("project.json") > writes; }));
         writes = watch.count("project.json");
-        ASSERT_FALSE(model.hasPendingSave());
+        ASSERT_FALSE(model.saving().hasPendingSave());
     }
 
     Folder folder;
@@ -47,7 +47,7 @@ TEST_F(EditorModelTest, OpensWithTheDefaultDocumentAndWritesNothing) {
     EXPECT_EQ(model->services().webcamDeviceID, "cam-1");
     main.advance(Seconds(5));
     EXPECT_FALSE(std::filesystem::exists(file("project.json")));
-    EXPECT_FALSE(model->saveError().get());
+    EXPECT_FALSE(model->saving().saveError().get());
 }
 
 TEST_F(EditorModelTest, AnUnreadableDocumentIsSetAsideUnderAFreeNameEveryTime) {
@@ -63,7 +63,7 @@ TEST_F(EditorModelTest, AnUnreadableDocumentIsSetAsideUnderAFreeNameEveryTime) {
         EXPECT_FALSE(std::filesystem::exists(file("project.json")));
         EXPECT_EQ(readText(file(setAside)), bytes);
         EXPECT_EQ(model->edits().slices.size(), 1u);
-        EXPECT_FALSE(model->saveError().get());
+        EXPECT_FALSE(model->saving().saveError().get());
     }
     EXPECT_EQ(readText(file("project-unreadable.json")), "{not json");
 }
@@ -84,99 +84,6 @@ TEST_F(EditorModelTest, ACutLongerThanTheRecordingOpensAsTheRecording) {
     EXPECT_EQ(model->edits().slices[0].start, 0);
     EXPECT_EQ(model->edits().slices[0].end, 30);
     EXPECT_TRUE(std::filesystem::exists(file("project.json")));
-}
-
-TEST_F(EditorModelTest, ADocumentThatCannotBeSetAsideIsNeitherMovedNorWrittenOver) {
-    writeText(file("project.json"), "{broken");
-    ReadOnlyFolder readOnly(bundle.url());
-    if (!readOnly.applied)
-        GTEST_SKIP() << "cannot make a folder read-only here";
-    auto model = open();
-    readOnly.release();
-    ASSERT_TRUE(model->saveError().get());
-    EXPECT_EQ(*model->saveError().get(),
-              "Changes can't be saved to Demo. Its project.json can't be read and couldn't be set aside, so it is "
-              "left as it was.");
-    model->editMotionBlur(true);
-    main.advance(Seconds(2));
-    EXPECT_EQ(readText(file("project.json")), "{broken");
-    // Closing keeps the changes only as a recovery copy, never over the unreadable file.
-    EXPECT_FALSE(model->close().closed);
-    const auto outcome = model->close(folder.path() / "Recovered");
-    ASSERT_TRUE(outcome.closed);
-    ASSERT_TRUE(outcome.recoveryCopy);
-    EXPECT_TRUE(decodeJson<ProjectEdits>(parseJson(readText(*outcome.recoveryCopy))).motionBlur);
-    EXPECT_EQ(readText(file("project.json")), "{broken");
-}
-
-TEST_F(EditorModelTest, ABurstOfEditsIsSavedOnce) {
-    auto model = open();
-    for (int i = 0; i < 10; ++i) {
-        model->editRemoveFlag(i);
-        main.advance(Seconds(0.1));
-    }
-    EXPECT_EQ(watch.count("project.json"), 0);
-    settleSave(*model);
-    main.advance(Seconds(5));
-    EXPECT_EQ(main.pendingDelayedCalls(), 0u);
-    EXPECT_EQ(watch.count("project.json"), 1);
-    EXPECT_EQ(saved(), model->edits());
-    EXPECT_EQ(saved().removedFlags.size(), 10u);
-}
-
-TEST_F(EditorModelTest, ClosingWithASavePendingWritesOnceAtOnce) {
-    auto model = open();
-    model->editMotionBlur(true);
-    main.advance(Seconds(0.1));
-    EXPECT_TRUE(model->close().closed);
-    EXPECT_EQ(watch.count("project.json"), 1);
-    EXPECT_TRUE(saved().motionBlur);
-    main.advance(Seconds(5));
-    EXPECT_EQ(watch.count("project.json"), 1);
-}
-
-TEST_F(EditorModelTest, NothingChangesTheDocumentAfterClosing) {
-    auto model = open();
-    ASSERT_TRUE(model->close().closed);
-    const ProjectEdits before = model->edits();
-    model->editMotionBlur(true);
-    model->applyEdits(ProjectEdits{});
-    model->undo();
-    EXPECT_EQ(model->edits(), before);
-    EXPECT_FALSE(model->hasPendingSave());
-}
-
-TEST_F(EditorModelTest, AFailedSaveSaysSoAndTheNextSuccessfulOneClearsIt) {
-    auto model = open();
-    ReadOnlyFolder readOnly(bundle.url());
-    if (!readOnly.applied)
-        GTEST_SKIP() << "cannot make a folder read-only here";
-    model->editMotionBlur(true);
-    main.advance(Seconds(EditorModel::kSaveDelay));
-    ASSERT_TRUE(main.runUntil([&] { return model->saveError().get().has_value(); }));
-    EXPECT_EQ(model->saveError().get()->rfind("Changes can't be saved to Demo. ", 0), 0u) << *model->saveError().get();
-    readOnly.release();
-    model->editMotionBlur(false);
-    main.advance(Seconds(EditorModel::kSaveDelay));
-    ASSERT_TRUE(main.runUntil([&] { return !model->saveError().get(); }));
-    EXPECT_FALSE(saved().motionBlur);
-}
-
-TEST_F(EditorModelTest, AFailedSaveAtClosingKeepsTheEditorOpenOrWritesARecoveryCopy) {
-    auto model = open();
-    model->editMotionBlur(true);
-    ReadOnlyFolder readOnly(bundle.url());
-    if (!readOnly.applied)
-        GTEST_SKIP() << "cannot make a folder read-only here";
-    const auto refused = model->close();
-    EXPECT_FALSE(refused.closed);
-    EXPECT_FALSE(model->isClosed());
-    ASSERT_TRUE(model->saveError().get());
-    const auto recovered = model->close(folder.path() / "Recovered");
-    EXPECT_TRUE(recovered.closed);
-    ASSERT_TRUE(recovered.recoveryCopy);
-    EXPECT_NE(model->saveError().get()->find(recovered.recoveryCopy->string()), std::string::npos);
-    EXPECT_TRUE(decodeJson<ProjectEdits>(parseJson(readText(*recovered.recoveryCopy))).motionBlur);
 }
 
 TEST_F(EditorModelTest, UndoAndRedoRestoreTheDocumentByteForByte) {
@@ -228,7 +135,7 @@ TEST_F(EditorModelTest, AChangeThatChangesNothingTouchesNothing) {
     EXPECT_EQ(historyChanges, 0);
     EXPECT_EQ(model->editsRevision().get(), 0);
     EXPECT_EQ(model->lookRevision().get(), 0);
-    EXPECT_FALSE(model->hasPendingSave());
+    EXPECT_FALSE(model->saving().hasPendingSave());
 }
 
 TEST_F(EditorModelTest, ALookChangeRaisesOnlyTheLookRevisionAndCoalescesByChangedFields) {
