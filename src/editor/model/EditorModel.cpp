@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "editor/model/EditsLoading.h"
-#include "model/project/edit/SliceEdits.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
@@ -48,7 +47,9 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_taps(LiveSamples::tapEvents(m_content.log.samples)),
       m_idleRanges(LiveSamples::idleRanges(m_content.log.samples, m_content.log.keystrokes, m_content.meta.duration)),
       m_webcamDeviceID(m_services.webcamDeviceID),
-      m_playback({*this, m_audio, m_pipeline, m_taps, [this] { return selectionRange(); },
+      m_clipboard({*this, [this] { return selectedRefs(); }, [this](const Uuid& id) { return selectionForBlock(id); },
+                   m_extraSelection}),
+      m_playback({*this, m_audio, m_pipeline, m_taps, [this] { return timing().selectionRange(); },
                   [this](const std::optional<QImage>& image, const StageCamera& camera) { showFrame(image, camera); },
                   [this] { schedulePreview(); }, [this] { m_still.cancelPreview(); },
                   [this] { m_takes.noteTakeFrame(); }}),
@@ -348,9 +349,6 @@ void EditorModel::commitLookChange(const Appearance& look) {
 
 // --- Specialised edits ---------------------------------------------------------------------
 
-void EditorModel::editSplitSlices(double recordingTime) {
-    edit(std::nullopt, [&](ProjectEdits& e) { e.slices = SliceEdits::split(e.slices, recordingTime); });
-}
 void EditorModel::editAudioLaneMuted(AudioSource source, bool muted) {
     edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).isMuted = muted; });
 }
@@ -376,13 +374,6 @@ void EditorModel::editShowsCaptions(bool shows) {
 }
 void EditorModel::editRemoveMusic() {
     edit(std::nullopt, [](ProjectEdits& e) { e.audio.music.reset(); });
-}
-void EditorModel::editDeleteBlocks(const BlockIds& ids) {
-    edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
-}
-void EditorModel::editInsertBlocks(const BlockClipboard& blocks) {
-    edit(std::nullopt,
-         [&](ProjectEdits& e) { insertBlocks(e, blocks.zooms, blocks.masks, blocks.captions, blocks.webcamCues); });
 }
 void EditorModel::editMusic(const Key& key, const std::function<void(MusicTrack&)>& change) {
     edit(key, [&](ProjectEdits& e) {
@@ -419,9 +410,6 @@ void EditorModel::editReplaceZooms(std::vector<ZoomBlock> zooms) {
 void EditorModel::editMotionBlur(bool on) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.motionBlur = on; });
 }
-void EditorModel::editShiftBlocks(const BlockIds& ids, double delta) {
-    edit("group-move", [&](ProjectEdits& e) { shiftBlocks(e, ids, delta); });
-}
 void EditorModel::editRemoveFlag(double recordingTime) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.removedFlags.push_back(recordingTime); });
 }
@@ -441,32 +429,15 @@ void EditorModel::editAspect(CanvasAspect aspect) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.aspect = aspect; });
 }
 
-void EditorModel::trimSlice(ProjectEdits& edits, const Uuid& id, double start, double end, double limit) {
-    auto& slices = edits.slices;
-    auto found = std::find_if(slices.begin(), slices.end(), [&](const ClipSlice& slice) { return slice.id == id; });
-    if (found == slices.end())
-        return;
-    const double lower = found == slices.begin() ? 0 : std::prev(found)->end;
-    const double upper = std::next(found) == slices.end() ? limit : std::next(found)->start;
-    start = std::max(start, lower);
-    end = std::min(std::max(end, lower + 0.05), upper);
-    start = std::min(start, end - 0.05);
-    found->start = start;
-    found->end = end;
+// --- Block timing ------------------------------------------------------------------------
+
+EditorBlockTiming EditorModel::timing() {
+    return EditorBlockTiming({*this, m_playback, m_taps, m_idleRanges, m_extraSelection, musicDuration, revealRequest,
+                              isPreviewingPauses, [this] { return selectedRefs(); },
+                              [this] { return selectedSlice(); }});
 }
 
-void EditorModel::speedUpRanges(ProjectEdits& edits, const std::vector<LiveSamples::TimeRange>& ranges) {
-    for (const LiveSamples::TimeRange& range : ranges) {
-        edits.slices = SliceEdits::split(edits.slices, range.start);
-        edits.slices = SliceEdits::split(edits.slices, range.end);
-        for (ClipSlice& slice : edits.slices) {
-            if (slice.start >= range.start - 0.05 && slice.end <= range.end + 0.05) {
-                slice.speed = 4;
-                slice.isPauseSpeedup = true;
-            }
-        }
-    }
-}
+const EditorBlockTiming EditorModel::timing() const { return const_cast<EditorModel&>(*this).timing(); }
 
 // --- Saving ------------------------------------------------------------------------------
 
