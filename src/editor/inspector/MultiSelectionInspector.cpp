@@ -15,16 +15,16 @@ MultiSelectionInspector::MultiSelectionInspector(EditorModel& editor, QWidget* p
     : BlockInspector(editor, {}, "square.on.square", QApplication::palette().color(QPalette::Highlight), parent) {
     auto* section = new InspectorSection({}, this);
     auto* duplicate = new QPushButton(QStringLiteral("Duplicate"), section);
-    connect(duplicate, &QPushButton::clicked, this, [this] { m_editor.duplicateSelection(); });
+    connect(duplicate, &QPushButton::clicked, this, [this] { m_editor.clipboard().duplicateSelection(); });
     auto* copy = new QPushButton(QStringLiteral("Copy"), section);
-    connect(copy, &QPushButton::clicked, this, [this] { m_editor.copySelection(); });
+    connect(copy, &QPushButton::clicked, this, [this] { m_editor.clipboard().copySelection(); });
     m_delete = new QPushButton(section);
     setDestructive(m_delete);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         const BlockIds ids = m_editor.selectedRefs();
         if (ids.empty())
             return;
-        m_editor.editDeleteBlocks(ids);
+        m_editor.clipboard().editDeleteBlocks(ids);
         m_editor.setSelection(std::nullopt);
     });
     section->addRow(duplicate);

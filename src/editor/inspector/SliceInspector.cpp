@@ -41,7 +41,7 @@ SliceInspector::SliceInspector(EditorModel& editor, const Uuid& slice, QWidget* 
     actions->addRow(m_hidesTouches);
     auto* split = new QPushButton(QStringLiteral("Split at Playhead"), actions);
     connect(split, &QPushButton::clicked, this,
-            [this] { m_editor.editSplitSlices(m_editor.timeline().sourceTime(m_editor.playhead().get())); });
+            [this] { m_editor.timing().editSplitSlices(m_editor.timeline().sourceTime(m_editor.playhead().get())); });
     actions->addRow(split);
     m_delete = new QPushButton(QStringLiteral("Delete Part"), actions);
     setDestructive(m_delete);

@@ -9,7 +9,7 @@ namespace mirovan {
 
 void setBlockTiming(EditorModel& editor, const BlockRef& block, std::optional<double> start,
                     std::optional<double> end, std::optional<double> duration) {
-    const auto range = editor.outputRange(block);
+    const auto range = editor.timing().outputRange(block);
     if (!range)
         return;
     const double length = editor.outputDuration();
@@ -23,7 +23,7 @@ void setBlockTiming(EditorModel& editor, const BlockRef& block, std::optional<do
         t = cut.sourceTime(t);
         newEnd = cut.sourceTime(newEnd);
     }
-    editor.moveBlock(block, start && !end && !duration, t, newEnd);
+    editor.timing().moveBlock(block, start && !end && !duration, t, newEnd);
 }
 
 TimingSection::TimingSection(EditorModel& editor, BlockRef block, QWidget* parent)
@@ -43,7 +43,7 @@ TimingSection::TimingSection(EditorModel& editor, BlockRef block, QWidget* paren
 }
 
 void TimingSection::refresh() {
-    const auto range = m_editor.outputRange(m_block);
+    const auto range = m_editor.timing().outputRange(m_block);
     setVisible(range.has_value());
     if (!range)
         return;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "editor/model/EditsLoading.h"
-#include "model/project/edit/SliceEdits.h"
 #include "platform/core/JsonDocument.h"
 
 namespace mirovan {
@@ -42,8 +41,10 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_content(std::move(content)),
       m_services(std::move(services)),
       m_activity(RecordedActivity::of(m_content)),
+      m_clipboard({*this, [this] { return selectedRefs(); }, [this](const Uuid& id) { return selectionForBlock(id); },
+                   m_extraSelection}),
       m_playback(
-          {*this, m_audio, m_pipeline, m_activity.taps, [this] { return selectionRange(); },
+          {*this, m_audio, m_pipeline, m_activity.taps, [this] { return timing().selectionRange(); },
            [this](const std::optional<QImage>& image, const StageCamera& camera) { m_still.showFrame(image, camera); },
            [this] { m_still.schedulePreview(); }, [this] { m_still.cancelPreview(); },
            [this] { m_takes.noteTakeFrame(); }}),
@@ -301,9 +302,6 @@ void EditorModel::commitLookChange(const Appearance& look) {
 
 // --- Specialised edits ---------------------------------------------------------------------
 
-void EditorModel::editSplitSlices(double recordingTime) {
-    edit(std::nullopt, [&](ProjectEdits& e) { e.slices = SliceEdits::split(e.slices, recordingTime); });
-}
 void EditorModel::editAudioLaneMuted(AudioSource source, bool muted) {
     edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).isMuted = muted; });
 }
@@ -313,13 +311,6 @@ void EditorModel::editAudioLaneVolume(const Key& key, AudioSource source, double
 void EditorModel::editAudioLaneEnhances(AudioSource source, bool enhances) {
     edit(std::nullopt, [&](ProjectEdits& e) { laneOf(e.audio, source).enhances = enhances; });
 }
-void EditorModel::editDeleteBlocks(const BlockIds& ids) {
-    edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
-}
-void EditorModel::editInsertBlocks(const BlockClipboard& blocks) {
-    edit(std::nullopt,
-         [&](ProjectEdits& e) { insertBlocks(e, blocks.zooms, blocks.masks, blocks.captions, blocks.webcamCues); });
-}
 void EditorModel::editCameraMode(CameraMode mode) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.cameraMode = mode; });
 }
@@ -328,9 +319,6 @@ void EditorModel::editCameraFeel(CameraFeel feel) {
 }
 void EditorModel::editMotionBlur(bool on) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.motionBlur = on; });
-}
-void EditorModel::editShiftBlocks(const BlockIds& ids, double delta) {
-    edit("group-move", [&](ProjectEdits& e) { shiftBlocks(e, ids, delta); });
 }
 void EditorModel::editRemoveFlag(double recordingTime) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.removedFlags.push_back(recordingTime); });
@@ -345,32 +333,15 @@ void EditorModel::editAspect(CanvasAspect aspect) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.aspect = aspect; });
 }
 
-void EditorModel::trimSlice(ProjectEdits& edits, const Uuid& id, double start, double end, double limit) {
-    auto& slices = edits.slices;
-    auto found = std::find_if(slices.begin(), slices.end(), [&](const ClipSlice& slice) { return slice.id == id; });
-    if (found == slices.end())
-        return;
-    const double lower = found == slices.begin() ? 0 : std::prev(found)->end;
-    const double upper = std::next(found) == slices.end() ? limit : std::next(found)->start;
-    start = std::max(start, lower);
-    end = std::min(std::max(end, lower + 0.05), upper);
-    start = std::min(start, end - 0.05);
-    found->start = start;
-    found->end = end;
+// --- Block timing ------------------------------------------------------------------------
+
+EditorBlockTiming EditorModel::timing() {
+    return EditorBlockTiming({*this, m_playback, m_activity.taps, m_activity.idleRanges, m_extraSelection,
+                              view.musicDuration, view.revealRequest, view.isPreviewingPauses,
+                              [this] { return selectedRefs(); }, [this] { return selectedSlice(); }});
 }
 
-void EditorModel::speedUpRanges(ProjectEdits& edits, const std::vector<LiveSamples::TimeRange>& ranges) {
-    for (const LiveSamples::TimeRange& range : ranges) {
-        edits.slices = SliceEdits::split(edits.slices, range.start);
-        edits.slices = SliceEdits::split(edits.slices, range.end);
-        for (ClipSlice& slice : edits.slices) {
-            if (slice.start >= range.start - 0.05 && slice.end <= range.end + 0.05) {
-                slice.speed = 4;
-                slice.isPauseSpeedup = true;
-            }
-        }
-    }
-}
+const EditorBlockTiming EditorModel::timing() const { return const_cast<EditorModel&>(*this).timing(); }
 
 // --- Playhead and selection ----------------------------------------------------------------
 

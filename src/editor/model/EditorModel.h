@@ -12,7 +12,9 @@
 
 #include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/EditorAudio.h"
+#include "editor/model/EditorBlockTiming.h"
 #include "editor/model/EditorCaptions.h"
+#include "editor/model/EditorClipboard.h"
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
@@ -124,24 +126,16 @@ public:
     void commitLookChange(const Appearance& look);
 
     // The specialised edits.
-    void editSplitSlices(double recordingTime);
     void editAudioLaneMuted(AudioSource source, bool muted);
     void editAudioLaneVolume(const Key& key, AudioSource source, double volume);
     void editAudioLaneEnhances(AudioSource source, bool enhances);
-    void editDeleteBlocks(const BlockIds& ids);
-    void editInsertBlocks(const BlockClipboard& blocks);
     void editCameraMode(CameraMode mode);
     void editCameraFeel(CameraFeel feel);
     void editMotionBlur(bool on);
-    void editShiftBlocks(const BlockIds& ids, double delta);
     void editRemoveFlag(double recordingTime);
     void editTapClicks(bool wanted);
     void editLook(const Key& key, const Appearance& look);
     void editAspect(CanvasAspect aspect);
-
-    // Changes of a document, for edit().
-    static void trimSlice(ProjectEdits& edits, const Uuid& id, double start, double end, double limit);
-    static void speedUpRanges(ProjectEdits& edits, const std::vector<LiveSamples::TimeRange>& ranges);
 
     // --- Saving ---------------------------------------------------------------------
 
@@ -198,24 +192,10 @@ public:
 
     // --- Block moves and timing --------------------------------------------------------
 
-    void moveBlock(const BlockRef& ref, bool isMove, double start, double end);
-    void moveGroup(double delta);
-    void nudgeSelection(int steps);
-    void trimToPlayhead(bool trimStart);
-    void setSelectionTiming(std::optional<double> start, std::optional<double> end,
-                            std::optional<double> duration);
-    std::optional<TimeSpan> selectionRange() const;
-    std::optional<TimeSpan> outputRange(const BlockRef& ref) const;
-    std::vector<double> snapCandidates() const;
-    // Recording times a dragged block snaps to.
-    std::vector<double> blockSnapTimes(const Uuid& dragged) const;
-    void stepToSnapPoint(bool forward);
-    void revealSelection();
-
-    // --- Pauses -------------------------------------------------------------------------
-
-    std::vector<LiveSamples::TimeRange> pendingPauses() const;
-    void speedUpPauses();
+    // Moves, trims, snap points and the pauses sped up: a handle made on each call. The
+    // const one is made from a const_cast model, and being const offers only its readings.
+    EditorBlockTiming timing();
+    const EditorBlockTiming timing() const;
 
     // --- Captions -----------------------------------------------------------------------
 
@@ -379,12 +359,8 @@ public:
     void selectAll();
     EditorSelection selectionForBlock(const Uuid& id) const;
     BlockIds selectedRefs() const;
-    void copySelection();
-    void cutSelection();
-    void paste();
-    void duplicateSelection();
-    void insertClipboard(const BlockClipboard& board, double at);
-    const std::optional<BlockClipboard>& clipboard() const { return m_clipboard; }
+    EditorClipboard& clipboard() { return m_clipboard; }
+    const EditorClipboard& clipboard() const { return m_clipboard; }
 
 private:
     // The still preview holds the camera at rest and rings the selected mask while a block
@@ -402,7 +378,6 @@ private:
     void selectionDidChange(const std::optional<EditorSelection>& old);
     double now() const override;
     std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
-    double limitFor(BlockKind kind) const;
     Size canvasSize() const;
 
     const ProjectBundle m_bundle;
@@ -413,7 +388,7 @@ private:
     ProjectEdits m_storedEdits;
     EditHistory<ProjectEdits> m_history;
     std::unique_ptr<AppearanceSettings> m_look;
-    std::optional<BlockClipboard> m_clipboard;
+    EditorClipboard m_clipboard;
     std::set<std::string> m_namedShapeFiles;
 
     Observed<int> m_editsRevision{0};

@@ -10,7 +10,7 @@ void EditorModel::revealSelectedBlock() {
     const auto ref = selected ? selected->blockRef() : std::nullopt;
     if (!ref || ref->kind == BlockKind::take)
         return;
-    const auto range = outputRange(*ref);
+    const auto range = timing().outputRange(*ref);
     if (!range)
         return;
     const double playhead = m_playhead.get();
@@ -37,7 +37,7 @@ void EditorModel::deleteSelection() {
         smartMaskOffer.set(std::nullopt);
     const BlockIds ids = selectedRefs();
     if (ids.size() >= 2) {
-        editDeleteBlocks(ids);
+        m_clipboard.editDeleteBlocks(ids);
         setSelection(std::nullopt);
         return;
     }

@@ -29,13 +29,13 @@ void selectIfNeeded(EditorModel& editor, const EditorSelection& selection) {
 void addClipboardItems(QMenu& menu, EditorModel& editor, const EditorSelection& selection) {
     menu.addAction(QStringLiteral("Duplicate"), [&editor, selection] {
         selectIfNeeded(editor, selection);
-        editor.copySelection();
-        if (auto board = editor.clipboard())
-            editor.insertClipboard(*board, board->endTime());
+        editor.clipboard().copySelection();
+        if (auto board = editor.clipboard().board())
+            editor.clipboard().insertClipboard(*board, board->endTime());
     });
     menu.addAction(QStringLiteral("Copy"), [&editor, selection] {
         selectIfNeeded(editor, selection);
-        editor.copySelection();
+        editor.clipboard().copySelection();
     });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Delete"), [&editor, selection] {
@@ -60,13 +60,13 @@ TimedBlockLane common(EditorModel& editor, BlockKind kind, QColor color, QString
     lane.selection = editor.selectedRefs();
     lane.color = std::move(color);
     lane.emptyTitle = std::move(emptyTitle);
-    lane.snapCandidates = [&editor](const Uuid& id) { return editor.blockSnapTimes(id); };
+    lane.snapCandidates = [&editor](const Uuid& id) { return editor.timing().blockSnapTimes(id); };
     lane.onSelect = [&editor, kind](const Uuid& id, bool extend) {
         editor.selectBlock(EditorSelection::block({kind, id}), extend);
     };
     lane.onSeek = [&editor](double t) { seek(editor, t); };
     lane.onMove = [&editor, kind](const Uuid& id, double start, double end, bool isMove) {
-        editor.moveBlock({kind, id}, isMove, start, end);
+        editor.timing().moveBlock({kind, id}, isMove, start, end);
     };
     lane.onSnap = [&editor](std::optional<double> t) { editor.view.snapGuide = t; };
     lane.onDragging = [&editor](bool dragging) { editor.view.isDraggingBlock = dragging; };
@@ -224,7 +224,7 @@ TimedBlockLane takes(EditorModel& editor) {
     }
     lane.opacity = editor.edits().webcam.isVisible ? 1 : 0.45;
     lane.snapCandidates = [&editor](const Uuid&) {
-        auto candidates = editor.snapCandidates();
+        auto candidates = editor.timing().snapCandidates();
         candidates.push_back(editor.playhead());
         return candidates;
     };

@@ -284,8 +284,8 @@ void ClipTrack::trimTo(double dx) {
     const double delta = dx / origin.pointsPerSecond * o.speed;
     const bool trailing = origin.edge == Edge::end;
     ProjectEdits proposal = m_editor.edits();
-    EditorModel::trimSlice(proposal, o.id, trailing ? o.start : o.start + delta, trailing ? o.end + delta : o.end,
-                           m_editor.recordingDuration());
+    EditorBlockTiming::trimSlice(proposal, o.id, trailing ? o.start : o.start + delta, trailing ? o.end + delta : o.end,
+                                 m_editor.recordingDuration());
     auto found = std::find_if(proposal.slices.begin(), proposal.slices.end(),
                               [&](const ClipSlice& s) { return s.id == o.id; });
     if (found == proposal.slices.end())
@@ -311,7 +311,7 @@ void ClipTrack::endTrim() {
     const ClipSlice trimmed = *std::exchange(m_trimmed, std::nullopt);
     const double limit = m_editor.recordingDuration();
     m_editor.edit("trim-" + upperId(origin.slice.id), [&](ProjectEdits& e) {
-        EditorModel::trimSlice(e, origin.slice.id, trimmed.start, trimmed.end, limit);
+        EditorBlockTiming::trimSlice(e, origin.slice.id, trimmed.start, trimmed.end, limit);
     });
     const double advance = origin.edge == Edge::end ? trimmed.outputLength() - kFrame : 0;
     m_editor.playback().stop();
@@ -354,7 +354,7 @@ void ClipTrack::buildMenu(QMenu& menu, const ClipSlice& slice) {
                     [&](ProjectEdits& e) { e.slices = SliceEdits::settingHidesPointer(e.slices, id, on); });
     });
     menu.addAction(QStringLiteral("Split at Playhead"),
-                   [&editor] { editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead())); });
+                   [&editor] { editor.timing().editSplitSlices(editor.timeline().sourceTime(editor.playhead())); });
     menu.addSeparator();
     QAction* remove = menu.addAction(QStringLiteral("Delete Part"), [&editor, id] {
         editor.setSelection(EditorSelection::slice(id));

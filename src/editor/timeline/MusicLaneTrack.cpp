@@ -206,7 +206,7 @@ void MusicLaneTrack::dragTo(double dx, bool isEdge, bool snaps) {
     const DragOrigin origin = *m_dragOrigin;
     const double pps = scale().pointsPerSecond;
     const double proposed = origin.offset + dx / pps;
-    auto candidates = m_editor.snapCandidates();
+    auto candidates = m_editor.timing().snapCandidates();
     candidates.push_back(m_editor.playhead());
     const auto snapped = snapTime(candidates, proposed, snaps ? 8 / pps : 0);
     const double d = m_editor.outputDuration();

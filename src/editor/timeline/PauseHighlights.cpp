@@ -59,7 +59,7 @@ void PauseHighlights::paintEvent(QPaintEvent* event) {
         symbolGlyph(QStringLiteral("hare.fill")) + QStringLiteral(" ") + QString::asprintf("%lld", kSpeedUp) + "×";
     const TimelineMap map(m_editor.edits().slices);
     const double pps = m_scale.pointsPerSecond;
-    for (const auto& range : m_editor.pendingPauses()) {
+    for (const auto& range : m_editor.timing().pendingPauses()) {
         const double s = map.clampedOutputTime(range.start);
         const double e = map.clampedOutputTime(range.end);
         if (e <= s)

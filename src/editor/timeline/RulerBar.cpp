@@ -50,7 +50,7 @@ void RulerBar::paintEvent(QPaintEvent*) {
     }
     const QColor accent = palette().color(QPalette::Highlight);
     if (m_editor.view.isDraggingBlock) {
-        if (auto range = m_editor.selectionRange()) {
+        if (auto range = m_editor.timing().selectionRange()) {
             const double x = m_scale.inset + m_scale.pointsPerSecond * range->first - offset;
             painter.fillRect(QRectF(x, 0, (range->second - range->first) * m_scale.pointsPerSecond, height()),
                              LanePalette::withAlpha(accent, 0.14));

@@ -84,7 +84,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     connect(addEditButton("split", QStringLiteral("Split"), QStringLiteral("scissors"),
                           QStringLiteral("Split the clip at the playhead (C)")),
             &QPushButton::clicked, this,
-            [&model] { model.editSplitSlices(model.timeline().sourceTime(model.playhead())); });
+            [&model] { model.timing().editSplitSlices(model.timeline().sourceTime(model.playhead())); });
     connect(addEditButton("zoom", QStringLiteral("Zoom"), QStringLiteral("plus.magnifyingglass"),
                           QStringLiteral("Add a zoom at the playhead (Z)")),
             &QPushButton::clicked, this, [&model] { model.zooms().addZoomAtPlayhead(); });
@@ -105,7 +105,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
                              QString::number(kPauseSpeedUp) + QStringLiteral("× faster. Undo with Ctrl+Z."));
     m_pauses->setIcon(symbolIcon("hare"));
     m_pauses->installEventFilter(this);
-    connect(m_pauses, &QPushButton::clicked, this, [&model] { model.speedUpPauses(); });
+    connect(m_pauses, &QPushButton::clicked, this, [&model] { model.timing().speedUpPauses(); });
     m_pausesDivider = divider(this);
     row->addWidget(m_pausesDivider);
     const QString zoomHelp = QStringLiteral("Timeline zoom. Pinch on the timeline too.");
@@ -125,7 +125,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     QPushButton* reveal = addButton("reveal", QString(), QStringLiteral("Zoom the timeline to the selection (F)"));
     reveal->setIcon(symbolIcon("arrow.left.and.right.square"));
     reveal->setAccessibleName(QStringLiteral("Zoom to Selection"));
-    connect(reveal, &QPushButton::clicked, this, [&model] { model.revealSelection(); });
+    connect(reveal, &QPushButton::clicked, this, [&model] { model.timing().revealSelection(); });
     connect(addButton("fit", QStringLiteral("Fit"), QStringLiteral("Fit the whole clip (\u21E7Z)")),
             &QPushButton::clicked, this, [&model] { model.view.timelineZoom = 1.0; });
     QPushButton* keys = addButton("shortcuts", QString(), QStringLiteral("Keyboard shortcuts"));
@@ -199,13 +199,13 @@ void TimelineHeader::resizeEvent(QResizeEvent* event) {
 QPushButton* TimelineHeader::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
 void TimelineHeader::refresh() {
-    const std::size_t pending = m_editor.pendingPauses().size();
+    const std::size_t pending = m_editor.timing().pendingPauses().size();
     m_pauses->setVisible(!m_editor.activity().idleRanges.empty());
     m_pausesDivider->setVisible(!m_editor.activity().idleRanges.empty());
     m_pauses->setText(pausesLabel(pending));
     m_pauses->setEnabled(pending > 0);
     button("delete")->setEnabled(m_editor.selection().get().has_value());
-    button("reveal")->setEnabled(m_editor.selectionRange().has_value());
+    button("reveal")->setEnabled(m_editor.timing().selectionRange().has_value());
     button("fit")->setEnabled(m_editor.view.timelineZoom != 1.0);
     const int value = int(std::lround((m_editor.view.timelineZoom - TimelineLayout::kMinZoom) /
                                       (TimelineLayout::kMaxZoom - TimelineLayout::kMinZoom) * kSliderSteps));
@@ -233,7 +233,7 @@ void TimelineHeader::labelTakeButton() {
 bool TimelineHeader::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pauses) {
         if (event->type() == QEvent::Enter)
-            m_editor.view.isPreviewingPauses = !m_editor.pendingPauses().empty();
+            m_editor.view.isPreviewingPauses = !m_editor.timing().pendingPauses().empty();
         else if (event->type() == QEvent::Leave)
             m_editor.view.isPreviewingPauses = false;
     }

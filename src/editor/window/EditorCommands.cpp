@@ -40,12 +40,12 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
     timelineItem("Play Selection", [](EditorModel& editor) { editor.playback().playSelection(); });
     m_timeline->addSeparator();
     timelineItem("Split at Playhead", [](EditorModel& editor) {
-        editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get()));
+        editor.timing().editSplitSlices(editor.timeline().sourceTime(editor.playhead().get()));
     });
     timelineItem("Add Zoom", [](EditorModel& editor) { editor.zooms().addZoomAtPlayhead(); });
     timelineItem("Add Mask", [](EditorModel& editor) { editor.addMaskAtPlayhead(MaskStyle::blur); });
     m_timeline->addSeparator();
-    timelineItem("Zoom to Selection", [](EditorModel& editor) { editor.revealSelection(); });
+    timelineItem("Zoom to Selection", [](EditorModel& editor) { editor.timing().revealSelection(); });
     timelineItem("Fit Timeline", [](EditorModel& editor) { editor.view.timelineZoom.set(1.0); });
 
     for (QMenu* menu : {file, edit, m_timeline})

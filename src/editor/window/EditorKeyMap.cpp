@@ -107,7 +107,7 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         return;
     case Kind::jumpToTap: editor.playback().jumpToTap(action.amount > 0); return;
     case Kind::stepFrames: editor.playback().stepFrames(action.amount); return;
-    case Kind::stepToSnapPoint: editor.stepToSnapPoint(action.amount > 0); return;
+    case Kind::stepToSnapPoint: editor.timing().stepToSnapPoint(action.amount > 0); return;
     case Kind::goToStart:
         editor.playback().stop();
         editor.setPlayhead(std::min(0.0, editor.outputDuration()));
@@ -129,21 +129,21 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         else
             editor.setSelection(std::nullopt);
         return;
-    case Kind::split: editor.editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
+    case Kind::split: editor.timing().editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
     case Kind::fitTimeline: editor.view.timelineZoom.set(1.0); return;
     case Kind::addZoom: editor.zooms().addZoomAtPlayhead(); return;
     case Kind::addMask: editor.addMaskAtPlayhead(MaskStyle::blur); return;
-    case Kind::trimStart: editor.trimToPlayhead(true); return;
-    case Kind::trimEnd: editor.trimToPlayhead(false); return;
-    case Kind::revealSelection: editor.revealSelection(); return;
+    case Kind::trimStart: editor.timing().trimToPlayhead(true); return;
+    case Kind::trimEnd: editor.timing().trimToPlayhead(false); return;
+    case Kind::revealSelection: editor.timing().revealSelection(); return;
     case Kind::playSelection: editor.playback().playSelection(); return;
-    case Kind::nudge: editor.nudgeSelection(action.amount); return;
+    case Kind::nudge: editor.timing().nudgeSelection(action.amount); return;
     case Kind::zoomIn: zoomTimeline(editor, 1.5); return;
     case Kind::zoomOut: zoomTimeline(editor, 2.0 / 3.0); return;
-    case Kind::copy: editor.copySelection(); return;
-    case Kind::cut: editor.cutSelection(); return;
-    case Kind::paste: editor.paste(); return;
-    case Kind::duplicate: editor.duplicateSelection(); return;
+    case Kind::copy: editor.clipboard().copySelection(); return;
+    case Kind::cut: editor.clipboard().cutSelection(); return;
+    case Kind::paste: editor.clipboard().paste(); return;
+    case Kind::duplicate: editor.clipboard().duplicateSelection(); return;
     case Kind::selectAll: editor.selectAll(); return;
     }
 }

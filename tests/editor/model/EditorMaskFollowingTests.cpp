@@ -358,9 +358,9 @@ TEST_F(EditorMaskFollowingTest, PastedCopiesOfAFollowedGroupSurviveFollowingTheO
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {first, second}; });
     model->selectBlock(EditorSelection::mask(first.id), false);
     model->selectBlock(EditorSelection::mask(second.id), true);
-    model->copySelection();
+    model->clipboard().copySelection();
     model->setPlayhead(20);
-    model->paste();
+    model->clipboard().paste();
     ASSERT_EQ(model->edits().masks.size(), 4u);
     const std::optional<Uuid> pastedGroup = model->edits().masks[2].followGroup;
     EXPECT_TRUE(pastedGroup && pastedGroup != group && model->edits().masks[3].followGroup == pastedGroup);

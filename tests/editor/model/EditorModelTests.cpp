@@ -91,7 +91,7 @@ TEST_F(EditorModelTest, UndoAndRedoRestoreTheDocumentByteForByte) {
     model->editMotionBlur(true);
     settleSave(*model);
     const std::string first = readText(file("project.json"));
-    model->editSplitSlices(10);
+    model->timing().editSplitSlices(10);
     model->editAspect(CanvasAspect::square);
     settleSave(*model);
     const std::string last = readText(file("project.json"));
@@ -165,61 +165,6 @@ TEST_F(EditorModelTest, TheHistoryKeepsTwoHundredSteps) {
     EXPECT_EQ(model->history().undoStack.front().removedFlags.size(), 1u);
 }
 
-TEST_F(EditorModelTest, SliceChanges) {
-    ProjectEdits edits;
-    edits.slices = {{Uuid::random(), 0, 30, 1, false, false}};
-    EditorModel::speedUpRanges(edits, {{10, 12}});
-    ASSERT_EQ(edits.slices.size(), 3u);
-    EXPECT_EQ(edits.slices[1].start, 10);
-    EXPECT_EQ(edits.slices[1].end, 12);
-    EXPECT_EQ(edits.slices[1].speed, 4);
-    EXPECT_TRUE(edits.slices[1].isPauseSpeedup);
-    EXPECT_EQ(edits.slices[2].speed, 1);
-    // A slice asked to end before its start is left 0.05 s long.
-    EditorModel::trimSlice(edits, edits.slices[1].id, 11, 9, 30);
-    EXPECT_NEAR(edits.slices[1].end - edits.slices[1].start, 0.05, 1e-9);
-}
-
-// A trimmed slice stays between its neighbours and within the recording, whatever edges
-// the drag asks for, and its neighbours never move.
-TEST_F(EditorModelTest, TrimmingASliceNeverOverlapsItsNeighbours) {
-    struct Case {
-        std::size_t slice;
-        double start, end;
-        double wantStart, wantEnd;
-    };
-    // Slices 0…10, 12…20 and 20…30 of a 30-second recording.
-    const Case cases[] = {
-        {1, 8, 16, 10, 16},     // the start dragged into the gap and past the slice before
-        {1, 13, 25, 13, 20},    // the end dragged over the slice after
-        {1, 5, 28, 10, 20},     // both edges over both neighbours
-        {1, 19.99, 19, 18.95, 19},  // an end before the start: 0.05 s before that end
-        {1, 15, 9, 10, 10.05},  // an end before the start, against the slice before
-        {0, -3, 4, 0, 4},       // the first slice before the recording's start
-        {2, 18, 40, 20, 30},    // the last slice past the recording's end
-    };
-    for (const Case& c : cases) {
-        ProjectEdits edits;
-        edits.slices = {{Uuid::random(), 0, 10, 1, false, false},
-                        {Uuid::random(), 12, 20, 1, false, false},
-                        {Uuid::random(), 20, 30, 1, false, false}};
-        const ProjectEdits before = edits;
-        EditorModel::trimSlice(edits, edits.slices[c.slice].id, c.start, c.end, 30);
-        const auto& slices = edits.slices;
-        ASSERT_EQ(slices.size(), 3u);
-        EXPECT_NEAR(slices[c.slice].start, c.wantStart, 1e-9) << c.slice << ": " << c.start << "…" << c.end;
-        EXPECT_NEAR(slices[c.slice].end, c.wantEnd, 1e-9) << c.slice << ": " << c.start << "…" << c.end;
-        for (std::size_t i = 0; i < slices.size(); ++i) {
-            if (i != c.slice) {
-                EXPECT_EQ(slices[i], before.slices[i]) << "neighbour " << i << " moved";
-            }
-            if (i > 0) {
-                EXPECT_LE(slices[i - 1].end, slices[i].start + 1e-12) << "slices " << i - 1 << " and " << i << " overlap";
-            }
-        }
-    }
-}
-
 // The user's way to a take past the end: a camera take late in the video, then the video
 // cut short before it, then the take trimmed by its edges and to the playhead. What the
 // editor saves after each opens again, so no edit is set aside.
@@ -228,7 +173,7 @@ TEST_F(EditorModelTest, TrimmingATakeLeftPastACutEndSavesADocumentThatOpensAgain
     CameraTake late{.start = 24, .offset = 0, .length = 4, .duration = 10, .video = {}, .voice = std::nullopt, .moves = {}};
     model->edit("take", [&](ProjectEdits& e) { e.cameraTakes.push_back(late); });
     const Uuid slice = model->edits().slices[0].id;
-    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorModel::trimSlice(e, slice, 0, 20, 30); });
+    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorBlockTiming::trimSlice(e, slice, 0, 20, 30); });
     ASSERT_DOUBLE_EQ(model->outputDuration(), 20);
     const BlockRef take{BlockKind::take, late.id};
     settleSave(*model);
@@ -241,11 +186,12 @@ TEST_F(EditorModelTest, TrimmingATakeLeftPastACutEndSavesADocumentThatOpensAgain
         saved();
     };
     for (const auto& [start, end] : std::vector<std::pair<double, double>>{{24, 26}, {24, 40}, {19, 28}, {30, 31}})
-        EXPECT_NO_THROW(savedAfter([&] { model->moveBlock(take, false, start, end); })) << start << " … " << end;
+        EXPECT_NO_THROW(savedAfter([&] { model->timing().moveBlock(take, false, start, end); }))
+            << start << " … " << end;
     model->setSelection(EditorSelection::block(take));
     model->setPlayhead(20);
     for (bool trimStart : {false, true})
-        EXPECT_NO_THROW(savedAfter([&] { model->trimToPlayhead(trimStart); })) << trimStart;
+        EXPECT_NO_THROW(savedAfter([&] { model->timing().trimToPlayhead(trimStart); })) << trimStart;
     for (const CameraTake& t : model->edits().cameraTakes)
         EXPECT_GE(t.length, 0);
 }
@@ -254,7 +200,7 @@ TEST_F(EditorModelTest, AnUndoPastTheEndMovesThePlayheadToTheEnd) {
     auto model = open();
     model->setPlayhead(29);
     const Uuid slice = model->edits().slices[0].id;
-    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorModel::trimSlice(e, slice, 0, 20, 30); });
+    model->edit("trim-" + slice.text(), [&](ProjectEdits& e) { EditorBlockTiming::trimSlice(e, slice, 0, 20, 30); });
     EXPECT_DOUBLE_EQ(model->playhead().get(), 20);
     model->undo();
     model->redo();

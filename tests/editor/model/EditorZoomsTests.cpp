@@ -107,7 +107,7 @@ TEST_F(EditorZoomsTest, ZoomsAddedAimedAndRemoved) {
     EXPECT_EQ(model->selection().get(), EditorSelection::zoom(added.id));
     model->zooms().addZoomAtPlayhead();  // inside the zoom: nothing
     EXPECT_EQ(model->edits().zooms.size(), 1u);
-    model->moveBlock({BlockKind::zoom, added.id}, false, 4, 8);
+    model->timing().moveBlock({BlockKind::zoom, added.id}, false, 4, 8);
     model->zooms().aimZoomAtTaps(added.id);
     EXPECT_NEAR(model->edits().zooms[0].target.x, 0.3, 1e-9);
     EXPECT_NEAR(model->edits().zooms[0].target.y, 0.5, 1e-9);

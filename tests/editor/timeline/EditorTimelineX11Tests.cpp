@@ -332,7 +332,7 @@ TEST_F(EditorTimelineX11Test, TheFixtureShowsEveryItemWhereTheDocumentPutsIt) {
     const QPoint origin = canvasOrigin();
     EXPECT_EQ(origin.x(), timeline().mapToGlobal(QPoint(0, 0)).x() + 150);
     EXPECT_EQ(timeline().ruler().mapToGlobal(QPoint(0, 0)).x(), origin.x());
-    ASSERT_EQ(editor().pendingPauses().size(), 1u);
+    ASSERT_EQ(editor().timing().pendingPauses().size(), 1u);
     const Screen screen = grab();
     Mismatches miss;
 
@@ -513,7 +513,7 @@ TEST_F(EditorTimelineX11Test, TheFixtureShowsEveryItemWhereTheDocumentPutsIt) {
     // Resting the pointer on the pauses button highlights the pending pause over every
     // lane: seen in the gap above the music lane, where nothing else is drawn.
     const double gap = laneTop(TimelineLane::music) - 3;
-    const auto pause = editor().pendingPauses().front();
+    const auto pause = editor().timing().pendingPauses().front();
     const double s = outputOf(pause.start), e = outputOf(pause.end);
     const QRgb plain = background(screen, gap);
     EXPECT_FALSE(screen.firstDifferent(int(gap), int(xOf(s)) - 4, int(xOf(e)) + 4, plain, 4));

@@ -1,7 +1,10 @@
 // The editor's own block clipboard: copy, cut, paste and duplicate.
-#include "editor/model/EditorModel.h"
+#include "editor/model/EditorClipboard.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace mirovan {
 
@@ -58,51 +61,65 @@ std::vector<MaskRegion> fitPastedMasks(const std::vector<MaskRegion>& board, dou
 
 }  // namespace
 
-void EditorModel::copySelection() {
-    const BlockIds ids = selectedRefs();
+EditorClipboard::EditorClipboard(View view) : m_view(std::move(view)) {}
+
+void EditorClipboard::copySelection() {
+    const BlockIds ids = m_view.selectedRefs();
     if (!ids.empty())
-        m_clipboard = mirovan::copySelection(m_storedEdits, ids);
+        m_board = mirovan::copySelection(m_view.core.edits(), ids);
 }
 
-void EditorModel::cutSelection() {
-    const BlockIds ids = selectedRefs();
+void EditorClipboard::cutSelection() {
+    const BlockIds ids = m_view.selectedRefs();
     if (ids.empty())
         return;
-    m_clipboard = mirovan::copySelection(m_storedEdits, ids);
+    m_board = mirovan::copySelection(m_view.core.edits(), ids);
     editDeleteBlocks(ids);
-    setSelection(std::nullopt);
+    m_view.core.setSelection(std::nullopt);
 }
 
-void EditorModel::paste() {
-    if (m_clipboard && !m_clipboard->ids().empty())
-        insertClipboard(*m_clipboard, timeline().sourceTime(m_playhead.get()));
+void EditorClipboard::paste() {
+    if (m_board && !m_board->ids().empty())
+        insertClipboard(*m_board, m_view.core.timeline().sourceTime(m_view.core.playhead().get()));
 }
 
-void EditorModel::duplicateSelection() {
+void EditorClipboard::duplicateSelection() {
     copySelection();
-    if (selectedRefs().empty() || !m_clipboard)
+    if (m_view.selectedRefs().empty() || !m_board)
         return;
-    const BlockClipboard board = *m_clipboard;
+    const BlockClipboard board = *m_board;
     insertClipboard(board, board.endTime());
 }
 
-void EditorModel::insertClipboard(const BlockClipboard& board, double at) {
-    const double limit = recordingDuration();
+void EditorClipboard::insertClipboard(const BlockClipboard& board, double at) {
+    EditorCore& core = m_view.core;
+    const double limit = core.recordingDuration();
     const double span = board.endTime() - board.startTime();
     at = std::min(at, std::max(0.0, limit - span));
     const double offset = at - board.startTime();
+    const ProjectEdits& edits = core.edits();
     BlockClipboard kept;
-    kept.zooms = fitPastedBlocks(board.zooms, m_storedEdits.zooms, offset, limit);
+    kept.zooms = fitPastedBlocks(board.zooms, edits.zooms, offset, limit);
     kept.masks = fitPastedMasks(board.masks, offset, limit);
-    kept.captions = fitPastedBlocks(board.captions, m_storedEdits.captions, offset, limit);
-    kept.webcamCues = fitPastedBlocks(board.webcamCues, m_storedEdits.webcamCues, offset, limit);
+    kept.captions = fitPastedBlocks(board.captions, edits.captions, offset, limit);
+    kept.webcamCues = fitPastedBlocks(board.webcamCues, edits.webcamCues, offset, limit);
     const std::vector<Uuid> ids = kept.ids();
     if (ids.empty())
         return;
     editInsertBlocks(kept);
-    setSelection(selectionForBlock(ids.front()));
-    m_extraSelection.set(BlockIds(ids.begin() + 1, ids.end()));
-    setPlayhead(timeline().clampedOutputTime(kept.startTime()));
+    core.setSelection(m_view.selectionForBlock(ids.front()));
+    m_view.extraSelection.set(BlockIds(ids.begin() + 1, ids.end()));
+    core.setPlayhead(core.timeline().clampedOutputTime(kept.startTime()));
+}
+
+void EditorClipboard::editDeleteBlocks(const BlockIds& ids) {
+    m_view.core.edit(std::nullopt, [&](ProjectEdits& e) { removeBlocks(e, ids); });
+}
+
+void EditorClipboard::editInsertBlocks(const BlockClipboard& blocks) {
+    m_view.core.edit(std::nullopt, [&](ProjectEdits& e) {
+        insertBlocks(e, blocks.zooms, blocks.masks, blocks.captions, blocks.webcamCues);
+    });
 }
 
 }  // namespace mirovan
