@@ -16,14 +16,6 @@ namespace {
 
 const LogCategory kLog("EditorModel");
 
-std::set<std::string> shapeFiles(const ProjectEdits& edits) {
-    std::set<std::string> files;
-    for (const MaskRegion& mask : edits.masks)
-        if (mask.shapeFile)
-            files.insert(*mask.shapeFile);
-    return files;
-}
-
 bool differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
 AudioLane& laneOf(AudioMix& mix, AudioSource source) {
@@ -53,23 +45,17 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
                   [this] { schedulePreview(); }, [this] { m_still.cancelPreview(); },
                   [this] { m_takes.noteTakeFrame(); }}),
       m_still({*this, m_pipeline, m_playback, [this] { return stillOverrides(); }, [this] { rebuildRenderer(false); }}),
-      m_following({*this, m_playback.isPlaying(), [this] { schedulePreview(); }, maskWorkingShape, maskFollowFailed,
-                   maskTextMissing, smartMaskOffer}),
+      m_following({*this, m_playback.isPlaying(), [this] { schedulePreview(); }}),
       m_picking({*this, m_playback.isPlaying(), [this] { stop(); }, m_pipeline, m_still.shownCamera(),
-                 [this](const Rect& rect) { return previewRectForVideo(rect); }, [this] { rebuildRenderer(true); },
-                 [this](const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
-                     enqueueMaskFollow(request, std::move(shape));
-                 },
-                 [this](const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape) {
-                     runMaskFollow(id, std::move(prompt), std::move(shape));
-                 },
-                 smartMaskOffer}),
+                 [this](const Rect& rect) { return masks().previewRectForVideo(rect); },
+                 [this] { rebuildRenderer(true); }, m_following}),
       m_takes(*this, m_playback),
       m_phoneMotion({*this, m_playback.isPlaying(), [this](bool reusesLayers) { rebuildRenderer(reusesLayers); }}),
       m_saver(std::make_unique<EditsSaver>(m_services.main, bundle)) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_storedEdits = std::move(loaded.edits);
-    m_namedShapeFiles = shapeFiles(m_storedEdits);
+    // Notes the shape files the loaded document names.
+    m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
     m_canSave = loaded.canSave;
     if (loaded.problem)
         m_saveError.set(loaded.problem);
@@ -229,7 +215,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
     m_storedEdits = std::move(edits);
     m_changedSinceOpen = true;
-    evictUnnamedShapeFiles();
+    m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
     if (contentChanged)
         m_editsRevision.set(m_editsRevision.get() + 1);
     if (lookChanged)
@@ -268,7 +254,7 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
     if (const auto& tracking = m_following.maskTracking().get();
         tracking && std::none_of(m_storedEdits.masks.begin(), m_storedEdits.masks.end(),
                                  [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
-        cancelMaskTracking();
+        m_following.cancelMaskTracking();
     BlockIds existing;
     for (const BlockRef& ref : allBlockRefs(m_storedEdits))
         existing.insert(ref.id);
@@ -304,24 +290,6 @@ void EditorModel::stepHistory(bool forward) {
         applyEdits(std::move(*result));
 }
 
-void EditorModel::evictUnnamedShapeFiles() {
-    if (!m_services.maskAnalysis)
-        return;
-    std::set<std::string> named = shapeFiles(m_storedEdits);
-    for (const auto* stack : {&m_history.undoStack, &m_history.redoStack})
-        for (const ProjectEdits& edits : *stack)
-            for (const MaskRegion& mask : edits.masks)
-                if (mask.shapeFile)
-                    named.insert(*mask.shapeFile);
-    std::vector<std::string> gone;
-    for (const std::string& file : m_namedShapeFiles)
-        if (!named.contains(file))
-            gone.push_back(file);
-    m_namedShapeFiles = std::move(named);
-    if (!gone.empty())
-        m_services.maskAnalysis->forgetFrames(gone, m_bundle.url());
-}
-
 void EditorModel::rewriteHistory(const Change& change) {
     if (m_closed)
         return;
@@ -335,7 +303,7 @@ void EditorModel::rewriteHistory(const Change& change) {
     if (!(copy == m_storedEdits))
         applyEdits(std::move(copy));
     else
-        evictUnnamedShapeFiles();
+        m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
 }
 
 void EditorModel::commitLookChange(const Appearance& look) {
