@@ -114,7 +114,7 @@ std::size_t framesOfMask(EditorModel& model, const Uuid& id) {
 void Pick(benchmark::State& state) {
     auto& r = recordings();
     test::InstalledAnalysisEditor editor(r.longDisc(), r.models);
-    MaskAnalysis& analysis = *editor.model->maskAnalysis();
+    MaskAnalysis& analysis = *editor.model->services().maskAnalysis;
     const ProjectContent& content = editor.model->content();
     finish(editor.main, analysis.select(clickOnDisc(0.5), content));
     TaskHandle follow;
@@ -143,22 +143,24 @@ void FirstClick(benchmark::State& state) {
     auto& r = recordings();
     test::InstalledAnalysisEditor editor(r.longDisc(), r.models);
     EditorModel& model = *editor.model;
-    MaskAnalysis& analysis = *model.maskAnalysis();
+    MaskAnalysis& analysis = *model.services().maskAnalysis;
     const bool withText = state.range(0) == 0;
     double time = 1;
     model.setPlayhead(time);
-    model.addMaskAtPlayhead(MaskStyle::blur);
+    model.masks().addMaskAtPlayhead(MaskStyle::blur);
     editor.main.runUntilIdle();
     for (auto _ : state) {
         time += 0.2;
         if (withText) {
             model.setPlayhead(time);
             editor.main.runUntilIdle();
-            model.pickAtPoint(testing::discCentre(time), false, false);
-            editor.main.runUntil([&] {
-                const auto& pick = model.maskPicking().get();
-                return pick && pick->selection && !pick->isWorking;
-            }, std::chrono::minutes(1));
+            model.picking().pickAtPoint(testing::discCentre(time), false, false);
+            editor.main.runUntil(
+                [&] {
+                    const auto& pick = model.picking().maskPicking().get();
+                    return pick && pick->selection && !pick->isWorking;
+                },
+                std::chrono::minutes(1));
         } else {
             const PickedMask picked = finish(editor.main, analysis.select(clickOnDisc(time), model.content()));
             benchmark::DoNotOptimize(finish(editor.main, analysis.drawSelection(picked, model.content(), false)));
@@ -180,7 +182,7 @@ void FollowedFrame(benchmark::State& state) {
             test::InstalledAnalysisEditor editor(r.shortDisc, r.models);
             const Uuid id = addDiscMask(*editor.model, 2, 1, 3);
             state.ResumeTiming();
-            editor.model->followShape(id, false, std::nullopt);
+            editor.model->following().followShape(id, false, std::nullopt);
             editor.followEnds();
             frames += framesOfMask(*editor.model, id);
             state.PauseTiming();
@@ -220,11 +222,13 @@ void CloseMidFollow(benchmark::State& state) {
         auto editor = std::make_unique<test::InstalledAnalysisEditor>(r.longDisc(), r.models);
         if (following) {
             const Uuid id = addDiscMask(*editor->model, 30, 29, 31);
-            editor->model->followShape(id, false, std::nullopt);
-            editor->main.runUntil([&] {
-                const auto& tracking = editor->model->maskTracking().get();
-                return tracking && tracking->progress > 0.01;
-            }, std::chrono::minutes(2));
+            editor->model->following().followShape(id, false, std::nullopt);
+            editor->main.runUntil(
+                [&] {
+                    const auto& tracking = editor->model->following().maskTracking().get();
+                    return tracking && tracking->progress > 0.01;
+                },
+                std::chrono::minutes(2));
         } else {
             editor->main.runUntil([] { return false; }, std::chrono::seconds(1));
         }
@@ -372,8 +376,8 @@ void FinishingALongFollow(benchmark::State& state) {
         const Uuid id = addDiscMask(*model, 30, 29, 31);
         main.inner.runUntilIdle();
         main.longest = 0;
-        model->followShape(id, false, std::nullopt);
-        main.inner.runUntil([&] { return !model->maskTracking().get() && maskOf(*model, id).shapeFile; },
+        model->following().followShape(id, false, std::nullopt);
+        main.inner.runUntil([&] { return !model->following().maskTracking().get() && maskOf(*model, id).shapeFile; },
                             std::chrono::minutes(1));
         longestFinishing = std::max(longestFinishing, main.longest);
         state.PauseTiming();
@@ -425,7 +429,7 @@ void ContentFollow(benchmark::State& state) {
         editor.model->setPlayhead(2);
         editor.main.runUntilIdle();
         const auto measured = measure(timed, [&] {
-            editor.model->followContent(id);
+            editor.model->following().followContent(id);
             editor.followEnds();
         });
         if (maskOf(*editor.model, id).track.empty())

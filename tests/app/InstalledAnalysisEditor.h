@@ -30,7 +30,7 @@ struct InstalledAnalysisEditor {
     }
     // Pumps until the running follow ends; false when it outlasts two minutes.
     bool followEnds() {
-        return main.runUntil([this] { return !model->maskTracking().get(); }, std::chrono::seconds(120));
+        return main.runUntil([this] { return !model->following().maskTracking().get(); }, std::chrono::seconds(120));
     }
 
     ManualExecutor main;

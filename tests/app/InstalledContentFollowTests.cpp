@@ -62,8 +62,8 @@ TEST(InstalledContentFollow, AMaskFollowsScrollingContentBothWaysAcrossAJump) {
     mask.rect = {{0.3, 0.7}, {0.3, 0.1}};
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
     model->setPlayhead(1);
-    model->followContent(mask.id);
-    ASSERT_TRUE(model->maskTracking().get()) << "content following is offered";
+    model->following().followContent(mask.id);
+    ASSERT_TRUE(model->following().maskTracking().get()) << "content following is offered";
     ASSERT_TRUE(editor.followEnds());
 
     const MaskRegion& followed = model->edits().masks.front();

@@ -99,7 +99,7 @@ TEST(InstalledMaskAnalysis, TheEditorFollowsARowOfAScrollingListWithTheTextReade
     mask.textTarget = "Invoice 8";
     mask.rect = MaskFollowing::textFrame(*text, std::nullopt);
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
-    model->followText(mask.id);
+    model->following().followText(mask.id);
     ASSERT_TRUE(editor.followEnds());
 
     ASSERT_EQ(model->edits().masks.size(), 1u) << "one row seen all the way";
@@ -125,8 +125,8 @@ std::vector<MaskKey> searched(test::InstalledAnalysisEditor& editor, const std::
                               const std::vector<double>& then, const Rect& rect, const ProjectContent& content,
                               std::size_t offset, std::size_t total) {
     std::optional<std::vector<MaskKey>> keys;
-    TaskHandle search = spawn(editor.main, searchInto(*editor.model->maskAnalysis(), times, then, rect, content,
-                                                      offset, total, &keys));
+    TaskHandle search = spawn(editor.main, searchInto(*editor.model->services().maskAnalysis, times, then, rect,
+                                                      content, offset, total, &keys));
     EXPECT_TRUE(editor.main.runUntil([&] { return search.isDone(); }, std::chrono::seconds(60)));
     return keys.value_or(std::vector<MaskKey>{});
 }
@@ -188,11 +188,12 @@ TEST(InstalledMaskAnalysis, WrittenFramesAreFreedOnTheWorkerThatWritesThem) {
 
     std::optional<std::string> name;
     test::LargestRelease released;
-    TaskHandle write = spawn(editor.main, writeInto(*editor.model->maskAnalysis(), frames, bundle.url(), &name));
+    TaskHandle write =
+        spawn(editor.main, writeInto(*editor.model->services().maskAnalysis, frames, bundle.url(), &name));
     ASSERT_TRUE(editor.main.runUntil([&] { return write.isDone(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(name);
     EXPECT_LT(released.bytes(), frames.pixels.size() / 4) << "the main thread freed the cells";
-    const auto written = editor.model->maskAnalysis()->frames(*name, bundle.url());
+    const auto written = editor.model->services().maskAnalysis->frames(*name, bundle.url());
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixels, frames.pixels);
 }
@@ -220,9 +221,10 @@ TEST(InstalledMaskAnalysis, AFixSplicesTheStoredCellsOnTheWorkers) {
     ASSERT_TRUE(model.shapeFrames(mask)) << "read once, as drawing the mask would";
 
     test::LargestAllocation largest;
-    model.fixMaskFrame(mask.id);
-    ASSERT_TRUE(editor.main.runUntil([&] { return model.maskPicking().get().has_value(); }, std::chrono::seconds(30)));
-    model.hideMaskFromFrame();
+    model.picking().fixMaskFrame(mask.id);
+    ASSERT_TRUE(editor.main.runUntil([&] { return model.picking().maskPicking().get().has_value(); },
+                                     std::chrono::seconds(30)));
+    model.picking().hideMaskFromFrame();
     ASSERT_TRUE(editor.main.runUntil([&] { return model.edits().masks.at(0).shapeFile != mask.shapeFile; },
                                      std::chrono::seconds(30)));
     EXPECT_LT(largest.bytes(), stored.pixels.size() / 4) << "the main thread copied the cells";
@@ -244,11 +246,14 @@ TEST(InstalledMaskAnalysis, ClosingTheEditorMidFollowWritesNothingAfterwards) {
     mask.rect = {{0.4, 0.45}, {0.2, 0.1}};
     mask.shapePrompt = SmartMaskPrompt{2, std::nullopt, {{testing::discCentre(2), true}}, std::nullopt};
     model.edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
-    model.followShape(mask.id, false, std::nullopt);
-    ASSERT_TRUE(editor->main.runUntil([&] {
-        const auto& tracking = model.maskTracking().get();
-        return tracking && tracking->progress > 0.05;
-    }, std::chrono::seconds(120))) << "the follow gets going";
+    model.following().followShape(mask.id, false, std::nullopt);
+    ASSERT_TRUE(editor->main.runUntil(
+        [&] {
+            const auto& tracking = model.following().maskTracking().get();
+            return tracking && tracking->progress > 0.05;
+        },
+        std::chrono::seconds(120)))
+        << "the follow gets going";
 
     ASSERT_TRUE(model.close().closed);
     const auto filesAtClose = filesIn(bundle.masksFolder());
@@ -277,13 +282,13 @@ TEST(InstalledMaskAnalysis, APickWhileTwoFollowsHoldTheWorkersFinishesInItsOwnTi
     const Point disc = testing::discCentre(2);
     auto pickTakes = [&] {
         const auto started = std::chrono::steady_clock::now();
-        model.addMaskAtPlayhead(MaskStyle::blur);
-        model.pickAtPoint(disc, false, false);
-        EXPECT_TRUE(editor.main.runUntil([&] { return !model.maskPicking().get()->isWorking; },
+        model.masks().addMaskAtPlayhead(MaskStyle::blur);
+        model.picking().pickAtPoint(disc, false, false);
+        EXPECT_TRUE(editor.main.runUntil([&] { return !model.picking().maskPicking().get()->isWorking; },
                                          std::chrono::seconds(60)));
-        EXPECT_FALSE(model.maskPicking().get()->failure);
-        EXPECT_TRUE(model.pickedRect());
-        model.cancelMaskPicking();
+        EXPECT_FALSE(model.picking().maskPicking().get()->failure);
+        EXPECT_TRUE(model.picking().pickedRect());
+        model.picking().cancelMaskPicking();
         return std::chrono::steady_clock::now() - started;
     };
     const auto alone = pickTakes();

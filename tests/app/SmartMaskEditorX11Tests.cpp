@@ -99,7 +99,7 @@ protected:
 
     // Where a point of the recording is on the screen, through the preview's layout.
     QPoint onScreen(Point video) {
-        const auto r = editor().previewRectForVideo({{video.x, video.y}, {0, 0}});
+        const auto r = editor().masks().previewRectForVideo({{video.x, video.y}, {0, 0}});
         EXPECT_TRUE(r);
         EditorPreview& preview = window->view()->preview();
         const QRectF frame = preview.frameRect();
@@ -163,7 +163,7 @@ protected:
     }
     // A rectangle of the recording on a picture of the whole canvas of `size`.
     QRect onCanvas(const Rect& video, QSize size) {
-        const auto r = editor().previewRectForVideo(video);
+        const auto r = editor().masks().previewRectForVideo(video);
         return QRectF(r->minX() * size.width(), r->minY() * size.height(), r->width() * size.width(),
                       r->height() * size.height())
             .toAlignedRect();
@@ -181,17 +181,20 @@ TEST_F(SmartMaskEditorX11Test, MClickAndReturnFollowTheDiscWhichIsBlurredUntilOn
     open(testing::makeDiscBundle(folder.path(), 4, 4));
     editor().setPlayhead(2);
     xdotool({"key", "m"});
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); })) << "M opens a pick";
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get().has_value(); })) << "M opens a pick";
     clickAt(onScreen(testing::discCentre(2)));
-    ASSERT_TRUE(waitFor([&] {
-        const auto& pick = editor().maskPicking().get();
-        return pick && pick->selection && !pick->isWorking;
-    }, std::chrono::seconds(60))) << "the click picks the disc";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto& pick = editor().picking().maskPicking().get();
+            return pick && pick->selection && !pick->isWorking;
+        },
+        std::chrono::seconds(60)))
+        << "the click picks the disc";
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitFor([&] {
         const auto& masks = editor().edits().masks;
-        return masks.size() == 1 && masks[0].shapeFile && !editor().maskTracking().get() &&
-               editor().maskFollowQueue().get().empty();
+        return masks.size() == 1 && masks[0].shapeFile && !editor().following().maskTracking().get() &&
+               editor().following().maskFollowQueue().get().empty();
     }, std::chrono::seconds(180))) << "Return commits the pick and the follow writes its frames";
 
     const MaskRegion mask = editor().edits().masks[0];
@@ -246,7 +249,7 @@ TEST_F(SmartMaskEditorX11Test, ATextPickOfANameShownTwiceGivesTwoGroupedMasksBlu
 
     editor().setPlayhead(3);
     xdotool({"key", "m"});
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get().has_value(); }));
     MaskPickingInspector* picking = nullptr;
     ASSERT_TRUE(waitFor([&] {
         // (The inspector's views have no meta-objects of their own, so no findChild.)
@@ -257,18 +260,24 @@ TEST_F(SmartMaskEditorX11Test, ATextPickOfANameShownTwiceGivesTwoGroupedMasksBlu
     })) << "the inspector shows the picking card";
     QAbstractButton* text = picking->mode()->segment(1);
     clickAt(text->mapToGlobal(text->rect().center()));
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->mode == MaskPickingMode::text; }));
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get()->mode == MaskPickingMode::text; }));
     clickAt(onScreen({kNameArea.midX(), kNameArea.midY()}));
-    ASSERT_TRUE(waitFor([&] {
-        const auto& pick = editor().maskPicking().get();
-        return pick && pick->textTarget && !pick->isWorking;
-    }, std::chrono::seconds(60))) << "the click finds the name";
-    EXPECT_EQ(*editor().maskPicking().get()->textTarget, "Ada Lovelace");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto& pick = editor().picking().maskPicking().get();
+            return pick && pick->textTarget && !pick->isWorking;
+        },
+        std::chrono::seconds(60)))
+        << "the click finds the name";
+    EXPECT_EQ(*editor().picking().maskPicking().get()->textTarget, "Ada Lovelace");
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitFor([&] {
-        return editor().edits().masks.size() == 2 && !editor().maskTracking().get() &&
-               editor().maskFollowQueue().get().empty();
-    }, std::chrono::seconds(180))) << "Done follows the name into both of its appearances";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return editor().edits().masks.size() == 2 && !editor().following().maskTracking().get() &&
+                   editor().following().maskFollowQueue().get().empty();
+        },
+        std::chrono::seconds(180)))
+        << "Done follows the name into both of its appearances";
 
     std::vector<MaskRegion> masks = editor().edits().masks;
     std::sort(masks.begin(), masks.end(), [](const auto& a, const auto& b) { return a.start < b.start; });

@@ -170,7 +170,7 @@ QString ExportSheet::infoLine() const {
 }
 
 QString ExportSheet::maskWarningText() const {
-    const auto missing = m_services.editor.masksMissingTrackingData();
+    const auto missing = m_services.editor.masks().masksMissingTrackingData();
     if (missing.empty())
         return {};
     const auto labels = MaskTrack::uniqueLabels(m_services.editor.edits().masks);

@@ -65,16 +65,16 @@ EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpap
     m_connections.push_back(observeModel(editor.lookRevision(), later));
     m_connections.push_back(observeModel(editor.rendererRevision(), later));
     m_connections.push_back(observeModel(editor.playhead(), later));
-    m_connections.push_back(observeModel(editor.maskTracking(), later));
-    m_connections.push_back(observeModel(editor.maskPicking(), later));
-    m_connections.push_back(observeModel(editor.maskFollowQueue(), later));
-    m_connections.push_back(editor.maskFollowFailed.observe(later));
-    m_connections.push_back(editor.maskTextMissing.observe(later));
-    m_connections.push_back(editor.smartMaskOffer.observe(later));
+    m_connections.push_back(observeModel(editor.following().maskTracking(), later));
+    m_connections.push_back(observeModel(editor.picking().maskPicking(), later));
+    m_connections.push_back(observeModel(editor.following().maskFollowQueue(), later));
+    m_connections.push_back(observeModel(editor.following().maskFollowFailed(), later));
+    m_connections.push_back(observeModel(editor.following().maskTextMissing(), later));
+    m_connections.push_back(observeModel(editor.following().smartMaskOffer(), later));
     m_connections.push_back(observeModel(editor.captions().isTranscribing(), later));
     m_connections.push_back(observeModel(editor.captions().transcriptionError(), later));
     m_connections.push_back(editor.view.musicDuration.observe(later));
-    if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
+    if (SmartMaskSetup* setup = editor.services().smartMaskSetup.get()) {
         m_connections.push_back(observeModel(setup->phase(), later));
         m_connections.push_back(observeModel(setup->isInstalled(), later));
         m_connections.push_back(observeModel(setup->isPreparing(), later));

@@ -6,14 +6,14 @@ namespace mirovan {
 
 InspectorRoute InspectorRoute::of(const EditorModel& editor) {
     using Kind = EditorSelection::Kind;
-    if (editor.maskPicking().get())
+    if (editor.picking().maskPicking().get())
         return {View::picking, Uuid(), AudioSource::phone};
     if (editor.selectedRefs().size() >= 2)
         return {View::multiSelection, Uuid(), AudioSource::phone};
     const auto& selection = editor.selection().get();
     if (auto zoom = editor.zooms().selectedZoom())
         return {View::zoom, zoom->id, AudioSource::phone};
-    if (auto mask = editor.selectedMask())
+    if (auto mask = editor.masks().selectedMask())
         return {View::mask, mask->id, AudioSource::phone};
     if (selection && selection->kind == Kind::webcam)
         return {View::webcam, Uuid(), AudioSource::phone};
@@ -33,7 +33,7 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
 }
 
 bool inspectorHasSelection(const EditorModel& editor) {
-    if (editor.maskPicking().get())
+    if (editor.picking().maskPicking().get())
         return true;
     const auto& selection = editor.selection().get();
     if (!selection)

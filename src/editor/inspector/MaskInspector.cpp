@@ -41,11 +41,12 @@ MaskInspector::MaskInspector(EditorModel& editor, const Uuid& mask, QWidget* par
     const std::string key = "mask-" + mask.text();
 
     // A mask added as a plain frame while the models were missing offers them here.
-    if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
+    if (SmartMaskSetup* setup = editor.services().smartMaskSetup.get()) {
         m_offer = new InspectorSection({}, this);
         m_offerCard = new SmartMaskDownloadCard(
-            *setup, SmartMaskDownloadCard::Ready{"Pick Object\u2026", [&editor, mask] { editor.repickMask(mask); }}, {},
-            [&editor] { editor.smartMaskOffer.set(std::nullopt); }, m_offer);
+            *setup,
+            SmartMaskDownloadCard::Ready{"Pick Object\u2026", [&editor, mask] { editor.picking().repickMask(mask); }},
+            {}, [&editor] { editor.following().setSmartMaskOffer(std::nullopt); }, m_offer);
         m_offer->addRow(m_offerCard);
         addSection(m_offer);
     }
@@ -115,7 +116,7 @@ void MaskInspector::refresh() {
         return;
     const MaskStyleTexts texts = MaskStyleTexts::of(mask->style);
     if (m_offer) {
-        m_offer->setVisible(m_editor.smartMaskOffer.get() == m_mask);
+        m_offer->setVisible(m_editor.following().smartMaskOffer().get() == m_mask);
         m_offerCard->refresh();
     }
     const EditTimeline cut = m_editor.timeline();

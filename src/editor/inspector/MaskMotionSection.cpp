@@ -96,7 +96,7 @@ MaskMotionSection::MaskMotionSection(EditorModel& editor, const Uuid& mask, QWid
     for (const MaskRegion& shown : editor.edits().masks)
         if (shown.id == mask && !shown.shapeFile && shown.shapePrompt)
             m_choice = MaskMotionMode::shape;  // picked, and its follow has not run yet
-    editor.checkForSmartMaskUpdate();
+    editor.masks().checkForSmartMaskUpdate();
     // The remaining time grows while the progress stands still.
     auto* ticker = new QTimer(this);
     ticker->setInterval(1000);
@@ -106,8 +106,8 @@ MaskMotionSection::MaskMotionSection(EditorModel& editor, const Uuid& mask, QWid
 
 void MaskMotionSection::choose(MaskMotionMode mode) {
     m_choice = mode;
-    if (mode == MaskMotionMode::shape && m_editor.smartMaskOffer.get() == m_mask)
-        m_editor.smartMaskOffer.set(std::nullopt);
+    if (mode == MaskMotionMode::shape && m_editor.following().smartMaskOffer().get() == m_mask)
+        m_editor.following().setSmartMaskOffer(std::nullopt);
     m_signature.clear();
     refreshSoon();
 }
@@ -128,11 +128,11 @@ void MaskMotionSection::refreshSoon() {
 }
 
 void MaskMotionSection::startFollowing() {
-    if (m_choice == MaskMotionMode::stay || m_editor.maskTracking().get())
+    if (m_choice == MaskMotionMode::stay || m_editor.following().maskTracking().get())
         return;
     if (m_choice == MaskMotionMode::shape && !modelsInstalled())
         return;
-    const MaskAnalysis* analysis = m_editor.maskAnalysis();
+    const MaskAnalysis* analysis = m_editor.services().maskAnalysis.get();
     if (!analysis || !analysis->follows(m_choice)) {
         showUnavailable();
         return;
@@ -142,24 +142,24 @@ void MaskMotionSection::startFollowing() {
     if (mask == masks.end())
         return;
     switch (m_choice) {
-    case MaskMotionMode::content: m_editor.followContent(m_mask); break;
+    case MaskMotionMode::content: m_editor.following().followContent(m_mask); break;
     case MaskMotionMode::shape:
-        if (m_editor.smartMaskOffer.get() == m_mask)
-            m_editor.smartMaskOffer.set(std::nullopt);
-        m_editor.followShape(m_mask, false, std::nullopt);
+        if (m_editor.following().smartMaskOffer().get() == m_mask)
+            m_editor.following().setSmartMaskOffer(std::nullopt);
+        m_editor.following().followShape(m_mask, false, std::nullopt);
         break;
     case MaskMotionMode::text:
         if (mask->textTarget)
-            m_editor.followText(m_mask);
+            m_editor.following().followText(m_mask);
         else
-            m_editor.findTextToFollow(m_mask);
+            m_editor.following().findTextToFollow(m_mask);
         break;
     case MaskMotionMode::stay: break;
     }
 }
 
 bool MaskMotionSection::modelsInstalled() const {
-    const SmartMaskSetup* setup = m_editor.smartMaskSetup();
+    const SmartMaskSetup* setup = m_editor.services().smartMaskSetup.get();
     return setup && setup->isInstalled().get();
 }
 
@@ -170,18 +170,19 @@ void MaskMotionSection::showUnavailable() {
 }
 
 std::string MaskMotionSection::signature(const MaskRegion& mask) const {
-    const SmartMaskSetup* setup = m_editor.smartMaskSetup();
+    const SmartMaskSetup* setup = m_editor.services().smartMaskSetup.get();
     // What the sections show, and nothing that changes while a pointer may be on one of
     // its buttons: a rebuild between a press and its release would lose the click.
     const double source = m_editor.timeline().sourceTime(m_editor.playhead().get());
     std::string s = std::to_string(int(m_choice)) + (mask.start <= source && source <= mask.end ? "|in" : "|out");
     s += "|" + std::to_string(m_editor.editsRevision().get());
-    if (const auto& tracking = m_editor.maskTracking().get())
+    if (const auto& tracking = m_editor.following().maskTracking().get())
         s += "|t" + tracking->id.text() + std::to_string(int(tracking->mode));
     s += m_unavailable ? "|u" : "|-";
-    for (const MaskFollowRequest& request : m_editor.maskFollowQueue().get())
+    for (const MaskFollowRequest& request : m_editor.following().maskFollowQueue().get())
         s += "|q" + request.id.text() + std::to_string(int(request.mode));
-    for (const auto* named : {&m_editor.maskFollowFailed, &m_editor.maskTextMissing, &m_editor.smartMaskOffer})
+    for (const auto* named : {&m_editor.following().maskFollowFailed(), &m_editor.following().maskTextMissing(),
+                              &m_editor.following().smartMaskOffer()})
         s += "|" + (named->get() ? named->get()->text() : std::string("-"));
     if (setup) {
         const auto& phase = setup->phase().get();
@@ -209,7 +210,7 @@ void MaskMotionSection::refresh() {
 }
 
 void MaskMotionSection::showProgress() {
-    const auto& tracking = m_editor.maskTracking().get();
+    const auto& tracking = m_editor.following().maskTracking().get();
     if (!m_progress || !tracking || tracking->id != m_mask)
         return;
     m_progress->setValue(int(std::lround(std::clamp(tracking->progress, 0.0, 1.0) * 1000)));
@@ -234,21 +235,21 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
     m_section->addRow(m_status);
     m_section->footerArea()->addWidget(m_footer);
 
-    SmartMaskSetup* setup = m_editor.smartMaskSetup();
+    SmartMaskSetup* setup = m_editor.services().smartMaskSetup.get();
     MotionState st;
     st.installed = setup && setup->isInstalled().get();
-    const auto& tracking = m_editor.maskTracking().get();
+    const auto& tracking = m_editor.following().maskTracking().get();
     st.anyFollowing = tracking.has_value();
     st.isFollowed = tracking && tracking->id == mask.id;
     const auto phase = setup ? setup->phase().get().kind : SmartMaskSetupPhase::Kind::idle;
     const bool loadFailed = setup && setup->loadFailed().get();
     st.unavailable = !st.installed || loadFailed || phase != SmartMaskSetupPhase::Kind::idle;
     const bool hasTrack = !mask.track.empty();
-    const auto& queue = m_editor.maskFollowQueue().get();
+    const auto& queue = m_editor.following().maskFollowQueue().get();
     const auto waiting =
         std::find_if(queue.begin(), queue.end(), [&](const MaskFollowRequest& r) { return r.id == mask.id; });
     st.isStill = !st.isFollowed && waiting == queue.end() && !mask.textTarget && !mask.shapeFile && !hasTrack;
-    const bool offered = m_editor.smartMaskOffer.get() == mask.id;
+    const bool offered = m_editor.following().smartMaskOffer().get() == mask.id;
     const bool busy = phase == SmartMaskSetupPhase::Kind::downloading || phase == SmartMaskSetupPhase::Kind::checking;
     st.showsCard = setup && !offered && !(st.isStill && m_choice == MaskMotionMode::shape && st.unavailable) &&
                    (busy || (st.unavailable && mask.shapeFile && !st.isFollowed));
@@ -284,11 +285,11 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         m_estimate = secondaryLabel(std::string(), m_status);
         m_estimate->setFont(captionFont());
         auto* cancel = actionButton("Cancel", m_status, true);
-        connect(cancel, &QPushButton::clicked, this, [this] { m_editor.cancelMaskTracking(); });
+        connect(cancel, &QPushButton::clicked, this, [this] { m_editor.following().cancelMaskTracking(); });
         status->addWidget(row(m_status, {m_estimate, nullptr, cancel}));
     } else if (waiting != queue.end()) {
         auto* cancel = actionButton("Cancel", m_status, true);
-        connect(cancel, &QPushButton::clicked, this, [this, id] { m_editor.removeMaskFollowRequest(id); });
+        connect(cancel, &QPushButton::clicked, this, [this, id] { m_editor.following().removeMaskFollowRequest(id); });
         status->addWidget(summaryLine(waiting->mode, "Waiting to follow\u2026",
                                       "Starts once the mask being followed now is done", cancel, m_status));
     } else if (mask.textTarget || (!mask.shapeFile && hasTrack)) {
@@ -312,14 +313,14 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
             status->addWidget(
                 new MaskMotionModeRow(mode, mode == m_choice, note, [this, mode] { choose(mode); }, m_status));
         }
-        if (m_editor.maskTextMissing.get() == id && m_choice == MaskMotionMode::text)
+        if (m_editor.following().maskTextMissing().get() == id && m_choice == MaskMotionMode::text)
             status->addWidget(
                 warningLabel("No text found in the frame. Put the frame over the text and try again.", m_status));
     } else {
         const bool area = mask.shapePrompt && mask.shapePrompt->box;
         auto* edit = actionButton("Edit Selection\u2026", m_status, !st.anyFollowing && st.installed,
                                   "Pick the object again on this frame");
-        connect(edit, &QPushButton::clicked, this, [this, id] { m_editor.editMaskSelection(id); });
+        connect(edit, &QPushButton::clicked, this, [this, id] { m_editor.picking().editMaskSelection(id); });
         status->addWidget(summaryLine(MaskMotionMode::shape, area ? "Following area" : "Following shape",
                                       range + (area ? " \u00B7 grows and shrinks with it" : " \u00B7 exact outline"),
                                       edit, m_status));
@@ -329,7 +330,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
     if (st.showsCard) {
         std::function<void()> retry;
         if (mask.shapeFile)
-            retry = [this, id] { m_editor.followShape(id, false, std::nullopt); };
+            retry = [this, id] { m_editor.following().followShape(id, false, std::nullopt); };
         auto* card = new SmartMaskDownloadCard(*setup, std::nullopt, retry, {}, m_footer);
         m_parts.push_back(card);
         footer->addWidget(card);
@@ -338,7 +339,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
         m_parts.push_back(note);
         footer->addWidget(note);
     }
-    if (m_editor.maskFollowFailed.get() == id && !st.isFollowed)
+    if (m_editor.following().maskFollowFailed().get() == id && !st.isFollowed)
         footer->addWidget(warningLabel("Following stopped with an error. Try again.", m_footer));
     if (m_unavailable && !st.isFollowed)
         footer->addWidget(warningLabel("Following isn't available on this computer yet.", m_footer));
@@ -361,7 +362,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                             "whole path."
                           : "To adjust a moment, drag the frame in the preview. Hold Shift or Alt to move the whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
-        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followText(id); });
+        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.following().followText(id); });
         footer->addWidget(row(m_footer, {nullptr, again, nullptr}));
     } else if (mask.shapeFile) {
         slowerNote();
@@ -382,18 +383,19 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                                           : fixesText(int(mask.shapeFixes.size())).c_str());
         auto* fix = actionButton("Fix This Frame", m_footer, !st.anyFollowing && st.playheadInMask && st.installed,
                                  "Correct what the mask covers at the playhead");
-        connect(fix, &QPushButton::clicked, this, [this, id] { m_editor.fixMaskFrame(id); });
+        connect(fix, &QPushButton::clicked, this, [this, id] { m_editor.picking().fixMaskFrame(id); });
         std::vector<QWidget*> fixes{nullptr, fix};
         if (!mask.shapeFixes.empty()) {
             auto* clear = actionButton("Clear Fixes", m_footer, !st.anyFollowing && st.installed);
             connect(clear, &QPushButton::clicked, this,
-                    [this, id] { m_editor.followShape(id, true, std::vector<SmartMaskPrompt>{}); });
+                    [this, id] { m_editor.following().followShape(id, true, std::vector<SmartMaskPrompt>{}); });
             fixes.push_back(clear);
         }
         fixes.push_back(nullptr);
         footer->addWidget(row(m_footer, fixes));
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing && st.installed);
-        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followShape(id, false, std::nullopt); });
+        connect(again, &QPushButton::clicked, this,
+                [this, id] { m_editor.following().followShape(id, false, std::nullopt); });
         auto* stop = actionButton("Stop Following", m_footer, true, "Drop the outline and keep a plain frame that stays put");
         connect(stop, &QPushButton::clicked, this, [this, id] {
             m_editor.edit(std::nullopt, [&](ProjectEdits& e) {
@@ -414,7 +416,7 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
                       "frame in the preview onto what it should hide. Nearby frames follow. Hold Shift or Alt to move the "
                       "whole path.");
         auto* again = actionButton("Follow Again", m_footer, !st.anyFollowing);
-        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.followContent(id); });
+        connect(again, &QPushButton::clicked, this, [this, id] { m_editor.following().followContent(id); });
         auto* stop = actionButton("Stop Following", m_footer, true);
         connect(stop, &QPushButton::clicked, this, [this, id] {
             const double at = m_editor.timeline().sourceTime(m_editor.playhead().get());

@@ -40,19 +40,20 @@ QString hideTitle(const MaskPicking& pick) {
 }  // namespace
 
 MaskPickingInspector::MaskPickingInspector(EditorModel& editor, QWidget* parent)
-    : BlockInspector(editor, "New Mask", "wand.and.sparkles", MaskStyleTexts::of(MaskStyle::blur).color,
-                     [&editor] { editor.cancelMaskPicking(); }, parent) {
-    if (SmartMaskSetup* setup = editor.smartMaskSetup()) {
+    : BlockInspector(
+          editor, "New Mask", "wand.and.sparkles", MaskStyleTexts::of(MaskStyle::blur).color,
+          [&editor] { editor.picking().cancelMaskPicking(); }, parent) {
+    if (SmartMaskSetup* setup = editor.services().smartMaskSetup.get()) {
         m_cardSection = new InspectorSection({}, this);
-        m_card = new SmartMaskDownloadCard(*setup, std::nullopt, [&editor] { editor.retryMaskPick(); }, {},
-                                           m_cardSection);
+        m_card = new SmartMaskDownloadCard(
+            *setup, std::nullopt, [&editor] { editor.picking().retryMaskPick(); }, {}, m_cardSection);
         m_cardSection->addRow(m_card);
         addSection(m_cardSection);
     }
 
     m_select = new InspectorSection("Select", this);
     m_mode = new SegmentedPicker("Select", {"Object or Area", "Text"}, m_select);
-    m_mode->onChoose = [&editor](int index) { editor.setPickingMode(MaskPickingMode(index)); };
+    m_mode->onChoose = [&editor](int index) { editor.picking().setPickingMode(MaskPickingMode(index)); };
     m_select->addRow(m_mode);
     m_foundRow = new QWidget(m_select);
     auto* found = new QHBoxLayout(m_foundRow);
@@ -70,14 +71,14 @@ MaskPickingInspector::MaskPickingInspector(EditorModel& editor, QWidget* parent)
     for (MaskStyle style : {MaskStyle::blur, MaskStyle::pixelate, MaskStyle::redact, MaskStyle::highlight})
         titles.push_back(MaskStyleTexts::of(style).title);
     m_effect = new SegmentedPicker("Effect", titles, effect);
-    m_effect->onChoose = [&editor](int index) { editor.setPickingStyle(MaskStyle(index)); };
+    m_effect->onChoose = [&editor](int index) { editor.picking().setPickingStyle(MaskStyle(index)); };
     effect->addRow(m_effect);
     addSection(effect);
 
     auto* actions = new InspectorSection({}, this);
     auto* row = new QHBoxLayout;
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), actions);
-    connect(cancel, &QPushButton::clicked, this, [&editor] { editor.cancelMaskPicking(); });
+    connect(cancel, &QPushButton::clicked, this, [&editor] { editor.picking().cancelMaskPicking(); });
     m_secondary = new QPushButton(actions);
     connect(m_secondary, &QPushButton::clicked, this, [this] {
         if (m_secondaryAction)
@@ -100,7 +101,7 @@ MaskPickingInspector::MaskPickingInspector(EditorModel& editor, QWidget* parent)
 
 void MaskPickingInspector::refresh() {
     BlockInspector::refresh();
-    const auto& open = m_editor.maskPicking().get();
+    const auto& open = m_editor.picking().maskPicking().get();
     if (!open)
         return;  // the pick ended; the root replaces this inspector
     const MaskPicking& pick = *open;
@@ -110,7 +111,7 @@ void MaskPickingInspector::refresh() {
                          "Pick what to hide in the preview");
 
     if (m_cardSection) {
-        const SmartMaskSetup& setup = *m_editor.smartMaskSetup();
+        const SmartMaskSetup& setup = *m_editor.services().smartMaskSetup;
         const auto phase = setup.phase().get().kind;
         m_cardSection->setVisible(setup.loadFailed().get() || phase == SmartMaskSetupPhase::Kind::downloading ||
                                   phase == SmartMaskSetupPhase::Kind::checking);
@@ -136,23 +137,23 @@ void MaskPickingInspector::refresh() {
         m_secondary->setText(hideTitle(pick));
         m_secondary->setToolTip(
             QString::fromStdString("Turn the mask off from this frame to its " + hideDirection(pick.hidesTowardStart)));
-        m_secondaryAction = [this] { m_editor.hideMaskFromFrame(); };
+        m_secondaryAction = [this] { m_editor.picking().hideMaskFromFrame(); };
     } else if (!pick.isFix && !text && pick.prompt.box) {
         m_secondary->setText(QStringLiteral("Plain Frame"));
         m_secondary->setToolTip(QStringLiteral("Keep the box as a plain frame without finding what's in it"));
-        m_secondaryAction = [this] { m_editor.keepPlainFrame(); };
+        m_secondaryAction = [this] { m_editor.picking().keepPlainFrame(); };
     }
     m_secondary->setVisible(bool(m_secondaryAction));
 
     if (!pick.isFix) {
         m_primary->setText(QStringLiteral("Done"));
-        m_primaryAction = [this] { m_editor.finishMaskPicking(); };
+        m_primaryAction = [this] { m_editor.picking().finishMaskPicking(); };
     } else if (picked) {
         m_primary->setText(QStringLiteral("Apply Fix"));
-        m_primaryAction = [this] { m_editor.finishMaskPicking(); };
+        m_primaryAction = [this] { m_editor.picking().finishMaskPicking(); };
     } else {
         m_primary->setText(hideTitle(pick));
-        m_primaryAction = [this] { m_editor.hideMaskFromFrame(); };
+        m_primaryAction = [this] { m_editor.picking().hideMaskFromFrame(); };
     }
     const bool waiting = text ? !pick.textRect : !pick.isFix && !pick.selection;
     m_primary->setEnabled(!pick.isWorking && !waiting);

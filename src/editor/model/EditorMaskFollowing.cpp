@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <set>
+#include <string>
 #include <type_traits>
 
 #include "editor/model/MaskUpdate.h"
@@ -16,6 +18,14 @@
 namespace mirovan {
 
 namespace {
+
+std::set<std::string> shapeFiles(const ProjectEdits& edits) {
+    std::set<std::string> files;
+    for (const MaskRegion& mask : edits.masks)
+        if (mask.shapeFile)
+            files.insert(*mask.shapeFile);
+    return files;
+}
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -50,10 +60,10 @@ void EditorMaskFollowing::enqueueMaskFollow(const MaskFollowRequest& request, st
     if (m_core.isClosed())
         return;
     if (!m_tracking.get()) {
-        m_view.maskWorkingShape.set(std::move(shape));
+        m_workingShape.set(std::move(shape));
         startMaskFollow(request);
         if (!m_tracking.get())
-            m_view.maskWorkingShape.set(std::nullopt);
+            m_workingShape.set(std::nullopt);
         return;
     }
     std::vector<MaskFollowRequest> queue = m_queue.get();
@@ -104,9 +114,9 @@ void EditorMaskFollowing::cancelMaskTracking() {
 
 std::uint64_t EditorMaskFollowing::beginMaskTracking(const Uuid& id, MaskMotionMode mode) {
     const std::uint64_t run = ++m_runs;
-    m_view.maskFollowFailed.set(std::nullopt);
-    if (m_view.smartMaskOffer.get() == id)
-        m_view.smartMaskOffer.set(std::nullopt);
+    m_followFailed.set(std::nullopt);
+    if (m_smartMaskOffer.get() == id)
+        m_smartMaskOffer.set(std::nullopt);
     setMaskTracking(MaskTracking{id, 0, mode, steadySeconds(), run});
     return run;
 }
@@ -141,7 +151,7 @@ void EditorMaskFollowing::failMaskFollow(std::uint64_t run) {
     const Uuid id = tracking->id;
     if (!finishMaskRun(run))
         return;
-    m_view.maskFollowFailed.set(id);
+    m_followFailed.set(id);
 }
 
 // --- Entries --------------------------------------------------------------------------------
@@ -196,7 +206,7 @@ void EditorMaskFollowing::runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, 
         return;
     const std::uint64_t run = beginMaskTracking(id, MaskMotionMode::shape);
     if (shape)
-        m_view.maskWorkingShape.set(std::move(shape));
+        m_workingShape.set(std::move(shape));
     else
         updateWorkingShape(*mask, prompt.time);
     m_trackingTask =
@@ -230,7 +240,7 @@ void EditorMaskFollowing::findTextToFollow(const Uuid& id) {
     if (!mask)
         return;
     const double time = m_core.maskTime(*mask);
-    m_view.maskTextMissing.set(std::nullopt);
+    m_textMissing.set(std::nullopt);
     const std::uint64_t run = beginMaskTracking(id, MaskMotionMode::text);
     updateWorkingShape(*mask, time);
     m_trackingTask =
@@ -557,7 +567,7 @@ Task<void> EditorMaskFollowing::runTextFind(EditorPartRef<EditorMaskFollowing> w
             hits.push_back(line);
     }
     if (hits.empty()) {
-        following->m_view.maskTextMissing.set(id);
+        following->m_textMissing.set(id);
         co_return;
     }
     Rect box = hits.front().rect;
@@ -580,7 +590,7 @@ void EditorMaskFollowing::setMaskTracking(std::optional<MaskTracking> tracking) 
 void EditorMaskFollowing::maskTrackingDidChange(const std::optional<MaskTracking>& old) {
     const auto& current = m_tracking.get();
     if (!current) {
-        m_view.maskWorkingShape.set(std::nullopt);
+        m_workingShape.set(std::nullopt);
         m_outlineTask = TaskHandle();
     }
     const std::optional<Uuid> oldID = old ? std::optional(old->id) : std::nullopt;
@@ -592,7 +602,7 @@ void EditorMaskFollowing::maskTrackingDidChange(const std::optional<MaskTracking
 }
 
 void EditorMaskFollowing::updateWorkingShape(const MaskRegion& mask, double time) {
-    if (m_view.maskWorkingShape.get())
+    if (m_workingShape.get())
         return;
     const auto frames = m_core.shapeFrames(mask);
     std::optional<size_t> index;
@@ -604,8 +614,7 @@ void EditorMaskFollowing::updateWorkingShape(const MaskRegion& mask, double time
             rect = outline->rect;
     if (!rect && frames)
         rect = frames->boundsAt(time);
-    m_view.maskWorkingShape.set(
-        MaskWorkingShape{rect.value_or(MaskTrack::rectAt(mask, time)), time, {}, mask.roundness});
+    m_workingShape.set(MaskWorkingShape{rect.value_or(MaskTrack::rectAt(mask, time)), time, {}, mask.roundness});
     if (!index)
         return;
     // Ends with the follow; and lands only on a working shape of this mask and time.
@@ -631,12 +640,32 @@ Task<void> EditorMaskFollowing::runWorkingShapeOutline(EditorPartRef<EditorMaskF
         co_return;
     // Only the shape of the run that asked: a later follow of another mask or time keeps its own.
     const auto& tracking = following->m_tracking.get();
-    const auto& shape = following->m_view.maskWorkingShape.get();
+    const auto& shape = following->m_workingShape.get();
     if (!tracking || tracking->id != id || !shape || shape->time != time)
         co_return;
     MaskWorkingShape outlined = *shape;
     outlined.contour = std::move(contour);
-    following->m_view.maskWorkingShape.set(std::move(outlined));
+    following->m_workingShape.set(std::move(outlined));
+}
+
+// --- Cached frames ---------------------------------------------------------------------------
+
+void EditorMaskFollowing::evictUnnamedShapeFiles(const ProjectEdits& edits, const EditHistory<ProjectEdits>& history) {
+    if (!m_core.services().maskAnalysis)
+        return;
+    std::set<std::string> named = shapeFiles(edits);
+    for (const auto* stack : {&history.undoStack, &history.redoStack})
+        for (const ProjectEdits& snapshot : *stack)
+            for (const MaskRegion& mask : snapshot.masks)
+                if (mask.shapeFile)
+                    named.insert(*mask.shapeFile);
+    std::vector<std::string> gone;
+    for (const std::string& file : m_namedShapeFiles)
+        if (!named.contains(file))
+            gone.push_back(file);
+    m_namedShapeFiles = std::move(named);
+    if (!gone.empty())
+        m_core.services().maskAnalysis->forgetFrames(gone, m_core.bundle().url());
 }
 
 }  // namespace mirovan

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "editor/model/MaskTracking.h"
 #include "model/mask/MaskPromptRuns.h"
 #include "model/mask/TextSegments.h"
+#include "model/project/edit/EditHistory.h"
 #include "platform/core/Signal.h"
 #include "platform/core/Task.h"
 
@@ -31,11 +33,6 @@ public:
         // playback is stopped.
         const Observed<bool>& isPlaying;
         std::function<void()> schedulePreview;
-        // What the editor shows of the runs.
-        Observed<std::optional<MaskWorkingShape>>& maskWorkingShape;
-        Observed<std::optional<Uuid>>& maskFollowFailed;
-        Observed<std::optional<Uuid>>& maskTextMissing;
-        Observed<std::optional<Uuid>>& smartMaskOffer;
     };
 
     explicit EditorMaskFollowing(View view) : m_view(std::move(view)) {}
@@ -44,6 +41,15 @@ public:
 
     const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_tracking; }
     const Observed<std::vector<MaskFollowRequest>>& maskFollowQueue() const { return m_queue; }
+    // What the editor shows of the runs: the shape a run works on, the mask whose last
+    // follow failed, the mask a text search found no text in, and the mask whose card
+    // offers the smart-mask setup.
+    const Observed<std::optional<MaskWorkingShape>>& maskWorkingShape() const { return m_workingShape; }
+    void setMaskWorkingShape(std::optional<MaskWorkingShape> shape) { m_workingShape.set(std::move(shape)); }
+    const Observed<std::optional<Uuid>>& maskFollowFailed() const { return m_followFailed; }
+    const Observed<std::optional<Uuid>>& maskTextMissing() const { return m_textMissing; }
+    const Observed<std::optional<Uuid>>& smartMaskOffer() const { return m_smartMaskOffer; }
+    void setSmartMaskOffer(std::optional<Uuid> id) { m_smartMaskOffer.set(std::move(id)); }
     // Stores the run; a run that starts, ends or changes mask refreshes the preview, and
     // an ended one clears the working shape.
     void setMaskTracking(std::optional<MaskTracking> tracking);
@@ -70,6 +76,10 @@ public:
     void endForClosing();
     // The background threads; none: background work runs on the main thread.
     Executor* workers() const { return m_view.core.services().workers; }
+    // A follow decodes a whole new copy of a mask's frames: the decoded frames of a file
+    // stay cached only while the document or its history names it. Called with the
+    // document and its history after each change of either.
+    void evictUnnamedShapeFiles(const ProjectEdits& edits, const EditHistory<ProjectEdits>& history);
 
 private:
     using Self = EditorPartRef<EditorMaskFollowing>;
@@ -103,9 +113,14 @@ private:
     EditorCore& m_core = m_view.core;
     Observed<std::optional<MaskTracking>> m_tracking;
     Observed<std::vector<MaskFollowRequest>> m_queue;
+    Observed<std::optional<MaskWorkingShape>> m_workingShape;
+    Observed<std::optional<Uuid>> m_followFailed;
+    Observed<std::optional<Uuid>> m_textMissing;
+    Observed<std::optional<Uuid>> m_smartMaskOffer;
     TaskHandle m_trackingTask;
     TaskHandle m_outlineTask;
     std::uint64_t m_runs = 0;
+    std::set<std::string> m_namedShapeFiles;
 };
 
 }  // namespace mirovan

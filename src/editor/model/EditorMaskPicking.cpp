@@ -112,7 +112,7 @@ void EditorMaskPicking::repickMask(const Uuid& id) {
     const auto mask = maskToPick(id, false);
     if (!mask)
         return;
-    m_view.smartMaskOffer.set(std::nullopt);
+    m_view.following.setSmartMaskOffer(std::nullopt);
     const double t = m_core.maskTime(*mask);
     if (const auto output = m_core.timeline().outputTime(t))
         m_core.setPlayhead(*output);
@@ -627,7 +627,7 @@ void EditorMaskPicking::finishMaskPicking() {
         std::optional<MaskWorkingShape> shape;
         if (bounds)
             shape = MaskWorkingShape{*bounds, pick.prompt.time, pick.selectionContour, 0.6};
-        m_view.runMaskFollow(*pick.maskID, pick.prompt, shape);
+        m_view.following.runMaskFollow(*pick.maskID, pick.prompt, shape);
         return;
     }
     if (pick.mode == MaskPickingMode::object) {
@@ -641,7 +641,7 @@ void EditorMaskPicking::finishMaskPicking() {
         picked.shapePrompt = pick.prompt;
         const Uuid id = commitPickedMask(picked, pick.maskID, pick.prompt.time);
         endMaskPicking();
-        m_view.enqueueMaskFollow(
+        m_view.following.enqueueMaskFollow(
             {id, MaskMotionMode::shape},
             MaskWorkingShape{*bounds, pick.prompt.time, pick.selectionContour, pick.prompt.box ? 0.0 : 0.6});
         return;
@@ -656,7 +656,7 @@ void EditorMaskPicking::finishMaskPicking() {
     picked.textMargins = pick.textMargins;
     const Uuid id = commitPickedMask(picked, pick.maskID, pick.prompt.time);
     endMaskPicking();
-    m_view.enqueueMaskFollow({id, MaskMotionMode::text}, MaskWorkingShape{frame, pick.prompt.time, {}, 0.25});
+    m_view.following.enqueueMaskFollow({id, MaskMotionMode::text}, MaskWorkingShape{frame, pick.prompt.time, {}, 0.25});
 }
 
 void EditorMaskPicking::hideMaskFromFrame() {
@@ -667,7 +667,7 @@ void EditorMaskPicking::hideMaskFromFrame() {
     const double time = open->prompt.time;
     endMaskPicking();
     m_core.setSelection(EditorSelection::mask(id));
-    m_view.runMaskFollow(id, emptyPrompt(time), std::nullopt);
+    m_view.following.runMaskFollow(id, emptyPrompt(time), std::nullopt);
 }
 
 void EditorMaskPicking::keepPlainFrame() {

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "editor/model/EditorCore.h"
+#include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/FramePipeline.h"
 #include "editor/model/MaskAnalysis.h"
 #include "editor/model/MaskPicking.h"
@@ -35,10 +36,9 @@ public:
         const Observed<StageCamera>& shownCamera;
         std::function<std::optional<Rect>(const Rect&)> previewRectForVideo;
         std::function<void()> rebuildRenderer;
-        // Mask following, which a finished pick hands its mask to.
-        std::function<void(const MaskFollowRequest&, std::optional<MaskWorkingShape>)> enqueueMaskFollow;
-        std::function<void(const Uuid&, SmartMaskPrompt, std::optional<MaskWorkingShape>)> runMaskFollow;
-        Observed<std::optional<Uuid>>& smartMaskOffer;
+        // Mask following, which a finished pick hands its mask to, and which holds the
+        // smart-mask offer a pick takes back.
+        EditorMaskFollowing& following;
     };
 
     explicit EditorMaskPicking(View view) : m_view(std::move(view)) {}

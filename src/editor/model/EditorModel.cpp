@@ -11,13 +11,6 @@ namespace mirovan {
 
 namespace {
 
-std::set<std::string> shapeFiles(const ProjectEdits& edits) {
-    std::set<std::string> files;
-    for (const MaskRegion& mask : edits.masks)
-        if (mask.shapeFile)
-            files.insert(*mask.shapeFile);
-    return files;
-}
 
 bool differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
@@ -49,17 +42,10 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
            [this] { m_still.schedulePreview(); }, [this] { m_still.cancelPreview(); },
            [this] { m_takes.noteTakeFrame(); }}),
       m_still({*this, m_pipeline, m_playback, [this] { return stillOverrides(); }, [this] { rebuildRenderer(false); }}),
-      m_following({*this, m_playback.isPlaying(), [this] { m_still.schedulePreview(); }, maskWorkingShape,
-                   maskFollowFailed, maskTextMissing, smartMaskOffer}),
+      m_following({*this, m_playback.isPlaying(), [this] { m_still.schedulePreview(); }}),
       m_picking({*this, m_playback.isPlaying(), [this] { m_playback.stop(); }, m_pipeline, m_still.shownCamera(),
-                 [this](const Rect& rect) { return previewRectForVideo(rect); }, [this] { rebuildRenderer(true); },
-                 [this](const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
-                     enqueueMaskFollow(request, std::move(shape));
-                 },
-                 [this](const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape) {
-                     runMaskFollow(id, std::move(prompt), std::move(shape));
-                 },
-                 smartMaskOffer}),
+                 [this](const Rect& rect) { return masks().previewRectForVideo(rect); },
+                 [this] { rebuildRenderer(true); }, m_following}),
       m_captions(*this, m_pipeline),
       m_zooms(*this, m_pipeline, m_activity.taps),
       m_takes(*this, m_playback),
@@ -67,7 +53,8 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_saving(*this) {
     LoadedEdits loaded = loadEdits(m_bundle, m_content);
     m_storedEdits = std::move(loaded.edits);
-    m_namedShapeFiles = shapeFiles(m_storedEdits);
+    // Notes the shape files the loaded document names.
+    m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
     m_saving.opened(loaded.canSave, loaded.problem);
     if (m_services.workers && m_services.mixer) {
         m_audio = std::make_unique<EditorAudio>(m_services.main, *m_services.workers, m_content, m_services.mixer,
@@ -183,7 +170,7 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     const bool contentChanged = !(withOldLook == old);
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
     m_storedEdits = std::move(edits);
-    evictUnnamedShapeFiles();
+    m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
     if (contentChanged)
         m_editsRevision.set(m_editsRevision.get() + 1);
     if (lookChanged)
@@ -222,7 +209,7 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
     if (const auto& tracking = m_following.maskTracking().get();
         tracking && std::none_of(m_storedEdits.masks.begin(), m_storedEdits.masks.end(),
                                  [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
-        cancelMaskTracking();
+        m_following.cancelMaskTracking();
     BlockIds existing;
     for (const BlockRef& ref : allBlockRefs(m_storedEdits))
         existing.insert(ref.id);
@@ -258,24 +245,6 @@ void EditorModel::stepHistory(bool forward) {
         applyEdits(std::move(*result));
 }
 
-void EditorModel::evictUnnamedShapeFiles() {
-    if (!m_services.maskAnalysis)
-        return;
-    std::set<std::string> named = shapeFiles(m_storedEdits);
-    for (const auto* stack : {&m_history.undoStack, &m_history.redoStack})
-        for (const ProjectEdits& edits : *stack)
-            for (const MaskRegion& mask : edits.masks)
-                if (mask.shapeFile)
-                    named.insert(*mask.shapeFile);
-    std::vector<std::string> gone;
-    for (const std::string& file : m_namedShapeFiles)
-        if (!named.contains(file))
-            gone.push_back(file);
-    m_namedShapeFiles = std::move(named);
-    if (!gone.empty())
-        m_services.maskAnalysis->forgetFrames(gone, m_bundle.url());
-}
-
 void EditorModel::rewriteHistory(const Change& change) {
     if (m_closed)
         return;
@@ -289,7 +258,7 @@ void EditorModel::rewriteHistory(const Change& change) {
     if (!(copy == m_storedEdits))
         applyEdits(std::move(copy));
     else
-        evictUnnamedShapeFiles();
+        m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
 }
 
 void EditorModel::commitLookChange(const Appearance& look) {

@@ -18,6 +18,7 @@
 #include "editor/model/EditorCore.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
+#include "editor/model/EditorMasks.h"
 #include "editor/model/EditorMusic.h"
 #include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
@@ -219,13 +220,6 @@ public:
     }
     const EditorWebcamCues webcamCues() const { return const_cast<EditorModel&>(*this).webcamCues(); }
 
-    // --- Smart-mask models -------------------------------------------------------------------
-
-    // The smart-mask models' installer the inspector shows; none when not offered.
-    SmartMaskSetup* smartMaskSetup() const { return m_services.smartMaskSetup.get(); }
-    // Looks for newer smart-mask models, as the mask motion section does each time it is
-    // shown; the installer itself checks at most once per run and only when installed.
-    void checkForSmartMaskUpdate();
 
     // --- Camera takes ---------------------------------------------------------------------
 
@@ -241,117 +235,16 @@ public:
 
     // --- Masks ------------------------------------------------------------------------------
 
-    // Opens a pick of a new mask at the playhead, or adds a plain mask when the smart-mask
-    // models are not installed (and offers their setup for it).
-    void addMaskAtPlayhead(MaskStyle style);
-    // Adds a plain 3 s mask at the playhead (moved back to fit the recording) and selects it.
-    void insertPlainMask(MaskStyle style);
-    std::optional<MaskRegion> selectedMask() const;
-    // The masks, in order, naming a smart-mask frames file that cannot be read.
-    std::vector<MaskRegion> masksMissingTrackingData() const;
-    // The mask's rectangle (normalised stage coordinates) at the playhead; none when it
-    // is not shown there.
-    std::optional<Rect> maskShapeAtPlayhead(const MaskRegion& mask) const;
-    // Sets the mask's frame at the playhead to `rect` (normalised stage coordinates), as
-    // one undo step per drag; a tracked mask moves as a whole when `movesWholeTrack`, else
-    // only its keys near the playhead follow. Nothing without a renderer.
-    void dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack);
-    // Confirms the guessed run at `time`, then goes on to the next moment to check.
-    void confirmMaskMoment(const Uuid& id, double time);
-    // Moves the playhead to the previous or next moment where a follow guessed.
-    void stepToMaskMoment(const MaskRegion& mask, bool forward);
-    // A rectangle of the recording (0…1 across its picture) where the preview at the
-    // playhead shows it (0…1 across the preview); none without a renderer.
-    std::optional<Rect> previewRectForVideo(const Rect& rect) const;
-    // The phone screen in a preview frame of `size` points: its rectangle and corner
-    // radius, both in points and zoomed with the camera on show; none without a renderer.
-    struct ScreenGeometry {
-        Rect frame;
-        double radius = 0;
-    };
-    std::optional<ScreenGeometry> previewScreenGeometry(Size size) const;
-    // Selects the topmost mask under a point of the shown preview (0…1 across it), or
-    // nothing when no mask is there.
-    void selectMaskAt(double x, double y);
-    // The video analysis behind picking and following; none: neither is offered.
-    MaskAnalysis* maskAnalysis() const { return m_services.maskAnalysis.get(); }
-    // The background threads; none: background work runs on the main thread.
-    Executor* workers() const { return m_services.workers; }
-
+    // The editor's own mask operations, a handle made on demand. A const model's handle is
+    // made over it cast to non-const; being const itself, it offers only the readings.
+    EditorMasks masks() { return EditorMasks(*this, m_pipeline, m_playback, m_still, m_picking, m_following); }
+    const EditorMasks masks() const { return const_cast<EditorModel&>(*this).masks(); }
     // Picking a mask in the preview.
     EditorMaskPicking& picking() { return m_picking; }
     const EditorMaskPicking& picking() const { return m_picking; }
-    const Observed<std::optional<MaskPicking>>& maskPicking() const { return m_picking.maskPicking(); }
-    const Observed<std::optional<QImage>>& maskHighlight() const { return m_picking.maskHighlight(); }
-    void repickMask(const Uuid& id) { m_picking.repickMask(id); }
-    void editMaskSelection(const Uuid& id) { m_picking.editMaskSelection(id); }
-    void fixMaskFrame(const Uuid& id) { m_picking.fixMaskFrame(id); }
-    void setPickingBrush(MaskPickingBrush brush) { m_picking.setPickingBrush(brush); }
-    void setPickingMode(MaskPickingMode mode) { m_picking.setPickingMode(mode); }
-    void setPickingStyle(MaskStyle style) { m_picking.setPickingStyle(style); }
-    void retryMaskPick() { m_picking.retryMaskPick(); }
-    void resetMaskPick(double time) { m_picking.resetMaskPick(time); }
-    void pickPlayheadMoved() { m_picking.pickPlayheadMoved(); }
-    void cancelMaskPicking() { m_picking.cancelMaskPicking(); }
-    void endMaskPicking() { m_picking.endMaskPicking(); }
-    SmartMaskPrompt fixPromptAt(const MaskRegion& mask, double t) const { return m_picking.fixPromptAt(mask, t); }
-    void pickAtPoint(Point point, bool shift, bool option) { m_picking.pickAtPoint(point, shift, option); }
-    void pickInBox(const Rect& band, bool shift, bool option) { m_picking.pickInBox(band, shift, option); }
-    std::optional<Point> videoPointForPreview(Point point) const { return m_picking.videoPointForPreview(point); }
-    void runMaskSelector() { m_picking.runMaskSelector(); }
-    void cycleMaskLevel() { m_picking.cycleMaskLevel(); }
-    void findTextInPickedBox(const Rect& box) { m_picking.findTextInPickedBox(box); }
-    using TextMatcher = EditorMaskPicking::TextMatcher;
-    void runTextPick(TextMatcher matcher, bool adds) { m_picking.runTextPick(std::move(matcher), adds); }
-    void takeTextLine(const std::string& text, const Rect& rect) { m_picking.takeTextLine(text, rect); }
-    void finishMaskPicking() { m_picking.finishMaskPicking(); }
-    void hideMaskFromFrame() { m_picking.hideMaskFromFrame(); }
-    void keepPlainFrame() { m_picking.keepPlainFrame(); }
-    Uuid commitPickedMask(MaskRegion picked, const std::optional<Uuid>& existing, double pickTime) {
-        return m_picking.commitPickedMask(std::move(picked), existing, pickTime);
-    }
-    std::optional<Rect> pickedRect() const { return m_picking.pickedRect(); }
-    std::optional<MaskWorkingShape> pickingWorkingShape() const { return m_picking.pickingWorkingShape(); }
-    bool workingShapeIsOffFrame() const;
-    using PreviewMaskGeometry = EditorMaskPicking::PreviewMaskGeometry;
-    std::optional<PreviewMaskGeometry> previewMaskGeometry(const MaskWorkingShape& shape, Size size) const {
-        return m_picking.previewMaskGeometry(shape, size);
-    }
-    std::optional<Point> pickPulsePoint(Size size) const { return m_picking.pickPulsePoint(size); }
-
     // Following masks through the recording, one at a time.
     EditorMaskFollowing& following() { return m_following; }
     const EditorMaskFollowing& following() const { return m_following; }
-    const Observed<std::optional<MaskTracking>>& maskTracking() const { return m_following.maskTracking(); }
-    const Observed<std::vector<MaskFollowRequest>>& maskFollowQueue() const { return m_following.maskFollowQueue(); }
-    void setMaskTracking(std::optional<MaskTracking> tracking) { m_following.setMaskTracking(std::move(tracking)); }
-    Observed<std::optional<MaskWorkingShape>> maskWorkingShape;
-    Observed<std::optional<Uuid>> maskFollowFailed;
-    Observed<std::optional<Uuid>> maskTextMissing;
-    Observed<std::optional<Uuid>> smartMaskOffer;
-    void enqueueMaskFollow(const MaskFollowRequest& request, std::optional<MaskWorkingShape> shape) {
-        m_following.enqueueMaskFollow(request, std::move(shape));
-    }
-    void startMaskFollow(const MaskFollowRequest& request) { m_following.startMaskFollow(request); }
-    void startNextMaskFollow() { m_following.startNextMaskFollow(); }
-    void removeMaskFollowRequest(const Uuid& id) { m_following.removeMaskFollowRequest(id); }
-    void cancelMaskTracking() { m_following.cancelMaskTracking(); }
-    std::uint64_t beginMaskTracking(const Uuid& id, MaskMotionMode mode) {
-        return m_following.beginMaskTracking(id, mode);
-    }
-    bool isCurrentMaskRun(std::uint64_t run) const { return m_following.isCurrentMaskRun(run); }
-    void updateMaskTracking(std::uint64_t run, double progress) { m_following.updateMaskTracking(run, progress); }
-    void failMaskFollow(std::uint64_t run) { m_following.failMaskFollow(run); }
-    void followShape(const Uuid& id, bool wholeRecording, std::optional<std::vector<SmartMaskPrompt>> fixes) {
-        m_following.followShape(id, wholeRecording, std::move(fixes));
-    }
-    void followText(const Uuid& id) { m_following.followText(id); }
-    void findTextToFollow(const Uuid& id) { m_following.findTextToFollow(id); }
-    void runMaskFollow(const Uuid& id, SmartMaskPrompt prompt, std::optional<MaskWorkingShape> shape) {
-        m_following.runMaskFollow(id, std::move(prompt), std::move(shape));
-    }
-    void followContent(const Uuid& id) { m_following.followContent(id); }
-    void updateWorkingShape(const MaskRegion& mask, double time) { m_following.updateWorkingShape(mask, time); }
 
     // --- Multi-selection and clipboard -------------------------------------------------
 
@@ -369,9 +262,6 @@ private:
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void pruneSelection(const ProjectEdits& old);
-    // A follow decodes a whole new copy of a mask's frames: the decoded frames of a file
-    // stay cached only while the document or its history names it.
-    void evictUnnamedShapeFiles();
     void replaceLookHolder();
     // After every assignment of the selection: a real change empties an extra selection
     // the new one cannot have, reveals the block and refreshes the still.
@@ -389,7 +279,6 @@ private:
     EditHistory<ProjectEdits> m_history;
     std::unique_ptr<AppearanceSettings> m_look;
     EditorClipboard m_clipboard;
-    std::set<std::string> m_namedShapeFiles;
 
     Observed<int> m_editsRevision{0};
     Observed<int> m_lookRevision{0};

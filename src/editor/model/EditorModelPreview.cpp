@@ -46,7 +46,7 @@ EditingOverrides EditorModel::stillOverrides() const {
     if (tracking)
         overrides.excluded = tracking->id;
     else if (editing && !m_picking.maskPicking().get())
-        if (const auto mask = selectedMask())
+        if (const auto mask = masks().selectedMask())
             overrides.selected = mask->id;
     return overrides;
 }

@@ -33,8 +33,8 @@ std::optional<ClipSlice> EditorModel::selectedSlice() const {
 void EditorModel::deleteSelection() {
     // The offer's card goes with its mask for good: an undo brings the mask back, not the offer.
     if (const auto& selected = m_selection.get();
-        selected && selected->kind == EditorSelection::Kind::mask && smartMaskOffer.get() == selected->id)
-        smartMaskOffer.set(std::nullopt);
+        selected && selected->kind == EditorSelection::Kind::mask && m_following.smartMaskOffer().get() == selected->id)
+        m_following.setSmartMaskOffer(std::nullopt);
     const BlockIds ids = selectedRefs();
     if (ids.size() >= 2) {
         m_clipboard.editDeleteBlocks(ids);

@@ -53,7 +53,7 @@ QString maskTitle(MaskStyle style) {
 }  // namespace
 
 ScreenClipped screenClipped(const EditorModel& editor, QSizeF size) {
-    const auto screen = editor.previewScreenGeometry({size.width(), size.height()});
+    const auto screen = editor.masks().previewScreenGeometry({size.width(), size.height()});
     if (!screen)
         return ScreenClipped(std::nullopt, size);
     const Rect& frame = screen->frame;
@@ -93,9 +93,10 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_framing = new FramingBox(m_overlays);
     m_framing->hide();
     m_picking = new MaskPickingOverlay(editor, m_overlays);
-    m_pill = new FollowingStatusPill(std::move(steadyNow), [&editor] { editor.cancelMaskTracking(); }, this);
+    m_pill = new FollowingStatusPill(
+        std::move(steadyNow), [&editor] { editor.following().cancelMaskTracking(); }, this);
     m_pill->hide();
-    m_hint = new MaskPickingHint([&editor] { editor.retryMaskPick(); }, this);
+    m_hint = new MaskPickingHint([&editor] { editor.picking().retryMaskPick(); }, this);
     m_hint->hide();
     m_tools = new MaskPickingTools(editor, this);
     m_tools->hide();
@@ -136,20 +137,21 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
     m_observers.push_back(observeModel(editor.selection(), [this](const auto&) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFramingBox(); }));
     m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refreshFramingBox(); }));
-    m_observers.push_back(observeModel(editor.maskTracking(), [this](const auto&) {
+    m_observers.push_back(observeModel(editor.following().maskTracking(), [this](const auto&) {
         refreshFramingBox();
         refreshFollowing();
     }));
-    m_observers.push_back(observeModel(editor.maskWorkingShape, [this](const auto&) { refreshFollowing(); }));
+    m_observers.push_back(
+        observeModel(editor.following().maskWorkingShape(), [this](const auto&) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.playhead(), [this](double) { refreshFollowing(); }));
     m_observers.push_back(observeModel(editor.playback().isPlaying(), [this](bool) { refreshFollowing(); }));
     // An open pick starts over on each new frame; its highlight is drawn over the picture.
-    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.pickPlayheadMoved(); }));
-    m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) {
+    m_observers.push_back(observeModel(editor.playhead(), [this](double) { m_editor.picking().pickPlayheadMoved(); }));
+    m_observers.push_back(observeModel(editor.picking().maskPicking(), [this](const auto&) {
         refreshFramingBox();
         refreshPicking();
     }));
-    if (SmartMaskSetup* setup = editor.smartMaskSetup())
+    if (SmartMaskSetup* setup = editor.services().smartMaskSetup.get())
         m_observers.push_back(observeModel(setup->isPreparing(), [this](bool) { refreshPicking(); }));
     refreshFramingBox();
     refreshFollowing();
@@ -188,12 +190,12 @@ void EditorPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void EditorPreview::refreshPicking() {
-    const auto& pick = m_editor.maskPicking().get();
+    const auto& pick = m_editor.picking().maskPicking().get();
     m_hint->setVisible(pick.has_value());
     m_tools->setVisible(pick.has_value());
     if (!pick)
         return;
-    const SmartMaskSetup* setup = m_editor.smartMaskSetup();
+    const SmartMaskSetup* setup = m_editor.services().smartMaskSetup.get();
     m_hint->setPicking(*pick, setup && setup->isPreparing().get());
     m_hint->move((width() - m_hint->width()) / 2, 12);
     m_hint->raise();
@@ -356,11 +358,12 @@ void EditorPreview::refreshFramingBox() {
                 1 / 1.2,
                 [&editor, id](const Rect& rect) { editor.zooms().frameZoom(id, rect); },
             };
-        } else if (const auto mask = editor.maskPicking().get() ? std::nullopt : editor.selectedMask()) {
+        } else if (const auto mask =
+                       editor.picking().maskPicking().get() ? std::nullopt : editor.masks().selectedMask()) {
             // A pick on a mask draws its new selection alone, without the old frame.
-            const auto& tracking = editor.maskTracking().get();
+            const auto& tracking = editor.following().maskTracking().get();
             const bool followed = tracking && tracking->id == mask->id;
-            const auto shape = editor.maskShapeAtPlayhead(*mask);
+            const auto shape = editor.masks().maskShapeAtPlayhead(*mask);
             if (!mask->shapeFile && !followed && shape) {
                 const Uuid id = mask->id;
                 setup = FramingBox::Setup{
@@ -369,8 +372,8 @@ void EditorPreview::refreshFramingBox() {
                         // Desktops keep Alt-drags for moving windows: Shift moves the whole
                         // track as well.
                         const auto keys = QGuiApplication::queryKeyboardModifiers();
-                        editor.dragMaskFrame(id, rect,
-                                             keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
+                        editor.masks().dragMaskFrame(
+                            id, rect, keys.testFlag(Qt::AltModifier) || keys.testFlag(Qt::ShiftModifier));
                     },
                 };
             }
@@ -384,18 +387,18 @@ void EditorPreview::refreshFramingBox() {
 
 void EditorPreview::refreshFollowing() {
     EditorModel& editor = m_editor;
-    const auto& tracking = editor.maskTracking().get();
-    const auto& shape = editor.maskWorkingShape.get();
-    const bool isAway = editor.workingShapeIsOffFrame();
+    const auto& tracking = editor.following().maskTracking().get();
+    const auto& shape = editor.following().maskWorkingShape().get();
+    const bool isAway = editor.masks().workingShapeIsOffFrame();
     std::optional<Rect> glow;
     if (tracking && shape && !isAway && !editor.playback().isPlaying().get())
-        glow = editor.previewRectForVideo(shape->rect);
+        glow = editor.masks().previewRectForVideo(shape->rect);
     if (glow) {
         const QSizeF size = m_overlays->size();
         QPainterPath contour;
         if (!shape->contour.empty()) {
             for (std::size_t i = 0; i < shape->contour.size(); ++i) {
-                const auto onPreview = editor.previewRectForVideo({shape->contour[i], {0, 0}});
+                const auto onPreview = editor.masks().previewRectForVideo({shape->contour[i], {0, 0}});
                 const QPointF point(onPreview->minX() * size.width(), onPreview->minY() * size.height());
                 i == 0 ? contour.moveTo(point) : contour.lineTo(point);
             }
@@ -420,7 +423,7 @@ void EditorPreview::refreshFollowing() {
     for (const MaskRegion& mask : editor.edits().masks)
         if (mask.id == tracking->id)
             status.isArea = mask.shapePrompt && mask.shapePrompt->box;
-    if (SmartMaskSetup* setup = editor.smartMaskSetup())
+    if (SmartMaskSetup* setup = editor.services().smartMaskSetup.get())
         status.isPreparing = setup->isPreparing().get() && tracking->mode == MaskMotionMode::shape;
     m_pill->setStatus(status);
     m_pill->adjustSize();
@@ -445,7 +448,7 @@ void EditorPreview::mouseReleaseEvent(QMouseEvent* event) {
     const QRectF frame = frameRect();
     const QPointF at = event->position() - frame.topLeft();
     const Point point{at.x() / frame.width(), at.y() / frame.height()};
-    m_editor.selectMaskAt(point.x, point.y);
+    m_editor.masks().selectMaskAt(point.x, point.y);
 }
 
 }  // namespace mirovan

@@ -79,12 +79,12 @@ MaskPickingOverlay::MaskPickingOverlay(EditorModel& editor, QWidget* parent) : Q
     m_bandLayer = new BandLayer(*this);
     m_lightFade = fade(kLightFadeMs, this);
     connect(m_lightFade, &QVariantAnimation::finished, this, [this] {
-        if (!m_editor.maskHighlight().get())
+        if (!m_editor.picking().maskHighlight().get())
             m_highlight.reset();
     });
     m_workFade = fade(kWorkFadeMs, this);
-    m_observers.push_back(observeModel(editor.maskPicking(), [this](const auto&) { pickingChanged(); }));
-    m_observers.push_back(observeModel(editor.maskHighlight(), [this](const auto&) { highlightChanged(); }));
+    m_observers.push_back(observeModel(editor.picking().maskPicking(), [this](const auto&) { pickingChanged(); }));
+    m_observers.push_back(observeModel(editor.picking().maskHighlight(), [this](const auto&) { highlightChanged(); }));
     // The camera of the shown picture places everything drawn here.
     m_observers.push_back(editor.stillPreview().previewChanged().connect([this] { refresh(); }));
     hide();
@@ -95,7 +95,7 @@ MaskPickingOverlay::MaskPickingOverlay(EditorModel& editor, QWidget* parent) : Q
 MaskPickingOverlay::~MaskPickingOverlay() = default;
 
 void MaskPickingOverlay::pickingChanged() {
-    const auto& pick = m_editor.maskPicking().get();
+    const auto& pick = m_editor.picking().maskPicking().get();
     if (!pick) {
         hide();
         return;
@@ -112,7 +112,7 @@ void MaskPickingOverlay::pickingChanged() {
 }
 
 void MaskPickingOverlay::highlightChanged() {
-    const auto& highlight = m_editor.maskHighlight().get();
+    const auto& highlight = m_editor.picking().maskHighlight().get();
     const bool had = m_highlight.has_value();
     if (highlight) {
         m_highlight = highlight;
@@ -127,12 +127,12 @@ void MaskPickingOverlay::highlightChanged() {
 double MaskPickingOverlay::pulseOpacity() const { return m_workFade->currentValue().toDouble(); }
 
 std::optional<QPointF> MaskPickingOverlay::pulsePoint() const {
-    const auto& pick = m_editor.maskPicking().get();
+    const auto& pick = m_editor.picking().maskPicking().get();
     if (!pick || !pick->isWorking)
         return std::nullopt;
     if (m_tap)
         return m_tap;
-    if (const auto point = m_editor.pickPulsePoint({double(width()), double(height())}))
+    if (const auto point = m_editor.picking().pickPulsePoint({double(width()), double(height())}))
         return QPointF(point->x, point->y);
     return std::nullopt;
 }
@@ -144,10 +144,10 @@ void MaskPickingOverlay::refresh() {
     const bool pulses = pulse.has_value();
     if (pulse)
         m_pulseAt = pulse;
-    std::optional<EditorModel::PreviewMaskGeometry> geometry;
+    std::optional<EditorMaskPicking::PreviewMaskGeometry> geometry;
     if (!pulses && !m_tap)
-        if (const auto shape = m_editor.pickingWorkingShape())
-            geometry = m_editor.previewMaskGeometry(*shape, {double(width()), double(height())});
+        if (const auto shape = m_editor.picking().pickingWorkingShape())
+            geometry = m_editor.picking().previewMaskGeometry(*shape, {double(width()), double(height())});
     if (geometry) {
         m_pulseAt.reset();  // the glow stands in; no old ring fades out beside it
         QPainterPath contour;
@@ -194,7 +194,7 @@ void MaskPickingOverlay::paintEvent(QPaintEvent*) {
 void MaskPickingOverlay::paintLight(QPainter& painter) {
     if (!m_highlight || m_highlight->isNull())
         return;
-    const auto video = m_editor.previewRectForVideo({{0, 0}, {1, 1}});
+    const auto video = m_editor.masks().previewRectForVideo({{0, 0}, {1, 1}});
     if (!video)
         return;
     const QRectF target(video->minX() * width(), video->minY() * height(), video->width() * width(),
@@ -270,11 +270,11 @@ void MaskPickingOverlay::mouseReleaseEvent(QMouseEvent* event) {
     if (!band) {
         m_tap = event->position();
         m_ripples->add(*m_tap);
-        m_editor.pickAtPoint({m_tap->x() / w, m_tap->y() / h}, adds, removes);
+        m_editor.picking().pickAtPoint({m_tap->x() / w, m_tap->y() / h}, adds, removes);
     } else {
         m_tap.reset();
-        m_editor.pickInBox({{band->left() / w, band->top() / h}, {band->width() / w, band->height() / h}}, adds,
-                           removes);
+        m_editor.picking().pickInBox({{band->left() / w, band->top() / h}, {band->width() / w, band->height() / h}},
+                                     adds, removes);
     }
     refresh();
 }

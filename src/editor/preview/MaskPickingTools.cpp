@@ -46,16 +46,17 @@ MaskPickingTools::MaskPickingTools(EditorModel& editor, QWidget* parent) : Previ
     row->addWidget(m_divider);
     row->addSpacing(4);
     row->addWidget(m_startOver);
-    connect(m_add, &QToolButton::clicked, this, [this] { m_editor.setPickingBrush(MaskPickingBrush::add); });
-    connect(m_remove, &QToolButton::clicked, this, [this] { m_editor.setPickingBrush(MaskPickingBrush::remove); });
+    connect(m_add, &QToolButton::clicked, this, [this] { m_editor.picking().setPickingBrush(MaskPickingBrush::add); });
+    connect(m_remove, &QToolButton::clicked, this,
+            [this] { m_editor.picking().setPickingBrush(MaskPickingBrush::remove); });
     connect(m_startOver, &QToolButton::clicked, this, [this] {
-        if (const auto& pick = m_editor.maskPicking().get())
-            m_editor.resetMaskPick(pick->prompt.time);
+        if (const auto& pick = m_editor.picking().maskPicking().get())
+            m_editor.picking().resetMaskPick(pick->prompt.time);
     });
 }
 
 void MaskPickingTools::refresh() {
-    const auto& pick = m_editor.maskPicking().get();
+    const auto& pick = m_editor.picking().maskPicking().get();
     if (!pick)
         return;
     const bool text = pick->mode == MaskPickingMode::text;

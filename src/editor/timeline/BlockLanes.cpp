@@ -320,8 +320,8 @@ TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const Edi
         block.trailingImage = maskMotionIcon(mask);
     block.checks = MaskTrack::guessStarts(mask);
     // A follow of this mask fills the block from where it started, once it has a shape.
-    const auto& tracking = editor.maskTracking().get();
-    const auto& shape = editor.maskWorkingShape.get();
+    const auto& tracking = editor.following().maskTracking().get();
+    const auto& shape = editor.following().maskWorkingShape().get();
     if (tracking && tracking->id == mask.id && shape)
         block.work = TimedBlockWork{shape->time, tracking->progress};
     return block;
@@ -358,7 +358,7 @@ TimedBlockLane maskRow(EditorModel& editor, const MaskRegion* mask) {
     if (!mask) {
         lane.onAdd = [&editor](double t) {
             editor.setPlayhead(t);
-            editor.addMaskAtPlayhead(MaskStyle::blur);
+            editor.masks().addMaskAtPlayhead(MaskStyle::blur);
         };
         return lane;
     }

@@ -31,7 +31,7 @@ MaskLane::MaskLane(EditorModel& editor, const MaskRowsMotion& motion, QWidget* p
           editor,
           [&editor](double t) {
               editor.setPlayhead(t);
-              editor.addMaskAtPlayhead(MaskStyle::blur);
+              editor.masks().addMaskAtPlayhead(MaskStyle::blur);
           },
           this)) {
     reload();
@@ -40,8 +40,8 @@ MaskLane::MaskLane(EditorModel& editor, const MaskRowsMotion& motion, QWidget* p
         for (TimedBlockTrack* row : m_rows)
             row->refresh(scale());
     };
-    m_observers.push_back(observeModel(editor.maskTracking(), followChanged));
-    m_observers.push_back(observeModel(editor.maskWorkingShape, followChanged));
+    m_observers.push_back(observeModel(editor.following().maskTracking(), followChanged));
+    m_observers.push_back(observeModel(editor.following().maskWorkingShape(), followChanged));
 }
 
 double MaskLane::laneHeight() const {

@@ -90,7 +90,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
             &QPushButton::clicked, this, [&model] { model.zooms().addZoomAtPlayhead(); });
     connect(addEditButton("mask", QStringLiteral("Mask"), QStringLiteral("eye.slash"),
                           QStringLiteral("Blur part of the screen from the playhead (M)")),
-            &QPushButton::clicked, this, [&model] { model.addMaskAtPlayhead(MaskStyle::blur); });
+            &QPushButton::clicked, this, [&model] { model.masks().addMaskAtPlayhead(MaskStyle::blur); });
     m_take = new TakeRecordButton(
         editor, [this] { labelTakeButton(); }, this);
     layout()->addWidget(m_take);

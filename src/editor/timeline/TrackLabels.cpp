@@ -345,7 +345,7 @@ bool TrackLabels::handleMasks(const QPointF& point, bool isContextMenu, const QP
         if (isContextMenu)
             return false;
         if (point.x() >= kWidth - 24)
-            m_editor.addMaskAtPlayhead(MaskStyle::blur);
+            m_editor.masks().addMaskAtPlayhead(MaskStyle::blur);
         else
             m_editor.view.masksCollapsed = !m_editor.view.masksCollapsed;
         return true;

@@ -43,7 +43,7 @@ EditorCommands::EditorCommands(QMenuBar& bar, FocusedEditor editor) : QObject(&b
         editor.timing().editSplitSlices(editor.timeline().sourceTime(editor.playhead().get()));
     });
     timelineItem("Add Zoom", [](EditorModel& editor) { editor.zooms().addZoomAtPlayhead(); });
-    timelineItem("Add Mask", [](EditorModel& editor) { editor.addMaskAtPlayhead(MaskStyle::blur); });
+    timelineItem("Add Mask", [](EditorModel& editor) { editor.masks().addMaskAtPlayhead(MaskStyle::blur); });
     m_timeline->addSeparator();
     timelineItem("Zoom to Selection", [](EditorModel& editor) { editor.timing().revealSelection(); });
     timelineItem("Fit Timeline", [](EditorModel& editor) { editor.view.timelineZoom.set(1.0); });

@@ -116,10 +116,10 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
         editor.playback().stop();
         editor.setPlayhead(std::max(editor.outputDuration(), 0.0));
         return;
-    case Kind::finishPick: editor.finishMaskPicking(); return;
+    case Kind::finishPick: editor.picking().finishMaskPicking(); return;
     case Kind::escape:
-        if (editor.maskPicking().get()) {
-            editor.cancelMaskPicking();
+        if (editor.picking().maskPicking().get()) {
+            editor.picking().cancelMaskPicking();
             return;
         }
         // A countdown is cancelled by the take control; anything else clears the selection
@@ -132,7 +132,7 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
     case Kind::split: editor.timing().editSplitSlices(editor.timeline().sourceTime(editor.playhead().get())); return;
     case Kind::fitTimeline: editor.view.timelineZoom.set(1.0); return;
     case Kind::addZoom: editor.zooms().addZoomAtPlayhead(); return;
-    case Kind::addMask: editor.addMaskAtPlayhead(MaskStyle::blur); return;
+    case Kind::addMask: editor.masks().addMaskAtPlayhead(MaskStyle::blur); return;
     case Kind::trimStart: editor.timing().trimToPlayhead(true); return;
     case Kind::trimEnd: editor.timing().trimToPlayhead(false); return;
     case Kind::revealSelection: editor.timing().revealSelection(); return;

@@ -289,7 +289,7 @@ bool EditorView::handleKey(const QKeyEvent& event) {
     press.alt = event.modifiers().testFlag(Qt::AltModifier);
     press.control = event.modifiers().testFlag(Qt::ControlModifier);
     press.letter = shortcutCharacter(event.nativeScanCode(), event.text());
-    press.picking = m_editor.maskPicking().get().has_value();
+    press.picking = m_editor.picking().maskPicking().get().has_value();
     if (!press.control && (press.key == Qt::Key_Delete || press.key == Qt::Key_Backspace)) {
         m_editor.deleteSelection();
         return true;

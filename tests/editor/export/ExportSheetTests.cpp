@@ -105,7 +105,7 @@ TEST_F(ExportSheetTest, InfoLineAndMaskWarning) {
     EXPECT_EQ(sheet.infoLine(), QStringLiteral("1800 \u00d7 1080 \u00b7 0:10.0 \u00b7 about 17.5 MB"));
     EXPECT_TRUE(sheet.maskWarningText().isEmpty());
 
-    window->model()->addMaskAtPlayhead(MaskStyle::blur);
+    window->model()->masks().addMaskAtPlayhead(MaskStyle::blur);
     window->model()->edit(std::nullopt, [&](ProjectEdits& edits) { edits.masks[0].shapeFile = "Gone.smartmask"; });
     EXPECT_TRUE(sheet.maskWarningText().startsWith(QStringLiteral("The mask \u201c")));
     EXPECT_TRUE(sheet.maskWarningText().contains(QStringLiteral("lost its tracking data")));
@@ -203,7 +203,7 @@ TEST_F(ExportSheetTest, APlainBlurMaskIsBlurredInsideItsRegionAndNowhereElse) {
     EditorModel& model = *window->model();
     const QImage plain = exportedFrame(sheet, 20);
     model.setPlayhead(0);
-    model.addMaskAtPlayhead(MaskStyle::blur);  // what M does without smart masks
+    model.masks().addMaskAtPlayhead(MaskStyle::blur);  // what M does without smart masks
     ASSERT_EQ(model.edits().masks.size(), 1u);
     const MaskRegion mask = model.edits().masks[0];
     const QImage masked = exportedFrame(sheet, 20);

@@ -310,7 +310,7 @@ protected:
 
     // Where a point of the recording is on the screen, through the preview's layout.
     QPoint onScreen(Point video) {
-        const auto r = editor().previewRectForVideo({{video.x, video.y}, {0, 0}});
+        const auto r = editor().masks().previewRectForVideo({{video.x, video.y}, {0, 0}});
         EXPECT_TRUE(r);
         EditorPreview& preview = window->view()->preview();
         const QRectF frame = preview.frameRect();

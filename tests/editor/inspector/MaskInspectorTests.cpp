@@ -153,7 +153,7 @@ TEST_F(MaskInspectorTest, WithoutModelsFollowShapeOffersTheDownloadWhichSaysItIs
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->state().title, "Download smart masks");
     button(card, "Download")->click();
-    ASSERT_TRUE(main.runUntil([&] { return model->smartMaskSetup()->phase().get().failure.has_value(); }));
+    ASSERT_TRUE(main.runUntil([&] { return model->services().smartMaskSetup->phase().get().failure.has_value(); }));
     settle();
     card = childOfType<SmartMaskDownloadCard>(pane().motion());
     EXPECT_EQ(card->state().title, "Download didn't finish");
@@ -165,7 +165,7 @@ TEST_F(MaskInspectorTest, ARunningFollowShowsItsProgressAndCanBeCancelled) {
     open(fake);
     const MaskRegion mask = plainMask();
     show(mask);
-    model->setMaskTracking(MaskTracking{mask.id, 0.5, MaskMotionMode::content, 0, 1});
+    model->following().setMaskTracking(MaskTracking{mask.id, 0.5, MaskMotionMode::content, 0, 1});
     settle();
     auto* motion = pane().motion();
     EXPECT_TRUE(showsText(motion, "Following content\u2026"));
@@ -173,7 +173,7 @@ TEST_F(MaskInspectorTest, ARunningFollowShowsItsProgressAndCanBeCancelled) {
     EXPECT_TRUE(showsText(motion, "You can keep editing. The glow in the preview shows what's being followed."));
     button(motion, "Cancel")->click();
     settle();
-    EXPECT_FALSE(model->maskTracking().get().has_value());
+    EXPECT_FALSE(model->following().maskTracking().get().has_value());
 }
 
 TEST_F(MaskInspectorTest, AFollowedPathCountsItsGuessedMomentsAndConfirmsThemOneByOne) {

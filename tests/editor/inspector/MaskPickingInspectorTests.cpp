@@ -67,7 +67,7 @@ protected:
 
 TEST_F(MaskPickingInspectorTest, ANewPickGoesFromNothingFoundToACommittedMaskWithTheChosenEffect) {
     model->setPlayhead(4);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     settle();
     EXPECT_EQ(picking().header()->title(), "New Mask");
     EXPECT_EQ(picking().header()->detail(), "Pick what to hide in the preview");
@@ -79,13 +79,13 @@ TEST_F(MaskPickingInspectorTest, ANewPickGoesFromNothingFoundToACommittedMaskWit
     EXPECT_FALSE(picking().secondaryButton()->isVisibleTo(&picking()));
 
     // A band selects its box at once, and can be kept as a plain frame.
-    model->pickInBox({{0.2, 0.2}, {0.4, 0.3}}, false, false);
+    model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.3}}, false, false);
     settle();
     EXPECT_EQ(picking().secondaryButton()->text(), "Plain Frame");
     EXPECT_TRUE(picking().secondaryButton()->isVisibleTo(&picking()));
     EXPECT_TRUE(picking().primaryButton()->isEnabled());
     // A click within it asks the selector: Done waits for its answer.
-    model->pickAtPoint({0.3, 0.3}, true, false);
+    model->picking().pickAtPoint({0.3, 0.3}, true, false);
     settle();
     EXPECT_FALSE(picking().primaryButton()->isEnabled());
     ASSERT_EQ(analysis->selects.size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(MaskPickingInspectorTest, ANewPickGoesFromNothingFoundToACommittedMaskWit
     const std::size_t steps = model->history().undoStack.size();
     picking().effect()->segment(2)->click();
     settle();
-    EXPECT_EQ(model->maskPicking().get()->style, MaskStyle::redact);
+    EXPECT_EQ(model->picking().maskPicking().get()->style, MaskStyle::redact);
     EXPECT_EQ(model->history().undoStack.size(), steps);
     EXPECT_EQ(picking().header()->color(), LanePalette::redact());
 
@@ -111,18 +111,18 @@ TEST_F(MaskPickingInspectorTest, ANewPickGoesFromNothingFoundToACommittedMaskWit
 }
 
 TEST_F(MaskPickingInspectorTest, TextModeWaitsForALineAndShowsTheFoundTextCutInTheMiddle) {
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     settle();
     picking().mode()->segment(1)->click();
     settle();
-    EXPECT_EQ(model->maskPicking().get()->mode, MaskPickingMode::text);
+    EXPECT_EQ(model->picking().maskPicking().get()->mode, MaskPickingMode::text);
     EXPECT_EQ(picking().header()->title(), "New Mask");
     EXPECT_TRUE(picking().select()->footer()->text().startsWith("Click a line of text, like an email or a name"));
     EXPECT_FALSE(picking().primaryButton()->isEnabled());
     EXPECT_FALSE(picking().secondaryButton()->isVisibleTo(&picking()));
 
     const std::string address(400, 'x');
-    model->takeTextLine("start-" + address + "-end", {{0.1, 0.1}, {0.5, 0.05}});
+    model->picking().takeTextLine("start-" + address + "-end", {{0.1, 0.1}, {0.5, 0.05}});
     settle();
     ASSERT_TRUE(picking().found()->isVisibleTo(&picking()));
     const QString shown = picking().found()->text();
@@ -136,7 +136,7 @@ TEST_F(MaskPickingInspectorTest, AFixHidesUntilItPicksPixelsThenAppliesTheFix) {
     const MaskRegion mask = shapeMask();
     add(mask);
     model->setPlayhead(6);
-    model->fixMaskFrame(mask.id);
+    model->picking().fixMaskFrame(mask.id);
     settle();
     EXPECT_EQ(picking().header()->title(), "Fix This Frame");
     EXPECT_FALSE(picking().mode()->isVisibleTo(&picking()));
@@ -150,7 +150,7 @@ TEST_F(MaskPickingInspectorTest, AFixHidesUntilItPicksPixelsThenAppliesTheFix) {
     EXPECT_TRUE(picking().primaryButton()->isEnabled());
     EXPECT_FALSE(picking().secondaryButton()->isVisibleTo(&picking()));
 
-    model->pickAtPoint({0.3, 0.25}, true, false);
+    model->picking().pickAtPoint({0.3, 0.25}, true, false);
     settle();
     EXPECT_FALSE(picking().primaryButton()->isEnabled());  // the selector works
     analysis->selects.back().answer.setValue(selectionOver({{0.2, 0.2}, {0.2, 0.1}}));
@@ -161,9 +161,9 @@ TEST_F(MaskPickingInspectorTest, AFixHidesUntilItPicksPixelsThenAppliesTheFix) {
 
     picking().primaryButton()->click();
     settle();
-    EXPECT_FALSE(model->maskPicking().get());
-    ASSERT_TRUE(model->maskTracking().get());
-    EXPECT_EQ(model->maskTracking().get()->id, mask.id);
+    EXPECT_FALSE(model->picking().maskPicking().get());
+    ASSERT_TRUE(model->following().maskTracking().get());
+    EXPECT_EQ(model->following().maskTracking().get()->id, mask.id);
 }
 
 TEST_F(MaskPickingInspectorTest, CancellingAChangeOfSelectionKeepsTheStoredMaskAndShowsItAgain) {
@@ -185,24 +185,24 @@ TEST_F(MaskPickingInspectorTest, CancellingAChangeOfSelectionKeepsTheStoredMaskA
 }
 
 TEST_F(MaskPickingInspectorTest, AFailedLoadShowsTheModelCardWhoseRetryRunsTheSelectorAgain) {
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     settle();
     auto* card = childOfType<SmartMaskDownloadCard>(&picking());
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->isVisibleTo(&picking()));
     analysis->loadFails = true;
-    model->pickAtPoint({0.5, 0.5}, false, false);
+    model->picking().pickAtPoint({0.5, 0.5}, false, false);
     settle();
     setup->setLoadFailed(true);
     settle();
-    ASSERT_TRUE(model->maskPicking().get()->failure);
+    ASSERT_TRUE(model->picking().maskPicking().get()->failure);
     EXPECT_TRUE(card->isVisibleTo(&picking()));
     analysis->loadFails = false;
     const std::size_t runs = analysis->selects.size();
     button(card, "Try Again")->click();
     settle();
     EXPECT_FALSE(setup->loadFailed().get());
-    EXPECT_FALSE(model->maskPicking().get()->failure);
+    EXPECT_FALSE(model->picking().maskPicking().get()->failure);
     EXPECT_EQ(analysis->selects.size(), runs + 1);
     EXPECT_FALSE(card->isVisibleTo(&picking()));
 }
@@ -212,8 +212,8 @@ TEST_F(MaskPickingInspectorTest, TheMotionSectionShowsTheQueueAndFailuresAndStar
     b.shapeFile.reset();
     add(a);
     add(b);
-    model->followShape(a.id, false, std::nullopt);
-    model->enqueueMaskFollow({b.id, MaskMotionMode::shape}, std::nullopt);
+    model->following().followShape(a.id, false, std::nullopt);
+    model->following().enqueueMaskFollow({b.id, MaskMotionMode::shape}, std::nullopt);
     model->setSelection(EditorSelection::mask(b.id));
     settle();
     auto* motion = maskPane().motion();
@@ -221,7 +221,7 @@ TEST_F(MaskPickingInspectorTest, TheMotionSectionShowsTheQueueAndFailuresAndStar
     EXPECT_TRUE(showsText(motion, "Starts once the mask being followed now is done"));
     button(motion, "Cancel")->click();
     settle();
-    EXPECT_TRUE(model->maskFollowQueue().get().empty());
+    EXPECT_TRUE(model->following().maskFollowQueue().get().empty());
 
     // The running follow of the first mask fails: its section says so once it ends.
     analysis->tracks[0].answer.setException(std::make_exception_ptr(std::runtime_error("model step failed")));
@@ -237,8 +237,8 @@ TEST_F(MaskPickingInspectorTest, TheMotionSectionShowsTheQueueAndFailuresAndStar
     EXPECT_FALSE(missing);
     button(motion, "Follow Again")->click();
     settle();
-    ASSERT_TRUE(model->maskTracking().get());
-    EXPECT_EQ(model->maskTracking().get()->id, a.id);
+    ASSERT_TRUE(model->following().maskTracking().get());
+    EXPECT_EQ(model->following().maskTracking().get()->id, a.id);
     EXPECT_EQ(analysis->tracks.size(), 2u);
     EXPECT_FALSE(showsText(maskPane().motion(), "Following stopped with an error. Try again."));
 }
@@ -246,7 +246,7 @@ TEST_F(MaskPickingInspectorTest, TheMotionSectionShowsTheQueueAndFailuresAndStar
 TEST_F(MaskPickingInspectorTest, APlainMaskAddedWithoutModelsOffersThemAndPicksOnceReady) {
     setup->setInstalled(false);
     model->setPlayhead(3);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     settle();
     const Uuid id = model->edits().masks.at(0).id;
     ASSERT_NE(maskPane().offerCard(), nullptr);
@@ -257,20 +257,20 @@ TEST_F(MaskPickingInspectorTest, APlainMaskAddedWithoutModelsOffersThemAndPicksO
     settle();
     button(maskPane().offerCard(), "Pick Object\u2026")->click();
     settle();
-    ASSERT_TRUE(model->maskPicking().get());
-    EXPECT_EQ(model->maskPicking().get()->maskID, id);
-    EXPECT_FALSE(model->smartMaskOffer.get());
+    ASSERT_TRUE(model->picking().maskPicking().get());
+    EXPECT_EQ(model->picking().maskPicking().get()->maskID, id);
+    EXPECT_FALSE(model->following().smartMaskOffer().get());
     EXPECT_EQ(picking().header()->title(), "Change Selection");
 }
 
 TEST_F(MaskPickingInspectorTest, DismissingTheOfferRemovesItsCard) {
     setup->setInstalled(false);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     settle();
     ASSERT_TRUE(maskPane().offerCard()->isVisibleTo(&maskPane()));
     button(maskPane().offerCard(), "Hide this")->click();
     settle();
-    EXPECT_FALSE(model->smartMaskOffer.get());
+    EXPECT_FALSE(model->following().smartMaskOffer().get());
     EXPECT_FALSE(maskPane().offerCard()->isVisibleTo(&maskPane()));
 }
 

@@ -63,7 +63,7 @@ TEST_F(MaskPickingInspectorX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBe
     EXPECT_EQ(picking()->secondaryButton()->text(), "Plain Frame");
     const size_t before = undoSteps();
     click(picking()->secondaryButton());
-    ASSERT_TRUE(waitFor([&] { return editor().edits().masks.size() == 2 && !editor().maskPicking().get(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().edits().masks.size() == 2 && !editor().picking().maskPicking().get(); }));
     const MaskRegion plain = editor().edits().masks[1];
     EXPECT_NEAR(plain.rect.minX(), 0.2, 0.02);
     EXPECT_NEAR(plain.rect.maxX(), 0.6, 0.02);
@@ -81,8 +81,9 @@ TEST_F(MaskPickingInspectorX11Test, ABoxKeptAsAPlainFrameAndAClickedObjectDoneBe
     EXPECT_EQ(picking()->primaryButton()->text(), "Done");
     EXPECT_FALSE(picking()->secondaryButton()->isVisible());
     click(picking()->primaryButton());
-    ASSERT_TRUE(waitFor([&] { return editor().edits().masks.size() == 3 && editor().maskTracking().get(); }));
-    EXPECT_EQ(editor().maskTracking().get()->id, editor().edits().masks[2].id);
+    ASSERT_TRUE(
+        waitFor([&] { return editor().edits().masks.size() == 3 && editor().following().maskTracking().get(); }));
+    EXPECT_EQ(editor().following().maskTracking().get()->id, editor().edits().masks[2].id);
     ASSERT_TRUE(waitFor([&] { return maskPane() != nullptr; }));
     EXPECT_TRUE(shows("Following shape\u2026"));
 
@@ -127,7 +128,7 @@ TEST_F(MaskPickingInspectorX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulse
     EXPECT_GT(whiteOnEdge, 3) << "a dashed white border";
     EXPECT_LT(whiteOnEdge, 13) << "with gaps";
     xdotool({"mouseup", "1"});
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->prompt.box.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get()->prompt.box.has_value(); }));
     EXPECT_FALSE(overlay->band());
     EXPECT_FALSE(overlay->tap());
     EXPECT_TRUE(analysis->selects.empty()) << "a box alone needs no selector";
@@ -137,7 +138,7 @@ TEST_F(MaskPickingInspectorX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulse
 
     // Start over and click: the pulse rings the click while the selector works.
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get(); }));
+    ASSERT_TRUE(waitFor([&] { return !editor().picking().maskPicking().get(); }));
     EXPECT_FALSE(overlay->isVisible());
     startPick();
     const QPoint at = onScreen({0.7, 0.7});
@@ -156,7 +157,7 @@ TEST_F(MaskPickingInspectorX11Test, TheOverlayDimsThePictureDrawsTheBandAndPulse
     }
     EXPECT_EQ(ringed, 4) << "a ring of 16 to 20 points round the click";
     analysis->selects[0].answer.setValue(selectionOver({{0.65, 0.65}, {0.1, 0.1}}));
-    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    ASSERT_TRUE(waitFor([&] { return !editor().picking().maskPicking().get()->isWorking; }));
     EXPECT_FALSE(overlay->pulsePoint());
 }
 
@@ -179,7 +180,7 @@ TEST_F(MaskPickingInspectorX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndThe
     ASSERT_TRUE(waitFor([&] { return overlay->pulseOpacity() >= 1; }));
     const Rect picked{{0, 0.35}, {0.25, 0.2}};
     analysis->selects[0].answer.setValue(selectionOver(picked));
-    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    ASSERT_TRUE(waitFor([&] { return !editor().picking().maskPicking().get()->isWorking; }));
     QElapsedTimer fading;
     fading.start();
     QCoreApplication::processEvents();
@@ -210,10 +211,10 @@ TEST_F(MaskPickingInspectorX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndThe
     EXPECT_FALSE(overlay->pulsePoint()) << "after a band there is no pulse";
     IntelligenceGlowFrame* glow = overlay->glow();
     ASSERT_TRUE(waitFor([&] { return glow->isVisible() && glow->opacity() >= 1; }));
-    const auto shape = editor().pickingWorkingShape();
+    const auto shape = editor().picking().pickingWorkingShape();
     ASSERT_TRUE(shape);
     const QSizeF size = overlay->size();
-    const auto geometry = editor().previewMaskGeometry(*shape, {size.width(), size.height()});
+    const auto geometry = editor().picking().previewMaskGeometry(*shape, {size.width(), size.height()});
     ASSERT_TRUE(geometry);
     const QImage glowing = grab("glow");
     const QPoint right = overlay->mapToGlobal(
@@ -229,7 +230,7 @@ TEST_F(MaskPickingInspectorX11Test, TheGlowRingsTheWorkedRegionOnTheScreenAndThe
 
     // The work ends: the glow fades out with the pulse's ease.
     analysis->selects[1].answer.setValue(selectionOver(picked));
-    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get()->isWorking; }));
+    ASSERT_TRUE(waitFor([&] { return !editor().picking().maskPicking().get()->isWorking; }));
     fading.restart();
     EXPECT_TRUE(glow->isVisible() && glow->isFadingOut());
     ASSERT_TRUE(waitFor([&] { return glow->isHidden(); }, std::chrono::seconds(2)));
@@ -244,8 +245,8 @@ TEST_F(MaskPickingInspectorX11Test, PickingAPlainMaskAgainHidesItsFrame) {
     auto* framing = partOf<FramingBox>(&window->view()->preview());
     ASSERT_NE(framing, nullptr);
     ASSERT_TRUE(waitFor([&] { return framing->isVisible(); })) << "a plain mask is framed";
-    editor().repickMask(blocks.mask.id);
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get().has_value(); }));
+    editor().picking().repickMask(blocks.mask.id);
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get().has_value(); }));
     settle();
     EXPECT_FALSE(framing->isVisible());
     EXPECT_TRUE(window->view()->preview().pickingOverlay()->isVisible());
@@ -261,7 +262,7 @@ TEST_F(MaskPickingInspectorX11Test, CancellingAChangeOfSelectionKeepsTheStoredMa
     ASSERT_TRUE(waitFor([&] { return picking() != nullptr; }));
     EXPECT_EQ(header()->title(), "Change Selection");
     click(picking()->effect()->segment(1));
-    ASSERT_TRUE(waitFor([&] { return editor().maskPicking().get()->style == MaskStyle::pixelate; }));
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get()->style == MaskStyle::pixelate; }));
     EXPECT_TRUE(waitFor([&] { return header()->color() == LanePalette::pixelate(); }));  // redrawn a turn later
     click("Cancel");
     ASSERT_TRUE(waitFor([&] { return maskPane() != nullptr; }));
@@ -290,7 +291,8 @@ TEST_F(MaskPickingInspectorX11Test, AFixHidesTheMaskUntilItPicksPixelsThenApplie
     // The hide is a fix with nothing picked: the frames from 6 s on cover nothing.
     ASSERT_TRUE(waitFor([&] {
         const MaskRegion* now = stored(mask.id);
-        return !editor().maskPicking().get() && !editor().maskTracking().get() && now->shapeFixes.size() == 1;
+        return !editor().picking().maskPicking().get() && !editor().following().maskTracking().get() &&
+               now->shapeFixes.size() == 1;
     }));
     EXPECT_TRUE(analysis->tracks.empty());
     const MaskRegion hidden = *stored(mask.id);
@@ -314,8 +316,9 @@ TEST_F(MaskPickingInspectorX11Test, AFixHidesTheMaskUntilItPicksPixelsThenApplie
     EXPECT_EQ(picking()->secondaryButton()->text(), "Hide to End");
     EXPECT_TRUE(picking()->secondaryButton()->isVisible());
     click(picking()->primaryButton());
-    ASSERT_TRUE(waitFor([&] { return !editor().maskPicking().get() && editor().maskTracking().get(); }));
-    EXPECT_EQ(editor().maskTracking().get()->id, mask.id);
+    ASSERT_TRUE(
+        waitFor([&] { return !editor().picking().maskPicking().get() && editor().following().maskTracking().get(); }));
+    EXPECT_EQ(editor().following().maskTracking().get()->id, mask.id);
     ASSERT_EQ(analysis->tracks.size(), 1u);
     EXPECT_FALSE(analysis->tracks[0].request.prompt.clicks.empty());
 }
@@ -324,8 +327,8 @@ TEST_F(MaskPickingInspectorX11Test, TheMotionSectionShowsProgressAndTheQueueAndI
     const MaskRegion a = shapeMask(), b = shapeMask();
     add(a);
     add(b);
-    editor().followShape(a.id, false, std::nullopt);
-    editor().enqueueMaskFollow({b.id, MaskMotionMode::shape}, std::nullopt);
+    editor().following().followShape(a.id, false, std::nullopt);
+    editor().following().enqueueMaskFollow({b.id, MaskMotionMode::shape}, std::nullopt);
     select(EditorSelection::mask(a.id));
     ASSERT_TRUE(waitFor([&] { return analysis->tracks.size() == 1; }));
     EXPECT_TRUE(shows("Following shape\u2026"));
@@ -342,7 +345,7 @@ TEST_F(MaskPickingInspectorX11Test, TheMotionSectionShowsProgressAndTheQueueAndI
     EXPECT_TRUE(shows("Waiting to follow\u2026"));
     EXPECT_TRUE(shows("Starts once the mask being followed now is done"));
     click("Cancel");
-    ASSERT_TRUE(waitFor([&] { return editor().maskFollowQueue().get().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return editor().following().maskFollowQueue().get().empty(); }));
 
     // A press on Cancel, progress arriving, then the release: the follow stops.
     select(EditorSelection::mask(a.id));
@@ -355,7 +358,7 @@ TEST_F(MaskPickingInspectorX11Test, TheMotionSectionShowsProgressAndTheQueueAndI
     analysis->tracks[0].progress(0.6);
     settle();
     xdotool({"mouseup", "1"});
-    EXPECT_TRUE(waitFor([&] { return !editor().maskTracking().get(); })) << "the click on Cancel was lost";
+    EXPECT_TRUE(waitFor([&] { return !editor().following().maskTracking().get(); })) << "the click on Cancel was lost";
 }
 
 TEST_F(MaskPickingInspectorX11Test, AFailedFollowAndAShortPathAreWarnedAndFollowAgainRestarts) {
@@ -367,15 +370,15 @@ TEST_F(MaskPickingInspectorX11Test, AFailedFollowAndAShortPathAreWarnedAndFollow
     select(EditorSelection::mask(covering.id));
     EXPECT_FALSE(shows("The mask is longer than its followed path. Follow Again to cover the new part."));
 
-    editor().followShape(covering.id, false, std::nullopt);
+    editor().following().followShape(covering.id, false, std::nullopt);
     ASSERT_TRUE(waitFor([&] { return analysis->tracks.size() == 1; }));
     analysis->tracks[0].answer.setException(std::make_exception_ptr(std::runtime_error("model step failed")));
-    ASSERT_TRUE(waitFor([&] { return !editor().maskTracking().get(); }));
+    ASSERT_TRUE(waitFor([&] { return !editor().following().maskTracking().get(); }));
     settle();
     EXPECT_TRUE(shows("Following stopped with an error. Try again."));
     click("Follow Again");
-    ASSERT_TRUE(waitFor([&] { return editor().maskTracking().get().has_value(); }));
-    EXPECT_EQ(editor().maskTracking().get()->id, covering.id);
+    ASSERT_TRUE(waitFor([&] { return editor().following().maskTracking().get().has_value(); }));
+    EXPECT_EQ(editor().following().maskTracking().get()->id, covering.id);
     EXPECT_EQ(analysis->tracks.size(), 2u);
     settle();
     EXPECT_FALSE(shows("Following stopped with an error. Try again."));

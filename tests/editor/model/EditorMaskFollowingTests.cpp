@@ -51,7 +51,7 @@ TEST_F(EditorMaskFollowingTest, AFreshPickIsFollowedOverTheWholeRecordingAndOneU
     EXPECT_EQ(analysis->tracks[0].request.upper, 40);
     EXPECT_EQ(analysis->tracks[0].request.giveUpAfter, 0.5);
     // The handed-over shape stays, rather than one computed by the entry.
-    EXPECT_EQ(model->maskWorkingShape.get()->rect, mask.rect);
+    EXPECT_EQ(model->following().maskWorkingShape().get()->rect, mask.rect);
     analysis->tracks[0].progress(0.25);
     analysis->tracks[0].progress(0.5);  // the latest report wins
     main.runUntilIdle();
@@ -59,7 +59,7 @@ TEST_F(EditorMaskFollowingTest, AFreshPickIsFollowedOverTheWholeRecordingAndOneU
 
     answerTrack();
     EXPECT_FALSE(model->following().maskTracking().get());
-    EXPECT_FALSE(model->maskWorkingShape.get());
+    EXPECT_FALSE(model->following().maskWorkingShape().get());
     ASSERT_TRUE(find(*model, mask.id));
     const MaskRegion followedMask = *find(*model, mask.id);
     const MaskRegion* followed = &followedMask;
@@ -89,7 +89,7 @@ TEST_F(EditorMaskFollowingTest, TheQueueRunsOneFollowAtATimeAndConsumesRequestsT
     main.runUntilIdle();
     EXPECT_EQ(model->following().maskTracking().get()->id, a.id);
     // A shape dropped while waiting: b's working shape was not kept.
-    EXPECT_NE(model->maskWorkingShape.get()->rect, b.rect);
+    EXPECT_NE(model->following().maskWorkingShape().get()->rect, b.rect);
     const std::vector<MaskFollowRequest> waiting{
         {b.id, MaskMotionMode::shape}, {plain.id, MaskMotionMode::stay}, {c.id, MaskMotionMode::shape}};
     EXPECT_EQ(model->following().maskFollowQueue().get(), waiting);
@@ -203,13 +203,13 @@ TEST_F(EditorMaskFollowingTest, AFailedFollowMarksTheMaskAndTheNextOneStarts) {
     main.runUntilIdle();
     analysis->tracks[0].answer.setException(std::make_exception_ptr(std::runtime_error("model step failed")));
     main.runUntilIdle();
-    EXPECT_EQ(model->maskFollowFailed.get(), a.id);
+    EXPECT_EQ(model->following().maskFollowFailed().get(), a.id);
     EXPECT_EQ(model->following().maskTracking().get()->id, b.id);
     answerTrack();
-    EXPECT_EQ(model->maskFollowFailed.get(), a.id);  // until the next follow begins
+    EXPECT_EQ(model->following().maskFollowFailed().get(), a.id);  // until the next follow begins
     EXPECT_EQ(maskFiles().size(), 1u);
     model->following().followShape(a.id, false, std::nullopt);
-    EXPECT_FALSE(model->maskFollowFailed.get());
+    EXPECT_FALSE(model->following().maskFollowFailed().get());
 }
 
 TEST_F(EditorMaskFollowingTest, HidingToTheEndCutsTheMaskAndKeepsFramesOutsideTheFixByteForByte) {
@@ -222,11 +222,11 @@ TEST_F(EditorMaskFollowingTest, HidingToTheEndCutsTheMaskAndKeepsFramesOutsideTh
     mask.shapeFile = bundle.writeSmartMask(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     add(*model, mask);
     model->setPlayhead(6);
-    model->fixMaskFrame(mask.id);
+    model->picking().fixMaskFrame(mask.id);
     main.runUntilIdle();
-    ASSERT_TRUE(model->maskPicking().get());
-    EXPECT_FALSE(model->maskPicking().get()->hidesTowardStart);  // the fix lies after the pick
-    model->hideMaskFromFrame();
+    ASSERT_TRUE(model->picking().maskPicking().get());
+    EXPECT_FALSE(model->picking().maskPicking().get()->hidesTowardStart);  // the fix lies after the pick
+    model->picking().hideMaskFromFrame();
     main.runUntilIdle();
     EXPECT_TRUE(analysis->tracks.empty());  // an empty fix tracks nothing
     const MaskRegion hiddenMask = *find(*model, mask.id);
@@ -399,7 +399,7 @@ TEST_F(EditorMaskFollowingTest, FindingTextTurnsTheMaskIntoATextMaskAndQueuesIts
     analysis->textLines.clear();
     model->following().findTextToFollow(mask.id);
     main.runUntilIdle();
-    EXPECT_EQ(model->maskTextMissing.get(), mask.id);
+    EXPECT_EQ(model->following().maskTextMissing().get(), mask.id);
 }
 
 }  // namespace

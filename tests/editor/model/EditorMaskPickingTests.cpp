@@ -30,37 +30,24 @@ protected:
     }
 };
 
-TEST_F(EditorMaskPickingTest, WithoutModelsAddingAMaskInsertsAPlainOneAndOffersTheSetup) {
-    auto model = openAt(39);
-    setup->setInstalled(false);
-    model->addMaskAtPlayhead(MaskStyle::pixelate);
-    ASSERT_EQ(model->edits().masks.size(), 1u);
-    const MaskRegion& mask = model->edits().masks[0];
-    EXPECT_EQ(mask.start, 37);  // moved back to fit the 40 s recording
-    EXPECT_EQ(mask.end, 40);
-    EXPECT_EQ(mask.style, MaskStyle::pixelate);
-    EXPECT_FALSE(model->picking().maskPicking().get());
-    EXPECT_EQ(model->smartMaskOffer.get(), mask.id);
-}
-
 TEST_F(EditorMaskPickingTest, DeletingTheOfferedMaskEndsTheOfferAndUndoDoesNotBringItBack) {
     auto model = openAt(12);
     setup->setInstalled(false);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     const Uuid id = model->edits().masks.at(0).id;
-    ASSERT_EQ(model->smartMaskOffer.get(), id);
+    ASSERT_EQ(model->following().smartMaskOffer().get(), id);
     model->setSelection(EditorSelection::mask(id));
     model->deleteSelection();
     EXPECT_TRUE(model->edits().masks.empty());
-    EXPECT_FALSE(model->smartMaskOffer.get());
+    EXPECT_FALSE(model->following().smartMaskOffer().get());
     model->undo();
     ASSERT_EQ(model->edits().masks.size(), 1u);
-    EXPECT_FALSE(model->smartMaskOffer.get());
+    EXPECT_FALSE(model->following().smartMaskOffer().get());
 }
 
 TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedForAShapeFollow) {
     auto model = openAt(12);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     ASSERT_TRUE(model->picking().maskPicking().get());
     EXPECT_EQ(model->picking().maskPicking().get()->prompt.time, 12);
     model->picking().pickAtPoint({0.5, 0.5}, false, false);
@@ -92,14 +79,14 @@ TEST_F(EditorMaskPickingTest, AClickedObjectIsCommittedAtThePickTimeAndQueuedFor
     EXPECT_EQ(mask.roundness, 0);
     EXPECT_EQ(mask.shapePrompt->clicks.size(), 1u);
     EXPECT_EQ(model->selection().get(), EditorSelection::mask(mask.id));
-    ASSERT_TRUE(model->maskTracking().get());
-    EXPECT_EQ(model->maskTracking().get()->mode, MaskMotionMode::shape);
-    EXPECT_EQ(model->maskWorkingShape.get()->roundness, 0.6);  // a click prompt
+    ASSERT_TRUE(model->following().maskTracking().get());
+    EXPECT_EQ(model->following().maskTracking().get()->mode, MaskMotionMode::shape);
+    EXPECT_EQ(model->following().maskWorkingShape().get()->roundness, 0.6);  // a click prompt
 }
 
 TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) {
     auto model = openAt(5);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     auto prompt = [&] { return model->picking().maskPicking().get()->prompt; };
     model->picking().pickAtPoint({0.5, 0.5}, false, true);  // Option on an empty prompt: nothing
     EXPECT_TRUE(prompt().clicks.empty());
@@ -140,14 +127,14 @@ TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) 
     ASSERT_EQ(model->edits().masks.size(), 1u);
     expectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_FALSE(model->edits().masks[0].shapePrompt);
-    EXPECT_FALSE(model->maskTracking().get());
+    EXPECT_FALSE(model->following().maskTracking().get());
 }
 
 TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowedByText) {
     auto model = openAt(3);
     const Rect line{{0.3, 0.5}, {0.3, 0.05}};
     analysis->textLines = {{"Ada Lovelace", line}};
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     model->picking().pickAtPoint({0.4, 0.52}, false, false);
     main.runUntilIdle();
     EXPECT_EQ(analysis->textReads, std::vector<double>{3}) << "the text check reads while the selector works";
@@ -163,7 +150,7 @@ TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowe
     EXPECT_EQ(mask.textTarget, "Ada Lovelace");
     EXPECT_FALSE(mask.textMargins);
     EXPECT_NEAR(mask.rect.height(), 0.05 * 1.7, 1e-12);  // 0.35 of the text height a side
-    EXPECT_EQ(model->maskTracking().get()->mode, MaskMotionMode::text);
+    EXPECT_EQ(model->following().maskTracking().get()->mode, MaskMotionMode::text);
     main.runUntilIdle();
     ASSERT_EQ(analysis->textFollows.size(), 1u);
 }
@@ -171,7 +158,7 @@ TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowe
 TEST_F(EditorMaskPickingTest, ASingleClickWhoseTextCannotBeReadIsAnObjectPick) {
     auto model = openAt(3);
     analysis->textFails = true;
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     model->picking().pickAtPoint({0.4, 0.52}, false, false);
     main.runUntilIdle();
     const Rect object{{0.25, 0.25}, {0.25, 0.25}};
@@ -187,7 +174,7 @@ TEST_F(EditorMaskPickingTest, ASingleClickWhoseTextCannotBeReadIsAnObjectPick) {
 TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsTheRunInFlight) {
     auto model = openAt(3);
     analysis->loadFails = true;
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     model->picking().pickAtPoint({0.5, 0.5}, false, false);
     main.runUntilIdle();
     EXPECT_EQ(model->picking().maskPicking().get()->failure, "Smart masks couldn't load. See the inspector.");
@@ -204,7 +191,7 @@ TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsT
     // old run's answer never reaches the new pick.
     model->picking().pickAtPoint({0.5, 0.5}, false, false);
     main.runUntilIdle();
-    model->insertPlainMask(MaskStyle::blur);
+    model->masks().insertPlainMask(MaskStyle::blur);
     const Uuid plain = model->edits().masks.back().id;
     model->picking().repickMask(plain);
     analysis->selects.back().answer.setValue(selectionOver({{0.1, 0.1}, {0.2, 0.2}}));
@@ -219,7 +206,7 @@ TEST_F(EditorMaskPickingTest, AFailedLoadIsShownAndRetriedAndAnyNewEntryCancelsT
 
 TEST_F(EditorMaskPickingTest, ThePreviewRendersNoMaskWhileAPickIsOpen) {
     auto model = openAt(3);
-    model->insertPlainMask(MaskStyle::blur);
+    model->masks().insertPlainMask(MaskStyle::blur);
     const MaskRegion mask = model->edits().masks[0];
     model->picking().repickMask(mask.id);
     EXPECT_TRUE(model->renderedEdits().masks.empty());

@@ -1,5 +1,4 @@
-// The still preview: its resolution, the stills a scrub and a follow ask for, and the
-// preview geometry that picks masks in it.
+// The still preview: its resolution, and the stills a scrub and a follow ask for.
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorModel.h"
@@ -125,46 +124,17 @@ TEST_F(EditorStillPreviewTest, AFollowRunRefreshesThePreviewWhenItStartsSwitches
         {std::nullopt, true},  // ends
     };
     for (const auto& [tracking, refreshes] : steps) {
-        model->maskWorkingShape.set(MaskWorkingShape{.rect = {{0, 0}, {1, 1}}, .time = 1, .contour = {}});
-        model->setMaskTracking(tracking);
+        model->following().setMaskWorkingShape(MaskWorkingShape{.rect = {{0, 0}, {1, 1}}, .time = 1, .contour = {}});
+        model->following().setMaskTracking(tracking);
         main.runUntilIdle();
         EXPECT_EQ(log->previews, previews + (refreshes ? 1 : 0));
-        EXPECT_EQ(model->maskWorkingShape.get().has_value(), tracking.has_value());
+        EXPECT_EQ(model->following().maskWorkingShape().get().has_value(), tracking.has_value());
         previews = log->previews;
     }
     // A run whose mask is deleted ends.
-    model->setMaskTracking(MaskTracking{second.id, 0.2});
+    model->following().setMaskTracking(MaskTracking{second.id, 0.2});
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {first}; });
-    EXPECT_FALSE(model->maskTracking().get());
-}
-
-TEST_F(EditorStillPreviewTest, ClickingThePreviewSelectsTheTopmostMaskUnderThePoint) {
-    auto model = open();
-    const MaskRegion lower = maskAt({{0.1, 0.1}, {0.5, 0.5}});
-    const MaskRegion upper = maskAt({{0.4, 0.4}, {0.3, 0.3}});
-    const MaskRegion later = maskAt({{0, 0}, {1, 1}}, 5, 10);  // not shown at the playhead
-    model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {lower, upper, later}; });
-    model->setPlayhead(1);
-    struct Case {
-        double x, y;
-        std::optional<Uuid> selected;
-    };
-    const std::vector<Case> cases{
-        {0.5, 0.5, upper.id},  // both: the later in the list
-        {0.2, 0.2, lower.id},  // only the lower one
-        {0.6, 0.2, std::nullopt},  // on the lower one's maximum edge, which is outside it
-        {0.95, 0.95, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        model->selectMaskAt(c.x, c.y);
-        const auto& selection = model->selection().get();
-        EXPECT_EQ(selection ? std::optional(selection->id) : std::nullopt, c.selected) << c.x;
-    }
-    // Zoomed in 2× on (0.25, 0.25): the centre of the picture is that stage point.
-    model->stillPreview().showFrame(std::nullopt, StageCamera{{0.25, 0.25}, 2});
-    model->selectMaskAt(0.5, 0.5);
-    ASSERT_TRUE(model->selection().get());
-    EXPECT_EQ(model->selection().get()->id, lower.id);
+    EXPECT_FALSE(model->following().maskTracking().get());
 }
 
 }  // namespace

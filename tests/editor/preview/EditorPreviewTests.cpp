@@ -116,7 +116,7 @@ TEST_F(EditorPreviewTest, DraggingAZoomCornerReframesItInOneUndoStep) {
 
 TEST_F(EditorPreviewTest, AMaskFrameMovesItsRectangle) {
     editor().setPlayhead(1);
-    editor().addMaskAtPlayhead(MaskStyle::pixelate);
+    editor().masks().addMaskAtPlayhead(MaskStyle::pixelate);
     FramingBox* box = preview().framingBox();
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->setup().title, QStringLiteral("Pixelate"));

@@ -21,7 +21,7 @@ protected:
 TEST_F(MaskPickingToolsTest, BrushesToggleAndStartOverEmptiesThePrompt) {
     auto model = open();
     model->setPlayhead(5);
-    model->addMaskAtPlayhead(MaskStyle::blur);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
     MaskPickingTools tools(*model);
     tools.refresh();
     EXPECT_TRUE(tools.addBrush()->isVisibleTo(&tools));
@@ -29,35 +29,35 @@ TEST_F(MaskPickingToolsTest, BrushesToggleAndStartOverEmptiesThePrompt) {
 
     tools.addBrush()->click();
     tools.refresh();
-    EXPECT_EQ(model->maskPicking().get()->brush, MaskPickingBrush::add);
+    EXPECT_EQ(model->picking().maskPicking().get()->brush, MaskPickingBrush::add);
     EXPECT_TRUE(tools.addBrush()->isChecked());
     tools.addBrush()->click();  // the chosen brush again: back to plain picking
     tools.refresh();
-    EXPECT_EQ(model->maskPicking().get()->brush, MaskPickingBrush::pick);
+    EXPECT_EQ(model->picking().maskPicking().get()->brush, MaskPickingBrush::pick);
     EXPECT_FALSE(tools.addBrush()->isChecked());
 
     // A band alone leaves only Start Over; a click on top brings the brushes back.
-    model->pickInBox({{0.2, 0.2}, {0.4, 0.3}}, false, false);
+    model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.3}}, false, false);
     main.runUntilIdle();
     tools.refresh();
     EXPECT_FALSE(tools.addBrush()->isVisibleTo(&tools));
     EXPECT_FALSE(tools.removeBrush()->isVisibleTo(&tools));
     EXPECT_TRUE(tools.startOver()->isVisibleTo(&tools));
-    model->pickAtPoint({0.3, 0.3}, true, false);
+    model->picking().pickAtPoint({0.3, 0.3}, true, false);
     main.runUntilIdle();
     tools.refresh();
     EXPECT_TRUE(tools.addBrush()->isVisibleTo(&tools));
 
     tools.startOver()->click();
     tools.refresh();
-    const MaskPicking& pick = *model->maskPicking().get();
+    const MaskPicking& pick = *model->picking().maskPicking().get();
     EXPECT_FALSE(pick.prompt.box);
     EXPECT_TRUE(pick.prompt.clicks.empty());
     EXPECT_EQ(pick.prompt.time, 5);
     EXPECT_FALSE(pick.isWorking);
 
     // Text picks add lines but never remove them.
-    model->setPickingMode(MaskPickingMode::text);
+    model->picking().setPickingMode(MaskPickingMode::text);
     tools.refresh();
     EXPECT_TRUE(tools.addBrush()->isVisibleTo(&tools));
     EXPECT_FALSE(tools.removeBrush()->isVisibleTo(&tools));

@@ -92,7 +92,7 @@ TEST_F(SelectionRingPreviewTest, TheSelectedSmartMaskIsRingedAndTheFollowedOneLe
     EXPECT_TRUE(isRecorded(videoPixel(0.6, 0.25))) << videoPixel(0.6, 0.25).name().toStdString();
 
     // While it is followed, its region shows the recording and no ring.
-    editor().setMaskTracking(MaskTracking{mask.id, 0.1, MaskMotionMode::shape, 0, 1});
+    editor().following().setMaskTracking(MaskTracking{mask.id, 0.1, MaskMotionMode::shape, 0, 1});
     ASSERT_TRUE(showsUntil(0.3, 0.25, 0, isRecorded)) << videoPixel(0.3, 0.25).name().toStdString();
     EXPECT_FALSE(ringed());
 }

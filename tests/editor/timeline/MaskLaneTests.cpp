@@ -38,7 +38,7 @@ TEST(MaskLane, AFollowsProgressFillsItsMasksBlock) {
     const auto work = [&](std::size_t row) { return lane->rows()[row]->lane().blocks.at(0).work; };
     EXPECT_FALSE(work(0));
 
-    model->enqueueMaskFollow({mask.id, MaskMotionMode::shape}, MaskWorkingShape{mask.rect, 12.5, {}, 0});
+    model->following().enqueueMaskFollow({mask.id, MaskMotionMode::shape}, MaskWorkingShape{mask.rect, 12.5, {}, 0});
     editing.main.runUntilIdle();
     ASSERT_FALSE(editing.analysis->tracks.empty());
     editing.analysis->tracks.back().progress(0.25);
@@ -51,7 +51,7 @@ TEST(MaskLane, AFollowsProgressFillsItsMasksBlock) {
     editing.main.runUntilIdle();
     EXPECT_EQ(work(0)->progress, 0.75);
 
-    model->cancelMaskTracking();
+    model->following().cancelMaskTracking();
     editing.main.runUntilIdle();
     EXPECT_FALSE(work(0)) << "the fill goes with the follow";
 }

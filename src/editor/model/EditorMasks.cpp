@@ -1,13 +1,16 @@
 // Masks in the editor: adding one, editing it by hand, and where masks and the shape
 // being worked on show in the preview.
-#include "editor/model/EditorModel.h"
+#include "editor/model/EditorMasks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskFollowing.h"
 #include "model/mask/MaskTrack.h"
+#include "platform/core/Task.h"
 
 namespace mirovan {
 
@@ -18,31 +21,33 @@ Task<void> checkForUpdateOf(std::shared_ptr<SmartMaskSetup> setup) { co_await se
 
 }  // namespace
 
-void EditorModel::checkForSmartMaskUpdate() {
-    if (m_services.smartMaskSetup)
-        spawn(m_services.main, checkForUpdateOf(m_services.smartMaskSetup)).detach();
+void EditorMasks::checkForSmartMaskUpdate() {
+    const EditorServices& services = m_core.services();
+    if (services.smartMaskSetup)
+        spawn(services.main, checkForUpdateOf(services.smartMaskSetup)).detach();
 }
 
-void EditorModel::addMaskAtPlayhead(MaskStyle style) {
-    cancelMaskPicking();
-    if (!smartMasksInstalled()) {
+void EditorMasks::addMaskAtPlayhead(MaskStyle style) {
+    m_picking.cancelMaskPicking();
+    if (!m_core.smartMasksInstalled()) {
         insertPlainMask(style);
-        const auto& selected = m_selection.get();
-        smartMaskOffer.set(selected && selected->kind == EditorSelection::Kind::mask ? std::optional(selected->id)
-                                                                                     : std::nullopt);
+        const auto& selected = m_core.selection().get();
+        m_following.setSmartMaskOffer(
+            selected && selected->kind == EditorSelection::Kind::mask ? std::optional(selected->id) : std::nullopt);
         return;
     }
     if (m_playback.isPlaying().get())
         m_playback.stop();
-    setSelection(std::nullopt);
+    m_core.setSelection(std::nullopt);
     m_picking.openPick(
-        MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{playheadSourceTime(), {}, {}, {}}), false);
+        MaskPicking::fresh(std::nullopt, false, true, style, SmartMaskPrompt{m_core.playheadSourceTime(), {}, {}, {}}),
+        false);
 }
 
-void EditorModel::insertPlainMask(MaskStyle style) {
-    const double duration = recordingDuration();
+void EditorMasks::insertPlainMask(MaskStyle style) {
+    const double duration = m_core.recordingDuration();
     const double length = std::min(3.0, duration);
-    const double s = std::min(duration - length, playheadSourceTime());
+    const double s = std::min(duration - length, m_core.playheadSourceTime());
     MaskRegion mask;
     mask.start = s <= 0 ? 0 : s;
     mask.end = s <= 0 ? length : std::min(duration, s + length);
@@ -52,22 +57,22 @@ void EditorModel::insertPlainMask(MaskStyle style) {
     mask.roundness = 0.25;
     mask.softEdge = true;
     mask.transition = MaskTransition::none;
-    edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
-    setSelection(EditorSelection::mask(mask.id));
+    m_core.edit(std::nullopt, [&](ProjectEdits& e) { e.masks.push_back(mask); });
+    m_core.setSelection(EditorSelection::mask(mask.id));
 }
 
-std::optional<MaskRegion> EditorModel::selectedMask() const {
-    const auto& selected = m_selection.get();
+std::optional<MaskRegion> EditorMasks::selectedMask() const {
+    const auto& selected = m_core.selection().get();
     if (!selected || selected->kind != EditorSelection::Kind::mask)
         return std::nullopt;
-    return storedMask(selected->id);
+    return m_core.storedMask(selected->id);
 }
 
-std::optional<Rect> EditorModel::maskShapeAtPlayhead(const MaskRegion& mask) const {
-    const double t = playheadSourceTime();
+std::optional<Rect> EditorMasks::maskShapeAtPlayhead(const MaskRegion& mask) const {
+    const double t = m_core.playheadSourceTime();
     if (!(mask.start <= t && t <= mask.end) || !m_pipeline || !m_pipeline->hasRenderer())
         return std::nullopt;
-    if (const auto frames = shapeFrames(mask)) {
+    if (const auto frames = m_core.shapeFrames(mask)) {
         const auto bounds = frames->boundsAt(t);
         if (!bounds)
             return std::nullopt;
@@ -76,7 +81,7 @@ std::optional<Rect> EditorModel::maskShapeAtPlayhead(const MaskRegion& mask) con
     return m_pipeline->canvasRelativeRect(MaskTrack::rectAt(mask, t));
 }
 
-std::optional<Rect> EditorModel::previewRectForVideo(const Rect& rect) const {
+std::optional<Rect> EditorMasks::previewRectForVideo(const Rect& rect) const {
     if (!m_pipeline || !m_pipeline->placement())
         return std::nullopt;
     const Rect onCanvas = m_pipeline->canvasRelativeRect(rect);
@@ -86,7 +91,7 @@ std::optional<Rect> EditorModel::previewRectForVideo(const Rect& rect) const {
                 {camera.zoom * onCanvas.width(), camera.zoom * onCanvas.height()}};
 }
 
-std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Size size) const {
+std::optional<EditorMasks::ScreenGeometry> EditorMasks::previewScreenGeometry(Size size) const {
     const auto screen = previewRectForVideo({{0, 0}, {1, 1}});
     const auto corner = m_pipeline ? m_pipeline->screenCornerShare() : std::nullopt;
     if (!screen || !corner)
@@ -98,12 +103,12 @@ std::optional<EditorModel::ScreenGeometry> EditorModel::previewScreenGeometry(Si
     };
 }
 
-void EditorModel::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
+void EditorMasks::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWholeTrack) {
     if (!m_pipeline || !m_pipeline->placement())
         return;
     const Rect onVideo = m_pipeline->videoRelativeRect(rect);
-    const double t = playheadSourceTime();
-    edit("frame-" + id.text(), [&](ProjectEdits& e) {
+    const double t = m_core.playheadSourceTime();
+    m_core.edit("frame-" + id.text(), [&](ProjectEdits& e) {
         updateMask(e, id, [&](MaskRegion& mask) {
             // A hand-set frame replaces the smart shape.
             MaskFollowing::dropShape(mask);
@@ -116,19 +121,19 @@ void EditorModel::dragMaskFrame(const Uuid& id, const Rect& rect, bool movesWhol
     });
 }
 
-void EditorModel::confirmMaskMoment(const Uuid& id, double time) {
-    edit(std::nullopt, [&](ProjectEdits& e) {
+void EditorMasks::confirmMaskMoment(const Uuid& id, double time) {
+    m_core.edit(std::nullopt, [&](ProjectEdits& e) {
         updateMask(e, id, [time](MaskRegion& mask) { mask = MaskTrack::acceptingGuesses(mask, time); });
     });
-    if (const auto mask = storedMask(id); mask && !MaskTrack::guessStarts(*mask).empty())
+    if (const auto mask = m_core.storedMask(id); mask && !MaskTrack::guessStarts(*mask).empty())
         stepToMaskMoment(*mask, true);
 }
 
-void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
+void EditorMasks::stepToMaskMoment(const MaskRegion& mask, bool forward) {
     const std::vector<double> moments = MaskTrack::guessStarts(mask);
     if (moments.empty())
         return;
-    const double t = playheadSourceTime();
+    const double t = m_core.playheadSourceTime();
     double target = forward ? moments.front() : moments.back();
     if (forward) {
         const auto next = std::find_if(moments.begin(), moments.end(), [t](double m) { return m > t + 0.01; });
@@ -139,48 +144,48 @@ void EditorModel::stepToMaskMoment(const MaskRegion& mask, bool forward) {
         if (previous != moments.rend())
             target = *previous;
     }
-    const auto output = timeline().outputTime(target);
+    const auto output = m_core.timeline().outputTime(target);
     if (!output)
         return;
     if (m_playback.isPlaying().get())
         m_playback.stop();
-    setPlayhead(std::min(outputDuration(), std::max(0.0, *output)));
+    m_core.setPlayhead(std::min(m_core.outputDuration(), std::max(0.0, *output)));
 }
 
-void EditorModel::selectMaskAt(double x, double y) {
+void EditorMasks::selectMaskAt(double x, double y) {
     const StageCamera& camera = m_still.shownCamera().get();
     const double sx = (x - 0.5) / camera.zoom + camera.focus.x;
     const double sy = (y - 0.5) / camera.zoom + camera.focus.y;
-    const auto active = MaskTrack::activeAt(m_storedEdits.masks, playheadSourceTime());
+    const auto active = MaskTrack::activeAt(m_core.edits().masks, m_core.playheadSourceTime());
     for (auto mask = active.rbegin(); mask != active.rend(); ++mask) {
         const auto shape = maskShapeAtPlayhead(*mask);
         if (shape && shape->minX() <= sx && sx < shape->maxX() && shape->minY() <= sy && sy < shape->maxY()) {
-            setSelection(EditorSelection::mask(mask->id));
+            m_core.setSelection(EditorSelection::mask(mask->id));
             return;
         }
     }
-    setSelection(std::nullopt);
+    m_core.setSelection(std::nullopt);
 }
 
-bool EditorModel::workingShapeIsOffFrame() const {
-    const auto& shape = maskWorkingShape.get();
-    return shape && std::abs(shape->time - playheadSourceTime()) >= 0.02;
+bool EditorMasks::workingShapeIsOffFrame() const {
+    const auto& shape = m_following.maskWorkingShape().get();
+    return shape && std::abs(shape->time - m_core.playheadSourceTime()) >= 0.02;
 }
 
-std::vector<MaskRegion> EditorModel::masksMissingTrackingData() const {
+std::vector<MaskRegion> EditorMasks::masksMissingTrackingData() const {
     std::vector<MaskRegion> missing;
-    for (const MaskRegion& mask : m_storedEdits.masks) {
+    for (const MaskRegion& mask : m_core.edits().masks) {
         if (!mask.shapeFile)
             continue;
-        if (m_services.maskAnalysis) {
-            if (!shapeFrames(mask))
+        if (m_core.services().maskAnalysis) {
+            if (!m_core.shapeFrames(mask))
                 missing.push_back(mask);
             continue;
         }
         std::error_code error;
         // Bundle files are read as regular files only: a link in its place counts as lost.
         if (!std::filesystem::is_regular_file(
-                std::filesystem::symlink_status(m_bundle.masksFolder() / *mask.shapeFile, error)))
+                std::filesystem::symlink_status(m_core.bundle().masksFolder() / *mask.shapeFile, error)))
             missing.push_back(mask);
     }
     return missing;
