@@ -3,41 +3,12 @@
 
 #include <algorithm>
 
+#include "editor/model/TimedBlockLists.h"
 #include "media/scene/WebcamPoseAt.h"
 #include "model/project/edit/BlockClipboard.h"
 #include "model/project/edit/EditOperations.h"
 
 namespace mirovan {
-
-namespace {
-
-template <class Block>
-std::vector<TimeSpan> spansOf(const std::vector<Block>& blocks) {
-    std::vector<TimeSpan> spans;
-    spans.reserve(blocks.size());
-    for (const Block& block : blocks)
-        spans.emplace_back(block.start, block.end);
-    return spans;
-}
-
-template <class Block>
-void insertSorted(std::vector<Block>& blocks, const Block& block) {
-    blocks.push_back(block);
-    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.start < b.start; });
-}
-
-template <class Block>
-std::optional<Block> selectedOf(const std::optional<EditorSelection>& selection, EditorSelection::Kind kind,
-                                const std::vector<Block>& blocks) {
-    if (!selection || selection->kind != kind)
-        return std::nullopt;
-    for (const Block& block : blocks)
-        if (block.id == selection->id)
-            return block;
-    return std::nullopt;
-}
-
-}  // namespace
 
 void EditorWebcamCues::addWebcamCue(WebcamMode mode, double outputTime) {
     EditorCore& core = m_view.core;
