@@ -156,10 +156,10 @@ void EditorInspector::sync() {
     const InspectorRoute route = InspectorRoute::of(m_editor);
     // The look tab's controls are bound to one look holder; an undo that brings another
     // look replaces the holder, so they are built anew on it.
-    const bool sameContent =
-        m_content && route == m_route &&
-        (route.view != InspectorRoute::View::tab ||
-         (m_contentTab == m_tab && (m_tab != EditorInspectorTab::look || m_contentLookHolder == m_editor.lookHolderCount())));
+    const bool sameContent = m_content && route == m_route &&
+                             (route.view != InspectorRoute::View::tab ||
+                              (m_contentTab == m_tab && (m_tab != EditorInspectorTab::look ||
+                                                         m_contentLookHolder == m_editor.lookHolder().count())));
     if (sameContent) {
         m_content->refresh();
     } else {
@@ -171,7 +171,7 @@ void EditorInspector::sync() {
         }
         m_route = route;
         m_contentTab = m_tab;
-        m_contentLookHolder = m_editor.lookHolderCount();
+        m_contentLookHolder = m_editor.lookHolder().count();
         m_content = makeContent();
         m_content->refresh();
         m_scroll->setWidget(m_content);

@@ -23,8 +23,7 @@ AudioLane& laneOf(AudioMix& mix, AudioSource source) {
 std::shared_ptr<EditorModel> EditorModel::open(const ProjectBundle& bundle, EditorServices services) {
     ProjectContent content = ProjectContent::load(bundle);
     auto model = std::make_shared<EditorModel>(Passkey{}, bundle, std::move(content), std::move(services));
-    // The look holder calls back into the model, which it holds weakly.
-    model->replaceLookHolder();
+    model->m_lookHolder.replace();
     model->rebuildRenderer(false);
     return model;
 }
@@ -34,6 +33,7 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_content(std::move(content)),
       m_services(std::move(services)),
       m_activity(RecordedActivity::of(m_content)),
+      m_lookHolder(*this),
       m_clipboard({*this, [this] { return selectedRefs(); }, [this](const Uuid& id) { return selectionForBlock(id); },
                    m_extraSelection}),
       m_playback(
@@ -178,8 +178,8 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     m_saving.documentChanged();
     if (soundChanged && m_audio)
         m_audio->rebuild(m_storedEdits);
-    if (lookChanged && !(m_look && m_look->value() == m_storedEdits.look))
-        replaceLookHolder();
+    if (lookChanged)
+        m_lookHolder.follow();
     pruneSelection(old);
     const Appearance& was = old.look;
     const Appearance& is = m_storedEdits.look;
@@ -223,16 +223,6 @@ void EditorModel::pruneSelection(const ProjectEdits& old) {
     }
 }
 
-void EditorModel::replaceLookHolder() {
-    // The old holder is dropped unwritten, so no edit comes back from it.
-    std::weak_ptr<EditorModel> weak = weak_from_this();
-    ++m_lookHolderCount;
-    m_look = std::make_unique<AppearanceSettings>(m_storedEdits.look, [weak](const Appearance& look) {
-        if (auto model = weak.lock())
-            model->commitLookChange(look);
-    });
-}
-
 void EditorModel::undo() { stepHistory(false); }
 void EditorModel::redo() { stepHistory(true); }
 
@@ -261,14 +251,6 @@ void EditorModel::rewriteHistory(const Change& change) {
         m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
 }
 
-void EditorModel::commitLookChange(const Appearance& look) {
-    const std::vector<std::string> names = m_storedEdits.look.changedFieldNames(look);
-    std::string key = "look.";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        key += (i ? "," : "") + names[i];
-    editLook(key, look);
-}
-
 // --- Specialised edits ---------------------------------------------------------------------
 
 void EditorModel::editAudioLaneMuted(AudioSource source, bool muted) {
@@ -295,14 +277,11 @@ void EditorModel::editRemoveFlag(double recordingTime) {
 void EditorModel::editTapClicks(bool wanted) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.audio.clicks.isMuted = !wanted; });
 }
-void EditorModel::editLook(const Key& key, const Appearance& look) {
-    edit(key, [&](ProjectEdits& e) { e.look = look; });
-}
 void EditorModel::editAspect(CanvasAspect aspect) {
     edit(std::nullopt, [&](ProjectEdits& e) { e.aspect = aspect; });
 }
 
-// --- Block timing ------------------------------------------------------------------------
+// --- Handles ---------------------------------------------------------------------------------
 
 EditorBlockTiming EditorModel::timing() {
     return EditorBlockTiming({*this, m_playback, m_activity.taps, m_activity.idleRanges, m_extraSelection,
@@ -311,6 +290,21 @@ EditorBlockTiming EditorModel::timing() {
 }
 
 const EditorBlockTiming EditorModel::timing() const { return const_cast<EditorModel&>(*this).timing(); }
+
+EditorWebcamCues EditorModel::webcamCues() {
+    return EditorWebcamCues({*this, m_pipeline, m_still.shownCamera(), [this] { return canvasSize(); },
+                             [this] { return canvasGeometry().aspect; }});
+}
+
+const EditorWebcamCues EditorModel::webcamCues() const { return const_cast<EditorModel&>(*this).webcamCues(); }
+
+EditorMusic EditorModel::music() { return EditorMusic(*this, view.musicDuration); }
+
+const EditorMusic EditorModel::music() const { return const_cast<EditorModel&>(*this).music(); }
+
+EditorMasks EditorModel::masks() { return EditorMasks(*this, m_pipeline, m_playback, m_still, m_picking, m_following); }
+
+const EditorMasks EditorModel::masks() const { return const_cast<EditorModel&>(*this).masks(); }
 
 // --- Playhead and selection ----------------------------------------------------------------
 

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
-#include <QImage>
-
-#include "analysis/install/SmartMaskSetup.h"
 #include "editor/model/EditorAudio.h"
 #include "editor/model/EditorBlockTiming.h"
 #include "editor/model/EditorCaptions.h"
 #include "editor/model/EditorClipboard.h"
 #include "editor/model/EditorCore.h"
+#include "editor/model/EditorLookHolder.h"
 #include "editor/model/EditorMaskFollowing.h"
 #include "editor/model/EditorMaskPicking.h"
 #include "editor/model/EditorMasks.h"
@@ -31,29 +25,12 @@
 #include "editor/model/EditorWebcamCues.h"
 #include "editor/model/EditorZooms.h"
 #include "editor/model/FramePipeline.h"
-#include "editor/model/MaskAnalysis.h"
-#include "editor/model/MaskPicking.h"
-#include "editor/model/MaskTracking.h"
-#include "editor/model/MorphPhone.h"
 #include "editor/model/RecordedActivity.h"
 #include "media/project/ProjectBundle.h"
 #include "media/project/ProjectContent.h"
-#include "model/look/AppearanceSettings.h"
-#include "model/look/CameraSpring.h"
-#include "model/look/RecordingOptions.h"
-#include "model/look/StageCamera.h"
-#include "model/mask/MaskPromptRuns.h"
-#include "model/project/edit/BlockClipboard.h"
 #include "model/project/edit/EditHistory.h"
-#include "model/project/edit/EditOperations.h"
-#include "model/project/edit/EditTimeline.h"
 #include "model/project/edit/ProjectEdits.h"
-#include "model/project/recording/LiveSamples.h"
-#include "model/project/recording/TapEvent.h"
-#include "platform/core/DisplayLinkDriver.h"
-#include "platform/core/MainExecutor.h"
 #include "platform/core/Signal.h"
-#include "platform/core/Task.h"
 
 namespace mirovan {
 
@@ -63,6 +40,12 @@ namespace mirovan {
 // specialisations), which records the old document and hands the new one to
 // applyEdits(), the one place where a new document takes effect. saving() saves it 0.4 s
 // after the last change, off the main thread, and once more when the editor closes.
+//
+// Each concern is a part of its own that sees the document through `EditorCore`. Parts
+// with state of their own are members (`playback()`, `captions()`, …); the others are
+// handles made on each call (`timing()`, `webcamCues()`, `music()`, `masks()`), which hold
+// only references. A const model makes its handle over itself cast to non-const: the
+// handle is then const and offers only its readings.
 class EditorModel : public std::enable_shared_from_this<EditorModel>, public EditorCore {
     struct Passkey {};
 
@@ -106,9 +89,9 @@ public:
     const ProjectEdits& edits() const override { return m_storedEdits; }
     const EditHistory<ProjectEdits>& history() const { return m_history; }
     // The look holder that the inspector's look controls write to; each write is an edit.
-    AppearanceSettings& look() { return *m_look; }
-    // Counts the holders made so far: views bound to an older one build themselves anew.
-    int lookHolderCount() const { return m_lookHolderCount; }
+    AppearanceSettings& look() { return m_lookHolder.settings(); }
+    EditorLookHolder& lookHolder() { return m_lookHolder; }
+    const EditorLookHolder& lookHolder() const { return m_lookHolder; }
 
     // Runs `change` on a copy of the document; an unchanged copy is dropped, else the old
     // document is recorded under `key` (same key within 0.6 s: one undo step) and the
@@ -124,7 +107,6 @@ public:
     void redo();
     // Changes every document of the history and the current one, recording nothing.
     void rewriteHistory(const Change& change) override;
-    void commitLookChange(const Appearance& look);
 
     // The specialised edits.
     void editAudioLaneMuted(AudioSource source, bool muted);
@@ -135,7 +117,6 @@ public:
     void editMotionBlur(bool on);
     void editRemoveFlag(double recordingTime);
     void editTapClicks(bool wanted);
-    void editLook(const Key& key, const Appearance& look);
     void editAspect(CanvasAspect aspect);
 
     // --- Saving ---------------------------------------------------------------------
@@ -193,8 +174,7 @@ public:
 
     // --- Block moves and timing --------------------------------------------------------
 
-    // Moves, trims, snap points and the pauses sped up: a handle made on each call. The
-    // const one is made from a const_cast model, and being const offers only its readings.
+    // Moves, trims, snap points and the pauses sped up.
     EditorBlockTiming timing();
     const EditorBlockTiming timing() const;
 
@@ -213,13 +193,8 @@ public:
 
     // --- Webcam cues --------------------------------------------------------------------
 
-    // Made per use; the const_cast is safe: a const handle offers only its const reading functions.
-    EditorWebcamCues webcamCues() {
-        return EditorWebcamCues({*this, m_pipeline, m_still.shownCamera(), [this] { return canvasSize(); },
-                                 [this] { return canvasGeometry().aspect; }});
-    }
-    const EditorWebcamCues webcamCues() const { return const_cast<EditorModel&>(*this).webcamCues(); }
-
+    EditorWebcamCues webcamCues();
+    const EditorWebcamCues webcamCues() const;
 
     // --- Camera takes ---------------------------------------------------------------------
 
@@ -228,17 +203,14 @@ public:
 
     // --- Music ----------------------------------------------------------------------------
 
-    EditorMusic music() { return EditorMusic(*this, view.musicDuration); }
-    // A handle holds plain references, so the const one is made from the model without
-    // its const; being const, it offers only its const readings.
-    const EditorMusic music() const { return const_cast<EditorModel&>(*this).music(); }
+    EditorMusic music();
+    const EditorMusic music() const;
 
     // --- Masks ------------------------------------------------------------------------------
 
-    // The editor's own mask operations, a handle made on demand. A const model's handle is
-    // made over it cast to non-const; being const itself, it offers only the readings.
-    EditorMasks masks() { return EditorMasks(*this, m_pipeline, m_playback, m_still, m_picking, m_following); }
-    const EditorMasks masks() const { return const_cast<EditorModel&>(*this).masks(); }
+    // Adding, selecting and reshaping masks.
+    EditorMasks masks();
+    const EditorMasks masks() const;
     // Picking a mask in the preview.
     EditorMaskPicking& picking() { return m_picking; }
     const EditorMaskPicking& picking() const { return m_picking; }
@@ -262,7 +234,6 @@ private:
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void pruneSelection(const ProjectEdits& old);
-    void replaceLookHolder();
     // After every assignment of the selection: a real change empties an extra selection
     // the new one cannot have, reveals the block and refreshes the still.
     void selectionDidChange(const std::optional<EditorSelection>& old);
@@ -277,13 +248,12 @@ private:
 
     ProjectEdits m_storedEdits;
     EditHistory<ProjectEdits> m_history;
-    std::unique_ptr<AppearanceSettings> m_look;
+    EditorLookHolder m_lookHolder;
     EditorClipboard m_clipboard;
 
     Observed<int> m_editsRevision{0};
     Observed<int> m_lookRevision{0};
     Observed<int> m_rendererRevision{0};
-    int m_lookHolderCount = 0;
     Signal<> m_historyChanged;
     Observed<double> m_playhead{0};
     Observed<std::optional<EditorSelection>> m_selection;

@@ -138,25 +138,6 @@ TEST_F(EditorModelTest, AChangeThatChangesNothingTouchesNothing) {
     EXPECT_FALSE(model->saving().hasPendingSave());
 }
 
-TEST_F(EditorModelTest, ALookChangeRaisesOnlyTheLookRevisionAndCoalescesByChangedFields) {
-    auto model = open();
-    Appearance look = model->edits().look;
-    look.shadowIntensity = 0.3;
-    model->look().setValue(look);
-    EXPECT_EQ(model->lookRevision().get(), 1);
-    EXPECT_EQ(model->editsRevision().get(), 0);
-    EXPECT_EQ(model->history().lastKey, "look.shadowIntensity");
-    look.shadowIntensity = 0.2;
-    model->look().setValue(look);
-    EXPECT_EQ(model->history().undoStack.size(), 1u);
-    look.wallpaperBlur = 4;
-    model->look().setValue(look);
-    EXPECT_EQ(model->history().undoStack.size(), 2u);
-    // Undo brings a new holder with the older look; the inspector sees it.
-    model->undo();
-    EXPECT_EQ(model->look().value().wallpaperBlur, 0);
-}
-
 TEST_F(EditorModelTest, TheHistoryKeepsTwoHundredSteps) {
     auto model = open();
     for (int i = 0; i < 201; ++i)

@@ -45,7 +45,7 @@ protected:
     void setScale(EditorModel& model, double scale) {
         Appearance look = model.edits().look;
         look.stagePhoneScale = scale;
-        model.editLook(std::nullopt, look);
+        model.lookHolder().editLook(std::nullopt, look);
     }
 
     Folder folder;
