@@ -23,6 +23,7 @@
 #include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
 #include "editor/model/EditorSaving.h"
+#include "editor/model/EditorSelecting.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/EditorStillPreview.h"
@@ -158,13 +159,11 @@ public:
     const Observed<double>& playhead() const override { return m_playhead; }
     void setPlayhead(double time) override;
 
-    const Observed<std::optional<EditorSelection>>& selection() const override { return m_selection; }
-    // Stores the selection (observers hear of a real change) and then reacts on every
-    // assignment: a selection that cannot group empties the extra selection, the playhead
-    // moves into a newly selected block.
-    void setSelection(std::optional<EditorSelection> selection) override;
-    const Observed<BlockIds>& extraSelection() const { return m_extraSelection; }
-    void setExtraSelection(BlockIds ids) { m_extraSelection.set(std::move(ids)); }
+    // The selection is selecting()'s: these are the core's way to it.
+    const Observed<std::optional<EditorSelection>>& selection() const override { return m_selecting.selection(); }
+    void setSelection(std::optional<EditorSelection> selection) override {
+        m_selecting.setSelection(std::move(selection));
+    }
 
     EditorViewState view;
 
@@ -183,13 +182,10 @@ public:
     EditorPhoneMotion& phoneMotion() { return m_phoneMotion; }
     const EditorPhoneMotion& phoneMotion() const { return m_phoneMotion; }
 
-    // --- Selection --------------------------------------------------------------------
+    // --- Selection and multi-selection --------------------------------------------------
 
-    // Moves the playhead to the middle of the selected block when it stands outside it.
-    void revealSelectedBlock();
-    std::optional<ClipSlice> selectedSlice() const;
-    // Deletes the selected blocks or slice, mutes a selected lane, hides the webcam.
-    void deleteSelection();
+    EditorSelecting& selecting() { return m_selecting; }
+    const EditorSelecting& selecting() const { return m_selecting; }
 
     // --- Block moves and timing --------------------------------------------------------
 
@@ -246,12 +242,8 @@ public:
     EditorMaskFollowing& following() { return m_following; }
     const EditorMaskFollowing& following() const { return m_following; }
 
-    // --- Multi-selection and clipboard -------------------------------------------------
+    // --- Clipboard ----------------------------------------------------------------------
 
-    void selectBlock(const EditorSelection& selection, bool extend);
-    void selectAll();
-    EditorSelection selectionForBlock(const Uuid& id) const;
-    BlockIds selectedRefs() const;
     EditorClipboard& clipboard() { return m_clipboard; }
     const EditorClipboard& clipboard() const { return m_clipboard; }
 
@@ -263,9 +255,6 @@ private:
     void stepHistory(bool forward);
     void pruneSelection(const ProjectEdits& old);
     void replaceLookHolder();
-    // After every assignment of the selection: a real change empties an extra selection
-    // the new one cannot have, reveals the block and refreshes the still.
-    void selectionDidChange(const std::optional<EditorSelection>& old);
     double now() const override;
     std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
     Size canvasSize() const;
@@ -286,8 +275,9 @@ private:
     int m_lookHolderCount = 0;
     Signal<> m_historyChanged;
     Observed<double> m_playhead{0};
-    Observed<std::optional<EditorSelection>> m_selection;
-    Observed<BlockIds> m_extraSelection;
+    // Made before the parts that read the selection and after the clipboard, which reaches
+    // it only through callbacks; it reaches playback and the preview the same way.
+    EditorSelecting m_selecting;
 
     std::unique_ptr<EditorAudio> m_audio;
     std::unique_ptr<FramePipeline> m_pipeline;
