@@ -60,7 +60,7 @@ EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpap
 
     auto later = [this](const auto&) { scheduleSync(); };
     m_connections.push_back(observeModel(editor.selection(), later));
-    m_connections.push_back(observeModel(editor.extraSelection(), later));
+    m_connections.push_back(observeModel(editor.selecting().extraSelection(), later));
     m_connections.push_back(observeModel(editor.editsRevision(), later));
     m_connections.push_back(observeModel(editor.lookRevision(), later));
     m_connections.push_back(observeModel(editor.rendererRevision(), later));

@@ -8,7 +8,7 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
     using Kind = EditorSelection::Kind;
     if (editor.picking().maskPicking().get())
         return {View::picking, Uuid(), AudioSource::phone};
-    if (editor.selectedRefs().size() >= 2)
+    if (editor.selecting().selectedRefs().size() >= 2)
         return {View::multiSelection, Uuid(), AudioSource::phone};
     const auto& selection = editor.selection().get();
     if (auto zoom = editor.zooms().selectedZoom())
@@ -27,7 +27,7 @@ InspectorRoute InspectorRoute::of(const EditorModel& editor) {
         return {View::music, Uuid(), AudioSource::phone};
     if (selection && selection->kind == Kind::audio)
         return {View::audio, Uuid(), selection->source};
-    if (auto slice = editor.selectedSlice())
+    if (auto slice = editor.selecting().selectedSlice())
         return {View::slice, slice->id, AudioSource::phone};
     return {};
 }

@@ -99,7 +99,7 @@ MaskInspector::MaskInspector(EditorModel& editor, const Uuid& mask, QWidget* par
     last->addRow(m_help);
     auto* remove = new QPushButton(QStringLiteral("Delete Mask"), last);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.selecting().deleteSelection(); });
     last->addRow(remove);
     addSection(last);
 }

@@ -21,7 +21,7 @@ MultiSelectionInspector::MultiSelectionInspector(EditorModel& editor, QWidget* p
     m_delete = new QPushButton(section);
     setDestructive(m_delete);
     connect(m_delete, &QPushButton::clicked, this, [this] {
-        const BlockIds ids = m_editor.selectedRefs();
+        const BlockIds ids = m_editor.selecting().selectedRefs();
         if (ids.empty())
             return;
         m_editor.clipboard().editDeleteBlocks(ids);
@@ -37,7 +37,7 @@ MultiSelectionInspector::MultiSelectionInspector(EditorModel& editor, QWidget* p
 
 void MultiSelectionInspector::refresh() {
     BlockInspector::refresh();
-    const int count = int(m_editor.selectedRefs().size());
+    const int count = int(m_editor.selecting().selectedRefs().size());
     header()->setContent(itemsTitle(count), "square.on.square", header()->color(),
                          "Zooms, masks, captions and camera layouts");
     m_delete->setText(QString::fromStdString(deleteItemsTitle(count)));

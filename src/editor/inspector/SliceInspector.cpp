@@ -45,7 +45,7 @@ SliceInspector::SliceInspector(EditorModel& editor, const Uuid& slice, QWidget* 
     actions->addRow(split);
     m_delete = new QPushButton(QStringLiteral("Delete Part"), actions);
     setDestructive(m_delete);
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_editor.selecting().deleteSelection(); });
     actions->addRow(m_delete);
     addSection(actions);
 }

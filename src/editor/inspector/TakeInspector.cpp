@@ -34,7 +34,7 @@ TakeInspector::TakeInspector(EditorModel& editor, const Uuid& take, QWidget* par
     connect(settings, &QPushButton::clicked, this, [this] { m_editor.setSelection(EditorSelection::webcam()); });
     auto* remove = new QPushButton(QStringLiteral("Delete Take"), actions);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.selecting().deleteSelection(); });
     actions->addRow(again);
     actions->addRow(settings);
     actions->addRow(remove);

@@ -43,7 +43,7 @@ WebcamCueInspector::WebcamCueInspector(EditorModel& editor, const Uuid& cue, QWi
     auto* actions = new InspectorSection({}, this);
     auto* remove = new QPushButton(QStringLiteral("Delete Layout"), actions);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.selecting().deleteSelection(); });
     actions->addRow(remove);
     addSection(actions);
 }

@@ -95,7 +95,7 @@ ZoomInspector::ZoomInspector(EditorModel& editor, const Uuid& zoom, QWidget* par
     connect(m_reaim, &QPushButton::clicked, this, [this] { m_editor.zooms().aimZoomAtTaps(m_zoom); });
     auto* remove = new QPushButton(QStringLiteral("Delete Zoom"), actions);
     setDestructive(remove);
-    connect(remove, &QPushButton::clicked, this, [this] { m_editor.deleteSelection(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_editor.selecting().deleteSelection(); });
     actions->addRow(m_reaim);
     actions->addRow(remove);
     addSection(actions);

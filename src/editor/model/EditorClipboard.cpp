@@ -108,7 +108,7 @@ void EditorClipboard::insertClipboard(const BlockClipboard& board, double at) {
         return;
     editInsertBlocks(kept);
     core.setSelection(m_view.selectionForBlock(ids.front()));
-    m_view.extraSelection.set(BlockIds(ids.begin() + 1, ids.end()));
+    m_view.setExtraSelection(BlockIds(ids.begin() + 1, ids.end()));
     core.setPlayhead(core.timeline().clampedOutputTime(kept.startTime()));
 }
 

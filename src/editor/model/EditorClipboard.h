@@ -21,7 +21,7 @@ public:
         // that can join a multi-selection.
         std::function<BlockIds()> selectedRefs;
         std::function<EditorSelection(const Uuid&)> selectionForBlock;
-        Observed<BlockIds>& extraSelection;
+        std::function<void(BlockIds)> setExtraSelection;
     };
 
     explicit EditorClipboard(View view);

@@ -34,8 +34,14 @@ EditorModel::EditorModel(Passkey, const ProjectBundle& bundle, ProjectContent co
       m_services(std::move(services)),
       m_activity(RecordedActivity::of(m_content)),
       m_lookHolder(*this),
-      m_clipboard({*this, [this] { return selectedRefs(); }, [this](const Uuid& id) { return selectionForBlock(id); },
-                   m_extraSelection}),
+      m_clipboard({*this, [this] { return m_selecting.selectedRefs(); },
+                   [this](const Uuid& id) { return m_selecting.selectionForBlock(id); },
+                   [this](BlockIds ids) { m_selecting.setExtraSelection(std::move(ids)); }}),
+      m_selecting({*this, [this] { return m_playback.isPlaying().get(); }, [this] { m_still.schedulePreview(); },
+                   [this](const BlockRef& ref) { return timing().outputRange(ref); },
+                   [this](const BlockIds& ids) { m_clipboard.editDeleteBlocks(ids); },
+                   [this](AudioSource source, bool muted) { editAudioLaneMuted(source, muted); },
+                   [this] { music().removeMusic(); }, m_following}),
       m_playback(
           {*this, m_audio, m_pipeline, m_activity.taps, [this] { return timing().selectionRange(); },
            [this](const std::optional<QImage>& image, const StageCamera& camera) { m_still.showFrame(image, camera); },
@@ -196,31 +202,11 @@ void EditorModel::applyEdits(ProjectEdits edits) {
 
 void EditorModel::pruneSelection(const ProjectEdits& old) {
     (void)old;
-    if (const auto& selected = m_selection.get()) {
-        bool survives = true;
-        if (selected->kind == EditorSelection::Kind::slice)
-            survives = std::any_of(m_storedEdits.slices.begin(), m_storedEdits.slices.end(),
-                                   [&](const ClipSlice& slice) { return slice.id == selected->id; });
-        else if (auto ref = selected->blockRef())
-            survives = blockRange(m_storedEdits, *ref).has_value();
-        if (!survives)
-            setSelection(std::nullopt);
-    }
+    m_selecting.pruneSelection();
     if (const auto& tracking = m_following.maskTracking().get();
         tracking && std::none_of(m_storedEdits.masks.begin(), m_storedEdits.masks.end(),
                                  [&](const MaskRegion& mask) { return mask.id == tracking->id; }))
         m_following.cancelMaskTracking();
-    BlockIds existing;
-    for (const BlockRef& ref : allBlockRefs(m_storedEdits))
-        existing.insert(ref.id);
-    const BlockIds& extra = m_extraSelection.get();
-    if (std::any_of(extra.begin(), extra.end(), [&](const Uuid& id) { return !existing.contains(id); })) {
-        BlockIds kept;
-        for (const Uuid& id : extra)
-            if (existing.contains(id))
-                kept.insert(id);
-        m_extraSelection.set(std::move(kept));
-    }
 }
 
 void EditorModel::undo() { stepHistory(false); }
@@ -284,9 +270,10 @@ void EditorModel::editAspect(CanvasAspect aspect) {
 // --- Handles ---------------------------------------------------------------------------------
 
 EditorBlockTiming EditorModel::timing() {
-    return EditorBlockTiming({*this, m_playback, m_activity.taps, m_activity.idleRanges, m_extraSelection,
+    return EditorBlockTiming({*this, m_playback, m_activity.taps, m_activity.idleRanges, m_selecting.extraSelection(),
                               view.musicDuration, view.revealRequest, view.isPreviewingPauses,
-                              [this] { return selectedRefs(); }, [this] { return selectedSlice(); }});
+                              [this] { return m_selecting.selectedRefs(); },
+                              [this] { return m_selecting.selectedSlice(); }});
 }
 
 const EditorBlockTiming EditorModel::timing() const { return const_cast<EditorModel&>(*this).timing(); }
@@ -306,27 +293,10 @@ EditorMasks EditorModel::masks() { return EditorMasks(*this, m_pipeline, m_playb
 
 const EditorMasks EditorModel::masks() const { return const_cast<EditorModel&>(*this).masks(); }
 
-// --- Playhead and selection ----------------------------------------------------------------
+// --- Playhead ------------------------------------------------------------------------------
 
 void EditorModel::setPlayhead(double time) {
     m_playhead.set(time);
-    if (!m_playback.isPlaying().get())
-        m_still.schedulePreview();
-}
-
-void EditorModel::setSelection(std::optional<EditorSelection> selection) {
-    const std::optional<EditorSelection> old = m_selection.get();
-    m_selection.set(std::move(selection));
-    selectionDidChange(old);
-}
-
-void EditorModel::selectionDidChange(const std::optional<EditorSelection>& old) {
-    const auto& current = m_selection.get();
-    if (old == current)
-        return;
-    if (!(current && current->groupID()) && !m_extraSelection.get().empty())
-        m_extraSelection.set({});
-    revealSelectedBlock();
     if (!m_playback.isPlaying().get())
         m_still.schedulePreview();
 }

@@ -17,6 +17,7 @@
 #include "editor/model/EditorPhoneMotion.h"
 #include "editor/model/EditorPlayback.h"
 #include "editor/model/EditorSaving.h"
+#include "editor/model/EditorSelecting.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/EditorServices.h"
 #include "editor/model/EditorStillPreview.h"
@@ -119,11 +120,6 @@ public:
     void editTapClicks(bool wanted);
     void editAspect(CanvasAspect aspect);
 
-    // --- Saving ---------------------------------------------------------------------
-
-    EditorSaving& saving() { return m_saving; }
-    const EditorSaving& saving() const { return m_saving; }
-
     // --- Observed state ---------------------------------------------------------------
 
     // Raised when a stored document differs from the previous one in more than its look.
@@ -139,93 +135,61 @@ public:
     const Observed<double>& playhead() const override { return m_playhead; }
     void setPlayhead(double time) override;
 
-    const Observed<std::optional<EditorSelection>>& selection() const override { return m_selection; }
-    // Stores the selection (observers hear of a real change) and then reacts on every
-    // assignment: a selection that cannot group empties the extra selection, the playhead
-    // moves into a newly selected block.
-    void setSelection(std::optional<EditorSelection> selection) override;
-    const Observed<BlockIds>& extraSelection() const { return m_extraSelection; }
-    void setExtraSelection(BlockIds ids) { m_extraSelection.set(std::move(ids)); }
+    // The selection is selecting()'s: these are the core's way to it.
+    const Observed<std::optional<EditorSelection>>& selection() const override { return m_selecting.selection(); }
+    void setSelection(std::optional<EditorSelection> selection) override {
+        m_selecting.setSelection(std::move(selection));
+    }
 
     EditorViewState view;
+    EditorSaving& saving() { return m_saving; }
+    const EditorSaving& saving() const { return m_saving; }
 
-    // --- Playback and preview ---------------------------------------------------------
+    // --- The editor's parts -------------------------------------------------------------
 
     EditorPlayback& playback() { return m_playback; }
     const EditorPlayback& playback() const { return m_playback; }
     EditorStillPreview& stillPreview() { return m_still; }
     const EditorStillPreview& stillPreview() const { return m_still; }
-    // True while stopped with a zoom or mask selected or a mask being picked: the preview
-    // shows the whole stage.
-    bool editingStateChanged() const;
+    EditorPhoneMotion& phoneMotion() { return m_phoneMotion; }
+    const EditorPhoneMotion& phoneMotion() const { return m_phoneMotion; }
+    EditorSelecting& selecting() { return m_selecting; }
+    const EditorSelecting& selecting() const { return m_selecting; }
+    EditorClipboard& clipboard() { return m_clipboard; }
+    const EditorClipboard& clipboard() const { return m_clipboard; }
+    EditorCaptions& captions() { return m_captions; }
+    const EditorCaptions& captions() const { return m_captions; }
+    EditorZooms& zooms() { return m_zooms; }
+    const EditorZooms& zooms() const { return m_zooms; }
+    EditorTakes& takes() { return m_takes; }
+    const EditorTakes& takes() const { return m_takes; }
+    // Picking a mask in the preview, and following masks through the recording.
+    EditorMaskPicking& picking() { return m_picking; }
+    const EditorMaskPicking& picking() const { return m_picking; }
+    EditorMaskFollowing& following() { return m_following; }
+    const EditorMaskFollowing& following() const { return m_following; }
+    // Handles: moves, trims, snap points and pauses; webcam cues; the song; adding,
+    // selecting and reshaping masks.
+    EditorBlockTiming timing();
+    const EditorBlockTiming timing() const;
+    EditorWebcamCues webcamCues();
+    const EditorWebcamCues webcamCues() const;
+    EditorMusic music();
+    const EditorMusic music() const;
+    EditorMasks masks();
+    const EditorMasks masks() const;
+
+    // --- The renderer and the sound -----------------------------------------------------
+
     EditorAudio* audio() { return m_audio.get(); }
     // The document as the preview draws it now: with the phone where its spring is.
     ProjectEdits renderedEdits() const;
-    EditorPhoneMotion& phoneMotion() { return m_phoneMotion; }
-    const EditorPhoneMotion& phoneMotion() const { return m_phoneMotion; }
-
-    // --- Selection --------------------------------------------------------------------
-
-    // Moves the playhead to the middle of the selected block when it stands outside it.
-    void revealSelectedBlock();
-    std::optional<ClipSlice> selectedSlice() const;
-    // Deletes the selected blocks or slice, mutes a selected lane, hides the webcam.
-    void deleteSelection();
-
-    // --- Block moves and timing --------------------------------------------------------
-
-    // Moves, trims, snap points and the pauses sped up.
-    EditorBlockTiming timing();
-    const EditorBlockTiming timing() const;
-
-    // --- Captions -----------------------------------------------------------------------
-
-    EditorCaptions& captions() { return m_captions; }
-    const EditorCaptions& captions() const { return m_captions; }
-
-    // --- Zooms --------------------------------------------------------------------------
-
-    EditorZooms& zooms() { return m_zooms; }
-    const EditorZooms& zooms() const { return m_zooms; }
+    // True while stopped with a zoom or mask selected or a mask being picked: the preview
+    // shows the whole stage.
+    bool editingStateChanged() const;
     // The current renderer's phone placement and largest zoom; none without a renderer.
     std::optional<PhonePlacement> placement() const;
     std::optional<double> zoomLimit() const;
-
-    // --- Webcam cues --------------------------------------------------------------------
-
-    EditorWebcamCues webcamCues();
-    const EditorWebcamCues webcamCues() const;
-
-    // --- Camera takes ---------------------------------------------------------------------
-
-    EditorTakes& takes() { return m_takes; }
-    const EditorTakes& takes() const { return m_takes; }
-
-    // --- Music ----------------------------------------------------------------------------
-
-    EditorMusic music();
-    const EditorMusic music() const;
-
-    // --- Masks ------------------------------------------------------------------------------
-
-    // Adding, selecting and reshaping masks.
-    EditorMasks masks();
-    const EditorMasks masks() const;
-    // Picking a mask in the preview.
-    EditorMaskPicking& picking() { return m_picking; }
-    const EditorMaskPicking& picking() const { return m_picking; }
-    // Following masks through the recording, one at a time.
-    EditorMaskFollowing& following() { return m_following; }
-    const EditorMaskFollowing& following() const { return m_following; }
-
-    // --- Multi-selection and clipboard -------------------------------------------------
-
-    void selectBlock(const EditorSelection& selection, bool extend);
-    void selectAll();
-    EditorSelection selectionForBlock(const Uuid& id) const;
-    BlockIds selectedRefs() const;
-    EditorClipboard& clipboard() { return m_clipboard; }
-    const EditorClipboard& clipboard() const { return m_clipboard; }
 
 private:
     // The still preview holds the camera at rest and rings the selected mask while a block
@@ -234,9 +198,6 @@ private:
     void rebuildRenderer(bool reusesLayers);
     void stepHistory(bool forward);
     void pruneSelection(const ProjectEdits& old);
-    // After every assignment of the selection: a real change empties an extra selection
-    // the new one cannot have, reveals the block and refreshes the still.
-    void selectionDidChange(const std::optional<EditorSelection>& old);
     double now() const override;
     std::weak_ptr<const void> lifetime() const override { return weak_from_this(); }
     Size canvasSize() const;
@@ -256,8 +217,9 @@ private:
     Observed<int> m_rendererRevision{0};
     Signal<> m_historyChanged;
     Observed<double> m_playhead{0};
-    Observed<std::optional<EditorSelection>> m_selection;
-    Observed<BlockIds> m_extraSelection;
+    // Made before the parts that read the selection and after the clipboard, which reaches
+    // it only through callbacks; it reaches playback and the preview the same way.
+    EditorSelecting m_selecting;
 
     std::unique_ptr<EditorAudio> m_audio;
     std::unique_ptr<FramePipeline> m_pipeline;

@@ -32,7 +32,7 @@ bool EditorModel::editingStateChanged() const {
         return false;
     if (m_picking.maskPicking().get())
         return true;
-    const auto& selected = m_selection.get();
+    const auto& selected = m_selecting.selection().get();
     return selected && (selected->kind == EditorSelection::Kind::zoom || selected->kind == EditorSelection::Kind::mask);
 }
 

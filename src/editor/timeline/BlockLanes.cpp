@@ -20,10 +20,10 @@ namespace {
 // The select-if-needed step of the block menus: a block outside the selection becomes
 // the only selection, so Duplicate, Copy and Delete act on what the user clicked.
 void selectIfNeeded(EditorModel& editor, const EditorSelection& selection) {
-    if (editor.selectedRefs().contains(selection.id))
+    if (editor.selecting().selectedRefs().contains(selection.id))
         return;
     editor.setSelection(selection);
-    editor.setExtraSelection({});
+    editor.selecting().setExtraSelection({});
 }
 
 void addClipboardItems(QMenu& menu, EditorModel& editor, const EditorSelection& selection) {
@@ -40,7 +40,7 @@ void addClipboardItems(QMenu& menu, EditorModel& editor, const EditorSelection& 
     menu.addSeparator();
     menu.addAction(QStringLiteral("Delete"), [&editor, selection] {
         selectIfNeeded(editor, selection);
-        editor.deleteSelection();
+        editor.selecting().deleteSelection();
     });
 }
 
@@ -57,12 +57,12 @@ TimedBlockLane common(EditorModel& editor, BlockKind kind, QColor color, QString
     TimedBlockLane lane;
     lane.timeline = editor.edits().slices;
     lane.duration = editor.outputDuration();
-    lane.selection = editor.selectedRefs();
+    lane.selection = editor.selecting().selectedRefs();
     lane.color = std::move(color);
     lane.emptyTitle = std::move(emptyTitle);
     lane.snapCandidates = [&editor](const Uuid& id) { return editor.timing().blockSnapTimes(id); };
     lane.onSelect = [&editor, kind](const Uuid& id, bool extend) {
-        editor.selectBlock(EditorSelection::block({kind, id}), extend);
+        editor.selecting().selectBlock(EditorSelection::block({kind, id}), extend);
     };
     lane.onSeek = [&editor](double t) { seek(editor, t); };
     lane.onMove = [&editor, kind](const Uuid& id, double start, double end, bool isMove) {
@@ -234,7 +234,7 @@ TimedBlockLane takes(EditorModel& editor) {
         menu.addSeparator();
         menu.addAction(QStringLiteral("Delete Take"), [&editor, id] {
             editor.setSelection(EditorSelection::take(id));
-            editor.deleteSelection();
+            editor.selecting().deleteSelection();
         });
     };
     return lane;

@@ -358,7 +358,7 @@ void ClipTrack::buildMenu(QMenu& menu, const ClipSlice& slice) {
     menu.addSeparator();
     QAction* remove = menu.addAction(QStringLiteral("Delete Part"), [&editor, id] {
         editor.setSelection(EditorSelection::slice(id));
-        editor.deleteSelection();
+        editor.selecting().deleteSelection();
     });
     remove->setEnabled(editor.edits().slices.size() >= 2);
 }

@@ -114,7 +114,7 @@ EditorTimeline::EditorTimeline(EditorModel& editor, MainExecutor& main, Timeline
         relayout();
     }));
     m_observers.push_back(observeModel(editor.selection(), relayoutOnChange));
-    m_observers.push_back(observeModel(editor.extraSelection(), relayoutOnChange));
+    m_observers.push_back(observeModel(editor.selecting().extraSelection(), relayoutOnChange));
     m_observers.push_back(editor.view.masksCollapsed.observe([this](bool) {
         followMaskRows();
         relayout();

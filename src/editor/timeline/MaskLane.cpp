@@ -129,7 +129,7 @@ void MaskLane::paintEvent(QPaintEvent*) {
         return;
     // Behind each selected mask's row.
     QPainter painter(this);
-    const auto selected = m_editor.selectedRefs();
+    const auto selected = m_editor.selecting().selectedRefs();
     for (const Uuid& id : m_ids) {
         if (selected.contains(id))
             painter.fillRect(

@@ -98,7 +98,7 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     row->addWidget(divider(this));
     connect(addEditButton("delete", QStringLiteral("Delete"), QStringLiteral("trash"),
                           QStringLiteral("Delete the selection (\u232B)")),
-            &QPushButton::clicked, this, [&model] { model.deleteSelection(); });
+            &QPushButton::clicked, this, [&model] { model.selecting().deleteSelection(); });
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pauses = addButton("pauses", pausesLabel(0),
                          QStringLiteral("Finds stretches of 2 seconds or more with no taps or pointer movement, highlighted on the timeline, and plays them ") +

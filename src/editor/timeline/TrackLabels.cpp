@@ -285,7 +285,7 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
     if (!(m_maskRows.openness() > 0))
         return;
     const auto labels = MaskTrack::uniqueLabels(masks);
-    const auto selected = m_editor.selectedRefs();
+    const auto selected = m_editor.selecting().selectedRefs();
     // Beside the mask rows, folding away under the header with them.
     painter.save();
     painter.setClipRect(QRectF(0, rect.top() + kMaskHeader, kWidth, rect.height() - kMaskHeader));
@@ -360,7 +360,7 @@ bool TrackLabels::handleMasks(const QPointF& point, bool isContextMenu, const QP
         menu.exec(global);
     } else {
         m_editor.setSelection(EditorSelection::mask(id));
-        m_editor.setExtraSelection({});
+        m_editor.selecting().setExtraSelection({});
     }
     return true;
 }

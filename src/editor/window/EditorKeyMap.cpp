@@ -144,7 +144,7 @@ void EditorKeyMap::perform(EditorModel& editor, const EditorKeyAction& action) {
     case Kind::cut: editor.clipboard().cutSelection(); return;
     case Kind::paste: editor.clipboard().paste(); return;
     case Kind::duplicate: editor.clipboard().duplicateSelection(); return;
-    case Kind::selectAll: editor.selectAll(); return;
+    case Kind::selectAll: editor.selecting().selectAll(); return;
     }
 }
 

@@ -291,7 +291,7 @@ bool EditorView::handleKey(const QKeyEvent& event) {
     press.letter = shortcutCharacter(event.nativeScanCode(), event.text());
     press.picking = m_editor.picking().maskPicking().get().has_value();
     if (!press.control && (press.key == Qt::Key_Delete || press.key == Qt::Key_Backspace)) {
-        m_editor.deleteSelection();
+        m_editor.selecting().deleteSelection();
         return true;
     }
     const EditorKeyAction action = EditorKeyMap::action(press);

@@ -89,7 +89,7 @@ TEST_F(EditorInspectorTest, RoutesEachSelectionToItsInspectorInTheTablesOrder) {
     };
     for (const Case& c : cases) {
         model->setSelection(c.selection);
-        model->setExtraSelection(c.extra);
+        model->selecting().setExtraSelection(c.extra);
         settle();
         EXPECT_EQ(inspector->route().view, c.view) << int(c.view);
     }

@@ -219,7 +219,7 @@ protected:
     }
     void select(std::optional<EditorSelection> selection, BlockIds extra = {}) {
         editor().setSelection(selection);
-        editor().setExtraSelection(std::move(extra));
+        editor().selecting().setExtraSelection(std::move(extra));
         settle();
     }
 

@@ -17,7 +17,7 @@ TEST_F(MultiSelectionInspectorTest, SeveralBlocksAreCountedDuplicatedAndDeletedT
     a.start = 2, a.end = 4, b.start = 8, b.end = 9, c.start = 20, c.end = 21;
     change([&](ProjectEdits& e) { e.zooms = {a, b, c}; });
     model->setSelection(EditorSelection::zoom(a.id));
-    model->setExtraSelection({b.id, c.id});
+    model->selecting().setExtraSelection({b.id, c.id});
     auto& pane = shown<MultiSelectionInspector>();
     EXPECT_EQ(title(), "3 Items");
     button(&pane, "Duplicate")->click();
@@ -25,7 +25,7 @@ TEST_F(MultiSelectionInspectorTest, SeveralBlocksAreCountedDuplicatedAndDeletedT
     EXPECT_EQ(model->edits().zooms.size(), 6u);
     model->undo();
     model->setSelection(EditorSelection::zoom(a.id));
-    model->setExtraSelection({b.id, c.id});
+    model->selecting().setExtraSelection({b.id, c.id});
     settle();
     button(inspector->content(), "Delete 3 Items")->click();
     settle();

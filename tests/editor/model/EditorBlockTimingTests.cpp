@@ -86,8 +86,8 @@ TEST_F(EditorBlockTimingTest, AGroupMovesTogetherAsFarAsItsNeighboursLet) {
         e.captions = {b};
         e.masks = {c};
     });
-    model->selectBlock(EditorSelection::zoom(a.id), false);
-    model->selectBlock(EditorSelection::caption(b.id), true);
+    model->selecting().selectBlock(EditorSelection::zoom(a.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(b.id), true);
     model->timing().moveBlock({BlockKind::caption, b.id}, true, 7, 9);  // wants +2, the blocker allows +2
     EXPECT_EQ(model->edits().zooms[0].start, 7);
     EXPECT_EQ(model->edits().captions[0].start, 7);
@@ -95,7 +95,7 @@ TEST_F(EditorBlockTimingTest, AGroupMovesTogetherAsFarAsItsNeighboursLet) {
     model->timing().moveGroup(2);  // the zoom now ends 1 s before the blocker
     EXPECT_EQ(model->edits().zooms[0].start, 8);
     // A mask at 0.5 s dragged 2 s left moves by 0.5 s.
-    model->selectBlock(EditorSelection::mask(c.id), true);
+    model->selecting().selectBlock(EditorSelection::mask(c.id), true);
     model->timing().moveGroup(-2);
     EXPECT_NEAR(model->edits().masks[0].start, 0, 1e-9);
     // Nothing selected, or a slice: nudging changes nothing.
@@ -254,8 +254,8 @@ TEST_F(EditorBlockTimingTest, ADraggedBlockSnapsToThePlayheadTapsAndTheEdgesOfBl
         return edges;
     };
     EXPECT_EQ(snapsOf(a.id), expected({10, 12, 6, 8}));
-    model->selectBlock(EditorSelection::zoom(a.id), false);
-    model->selectBlock(EditorSelection::caption(c.id), true);
+    model->selecting().selectBlock(EditorSelection::zoom(a.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(c.id), true);
     model->setPlayhead(1);  // selecting moved it into the caption
     EXPECT_EQ(snapsOf(a.id), expected({10, 12}));
     EXPECT_EQ(snapsOf(b.id), expected({2, 4, 6, 8}));

@@ -124,7 +124,7 @@ TEST_F(EditorClipboardTest, PastedAndDuplicatedBlocksLandBetweenTheirNeighbours)
         EXPECT_EQ(added(model->edits().webcamCues, before.webcamCues), c.cues);
         EXPECT_EQ(added(model->edits().masks, before.masks), c.masks);
         const std::size_t total = c.zooms.size() + c.captions.size() + c.cues.size() + c.masks.size();
-        EXPECT_EQ(model->selectedRefs().size(), total);
+        EXPECT_EQ(model->selecting().selectedRefs().size(), total);
         EXPECT_EQ(model->history().undoStack.size(), total ? 1u : 0u);
         for (const auto& board : {board.zooms})
             for (const auto& copy : model->edits().zooms)
@@ -142,8 +142,8 @@ TEST_F(EditorClipboardTest, DuplicatesFollowTheCopiedBlocksAndCopyPasteUsesThePl
         e.captions = {caption};
         e.cameraMode = CameraMode::recorded;
     });
-    model->selectBlock(EditorSelection::zoom(zoom.id), false);
-    model->selectBlock(EditorSelection::caption(caption.id), true);
+    model->selecting().selectBlock(EditorSelection::zoom(zoom.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(caption.id), true);
     model->clipboard().duplicateSelection();
     ASSERT_EQ(model->edits().zooms.size(), 2u);
     EXPECT_EQ(model->edits().zooms[1].start, 5);
@@ -175,8 +175,8 @@ TEST_F(EditorClipboardTest, CuttingKeepsTheBlocksOnTheBoardAndRemovesThemInOneSt
     EXPECT_FALSE(model->clipboard().board());
     EXPECT_TRUE(model->history().undoStack.empty());
 
-    model->selectBlock(EditorSelection::zoom(zoom.id), false);
-    model->selectBlock(EditorSelection::caption(caption.id), true);
+    model->selecting().selectBlock(EditorSelection::zoom(zoom.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(caption.id), true);
     model->clipboard().cutSelection();
     EXPECT_EQ(model->edits().zooms, std::vector<ZoomBlock>{other});
     EXPECT_TRUE(model->edits().captions.empty());
@@ -192,7 +192,7 @@ TEST_F(EditorClipboardTest, CuttingKeepsTheBlocksOnTheBoardAndRemovesThemInOneSt
     EXPECT_EQ(model->edits().zooms[1].start, 20);
     ASSERT_EQ(model->edits().captions.size(), 1u);
     EXPECT_EQ(model->edits().captions[0].start, 21);
-    EXPECT_EQ(model->selectedRefs().size(), 2u);
+    EXPECT_EQ(model->selecting().selectedRefs().size(), 2u);
 }
 
 }  // namespace

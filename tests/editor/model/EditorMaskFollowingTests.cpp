@@ -356,8 +356,8 @@ TEST_F(EditorMaskFollowingTest, PastedCopiesOfAFollowedGroupSurviveFollowingTheO
         mask->followGroup = group;
     }
     model->edit(std::nullopt, [&](ProjectEdits& e) { e.masks = {first, second}; });
-    model->selectBlock(EditorSelection::mask(first.id), false);
-    model->selectBlock(EditorSelection::mask(second.id), true);
+    model->selecting().selectBlock(EditorSelection::mask(first.id), false);
+    model->selecting().selectBlock(EditorSelection::mask(second.id), true);
     model->clipboard().copySelection();
     model->setPlayhead(20);
     model->clipboard().paste();

@@ -37,7 +37,7 @@ TEST_F(EditorMaskPickingTest, DeletingTheOfferedMaskEndsTheOfferAndUndoDoesNotBr
     const Uuid id = model->edits().masks.at(0).id;
     ASSERT_EQ(model->following().smartMaskOffer().get(), id);
     model->setSelection(EditorSelection::mask(id));
-    model->deleteSelection();
+    model->selecting().deleteSelection();
     EXPECT_TRUE(model->edits().masks.empty());
     EXPECT_FALSE(model->following().smartMaskOffer().get());
     model->undo();

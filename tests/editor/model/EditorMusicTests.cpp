@@ -48,7 +48,7 @@ TEST_F(EditorMusicTest, SongsAreAcceptedByExtensionAndPlacedWithinTheEdit) {
     EXPECT_EQ(track.skip, 7);
     model->music().copyMusicPrompt();
     EXPECT_FALSE(clipboard.empty());
-    model->deleteSelection();
+    model->selecting().deleteSelection();
     EXPECT_FALSE(model->edits().audio.music);
     EXPECT_FALSE(model->selection().get());
 }

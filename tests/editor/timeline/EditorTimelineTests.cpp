@@ -261,7 +261,7 @@ TEST_F(EditorTimelineTest, TheHoverLineShowsFromTimeZeroToTheEndInclusive) {
 // A repaint of part of the canvas draws there exactly what a full paint draws: lanes
 // may leave out what lies outside the exposed rectangle, never what reaches into it.
 TEST_F(EditorTimelineTest, APartialRepaintDrawsWhatTheFullPaintDraws) {
-    model->selectBlock(EditorSelection::caption(captionA.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(captionA.id), false);
     model->setPlayhead(3);
     QApplication::processEvents();
     QWidget* canvas = timeline->laneCanvas();
@@ -512,7 +512,7 @@ TEST_F(EditorTimelineTest, CtrlClickExtendsTheSelection) {
     auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
     click(captions, captions.blockRect(captionA.id)->center());
     click(captions, captions.blockRect(captionB.id)->center(), Qt::ControlModifier);
-    EXPECT_EQ(model->selectedRefs(), (BlockIds{captionA.id, captionB.id}));
+    EXPECT_EQ(model->selecting().selectedRefs(), (BlockIds{captionA.id, captionB.id}));
 }
 
 TEST_F(EditorTimelineTest, TheRulerScrubsThePlayheadWithinTheEdit) {
@@ -593,8 +593,8 @@ TEST_F(EditorTimelineTest, BlockMenusActOnTheClickedBlockUnlessItIsSelected) {
     edits.captions.push_back(third);
     model->applyEdits(edits);
     // With A and B selected, deleting the unselected third caption deletes only it.
-    model->selectBlock(EditorSelection::caption(captionA.id), false);
-    model->selectBlock(EditorSelection::caption(captionB.id), true);
+    model->selecting().selectBlock(EditorSelection::caption(captionA.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(captionB.id), true);
     auto& captions = lane<TimedBlockTrack>(TimelineLane::captions);
     {
         QMenu menu;
@@ -602,8 +602,8 @@ TEST_F(EditorTimelineTest, BlockMenusActOnTheClickedBlockUnlessItIsSelected) {
         action(menu, QStringLiteral("Delete"))->trigger();
     }
     EXPECT_EQ(model->edits().captions.size(), 2u);
-    model->selectBlock(EditorSelection::caption(captionA.id), false);
-    model->selectBlock(EditorSelection::caption(captionB.id), true);
+    model->selecting().selectBlock(EditorSelection::caption(captionA.id), false);
+    model->selecting().selectBlock(EditorSelection::caption(captionB.id), true);
     {
         QMenu menu;
         captions.lane().menu(menu, captionA.id);

@@ -541,7 +541,7 @@ TEST_F(EditorTimelineX11Test, ADraggedCaptionSnapsToBlockEdgesAndThePlayheadInOn
     // the ruler puts the playhead under the pointer.
     const double y = laneTop(TimelineLane::captions) + 20;
     clickAt(point(xOf(1), y));
-    ASSERT_TRUE(waitFor([&] { return editor().selectedRefs().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return editor().selecting().selectedRefs().size() == 1; }));
     clickAt(onRuler(2.5));
     ASSERT_TRUE(waitFor([&] { return std::abs(editor().playhead().get() - 2.5) < 1 / pps; }));
     const double playhead = editor().playhead();
