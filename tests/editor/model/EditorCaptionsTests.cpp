@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/model/BlockEditingSupport.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 #include "fakes/FakeTranscriber.h"
@@ -11,8 +12,6 @@ namespace mirovan {
 namespace {
 
 using namespace editortest;
-
-CaptionLine captionAt(double start, double end) { return {Uuid::random(), start, end, "words"}; }
 
 // Draws nothing; its caption box stands a tenth of the edited time asked about across.
 class CaptionBoxPipeline final : public FramePipeline {
@@ -29,36 +28,19 @@ public:
     std::optional<Rect> captionRect(double t) const override { return Rect{{t / 10, 0.8}, {0.2, 0.1}}; }
 };
 
-class EditorCaptionsTest : public ::testing::Test {
+class EditorCaptionsTest : public BlockEditingTest {
 protected:
     std::shared_ptr<EditorModel> open(double duration = 30, bool withPipeline = false) {
-        bundle = makeBundle(folder.path(), duration);
         EditorServices services(main);
         services.transcriber = transcriber;
         if (withPipeline) {
             services.makePipeline = [](const ProjectContent&) { return std::make_unique<CaptionBoxPipeline>(); };
             services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         }
-        model = EditorModel::open(bundle, services);
-        // Start from a document without suggested zooms.
-        model->applyEdits([&] {
-            ProjectEdits edits = model->edits();
-            edits.zooms.clear();
-            return edits;
-        }());
-        return model;
-    }
-    void set(const std::function<void(ProjectEdits&)>& change) {
-        ProjectEdits edits = model->edits();
-        change(edits);
-        model->applyEdits(edits);
+        return openWith(services, duration);
     }
 
-    Folder folder;
-    ManualExecutor main;
-    ProjectBundle bundle{folder.path()};
     std::shared_ptr<FakeTranscriber> transcriber = std::make_shared<FakeTranscriber>();
-    std::shared_ptr<EditorModel> model;
 };
 
 TEST_F(EditorCaptionsTest, AddingCaptionsNeedsMoreThanThreeTenthsFree) {

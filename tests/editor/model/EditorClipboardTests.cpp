@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editor/model/BlockEditingSupport.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 
@@ -13,45 +14,7 @@ namespace {
 
 using namespace editortest;
 
-ZoomBlock zoomAt(double start, double end) {
-    ZoomBlock zoom;
-    zoom.start = start;
-    zoom.end = end;
-    return zoom;
-}
-CaptionLine captionAt(double start, double end) { return {Uuid::random(), start, end, "words"}; }
-WebcamCue cueAt(double start, double end) { return {Uuid::random(), start, end, WebcamMode::hidden}; }
-MaskRegion maskAt(double start, double end) {
-    MaskRegion mask;
-    mask.start = start;
-    mask.end = end;
-    return mask;
-}
-
-class EditorClipboardTest : public ::testing::Test {
-protected:
-    std::shared_ptr<EditorModel> open(double duration = 30) {
-        bundle = makeBundle(folder.path(), duration);
-        model = EditorModel::open(bundle, EditorServices(main));
-        // Start from a document without suggested zooms.
-        model->applyEdits([&] {
-            ProjectEdits edits = model->edits();
-            edits.zooms.clear();
-            return edits;
-        }());
-        return model;
-    }
-    void set(const std::function<void(ProjectEdits&)>& change) {
-        ProjectEdits edits = model->edits();
-        change(edits);
-        model->applyEdits(edits);
-    }
-
-    Folder folder;
-    ManualExecutor main;
-    ProjectBundle bundle{folder.path()};
-    std::shared_ptr<EditorModel> model;
-};
+class EditorClipboardTest : public BlockEditingTest {};
 
 // Pasting and duplicating: where each kind's copies land between neighbours.
 TEST_F(EditorClipboardTest, PastedAndDuplicatedBlocksLandBetweenTheirNeighbours) {

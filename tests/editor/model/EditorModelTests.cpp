@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/EditorTestSupport.h"
+#include "editor/model/SavedDocumentSupport.h"
 #include "platform/core/JsonDocument.h"
 
 namespace mirovan {
@@ -10,29 +11,7 @@ namespace {
 
 using namespace editortest;
 
-class EditorModelTest : public ::testing::Test {
-protected:
-    std::shared_ptr<EditorModel> open() { return EditorModel::open(bundle, [&] {
-        EditorServices services(main);
-        services.webcamDeviceID = "cam-1";
-        return services;
-    }()); }
-    std::filesystem::path file(const std::string& name) const { return bundle.url() / name; }
-    ProjectEdits saved() const { return decodeJson<ProjectEdits>(parseJson(readText(file("project.json")))); }
-    // Lets the pending save fall due and waits for its write.
-    void settleSave(EditorModel& model) {
-        main.advance(Seconds(EditorSaving::kSaveDelay));
-        ASSERT_TRUE(main.runUntil([&] { return watch.count("project.json") > writes; }));
-        writes = watch.count("project.json");
-        ASSERT_FALSE(model.saving().hasPendingSave());
-    }
-
-    Folder folder;
-    ManualExecutor main;
-    ProjectBundle bundle = makeBundle(folder.path());
-    RenameWatch watch{bundle.url()};
-    int writes = 0;
-};
+class EditorModelTest : public SavedDocumentTest {};
 
 TEST_F(EditorModelTest, OpensWithTheDefaultDocumentAndWritesNothing) {
     auto model = open();

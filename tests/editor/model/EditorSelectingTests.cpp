@@ -1,6 +1,7 @@
 // Selection, the multi-selection of blocks and deleting it.
 #include <gtest/gtest.h>
 
+#include "editor/model/BlockEditingSupport.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/model/MaskEditingSupport.h"
@@ -10,44 +11,7 @@ namespace {
 
 using namespace editortest;
 
-ZoomBlock zoomAt(double start, double end) {
-    ZoomBlock zoom;
-    zoom.start = start;
-    zoom.end = end;
-    return zoom;
-}
-CaptionLine captionAt(double start, double end) { return {Uuid::random(), start, end, "words"}; }
-MaskRegion maskAt(double start, double end) {
-    MaskRegion mask;
-    mask.start = start;
-    mask.end = end;
-    return mask;
-}
-
-class EditorSelectingTest : public ::testing::Test {
-protected:
-    std::shared_ptr<EditorModel> open(double duration = 30, const RecordingLog& log = {}) {
-        bundle = makeBundle(folder.path(), duration, log);
-        model = EditorModel::open(bundle, EditorServices(main));
-        // Start from a document without suggested zooms.
-        model->applyEdits([&] {
-            ProjectEdits edits = model->edits();
-            edits.zooms.clear();
-            return edits;
-        }());
-        return model;
-    }
-    void set(const std::function<void(ProjectEdits&)>& change) {
-        ProjectEdits edits = model->edits();
-        change(edits);
-        model->applyEdits(edits);
-    }
-
-    Folder folder;
-    ManualExecutor main;
-    ProjectBundle bundle{folder.path()};
-    std::shared_ptr<EditorModel> model;
-};
+class EditorSelectingTest : public BlockEditingTest {};
 
 TEST_F(EditorSelectingTest, SelectingABlockRevealsItOnlyWhenThePlayheadIsOutside) {
     open();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/model/BlockEditingSupport.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/model/MaskEditingSupport.h"
@@ -28,30 +29,7 @@ public:
     std::optional<PixelDimensions> outputSize() const override { return PixelDimensions{1282, 720}; }
 };
 
-class EditorWebcamCuesTest : public ::testing::Test {
-protected:
-    std::shared_ptr<EditorModel> open(double duration = 30) {
-        bundle = makeBundle(folder.path(), duration);
-        model = EditorModel::open(bundle, EditorServices(main));
-        // Start from a document without suggested zooms.
-        model->applyEdits([&] {
-            ProjectEdits edits = model->edits();
-            edits.zooms.clear();
-            return edits;
-        }());
-        return model;
-    }
-    void set(const std::function<void(ProjectEdits&)>& change) {
-        ProjectEdits edits = model->edits();
-        change(edits);
-        model->applyEdits(edits);
-    }
-
-    Folder folder;
-    ManualExecutor main;
-    ProjectBundle bundle{folder.path()};
-    std::shared_ptr<EditorModel> model;
-};
+class EditorWebcamCuesTest : public BlockEditingTest {};
 
 // The bubble's drag target is the bubble as the preview draws it: one that shrinks during
 // zooms is as small as the zoom of the camera shown.
