@@ -448,14 +448,14 @@ TEST_F(StageViewTest, TheScreenShowsTheConnectionUntilThePhoneStreamsAndThenItsN
     ConnectedCaption& caption = view->connectedCaption();
     EXPECT_TRUE(caption.isVisibleTo(view));
     EXPECT_EQ(caption.deviceName(), QString::fromStdString(device().state.get().text()));
-    // It covers the phone's screen: centred on the phone, inside its frame.
-    const StageLayout& layout = view->canvas().layout();
+    // It covers the phone's screen as drawn, which may still be springing to the shape of
+    // the first picture: centred on it, in whole pixels (up to a pixel more on each side).
+    const QRectF screen = view->canvas().shownScreenRect().translated(view->canvas().pos());
     const QRectF shown = caption.geometry();
-    EXPECT_NEAR(shown.center().x(), layout.phonePosition.x, 1.5);
-    EXPECT_NEAR(shown.center().y(), layout.phonePosition.y, 1.5);
-    EXPECT_LT(shown.height(), layout.zoomedPhoneSize.height);
-    // The caption covers the screen in whole pixels: up to a pixel more on each side.
-    EXPECT_NEAR(shown.width(), layout.zoomedScreenSize.width, 2);
+    EXPECT_NEAR(shown.center().x(), screen.center().x(), 1.5);
+    EXPECT_NEAR(shown.center().y(), screen.center().y(), 1.5);
+    EXPECT_NEAR(shown.width(), screen.width(), 2);
+    EXPECT_NEAR(shown.height(), screen.height(), 2);
     executor.advance(1000ms);
     EXPECT_TRUE(caption.isVisibleTo(view));
     executor.advance(100ms);
