@@ -4,11 +4,14 @@
 // same sizes directly).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
 
+#include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/IdleFloatingDelegate.h"
@@ -41,6 +44,14 @@ void FloatingPhonePaint(benchmark::State& state) {
     const QRectF stageScreen = stage.canvas->shownScreenRect();
     floating.controller.setScreenLength(stageScreen.height(), false);
     FloatingPhoneView& view = floating.controller.view();
+    // A phone that streams, past its arrival blur: the screen as it is drawn most of the time.
+    floating.device.state = DeviceViewerModel::State::streaming("Pixel");
+    floating.executor.advance(Seconds(ScreenReveal::captionDuration + 0.1));
+    // The blur then eases out on Qt's clock.
+    QElapsedTimer easing;
+    easing.start();
+    while (easing.elapsed() < (ScreenReveal::revealDuration + 0.2) * 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const VideoFrameRef frames[] = {test::quadrantFrame(), test::quadrantFrame()};
     floating.device.frameHub().publish(frames[0], 0);
     QImage target(QSize(1280, 800) * 2, QImage::Format_ARGB32_Premultiplied);
