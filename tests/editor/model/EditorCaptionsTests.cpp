@@ -14,17 +14,8 @@ namespace {
 using namespace editortest;
 
 // Draws nothing; its caption box stands a tenth of the edited time asked about across.
-class CaptionBoxPipeline final : public FramePipeline {
-    class Still final : public FramePlayer {
-    public:
-        Task<void> prime(double) override { co_return; }
-        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-    };
-
+class CaptionBoxPipeline final : public EmptyFramesPipeline {
 public:
-    void rebuild(const ProjectEdits&, double, bool) override {}
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Still>(); }
     std::optional<Rect> captionRect(double t) const override { return Rect{{t / 10, 0.8}, {0.2, 0.1}}; }
 };
 

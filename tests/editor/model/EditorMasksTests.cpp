@@ -14,17 +14,8 @@ using namespace editortest;
 
 // Maps the video onto the whole stage like PlainPipeline, with the phone screen's
 // corners rounded by 5 % of the stage width.
-class RoundedPipeline final : public FramePipeline {
-    class Still final : public FramePlayer {
-    public:
-        Task<void> prime(double) override { co_return; }
-        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-    };
-
+class RoundedPipeline final : public EmptyFramesPipeline {
 public:
-    void rebuild(const ProjectEdits&, double, bool) override {}
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Still>(); }
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{0, 0}, {1000, 600}}};
     }

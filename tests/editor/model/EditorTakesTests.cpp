@@ -12,19 +12,6 @@ namespace {
 
 using namespace editortest;
 
-class InstantPlayer final : public FramePlayer {
-public:
-    Task<void> prime(double) override { co_return; }
-    Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-};
-
-class InstantPipeline final : public FramePipeline {
-public:
-    void rebuild(const ProjectEdits&, double, bool) override {}
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<InstantPlayer>(); }
-};
-
 struct Camera {
     bool fails = false;
     int finished = 0;
@@ -61,7 +48,7 @@ class EditorTakesTest : public ::testing::Test {
 public:
     std::shared_ptr<EditorModel> open() {
         EditorServices services(main);
-        services.makePipeline = [](const ProjectContent&) { return std::make_unique<InstantPipeline>(); };
+        services.makePipeline = [](const ProjectContent&) { return std::make_unique<EmptyFramesPipeline>(); };
         services.displayLink = TimedDisplayLink::factory(main, [] { return 60.0; });
         services.makeTakeRecorder = [this](const ProjectBundle&) { return std::make_unique<FakeRecorder>(camera, main); };
         services.cameraAllowed = [this] { return cameraAllowed; };

@@ -120,4 +120,19 @@ private:
     int m_seen = 0;
 };
 
+// A pipeline with a renderer whose frames come at once, empty; tests override the
+// readings of the renderer they need.
+class EmptyFramesPipeline : public FramePipeline {
+public:
+    class Player final : public FramePlayer {
+    public:
+        Task<void> prime(double) override { co_return; }
+        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
+    };
+
+    void rebuild(const ProjectEdits&, double, bool) override {}
+    bool hasRenderer() const override { return true; }
+    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Player>(); }
+};
+
 }  // namespace mirovan::editortest

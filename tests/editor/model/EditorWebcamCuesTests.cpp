@@ -15,17 +15,8 @@ namespace {
 using namespace editortest;
 
 // Draws nothing, on a picture rounded to whole pixels: not quite the canvas's shape.
-class RoundedPicturePipeline final : public FramePipeline {
-    class Still final : public FramePlayer {
-    public:
-        Task<void> prime(double) override { co_return; }
-        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-    };
-
+class RoundedPicturePipeline final : public EmptyFramesPipeline {
 public:
-    void rebuild(const ProjectEdits&, double, bool) override {}
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Still>(); }
     std::optional<PixelDimensions> outputSize() const override { return PixelDimensions{1282, 720}; }
 };
 

@@ -35,17 +35,8 @@ RecordingLog tapsAt(const std::vector<int>& tapTenths, double duration = 30) {
     return log;
 }
 
-class InstantPlayer final : public FramePlayer {
+class PlacedPipeline final : public EmptyFramesPipeline {
 public:
-    Task<void> prime(double) override { co_return; }
-    Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-};
-
-class PlacedPipeline final : public FramePipeline {
-public:
-    void rebuild(const ProjectEdits&, double, bool) override {}
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<InstantPlayer>(); }
     // A 1000 × 600 stage with the phone at (400, 50) sized 200 × 500.
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{400, 50}, {200, 500}}};

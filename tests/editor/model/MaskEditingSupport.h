@@ -11,17 +11,9 @@
 namespace mirovan::editortest {
 
 // Draws nothing and maps the video onto the whole preview, so preview and video points agree.
-class PlainPipeline final : public FramePipeline {
-    class Still final : public FramePlayer {
-    public:
-        Task<void> prime(double) override { co_return; }
-        Task<PlaybackFrame> frame(double, double) override { co_return PlaybackFrame{}; }
-    };
-
+class PlainPipeline final : public EmptyFramesPipeline {
 public:
     void rebuild(const ProjectEdits& edits, double, bool) override { drawnMasks.push_back(edits.masks.size()); }
-    bool hasRenderer() const override { return true; }
-    std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<Still>(); }
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{0, 0}, {1000, 600}}};
     }
