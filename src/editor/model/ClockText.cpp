@@ -7,12 +7,17 @@
 namespace mirovan {
 
 std::string formatClock(double seconds) {
-    // Work in whole tenths so that a time rounding up to the next minute carries into it
-    // instead of reading "0:60.0".
-    const double tenths = std::round(std::max(0.0, seconds) * 10);
-    const long long minutes = static_cast<long long>(tenths / 600);
-    const double rest = (tenths - static_cast<double>(minutes) * 600) / 10;
-    return fmt::format("{}:{:04.1f}", minutes, rest);
+    // "%d:%04.1f" of whole minutes and the seconds left: the rest rounds to the nearest
+    // tenth as printf does, so an exact half goes to the even tenth (1.25 reads 0:01.2).
+    const double clamped = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+    long long minutes = static_cast<long long>(clamped) / 60;
+    std::string rest = fmt::format("{:04.1f}", clamped - static_cast<double>(minutes) * 60);
+    // A rest that rounds up to a whole minute carries into it instead of reading "0:60.0".
+    if (rest == "60.0") {
+        ++minutes;
+        rest = "00.0";
+    }
+    return fmt::format("{}:{}", minutes, rest);
 }
 
 std::string minutesAndSeconds(double seconds) {
