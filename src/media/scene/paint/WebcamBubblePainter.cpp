@@ -101,7 +101,8 @@ struct LayerGeometry {
 // anew and allocates nothing.
 struct BubbleLayers {
     std::optional<LayerGeometry> geometry;  // what `backdrop` and `cut` show, when they may be reused
-    QImage backdrop;  // shadows and border; unused when there are neither
+    QImage backdrop;  // shadows; clear without them, unused when there is no border either
+    QImage ring;  // the border: the outline stroked along its edge, half of it over the picture
     QImage cut;  // opaque white inside the shape
     QImage video;
     QImage layer;
@@ -192,6 +193,9 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
     BubbleLayers& layers = layersFor(geometry);
     // The moving bubble's outline changes with time.
     const bool reusable = !(shape.usesPath && style.shape == WebcamShape::bubble);
+    // The border's outer half, which lies outside the picture and casts the shadow too.
+    const double outerBorder = border ? borderWidth / 2 : 0.0;
+    const QRectF outline = local.adjusted(-outerBorder, -outerBorder, outerBorder, outerBorder);
     const bool backdrop = shadows || border;
 
     if (!layers.geometry) {
@@ -210,20 +214,23 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
                     shadow.fill(Qt::transparent);
                     QPainter sp(&shadow);
                     sp.setRenderHint(QPainter::Antialiasing);
-                    shape.fill(sp, local, QColor::fromRgbF(0, 0, 0, float(s.alpha)), radius);
+                    shape.fill(sp, outline, QColor::fromRgbF(0, 0, 0, float(s.alpha)), radius + outerBorder);
                     sp.end();
                     gaussianBlur(shadow, s.blur);
                     p.drawImage(QPointF(0, s.drop), shadow);
                 }
             }
-            if (border) {
-                const QRectF ring = local.adjusted(-borderWidth, -borderWidth, borderWidth, borderWidth);
-                const double ringRadius =
-                    std::min(0.5 * std::min(ring.width(), ring.height()),
-                             pose.roundness * std::min(ring.width() - 2 * borderWidth, ring.height() - 2 * borderWidth) +
-                                 borderWidth);
-                shape.fill(p, ring, QColor::fromRgbF(1, 1, 1, float(0.92 * t)), ringRadius);
-            }
+        }
+        if (border) {
+            // A stroke centred on the outline: the shape grown by half the width, less the
+            // shape shrunk by half of it.
+            clearPicture(layers.ring, area.size());
+            QPainter rp(&layers.ring);
+            rp.setRenderHint(QPainter::Antialiasing);
+            shape.fill(rp, outline, QColor::fromRgbF(1, 1, 1, float(0.92 * t)), radius + outerBorder);
+            rp.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            const QRectF inner = local.adjusted(outerBorder, outerBorder, -outerBorder, -outerBorder);
+            shape.fill(rp, inner, Qt::white, std::max(0.0, radius - outerBorder));
         }
         clearPicture(layers.cut, area.size());
         QPainter cp(&layers.cut);
@@ -244,6 +251,8 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
         QPainter p(&layers.layer);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (border)
+            p.drawImage(0, 0, layers.ring);
         p.drawImage(0, 0, layers.video);
         layer = &layers.layer;
     }

@@ -54,6 +54,31 @@ TEST(WebcamBubblePainterTest, TheShapeAloneCoversWhatTheBubbleDraws) {
     }
 }
 
+// The border is a stroke centred on the outline: on a circle of 200 its width is
+// 0.018 × 200 = 3.6, so the white runs from 1.8 inside the edge to 1.8 outside it.
+TEST(WebcamBubblePainterTest, TheBorderIsStrokedAlongTheEdgeHalfOverThePicture) {
+    const QSize output(400, 400);
+    WebcamBubble style;
+    style.shape = WebcamShape::circle;
+    style.hasBorder = true;
+    style.hasShadow = false;
+    WebcamPose pose;
+    pose.rect = {{0.25, 0.25}, {0.5, 0.5}};
+    pose.roundness = WebcamShapes::stageRoundness(WebcamShape::circle);
+    QImage drawn = clear(output);
+    {
+        QPainter painter(&drawn);
+        paintWebcamBubble(painter, QColor(Qt::black), pose, style, output, 0);
+    }
+    // The circle's right edge lies at x = 300 on the middle row.
+    const auto at = [&](int x) { return drawn.pixelColor(x, 200); };
+    EXPECT_EQ(at(296).red(), 0) << "the picture, inside the border";
+    EXPECT_EQ(at(296).alpha(), 255);
+    for (int x : {299, 300})
+        EXPECT_GT(at(x).red(), 200) << x;
+    EXPECT_LT(at(302).alpha(), 10) << "nothing beyond the stroke's outer half";
+}
+
 // A bubble filled with a flat colour is, pixel for pixel, one whose picture is that colour
 // alone, with its border, shadows and fade. (Off the pixel grid they part along the edge
 // of the bubble's rectangle, where the picture's clip softens it and the flat fill does not.)
