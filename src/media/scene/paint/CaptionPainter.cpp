@@ -43,7 +43,7 @@ QFont captionFont(CaptionLook look, double size) {
     QFont font;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     const bool heavy = look == CaptionLook::outline || look == CaptionLook::karaoke;
-    font.setWeight(heavy ? QFont::Black : QFont::DemiBold);
+    font.setWeight(heavy ? QFont::ExtraBold : QFont::DemiBold);  // heavy is 800, semibold 600
     return font;
 }
 

@@ -10,6 +10,14 @@
 namespace mirovan {
 namespace {
 
+// Heavy (800) for the outline and karaoke looks, semibold (600) for the others.
+TEST(CaptionPainterTest, FontWeightFollowsTheLook) {
+    const std::vector<std::pair<CaptionLook, int>> cases{
+        {CaptionLook::outline, 800}, {CaptionLook::karaoke, 800}, {CaptionLook::box, 600}};
+    for (const auto& [look, weight] : cases)
+        EXPECT_EQ(captionFont(look, 42).weight(), weight) << int(look);
+}
+
 TEST(CaptionPainterTest, LayoutEdgeCases) {
     test::ensureGuiApplication();
     const QSize output(1000, 1000);
