@@ -345,8 +345,12 @@ Task<void> ProjectExporter::runCompression(std::weak_ptr<ProjectExporter*> self,
                                            std::filesystem::path url, CompressionTarget target) {
     State outcome;
     try {
-        auto work = [url, target](std::stop_token stop) { return VideoCompressor::compress(url, target, stop); };
-        outcome = State::finished(co_await runBlocking(*background, work));
+        auto work = [url, target](std::stop_token stop) {
+            std::filesystem::path copy = VideoCompressor::compress(url, target, stop);
+            return std::pair(copy, VideoCompressor::limitNote(copy, target));
+        };
+        auto [copy, note] = co_await runBlocking(*background, work);
+        outcome = State::finished(std::move(copy), std::move(note));
     } catch (const CancelledError&) {
         outcome = State::finished(url);
     } catch (const std::exception& error) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
@@ -245,8 +247,16 @@ std::pair<std::filesystem::path, UniqueFd> createCompressedFile(const std::files
 
 }  // namespace
 
-CompressionLimitError::CompressionLimitError(int megabytes)
-    : std::runtime_error("Couldn't compress the video below " + std::to_string(megabytes) + " MB.") {}
+std::string VideoCompressor::limitNote(const std::filesystem::path& copy, CompressionTarget target) {
+    if (target.kind != CompressionTarget::Kind::limit)
+        return {};
+    std::error_code unreadable;
+    const auto bytes = std::filesystem::file_size(copy, unreadable);
+    if (unreadable || bytes <= static_cast<std::uintmax_t>(target.megabytes) * 1'000'000)
+        return {};
+    return fmt::format("Couldn't compress the video below {} MB: this copy is {:.1f} MB.", target.megabytes,
+                       static_cast<double>(bytes) / 1'000'000);
+}
 
 std::pair<int, int> VideoCompressor::scaledToShortSide1080(int width, int height) {
     const double scale = 1080.0 / std::max(1, std::min(width, height));
@@ -331,12 +341,9 @@ std::filesystem::path VideoCompressor::compress(const std::filesystem::path& sou
         const auto limit = static_cast<int64_t>(target.megabytes) * 1'000'000;
         if (info.st_size <= limit)
             break;
-        if (plan.attempt >= kMaxAttempts) {
-            // Still too large: an honest failure, not a file that breaks the limit.
-            std::error_code ignored;
-            std::filesystem::remove(output, ignored);
-            throw CompressionLimitError(target.megabytes);
-        }
+        // The third pass's file stays whatever its size; the caller says how large it is.
+        if (plan.attempt >= kMaxAttempts)
+            break;
         plan.bitRate *= 0.8;
         plan.attempt += 1;
         if (::ftruncate(descriptor, 0) != 0)

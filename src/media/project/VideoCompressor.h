@@ -31,10 +31,9 @@ public:
         int attempt = 1;
     };
 
-    // Returns the compressed file. Throws RecordingError (no video: nothingToRecord;
-    // writerFailed when FFmpeg names no error), MediaError, CancelledError, and
-    // CompressionLimitError when even the third pass of a size limit is too large (that
-    // file is removed).
+    // Returns the compressed file; for a size limit, the third pass's file stays whatever
+    // its size (`limitNote` tells). Throws RecordingError (no video: nothingToRecord;
+    // writerFailed when FFmpeg names no error), MediaError and CancelledError.
     static std::filesystem::path compress(const std::filesystem::path& source, CompressionTarget target,
                                           std::stop_token stop = {});
 
@@ -43,13 +42,10 @@ public:
     static std::pair<int, int> scaledToShortSide1080(int width, int height);
     // The first free name of "<name> compressed.mp4", "<name> compressed 2.mp4", ...
     static std::filesystem::path compressedURL(const std::filesystem::path& source);
+    // For a copy that stayed above its size limit, the sentence that tells the user its
+    // real size; empty when it fits or the target is no limit.
+    static std::string limitNote(const std::filesystem::path& copy, CompressionTarget target);
     static constexpr int kMaxAttempts = 3;
-};
-
-// A size-limited compression that stayed above its limit after every pass.
-class CompressionLimitError : public std::runtime_error {
-public:
-    explicit CompressionLimitError(int megabytes);
 };
 
 }  // namespace mirovan

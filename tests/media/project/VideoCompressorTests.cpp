@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "media/MediaTestSupport.h"
@@ -78,13 +79,7 @@ TEST_F(VideoCompressorTest, TenSecondsUnderTwoMegabytesOrAnHonestFailure) {
     auto source = makeSource("clip.mp4", 10, 30, true);
     ASSERT_GT(std::filesystem::file_size(source), 2'000'000u);
 
-    std::filesystem::path output;
-    try {
-        output = VideoCompressor::compress(source, CompressionTarget::limit(2));
-    } catch (const CompressionLimitError&) {
-        EXPECT_FALSE(std::filesystem::exists(folder / "clip compressed.mp4"));
-        GTEST_SKIP() << "the encoder could not meet the limit; reported as a failure";
-    }
+    const std::filesystem::path output = VideoCompressor::compress(source, CompressionTarget::limit(2));
     EXPECT_EQ(output, folder / "clip compressed.mp4");
     EXPECT_LE(std::filesystem::file_size(output), 2'000'000u);
 
@@ -108,6 +103,7 @@ TEST_F(VideoCompressorTest, TenSecondsUnderTwoMegabytesOrAnHonestFailure) {
     const std::string bytes = bytesOf(output);
     EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
     auto keys = test::keyFrameTimes(output);
+    EXPECT_EQ(VideoCompressor::limitNote(output, CompressionTarget::limit(2)), "");
     keys.push_back(10.0);
     for (size_t i = 1; i < keys.size(); ++i)
         EXPECT_LE(keys[i] - keys[i - 1], 2.0 + 1e-3);
@@ -118,11 +114,17 @@ TEST_F(VideoCompressorTest, TenSecondsUnderTwoMegabytesOrAnHonestFailure) {
     EXPECT_EQ(VideoCompressor::compressedURL(source), folder / "clip compressed 3.mp4");
 }
 
-TEST_F(VideoCompressorTest, ThirdPassStillTooLargeIsAFailure) {
+TEST_F(VideoCompressorTest, ThirdPassStillTooLargeIsKeptAndItsSizeTold) {
     // 30 s at the 400 kbit/s floor plus 160 kbit/s of sound cannot fit in 1 MB.
     auto source = makeSource("long.mp4", 30, 5, true);
-    EXPECT_THROW(VideoCompressor::compress(source, CompressionTarget::limit(1)), CompressionLimitError);
-    EXPECT_FALSE(std::filesystem::exists(folder / "long compressed.mp4"));
+    const std::filesystem::path output = VideoCompressor::compress(source, CompressionTarget::limit(1));
+    EXPECT_EQ(output, folder / "long compressed.mp4");
+    const auto bytes = std::filesystem::file_size(output);
+    EXPECT_GT(bytes, 1'000'000u);
+    EXPECT_EQ(test::decodeErrors(output), "");
+    EXPECT_EQ(VideoCompressor::limitNote(output, CompressionTarget::limit(1)),
+              fmt::format("Couldn't compress the video below 1 MB: this copy is {:.1f} MB.", bytes / 1e6));
+    EXPECT_EQ(VideoCompressor::limitNote(output, CompressionTarget::half()), "");
 }
 
 TEST_F(VideoCompressorTest, SilentSourceGivesSilentCopy) {

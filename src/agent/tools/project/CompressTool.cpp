@@ -100,8 +100,10 @@ Task<MCPToolResult> compressVideo(std::shared_ptr<ProjectAccess> access, JSONVal
         co_return MCPToolResult::error("Compression failed: " + failure);
     std::error_code unreadable;
     const auto bytes = std::filesystem::file_size(written, unreadable);
-    co_return MCPToolResult::text("Compressed: " + written.string() + "\nSize: " +
-                                  fileSizeText(unreadable ? 0 : bytes));
+    std::string answer = "Compressed: " + written.string() + "\nSize: " + fileSizeText(unreadable ? 0 : bytes);
+    if (const std::string note = VideoCompressor::limitNote(written, chosen); !note.empty())
+        answer += "\n" + note;
+    co_return MCPToolResult::text(answer);
 }
 
 }  // namespace mirovan
