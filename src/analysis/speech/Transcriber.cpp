@@ -5,8 +5,9 @@ namespace mirovan {
 std::string TranscriberError::sentence(Kind kind) {
     switch (kind) {
     case Kind::unavailable:
-        return "Speech recognition isn't available. Allow it in the desktop's settings › Privacy & Security › "
-               "Speech Recognition.";
+        // Nothing here asks for permission: what can be missing is the speech model.
+        return "Speech recognition isn't available. Install the package pocketsphinx-en-us (its US English "
+               "model) to get captions.";
     case Kind::noVoice: return "This recording has no microphone track. Record with the microphone on to get captions.";
     case Kind::noSpeech: return "No speech was found in the microphone track.";
     }

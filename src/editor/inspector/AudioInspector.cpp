@@ -58,8 +58,9 @@ AudioInspector::AudioInspector(EditorModel& editor, AudioSource source, QWidget*
         connect(m_enhance, &QCheckBox::toggled, this,
                 [this](bool on) { m_editor.editAudioLaneEnhances(m_source, on); });
         section->addRow(m_enhance);
-        footer = "Your voice from the Mac's microphone, recorded alongside the phone."
-                 " Enhance cuts low hum, quiets the noise between words and evens out the level.";
+        footer =
+            "Your voice from the computer's microphone, recorded alongside the phone."
+            " Enhance cuts low hum, quiets the noise between words and evens out the level.";
     }
     section->setFooter(footer + " Sped-up parts play faster at the same pitch.");
     addSection(section);

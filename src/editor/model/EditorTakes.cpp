@@ -44,7 +44,7 @@ void EditorTakes::beginTake(std::optional<Uuid> replacing, double at) {
     const std::uint64_t run = ++m_run;
     if (m_core.services().cameraAllowed && !m_core.services().cameraAllowed()) {
         m_error.set(
-            "Mirovan can't use the camera. Allow it in System Settings \u203a Privacy & Security \u203a Camera.");
+            "Mirovan can't use the camera. Let your account open the camera (the \"video\" group) to allow it.");
         return;
     }
     const bool voice = !m_core.services().microphoneAllowed || m_core.services().microphoneAllowed();

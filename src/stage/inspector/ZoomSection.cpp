@@ -69,9 +69,9 @@ ZoomSection::ZoomSection(AppearanceSettings& settings, QWidget* parent) : LookSe
             [this](bool on) { change([on](Appearance& a) { a.liveAutoZoom = on; }); });
     section->addRow(m_zoomsOnTaps);
 
+    // A touchpad's two-finger double-tap reaches no program here, so only the pinch is named.
     const std::pair<const char*, const char*> hints[] = {
         {"Pinch", "Zoom in or out"},
-        {"Double-tap with two fingers", "Zoom in or out"},
         {"Hold Z", "Zoom while held"},
         {"Press Z", "Zoom in or out"},
         {"Shift+Z", "Same as Z, but the view holds still and ignores the mouse"},

@@ -152,8 +152,8 @@ TEST_F(SpeechTranscriberTest, SilenceNoTrackAndNoModelEachSaySo) {
               "This recording has no microphone track. Record with the microphone on to get captions.");
     SpeechTranscriber withoutModel(workers, SpeechModel{"/nonexistent/en-us"});
     EXPECT_EQ(sentenceOf(withoutModel, silent.content()),
-              "Speech recognition isn't available. Allow it in the desktop's settings › Privacy & Security › Speech "
-              "Recognition.");
+              "Speech recognition isn't available. Install the package pocketsphinx-en-us (its US English model) to "
+              "get captions.");
     // A track that claims more frames than its file holds is read as far as it goes.
     EXPECT_EQ(sentenceOf(transcriber, silent.content(10'000'000)), "No speech was found in the microphone track.");
 }

@@ -131,7 +131,7 @@ TEST_F(EditorTakesTest, FailuresSayWhatHappened) {
     };
     const std::vector<Case> cases{
         {"camera refused", [](EditorTakesTest& t) { t.cameraAllowed = false; }, 5,
-         "Mirovan can't use the camera. Allow it in System Settings \u203a Privacy & Security \u203a Camera."},
+         "Mirovan can't use the camera. Let your account open the camera (the \"video\" group) to allow it."},
         {"camera fails", [](EditorTakesTest& t) { t.camera->fails = true; }, 5,
          "The camera didn't start. The device is busy."},
         {"too short", [](EditorTakesTest& t) { t.camera->warmUp = 0; }, 3.2,

@@ -21,7 +21,8 @@ Task<MCPToolResult> PhoneTools::startRecording(JSONValue) {
         co_return MCPToolResult::error("Open the Mirovan stage to record.");
     if (m_host.isScreenLocked())
         co_return MCPToolResult::error(
-            "The Mac screen is locked, so the stage can't draw touches and zooms. Ask the user to unlock the Mac.");
+            "The computer's screen is locked, so the stage can't draw touches and zooms. Ask the user to unlock the "
+            "computer.");
     if (m_host.recorderStatus().kind != RecorderStatus::Kind::idle)
         co_return MCPToolResult::error("A recording is already running.");
     m_host.clearRecorderFailure();
