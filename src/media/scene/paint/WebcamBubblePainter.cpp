@@ -251,9 +251,9 @@ void paintBubble(QPainter& painter, const WebcamPose& pose, const WebcamBubble& 
         QPainter p(&layers.layer);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(0, 0, layers.video);
         if (border)
             p.drawImage(0, 0, layers.ring);
-        p.drawImage(0, 0, layers.video);
         layer = &layers.layer;
     }
 
