@@ -32,9 +32,9 @@ std::string projectName(const ProjectBundle& bundle) { return bundle.url().stem(
 
 }  // namespace
 
-ProjectEdits defaultEdits(const ProjectContent& content) {
+ProjectEdits defaultEdits(const ProjectContent& content, double recordedSeconds) {
     // The stated length, unless the media hold less.
-    const double duration = std::min(content.meta.duration, content.recordedDuration());
+    const double duration = std::min(content.meta.duration, recordedSeconds);
     const auto& samples = content.log.samples;
     ProjectEdits edits;
     const Appearance defaultLook;
@@ -71,10 +71,13 @@ std::optional<std::string> setAsideUnreadableEdits(const ProjectBundle& bundle) 
 }
 
 LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content) {
+    // Measured before the document is read or set aside: a movie that cannot be read
+    // throws here, and the bundle stays as it was.
+    const double recorded = content.recordedDuration();
     LoadedEdits loaded;
     try {
         loaded.edits = ProjectBundle::readEdits(bundle.editsFile());
-        loaded.edits.slices = slicesWithinRecording(std::move(loaded.edits.slices), content.recordedDuration());
+        loaded.edits.slices = slicesWithinRecording(std::move(loaded.edits.slices), recorded);
         return loaded;
     } catch (const std::filesystem::filesystem_error& error) {
         const int code = error.code().value();
@@ -96,7 +99,7 @@ LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content
                              ". Its project.json can't be read and couldn't be set aside, so it is left as it was.";
         }
     }
-    loaded.edits = defaultEdits(content);
+    loaded.edits = defaultEdits(content, recorded);
     return loaded;
 }
 

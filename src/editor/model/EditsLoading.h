@@ -21,15 +21,18 @@ struct LoadedEdits {
     std::optional<std::string> setAsideName;
 };
 
-// The document of a recording that has none yet: one slice over the whole recording,
-// the recorded zooms and the suggested ones, the recorded webcam moves.
-ProjectEdits defaultEdits(const ProjectContent& content);
+// The document of a recording that has none yet: one slice over the whole recording
+// (no longer than the `recordedSeconds` its media hold), the recorded zooms and the
+// suggested ones, the recorded webcam moves.
+ProjectEdits defaultEdits(const ProjectContent& content, double recordedSeconds);
 
 // Reads "project.json". A missing file gives the default document; a file that does not
 // decode (or is larger than any honest edit) is renamed to the first free name of
 // "project-unreadable.json", "project-unreadable-2.json", … (never over an earlier one)
 // and the default document is used. Any other read failure, or a failed rename, leaves
-// the file as it is and turns saving off.
+// the file as it is and turns saving off. A movie of the screen video that cannot be
+// read throws UnreadableMovieError before anything is read, and nothing on disk is
+// touched.
 LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content);
 
 // Renames the bundle's "project.json" to the first free set-aside name; returns that name,

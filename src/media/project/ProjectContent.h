@@ -32,6 +32,7 @@ struct ProjectContent {
     // Seconds the recording holds: the longer of its stated duration and its screen video,
     // or what its media really hold (recordedMediaSeconds, which reads the sound tracks'
     // sizes and the movies' headers) when that claim exceeds them by more than the slack.
+    // Throws UnreadableMovieError when a movie of the screen video cannot be read.
     double recordedDuration() const;
 };
 

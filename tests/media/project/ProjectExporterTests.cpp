@@ -15,6 +15,7 @@
 #include "media/project/ProjectExporter.h"
 #include "media/project/ProjectRenderer.h"
 #include "media/project/RecordedProject.h"
+#include "media/project/UnreadableMovies.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/mask/SmartMaskFrames.h"
@@ -343,13 +344,23 @@ TEST_F(ProjectExporterTest, PreparationFailuresEndInFailedWithTheirMessage) {
     absurd.slices[0].end = 1e12;
     absurd.slices[0].speed = 1e-9;
     ProjectEdits tooLarge = test::plainEdits(1);
+    // A drive unmounted while the editor was open: the edits come from the editor.
+    const ProjectBundle unmounted = test::makeRecordedProject(folder.path(), "Unmounted", 3, false);
+    std::filesystem::remove(unmounted.recordingFolder() / "video-0.mov");
+    ProjectEdits twoSlices = test::plainEdits(3);
+    twoSlices.slices = test::twoSliceCut();
     struct Case { const char* name; ProjectBundle bundle; std::optional<ProjectEdits> edits; ExportSettings settings;
                   std::string message; };
     const Case cases[] = {
         {"no such bundle", ProjectBundle(folder / "Gone.mirovan"), std::nullopt, settings, ""},
         {"an edit asking for endless frames", bundle, absurd, settings, ""},
-        {"a movie wider than encoders take", bundle, tooLarge,
-         {RecordingFrameRate::thirty, RecordingResolution::window, RecordingFormat::h264}, "pixels"},
+        {"a movie wider than encoders take",
+         bundle,
+         tooLarge,
+         {RecordingFrameRate::thirty, RecordingResolution::window, RecordingFormat::h264},
+         "pixels"},
+        {"a movie that is gone", unmounted, twoSlices, settings,
+         "The recording's movie recording/video-0.mov can't be read, so the project is left as it was. "},
     };
     // A stage recorded too large for any encoder.
     ProjectMeta meta = ProjectContent::load(bundle).meta;

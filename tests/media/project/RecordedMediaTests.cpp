@@ -10,6 +10,7 @@
 #include "media/project/MedialessBundle.h"
 #include "media/project/ProjectContent.h"
 #include "media/project/RecordedProject.h"
+#include "media/project/UnreadableMovies.h"
 
 namespace mirovan {
 namespace {
@@ -71,20 +72,33 @@ TEST_F(RecordedMediaTest, DocumentsClaimingMoreThanTheMediaHoldAreKeptToTheMedia
              bundle.writeWebcamSegments({VideoSegment{"webcam-0.mov", 0, kDay, 320, 240}});
          },
          kRecorded},
-        {"the listed movie is no movie",
-         [](const ProjectBundle& bundle) {
-             claimADay(bundle);
-             std::filesystem::remove(bundle.recordingFolder() / "audio.pcm");
-             std::filesystem::copy_file(bundle.metaFile().full(), bundle.recordingFolder() / "video-0.mov",
-                                        std::filesystem::copy_options::overwrite_existing);
-         },
-         0},
     };
     for (const Forgery& forgery : forgeries) {
         const ProjectBundle bundle = test::makeRecordedProject(folder.path(), forgery.name, kRecorded, true);
         forgery.change(bundle);
         const double recorded = ProjectContent::load(bundle).recordedDuration();
         EXPECT_NEAR(recorded, forgery.held, 0.05) << forgery.name;
+    }
+}
+
+// A screen movie that cannot be read gives no length at all: a length read from it would
+// cut the recording's edit down to nothing.
+TEST_F(RecordedMediaTest, AScreenMovieThatCannotBeReadIsNamedRatherThanMeasured) {
+    for (const test::UnreadableMovie& movie : test::unreadableMovies()) {
+        const ProjectBundle bundle = test::makeRecordedProject(folder.path(), movie.kind, kRecorded, false);
+        movie.make(bundle.recordingFolder() / "video-0.mov");
+        const ProjectContent content = ProjectContent::load(bundle);
+        try {
+            content.recordedDuration();
+            ADD_FAILURE() << movie.kind << " was measured";
+        } catch (const UnreadableMovieError& error) {
+            EXPECT_EQ(error.file(), "recording/video-0.mov") << movie.kind;
+            EXPECT_TRUE(std::string(error.what())
+                            .starts_with("The recording's movie recording/video-0.mov can't be "
+                                         "read, so the project is left as it was. "))
+                << error.what();
+        }
+        EXPECT_THROW(requireReadableScreenMovies(content), UnreadableMovieError) << movie.kind;
     }
 }
 
