@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "model/project/edit/EditLimits.h"
+#include "model/project/edit/EditTimeline.h"
 #include "model/project/recording/LiveSamples.h"
 #include "model/project/zoom/RecordedZooms.h"
 #include "model/project/zoom/ZoomSuggestion.h"
@@ -29,6 +30,11 @@ std::string setAsideName(int attempt) {
 }
 
 std::string projectName(const ProjectBundle& bundle) { return bundle.url().stem().string(); }
+
+// True when the cut kept to the recording plays for less time than the stored one.
+bool cutShortened(const std::vector<ClipSlice>& stored, const std::vector<ClipSlice>& kept) {
+    return EditTimeline{kept}.outputDuration() < EditTimeline{stored}.outputDuration();
+}
 
 }  // namespace
 
@@ -77,7 +83,16 @@ LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content
     LoadedEdits loaded;
     try {
         loaded.edits = ProjectBundle::readEdits(bundle.editsFile());
-        loaded.edits.slices = slicesWithinRecording(std::move(loaded.edits.slices), recorded);
+        std::vector<ClipSlice> kept = slicesWithinRecording(loaded.edits.slices, recorded);
+        if (cutShortened(loaded.edits.slices, kept)) {
+            // The cut on disk is kept for the day the rest of the movie is back.
+            kLog.warning("the cut of {} runs past its {} s of media; saving is off", projectName(bundle), recorded);
+            loaded.canSave = false;
+            loaded.problem = "Changes can't be saved to " + projectName(bundle) +
+                             ". Its cut runs past the end of the recording's movie, so project.json is left as "
+                             "it was.";
+        }
+        loaded.edits.slices = std::move(kept);
         return loaded;
     } catch (const std::filesystem::filesystem_error& error) {
         const int code = error.code().value();

@@ -30,9 +30,10 @@ ProjectEdits defaultEdits(const ProjectContent& content, double recordedSeconds)
 // decode (or is larger than any honest edit) is renamed to the first free name of
 // "project-unreadable.json", "project-unreadable-2.json", … (never over an earlier one)
 // and the default document is used. Any other read failure, or a failed rename, leaves
-// the file as it is and turns saving off. A movie of the screen video that cannot be
-// read throws UnreadableMovieError before anything is read, and nothing on disk is
-// touched.
+// the file as it is and turns saving off. A cut that runs past what the media hold is
+// kept to them with saving off, so that the cut on disk is not shortened with it. A
+// movie of the screen video that cannot be read throws UnreadableMovieError before
+// anything is read, and nothing on disk is touched.
 LoadedEdits loadEdits(const ProjectBundle& bundle, const ProjectContent& content);
 
 // Renames the bundle's "project.json" to the first free set-aside name; returns that name,

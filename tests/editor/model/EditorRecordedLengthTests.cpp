@@ -7,6 +7,7 @@
 #include "media/LargestAllocation.h"
 #include "media/project/ProjectAudioMixer.h"
 #include "media/project/RecordedProject.h"
+#include "media/project/UnreadableMovies.h"
 #include "model/project/edit/EditTimeline.h"
 
 namespace mirovan {
@@ -74,6 +75,31 @@ TEST_F(EditorRecordedLengthTest, WithoutAnEditDocumentTheFirstCutIsTheMediaToo) 
     ASSERT_EQ(model->edits().slices.size(), 1u);
     EXPECT_NEAR(model->edits().slices[0].end, kRecorded, 0.05);
     EXPECT_LT(firstMixLargestAllocation(), std::size_t{16} << 20);
+}
+
+// A movie that plays for less than the cut (a sync still running, say) opens as what it
+// holds, with saving off: the longer cut on disk is still there when the rest comes back.
+TEST_F(EditorRecordedLengthTest, ACutRunningPastAShortenedMovieIsOpenedWithinItAndNotWrittenOver) {
+    ProjectEdits edits = test::plainEdits(kRecorded);
+    edits.slices = test::twoSliceCut();
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    const std::string before = test::fileBytes(bundle.editsFile().full());
+    const ProjectBundle shorter = test::makeRecordedProject(folder.path(), "Short", 0.5, true);
+    for (const char* file : {"video-0.mov", "audio.pcm"})
+        std::filesystem::copy_file(shorter.recordingFolder() / file, bundle.recordingFolder() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    auto model = open();
+    EXPECT_NEAR(EditTimeline{model->edits().slices}.outputDuration(), 0.5, 0.05);
+    ASSERT_TRUE(model->saving().saveError().get());
+    EXPECT_EQ(*model->saving().saveError().get(),
+              "Changes can't be saved to Demo. Its cut runs past the end of the recording's movie, so project.json "
+              "is left as it was.");
+    model->editMotionBlur(true);
+    const auto outcome = model->close(folder.path() / "Recovered");
+    EXPECT_TRUE(outcome.closed);
+    EXPECT_TRUE(outcome.recoveryCopy);
+    EXPECT_EQ(test::fileBytes(bundle.editsFile().full()), before);
 }
 
 }  // namespace
