@@ -82,7 +82,7 @@ MCPToolResult setProjectCaptions(ProjectAccess& access, const JSONValue& argumen
     if (!captions || !captions->asArray())
         return MCPToolResult::error("captions must be a list.");
     try {
-        const ProjectContent content = ProjectContent::load(*bundle);
+        const ProjectContent content = ProjectAccess::loadContent(*bundle);
         ProjectEdits edits = access.currentEdits(*bundle);
         const EditTimeline timeline{edits.slices};
         auto lines = captionLines(*captions->asArray(), recordingActions(content.log), timeline);

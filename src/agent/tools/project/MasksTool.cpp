@@ -124,7 +124,7 @@ Task<MCPToolResult> setProjectMasks(std::shared_ptr<ProjectAccess> access, JSONV
     std::optional<ProjectEdits> edits;
     std::string failure;
     try {
-        content = ProjectContent::load(*bundle);
+        content = ProjectAccess::loadContent(*bundle);
         edits = access->currentEdits(*bundle);
     } catch (const std::exception& error) {
         failure = error.what();

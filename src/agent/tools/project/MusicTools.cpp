@@ -27,7 +27,7 @@ std::variant<LoadedProject, MCPToolResult> loadForMusic(ProjectAccess& access, c
     if (!bundle)
         return MCPToolResult::error(access.noProjectText(arguments));
     try {
-        ProjectContent content = ProjectContent::load(*bundle);
+        ProjectContent content = ProjectAccess::loadContent(*bundle);
         ProjectEdits edits = access.currentEdits(*bundle);
         return LoadedProject{std::move(content), std::move(edits)};
     } catch (const std::exception& error) {

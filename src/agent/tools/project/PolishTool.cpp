@@ -32,7 +32,7 @@ MCPToolResult polishProject(ProjectAccess& access, const JSONValue& arguments) {
             return MCPToolResult::error("format must be 9:16, 1:1, 16:9 or 4:3.");
     }
     try {
-        const ProjectContent content = ProjectContent::load(*bundle);
+        const ProjectContent content = ProjectAccess::loadContent(*bundle);
         const ProjectEdits edits = access.currentEdits(*bundle);
         if (!chosen && edits.aspect == CanvasAspect::free)
             chosen = CanvasAspect::portrait;

@@ -7,6 +7,7 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/GivenPath.h"
 #include "media/project/ProjectRenderer.h"
+#include "media/project/RecordedMedia.h"
 #include "media/scene/BackgroundPictureSource.h"
 
 namespace mirovan {
@@ -51,6 +52,12 @@ std::string ProjectAccess::noProjectText(const JSONValue& arguments, std::string
                                                                                                : otherwise);
 }
 
+ProjectContent ProjectAccess::loadContent(const ProjectBundle& bundle) {
+    ProjectContent content = ProjectContent::load(bundle);
+    requireReadableScreenMovies(content);
+    return content;
+}
+
 ProjectEdits ProjectAccess::currentEdits(const ProjectBundle& bundle) {
     if (auto live = m_host.editorEdits(bundle))
         return std::move(*live);
@@ -60,6 +67,8 @@ ProjectEdits ProjectAccess::currentEdits(const ProjectBundle& bundle) {
 void ProjectAccess::storeEdits(const ProjectEdits& edits, const ProjectBundle& bundle) {
     if (m_host.commitToEditor(bundle, edits))
         return;
+    // A document is written only over a recording that was read whole.
+    loadContent(bundle);
     ProjectBundle::writeEdits(edits, bundle.editsFile());
 }
 

@@ -38,9 +38,13 @@ public:
     // else `otherwise`.
     std::string noProjectText(const JSONValue& arguments, std::string_view otherwise = kNoProjectText);
 
+    // The bundle's content with its screen movies checked: throws UnreadableMovieError when
+    // one cannot be read, so that no tool works from a recording it cannot see.
+    static ProjectContent loadContent(const ProjectBundle& bundle);
     // The open editor's live edits, else the bundle's project.json (its errors thrown).
     ProjectEdits currentEdits(const ProjectBundle& bundle);
-    // Throws only when it writes project.json and that fails; the old file then stays.
+    // Throws when it writes project.json and that fails, or when a movie of the screen
+    // video cannot be read (UnreadableMovieError); the old file then stays.
     void storeEdits(const ProjectEdits& edits, const ProjectBundle& bundle);
     // A renderer at the render size of the edits' aspect, with the stage's background
     // pictures; none when the scene cannot be laid out.

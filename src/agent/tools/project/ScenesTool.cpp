@@ -80,7 +80,7 @@ Task<MCPToolResult> projectScenes(std::shared_ptr<ProjectAccess> access, JSONVal
     std::optional<ProjectEdits> edits;
     std::string failure;
     try {
-        content = ProjectContent::load(*bundle);
+        content = ProjectAccess::loadContent(*bundle);
         edits = access->currentEdits(*bundle);
     } catch (const std::exception& error) {
         failure = error.what();

@@ -168,7 +168,7 @@ MCPToolResult setProjectZooms(ProjectAccess& access, const JSONValue& arguments)
     if (!zooms || !zooms->asArray())
         return MCPToolResult::error("zooms must be a list.");
     try {
-        const ProjectContent content = ProjectContent::load(*bundle);
+        const ProjectContent content = ProjectAccess::loadContent(*bundle);
         ProjectEdits edits = access.currentEdits(*bundle);
         const auto renderer = access.makeRenderer(content, edits);
         if (!renderer)
