@@ -10,6 +10,7 @@ extern "C" {
 
 #include "media/project/FFmpegLog.h"
 #include "media/project/MediaError.h"
+#include "media/project/MovieIndexCheck.h"
 #include "platform/core/RegularFile.h"
 
 namespace mirovan {
@@ -34,6 +35,9 @@ MediaInput::MediaInput(const ConfinedPath& path, uint64_t maxBytes) : m_fd(openR
         throw MediaError("Cannot read " + path.string(), AVERROR(EFBIG),
                          "it is " + byteSizeText(static_cast<uint64_t>(info.st_size)) + ", more than the " +
                              byteSizeText(maxBytes) + " such a file may be");
+    // FFmpeg would size its tables from what the index claims before reading them.
+    if (const auto overclaim = movieIndexOverclaim(m_fd.get(), static_cast<uint64_t>(info.st_size)))
+        throw MediaError("Cannot read " + path.string(), AVERROR_INVALIDDATA, *overclaim);
     routeFFmpegLog();
     m_io = makeFileIOContext(m_fd.get(), false);
     m_format = avformat_alloc_context();

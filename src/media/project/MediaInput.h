@@ -18,8 +18,9 @@ namespace mirovan {
 // reference movie cannot make FFmpeg read another file or a URL.
 class MediaInput {
 public:
-    // Opens the file and reads its stream information; a file larger than `maxBytes` is
-    // refused before FFmpeg reads it. Throws MediaError.
+    // Opens the file and reads its stream information; a file larger than `maxBytes`, or a
+    // movie whose index claims more than the file holds (movieIndexOverclaim), is refused
+    // before FFmpeg reads it. Throws MediaError.
     explicit MediaInput(const ConfinedPath& path, uint64_t maxBytes = UINT64_MAX);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
