@@ -3,8 +3,11 @@
 # clang (in build/fuzz, apart from the gcc builds), seeds them and runs each for a while:
 # screen recordings as the import reads them (small movies made here by ffmpeg, one
 # with sound, one turned, one of raw pictures), the phone's command output under shell
-# protocol v2 (a few packet streams) and the timeline's sound outline from a project's
-# track description and raw sound (a few tracks, one claiming 1 Hz, one 1e300 Hz). A crash, sanitizer finding or broken bound
+# protocol v2 (a few packet streams), the timeline's sound outline from a project's
+# track description and raw sound (a few tracks, one claiming 1 Hz, one 1e300 Hz), and a
+# project opened over any bytes as its screen movie (a whole movie, a short one, a
+# fragmented one, one cut off, an empty file), whose project.json must come out as it
+# went in. A crash, sanitizer finding or broken bound
 # fails the run and leaves the input that caused it in build/fuzz/findings/<target>/.
 # Usage: scripts/fuzz-readers.sh [seconds per target]   (default 40)
 set -euo pipefail
@@ -13,7 +16,7 @@ seconds=${1:-40}
 out=${FUZZ_OUT:-build/fuzz}
 
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-ninja -C "$out" -j2 video_import_fuzzer shell_stream_fuzzer project_waveform_fuzzer
+ninja -C "$out" -j2 video_import_fuzzer shell_stream_fuzzer project_waveform_fuzzer project_opening_fuzzer
 
 seed_folder() {
   rm -rf "$out/seeds/$1"
@@ -42,8 +45,17 @@ track 1 1 5000 10000 one-hertz
 track 1e300 2 100 400 huge-rate
 track 44100 6 0 0 empty
 
+seeds=$(seed_folder project_opening)
+screen() { ffmpeg -y -v error -f lavfi -i "color=c=0xc83264:size=320x640:rate=10:duration=$1" -c:v libx264 \
+             -preset ultrafast -pix_fmt yuv420p -g 10 "${@:3}" "$seeds/$2"; }
+screen 3 whole.mov
+screen 0.5 short.mov
+screen 3 fragmented.mov -movflags +empty_moov+default_base_moof+frag_keyframe
+head -c "$(( $(stat -c %s "$seeds/whole.mov") / 2 ))" "$seeds/whole.mov" >"$seeds/cut-off.mov"
+: >"$seeds/empty.mov"
+
 status=0
-for target in video_import shell_stream project_waveform; do
+for target in video_import shell_stream project_waveform project_opening; do
   if "$out/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$out/findings/$target/" -print_final_stats=1 \
     "$out/corpus/$target" "$out/seeds/$target" >"$out/$target.log" 2>&1; then

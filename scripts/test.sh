@@ -57,8 +57,9 @@ fuzz_run "document fuzzing" build/fuzz-documents.log 1800 scripts/fuzz-documents
 # Music decoding (40 s), the songs the mix-down and the timeline read.
 fuzz_run "music decode fuzzing" build/fuzz-music.log 900 scripts/fuzz-music.sh 40
 # The readers of screen recordings to import, of the phone's command output under shell
-# protocol v2 and of a project's sound for the waveform (40 s each).
-fuzz_run "media import and shell stream fuzzing" build/fuzz-readers.log 900 scripts/fuzz-readers.sh 40
+# protocol v2 and of a project's sound for the waveform, and a project opened over any
+# movie, whose edit must stay as it was (40 s each).
+fuzz_run "media import, shell stream and project opening fuzzing" build/fuzz-readers.log 900 scripts/fuzz-readers.sh 40
 echo "== all tests"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status
