@@ -130,6 +130,23 @@ TEST_F(ExportSheetTest, AFailedExportShowsItsSentenceUntilClosed) {
     EXPECT_EQ(window->view()->exportSheet(), nullptr);
 }
 
+// A movie gone since the editor opened (a drive unmounted): the export fails and says
+// which file, and writes no movie.
+TEST_F(ExportSheetTest, AnExportWhoseMovieIsGoneNamesItAndWritesNothing) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, false);
+    ExportSheet& sheet = openSheet(bundle);
+    std::filesystem::remove(bundle.recordingFolder() / "video-0.mov");
+    sheet.exportButton()->click();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(window->exporter().state().kind, State::Kind::failed);
+    EXPECT_TRUE(sheet.status().failureLabel()->isVisibleTo(&sheet.status()));
+    EXPECT_TRUE(sheet.status().failureLabel()->text().startsWith(
+        QStringLiteral("The recording's movie recording/video-0.mov can't be read")))
+        << sheet.status().failureLabel()->text().toStdString();
+    EXPECT_TRUE(!std::filesystem::exists(folder.path() / "Exports") ||
+                std::filesystem::is_empty(folder.path() / "Exports"));
+}
+
 // A song that cannot be read is left out; the finished sheet says so under the file's name.
 TEST_F(ExportSheetTest, AFinishedExportWithoutItsSongSaysWhy) {
     const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, true);
