@@ -44,4 +44,13 @@ inline void claimDuration(const std::filesystem::path& file, double seconds) {
     writeBytes(file, bytes);
 }
 
+// Every track's clock made to tick once a second: the frames of a 30 fps movie, 512
+// ticks apart in ffmpeg's clock, then lie 512 s apart.
+inline void spreadFrames(const std::filesystem::path& file) {
+    std::string bytes = readBytes(file);
+    for (size_t at = bytes.find("mdhd"); at != std::string::npos; at = bytes.find("mdhd", at + 1))
+        putBigEndian(bytes, at + 16, 1, 4);
+    writeBytes(file, bytes);
+}
+
 }  // namespace mirovan::test
