@@ -1,6 +1,7 @@
 #include "agent/tools/project/ImportTools.h"
 
 #include <exception>
+#include <stop_token>
 
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/GivenPath.h"
@@ -56,11 +57,14 @@ Task<MCPToolResult> importVideo(std::shared_ptr<ProjectAccess> access, JSONValue
         options.iPhone = IPhoneDisplay::matching(video->size.width, video->size.height);
         options.suggestsZooms = flagArgument(arguments, "suggest_zooms").value_or(true);
         Completion<ImportOutcome> ended;
-        // Leaving this scope (an answer, or the call cancelled) stops an import still running;
-        // it then removes its bundle.
-        const TaskHandle running =
+        // Leaving this scope (an answer) stops an import still running; it then removes its
+        // bundle.
+        TaskHandle running =
             spawn(host.main(), runImport(VideoImporter{host.frames(), host.stageLook(), host.workers()}, *video,
                                          options, host.projectsFolder(), ended));
+        // A call cancelled at the program's end stops the import at once: this task resumes
+        // only when the main loop runs again, which it no longer does then.
+        const std::stop_callback stopImport(co_await currentStopToken(), [&running] { running.cancel(); });
         const DelayedCall deadline = host.main().postAfter(kImportLimit, [ended]() mutable {
             ended.setValue(ImportOutcome{
                 std::nullopt,

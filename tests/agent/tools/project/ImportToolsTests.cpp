@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 #include "agent/tools/project/ProjectToolsTestSupport.h"
 #include "media/import/PatchedMovie.h"
 
@@ -66,23 +69,13 @@ TEST(ImportVideoTool, RefusesWhatHoldsNoRecordingSayingWhy) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Projects" / "Day.mirovan"));
 }
 
-// A minute of full-size frames: long enough to decode that an import of it is still
-// running when the test acts.
-std::filesystem::path makeLongMovie(const test::TemporaryFolder& folder) {
-    const auto clip = folder / "clip.mp4";
-    test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1080x1920:rate=30:duration=2", "-c:v", "libx264", "-preset",
-                  "ultrafast", "-pix_fmt", "yuv420p", clip.string()});
-    const auto movie = folder / "Long.mp4";
-    test::ffmpeg({"-stream_loop", "29", "-i", clip.string(), "-c", "copy", movie.string()});
-    return movie;
-}
-
 // An import that runs too long is stopped with a clear answer, its bundle removed, and the
 // tools behind it run again; so does one still running when the program ends.
 TEST(ImportVideoTool, AnImportThatRunsTooLongOrAtTheEndIsStopped) {
     test::TemporaryFolder folder;
     test::ProjectToolsFixture tools(folder.path());
-    const auto movie = makeLongMovie(folder);
+    const auto movie = folder / "Long.mp4";
+    test::makeLongRecording(movie);
     const auto bundle = folder / "Projects" / "Long.mirovan";
     ManualExecutor& main = tools.host.mainExecutor;
 
@@ -108,8 +101,12 @@ TEST(ImportVideoTool, AnImportThatRunsTooLongOrAtTheEndIsStopped) {
                       [&](MCPToolResult result) { answer = std::move(result); });
     ASSERT_TRUE(main.runUntil([&] { return std::filesystem::exists(bundle / "recording" / "segments.json"); },
                               std::chrono::seconds(60)));
+    // The main loop no longer runs then: the import stops on its worker all the same.
     tools.tools->cancelCalls();
-    EXPECT_TRUE(main.runUntil([&] { return !std::filesystem::exists(bundle); }, std::chrono::seconds(10)));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(bundle) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(bundle));
     EXPECT_FALSE(answer);
 }
 
