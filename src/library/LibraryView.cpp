@@ -64,7 +64,6 @@ LibraryView::LibraryView(LibraryModel& library, StageRecorder& recorder, VideoIm
       importFlow(importFlow),
       onOpen(std::move(onOpen)),
       onRecord(std::move(onRecord)),
-      m_main(main),
       m_stills(main, std::move(decodeStill)) {
     setObjectName(QStringLiteral("libraryView"));
     setMinimumSize(560, 420);
@@ -262,8 +261,8 @@ void LibraryView::dropEvent(QDropEvent* event) {
     if (!file)
         return event->ignore();
     event->acceptProposedAction();
-    // The flow holds itself weakly; the import goes on if the window closes.
-    spawn(m_main, importFlow.open(*file)).detach();
+    // The flow keeps the probe: it goes on if the window closes and stops when the program quits.
+    importFlow.start(importFlow.open(*file));
 }
 
 }  // namespace mirovan

@@ -58,7 +58,6 @@ private:
     void followImport();
     void setDropTargeted(bool targeted);
 
-    MainExecutor& m_main;
     LibraryStills m_stills;
     QLineEdit* m_search;
     QStackedWidget* m_pages;

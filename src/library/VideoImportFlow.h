@@ -60,6 +60,9 @@ public:
     // Probes and imports at once, without the sheet.
     Task<void> importNow(std::filesystem::path url);
     Task<void> runImport(ImportedVideo video, VideoImportOptions options);
+    // Runs one of the tasks above (a drop's open or immediate import) as the flow's own:
+    // it stops when the flow ends, so no import holds a worker once the program quits.
+    void start(Task<void> task);
     // Imports the pending video with the current options, then clears it.
     void confirm();
     // Stops the import `confirm` started: its bundle is removed and the sheet closes
@@ -80,7 +83,6 @@ private:
     static Task<void> importVideoNow(Self self, std::filesystem::path url);
     static Task<void> importVideo(Self self, ImportedVideo video, VideoImportOptions options);
     static Task<void> confirmVideo(Self self, ImportedVideo video, VideoImportOptions options);
-    void start(Task<void> task);
     void setRunning(int running);
 
     Services m_services;

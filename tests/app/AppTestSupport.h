@@ -17,13 +17,13 @@
 
 namespace mirovan::apptest {
 
-// What the root model stands on in a test: background work runs on the test's executor,
-// no skins, masks kept in memory, secrets wherever the test says, and the agent server on
+// What the root model stands on in a test: background work runs on the test's executor
+// (or on `background` when given), no skins, masks kept in memory, secrets wherever the test says, and the agent server on
 // a free port so that it never meets a running copy of the program; adb is never found.
 inline AppModel::Platform testPlatform(ManualExecutor& executor, SettingsStore& settings, SecretStore& secrets,
-                                       AnalyticsService& analytics) {
+                                       AnalyticsService& analytics, Executor* background = nullptr) {
     return AppModel::Platform{.executor = executor,
-                              .background = executor,
+                              .background = background ? *background : static_cast<Executor&>(executor),
                               .settings = settings,
                               .secrets = secrets,
                               .analytics = analytics,

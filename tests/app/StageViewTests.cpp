@@ -21,6 +21,7 @@
 
 #include <fstream>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 #include "app/AppTestSupport.h"
@@ -37,10 +38,12 @@
 #include "fakes/X11TestInput.h"
 #include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
+#include "media/MediaTestSupport.h"
 #include "media/scene/paint/GradientPainter.h"
 #include "model/look/GradientPreset.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "platform/core/ThreadPool.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "presenting/PresentationController.h"
 #include "services/AnalyticsService.h"
@@ -136,7 +139,7 @@ protected:
     // The program as it starts, on this test's settings and phone.
     void launchApp() {
         const ADBClient client = adb.client();
-        AppModel::Platform platform = apptest::testPlatform(executor, settings, secrets, analytics);
+        AppModel::Platform platform = apptest::testPlatform(executor, settings, secrets, analytics, background);
         platform.resolveADB = [client] { return client; };
         platform.projectsFolder = folder / "projects";
         app = std::make_unique<MirovanApp>(AppDelegate::Services{platform, crashReporter, otherCopies, {}});
@@ -193,6 +196,9 @@ protected:
     AnalyticsService analytics{settings, nullptr};
     CrashReporter crashReporter{settings};
     apptest::FakeOtherCopies otherCopies{executor};
+    // Where the program's blocking work runs: inline on the test's executor unless a test
+    // gives threads.
+    Executor* background = nullptr;
     std::unique_ptr<MirovanApp> app;
     StageView* view = nullptr;
 };
@@ -344,6 +350,26 @@ TEST_F(StageViewTest, OtherFilesAreImportedAndWebAddressesRefused) {
     EXPECT_EQ(alert->informativeText().toStdString(), *app->model().videoImport().failure());
     alert->accept();
     EXPECT_FALSE(app->model().videoImport().failure());
+}
+
+// The end of the program stops an import from a drop: the worker it runs on is free at
+// once, and no half-made project stays behind.
+TEST_F(StageViewTest, ARecordingDroppedOnTheStageStopsImportingWhenTheProgramEnds) {
+    // The program's blocking work on threads of its own, as in the real program.
+    ThreadPool workers(2, "Stage.Drop.Tests");
+    app.reset();
+    background = &workers;
+    launchApp();
+    const auto movie = folder / "Dropped.mp4";
+    test::makeLongRecording(movie);
+    drop({QUrl::fromLocalFile(QString::fromStdString(movie.string()))}, true);
+    const auto bundle = folder / "projects" / "Dropped.mirovan";
+    ASSERT_TRUE(pump([&] { return std::filesystem::exists(bundle / "recording" / "segments.json"); }, 60s));
+    app.reset();
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (std::filesystem::exists(bundle) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(bundle));
 }
 
 TEST_F(StageViewTest, DraggingThePhoneToTheCentreStoresItAndCtrlZPutsItBack) {

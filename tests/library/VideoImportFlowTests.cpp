@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <fstream>
+
 #include "library/VideoImportFlow.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
@@ -114,12 +116,19 @@ TEST_F(VideoImportFlowTest, FilesWithoutReadableVideoFailWithTheirMessageAndImpo
     ffmpeg.start("ffmpeg", {"-y", "-v", "error", "-f", "lavfi", "-i", "sine=duration=0.5", "-c:a", "aac",
                             QString::fromStdString((folder / "Sound.mp4").string())});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    for (const char* name : {"Screen.mkv", "Sound.mp4"}) {
+    std::ofstream(folder / "Empty.mp4").close();
+    const std::string noVideo = "This file has no video Mirovan can read.";
+    const std::pair<const char*, std::string> files[] = {
+        {"Screen.mkv", noVideo},
+        {"Sound.mp4", noVideo},
+        {"Empty.mp4", "This file is empty, so it holds no video Mirovan can read."},
+    };
+    for (const auto& [name, text] : files) {
         flow.setFailure(std::nullopt);
         run(flow.importNow(folder / name));
-        EXPECT_EQ(flow.failure(), "This file has no video Mirovan can read.") << name;
+        EXPECT_EQ(flow.failure(), text) << name;
         run(flow.open(folder / name));
-        EXPECT_EQ(flow.failure(), "This file has no video Mirovan can read.") << name;
+        EXPECT_EQ(flow.failure(), text) << name;
         EXPECT_FALSE(flow.pending()) << name;
     }
     EXPECT_TRUE(steps.empty());

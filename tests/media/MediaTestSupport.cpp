@@ -117,4 +117,13 @@ void makeMovie(const std::filesystem::path& file, double seconds, int fps, const
     ffmpeg(arguments);
 }
 
+void makeLongRecording(const std::filesystem::path& file) {
+    const std::filesystem::path clip = file.parent_path() / (file.stem().string() + "-clip.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=gray:size=2160x3840:rate=30:duration=2", "-f", "lavfi", "-i",
+            "testsrc2=size=480x480:rate=30:duration=2", "-filter_complex", "[0][1]overlay=840:1680", "-c:v", "libx264",
+            "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip.string()});
+    ffmpeg({"-stream_loop", "29", "-i", clip.string(), "-c", "copy", file.string()});
+    std::filesystem::remove(clip);
+}
+
 }  // namespace mirovan::test

@@ -47,4 +47,9 @@ void makeMovie(const std::filesystem::path& file, double seconds = 1.0, int fps 
                const std::string& codec = "libx264", bool withAudio = true,
                const std::string& size = "320x640");
 
+// A minute of a tall 2160x3840 screen at 30 fps (grey, with a busy square), made in a
+// moment by repeating a 2 s clip without encoding it again: decoding every frame takes
+// seconds, so an import of it is still running when a test acts.
+void makeLongRecording(const std::filesystem::path& file);
+
 }  // namespace mirovan::test

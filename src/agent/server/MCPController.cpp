@@ -62,6 +62,8 @@ MCPController::~MCPController() {
     m_retry.cancel();
     if (m_server)
         m_server->stop();
+    // A call still working (an import, say) would hold its worker thread past the end.
+    m_tools->cancelCalls();
 }
 
 void MCPController::setEnabled(bool on) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "agent/server/AgentTexts.h"
+#include "platform/core/Completion.h"
 
 namespace mirovan {
 namespace {
@@ -35,6 +36,14 @@ Task<void> serveCall(std::weak_ptr<MirovanMCPTools> weakTools, std::string name,
     reply(std::move(result));
 }
 
+Task<void> deliver(Task<MCPToolResult> call, Completion<MCPToolResult> answered) {
+    try {
+        answered.setValue(co_await std::move(call));
+    } catch (...) {
+        answered.setException(std::current_exception());
+    }
+}
+
 }  // namespace
 
 MirovanMCPTools::MirovanMCPTools(MainExecutor& main, AgentUsageReporter reportUsage)
@@ -54,14 +63,14 @@ void MirovanMCPTools::call(std::string name, JSONValue arguments, MCPToolReply r
 Task<MCPToolResult> MirovanMCPTools::callOnMain(std::string name, JSONValue arguments) {
     MCPToolResult result;
     if (isReadOnly(name)) {
-        result = co_await dispatch(name, std::move(arguments));
+        result = co_await dispatchStoppable(name, std::move(arguments));
     } else {
         // The queued operation owns the call through a plain pointer: g++ 12 destroys
         // non-trivial captures of a lambda handed into a coroutine twice.
         auto* call = new std::pair<std::string, JSONValue>(name, std::move(arguments));
         result = co_await m_gate.run([this, call] {
             std::unique_ptr<std::pair<std::string, JSONValue>> owned(call);
-            return dispatch(std::move(owned->first), std::move(owned->second));
+            return dispatchStoppable(std::move(owned->first), std::move(owned->second));
         });
     }
     if (m_reportUsage)
@@ -75,6 +84,18 @@ Task<MCPToolResult> MirovanMCPTools::dispatch(std::string name, JSONValue argume
     if (handler == m_handlers.end())
         return unknownTool(std::move(name));
     return handler->second(std::move(arguments));
+}
+
+Task<MCPToolResult> MirovanMCPTools::dispatchStoppable(std::string name, JSONValue arguments) {
+    Completion<MCPToolResult> answered;
+    std::erase_if(m_running, [](const TaskHandle& handler) { return handler.isDone(); });
+    m_running.push_back(spawn(m_main, deliver(dispatch(std::move(name), std::move(arguments)), answered)));
+    co_return co_await answered.wait();
+}
+
+void MirovanMCPTools::cancelCalls() {
+    for (TaskHandle& handler : m_running)
+        handler.cancel();
 }
 
 void MirovanMCPTools::setHandler(std::string_view toolName, Handler handler) {

@@ -41,6 +41,10 @@ public:
     Task<MCPToolResult> callOnMain(std::string name, JSONValue arguments);
     // Runs the handler of the named tool (main thread).
     Task<MCPToolResult> dispatch(std::string name, JSONValue arguments);
+    // Stops every handler still running, for the program's end: their blocking work sees
+    // the stop and ends early (an import removes its bundle), and their calls answer
+    // nothing.
+    void cancelCalls();
 
     // Installs the handler of a catalogue tool; subsystems add theirs as they arrive.
     // Until then a tool answers that it is not available yet.
@@ -56,7 +60,11 @@ private:
     MainExecutor& m_main;
     AgentUsageReporter m_reportUsage;
     SerialGate m_gate;
+    // The handler as a task of its own, so that cancelCalls reaches it in the gate too.
+    Task<MCPToolResult> dispatchStoppable(std::string name, JSONValue arguments);
+
     std::map<std::string, Handler, std::less<>> m_handlers;
+    std::vector<TaskHandle> m_running;  // the handlers started; ended ones dropped as new ones start
 };
 
 }  // namespace mirovan

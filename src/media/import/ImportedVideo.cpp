@@ -59,6 +59,50 @@ std::optional<double> heldDuration(const AVFormatContext* format, int64_t fileSi
     return longest;
 }
 
+// The picture a screen recording shows changes many times a second, or stands still for
+// a while between such bursts; frames typically seconds apart make a slide show that no
+// editor timeline can follow.
+constexpr double kLongestTypicalFrameGap = 1.0;
+
+// The typical time between the video's frames stored in the file: the median gap of its
+// index, so that a screen that stood still for seconds now and then counts as the burst
+// around it. A single frame lasts the whole video. None when the container keeps no index.
+std::optional<double> typicalFrameGap(AVStream* stream, int64_t fileSize, double duration) {
+    std::vector<int64_t> times;
+    const int count = avformat_index_get_entries_count(stream);
+    times.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int n = 0; n < count; ++n) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, n);
+        if (entry && entry->pos >= 0 && entry->pos <= fileSize - entry->size)
+            times.push_back(entry->timestamp);
+    }
+    if (times.empty())
+        return std::nullopt;
+    if (times.size() == 1)
+        return duration;
+    std::sort(times.begin(), times.end());
+    std::vector<double> gaps;
+    gaps.reserve(times.size() - 1);
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(static_cast<double>(times[i] - times[i - 1]) * av_q2d(stream->time_base));
+    const auto middle = gaps.begin() + static_cast<ptrdiff_t>(gaps.size() / 2);
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    return *middle;
+}
+
+// Refuses what holds no recording before any decoder opens it: a pipe would block the
+// reader, a device never ends, and an empty file is simply nothing.
+void requireRecordingFile(const ConfinedPath& file) {
+    std::error_code unknown;
+    const auto status = std::filesystem::status(file.full(), unknown);
+    if (unknown)
+        return;  // opening it reports why
+    if (!std::filesystem::is_regular_file(status))
+        throw VideoImportError(VideoImportError::Kind::notRegularFile);
+    if (std::filesystem::file_size(file.full(), unknown) == 0 && !unknown)
+        throw VideoImportError(VideoImportError::Kind::empty);
+}
+
 }  // namespace
 
 const std::vector<std::string>& ImportedVideo::fileExtensions() {
@@ -68,6 +112,7 @@ const std::vector<std::string>& ImportedVideo::fileExtensions() {
 
 ImportedVideo ImportedVideo::load(const std::filesystem::path& url) {
     const ConfinedPath file = userChosenFile(url);
+    requireRecordingFile(file);
     ImportedVideo video;
     video.url = url;
     int turns = 0;
@@ -101,6 +146,11 @@ ImportedVideo ImportedVideo::load(const std::filesystem::path& url) {
             video.duration = static_cast<double>(format->duration) / AV_TIME_BASE;
         else if (track->duration > 0)
             video.duration = static_cast<double>(track->duration) * av_q2d(track->time_base);
+        // Before the duration is cut to what the file holds: a single stored frame holds
+        // none, yet shows for all the header claims.
+        if (auto gap = typicalFrameGap(format->streams[stream], avio_size(format->pb), video.duration);
+            gap && *gap > kLongestTypicalFrameGap)
+            throw VideoImportError(VideoImportError::Kind::tooFewPictures);
         if (auto held = heldDuration(format, avio_size(format->pb)); held && *held < video.duration)
             video.duration = *held;
         // Longer than an edit may be: nothing of it could be edited or exported.

@@ -22,9 +22,10 @@ struct ImportedVideo {
 
     // Reads the file's first video track. Only the containers the segment readers play
     // are opened (MPEG-4 and QuickTime among the video ones): anything else, a file
-    // without video and one without duration fail with VideoImportError::noVideo; a file
-    // that cannot be opened at all with the system's error. Blocking: run it off the
-    // main thread.
+    // without video and one without duration fail with VideoImportError::noVideo; a
+    // pipe, a device or a folder with notRegularFile, an empty file with empty, frames
+    // typically more than a second apart with tooFewPictures; a file that cannot be
+    // opened at all with the system's error. Blocking: run it off the main thread.
     static ImportedVideo load(const std::filesystem::path& url);
 
     // The file extensions of the movies `load` opens (the QuickTime family of MPEG-4

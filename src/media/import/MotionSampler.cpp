@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kColumns = 48;
 constexpr double kStep = 0.2;
+// The frames read at most: ten minutes at the usual step. A longer video spreads them
+// evenly over its duration, so the work stays bounded whatever length a file claims.
+constexpr int64_t kMostFrames = 3000;
 constexpr int kChangedLevel = 25;
 constexpr double kStatusBarShare = 0.06;
 
@@ -69,9 +72,10 @@ std::vector<MotionSample> sampleMotion(const std::filesystem::path& url, double 
     SegmentSnapshotter frames({SegmentFile{{url.parent_path(), url.filename()}, 0, duration,
                                saturatingInt(width), saturatingInt(height)}},
                               0.05);
+    const double step = std::max(kStep, duration / static_cast<double>(kMostFrames));
     std::optional<std::vector<uint8_t>> previous;
-    for (int64_t k = 0; static_cast<double>(k) * kStep < duration && !stop.stop_requested(); ++k) {
-        const double time = static_cast<double>(k) * kStep;
+    for (int64_t k = 0; k < kMostFrames && static_cast<double>(k) * step < duration && !stop.stop_requested(); ++k) {
+        const double time = static_cast<double>(k) * step;
         auto frame = frames.image(time, Size{192, rows * 4.0});
         if (!frame)
             continue;

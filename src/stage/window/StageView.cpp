@@ -467,8 +467,8 @@ bool StageView::handleDrop(const QList<QUrl>& urls) {
             spawn(m_services.executor, installDropped(m_services.installApp, drop->file, QPointer<StageView>(this))));
         return true;
     }
-    // The flow holds itself weakly; the import goes on if the window closes.
-    spawn(m_services.executor, m_services.videoImport.importNow(drop->file)).detach();
+    // The flow keeps the import: it goes on if the window closes and stops when the program quits.
+    m_services.videoImport.start(m_services.videoImport.importNow(drop->file));
     return true;
 }
 

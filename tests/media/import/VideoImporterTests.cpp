@@ -2,8 +2,11 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "media/MediaTestSupport.h"
 #include "media/import/ImportedVideo.h"
+#include "media/import/PatchedMovie.h"
 #include "media/import/VideoImportError.h"
 #include "media/import/VideoImporter.h"
 #include "media/project/ProjectContent.h"
@@ -16,38 +19,11 @@
 namespace mirovan {
 namespace {
 
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-void putBigEndian(std::string& bytes, size_t at, uint64_t value, int width) {
-    for (int i = 0; i < width; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (width - 1 - i)));
-}
-
-uint32_t bigEndian32(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-    return value;
-}
-
-// The movie's header claims `seconds` (the movie and each track say so), whatever its
-// samples hold.
-void claimDuration(const std::filesystem::path& file, double seconds) {
-    std::string bytes = readBytes(file);
-    for (const char* box : {"mvhd", "mdhd"})
-        for (size_t at = bytes.find(box); at != std::string::npos; at = bytes.find(box, at + 1)) {
-            const uint32_t timescale = bigEndian32(bytes, at + 16);
-            putBigEndian(bytes, at + 20, std::min<uint64_t>(0xffffffff, uint64_t(seconds * timescale)), 4);
-        }
-    writeBytes(file, bytes);
-}
+using test::claimDuration;
+using test::putBigEndian;
+using test::readBytes;
+using test::spreadFrames;
+using test::writeBytes;
 
 // A raw grey movie whose sample description claims a picture of width x height: the
 // frames stored are 32 x 32, so none decodes.
@@ -150,6 +126,76 @@ TEST(VideoImporterTest, ImportsAnMp4WithSoundAsANewBundle) {
     EXPECT_FALSE(std::filesystem::exists(projects / "Demo 3.mirovan"));
     EXPECT_TRUE(std::filesystem::exists(projects / "Demo.mirovan"));
     EXPECT_TRUE(std::filesystem::exists(projects / "Demo 2.mirovan"));
+}
+
+// A pipe would block the reader, a device never ends, and neither they nor an empty
+// file hold a recording: each is refused for what it is.
+TEST(ImportedVideoTest, FilesThatHoldNoRecordingAreRefusedForWhatTheyAre) {
+    test::TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.mp4").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.mp4");
+    std::ofstream(folder / "empty.mp4").close();
+    std::filesystem::create_directory(folder / "folder.mov");
+    const struct {
+        const char* name;
+        VideoImportError::Kind kind;
+        const char* text;
+    } files[] = {
+        {"pipe.mp4", VideoImportError::Kind::notRegularFile,
+         "This is not a regular file (it is a pipe, a device or a folder), so it holds no video Mirovan can read."},
+        {"zero.mp4", VideoImportError::Kind::notRegularFile, nullptr},
+        {"folder.mov", VideoImportError::Kind::notRegularFile, nullptr},
+        {"empty.mp4", VideoImportError::Kind::empty, "This file is empty, so it holds no video Mirovan can read."},
+    };
+    for (const auto& file : files) {
+        try {
+            ImportedVideo::load(folder / file.name);
+            ADD_FAILURE() << file.name << " was accepted";
+        } catch (const VideoImportError& error) {
+            EXPECT_EQ(error.kind(), file.kind) << file.name;
+            if (file.text) {
+                EXPECT_STREQ(error.what(), file.text);
+            }
+        }
+    }
+}
+
+// Frames seconds apart are a slide show, whatever duration the header claims; a screen
+// that stood still for seconds between busy stretches is a recording like any other.
+TEST(ImportedVideoTest, FramesSecondsApartAreNoScreenRecordingButAStillScreenIs) {
+    test::TemporaryFolder folder;
+    // With a key frame every second, and with ffmpeg's own key frames (the movie's edit
+    // of 10 s then holds a single frame).
+    const struct {
+        const char* keyFrames;
+        double claimed;  // 0: the header's 10 s
+    } cases[] = {{"30", 0}, {"30", 23.0 * 3600}, {"250", 23.0 * 3600}};
+    for (const auto& sparseCase : cases) {
+        const auto sparse = folder / "Sparse.mp4";
+        test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=270x600:rate=30:duration=10", "-c:v", "libx264", "-preset",
+                      "ultrafast", "-g", sparseCase.keyFrames, "-pix_fmt", "yuv420p", sparse.string()});
+        spreadFrames(sparse);
+        if (sparseCase.claimed > 0)
+            claimDuration(sparse, sparseCase.claimed);
+        const std::string label = std::string("key frames every ") + sparseCase.keyFrames + ", claiming " +
+                                  std::to_string(sparseCase.claimed) + " s";
+        try {
+            ImportedVideo::load(sparse);
+            ADD_FAILURE() << "frames 512 s apart were accepted: " << label;
+        } catch (const VideoImportError& error) {
+            EXPECT_EQ(error.kind(), VideoImportError::Kind::tooFewPictures) << label;
+            EXPECT_STREQ(error.what(),
+                         "This video shows a new picture less than once a second, so it is no screen "
+                         "recording Mirovan can edit.");
+        }
+    }
+    // 2 s of frames, the screen still for 5 s (no frames stored), 2 s of frames again.
+    const auto still = folder / "Still.mp4";
+    test::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=270x600:rate=30:duration=9", "-vf",
+                  "select='not(between(t,2,7))'", "-fps_mode", "vfr", "-c:v", "libx264", "-preset", "ultrafast",
+                  "-pix_fmt", "yuv420p", still.string()});
+    const ImportedVideo video = ImportedVideo::load(still);
+    EXPECT_NEAR(video.duration, 9.0, 0.2);
 }
 
 // No picture to show, or one no phone makes, is refused before anything decodes it.

@@ -82,20 +82,27 @@ Task<MCPToolResult> addMusic(std::shared_ptr<ProjectAccess> access, JSONValue ar
     const auto bundle = access->resolveProject(arguments);
     if (!bundle)
         co_return MCPToolResult::error(access->noProjectText(arguments));
-    // A pipe or a device is no audio file; the copy would wait on it or read it forever.
     const auto given = existingAbsolutePath(arguments, "file_path");
-    std::error_code unreadable;
-    if (!given || !std::filesystem::is_regular_file(*given, unreadable))
+    if (!given)
         co_return MCPToolResult::error("file_path must point to an existing audio file.");
+    // A pipe or a device is no audio file; the copy would wait on it or read it forever.
+    std::error_code unreadable;
+    if (!std::filesystem::is_regular_file(*given, unreadable))
+        co_return MCPToolResult::error(
+            "file_path must point to an existing audio file: this is not a regular file (it is a pipe, a device or a "
+            "folder).");
     const std::filesystem::path source = *given;
     if (!isMusicFileExtension(source))
         co_return MCPToolResult::error("Use .m4a, .mp3, .wav or .aiff.");
+    if (std::filesystem::file_size(source, unreadable) == 0 && !unreadable)
+        co_return MCPToolResult::error("file_path must point to an existing audio file: this file is empty.");
     // The name makes no song: a file whose sound cannot be decoded would be copied and
     // then left out of every export.
     auto probe = [source] { return holdsDecodableSound(source); };
     const bool isSound = co_await runBlocking(access->host().workers(), probe);
     if (!isSound)
-        co_return MCPToolResult::error("file_path must point to an existing audio file.");
+        co_return MCPToolResult::error(
+            "file_path must point to an existing audio file: no sound in this file can be decoded.");
 
     std::string failure;
     std::optional<ProjectEdits> edits;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
 #include "agent/tools/project/ProjectToolsTestSupport.h"
+#include "media/import/PatchedMovie.h"
 
 namespace mirovan {
 namespace {
@@ -35,6 +41,73 @@ TEST(ImportVideoTool, MakesAProjectLikeTheAppsImportAndOpensItWhenAsked) {
               "Opened Screen in the editor. Changes you make with the project tools appear there right away and can "
               "be undone with Ctrl+Z.");
     EXPECT_EQ(tools.host.opened.size(), 2u);
+}
+
+// Files that hold no screen recording are refused at once, with the reason.
+TEST(ImportVideoTool, RefusesWhatHoldsNoRecordingSayingWhy) {
+    test::TemporaryFolder folder;
+    test::ProjectToolsFixture tools(folder.path());
+    const auto sparse = folder / "Day.mp4";
+    test::makeMovie(sparse, 10.0, 30, "libx264", false, "90x200");
+    test::spreadFrames(sparse);
+    test::claimDuration(sparse, 23.0 * 3600);
+    ASSERT_EQ(::mkfifo((folder / "pipe.mp4").c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path file;
+        std::string text;
+    } refusals[] = {
+        {sparse,
+         "Import failed: This video shows a new picture less than once a second, so it is no screen "
+         "recording Mirovan can edit."},
+        {folder / "pipe.mp4",
+         "Import failed: This is not a regular file (it is a pipe, a device or a folder), so it "
+         "holds no video Mirovan can read."},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(tools.call("import_video", JSONValue::Object{{"video_path", refusal.file.string()}}).joinedText(),
+                  refusal.text);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Projects" / "Day.mirovan"));
+}
+
+// An import that runs too long is stopped with a clear answer, its bundle removed, and the
+// tools behind it run again; so does one still running when the program ends.
+TEST(ImportVideoTool, AnImportThatRunsTooLongOrAtTheEndIsStopped) {
+    test::TemporaryFolder folder;
+    test::ProjectToolsFixture tools(folder.path());
+    const auto movie = folder / "Long.mp4";
+    test::makeLongRecording(movie);
+    const auto bundle = folder / "Projects" / "Long.mirovan";
+    ManualExecutor& main = tools.host.mainExecutor;
+
+    std::optional<MCPToolResult> answer;
+    tools.tools->call("import_video", JSONValue::Object{{"video_path", movie.string()}},
+                      [&](MCPToolResult result) { answer = std::move(result); });
+    ASSERT_TRUE(main.runUntil(
+        [&] {
+            return std::filesystem::exists(bundle / "project.json.tmp") ||
+                   std::filesystem::exists(bundle / "recording" / "segments.json");
+        },
+        std::chrono::seconds(60)));
+    ASSERT_FALSE(answer) << answer->joinedText();
+    main.advance(Seconds(301));
+    ASSERT_TRUE(main.runUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->joinedText(), "Import failed: it took longer than 5 minutes, so it was stopped.");
+    EXPECT_TRUE(main.runUntil([&] { return !std::filesystem::exists(bundle); }, std::chrono::seconds(10)));
+    EXPECT_EQ(tools.call("open_editor").joinedText(), "No project. Record one or pass project_path.");
+
+    // The end of the program stops the import it interrupts.
+    answer.reset();
+    tools.tools->call("import_video", JSONValue::Object{{"video_path", movie.string()}},
+                      [&](MCPToolResult result) { answer = std::move(result); });
+    ASSERT_TRUE(main.runUntil([&] { return std::filesystem::exists(bundle / "recording" / "segments.json"); },
+                              std::chrono::seconds(60)));
+    // The main loop no longer runs then: the import stops on its worker all the same.
+    tools.tools->cancelCalls();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(bundle) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(std::filesystem::exists(bundle));
+    EXPECT_FALSE(answer);
 }
 
 }  // namespace

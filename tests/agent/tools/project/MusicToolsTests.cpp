@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,27 @@ TEST_F(MusicToolsTest, AddsACopyAsTheTrackAndChecksTheFileFirst) {
     EXPECT_EQ(add(folder / "missing.ogg").joinedText(), "file_path must point to an existing audio file.");
     EXPECT_EQ(add(folder / "tune.ogg").joinedText(), "Use .m4a, .mp3, .wav or .aiff.");
     // The name alone makes no song: a file that holds no sound is refused, nothing copied.
+    // A file that is there but holds no music is refused for what it is.
     std::ofstream(folder / "notes.m4a") << "Buy milk.\nCall the studio.\n";
-    EXPECT_EQ(add(folder / "notes.m4a").joinedText(), "file_path must point to an existing audio file.");
     const auto movie = folder / "silent.mp4";
     test::makeMovie(movie, 0.3, 30, "libx264", false);
     std::filesystem::copy_file(movie, folder / "silent.m4a");
-    EXPECT_EQ(add(folder / "silent.m4a").joinedText(), "file_path must point to an existing audio file.");
+    ASSERT_EQ(::mkfifo((folder / "pipe.m4a").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.m4a");
+    std::ofstream(folder / "empty.m4a").close();
+    const std::string notRegular =
+        "file_path must point to an existing audio file: this is not a regular file (it is a pipe, a device or a "
+        "folder).";
+    const std::string noSound = "file_path must point to an existing audio file: no sound in this file can be decoded.";
+    const std::pair<const char*, std::string> refusals[] = {
+        {"notes.m4a", noSound},
+        {"silent.m4a", noSound},
+        {"pipe.m4a", notRegular},
+        {"zero.m4a", notRegular},
+        {"empty.m4a", "file_path must point to an existing audio file: this file is empty."},
+    };
+    for (const auto& [name, text] : refusals)
+        EXPECT_EQ(add(folder / name).joinedText(), text) << name;
     EXPECT_TRUE(musicFiles().empty());
 
     auto& editor = tools.host.openEditorOn(bundle);
