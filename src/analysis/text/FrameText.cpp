@@ -13,18 +13,30 @@ namespace {
 // reader finds small glyphs far more reliably at twice the size.
 constexpr int kEnlargeBelow = 640;
 
+// The bytes of a picture row by row, without the padding of its lines.
+Look bytesOf(const QImage& picture, int bytesPerPixel) {
+    Look bytes;
+    bytes.reserve(std::size_t(picture.width()) * std::size_t(picture.height()) * std::size_t(bytesPerPixel));
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = picture.constScanLine(y);
+        bytes.insert(bytes.end(), row, row + picture.width() * bytesPerPixel);
+    }
+    return bytes;
+}
+
 Look lookOf(const QImage& picture, int width, int height) {
     const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGBA8888);
     if (scaled.isNull())
         return {};
-    Look bytes;
-    bytes.reserve(std::size_t(width * height * 4));
-    for (int y = 0; y < height; ++y) {
-        const auto* row = scaled.constScanLine(y);
-        bytes.insert(bytes.end(), row, row + width * 4);
-    }
-    return bytes;
+    return bytesOf(scaled, 4);
+}
+
+// The pixels of a zone covering at least a pixel either way; empty otherwise.
+QRect zonePixels(const QImage& frame, const Rect& zone) {
+    if (frame.isNull() || !(zone.width() * frame.width() >= 1) || !(zone.height() * frame.height() >= 1))
+        return {};
+    return regionPixels(zone, frame.size());
 }
 
 }  // namespace
@@ -68,14 +80,17 @@ Look frameLook(const QImage& frame) {
 }
 
 Look zoneLook(const QImage& frame, const Rect& zone) {
-    const double width = zone.width() * frame.width();
-    const double height = zone.height() * frame.height();
-    if (frame.isNull() || !(width >= 1) || !(height >= 1))
-        return {};
-    const QRect pixels = regionPixels(zone, frame.size());
+    const QRect pixels = zonePixels(frame, zone);
     if (pixels.isEmpty())
         return {};
     return lookOf(frame.copy(pixels), 64, 16);
+}
+
+Look zoneDetail(const QImage& frame, const Rect& zone) {
+    const QRect pixels = zonePixels(frame, zone);
+    if (pixels.isEmpty())
+        return {};
+    return bytesOf(frame.copy(pixels).convertToFormat(QImage::Format_Grayscale8), 1);
 }
 
 bool looksSame(const Look& a, const Look& b) {

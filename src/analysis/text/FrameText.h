@@ -32,6 +32,10 @@ Look frameLook(const QImage& frame);
 // a pixel either way.
 Look zoneLook(const QImage& frame, const Rect& zone);
 
+// One zone of the frame in gray at the frame's own resolution: unlike the zone look, it
+// changes when the text in the zone moves by a single pixel. Empty as zoneLook is.
+Look zoneDetail(const QImage& frame, const Rect& zone);
+
 // Nearly equal: a mean byte difference below 1.5 (never for an empty look).
 bool looksSame(const Look& a, const Look& b);
 // Changed: some byte differs by more than 24, or the lengths differ (two empty looks do not).

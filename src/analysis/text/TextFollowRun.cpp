@@ -187,8 +187,11 @@ std::optional<Rect> TextFollowRun::searchZone(Frame& frame, const Rect& p) {
     if (!zone)
         return std::nullopt;
     Look look = zoneLook(frame.image, *zone);
-    // The same zone looking the same reads the same: its answer stands, found or not.
-    m_zoneReused = m_previous && m_previous->zone == *zone && looksSame(m_previous->look, look);
+    Look detail = zoneDetail(frame.image, *zone);
+    // The same zone showing the same pixels reads the same: its answer stands, found or
+    // not. The look alone would keep a stale answer while the text slides a pixel a frame.
+    m_zoneReused = m_previous && m_previous->zone == *zone && looksSame(m_previous->look, look) && !detail.empty() &&
+                   !looksDiffer(m_previous->detail, detail);
     if (m_zoneReused)
         return m_previous->found;
     const bool afterGap = std::abs(frame.time - m_recent.back().time) > kRecentSpan;
@@ -200,7 +203,7 @@ std::optional<Rect> TextFollowRun::searchZone(Frame& frame, const Rect& p) {
     }
     if (result && afterGap && m_twins.contains(*result))
         result.reset();
-    m_previous = ZoneSearch{*zone, std::move(look), result};
+    m_previous = ZoneSearch{*zone, std::move(look), std::move(detail), result};
     return result;
 }
 

@@ -58,6 +58,7 @@ private:
     struct ZoneSearch {
         Rect zone;
         Look look;
+        Look detail;  // zoneDetail: the look alone misses text moving less than a look pixel
         std::optional<Rect> found;
     };
     struct Patch {

@@ -52,6 +52,23 @@ TEST(FrameTextTests, LooksAreTinyThumbnailsOfTheFrameAndOfAZone) {
     EXPECT_TRUE(frameLook(QImage()).empty());
 }
 
+// A bar two pixels further right is the same in the zone's look, but not in its detail.
+TEST(FrameTextTests, AZonesDetailShowsAShiftOfAPixelThatItsLookMisses) {
+    auto withBar = [](int left) {
+        QImage frame(720, 800, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        QPainter(&frame).fillRect(QRect(left, 300, 400, 4), Qt::black);
+        return frame;
+    };
+    const Rect zone{{0, 0.3}, {1, 0.2}};
+    EXPECT_TRUE(looksSame(zoneLook(withBar(60), zone), zoneLook(withBar(62), zone)));
+    const Look detail = zoneDetail(withBar(60), zone);
+    EXPECT_EQ(detail.size(), 720u * 160);
+    EXPECT_TRUE(looksDiffer(detail, zoneDetail(withBar(62), zone)));
+    EXPECT_FALSE(looksDiffer(detail, zoneDetail(withBar(60), zone)));
+    EXPECT_TRUE(zoneDetail(withBar(60), {{0.5, 0.5}, {0.001, 0.5}}).empty());  // under a pixel wide
+}
+
 TEST(FrameTextTests, ARegionIsReadAndItsLinesPlacedInTheWholeFrame) {
     test::ensureGuiApplication();
     QImage frame(800, 1200, QImage::Format_RGB32);

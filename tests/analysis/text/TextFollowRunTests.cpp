@@ -57,6 +57,35 @@ TEST(TextFollowRunTests, FollowsMovingTextWithoutTakingALookAlikeAndIgnoresFrame
     }
 }
 
+// An address sliding right two pixels a frame on a narrow screen, where its zone spans the
+// whole width and so stays put, and two pixels are less than one of the zone's look: every
+// frame is read where the address is then, not where an earlier read left it.
+TEST(TextFollowRunTests, TextSlidingSidewaysAPixelOrTwoAFrameIsReadWhereItIsInEveryFrame) {
+    test::ensureGuiApplication();
+    constexpr int width = 480;
+    auto frameAt = [](int left) {
+        QImage frame(width, kHeight, QImage::Format_RGB32);
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(36);
+        painter.setFont(font);
+        painter.drawText(QRect(left, 600, 400, 48), Qt::AlignLeft | Qt::AlignVCenter, "ana.ruiz@mail.org");
+        return frame;
+    };
+    const Rect hint = placeOf(frameAt(20), "ana.ruiz@mail.org");
+    TextFollowRun run("ana.ruiz@mail.org", hint, 0);
+    for (int i = 0; i < 16; ++i)
+        run.observe(frameAt(20 + 2 * i), i * kStep);
+    ASSERT_EQ(run.sightings().size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        const TextSighting& s = run.sightings()[std::size_t(i)];
+        ASSERT_TRUE(s.rect) << "frame " << i;
+        EXPECT_FALSE(s.isGuess) << "frame " << i;
+        EXPECT_NEAR(s.rect->minX() * width, hint.minX() * width + 2 * i, 1.5) << "frame " << i;
+    }
+}
+
 TEST(TextFollowRunTests, TextThatNeverAppearsGivesOnlyMisses) {
     TextFollowRun run("Invoice 8", {{0.07, 0.47}, {0.25, 0.03}}, 0);
     for (int i = 0; i < 6; ++i)
