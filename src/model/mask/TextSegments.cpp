@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/mask/RectMath.h"
+#include "model/mask/SmartMaskSteadyBoxes.h"
 
 namespace mirovan {
 
@@ -20,12 +21,40 @@ std::vector<TextSighting> sortedByTime(std::vector<TextSighting> sightings) {
     return sightings;
 }
 
-// The overlap of a key's rectangle and its copy moved by `v` over `dt`, when it has an area.
-std::optional<Rect> guessedOverlap(const Rect& rect, Point v, double dt) {
-    const Rect overlap = rectIntersection(rect, rectMoved(rect, v.x * dt, v.y * dt));
-    if (overlap.width() <= 0 || overlap.height() <= 0)
-        return std::nullopt;
-    return overlap;
+// The key's rectangle swept by `v` over `dt`: everywhere a text moving on as it did passes.
+Rect guessedSweep(const Rect& rect, Point v, double dt) { return rectUnion(rect, rectMoved(rect, v.x * dt, v.y * dt)); }
+
+// Keys the follow cannot be sure of, guesses and reads of a part of the text (narrower than
+// its reads elsewhere in the segment), also cover the nearest sure keys before and after
+// them, so that a guess that lags or leads the text, or a fragment, still hides all of it.
+std::vector<MaskKey> coveringUncertainKeys(std::vector<MaskKey> keys) {
+    std::vector<double> readWidths;
+    for (const MaskKey& key : keys)
+        if (!key.isGuess)
+            readWidths.push_back(key.rect.width());
+    const std::optional<double> readWidth = medianOf(std::move(readWidths));
+    if (!readWidth)
+        return keys;
+    const double fullWidth = 0.9 * *readWidth;
+    std::vector<bool> sure;
+    for (const MaskKey& key : keys)
+        sure.push_back(!key.isGuess && key.rect.width() >= fullWidth);
+    const std::vector<MaskKey> seen = keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (sure[i])
+            continue;
+        for (std::size_t k = i; k-- > 0;)
+            if (sure[k]) {
+                keys[i].rect = rectUnion(keys[i].rect, seen[k].rect);
+                break;
+            }
+        for (std::size_t k = i + 1; k < keys.size(); ++k)
+            if (sure[k]) {
+                keys[i].rect = rectUnion(keys[i].rect, seen[k].rect);
+                break;
+            }
+    }
+    return keys;
 }
 
 }  // namespace
@@ -97,8 +126,10 @@ TextSegment extendMovingSegment(TextSegment segment, const std::vector<TextSight
         return segment;
     const MaskKey first = segment.keys.front();
     const MaskKey last = segment.keys.back();
-    auto firstAt = std::find_if(sorted.begin(), sorted.end(), [&](const TextSighting& s) { return s.time == first.time; });
-    auto lastAt = std::find_if(sorted.rbegin(), sorted.rend(), [&](const TextSighting& s) { return s.time == last.time; });
+    auto firstAt =
+        std::find_if(sorted.begin(), sorted.end(), [&](const TextSighting& s) { return s.time == first.time; });
+    auto lastAt =
+        std::find_if(sorted.rbegin(), sorted.rend(), [&](const TextSighting& s) { return s.time == last.time; });
     if (firstAt == sorted.end() || lastAt == sorted.rend())
         return segment;
     const Point v = textVelocity(segment.keys);
@@ -109,13 +140,11 @@ TextSegment extendMovingSegment(TextSegment segment, const std::vector<TextSight
     double stoppedAt = runEnd;
     for (size_t k = size_t(sorted.rend() - lastAt); k < sorted.size(); ++k) {
         const TextSighting& s = sorted[k];
-        const std::optional<Rect> guess =
-            s.rect || s.time > last.time + 0.1 ? std::nullopt : guessedOverlap(last.rect, v, s.time - last.time);
-        if (!guess) {
+        if (s.rect || s.time > last.time + 0.1) {
             stoppedAt = s.time;
             break;
         }
-        appended.push_back({s.time, *guess, true});
+        appended.push_back({s.time, guessedSweep(last.rect, v, s.time - last.time), true});
     }
     if (!appended.empty())
         segment.end = stoppedAt;
@@ -123,11 +152,9 @@ TextSegment extendMovingSegment(TextSegment segment, const std::vector<TextSight
     std::vector<MaskKey> inserted;
     for (size_t k = size_t(firstAt - sorted.begin()); k-- > 0;) {
         const TextSighting& s = sorted[k];
-        const std::optional<Rect> guess =
-            s.rect || s.time < first.time - 0.1 ? std::nullopt : guessedOverlap(first.rect, v, s.time - first.time);
-        if (!guess)
+        if (s.rect || s.time < first.time - 0.1)
             break;
-        inserted.push_back({s.time, *guess, true});
+        inserted.push_back({s.time, guessedSweep(first.rect, v, s.time - first.time), true});
     }
     if (!inserted.empty()) {
         std::reverse(inserted.begin(), inserted.end());
@@ -172,8 +199,10 @@ std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings
         segments.push_back(std::move(*open));
     }
     const std::vector<TextSighting> sorted = sortedByTime(sightings);
-    for (TextSegment& segment : segments)
+    for (TextSegment& segment : segments) {
         segment = extendMovingSegment(std::move(segment), sorted, runEnd);
+        segment.keys = coveringUncertainKeys(std::move(segment.keys));
+    }
     return segments;
 }
 

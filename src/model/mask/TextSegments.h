@@ -24,13 +24,16 @@ bool isTextJump(const std::vector<MaskKey>& keys, const Rect& rect, double time)
 std::vector<TextSighting> backfillEnteringText(std::vector<TextSighting> sightings);
 
 // A segment of moving text extended with guessed keys into the absent frames within
-// 0.1 s of its first and last keys, each the overlap of the key and its moved copy.
+// 0.1 s of its first and last keys, each covering the key and its copy moved on along the
+// text's motion (the overlap of the two would uncover the text as it moves).
 TextSegment extendMovingSegment(TextSegment segment, const std::vector<TextSighting>& sortedSightings,
                                 double runEnd);
 
 // The stretches in which the text is seen. A stretch goes on across absent frames unless
 // the text is back later than `maxGap` after its last key or somewhere it could not have
-// moved to; keys are the text rectangles grown by the margins (0.35 each when none).
+// moved to; keys are the text rectangles grown by the margins (0.35 each when none). A
+// key that may be off (a guess, or a read of a part of the text) also covers the nearest
+// sure keys before and after it.
 std::vector<TextSegment> textSegments(const std::vector<TextSighting>& sightings, double runEnd, double maxGap,
                                       const std::optional<TextMargins>& margins);
 

@@ -93,16 +93,43 @@ TEST(TextSegmentsTests, MovingTextGainsGuessesWithinATenthOfASecondAndSlowTextNo
     EXPECT_FALSE(fast[0].keys[1].isGuess);
     EXPECT_EQ(fast[0].start, 1 - kStep);
     EXPECT_EQ(fast[0].end, 1.5 + 2 * kStep);  // the sighting at which the walk stopped
-    // The guess is the key's overlap with its moved copy: shorter by the motion.
+    // The guess covers the key and its moved copy: taller by the motion, never shorter.
     const Rect last = fast[0].keys[fast[0].keys.size() - 2].rect;
-    EXPECT_NEAR(fast[0].keys.back().rect.height(), last.height() - 0.2 * kStep, 1e-9);
-    EXPECT_NEAR(fast[0].keys.back().rect.minY(), last.minY() + 0.2 * kStep, 1e-9);
+    EXPECT_NEAR(fast[0].keys.back().rect.height(), last.height() + 0.2 * kStep, 1e-9);
+    EXPECT_NEAR(fast[0].keys.back().rect.minY(), last.minY(), 1e-9);
+    const Rect first = fast[0].keys[1].rect;
+    EXPECT_NEAR(fast[0].keys.front().rect.minY(), first.minY() - 0.2 * kStep, 1e-9);
+    EXPECT_NEAR(fast[0].keys.front().rect.maxY(), first.maxY(), 1e-9);
 
     const auto slow = textSegments(moving(0.04), 3, 0.5, std::nullopt);
     ASSERT_EQ(slow.size(), 1u);
     EXPECT_EQ(slow[0].keys.size(), 9u);
     EXPECT_EQ(slow[0].start, 1);
     EXPECT_EQ(slow[0].end, 1.5 + kStep);
+}
+
+// Sliding right at half a frame a second, read whole at 1.0 and 1.25 s; between them a
+// guess that lags and a read of the address's end only. Neither may leave the text bare.
+TEST(TextSegmentsTests, GuessesAndPartReadsAlsoCoverTheSureKeysAroundThem) {
+    auto at = [](double t, double width = 0.4) { return Rect{{0.1 + 0.5 * (t - 1), 0.5}, {width, 0.03}}; };
+    const std::vector<TextSighting> sightings{{1, at(1), false},
+                                              {1.0625, at(1), true},  // still where it was read last
+                                              {1.125, Rect{{at(1.125).midX(), 0.5}, {0.2, 0.03}}, false},
+                                              {1.25, at(1.25), false}};
+    const auto segments = textSegments(sightings, 2, 0.5, TextMargins{0, 0, 0, 0});
+    ASSERT_EQ(segments.size(), 1u);
+    const std::vector<MaskKey>& keys = segments[0].keys;
+    ASSERT_EQ(keys.size(), 4u);
+    const Rect whole{{at(1).minX(), 0.5}, {at(1.25).maxX() - at(1).minX(), 0.03}};
+    for (std::size_t i : {1, 2}) {
+        EXPECT_NEAR(keys[i].rect.minX(), whole.minX(), 1e-12) << i;
+        EXPECT_NEAR(keys[i].rect.maxX(), whole.maxX(), 1e-12) << i;
+    }
+    EXPECT_TRUE(keys[1].isGuess);
+    EXPECT_FALSE(keys[2].isGuess);
+    // Whole reads stand as they were read.
+    EXPECT_EQ(keys[0].rect, at(1));
+    EXPECT_EQ(keys[3].rect, at(1.25));
 }
 
 TEST(TextSegmentsTests, TextComingIntoViewIsGuessedBackWhileItsBoxStillTouchesTheFrame) {
