@@ -28,12 +28,16 @@ struct SampledTextSighting {
 inline constexpr double kTextSampleStep = 0.25;
 
 // Links sightings of neighbouring pictures into places by predicting each track's next
-// box; sorted by start. Pure.
+// box; sorted by start. Each key covers its neighbours' boxes too, and text still moving at
+// an end of its track is covered on along its motion while its place lasts. Pure.
 std::vector<TextPlace> followSightings(std::vector<SampledTextSighting> sightings, double step, double duration);
 
 // Reads the recording four times a second (pictures at most 1280 pixels a side) and
-// follows every line containing `text`, in any case. The recording is cut into
-// `readers` stretches, each decoded and read by its own job on `workers` at once.
+// follows every line containing `text`, in any case. Where a track moves between two
+// pictures, and around its first and last pictures, the pictures between are read too,
+// halving the spacing round by round down to a frame at 60 frames a second, so that the
+// masks follow fast text and start and stop where it can be read. Each round's pictures
+// are cut into `readers` stretches, each decoded and read by its own job on `workers`.
 Task<std::vector<TextPlace>> findTextPlaces(std::string text, ProjectContent content, TextPlaceReader& reader,
                                             Executor& workers, std::size_t readers);
 

@@ -109,11 +109,18 @@ TEST(MasksTextTool, FollowsATextThroughTheRecordingInAnyCase) {
                          R"(","masks":[{"text":"  me@example.com\n"},{"text":"absent"},{"x":1,"y":1,"width":1,"height":1}]})");
     EXPECT_EQ(result.joinedText(),
               "\"me@example.com\" is covered in 1 place.\n\"absent\" was not found on screen.\n2 masks:\n"
-              "- blur 0.0-0.9 s of the recording\n- blur 0.0-1.0 s of the recording");
-    EXPECT_EQ(reader.reads, 8) << "four pictures a second, once per text";
+              "- blur 0.0-1.0 s of the recording\n- blur 0.0-1.0 s of the recording");
+    // Four pictures a second, once per text, and for the text found, the pictures around
+    // where it shows and where it goes, halving the spacing down to a frame.
+    EXPECT_GT(reader.reads, 8);
+    EXPECT_LE(reader.reads, 8 + 2 * 5);
     const auto saved = ProjectBundle::readEdits(bundle.editsFile()).masks;
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].track.keys().size(), 2u) << "seen at 0.25 s and 0.5 s";
+    const auto& keys = saved[0].track.keys();
+    ASSERT_GE(keys.size(), 4u) << "seen at 0.25 s and 0.5 s, and read again where it shows and goes";
+    // The decoded screen is grey enough for the reader from 0.2 s to 0.6 s (frames of 1/30 s).
+    EXPECT_NEAR(keys.front().time, 0.2, 1.0 / 30);
+    EXPECT_NEAR(keys.back().time, 0.6, 1.0 / 30);
     EXPECT_NEAR(saved[0].rect.minX(), 0.09, 1e-9) << "the whole line, grown";
 }
 

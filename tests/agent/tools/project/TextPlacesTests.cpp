@@ -44,11 +44,30 @@ TEST(FollowSightings, PredictsSteadyMotionAndClipsToThePicture) {
         sightings.push_back({i * 0.25, box(0.0, 0.02 + 0.24 * i, 0.5, 0.04)});
     const auto places = followSightings(sightings, 0.25, 0.9);
     ASSERT_EQ(places.size(), 1u);
-    ASSERT_EQ(places[0].keys.size(), 4u);
+    const std::vector<MaskKey>& keys = places[0].keys;
+    ASSERT_EQ(keys.size(), 5u) << "four seen, and one where the text was heading";
     EXPECT_DOUBLE_EQ(places[0].end, 0.9) << "capped at the duration";
-    EXPECT_DOUBLE_EQ(places[0].keys[0].rect.minX(), 0) << "clipped at the picture's edge";
-    EXPECT_NEAR(places[0].keys[0].rect.minY(), 0.01, 1e-12);
-    EXPECT_EQ(places[0].rect, places[0].keys[0].rect);
+    EXPECT_DOUBLE_EQ(keys[0].rect.minX(), 0) << "clipped at the picture's edge";
+    EXPECT_NEAR(keys[0].rect.minY(), 0.01, 1e-12);
+    EXPECT_EQ(places[0].rect, keys[0].rect);
+    // Each key also covers its neighbours' grown boxes (each 0.06 high), so the mask covers
+    // both all the way from one key to the next.
+    EXPECT_NEAR(keys[1].rect.minY(), 0.01, 1e-12);
+    EXPECT_NEAR(keys[1].rect.maxY(), 0.02 + 0.48 + 0.05, 1e-12);
+    // Still moving 0.96 a second when last seen at 0.75 s: covered on along its way to 0.9 s,
+    // beyond the picture's edge.
+    EXPECT_DOUBLE_EQ(keys[4].time, 0.9);
+    EXPECT_NEAR(keys[4].rect.minY(), keys[3].rect.minY(), 1e-12);
+    EXPECT_NEAR(keys[4].rect.maxY(), keys[3].rect.maxY() + 0.96 * 0.15, 1e-12);
+}
+
+TEST(FollowSightings, TextStandingStillIsHeldWithoutKeysBeyondItsOwn) {
+    const auto places = followSightings({{1, box(0.4, 0.5)}, {1.25, box(0.4, 0.5)}}, 0.25, 10);
+    ASSERT_EQ(places.size(), 1u);
+    ASSERT_EQ(places[0].keys.size(), 2u);
+    EXPECT_EQ(places[0].keys[0].rect, places[0].keys[1].rect);
+    EXPECT_EQ(places[0].start, 0.75);
+    EXPECT_EQ(places[0].end, 1.7);
 }
 
 }  // namespace
