@@ -61,18 +61,30 @@ Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins) {
     return {{frame.minX() + m.left * h, frame.minY() + m.top * h}, {width, h}};
 }
 
+namespace {
+
+// The line whose box holds the click, else the first one holding it within 0.004: in a
+// tight list the grown box of the line above reaches into the line clicked.
+std::optional<size_t> lineUnder(const std::vector<Rect>& lines, Point click) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (rectContains(lines[i], click))
+            return i;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (rectContains(rectGrown(lines[i], 0.004), click))
+            return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
                                       Point click) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!rectContains(rectGrown(lines[i], 0.004), click))
-            continue;
-        if (!objectBounds)
-            return i;
-        const Rect frame = textFrame(lines[i], std::nullopt);
-        if (rectsOverlap(frame, *objectBounds) && rectArea(*objectBounds) <= 3 * rectArea(frame))
-            return i;
-        return std::nullopt;
-    }
+    const std::optional<size_t> hit = lineUnder(lines, click);
+    if (!hit || !objectBounds)
+        return hit;
+    const Rect frame = textFrame(lines[*hit], std::nullopt);
+    if (rectsOverlap(frame, *objectBounds) && rectArea(*objectBounds) <= 3 * rectArea(frame))
+        return hit;
     return std::nullopt;
 }
 

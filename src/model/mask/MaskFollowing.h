@@ -52,8 +52,9 @@ Rect textFrame(const Rect& text, const std::optional<TextMargins>& margins);
 // The text rectangle inside a text mask's frame: the inverse of textFrame, at least
 // kNarrowestText wide (centred in the frame when the margins leave less).
 Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins);
-// The line under a click: the first line (grown by 0.004) holding the point, rejected when
-// the found object's bounds miss its text frame or are more than 3 times its area.
+// The line under a click: the line holding the point, else the first one holding it within
+// 0.004 of its box; rejected when the found object's bounds miss its text frame or are
+// more than 3 times its area.
 std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
                                       Point click);
 // The union of the 1 to 3 lines centred in the box, when they form one block whose text
