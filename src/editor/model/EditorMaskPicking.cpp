@@ -418,7 +418,7 @@ Task<void> EditorMaskPicking::runSelection(Executor& main, Self self, std::share
         for (const TextLine& line : lines)
             rects.push_back(line.rect);
         const auto bounds = MaskFollowing::selectionBounds(selection.pixels, selection.region);
-        if (const auto i = MaskFollowing::clickedTextLine(bounds, rects, prompt.clicks.front().point)) {
+        if (const auto i = MaskFollowing::textLineAt(bounds, rects, prompt.clicks.front().point)) {
             co_await cancellationPoint();
             auto picking = self.lock();
             if (!picking || picking->m_core.isClosed() || !picking->m_pick.get() ||

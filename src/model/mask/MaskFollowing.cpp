@@ -77,8 +77,7 @@ std::optional<size_t> lineUnder(const std::vector<Rect>& lines, Point click) {
 
 }  // namespace
 
-std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
-                                      Point click) {
+std::optional<size_t> textLineAt(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines, Point click) {
     const std::optional<size_t> hit = lineUnder(lines, click);
     if (!hit || !objectBounds)
         return hit;

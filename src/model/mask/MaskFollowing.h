@@ -55,8 +55,7 @@ Rect textInFrame(const Rect& frame, const std::optional<TextMargins>& margins);
 // The line under a click: the line holding the point, else the first one holding it within
 // 0.004 of its box; rejected when the found object's bounds miss its text frame or are
 // more than 3 times its area.
-std::optional<size_t> clickedTextLine(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines,
-                                      Point click);
+std::optional<size_t> textLineAt(const std::optional<Rect>& objectBounds, const std::vector<Rect>& lines, Point click);
 // The union of the 1 to 3 lines centred in the box, when they form one block whose text
 // frame covers at least 0.4 of the box.
 std::optional<Rect> textBlockInBox(const std::vector<Rect>& lines, const Rect& box);

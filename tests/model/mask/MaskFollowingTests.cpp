@@ -48,17 +48,17 @@ TEST(MaskFollowingTests, TextFramesAndMargins) {
 
 TEST(MaskFollowingTests, ClickedLinesAndTextBlocks) {
     const std::vector<Rect> lines{{{0.1, 0.1}, {0.3, 0.05}}, {{0.1, 0.16}, {0.3, 0.05}}, {{0.6, 0.8}, {0.2, 0.05}}};
-    EXPECT_EQ(clickedTextLine(std::nullopt, lines, {0.2, 0.12}), 0u);
-    EXPECT_EQ(clickedTextLine(Rect{{0.1, 0.1}, {0.3, 0.06}}, lines, {0.2, 0.18}), 1u);
+    EXPECT_EQ(textLineAt(std::nullopt, lines, {0.2, 0.12}), 0u);
+    EXPECT_EQ(textLineAt(Rect{{0.1, 0.1}, {0.3, 0.06}}, lines, {0.2, 0.18}), 1u);
     // An object far larger than the line's frame is the object, not the text.
-    EXPECT_EQ(clickedTextLine(Rect{{0, 0}, {1, 1}}, lines, {0.2, 0.18}), std::nullopt);
-    EXPECT_EQ(clickedTextLine(std::nullopt, lines, {0.5, 0.5}), std::nullopt);
-    EXPECT_EQ(clickedTextLine(std::nullopt, lines, {0.2, 0.0965}), 0u) << "just outside its box";
+    EXPECT_EQ(textLineAt(Rect{{0, 0}, {1, 1}}, lines, {0.2, 0.18}), std::nullopt);
+    EXPECT_EQ(textLineAt(std::nullopt, lines, {0.5, 0.5}), std::nullopt);
+    EXPECT_EQ(textLineAt(std::nullopt, lines, {0.2, 0.0965}), 0u) << "just outside its box";
     // A tight list, 0.002 between lines: the upper half of a line is that line, not the
     // line above whose grown box reaches into it.
     const std::vector<Rect> tight{{{0.1, 0.1}, {0.3, 0.02}}, {{0.1, 0.122}, {0.3, 0.02}}};
-    EXPECT_EQ(clickedTextLine(std::nullopt, tight, {0.2, 0.123}), 1u);
-    EXPECT_EQ(clickedTextLine(std::nullopt, tight, {0.2, 0.121}), 0u) << "between the lines, the first";
+    EXPECT_EQ(textLineAt(std::nullopt, tight, {0.2, 0.123}), 1u);
+    EXPECT_EQ(textLineAt(std::nullopt, tight, {0.2, 0.121}), 0u) << "between the lines, the first";
 
     const auto block = textBlockInBox(lines, {{0.08, 0.08}, {0.34, 0.15}});
     ASSERT_TRUE(block);
