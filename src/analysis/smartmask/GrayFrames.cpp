@@ -70,12 +70,36 @@ struct GrayingQueue::Pictures {
         double frameTime;
     };
 
-    explicit Pictures(int width) : width(width) {}
+    Pictures(int width, bool keepsFullSize) : width(width), keepsFullSize(keepsFullSize) {}
+
+    // The picture's gray levels, and its full-size ones when they are kept; none when it gives none.
+    std::optional<GrayPicture> convert(const QImage& picture, double frameTime, std::vector<uint8_t> cells,
+                                       std::vector<uint8_t> fullSizeCells) const {
+        std::optional<GrayLevels> gray = makeGrayLevels(picture, width, std::move(cells));
+        if (!gray)
+            return std::nullopt;
+        GrayPicture made{std::move(*gray), frameTime, {}};
+        if (keepsFullSize) {
+            std::optional<GrayLevels> full = makeGrayLevels(picture, picture.width(), std::move(fullSizeCells));
+            if (!full)
+                return std::nullopt;
+            made.fullSize = std::move(*full);
+        }
+        return made;
+    }
+
+    std::vector<uint8_t> spareCells() {
+        if (spare.empty())
+            return {};
+        std::vector<uint8_t> cells = std::move(spare.back());
+        spare.pop_back();
+        return cells;
+    }
 
     // Converts the next queued picture, if any; false when none was queued.
     bool convertNext() {
         Queued next;
-        std::vector<uint8_t> cells;
+        std::vector<uint8_t> cells, fullSizeCells;
         {
             std::lock_guard lock(mutex);
             if (queue.empty())
@@ -83,18 +107,18 @@ struct GrayingQueue::Pictures {
             next = std::move(queue.front());
             queue.pop_front();
             ++converting;
-            if (!spare.empty()) {
-                cells = std::move(spare.back());
-                spare.pop_back();
-            }
+            cells = spareCells();
+            if (keepsFullSize)
+                fullSizeCells = spareCells();
         }
-        std::optional<GrayLevels> gray = makeGrayLevels(next.picture, width, std::move(cells));
+        std::optional<GrayPicture> gray =
+            convert(next.picture, next.frameTime, std::move(cells), std::move(fullSizeCells));
         // The decoded picture goes back to its decoder before the batch is handed over.
         next.picture = QImage();
         {
             std::lock_guard lock(mutex);
             if (gray)
-                done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
+                done.insert_or_assign(next.key, std::move(*gray));
             --converting;
         }
         converted.notify_all();
@@ -102,6 +126,7 @@ struct GrayingQueue::Pictures {
     }
 
     const int width;
+    const bool keepsFullSize;
     std::mutex mutex;
     // Told when a picture has been converted.
     std::condition_variable converted;
@@ -113,8 +138,8 @@ struct GrayingQueue::Pictures {
     std::vector<std::vector<uint8_t>> spare;
 };
 
-GrayingQueue::GrayingQueue(int width, Executor& threads)
-    : m_pictures(std::make_shared<Pictures>(width)), m_threads(&threads) {}
+GrayingQueue::GrayingQueue(int width, Executor& threads, bool keepsFullSize)
+    : m_pictures(std::make_shared<Pictures>(width, keepsFullSize)), m_threads(&threads) {}
 
 GrayingQueue::~GrayingQueue() {
     std::lock_guard lock(m_pictures->mutex);
@@ -154,8 +179,8 @@ std::map<double, GrayPicture> GrayingQueue::takeBatch() {
     for (Pictures::Queued& repeat : pictures.repeats) {
         if (const auto made = pictures.done.find(repeat.sameAs); made != pictures.done.end())
             pictures.done.insert_or_assign(repeat.key, GrayPicture(made->second));
-        else if (auto gray = makeGrayLevels(repeat.picture, pictures.width))
-            pictures.done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
+        else if (auto gray = pictures.convert(repeat.picture, repeat.frameTime, {}, {}))
+            pictures.done.insert_or_assign(repeat.key, std::move(*gray));
     }
     pictures.repeats.clear();
     pictures.lastAdded.reset();
