@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -119,6 +120,8 @@ private:
         std::size_t m_samples = 0, m_flags = 0, m_webcamMoves = 0, m_keystrokes = 0;
     } m_logCopy;
     double m_lastCheckpoint = 0;
+    // The pointer's last press or release in the log, or before the recording.
+    std::uint64_t m_seenPressChange = 0;
     double m_lastLogCheckpoint = 0;
     bool m_hasReportedProblem = false;
     bool m_isFinishing = false;
