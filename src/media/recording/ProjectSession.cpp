@@ -136,6 +136,7 @@ bool ProjectSession::tick() {
         m_seenPressChange = m_source.latestPressChange();  // nothing of a pause is recorded
         return true;
     }
+    warnOfSilentVoice();
     const double notBefore = m_log.samples.empty() ? 0 : m_log.samples.back().time;
     for (LiveSample& sample : m_source.samples(t, notBefore, m_placement, m_seenPressChange))
         m_log.samples.push_back(std::move(sample));
@@ -157,6 +158,14 @@ bool ProjectSession::tick() {
         });
     }
     return true;
+}
+
+void ProjectSession::warnOfSilentVoice() {
+    if (!m_voice || m_hasWarnedOfSilentVoice || m_sink->silentVoiceSeconds() < silentVoiceWarningSeconds)
+        return;
+    m_hasWarnedOfSilentVoice = true;
+    if (onWarning)
+        onWarning(silentVoiceWarning);
 }
 
 void ProjectSession::checkpoint() {
