@@ -20,7 +20,7 @@ namespace FrameTemplateSearch {
 // The width of the gray frames compared.
 inline constexpr int kGrayWidth = 180;
 // The widest full-size gray levels a match is measured on; wider videos are scaled down to it.
-inline constexpr int kWidestFullSize = 1440;
+inline constexpr int kWidestFullSize = 1080;
 
 // Pictures of the recording at the asked times in gray levels `kGrayWidth` wide (a time
 // it cannot serve is missing), each with the time of the frame it shows and, when the
