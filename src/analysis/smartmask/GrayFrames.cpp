@@ -88,11 +88,19 @@ struct GrayingQueue::Pictures {
         return made;
     }
 
-    std::vector<uint8_t> spareCells() {
+    // The spare cells that hold `count` levels with the least room to spare, else the
+    // largest: full-size levels and small ones share the spares.
+    std::vector<uint8_t> spareCells(std::size_t count) {
         if (spare.empty())
             return {};
-        std::vector<uint8_t> cells = std::move(spare.back());
-        spare.pop_back();
+        const auto fits = [count](const std::vector<uint8_t>& cells) { return cells.capacity() >= count; };
+        auto chosen = std::min_element(spare.begin(), spare.end(), [&](const auto& a, const auto& b) {
+            if (fits(a) != fits(b))
+                return fits(a);
+            return fits(a) ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+        });
+        std::vector<uint8_t> cells = std::move(*chosen);
+        spare.erase(chosen);
         return cells;
     }
 
@@ -107,9 +115,11 @@ struct GrayingQueue::Pictures {
             next = std::move(queue.front());
             queue.pop_front();
             ++converting;
-            cells = spareCells();
+            const std::size_t fullSize = std::size_t(next.picture.width()) * std::size_t(next.picture.height());
             if (keepsFullSize)
-                fullSizeCells = spareCells();
+                fullSizeCells = spareCells(fullSize);
+            cells = spareCells(std::size_t(width) * std::size_t(width) * std::size_t(next.picture.height()) /
+                               std::size_t(std::max(1, next.picture.width())));
         }
         std::optional<GrayPicture> gray =
             convert(next.picture, next.frameTime, std::move(cells), std::move(fullSizeCells));
