@@ -1,5 +1,6 @@
 // Template search between two 180-px gray frames against its peer on the same window:
-// OpenCV's normalised correlation coefficient (matchTemplate) and its best place. Run it
+// OpenCV's normalised correlation coefficient (matchTemplate) and its best place; and the
+// measurement of a match on full-size levels. Run it
 // on two cores with the machine's load noted:
 //   uptime; taskset -c 0,1 build/release/bench/template_search_bench
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "model/mask/PatchMatching.h"
+#include "model/mask/PatchRefinement.h"
 
 namespace {
 
@@ -71,6 +73,25 @@ void matchTemplatePeer(benchmark::State& state, double reach) {
         benchmark::DoNotOptimize(at);
     }
 }
+
+// The same card measured on 720 × 1560 full-size levels, 9 px from where it is, as each
+// accepted match is measured again against the first frame.
+void refinePatchMatchAtFullSize(benchmark::State& state) {
+    constexpr int width = 4 * kWidth, height = 4 * kHeight;
+    const auto levels = [](int scroll) {
+        mirovan::GrayLevels gray{width, height, std::vector<uint8_t>(std::size_t(width * height))};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                gray.levels[std::size_t(y * width + x)] =
+                    uint8_t((std::uint32_t((y + scroll) / 16 * 1000 + x / 16) * 2654435761u) >> 24);
+        return gray;
+    };
+    const mirovan::GrayLevels a = levels(0), b = levels(9);
+    const Rect near{{kCard.minX(), kCard.minY() - 4.0 / height}, kCard.size};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mirovan::refinePatchMatch(a, b, kCard, near, 6));
+}
+BENCHMARK(refinePatchMatchAtFullSize)->Unit(benchmark::kMicrosecond);
 
 // The narrow search every frame runs (±1.5 card heights).
 BENCHMARK_CAPTURE(findPatchMatchAt, narrow, 1.5)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "media/project/ProjectFrameGrabber.h"
 #include "model/mask/PatchMatching.h"
+#include "model/mask/PatchRefinement.h"
 #include "platform/core/ThreadPool.h"
 
 namespace mirovan::FrameTemplateSearch {
@@ -30,6 +32,10 @@ struct Seen {
     GrayLevels gray;
     double time = 0;
 };
+
+// How far from the gray frames' match a full-size match is looked for: the gray match
+// is off by up to a gray pixel, and the peak's neighbours are needed on each side.
+int fullSizeRadius(const GrayLevels& fullSize) { return int(std::ceil(double(fullSize.width) / kGrayWidth)) + 2; }
 
 // The threads of every content follow in the process, kept for its life: a thread's first
 // follow faults in the memory it works in, which later follows find ready. Decoders are
@@ -53,7 +59,7 @@ std::vector<double> ascending(std::vector<double> times) {
 // One search's decoder and gray cells, shared with the batch being decoded.
 struct RecordingDecoding {
     explicit RecordingDecoding(const ProjectContent& content)
-        : grabber(content.segments, content.bundle), graying(kGrayWidth, grayingThreads()) {}
+        : grabber(content.segments, content.bundle), graying(kGrayWidth, grayingThreads(), true) {}
     ProjectFrameGrabber grabber;
     GrayingQueue graying;
 };
@@ -65,9 +71,10 @@ struct PendingBatch {
     // Cleared when nobody will ask for the batch: its decoding stops at the next picture.
     std::atomic<bool> wanted = true;
     std::mutex mutex;
-    std::condition_variable ready;
+    std::condition_variable_any ready;
     bool done = false;
     std::map<double, GrayPicture> pictures;
+    std::exception_ptr failure;  // the decoding threw
 };
 
 // The pictures of one search and those after it: the requests announced are decoded one
@@ -83,7 +90,7 @@ public:
 
     std::map<double, GrayPicture> take(const std::vector<double>& times,
                                        const std::vector<std::vector<double>>& upcoming,
-                                       std::vector<std::vector<uint8_t>> spare) {
+                                       std::vector<std::vector<uint8_t>> spare, std::stop_token stop) {
         m_decoding->graying.reuse(std::move(spare));
         // This request, then those announced. Batches already started for the same requests
         // go on; the rest are dropped. The new ones start before this one is waited for, so
@@ -101,29 +108,37 @@ public:
             m_ahead.push_back(start(std::move(wanted[i])));
         if (times.empty())
             return {};
-        std::map<double, GrayPicture> pictures = waitFor(*m_ahead.front());
+        const std::shared_ptr<PendingBatch> batch = std::move(m_ahead.front());
         m_ahead.pop_front();
-        return pictures;
+        return waitFor(*batch, stop);
     }
 
 private:
     std::shared_ptr<PendingBatch> start(std::vector<double> times) {
         auto batch = std::make_shared<PendingBatch>(std::move(times));
         decodingThread().post([decoding = m_decoding, batch] {
-            for (const double time : batch->times) {
-                if (!batch->wanted)
-                    break;
-                // Decoded at the gray frames' width, so that making them gray needs no second scaling.
-                decoding->grabber.grab({time}, Size{double(kGrayWidth), 0},
-                                       [&](double at, std::optional<GrabbedFrame> still) {
-                                           if (still)
-                                               decoding->graying.add(at, std::move(still->image), still->time);
-                                       });
+            std::map<double, GrayPicture> pictures;
+            std::exception_ptr failure;
+            try {
+                for (const double time : batch->times) {
+                    if (!batch->wanted)
+                        break;
+                    decoding->grabber.grab({time}, Size{double(kWidestFullSize), 0},
+                                           [&](double at, std::optional<GrabbedFrame> still) {
+                                               if (still)
+                                                   decoding->graying.add(at, std::move(still->image), still->time);
+                                           });
+                }
+                pictures = decoding->graying.takeBatch();
+            } catch (...) {
+                // Handed to the search, which would otherwise wait for this batch for ever.
+                failure = std::current_exception();
+                decoding->graying.takeBatch();
             }
-            std::map<double, GrayPicture> pictures = decoding->graying.takeBatch();
             {
                 std::lock_guard lock(batch->mutex);
                 batch->pictures = std::move(pictures);
+                batch->failure = failure;
                 batch->done = true;
             }
             batch->ready.notify_all();
@@ -131,9 +146,15 @@ private:
         return batch;
     }
 
-    static std::map<double, GrayPicture> waitFor(PendingBatch& batch) {
+    // The batch's pictures; none when `stop` is asked first.
+    static std::map<double, GrayPicture> waitFor(PendingBatch& batch, std::stop_token stop) {
         std::unique_lock lock(batch.mutex);
-        batch.ready.wait(lock, [&] { return batch.done; });
+        if (!batch.ready.wait(lock, stop, [&] { return batch.done; })) {
+            batch.wanted = false;
+            return {};
+        }
+        if (batch.failure)
+            std::rethrow_exception(batch.failure);
         return std::move(batch.pictures);
     }
 
@@ -169,9 +190,8 @@ std::vector<double> firstRequest(const std::vector<double>& probeTimes) {
 FramePictures recordingPictures(const ProjectContent& content) {
     auto pictures = std::make_shared<RecordingPictures>(content);
     return [pictures](const std::vector<double>& times, const std::vector<std::vector<double>>& upcoming,
-                      std::vector<std::vector<uint8_t>> spare) {
-        return pictures->take(times, upcoming, std::move(spare));
-    };
+                      std::vector<std::vector<uint8_t>> spare,
+                      std::stop_token stop) { return pictures->take(times, upcoming, std::move(spare), stop); };
 }
 
 std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& rect, const FramePictures& pictures,
@@ -185,9 +205,17 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
     double lastDx = 0, lastDy = 0;
     bool guessing = false;
     std::optional<GrayLevels> anchor;
+    // The first frame at its full size, against which every match is measured.
+    GrayLevels fullSizeAnchor;
     std::optional<Seen> previous;
     // Cells of levels the search is done with, for new levels to be written over.
     std::vector<std::vector<uint8_t>> spare;
+    const auto giveBack = [&spare](GrayLevels& levels) {
+        if (!levels.levels.empty())
+            spare.push_back(std::move(levels.levels));
+    };
+    // Where the content was lost, if it was.
+    std::optional<double> lostAt;
 
     // The later search's first pictures are decoded while this one finishes.
     const std::vector<double> later = firstRequest(laterProbeTimes);
@@ -205,7 +233,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             upcoming.emplace_back(probeTimes.begin() + std::ptrdiff_t(end), probeTimes.begin() + std::ptrdiff_t(nextEnd));
         if (nextEnd == probeTimes.size() && !later.empty())
             upcoming.push_back(later);
-        std::map<double, GrayPicture> grabbed = pictures(batch, upcoming, std::exchange(spare, {}));
+        std::map<double, GrayPicture> grabbed = pictures(batch, upcoming, std::exchange(spare, {}), stop);
         for (const double probe : batch) {
             const auto picture = grabbed.find(probe);
             if (picture == grabbed.end()) {
@@ -219,6 +247,7 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
             const double frameTime = picture->second.time;
             if (!anchor) {
                 anchor = gray;
+                fullSizeAnchor = std::move(picture->second.fullSize);
                 previous = Seen{std::move(gray), frameTime};
                 continue;
             }
@@ -233,44 +262,63 @@ std::vector<MaskKey> follow(const std::vector<double>& probeTimes, const Rect& r
                     if (wide.score > match.score)
                         match = wide;
                 }
-                const double dx = match.rect.minX() - current.minX();
-                const double dy = match.rect.minY() - current.minY();
+                // The gray frames' match is whole gray pixels off the previous place; its
+                // place measured on the full-size frames against the first is exact.
+                Rect found = match.rect;
+                const GrayLevels& fullSize = picture->second.fullSize;
+                if (const auto measured =
+                        refinePatchMatch(fullSizeAnchor, fullSize, rect, match.rect, fullSizeRadius(fullSize)))
+                    found = measured->rect;
+                const double dx = found.minX() - current.minX();
+                const double dy = found.minY() - current.minY();
                 const bool steady = std::abs(dy - lastDy) <= 0.5 * current.height() &&
                                     std::abs(dx - lastDx) <= 0.5 * current.width();
                 if ((match.score >= kSure || (match.score >= kSteady && steady)) &&
-                    resemblesTemplate(match.rect, kLikeTemplate)) {
-                    keys.push_back({frameTime, match.rect, false});
-                    current = match.rect;
+                    resemblesTemplate(found, kLikeTemplate)) {
+                    keys.push_back({frameTime, found, false});
+                    current = found;
                     lastDx = dx;
                     lastDy = dy;
                 } else if (resemblesTemplate(current, kStillResembles)) {
                     keys.push_back({frameTime, current, true});
                     guessing = true;
                 } else {
+                    lostAt = frameTime;
                     ended = true;
                     break;
                 }
             } else if (resemblesTemplate(current, kStillResembles)) {
                 keys.push_back({frameTime, current, true});
             } else {
+                lostAt = frameTime;
                 ended = true;
                 break;
             }
-            spare.push_back(std::move(previous->gray.levels));
+            giveBack(previous->gray);
+            giveBack(picture->second.fullSize);
             previous = Seen{std::move(gray), frameTime};
         }
-        for (auto& probed : grabbed)
-            if (!probed.second.gray.levels.empty())
-                spare.push_back(std::move(probed.second.gray.levels));
+        for (auto& probed : grabbed) {
+            giveBack(probed.second.gray);
+            giveBack(probed.second.fullSize);
+        }
         if (progress && !ended && (end % kBatch == 0 || end == probeTimes.size()))
             progress(double(progressOffset + end) / total);
     }
+    // Lost content: the mask holds its last place, marked unsure, to the end of its probes.
+    if (lostAt && !stop.stop_requested()) {
+        keys.push_back({*lostAt, current, true});
+        const bool forward = probeTimes.size() < 2 || probeTimes[1] > probeTimes[0];
+        if (forward ? probeTimes.back() > *lostAt : probeTimes.back() < *lostAt)
+            keys.push_back({probeTimes.back(), current, true});
+    }
     if (previous)
-        spare.push_back(std::move(previous->gray.levels));
+        giveBack(previous->gray);
+    giveBack(fullSizeAnchor);
     std::vector<std::vector<double>> upcoming;
     if (!later.empty() && !stop.stop_requested())
         upcoming.push_back(later);
-    pictures({}, upcoming, std::move(spare));
+    pictures({}, upcoming, std::move(spare), stop);
     return keys;
 }
 

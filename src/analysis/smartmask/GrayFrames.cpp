@@ -70,12 +70,44 @@ struct GrayingQueue::Pictures {
         double frameTime;
     };
 
-    explicit Pictures(int width) : width(width) {}
+    Pictures(int width, bool keepsFullSize) : width(width), keepsFullSize(keepsFullSize) {}
+
+    // The picture's gray levels, and its full-size ones when they are kept; none when it gives none.
+    std::optional<GrayPicture> convert(const QImage& picture, double frameTime, std::vector<uint8_t> cells,
+                                       std::vector<uint8_t> fullSizeCells) const {
+        std::optional<GrayLevels> gray = makeGrayLevels(picture, width, std::move(cells));
+        if (!gray)
+            return std::nullopt;
+        GrayPicture made{std::move(*gray), frameTime, {}};
+        if (keepsFullSize) {
+            std::optional<GrayLevels> full = makeGrayLevels(picture, picture.width(), std::move(fullSizeCells));
+            if (!full)
+                return std::nullopt;
+            made.fullSize = std::move(*full);
+        }
+        return made;
+    }
+
+    // The spare cells that hold `count` levels with the least room to spare, else the
+    // largest: full-size levels and small ones share the spares.
+    std::vector<uint8_t> spareCells(std::size_t count) {
+        if (spare.empty())
+            return {};
+        const auto fits = [count](const std::vector<uint8_t>& cells) { return cells.capacity() >= count; };
+        auto chosen = std::min_element(spare.begin(), spare.end(), [&](const auto& a, const auto& b) {
+            if (fits(a) != fits(b))
+                return fits(a);
+            return fits(a) ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+        });
+        std::vector<uint8_t> cells = std::move(*chosen);
+        spare.erase(chosen);
+        return cells;
+    }
 
     // Converts the next queued picture, if any; false when none was queued.
     bool convertNext() {
         Queued next;
-        std::vector<uint8_t> cells;
+        std::vector<uint8_t> cells, fullSizeCells;
         {
             std::lock_guard lock(mutex);
             if (queue.empty())
@@ -83,18 +115,20 @@ struct GrayingQueue::Pictures {
             next = std::move(queue.front());
             queue.pop_front();
             ++converting;
-            if (!spare.empty()) {
-                cells = std::move(spare.back());
-                spare.pop_back();
-            }
+            const std::size_t fullSize = std::size_t(next.picture.width()) * std::size_t(next.picture.height());
+            if (keepsFullSize)
+                fullSizeCells = spareCells(fullSize);
+            cells = spareCells(std::size_t(width) * std::size_t(width) * std::size_t(next.picture.height()) /
+                               std::size_t(std::max(1, next.picture.width())));
         }
-        std::optional<GrayLevels> gray = makeGrayLevels(next.picture, width, std::move(cells));
+        std::optional<GrayPicture> gray =
+            convert(next.picture, next.frameTime, std::move(cells), std::move(fullSizeCells));
         // The decoded picture goes back to its decoder before the batch is handed over.
         next.picture = QImage();
         {
             std::lock_guard lock(mutex);
             if (gray)
-                done.insert_or_assign(next.key, GrayPicture{std::move(*gray), next.frameTime});
+                done.insert_or_assign(next.key, std::move(*gray));
             --converting;
         }
         converted.notify_all();
@@ -102,6 +136,7 @@ struct GrayingQueue::Pictures {
     }
 
     const int width;
+    const bool keepsFullSize;
     std::mutex mutex;
     // Told when a picture has been converted.
     std::condition_variable converted;
@@ -113,8 +148,8 @@ struct GrayingQueue::Pictures {
     std::vector<std::vector<uint8_t>> spare;
 };
 
-GrayingQueue::GrayingQueue(int width, Executor& threads)
-    : m_pictures(std::make_shared<Pictures>(width)), m_threads(&threads) {}
+GrayingQueue::GrayingQueue(int width, Executor& threads, bool keepsFullSize)
+    : m_pictures(std::make_shared<Pictures>(width, keepsFullSize)), m_threads(&threads) {}
 
 GrayingQueue::~GrayingQueue() {
     std::lock_guard lock(m_pictures->mutex);
@@ -154,8 +189,8 @@ std::map<double, GrayPicture> GrayingQueue::takeBatch() {
     for (Pictures::Queued& repeat : pictures.repeats) {
         if (const auto made = pictures.done.find(repeat.sameAs); made != pictures.done.end())
             pictures.done.insert_or_assign(repeat.key, GrayPicture(made->second));
-        else if (auto gray = makeGrayLevels(repeat.picture, pictures.width))
-            pictures.done.insert_or_assign(repeat.key, GrayPicture{std::move(*gray), repeat.frameTime});
+        else if (auto gray = pictures.convert(repeat.picture, repeat.frameTime, {}, {}))
+            pictures.done.insert_or_assign(repeat.key, std::move(*gray));
     }
     pictures.repeats.clear();
     pictures.lastAdded.reset();

@@ -21,10 +21,12 @@ std::optional<GrayLevels> makeGrayLevels(const QImage& picture, int width, std::
 // The picture as a gray frame: the frame of its gray levels.
 std::optional<GrayFrame> makeGrayFrame(const QImage& picture, int width);
 
-// A picture of the recording in gray levels, with the time of the frame it shows.
+// A picture of the recording in gray levels, with the time of the frame it shows, and,
+// when asked for, its gray levels at the size it was decoded (else empty).
 struct GrayPicture {
     GrayLevels gray;
     double time = 0;
+    GrayLevels fullSize;
 };
 
 // Makes gray levels on the threads of `threads`, so that whoever decodes the pictures goes
@@ -32,10 +34,11 @@ struct GrayPicture {
 // small pictures); whoever waits for a batch converts queued pictures too, so a batch never
 // waits for busy threads. A picture whose frame time equals the one added before it in its
 // batch reuses those levels. New levels are written over spare cells first: fresh memory
-// costs a page fault every 4 KiB, more than making the levels themselves.
+// costs a page fault every 4 KiB, more than making the levels themselves. With
+// `keepsFullSize` each picture also keeps its levels at the size it came in.
 class GrayingQueue {
 public:
-    GrayingQueue(int width, Executor& threads);
+    GrayingQueue(int width, Executor& threads, bool keepsFullSize = false);
     // Pictures still queued are dropped; those being converted finish on their threads.
     ~GrayingQueue();
     GrayingQueue(const GrayingQueue&) = delete;

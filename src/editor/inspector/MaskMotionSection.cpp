@@ -11,14 +11,15 @@
 #include <chrono>
 #include <cmath>
 
-#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
 #include "editor/inspector/MaskCheckRow.h"
 #include "editor/inspector/MaskMotionModeRow.h"
-#include "editor/model/MaskUpdate.h"
 #include "editor/inspector/SmartMaskDownloadCard.h"
+#include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
+#include "editor/model/MaskUpdate.h"
 #include "model/mask/MaskTrack.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 namespace {
@@ -83,6 +84,27 @@ QWidget* summaryLine(MaskMotionMode mode, const std::string& title, const std::s
     column->addWidget(heading);
     column->addWidget(detail);
     return row(parent, {new MaskMotionTile(mode, parent), words, nullptr, trailing});
+}
+
+// Where a content follow lost what the mask hides, on the edited timeline: guesses that
+// run to an end of the path, where the follow held the mask in place, so the user knows
+// where to check. Empty when the follow saw its content to both ends.
+std::string unsureText(const MaskRegion& mask, const EditTimeline& cut) {
+    const auto clock = [&](double t) { return formatClock(cut.clampedOutputTime(t)); };
+    std::string places;
+    for (const MaskTrack::UnsureSpan& span : MaskTrack::unsureSpans(mask)) {
+        std::string place;
+        if (!span.seenAgain)
+            place = "from " + clock(span.from) + " on";
+        else if (span.startsTrack)
+            place = "before " + clock(*span.seenAgain);
+        else
+            continue;  // seen again after it: the check row lists it
+        places += (places.empty() ? "" : " and ") + place;
+    }
+    if (places.empty())
+        return {};
+    return "Following stopped early: unsure " + places + ". The mask stays where it last saw the content.";
 }
 
 }  // namespace
@@ -302,6 +324,8 @@ void MaskMotionSection::rebuild(const MaskRegion& mask) {
             auto* check = new MaskCheckRow(m_editor, id, m_status);
             m_parts.push_back(check);
             status->addWidget(check);
+            if (const std::string unsure = unsureText(mask, cut); !text && !unsure.empty())
+                status->addWidget(warningLabel(unsure, m_status));
         } else {
             status->addWidget(
                 warningLabel("Couldn't find this text on other frames, so the mask stays in place.", m_status));

@@ -290,6 +290,21 @@ Task<std::optional<std::invoke_result_t<Work&>>> onWorkers(const EditorPartRef<E
     co_return co_await runBlocking(*workers, work);
 }
 
+// The result of a step of a run, or none when the step failed, which ends the run with
+// an error; a cancellation goes on as one.
+template <class T>
+Task<std::optional<T>> failingRun(EditorPartRef<EditorMaskFollowing> weak, std::uint64_t run, Task<T> step) {
+    try {
+        co_return co_await std::move(step);
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception&) {
+        if (auto following = weak.lock())
+            following->failMaskFollow(run);
+        co_return std::nullopt;
+    }
+}
+
 struct WrittenFrames {
     std::shared_ptr<EditorMaskFollowing> following;
     std::string name;
@@ -303,20 +318,14 @@ Task<std::optional<WrittenFrames>> writeRunFrames(EditorPartRef<EditorMaskFollow
                                                   SmartMaskFrames frames, std::filesystem::path bundle) {
     if (!liveRun(weak, run))
         co_return std::nullopt;
-    std::string name;
-    try {
-        name = co_await analysis->writeFrames(std::move(frames), std::move(bundle));
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception&) {
-        if (auto following = weak.lock())
-            following->failMaskFollow(run);
+    std::optional<std::string> name =
+        co_await failingRun(weak, run, analysis->writeFrames(std::move(frames), std::move(bundle)));
+    if (!name)
         co_return std::nullopt;
-    }
     auto following = liveRun(weak, run);
     if (!following)
         co_return std::nullopt;
-    co_return WrittenFrames{std::move(following), std::move(name)};
+    co_return WrittenFrames{std::move(following), std::move(*name)};
 }
 
 }  // namespace
@@ -478,18 +487,24 @@ Task<void> EditorMaskFollowing::runContentFollow(EditorPartRef<EditorMaskFollowi
         backward.push_back(t);
     }
     const std::size_t total = std::max<std::size_t>(1, forward.size() + backward.size());
-    std::vector<MaskKey> ahead = co_await analysis->searchTemplate(forward, backward, rect, content, 0, total, report);
+    // Pictures that cannot be decoded end the follow with an error.
+    const std::optional<std::vector<MaskKey>> ahead =
+        co_await failingRun(weak, run, analysis->searchTemplate(forward, backward, rect, content, 0, total, report));
+    if (!ahead)
+        co_return;
     co_await cancellationPoint();
-    std::vector<MaskKey> behind =
-        co_await analysis->searchTemplate(backward, {}, rect, content, forward.size(), total, report);
+    const std::optional<std::vector<MaskKey>> behind = co_await failingRun(
+        weak, run, analysis->searchTemplate(backward, {}, rect, content, forward.size(), total, report));
+    if (!behind)
+        co_return;
     auto following = liveRun(weak, run);
     if (!following)
         co_return;
     co_await cancellationPoint();
     std::vector<MaskKey> keys;
-    if (!behind.empty())
-        keys.assign(behind.rbegin(), behind.rend() - 1);
-    keys.insert(keys.end(), ahead.begin(), ahead.end());
+    if (!behind->empty())
+        keys.assign(behind->rbegin(), behind->rend() - 1);
+    keys.insert(keys.end(), ahead->begin(), ahead->end());
     following->finishMaskRun(run);
     if (keys.size() < 2)
         co_return;

@@ -118,6 +118,7 @@ std::vector<std::exception_ptr> ProjectSession::startMedia() {
     m_sink->begin(m_services.phone.lastFrame());
 
     checkpoint();
+    m_seenPressChange = m_source.latestPressChange();
     std::weak_ptr<ProjectSession> weak = weak_from_this();
     m_driver = m_services.displayLink([weak](double) {
         const auto session = weak.lock();
@@ -131,10 +132,14 @@ bool ProjectSession::tick() {
     if (m_isFinishing)
         return false;
     const double t = m_sink->elapsed();
-    if (m_sink->isPaused())
+    if (m_sink->isPaused()) {
+        m_seenPressChange = m_source.latestPressChange();  // nothing of a pause is recorded
         return true;
-    if (auto sample = m_source.sample(t, m_placement))
-        m_log.samples.push_back(std::move(*sample));
+    }
+    warnOfSilentVoice();
+    const double notBefore = m_log.samples.empty() ? 0 : m_log.samples.back().time;
+    for (LiveSample& sample : m_source.samples(t, notBefore, m_placement, m_seenPressChange))
+        m_log.samples.push_back(std::move(sample));
     const std::optional<WebcamKeyframe> previous =
         m_log.webcamMoves.empty() ? std::nullopt : std::optional(m_log.webcamMoves.back());
     if (auto move = WebcamKeyframe::moveIfChanged(m_source.look().webcam, previous, t))
@@ -153,6 +158,14 @@ bool ProjectSession::tick() {
         });
     }
     return true;
+}
+
+void ProjectSession::warnOfSilentVoice() {
+    if (!m_voice || m_hasWarnedOfSilentVoice || m_sink->silentVoiceSeconds() < silentVoiceWarningSeconds)
+        return;
+    m_hasWarnedOfSilentVoice = true;
+    if (onWarning)
+        onWarning(silentVoiceWarning);
 }
 
 void ProjectSession::checkpoint() {

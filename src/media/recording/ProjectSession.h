@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -61,6 +62,13 @@ public:
 
     // Called on the main thread with the first writer problem, at most once.
     std::function<void(std::exception_ptr)> onProblem;
+    // Called on the main thread with a sentence for the user when the recording goes on
+    // but may not hold what they expect, at most once for each cause.
+    std::function<void(const std::string&)> onWarning;
+    // The voice track's first seconds of exact zeros after which the user is warned.
+    static constexpr double silentVoiceWarningSeconds = 3;
+    static constexpr const char* silentVoiceWarning =
+        "The microphone has given only silence so far. Check that it isn't muted, or stop and record again.";
 
     // Opens the microphone and the camera when wanted, before the clock starts (during
     // the countdown): they take a second or more to give their first data, which would
@@ -92,6 +100,9 @@ private:
                    PhonePlacement placement, Appearance look);
     bool tick();
     void checkpoint();
+    // A voice track of nothing but exact zeros for its first seconds: a microphone that
+    // opened without giving sound.
+    void warnOfSilentVoice();
     ProjectMeta makeMeta(double duration) const;
     // The effects of the recording's taps on its finished video.
     Task<std::map<double, TapEffect>> judgeTaps(const std::vector<VideoSegment>& segments, const ProjectMeta& meta);
@@ -119,6 +130,9 @@ private:
         std::size_t m_samples = 0, m_flags = 0, m_webcamMoves = 0, m_keystrokes = 0;
     } m_logCopy;
     double m_lastCheckpoint = 0;
+    // The pointer's last press or release in the log, or before the recording.
+    std::uint64_t m_seenPressChange = 0;
+    bool m_hasWarnedOfSilentVoice = false;
     double m_lastLogCheckpoint = 0;
     bool m_hasReportedProblem = false;
     bool m_isFinishing = false;

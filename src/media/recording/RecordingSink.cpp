@@ -101,6 +101,7 @@ void RecordingSink::appendVoice(std::vector<uint8_t> data, double hostTime) {
             return;
         data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(skipped));
     }
+    m_voiceSilence.add(data);
     m_voice.append(std::move(data), *time);
 }
 

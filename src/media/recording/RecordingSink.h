@@ -11,6 +11,7 @@
 #include "media/recording/PacketSegmentWriter.h"
 #include "media/recording/PhonePacket.h"
 #include "media/recording/RecordingClocks.h"
+#include "media/recording/SilenceWatch.h"
 #include "media/recording/VideoSegmentWriter.h"
 
 namespace mirovan {
@@ -57,6 +58,8 @@ public:
 
     AudioTrackWriter& audio() { return m_audio; }
     AudioTrackWriter& voice() { return m_voice; }
+    // The seconds of exact zeros the voice track has held since it began; 0 once it heard sound.
+    double silentVoiceSeconds() const { return m_voiceSilence.silentSeconds(); }
     VideoSegmentWriter& webcam() { return m_webcam; }
     bool phoneGivesPackets() const { return m_packets != nullptr; }
 
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<PacketSegmentWriter> m_packets;
     AudioTrackWriter m_audio;
     AudioTrackWriter m_voice;
+    SilenceWatch m_voiceSilence{AudioTrackWriter::sampleRate * 2};  // 16-bit mono
     VideoSegmentWriter m_webcam;
 
     mutable std::mutex m_lock;  // guards everything below

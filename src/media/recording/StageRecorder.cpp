@@ -156,6 +156,10 @@ Task<void> StageRecorder::run(StageRecordingSource& source, bool countdown, bool
         if (alive.lock() && *alive.lock())
             warning = RecordingFailure{describeError(problem)};
     };
+    session->onWarning = [this, alive](const std::string& message) {
+        if (alive.lock() && *alive.lock())
+            warning = RecordingFailure{message};
+    };
     const std::vector<std::exception_ptr> problems = session->startMedia();
     if (problems.empty())
         warning = std::nullopt;

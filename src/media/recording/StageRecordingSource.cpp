@@ -1,5 +1,6 @@
 #include "media/recording/StageRecordingSource.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "media/project/SegmentDecoder.h"
@@ -57,6 +58,34 @@ std::optional<LiveSample> StageRecordingSource::sample(double time, const PhoneP
         sample.fingers = std::move(fingers);
     }
     return sample;
+}
+
+std::vector<LiveSample> StageRecordingSource::samples(double time, double notBefore, const PhonePlacement& placement,
+                                                      std::uint64_t& seen) const {
+    const std::optional<CanvasPointer> canvasPointer = pointer();
+    const std::optional<LiveSample> now = sample(time, placement);
+    std::vector<LiveSample> samples;
+    if (canvasPointer)
+        for (const PointerPressChange& change : canvasPointer->pressChanges) {
+            if (change.number <= seen)
+                continue;
+            seen = change.number;
+            if (!now)
+                continue;
+            LiveSample at = *now;
+            at.time = std::clamp(time - (canvasPointer->uptime - change.uptime), std::min(notBefore, time), time);
+            at.isPressed = change.isPressed;
+            at.isResting = false;
+            samples.push_back(std::move(at));
+        }
+    if (now)
+        samples.push_back(*now);
+    return samples;
+}
+
+std::uint64_t StageRecordingSource::latestPressChange() const {
+    const std::optional<CanvasPointer> canvasPointer = pointer();
+    return canvasPointer && !canvasPointer->pressChanges.empty() ? canvasPointer->pressChanges.back().number : 0;
 }
 
 std::optional<SceneLayers> StageRecordingSource::layers(const RecordingScene& scene, double scale) const {

@@ -7,26 +7,30 @@
 #include "media/scene/AmbientOverlay.h"
 #include "media/scene/PointerPose.h"
 #include "media/scene/RecordingScene.h"
-#include "media/scene/paint/ResolvedFrame.h"
 #include "media/scene/SceneFrame.h"
 #include "media/scene/SceneLayers.h"
 #include "media/scene/paint/BackgroundPainter.h"
+#include "media/scene/paint/ResolvedFrame.h"
 #include "model/look/Appearance.h"
 #include "model/look/StageCamera.h"
 #include "model/project/recording/LiveSample.h"
 #include "model/project/recording/PhonePlacement.h"
+#include "model/stage/CanvasPointerState.h"
 #include "video/VideoFrame.h"
 
 namespace mirovan {
 
 // The stage pointer as the canvas tracks it: `point` in stage view points (the zoomed
-// view), `fingers` normalised to the stage content.
+// view), `fingers` normalised to the stage content, with its latest presses and
+// releases and the pointer's clock now (`CanvasPointerState::uptime`), to time them by.
 struct CanvasPointer {
     std::optional<Point> point;
     Point velocity;
     bool isResting = true;
     std::vector<Point> fingers;
     bool isPressed = false;
+    std::vector<PointerPressChange> pressChanges = {};
+    double uptime = 0;
 };
 
 // What the sampler reads of the live stage, each a read on the main thread.
@@ -59,6 +63,14 @@ public:
 
     // The stage at recording time `time`, for a recording whose phone stood at `placement`.
     std::optional<LiveSample> sample(double time, const PhonePlacement& placement) const;
+    // The same, after a sample for each press and release of the pointer since the one
+    // numbered `seen`, each at its own time but not before `notBefore`, so that a click
+    // shorter than a tick is recorded too; `seen` becomes the latest one's number.
+    std::vector<LiveSample> samples(double time, double notBefore, const PhonePlacement& placement,
+                                    std::uint64_t& seen) const;
+    // The number of the pointer's latest press or release (0 for none): those up to it
+    // are not to be recorded.
+    std::uint64_t latestPressChange() const;
     std::optional<SceneLayers> layers(const RecordingScene& scene, double scale) const;
     // The live stage as one frame; `motion` carries the pointer between calls.
     SceneFrame frame(const RecordingScene& scene, PointerMotion& motion, double dt) const;

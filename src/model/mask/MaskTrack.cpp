@@ -82,6 +82,26 @@ std::vector<double> guessStarts(const MaskRegion& mask) {
     return starts;
 }
 
+std::vector<UnsureSpan> unsureSpans(const MaskRegion& mask) {
+    std::vector<UnsureSpan> spans;
+    const auto& keys = mask.track;
+    for (std::size_t i = 0; i < keys.size();) {
+        if (!keys[i].isGuess) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        while (last + 1 < keys.size() && keys[last + 1].isGuess)
+            ++last;
+        UnsureSpan span{keys[i].time, keys[last].time, std::nullopt, i == 0};
+        if (last + 1 < keys.size())
+            span.seenAgain = keys[last + 1].time;
+        spans.push_back(span);
+        i = last + 1;
+    }
+    return spans;
+}
+
 MaskRegion acceptingGuesses(const MaskRegion& mask, double t) {
     MaskRegion copy = mask;
     const auto& keys = mask.track;
@@ -171,15 +191,6 @@ MaskRegion withTrack(const MaskRegion& mask, std::vector<MaskKey> keys) {
     MaskRegion copy = mask;
     sortByTime(keys);
     copy.track = steadiedKeys(keys);
-    if (!copy.track.empty()) {
-        constexpr double kMargin = 1.0 / 15;
-        const double start = std::max(mask.start, copy.track.front().time - kMargin);
-        const double end = std::min(mask.end, copy.track.back().time + kMargin);
-        if (end - start >= 0.4) {
-            copy.start = start;
-            copy.end = end;
-        }
-    }
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ std::vector<MaskRegion> activeAt(const std::vector<MaskRegion>& masks, double t)
 Rect rectAt(const MaskRegion& mask, double t);
 // The times at which runs of guessed keys begin.
 std::vector<double> guessStarts(const MaskRegion& mask);
+// A run of guessed keys: where the follow did not see what the mask hides.
+struct UnsureSpan {
+    double from = 0;  // the run's first key
+    double to = 0;  // its last key
+    // The first key seen again after the run; none when the run ends the track.
+    std::optional<double> seenAgain;
+    bool startsTrack = false;  // the run is the track's first key on
+};
+// The runs of guessed keys, in track order.
+std::vector<UnsureSpan> unsureSpans(const MaskRegion& mask);
 // The first run of guessed keys at or after t, accepted.
 MaskRegion acceptingGuesses(const MaskRegion& mask, double t);
 // The mask's span reaches more than 0.25 s beyond its keys.
@@ -32,8 +43,8 @@ MaskRegion movingTrack(const MaskRegion& mask, const Rect& rect, double t);
 // The keys within `reach` seconds of t pulled towards `rect` (fully at t, smoothly less
 // farther away), with a key at t.
 MaskRegion reshapingTrack(const MaskRegion& mask, const Rect& rect, double t, double reach);
-// The keys sorted and steadied as the mask's track, its span trimmed to them when that
-// leaves at least 0.4 s.
+// The keys sorted and steadied as the mask's track. The span stays the user's: where the
+// keys end early the mask holds its place, so a follow never uncovers what it hid.
 MaskRegion withTrack(const MaskRegion& mask, std::vector<MaskKey> keys);
 // Masks in `masks` with the one of `id` replaced by `replacements` (the first in its
 // place, the rest at the end) and the rest of its follow group dropped.

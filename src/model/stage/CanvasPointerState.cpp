@@ -8,6 +8,8 @@ namespace {
 
 constexpr double restDelay = 0.6;
 constexpr double settleDelay = 0.07;
+// Far more than happen between two recording ticks.
+constexpr std::size_t kKeptPressChanges = 16;
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -23,6 +25,11 @@ CanvasPointerState::~CanvasPointerState() {
 double CanvasPointerState::uptime() const { return Seconds(m_executor.now().time_since_epoch()).count(); }
 
 void CanvasPointerState::setIsPressed(bool pressed) {
+    if (pressed != m_isPressed.get()) {
+        m_pressChanges.push_back({++m_pressChangeCount, pressed, uptime()});
+        if (m_pressChanges.size() > kKeptPressChanges)
+            m_pressChanges.pop_front();
+    }
     m_isPressed = pressed;
     wake();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -8,6 +10,15 @@
 #include "platform/core/Signal.h"
 
 namespace mirovan {
+
+// A press or a release of the pointer, numbered from 1 in the order they happened, at
+// `uptime` (CanvasPointerState::uptime).
+struct PointerPressChange {
+    std::uint64_t number = 0;
+    bool isPressed = false;
+    double uptime = 0;
+    friend bool operator==(const PointerPressChange&, const PointerPressChange&) = default;
+};
 
 // The large pointer drawn over the stage: where it is (in the pointer layer's points, or
 // nowhere), its smoothed velocity, whether it is pressed, resting or just jumped, and the
@@ -28,8 +39,12 @@ public:
     Observed<std::vector<Point>> fingers;
 
     bool isPressed() const { return m_isPressed.get(); }
-    // Every assignment, also of the same value, wakes the pointer.
+    // Every assignment, also of the same value, wakes the pointer; a change is kept as a
+    // press or a release.
     void setIsPressed(bool pressed);
+    // The latest presses and releases, oldest first: a click shorter than one recording
+    // tick has both between two samples, and the recording takes them from here.
+    const std::deque<PointerPressChange>& pressChanges() const { return m_pressChanges; }
     [[nodiscard]] Connection observePressed(std::function<void(const bool&)> onChange) {
         return m_isPressed.observe(std::move(onChange));
     }
@@ -51,6 +66,8 @@ public:
 private:
     MainExecutor& m_executor;
     Observed<bool> m_isPressed{false};
+    std::deque<PointerPressChange> m_pressChanges;
+    std::uint64_t m_pressChangeCount = 0;
     MotionTrail m_trail;
     DelayedCall m_restTask;
     DelayedCall m_settleTask;

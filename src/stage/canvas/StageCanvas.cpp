@@ -79,8 +79,10 @@ std::function<std::optional<CanvasPointer>()> recordedPointer(const std::shared_
         const auto pointer = weak.lock();
         if (!pointer)
             return std::nullopt;
-        return CanvasPointer{pointer->point.get(), pointer->velocity.get(), pointer->isResting.get(),
-                             pointer->fingers.get(), pointer->isPressed()};
+        const auto& changes = pointer->pressChanges();
+        return CanvasPointer{pointer->point.get(),   pointer->velocity.get(), pointer->isResting.get(),
+                             pointer->fingers.get(), pointer->isPressed(),    {changes.begin(), changes.end()},
+                             pointer->uptime()};
     };
 }
 

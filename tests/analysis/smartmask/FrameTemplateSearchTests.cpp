@@ -57,7 +57,7 @@ struct Pictures {
     std::vector<std::vector<const uint8_t*>> served, handedBack;
     FrameTemplateSearch::FramePictures serve() {
         return [this](const std::vector<double>& times, const Requests& upcoming,
-                      std::vector<std::vector<uint8_t>> spare) {
+                      std::vector<std::vector<uint8_t>> spare, std::stop_token) {
             if (!times.empty())
                 asked.push_back(times);
             announced.push_back(upcoming);
@@ -69,7 +69,7 @@ struct Pictures {
             for (double t : times)
                 if (auto found = shown.find(t); found != shown.end()) {
                     answer[t] = GrayPicture{*makeGrayLevels(found->second.image, FrameTemplateSearch::kGrayWidth),
-                                            found->second.time};
+                                            found->second.time, GrayLevels{}};
                     served.back().push_back(answer[t].gray.levels.data());
                 }
             return answer;
@@ -195,8 +195,10 @@ TEST(FrameTemplateSearch, AnUnsureMatchBecomesAGuessInPlaceUntilThePlaceNoLonger
     pictures.shown[3] = GrabbedFrame{picture(scene, 0, noise(5), 0.38f), 3};
     pictures.shown[4] = GrabbedFrame{picture(noise(6), 0, noise(7)), 4};
     pictures.shown[5] = GrabbedFrame{picture(scene, 0, noise(8)), 5};
-    expectKeys(search(pictures, {0, 1, 2, 3, 4, 5}),
-               {{0, kRect, false}, {1, kRect, false}, {2, kRect, true}, {3, kRect, true}});
+    // Lost at 4: the rectangle holds its place as a guess there and to the last probe.
+    expectKeys(
+        search(pictures, {0, 1, 2, 3, 4, 5}),
+        {{0, kRect, false}, {1, kRect, false}, {2, kRect, true}, {3, kRect, true}, {4, kRect, true}, {5, kRect, true}});
 }
 
 TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
@@ -212,10 +214,10 @@ TEST(FrameTemplateSearch, AnUnsureMatchIsTakenOnlyWhenItMovesAsTheLastOneDid) {
         // Half other noise, scoring about 0.7: sure enough only when the motion is steady.
         pictures.shown[2] = GrabbedFrame{picture(scene, 4 + c.secondMove, noise(4), 0.5f), 2};
         const std::vector<MaskKey> keys = search(pictures, {0, 1, 2});
-        ASSERT_EQ(keys.size(), c.taken ? 3u : 2u) << c.secondMove;
-        if (c.taken) {
-            EXPECT_NEAR(keys[2].rect.minY(), scrolledBy(8).minY(), 1e-9);
-        }
+        ASSERT_EQ(keys.size(), 3u) << c.secondMove;
+        // Not taken, the content is lost there: the rectangle stays where it was last seen.
+        EXPECT_NEAR(keys[2].rect.minY(), scrolledBy(c.taken ? 8 : 4).minY(), 1e-9) << c.secondMove;
+        EXPECT_EQ(keys[2].isGuess, !c.taken) << c.secondMove;
     }
 }
 
@@ -305,40 +307,51 @@ TEST(FrameTemplateSearch, StopsAtAMissingPictureOrABeforehandCancelAndReportsPro
 }
 
 // Whatever the search announced beforehand, or however it ended, each batch of the
-// recording's pictures is the gray of the frames shown at its times.
+// recording's pictures is the gray of the frames shown at its times, at the gray frames'
+// width and at the video's own.
 TEST(FrameTemplateSearch, TheRecordingsPicturesAreItsGrayFramesWhateverWasAnnouncedBefore) {
     testing::TemporaryFolder folder;
     const ProjectContent content = testing::makeDiscRecording(folder.path(), 4, 2);
     const auto expectShown = [&](const std::map<double, GrayPicture>& pictures, const std::vector<double>& times) {
         std::map<double, GrabbedFrame> shown;
-        grabFrames(times, content.segments, content.bundle, Size{double(FrameTemplateSearch::kGrayWidth), 0},
+        grabFrames(times, content.segments, content.bundle, Size{double(FrameTemplateSearch::kWidestFullSize), 0},
                    [&](double t, std::optional<GrabbedFrame> still) { shown.emplace(t, *still); });
         ASSERT_EQ(pictures.size(), times.size());
         for (const double t : times) {
             ASSERT_TRUE(pictures.contains(t)) << t;
             EXPECT_EQ(pictures.at(t).time, shown.at(t).time) << t;
             EXPECT_EQ(pictures.at(t).gray, *makeGrayLevels(shown.at(t).image, FrameTemplateSearch::kGrayWidth)) << t;
+            EXPECT_EQ(pictures.at(t).fullSize.width, 320) << t;
+            EXPECT_EQ(pictures.at(t).fullSize, *makeGrayLevels(shown.at(t).image, 320)) << t;
         }
     };
     const FrameTemplateSearch::FramePictures pictures = FrameTemplateSearch::recordingPictures(content);
     const std::vector<double> first{0.5, 0.6}, announced{1.0, 1.1}, other{2.5, 2.1}, later{3.0, 3.2};
-    const std::map<double, GrayPicture> a = pictures(first, {announced, later}, {});
+    const std::map<double, GrayPicture> a = pictures(first, {announced, later}, {}, {});
     expectShown(a, first);
     std::vector<std::vector<uint8_t>> spare;
     for (const auto& picture : a)
         spare.push_back(picture.second.gray.levels);
     // Another batch than the one announced, over another segment, in backward order.
-    expectShown(pictures(other, {}, std::move(spare)), other);
+    expectShown(pictures(other, {}, std::move(spare), {}), other);
     // Two requests announced at once are both read, in their order.
-    expectShown(pictures(announced, {first, later}, {}), announced);
-    expectShown(pictures(first, {later}, {}), first);
-    expectShown(pictures(later, {{3.5}}, {}), later);
+    expectShown(pictures(announced, {first, later}, {}, {}), announced);
+    expectShown(pictures(first, {later}, {}, {}), first);
+    expectShown(pictures(later, {{3.5}}, {}, {}), later);
     // The search ended: what it announced last is dropped, and asked for later it is read again.
-    EXPECT_TRUE(pictures({}, {}, {}).empty());
-    expectShown(pictures({3.5}, {}, {}), {3.5});
+    EXPECT_TRUE(pictures({}, {}, {}, {}).empty());
+    expectShown(pictures({3.5}, {}, {}, {}), {3.5});
     // A search that ends announcing the next search's first request leaves it read.
-    EXPECT_TRUE(pictures({}, {{1.0, 0.9}}, {}).empty());
-    expectShown(pictures({1.0, 0.9}, {}, {}), {1.0, 0.9});
+    EXPECT_TRUE(pictures({}, {{1.0, 0.9}}, {}, {}).empty());
+    expectShown(pictures({1.0, 0.9}, {}, {}, {}), {1.0, 0.9});
+    // A stop ends the wait for a batch still being decoded; asked again, it is read again.
+    std::vector<double> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(i / 30.0);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(pictures(many, {}, {}, stop.get_token()).empty());
+    expectShown(pictures({0.5, 0.6}, {}, {}, {}), {0.5, 0.6});
 }
 
 }  // namespace

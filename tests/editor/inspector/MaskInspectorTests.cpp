@@ -176,6 +176,41 @@ TEST_F(MaskInspectorTest, ARunningFollowShowsItsProgressAndCanBeCancelled) {
     EXPECT_FALSE(model->following().maskTracking().get().has_value());
 }
 
+// A content follow that lost its content keeps the user's span and says from where it is
+// unsure; guesses seen past again are left to the check row.
+TEST_F(MaskInspectorTest, AContentFollowThatStoppedEarlySaysFromWhereItIsUnsure) {
+    open(fake);
+    MaskRegion mask = plainMask();
+    mask.start = 0, mask.end = 10;
+    const Rect r = mask.rect;
+    struct Case {
+        std::vector<MaskKey> keys;
+        QString says;  // empty: no such warning
+    };
+    const std::vector<Case> cases{
+        {{{0, r, false}, {2.5, r, false}, {2.53, r, true}, {9.97, r, true}},
+         "Following stopped early: unsure from 0:02.5 on. The mask stays where it last saw the content."},
+        {{{0, r, true}, {1, r, true}, {1.03, r, false}, {5, r, false}, {5.03, r, true}, {9.97, r, true}},
+         "Following stopped early: unsure before 0:01.0 and from 0:05.0 on. The mask stays where it last saw the "
+         "content."},
+        {{{0, r, false}, {2, r, true}, {3, r, false}, {9.97, r, false}}, ""},
+    };
+    for (const Case& c : cases) {
+        mask.track = c.keys;
+        show(mask);
+        auto* motion = pane().motion();
+        EXPECT_TRUE(showsText(motion, "0:00.0 \u2013 0:10.0 \u00B7 moves with the scroll")) << c.says.toStdString();
+        const QList<QLabel*> labels = motion->findChildren<QLabel*>();
+        const bool warns = std::any_of(labels.begin(), labels.end(), [&](QLabel* l) {
+            return l->isVisibleTo(motion) && l->text().startsWith("Following stopped early");
+        });
+        EXPECT_EQ(warns, !c.says.isEmpty()) << c.says.toStdString();
+        if (!c.says.isEmpty()) {
+            EXPECT_TRUE(showsText(motion, c.says));
+        }
+    }
+}
+
 TEST_F(MaskInspectorTest, AFollowedPathCountsItsGuessedMomentsAndConfirmsThemOneByOne) {
     open(fake);
     MaskRegion mask = plainMask();

@@ -314,6 +314,16 @@ TEST_F(EditorMaskFollowingTest, ContentFollowSamplesBothWaysAndWritesTheMergedTr
     analysis->searches[3].answer.setValue(std::vector<MaskKey>{});
     main.runUntilIdle();
     EXPECT_EQ(find(*model, mask.id)->track, before);
+
+    // Pictures that cannot be decoded end the follow with an error, and nothing is written.
+    model->following().followContent(mask.id);
+    main.runUntilIdle();
+    analysis->searches[4].answer.setException(std::make_exception_ptr(std::runtime_error("decoding failed")));
+    main.runUntilIdle();
+    EXPECT_FALSE(model->following().maskTracking().get());
+    EXPECT_EQ(model->following().maskFollowFailed().get(), mask.id);
+    EXPECT_EQ(analysis->searches.size(), 5u) << "no backward search after a failed forward one";
+    EXPECT_EQ(find(*model, mask.id)->track, before);
 }
 
 TEST_F(EditorMaskFollowingTest, TextFollowSplitsTheMaskIntoAGroupAndUndoesInOneStep) {

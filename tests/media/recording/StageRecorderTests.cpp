@@ -375,6 +375,39 @@ TEST(StageRecorderTests, VoiceAndWebcamWithoutDevicesWarnAndTheRecordingGoesOn) 
     EXPECT_FALSE(std::filesystem::exists(f.recorder.lastClip.get()->url / "recording" / "voice.json"));
 }
 
+// A microphone that opens but gives exact zeros (once seen right after the sound source
+// was made) warns after a few seconds; one that gives sound, however quiet, does not.
+TEST(StageRecorderTests, AVoiceTrackOfExactZerosForItsFirstSecondsWarns) {
+    for (const int16_t level : {0, 1}) {
+        SCOPED_TRACE(level);
+        RecorderFixture f;
+        f.devices.hasMicrophone = true;
+        f.start(false, true, false);
+        ASSERT_EQ(f.recorder.state().kind, Kind::recording);
+        EXPECT_FALSE(f.recorder.warning.get());
+        const auto hearFor = [&](double seconds) {
+            for (int i = 0; i < int(std::lround(seconds / 0.02)); ++i) {
+                f.main.advance(Seconds(0.02));
+                std::vector<uint8_t> bytes(960 * 2);
+                for (std::size_t j = 0; j < bytes.size(); j += 2)
+                    std::memcpy(&bytes[j], &level, 2);
+                ASSERT_TRUE(f.devices.sendVoice(std::move(bytes), f.host() - 0.03));
+            }
+        };
+        hearFor(2.5);
+        EXPECT_FALSE(f.recorder.warning.get()) << "a few seconds go by first";
+        hearFor(1);
+        if (level == 0) {
+            ASSERT_TRUE(f.recorder.warning.get());
+            EXPECT_EQ(f.recorder.warning.get()->message, ProjectSession::silentVoiceWarning);
+        } else {
+            EXPECT_FALSE(f.recorder.warning.get());
+        }
+        EXPECT_EQ(f.recorder.state().kind, Kind::recording) << "the recording goes on";
+        f.stopAndWait();
+    }
+}
+
 // A microphone takes a second or more to give its first sound: it opens with the
 // countdown, and its track holds exactly what it heard from the start of the recording.
 TEST(StageRecorderTests, TheMicrophoneAndCameraOpenDuringTheCountdownAndTheVoiceStartsWithTheRecording) {

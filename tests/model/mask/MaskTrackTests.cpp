@@ -38,6 +38,17 @@ TEST(MaskTrackTest, GuessedRuns) {
         keys.push_back({static_cast<double>(i), square(0.1), guesses[i]});
     const MaskRegion mask = maskWith(keys);
     EXPECT_EQ(MaskTrack::guessStarts(mask), (std::vector<double>{1, 4}));
+    const std::vector<MaskTrack::UnsureSpan> spans = MaskTrack::unsureSpans(mask);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].from, 1);
+    EXPECT_EQ(spans[0].to, 2);
+    EXPECT_EQ(spans[0].seenAgain, 3);
+    EXPECT_EQ(spans[1].from, 4);
+    EXPECT_FALSE(spans[1].seenAgain) << "the last run ends the track";
+    EXPECT_FALSE(spans[0].startsTrack);
+    keys[0].isGuess = true;
+    EXPECT_TRUE(MaskTrack::unsureSpans(maskWith(keys))[0].startsTrack);
+    EXPECT_EQ(MaskTrack::unsureSpans(maskWith(keys))[0].from, 0);
     const MaskRegion accepted = MaskTrack::acceptingGuesses(mask, 1.5);
     EXPECT_TRUE(accepted.track[1].isGuess);
     EXPECT_FALSE(accepted.track[2].isGuess);
@@ -133,15 +144,18 @@ TEST(MaskTrackTest, ReshapingTrackPullsNearKeys) {
     EXPECT_EQ(none.track.size(), keys.size() + 1);
 }
 
-TEST(MaskTrackTest, WithTrackSortsSteadiesAndTrims) {
+// A follow that ended early must not shorten the mask: past its keys the mask holds its
+// place to the end the user chose.
+TEST(MaskTrackTest, WithTrackSortsTheKeysAndKeepsTheUsersSpan) {
     const MaskRegion mask = maskWith({}, 0, 10);
-    const MaskRegion shortRun = MaskTrack::withTrack(mask, {{2.2, square(0.1), false}, {2, square(0.5), false}});
-    EXPECT_EQ(shortRun.track[0].time, 2);  // sorted
-    EXPECT_EQ(shortRun.start, 0);  // the trimmed span would be about 0.33 s
-    EXPECT_EQ(shortRun.end, 10);
-    const MaskRegion longRun = MaskTrack::withTrack(mask, {{2, square(0.1), false}, {5, square(0.5), false}});
-    EXPECT_NEAR(longRun.start, 2 - 1.0 / 15, 1e-12);
-    EXPECT_NEAR(longRun.end, 5 + 1.0 / 15, 1e-12);
+    for (const std::vector<MaskKey>& keys : {std::vector<MaskKey>{{2.2, square(0.1), false}, {2, square(0.5), false}},
+                                             std::vector<MaskKey>{{2, square(0.1), false}, {5, square(0.5), false}}}) {
+        const MaskRegion followed = MaskTrack::withTrack(mask, keys);
+        EXPECT_EQ(followed.track[0].time, 2);  // sorted
+        EXPECT_EQ(followed.start, 0);
+        EXPECT_EQ(followed.end, 10);
+        EXPECT_EQ(MaskTrack::rectAt(followed, 9.9), followed.track.back().rect);
+    }
 }
 
 TEST(MaskTrackTest, SteadiedKeysSmoothOnlyJitter) {

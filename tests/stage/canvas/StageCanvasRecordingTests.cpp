@@ -3,6 +3,7 @@
 #include "StageCanvasFixture.h"
 #include "fakes/TemporaryHome.h"
 #include "media/project/ProjectContent.h"
+#include "model/project/recording/LiveSamples.h"
 
 namespace mirovan {
 namespace {
@@ -82,6 +83,42 @@ TEST_F(StageCanvasRecordingTest, ARecordingStartedFromTheAppSamplesTheCanvasAndI
     ASSERT_EQ(content.segments.size(), 1u);
     EXPECT_EQ(content.segments[0].width, 1080);
     EXPECT_EQ(content.segments[0].height, 2400);
+}
+
+// A click quicker than one tick of the recording (a touchpad's tap, a scripted click)
+// reaches the phone between two samples: the recording still holds its press and release.
+TEST_F(StageCanvasRecordingTest, AClickBetweenTwoTicksIsRecordedAsATap) {
+    StageCanvas& canvas = makeCanvas({1000, 700});
+    const Rect phone = stage.recordingSource().scene()->phoneRect;
+    const Point origin = stage.recordingSource().scene()->stageOrigin;
+    const QPointF at(origin.x + phone.midX(), origin.y + phone.minY() + phone.height() / 4);
+    canvas.handleHover(at);
+    toggle();
+    ASSERT_EQ(recorder().state().kind, Kind::recording);
+    const auto tick = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            executor.advance(1s / 60.0);
+    };
+    tick(30);
+    const std::size_t touchesBefore = touches.size();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &event);
+    }
+    ASSERT_EQ(touches.size(), touchesBefore + 2) << "the click reached the phone";
+    tick(30);
+    toggle();
+
+    ASSERT_TRUE(recorder().lastClip.get());
+    const ProjectContent content = ProjectContent::load(ProjectBundle(recorder().lastClip.get()->url));
+    const std::vector<TapEvent> taps = LiveSamples::tapEvents(content.log.samples);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].time, 0.5, 0.05);
+    const std::vector<TouchGesture> gestures = LiveSamples::touchGestures(content.log.samples);
+    ASSERT_EQ(gestures.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(content.log.samples.begin(), content.log.samples.end(),
+                               [](const LiveSample& a, const LiveSample& b) { return a.time < b.time; }));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <QWindow>
 
 #include "StageCanvasFixture.h"
+#include "fakes/TemporaryHome.h"
 #include "fakes/X11TestInput.h"
+#include "media/project/ProjectContent.h"
+#include "model/project/recording/LiveSamples.h"
 
 namespace mirovan {
 namespace {
@@ -59,6 +62,34 @@ TEST_F(StageCanvasX11Test, RealClicksArriveAsTouchesAtTheExpectedVideoPixels) {
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_NEAR(touches[0].second.x, 540, 1080 / 244.886 / 2);
     EXPECT_NEAR(touches[0].second.y, 1440, 2400 / 544.190 / 2);
+}
+
+// `xdotool click` presses and releases at once, quicker than one recording tick (the
+// test's clock stands still while the click is delivered): the recording holds the tap.
+TEST_F(StageCanvasX11Test, ARealClickDuringARecordingIsRecordedAsATapHoweverShort) {
+    apptest::TemporaryHome home;
+    Appearance look = appearance.value();
+    look.recordingCountdown = false;
+    appearance.setValue(look);
+    StageRecorder& recorder = stage.recorder();
+    const auto toggle = [&] {
+        stage.toggleRecording();
+        ASSERT_TRUE(executor.runUntil([&] { return !recorder.isBusy(); }));
+    };
+    toggle();
+    ASSERT_EQ(recorder.state().kind, StageRecorder::State::Kind::recording);
+    for (int i = 0; i < 30; ++i)
+        executor.advance(1s / 60.0);
+    clickAt(onScreen(0.5, 0.5));
+    for (int i = 0; i < 30; ++i)
+        executor.advance(1s / 60.0);
+    toggle();
+    ASSERT_TRUE(recorder.lastClip.get());
+    const ProjectContent content = ProjectContent::load(ProjectBundle(recorder.lastClip.get()->url));
+    const std::vector<TapEvent> taps = LiveSamples::tapEvents(content.log.samples);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].point.x, 0.5, 0.01);
+    EXPECT_NEAR(taps[0].point.y, 0.5, 0.01);
 }
 
 TEST_F(StageCanvasX11Test, TheWindowShowsTheQuadrantsInsideTheComputedScreenRectangle) {
