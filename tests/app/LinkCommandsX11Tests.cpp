@@ -5,9 +5,10 @@
 #include <QTemporaryDir>
 
 #include "app/LinkCommandGate.h"
+#include "app/ProgramProcess.h"
 #include "app/ProgramWithPhone.h"
-#include "model/look/AppearanceSettings.h"
 #include "fakes/LoopbackListener.h"
+#include "model/look/AppearanceSettings.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "welcome/WelcomeView.h"
 
@@ -43,24 +44,11 @@ protected:
         script.stream = testing::H264TestStream::bands(64, 96, 4, {kScreenGreen}, {});
         scrcpy.emplace(device, script);
         ASSERT_TRUE(home.isValid());
-        const std::filesystem::path folder = home.path().toStdString();
-        std::filesystem::create_directories(folder / "run");
-        std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            environment.remove(variable);
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment = apptest::programEnvironment(home);
         environment.insert(ScrcpySession::serverPathVariable, QString::fromStdString(serverFile.string()));
     }
     void TearDown() override {
-        if (running.state() != QProcess::NotRunning) {
-            running.terminate();
-            if (!running.waitForFinished(15000))
-                running.kill();
-            running.waitForFinished(5000);
-        }
+        apptest::endProgram(running);
         ProgramWithPhone::TearDown();
     }
 
