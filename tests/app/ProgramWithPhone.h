@@ -11,18 +11,19 @@
 #include <unistd.h>
 
 #include "app/AppTestSupport.h"
-#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "device/android/ScrcpySession.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakePhoneShell.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/PrivateADBServer.h"
+#include "fakes/X11TestInput.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
-#include "fakes/X11TestInput.h"
+#include "services/CrashReporter.h"
 
 namespace mirovan::apptest {
 
@@ -46,7 +47,7 @@ struct ProgramWithPhone : ::testing::Test {
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         serverFile = std::filesystem::temp_directory_path() /
                      ("mirovan-program-scrcpy-server-" + std::to_string(::getpid()) + ".bin");
-        std::ofstream(serverFile, std::ios::binary) << "not really a server";
+        testing::writeFakeServerJar(serverFile);
         settings.setString(ScrcpySession::serverPathSetting, serverFile.string());
         // An unset layout-bounds property reads as empty and comes back as "false", which
         // the phone takes alike; this phone has it written already.

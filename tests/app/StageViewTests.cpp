@@ -32,6 +32,7 @@
 #include "device/viewer/AppleDevices.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/FakeTouchPanel.h"
 #include "fakes/PrivateADBServer.h"
 #include "fakes/TestApplication.h"
@@ -126,7 +127,7 @@ protected:
     static void SetUpTestSuite() {
         folder = std::filesystem::temp_directory_path() / ("mirovan-stage-view-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "scrcpy-server") << "not really a server";
+        testing::writeFakeServerJar(folder / "scrcpy-server");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
 

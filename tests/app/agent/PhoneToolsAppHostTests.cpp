@@ -31,6 +31,7 @@
 #include "device/android/ScrcpyStreamFormat.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/H264TestStream.h"
 #include "fakes/PrivateADBServer.h"
 #include "media/MediaTestSupport.h"
@@ -296,7 +297,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
         std::filesystem::create_directories(m_home);
         const auto serverFile = m_home / "scrcpy-server.bin";
-        std::ofstream(serverFile, std::ios::binary) << "not really a server";
+        testing::writeFakeServerJar(serverFile);
         settings.setString(ScrcpySession::serverPathSetting, serverFile.string());
 
         const auto answer = device.shellOutput;

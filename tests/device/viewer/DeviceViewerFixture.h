@@ -13,6 +13,7 @@
 #include "device/viewer/RecordingAnalytics.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/PrivateADBServer.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -93,7 +94,7 @@ protected:
     static void SetUpTestSuite() {
         serverFile = std::filesystem::temp_directory_path() /
                      ("mirovan-viewer-scrcpy-server-" + std::to_string(::getpid()) + ".bin");
-        std::ofstream(serverFile, std::ios::binary) << "not really a server";
+        testing::writeFakeServerJar(serverFile);
         portrait = H264TestStream::make(64, 96, 4);
         landscape = H264TestStream::make(96, 64, 2);
     }

@@ -7,16 +7,17 @@
 
 #include <fstream>
 
-#include "fakes/TestApplication.h"
 #include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
 #include "fakes/ConnectedFakePhone.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
+#include "fakes/TestApplication.h"
+#include "fakes/X11TestInput.h"
 #include "platform/TemporaryFolder.h"
 #include "services/AnalyticsService.h"
 #include "stage/inspector/CurrentAppSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
-#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -38,7 +39,7 @@ FakeScrcpyServer::Script streamingScript() {
 // adb server, the phone's shell answering from its own state.
 struct CurrentAppSectionTest : ::testing::Test {
     CurrentAppSectionTest() {
-        std::ofstream(folder / "scrcpy-server") << "not really a server";
+        testing::writeFakeServerJar(folder / "scrcpy-server");
         fake.settings.setString(ScrcpySession::serverPathSetting, (folder / "scrcpy-server").string());
         const ADBClient client = fake.adb.client();
         device = std::make_unique<DeviceViewerModel>(
