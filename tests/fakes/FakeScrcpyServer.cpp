@@ -37,6 +37,14 @@ FakeScrcpyServer::FakeScrcpyServer(FakeADBDevice& device, Script script) : m_dev
             return false;
         std::smatch match;
         static const std::regex scid("scid=([0-9a-f]{8})");
+        static const std::regex client("com\\.genymobile\\.scrcpy\\.Server ([^ ]+)");
+        if (std::regex_search(line, match, client) && match[1].str() != m_script.version) {
+            m_device.writeShellOutput(stream,
+                                      "[server] ERROR: The server version (" + m_script.version +
+                                          ") does not match the client (" + match[1].str() + ")\n",
+                                      true);
+            return true;
+        }
         {
             std::lock_guard lock(m_lock);
             if (m_ended)

@@ -17,7 +17,8 @@ namespace mirovan::testing {
 // after "app_process ... com.genymobile.scrcpy.Server 4.1 scid=..." it takes the
 // forwarded "localabstract:scrcpy_<scid>" streams in the order video, audio (when asked
 // for), control; sends the dummy byte, the device name, the codec id, the session header
-// and H.264 and audio packets; and records the control bytes it receives.
+// and H.264 and audio packets; and records the control bytes it receives. A client of
+// another version than the script's is refused.
 class FakeScrcpyServer {
 public:
     struct Script {
@@ -39,6 +40,9 @@ public:
         // When non-zero: the stream's frames go out at this many a second, over and over
         // until the stream closes, as from a phone whose screen keeps moving.
         int pacedFramesPerSecond = 0;
+        // The server's own version: given another client version, it refuses on
+        // standard error, as the real one does, and ends.
+        std::string version = "4.1";
     };
 
     FakeScrcpyServer(FakeADBDevice& device, Script script);

@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 
 #include "device/android/PacketBlocks.h"
+#include "device/android/ScrcpyServerFile.h"
+#include "device/android/ScrcpyServerFileError.h"
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
 #include "device/android/SocketReadAhead.h"
@@ -70,11 +72,30 @@ struct ScrcpySession::Shared {
         callbacks.onDisconnected(error);
     }
 
+    // Logs what the server prints and catches its refusal to serve this client: a server
+    // of another version says so and ends.
+    void logServerOutput(const std::string& text) {
+        if (const auto trimmed = trimmedWhitespace(text); !trimmed.empty())
+            kLog.info("{}", trimmed);
+        std::lock_guard guard(lock);
+        if (refusedVersion)
+            return;
+        // Pieces may split a line: the end of the last one is kept with the new one.
+        serverOutput = serverOutput.substr(serverOutput.size() - std::min<size_t>(serverOutput.size(), 256)) + text;
+        refusedVersion = refusedScrcpyServerVersion(serverOutput);
+    }
+    std::optional<std::string> serverRefusal() const {
+        std::lock_guard guard(lock);
+        return refusedVersion;
+    }
+
     const ScrcpySessionCallbacks callbacks;
     mutable std::mutex lock;  // guards the fields below; never held across I/O or callbacks
     std::optional<AndroidScreenSize> screenSize;
     bool stopping = false;
     bool disconnectReported = false;
+    std::string serverOutput;  // the latest of it, for a refusal split over pieces
+    std::optional<std::string> refusedVersion;  // the version of a server that refused this client
 };
 
 ScrcpySession::ScrcpySession(ADBClient adb, AndroidDevice device, bool capturesAudio,
@@ -105,17 +126,6 @@ ScrcpySession::~ScrcpySession() {
     }
 }
 
-std::optional<std::filesystem::path> ScrcpySession::serverFileLocation(const SettingsStore* settings) {
-    if (const char* fromEnvironment = std::getenv(serverPathVariable); fromEnvironment && *fromEnvironment)
-        return std::filesystem::path(fromEnvironment);
-    if (settings) {
-        const std::string fromSettings = settings->stringValue(serverPathSetting);
-        if (!fromSettings.empty())
-            return std::filesystem::path(fromSettings);
-    }
-    return std::nullopt;
-}
-
 std::string ScrcpySession::socketName(uint32_t scid) {
     return fmt::format("scrcpy_{:08x}", scid);
 }
@@ -140,9 +150,11 @@ std::vector<std::string> ScrcpySession::serverArguments(uint32_t scid, bool capt
 }
 
 ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
-    std::error_code error;
-    if (!m_serverFile || !std::filesystem::is_regular_file(*m_serverFile, error))
+    if (!m_serverFile)
         throw ScrcpySessionError(ScrcpySessionError::Kind::serverResourceMissing);
+    // Refused here, before the phone is touched, rather than as a server that never answers.
+    if (const std::string problem = scrcpyServerFileProblem(*m_serverFile); !problem.empty())
+        throw ScrcpyServerFileError::notAServer(problem);
 
     std::random_device random;
     const uint32_t scid = std::uniform_int_distribution<uint32_t>(0, 2147483646)(random) + 1;
@@ -159,7 +171,10 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
 
     try {
         auto process = m_adb.startScrcpyServer(serial, serverArguments(scid, m_capturesAudio, isEmulator));
-        process->setOnOutput(logServerOutput);
+        process->setOnOutput([shared = std::weak_ptr(m_shared)](const std::string& text) {
+            if (const auto alive = shared.lock())
+                alive->logServerOutput(text);
+        });
         {
             std::lock_guard lock(m_stateLock);
             m_serverProcess = process;
@@ -205,6 +220,9 @@ std::shared_ptr<TCPSocket> ScrcpySession::connectVideoSocket(uint16_t port, std:
         } catch (const TCPSocketError&) {
             remembered = std::current_exception();
         }
+        // A server of another version never listens: what it printed says why.
+        if (const auto version = m_shared->serverRefusal())
+            throw ScrcpyServerFileError::wrongVersion(*version);
         pause(std::chrono::milliseconds(100), stop);
         if (attempt == 59)
             std::rethrow_exception(remembered);
@@ -323,12 +341,6 @@ void ScrcpySession::writeControlLoop(std::shared_ptr<Shared> shared, std::shared
     } catch (const TCPSocketError&) {
         shared->reportDisconnect(std::current_exception());
     }
-}
-
-void ScrcpySession::logServerOutput(const std::string& text) {
-    const auto trimmed = trimmedWhitespace(text);
-    if (!trimmed.empty())
-        kLog.info("{}", trimmed);
 }
 
 std::optional<uint16_t> ScrcpySession::closeEverything() {

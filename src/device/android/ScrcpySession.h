@@ -16,7 +16,6 @@
 #include "device/android/TCPSocket.h"
 #include "model/phone/AndroidDevice.h"
 #include "platform/core/SharedBytes.h"
-#include "platform/core/SettingsStore.h"
 #include "video/VideoFrame.h"
 
 namespace mirovan {
@@ -59,7 +58,8 @@ public:
                                                ScrcpySessionCallbacks callbacks);
     ~ScrcpySession();
 
-    // Throws ScrcpySessionError, TCPSocketError, ADBClientError, ProcessRunnerError, or
+    // Throws ScrcpySessionError, ScrcpyServerFileError (a file that is no server, or a
+    // server of another version), TCPSocketError, ADBClientError, ProcessRunnerError, or
     // CancelledError when `cancel` is requested while connecting.
     ScrcpySessionInfo start(std::stop_token cancel = {});
     // Never fails; any number of times, from any thread, also during start() and from the
@@ -80,8 +80,7 @@ public:
 
     std::optional<AndroidScreenSize> screenSize() const;
 
-    // The server file the user names: the environment variable wins over the setting.
-    static std::optional<std::filesystem::path> serverFileLocation(const SettingsStore* settings);
+    // Where the user names the server file; the environment variable wins.
     static constexpr const char* serverPathSetting = "android.scrcpyServerPath";
     static constexpr const char* serverPathVariable = "MIROVAN_SCRCPY_SERVER";
     static constexpr const char* phoneServerPath = "/data/local/tmp/scrcpy-server.jar";
@@ -108,7 +107,6 @@ private:
     static void readVideo(Shared& shared, TCPSocket& socket);
     static void readAudioLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket);
     static void writeControlLoop(std::shared_ptr<Shared> shared, std::shared_ptr<ScrcpyControlClient> client);
-    static void logServerOutput(const std::string& text);
     // Marks the session stopping, closes what is open and ends the server; the forwarded
     // port, when this call took it.
     std::optional<uint16_t> closeEverything();

@@ -13,9 +13,9 @@ std::string ScrcpySessionError::description(Kind kind, uint32_t value) {
     case Kind::invalidPacketSize:
         return fmt::format("The phone sent an unreadable video stream ({}). Try again.", value);
     case Kind::serverResourceMissing:
-        // The server is not shipped with Mirovan: the user names the file.
-        return "Mirovan needs the scrcpy server 4.1 file to stream the phone. Set its path in the "
-               "setting \"android.scrcpyServerPath\" or the environment variable MIROVAN_SCRCPY_SERVER.";
+        // The server is not shipped with Mirovan: the user chooses the file.
+        return "Mirovan needs the scrcpy server 4.1 file to stream the phone. Choose it with Choose Server File…, "
+               "or name it in the environment variable MIROVAN_SCRCPY_SERVER.";
     case Kind::invalidSessionHeader: return "The phone sent an unreadable video stream. Try again.";
     }
     return {};

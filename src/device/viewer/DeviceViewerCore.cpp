@@ -15,6 +15,7 @@ DeviceViewerCore::DeviceViewerCore(Parts parts)
       state(parts.state),
       videoSize(parts.videoSize),
       displayRotation(parts.displayRotation),
+      serverPlaces(std::move(parts.serverPlaces)),
       m_alive(std::move(parts.alive)),
       m_phoneFeed(std::move(parts.phoneFeed)),
       m_framePost(LatestFramePost::make(main, [this, alive = m_alive](VideoFrameRef frame, int64_t time) {
@@ -51,7 +52,7 @@ std::shared_ptr<ScrcpySession> DeviceViewerCore::makeSession(const AndroidConnec
         });
     };
     auto made = ScrcpySession::make(connection.adb, connection.device, wantsPhoneSound,
-                                    ScrcpySession::serverFileLocation(&settings), std::move(callbacks));
+                                    findScrcpyServerFile(&settings, serverPlaces), std::move(callbacks));
     *sessionLink = made;
     std::erase_if(m_sessionsMade, [](const auto& old) { return old.expired(); });
     m_sessionsMade.push_back(made);

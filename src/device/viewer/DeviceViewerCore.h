@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/android/ADBClient.h"
+#include "device/android/ScrcpyServerFile.h"
 #include "device/viewer/AndroidConnection.h"
 #include "device/viewer/DeviceViewerState.h"
 #include "model/phone/ScreenRotation.h"
@@ -61,6 +62,8 @@ public:
         Published<ScreenRotation>& displayRotation;
         // Where a recording takes the phone's media from.
         std::shared_ptr<LivePhoneFeed> phoneFeed;
+        // Where the scrcpy server file is looked for besides the settings.
+        ScrcpyServerPlaces serverPlaces{};
     };
 
     explicit DeviceViewerCore(Parts parts);
@@ -74,6 +77,7 @@ public:
     Published<DeviceViewerState>& state;
     Published<Size>& videoSize;
     Published<ScreenRotation>& displayRotation;
+    const ScrcpyServerPlaces serverPlaces;
 
     std::shared_ptr<ScrcpySession> session;
     // The streaming phone; set once its session streams, reset when the phone goes.

@@ -1,16 +1,29 @@
 #include "device/viewer/DeviceViewerModel.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "device/android/ScrcpySession.h"
 #include "device/apple/AppleDevicePlatform.h"
 #include "device/viewer/AppleDevices.h"
+#include "platform/qt/StandardFolders.h"
 
 namespace mirovan {
 
 namespace {
 
 constexpr Size kUnknownPhoneShape{9, 19.5};
+
+ScrcpyServerPlaces standardServerPlaces() {
+    const char* home = std::getenv("HOME");
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = StandardFolders::applicationSupport();
+    } catch (const std::filesystem::filesystem_error&) {
+        // Nothing can be kept there; a chosen file then fails to be copied and says so.
+    }
+    return ScrcpyServerPlaces::standard(home ? home : "", dataFolder);
+}
 
 }  // namespace
 
@@ -38,7 +51,8 @@ DeviceViewerModel::DeviceViewerModel(Services services)
                                                                                  displayRotation.get(),
                                                                                  isShowingIPhone.get(),
                                                                                  videoSize.get()};
-                                                           })}),
+                                                           }),
+              .serverPlaces = m_services.serverPlaces ? *m_services.serverPlaces : standardServerPlaces()}),
       m_restarts(m_core),
       m_fingers({.core = m_core, .otherFingers = otherFingers, .physicalTouches = physicalTouches}),
       m_upkeep({.core = m_core,

@@ -76,6 +76,9 @@ public:
         // The desktop's facilities for the Apple device kinds; null: this system's
         // stand-ins, which report every such kind unavailable.
         std::shared_ptr<AppleDevicePlatform> apple = nullptr;
+        // Where the scrcpy server file is looked for besides the settings; none: the
+        // standard places of a scrcpy install and the program's data folder.
+        std::optional<ScrcpyServerPlaces> serverPlaces = std::nullopt;
     };
 
     // Throws std::invalid_argument without `resolveADB`.

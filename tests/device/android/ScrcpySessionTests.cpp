@@ -7,11 +7,13 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "device/android/ScrcpyServerFileError.h"
 #include "device/android/ScrcpySession.h"
 #include "device/android/ScrcpySessionError.h"
 #include "device/android/ScrcpyStreamFormat.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/PrivateADBServer.h"
 #include "video/VideoFrameHub.h"
 
@@ -124,7 +126,7 @@ protected:
         // One file per process: the tests of this suite run side by side.
         serverFile = std::filesystem::temp_directory_path() /
                      ("mirovan-test-scrcpy-server-" + std::to_string(::getpid()) + ".bin");
-        std::ofstream(serverFile, std::ios::binary) << "not really a server";
+        mirovan::testing::writeFakeServerJar(serverFile);
         small = H264TestStream::make(96, 64, 4);
         turned = H264TestStream::make(64, 96, 2);
     }
@@ -218,8 +220,8 @@ TEST_F(ScrcpySessionThroughADB, StreamsFramesResizesTakesInputAndEndsOnce) {
     const auto info = session->start();
     EXPECT_EQ(info.deviceName, "Fake Phone");
     EXPECT_EQ(info.screenSize, (AndroidScreenSize{96, 64}));
-    EXPECT_EQ(device->pushedFiles()[ScrcpySession::phoneServerPath], std::vector<uint8_t>(
-        {'n', 'o', 't', ' ', 'r', 'e', 'a', 'l', 'l', 'y', ' ', 'a', ' ', 's', 'e', 'r', 'v', 'e', 'r'}));
+    const std::string jar = mirovan::testing::fakeServerJar();
+    EXPECT_EQ(device->pushedFiles()[ScrcpySession::phoneServerPath], std::vector<uint8_t>(jar.begin(), jar.end()));
     EXPECT_NE(fake.serverCommandLine().find("CLASSPATH=/data/local/tmp/scrcpy-server.jar app_process / "
                                             "com.genymobile.scrcpy.Server 4.1 scid="),
               std::string::npos);
@@ -401,6 +403,48 @@ TEST_F(ScrcpySessionThroughADB, ABadHandshakeStopsAndCleansUp) {
         EXPECT_STREQ(error.what(), "The device returned an unsupported video codec (1748121141).");
     }
     EXPECT_EQ(forwards().find(device->serial()), std::string::npos);
+}
+
+// The server refuses a client of another version on its standard error and never
+// listens: the session says so at once rather than after its sixty connection attempts.
+TEST_F(ScrcpySessionThroughADB, AServerOfAnotherVersionIsNamedInOneSentence) {
+    FakeScrcpyServer::Script script = smallStream();
+    script.version = "3.3.4";
+    FakeScrcpyServer fake(*device, script);
+    Observed observed;
+    auto session = makeSession(false, observed.callbacks());
+    const auto began = std::chrono::steady_clock::now();
+    try {
+        session->start();
+        FAIL();
+    } catch (const ScrcpyServerFileError& error) {
+        EXPECT_EQ(error.kind(), ScrcpyServerFileError::Kind::wrongVersion);
+        EXPECT_STREQ(error.what(), "The scrcpy server file is version 3.3.4, but Mirovan needs version 4.1.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
+    EXPECT_EQ(forwards().find(device->serial()), std::string::npos);
+}
+
+TEST_F(ScrcpySessionThroughADB, AFileThatIsNoServerIsRefusedBeforeThePhoneIsTouched) {
+    const auto notes =
+        std::filesystem::path(serverFile).replace_filename("notes-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(notes) << std::string(5000, 'n');
+    FakeScrcpyServer fake(*device, smallStream());
+    Observed observed;
+    AndroidDevice phone;
+    phone.serial = device->serial();
+    auto session = ScrcpySession::make(server->client(), phone, false, notes, observed.callbacks());
+    const size_t commandsBefore = device->shellCommands().size();
+    try {
+        session->start();
+        FAIL();
+    } catch (const ScrcpyServerFileError& error) {
+        EXPECT_EQ(error.kind(), ScrcpyServerFileError::Kind::notAServer);
+        EXPECT_EQ(std::string(error.what()),
+                  notes.filename().string() + " is not the scrcpy server: it is not a zip archive.");
+    }
+    EXPECT_EQ(device->shellCommands().size(), commandsBefore);
+    std::filesystem::remove(notes);
 }
 
 TEST_F(ScrcpySessionThroughADB, AnOversizedPacketEndsTheSessionWithoutAllocatingIt) {
