@@ -9,6 +9,7 @@
 #include "device/viewer/PhoneDemoPreparation.h"
 #include "device/viewer/PhoneFingers.h"
 #include "device/viewer/PhoneStatusReadings.h"
+#include "device/viewer/ScrcpyServerChoice.h"
 #include "platform/core/ErrorSentence.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sleep.h"
@@ -108,6 +109,7 @@ Task<void> AndroidConnector::run(AliveRef<AndroidConnector> self) {
         view->connectedSerial = device.serial;
         core->activeConnection = connection;
         core->state = DeviceViewerState::streaming(info.deviceName.empty() ? name : info.deviceName);
+        view->serverFile.noteStreaming();
         core->analytics.capture("device_connected",
                                 {{"kind", std::string("android")}, {"model", device.model.value_or("unknown")}});
         view->upkeep.startWakeWatch();
@@ -161,7 +163,10 @@ Task<void> AndroidConnector::run(AliveRef<AndroidConnector> self) {
     DeviceViewerCore& core = connector.m_view.core;
     switch (outcome) {
     case Outcome::toolsMissing:
-    case Outcome::failed: core.state = DeviceViewerState::failed(errorSentence(failure)); break;
+    case Outcome::failed:
+        connector.m_view.serverFile.noteFailure(failure);
+        core.state = DeviceViewerState::failed(errorSentence(failure));
+        break;
     case Outcome::waitForPhone:
         core.state = DeviceViewerState::waiting();
         connector.m_view.waiting.start();

@@ -18,6 +18,7 @@ class DeviceWaiting;
 class LastDeviceStore;
 class PhoneDemoPreparation;
 class PhoneFingers;
+class ScrcpyServerChoice;
 
 // One attempt to put an Android phone on the stage: lists the devices, picks one (the
 // remembered one among several), prepares it for the demo, starts its session and reads
@@ -37,6 +38,8 @@ public:
         DeviceWaiting& waiting;
         // Follows the phone's own fingers once it streams.
         PhoneFingers& fingers;
+        // Hears what each attempt learnt of the server file.
+        ScrcpyServerChoice& serverFile;
         Published<std::vector<AndroidDevice>>& devices;
         Published<std::optional<AndroidBrand>>& pluggedBrand;
         Published<std::optional<std::string>>& deviceModel;

@@ -73,6 +73,7 @@ DeviceViewerModel::DeviceViewerModel(Services services)
                    .upkeep = m_upkeep,
                    .waiting = m_waiting,
                    .fingers = m_fingers,
+                   .serverFile = m_serverFile,
                    .devices = devices,
                    .pluggedBrand = pluggedBrand,
                    .deviceModel = deviceModel,
@@ -102,6 +103,14 @@ DeviceViewerModel::DeviceViewerModel(Services services)
     m_apple = std::make_unique<AppleDevices>(*this, m_core.phoneFeed(),
                                              m_services.apple ? *m_services.apple : AppleDevicePlatform::unavailable());
     keep(spawn(m_services.main, m_apple->refreshSimulators()));
+    keep(spawn(m_services.main, m_serverFile.refresh()));
+}
+
+Task<void> DeviceViewerModel::chooseServerFile(std::filesystem::path file) {
+    const WeakModel self = weak();
+    Task<bool> choosing = m_serverFile.choose(std::move(file));
+    if (co_await std::move(choosing))
+        self.lock().retryConnection();
 }
 
 DeviceViewerModel::~DeviceViewerModel() {

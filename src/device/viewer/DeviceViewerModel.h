@@ -27,6 +27,7 @@
 #include "device/viewer/PhoneFingers.h"
 #include "device/viewer/PhoneInputActions.h"
 #include "device/viewer/PhoneStatesControl.h"
+#include "device/viewer/ScrcpyServerChoice.h"
 #include "device/viewer/SessionRestarts.h"
 #include "model/look/LookEnums.h"
 #include "model/phone/AndroidDevice.h"
@@ -127,6 +128,12 @@ public:
     bool hasSession() const { return m_core.session != nullptr; }
     // Oldest first, at most two.
     const std::vector<VideoFrameRef>& recentFrames() const { return m_upkeep.recentFrames(); }
+
+    // The scrcpy server file the phone streams with.
+    ScrcpyServerChoice& serverFile() { return m_serverFile; }
+    // Takes the file the user chose as the server (see ScrcpyServerChoice::choose) and,
+    // once it is in use, connects again.
+    Task<void> chooseServerFile(std::filesystem::path file);
 
     // Discovery and selection.
     Task<void> refreshDevices() { return m_discovery.refresh(); }
@@ -259,6 +266,7 @@ private:
 
     // The Android phone's parts, over the core they share.
     DeviceViewerCore m_core;
+    ScrcpyServerChoice m_serverFile{m_core};
     SessionRestarts m_restarts;
     PhoneFingers m_fingers;
     ConnectionUpkeep m_upkeep;

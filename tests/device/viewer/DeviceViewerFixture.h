@@ -111,10 +111,10 @@ protected:
         std::filesystem::remove_all(usbDevices);
     }
 
-    DeviceViewerModel& makeModel() {
+    DeviceViewerModel& makeModel(std::optional<ScrcpyServerPlaces> serverPlaces = std::nullopt) {
         const ADBClient adb = server.client();
-        model = std::make_unique<DeviceViewerModel>(
-            DeviceViewerModel::Services{main, settings, analytics, [adb] { return adb; }, usbDevices});
+        model = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
+            main, settings, analytics, [adb] { return adb; }, usbDevices, nullptr, std::move(serverPlaces)});
         stateWatch = model->state.observe([this](const DeviceViewerModel::State& state) { states.push_back(state); });
         return *model;
     }
