@@ -28,8 +28,10 @@ constexpr Seconds kOtherCopiesPatience{5.0};
 }  // namespace
 
 AppModel::AppModel(Platform platform) : m_platform(platform) {
-    m_device = std::make_unique<DeviceViewerModel>(DeviceViewerModel::Services{
-        m_platform.executor, m_platform.settings, m_platform.analytics, m_platform.resolveADB});
+    DeviceViewerModel::Services device{m_platform.executor, m_platform.settings, m_platform.analytics,
+                                       m_platform.resolveADB};
+    device.serverPlaces = m_platform.scrcpyServerPlaces;
+    m_device = std::make_unique<DeviceViewerModel>(std::move(device));
 
     SettingsStore& settings = m_platform.settings;
     m_lookSave = std::make_unique<DeferredSave<Appearance>>(

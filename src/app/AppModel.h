@@ -64,6 +64,9 @@ public:
         std::filesystem::path projectsFolder;
         // The adb server every adb command goes to; blocks, throws ADBClientError.
         std::function<ADBClient()> resolveADB;
+        // Where the scrcpy server file is looked for besides the settings; none: where a
+        // scrcpy install puts it and the program's data folder.
+        std::optional<ScrcpyServerPlaces> scrcpyServerPlaces = std::nullopt;
     };
 
     static constexpr std::string_view kFirstExportKey = "analytics.firstExportCompleted";

@@ -154,10 +154,10 @@ void MirovanApp::declareScenes() {
                                           }});
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
-    m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(),
-                                       [this, &app] {
+    m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(), [this, &app] {
                                            return new SettingsView(app.mcp(), app.analytics(),
-                                                                   m_delegate->crashReporter(), app.hotKeys());
+                                                                   m_delegate->crashReporter(), app.hotKeys(),
+                                                                   app.device());
                                        }});
 }
 

@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/ServerFileRow.h"
+#include "app/agent/AgentAccessView.h"
 #include "services/AnalyticsService.h"
 #include "services/CrashReporter.h"
 #include "services/GlobalHotKeys.h"
-#include "app/agent/AgentAccessView.h"
 
 namespace mirovan {
 namespace {
@@ -23,7 +24,7 @@ QLabel* footnote(const QString& text) {
 }  // namespace
 
 SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, CrashReporter& crashes,
-                           const GlobalHotKeys& hotKeys, QWidget* parent)
+                           const GlobalHotKeys& hotKeys, DeviceViewerModel& device, QWidget* parent)
     : QWidget(parent),
       m_usage(new QCheckBox(QStringLiteral("Share anonymous usage statistics"))),
       m_crashes(new QCheckBox(QStringLiteral("Send crash reports"))) {
@@ -55,6 +56,10 @@ SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, Cras
     if (hotKeys.bindings().empty())
         keyRows->addWidget(footnote(QStringLiteral("No hot keys are registered yet.")));
     layout->addWidget(keys);
+
+    auto* phone = new QGroupBox(QStringLiteral("Android Phone"));
+    (new QVBoxLayout(phone))->addWidget(new ServerFileRow(device));
+    layout->addWidget(phone);
 }
 
 }  // namespace mirovan

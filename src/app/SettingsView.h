@@ -8,15 +8,17 @@ namespace mirovan {
 
 class AnalyticsService;
 class CrashReporter;
+class DeviceViewerModel;
 class GlobalHotKeys;
 class MCPController;
 
 // The settings window's content: agent access, the privacy switches (usage statistics,
-// crash reports), and the system-wide hot keys, each marked when the display refused it.
+// crash reports), the system-wide hot keys, each marked when the display refused it, and
+// the phone's scrcpy server file.
 class SettingsView : public QWidget {
 public:
     SettingsView(MCPController& mcp, AnalyticsService& analytics, CrashReporter& crashes, const GlobalHotKeys& hotKeys,
-                 QWidget* parent = nullptr);
+                 DeviceViewerModel& device, QWidget* parent = nullptr);
 
     QCheckBox& usageSwitch() const { return *m_usage; }
     QCheckBox& crashSwitch() const { return *m_crashes; }

@@ -66,10 +66,22 @@ struct ProgramWithPhone : ::testing::Test {
 
     void launch() {
         const ADBClient client = adb.client();
-        app = std::make_unique<MirovanApp>(AppDelegate::Services{
-            AppModel::Platform{executor, background, settings, secrets, analytics, {}, {}, nullptr, "", 0, {},
-                               [client] { return client; }},
-            crashReporter, otherCopies, {}});
+        app = std::make_unique<MirovanApp>(AppDelegate::Services{AppModel::Platform{executor,
+                                                                                    background,
+                                                                                    settings,
+                                                                                    secrets,
+                                                                                    analytics,
+                                                                                    {},
+                                                                                    {},
+                                                                                    nullptr,
+                                                                                    "",
+                                                                                    0,
+                                                                                    {},
+                                                                                    [client] { return client; },
+                                                                                    serverPlaces},
+                                                                 crashReporter,
+                                                                 otherCopies,
+                                                                 {}});
         stateWatch = app->model().device().state.observe([this](const State& state) { states.push_back(state); });
         app->launch({});
     }
@@ -101,6 +113,9 @@ struct ProgramWithPhone : ::testing::Test {
     }
 
     std::filesystem::path serverFile;
+    // Where the program looks for the server file besides the settings; none: the
+    // standard places.
+    std::optional<ScrcpyServerPlaces> serverPlaces;
     testing::FakePhoneShell shell;
     testing::FakeADBDevice device;
     std::optional<testing::FakeScrcpyServer> scrcpy;

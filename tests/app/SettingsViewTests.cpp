@@ -19,7 +19,7 @@ TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
     settings.setString(CrashReporter::kEnabledKey, "yes");  // not a flag: counts as on
     AnalyticsService storedAnalytics{settings, nullptr};
     CrashReporter crashes{settings};
-    SettingsView view(model.mcp(), storedAnalytics, crashes, model.hotKeys());
+    SettingsView view(model.mcp(), storedAnalytics, crashes, model.hotKeys(), model.device());
     EXPECT_FALSE(view.usageSwitch().isChecked());
     EXPECT_TRUE(view.crashSwitch().isChecked());
     EXPECT_EQ(settings.stringValue(CrashReporter::kEnabledKey), "yes");
@@ -34,7 +34,7 @@ TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
 TEST_F(SettingsViewTests, ListsTheHotKeysWithThoseTheDisplayRefusedMarked) {
     model.registerHotKeys();  // no X display here: every binding is refused
     CrashReporter crashes{settings};
-    SettingsView view(model.mcp(), analytics, crashes, model.hotKeys());
+    SettingsView view(model.mcp(), analytics, crashes, model.hotKeys(), model.device());
     QStringList texts;
     for (const QLabel* label : view.findChildren<QLabel*>())
         texts << label->text();

@@ -106,9 +106,12 @@ DeviceViewerModel::DeviceViewerModel(Services services)
     keep(spawn(m_services.main, m_serverFile.refresh()));
 }
 
-Task<void> DeviceViewerModel::chooseServerFile(std::filesystem::path file) {
-    const WeakModel self = weak();
-    Task<bool> choosing = m_serverFile.choose(std::move(file));
+void DeviceViewerModel::chooseServerFile(std::filesystem::path file) {
+    keep(spawn(m_services.main, useChosenServerFile(weak(), std::move(file))));
+}
+
+Task<void> DeviceViewerModel::useChosenServerFile(WeakModel self, std::filesystem::path file) {
+    Task<bool> choosing = self.lock().m_serverFile.choose(std::move(file));
     if (co_await std::move(choosing))
         self.lock().retryConnection();
 }

@@ -132,8 +132,8 @@ public:
     // The scrcpy server file the phone streams with.
     ScrcpyServerChoice& serverFile() { return m_serverFile; }
     // Takes the file the user chose as the server (see ScrcpyServerChoice::choose) and,
-    // once it is in use, connects again.
-    Task<void> chooseServerFile(std::filesystem::path file);
+    // once it is in use, connects again; a refused file becomes the server file's problem.
+    void chooseServerFile(std::filesystem::path file);
 
     // Discovery and selection.
     Task<void> refreshDevices() { return m_discovery.refresh(); }
@@ -245,6 +245,7 @@ private:
     // Takes the stage back for Android: puts the phone back first when `restoresFirst`.
     static Task<void> returnToAndroid(WeakModel self, bool restoresFirst);
     void beginAppleEntry();
+    static Task<void> useChosenServerFile(WeakModel self, std::filesystem::path file);
     Task<void> applySimulatorStatusBar(PhoneStates states);
 
     // The streaming phone as the phone actions take it.

@@ -19,6 +19,8 @@ std::string missingSentence() {
 
 }  // namespace
 
+const std::filesystem::path& ScrcpyServerChoice::ownCopy() const { return m_core.serverPlaces.ownCopy; }
+
 Task<void> ScrcpyServerChoice::refresh() {
     const AliveRef<ScrcpyServerChoice> self = m_core.weak(this);
     const std::optional<std::filesystem::path> found = findScrcpyServerFile(&m_core.settings, m_core.serverPlaces);

@@ -30,6 +30,9 @@ public:
     // The file sessions take; none while nothing names or holds one.
     Published<std::optional<std::filesystem::path>> fileInUse;
 
+    // Where a chosen file is kept.
+    const std::filesystem::path& ownCopy() const;
+
     // Looks for the file again and checks the one found.
     Task<void> refresh();
     // Checks `file`, copies it into the data folder and names the copy in the settings,

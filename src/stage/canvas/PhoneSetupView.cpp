@@ -6,6 +6,7 @@
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/canvas/PhoneSetupDetail.h"
 #include "stage/canvas/PhoneSetupRow.h"
+#include "stage/canvas/ServerFileNotice.h"
 
 namespace mirovan {
 
@@ -34,6 +35,9 @@ PhoneSetupView::PhoneSetupView(DeviceViewerModel& device, std::function<void()> 
     auto* pane = new QWidget(this);
     m_detailLayout = new QVBoxLayout(pane);
     m_detailLayout->setContentsMargins(28, 28, 28, 28);
+    // Below every step: a phone that is ready still needs the server file to stream.
+    m_serverFile = new ServerFileNotice(device, pane);
+    m_detailLayout->addWidget(m_serverFile);
     layout->addWidget(pane, 1);
 
     // Each value is handed over at once, so the first of them builds the detail.
@@ -61,7 +65,7 @@ void PhoneSetupView::rebuildDetail() {
     // handler of its own widgets calls this, so it may go at once.
     delete m_detail;
     m_detail = new PhoneSetupDetail(m_current, device.pluggedBrand.get(), device.deviceModel.get(), m_onDone);
-    m_detailLayout->addWidget(m_detail);
+    m_detailLayout->insertWidget(0, m_detail, 1);
 }
 
 }  // namespace mirovan

@@ -17,11 +17,13 @@ namespace mirovan {
 class DeviceViewerModel;
 class PhoneSetupDetail;
 class PhoneSetupRow;
+class ServerFileNotice;
 
 // The phone-setup window's content: the three steps of getting an Android phone ready
 // with their progress, and the detail of the current one, which follows the device
 // viewer by itself (the brand seen on USB, adb's devices, the phone's model name);
-// "Done" once a phone is ready. Main thread only.
+// "Done" once a phone is ready. Below it, while the scrcpy server file keeps the phone
+// from streaming, why and "Choose Server File…". Main thread only.
 class PhoneSetupView : public QWidget {
 public:
     PhoneSetupView(DeviceViewerModel& device, std::function<void()> onDone, QWidget* parent = nullptr);
@@ -30,6 +32,7 @@ public:
     const std::vector<PhoneSetupRow*>& rows() const { return m_rows; }
     // The right-hand pane, made anew when the step changes.
     PhoneSetupDetail& detail() const { return *m_detail; }
+    ServerFileNotice& serverFile() const { return *m_serverFile; }
 
     DeviceViewerModel& device;
 
@@ -42,6 +45,7 @@ private:
     std::vector<PhoneSetupRow*> m_rows;
     QVBoxLayout* m_detailLayout = nullptr;
     PhoneSetupDetail* m_detail = nullptr;
+    ServerFileNotice* m_serverFile = nullptr;
     std::vector<Connection> m_watches;
 };
 

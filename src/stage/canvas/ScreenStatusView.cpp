@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "media/scene/paint/GaussianBlur.h"
+#include "stage/canvas/ServerFileChooser.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -21,6 +22,7 @@ constexpr double kSetupSymbolSide = 34;
 constexpr double kRowHeight = 28;
 constexpr double kSetupButtonHeight = 34;
 constexpr int kSubtitleLines = 3;
+constexpr double kButtonGap = 8;
 
 const QColor kPrimaryText = QColor::fromRgbF(1, 1, 1, 0.94f);
 const QColor kSecondaryText = QColor::fromRgbF(1, 1, 1, 0.52f);
@@ -44,6 +46,7 @@ QString stepTitle(AndroidSetupStep step) {
 // The status content's pieces, top to bottom, in reference points centred at x = 0.
 struct StatusLayout {
     QRectF symbol, title, subtitle, row, button;
+    QRectF serverFileButton;  // left of "Try Again", when offered
 };
 
 struct SetupLayout {
@@ -82,8 +85,11 @@ QString androidSetupStepLine(AndroidSetupStep step) {
 }
 
 ScreenStatusView::ScreenStatusView(std::function<void()> retry, std::function<void()> openPhoneSetup,
-                                   QWidget* parent)
-    : QWidget(parent), m_retry(std::move(retry)), m_openPhoneSetup(std::move(openPhoneSetup)) {
+                                   std::function<void()> chooseServerFile, QWidget* parent)
+    : QWidget(parent),
+      m_retry(std::move(retry)),
+      m_openPhoneSetup(std::move(openPhoneSetup)),
+      m_chooseServerFile(std::move(chooseServerFile)) {
     m_spin.setInterval(1000 / 12);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         m_spinPhase = (m_spinPhase + 1) % 12;
@@ -91,8 +97,12 @@ ScreenStatusView::ScreenStatusView(std::function<void()> retry, std::function<vo
     });
 }
 
-void ScreenStatusView::setStatus(const DeviceViewerModel::State& state, std::optional<AndroidSetupStep> setupStep) {
+void ScreenStatusView::setStatus(const DeviceViewerModel::State& state, std::optional<AndroidSetupStep> setupStep,
+                                 const std::optional<std::string>& serverFileProblem) {
     m_text = ScreenStatusText::of(state);
+    m_offersServerFile = m_text.isFailure && serverFileProblem.has_value();
+    if (m_offersServerFile)
+        m_text.subtitle = QString::fromStdString(*serverFileProblem);
     m_setupStep = state.kind() == DeviceViewerModel::State::Kind::waiting ? setupStep : std::nullopt;
     updateSpinning();
     update();
@@ -126,7 +136,7 @@ QRectF ScreenStatusView::fromReference(const QRectF& reference) const {
 
 namespace {
 
-StatusLayout statusLayout(QSizeF area, const QFont& base) {
+StatusLayout statusLayout(QSizeF area, const QFont& base, bool offersServerFile) {
     const QFontMetricsF title(sized(base, 15, QFont::DemiBold)), subtitle(sized(base, 12));
     const QFontMetricsF button(sized(base, 12, QFont::DemiBold));
     const double width = std::max(0.0, area.width() - 2 * kPadding);
@@ -142,7 +152,15 @@ StatusLayout statusLayout(QSizeF area, const QFont& base) {
     y += subtitleHeight + 14 + 4;
     layout.row = QRectF(kPadding, y, width, kRowHeight);
     const double buttonWidth = button.horizontalAdvance(QStringLiteral("Try Again")) + 32;
-    layout.button = QRectF((area.width() - buttonWidth) / 2, y, buttonWidth, kRowHeight);
+    if (!offersServerFile) {
+        layout.button = QRectF((area.width() - buttonWidth) / 2, y, buttonWidth, kRowHeight);
+        return layout;
+    }
+    // Both capsules side by side, centred as one row.
+    const double serverWidth = button.horizontalAdvance(QString::fromUtf8(kChooseServerFileTitle)) + 32;
+    const double left = (area.width() - serverWidth - kButtonGap - buttonWidth) / 2;
+    layout.serverFileButton = QRectF(left, y, serverWidth, kRowHeight);
+    layout.button = QRectF(left + serverWidth + kButtonGap, y, buttonWidth, kRowHeight);
     return layout;
 }
 
@@ -183,7 +201,13 @@ void paintCapsule(QPainter& painter, const QRectF& rect, const QColor& fill, con
 QRectF ScreenStatusView::retryButtonRect() const {
     if (m_setupStep || !m_text.isFailure)
         return {};
-    return fromReference(statusLayout(referenceSize(), font()).button);
+    return fromReference(statusLayout(referenceSize(), font(), m_offersServerFile).button);
+}
+
+QRectF ScreenStatusView::serverFileButtonRect() const {
+    if (m_setupStep || !m_offersServerFile)
+        return {};
+    return fromReference(statusLayout(referenceSize(), font(), true).serverFileButton);
 }
 
 QRectF ScreenStatusView::setupButtonRect() const {
@@ -216,7 +240,7 @@ void ScreenStatusView::paintEvent(QPaintEvent*) {
 }
 
 void ScreenStatusView::paintStatus(QPainter& painter) {
-    const StatusLayout layout = statusLayout(referenceSize(), font());
+    const StatusLayout layout = statusLayout(referenceSize(), font(), m_offersServerFile);
     const double pixelRatio = devicePixelRatioF() * scale();
     QColor symbolColor = m_text.isFailure ? QColor(255, 149, 0, 230) : accent();
     painter.drawPixmap(layout.symbol.topLeft(),
@@ -234,10 +258,15 @@ void ScreenStatusView::paintStatus(QPainter& painter) {
     painter.restore();
 
     if (m_text.isFailure) {
-        paintCapsule(painter, layout.button, QColor::fromRgbF(1, 1, 1, 0.12f), QColor::fromRgbF(1, 1, 1, 0.14f));
-        painter.setFont(sized(font(), 12, QFont::DemiBold));
-        painter.setPen(Qt::white);
-        painter.drawText(layout.button, Qt::AlignCenter, QStringLiteral("Try Again"));
+        const auto paintButton = [&](const QRectF& rect, const QString& title) {
+            paintCapsule(painter, rect, QColor::fromRgbF(1, 1, 1, 0.12f), QColor::fromRgbF(1, 1, 1, 0.14f));
+            painter.setFont(sized(font(), 12, QFont::DemiBold));
+            painter.setPen(Qt::white);
+            painter.drawText(rect, Qt::AlignCenter, title);
+        };
+        if (m_offersServerFile)
+            paintButton(layout.serverFileButton, QString::fromUtf8(kChooseServerFileTitle));
+        paintButton(layout.button, QStringLiteral("Try Again"));
         return;
     }
     // A small spinner: twelve spokes, the leading one brightest.
@@ -276,6 +305,8 @@ void ScreenStatusView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     if (retryButtonRect().contains(at) && m_retry)
         m_retry();
+    else if (serverFileButtonRect().contains(at) && m_chooseServerFile)
+        m_chooseServerFile();
     else if (setupButtonRect().contains(at) && m_openPhoneSetup)
         m_openPhoneSetup();
 }

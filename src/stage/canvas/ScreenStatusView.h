@@ -31,19 +31,24 @@ QString androidSetupStepLine(AndroidSetupStep step);
 
 // The phone's screen while nothing streams: black with a faint blue glow, the state's
 // symbol, title and message (three lines kept), and a spinner, or "Try Again" once
-// connecting failed. While a phone still needs setting up, the setup step with "Set Up
+// connecting failed, beside "Choose Server File…" when the server file is at fault. While a phone still needs setting up, the setup step with "Set Up
 // Phone" instead. Everything is laid out for a 360-point screen and scaled to the one
 // covered. Outside text is drawn as plain text.
 class ScreenStatusView : public QWidget {
 public:
-    ScreenStatusView(std::function<void()> retry, std::function<void()> openPhoneSetup, QWidget* parent = nullptr);
+    ScreenStatusView(std::function<void()> retry, std::function<void()> openPhoneSetup,
+                     std::function<void()> chooseServerFile, QWidget* parent = nullptr);
 
-    // The setup step counts only while waiting.
-    void setStatus(const DeviceViewerModel::State& state, std::optional<AndroidSetupStep> setupStep);
+    // The setup step counts only while waiting; the server file's problem only once
+    // connecting failed, when it is the message.
+    void setStatus(const DeviceViewerModel::State& state, std::optional<AndroidSetupStep> setupStep,
+                   const std::optional<std::string>& serverFileProblem = std::nullopt);
     const ScreenStatusText& text() const { return m_text; }
     bool showsSetup() const { return m_setupStep.has_value(); }
+    bool offersServerFile() const { return m_offersServerFile; }
     // The click targets, in this widget's coordinates; empty when not shown.
     QRectF retryButtonRect() const;
+    QRectF serverFileButtonRect() const;
     QRectF setupButtonRect() const;
 
     static QColor accent() { return QColor::fromRgbF(0.45f, 0.72f, 1.0f); }
@@ -69,7 +74,9 @@ private:
 
     std::function<void()> m_retry;
     std::function<void()> m_openPhoneSetup;
+    std::function<void()> m_chooseServerFile;
     ScreenStatusText m_text;
+    bool m_offersServerFile = false;
     std::optional<AndroidSetupStep> m_setupStep;
     QTimer m_spin;
     int m_spinPhase = 0;

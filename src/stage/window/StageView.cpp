@@ -27,6 +27,7 @@
 #include "services/SceneRequests.h"
 #include "stage/canvas/DeviceStagePhone.h"
 #include "stage/canvas/ScreenStatusView.h"
+#include "stage/canvas/ServerFileChooser.h"
 #include "stage/canvas/StageCanvas.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/model/StageModel.h"
@@ -96,7 +97,8 @@ StageView::StageView(Services services, QWidget* parent)
     // Over the phone's screen, under everything else that lies on the stage.
     DeviceViewerModel& device = m_services.device;
     m_screenStatus = new ScreenStatusView([&device] { device.retryConnection(); },
-                                          [&scenes = m_services.scenes] { scenes.openWindow("phone-setup"); }, stage);
+                                          [&scenes = m_services.scenes] { scenes.openWindow("phone-setup"); },
+                                          [this, &device] { chooseScrcpyServerFile(window(), device); }, stage);
     m_screenStatus->cornerRadius = [this] { return m_canvas->shownScreenCornerRadius(); };
     m_connectedCaption = new ConnectedCaption(stage);
     m_connectedCaption->hide();
@@ -175,6 +177,8 @@ StageView::StageView(Services services, QWidget* parent)
     }));
     m_watches.push_back(m_services.device.devices.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.device.pluggedBrand.subscribe([this](const auto&) { updateScreenStatus(); }));
+    m_watches.push_back(
+        m_services.device.serverFile().problem.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.stage.isInspectorPresented.observe([this](bool) { showInspector(); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
@@ -305,7 +309,8 @@ void StageView::updateScreenStatus() {
     const DeviceViewerModel::State& state = device.state.get();
     const bool streaming = state.isStreaming();
     m_screenStatus->setStatus(state,
-                              currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get()));
+                              currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get()),
+                              device.serverFile().problem.get());
     m_screenStatus->setVisible(!streaming);
     if (streaming && !m_wasStreaming) {
         m_connectedCaption->setDeviceName(QString::fromStdString(state.text()));

@@ -23,11 +23,6 @@ protected:
         DeviceViewerFixture::TearDown();
         fs::remove_all(folder);
     }
-    bool choose(const fs::path& file) {
-        bool done = false;
-        const TaskHandle handle = spawn(main, finish(model->chooseServerFile(file), done));
-        return waitFor([&] { return done; });
-    }
     std::optional<std::string> problem() { return model->serverFile().problem.get(); }
 
     const fs::path folder = fs::temp_directory_path() / ("mirovan-viewer-server-" + Uuid::random().text());
@@ -47,7 +42,8 @@ TEST_F(ScrcpyServerChoiceTest, WithoutAServerFileTheChosenOneIsCopiedNamedAndStr
 
     // A file that is no server is refused with its reason and changes nothing else.
     std::ofstream(folder / "notes.txt") << std::string(3000, 'n');
-    ASSERT_TRUE(choose(folder / "notes.txt"));
+    viewer.chooseServerFile(folder / "notes.txt");
+    ASSERT_TRUE(waitFor([&] { return problem() != missing; }));
     EXPECT_EQ(problem(), "notes.txt is not the scrcpy server: it is not a zip archive.");
     EXPECT_FALSE(settings.contains(ScrcpySession::serverPathSetting));
     EXPECT_FALSE(fs::exists(places.ownCopy));
@@ -55,7 +51,7 @@ TEST_F(ScrcpyServerChoiceTest, WithoutAServerFileTheChosenOneIsCopiedNamedAndStr
     const fs::path downloaded = folder / "Downloads" / "scrcpy-server-v4.1";
     fs::create_directories(downloaded.parent_path());
     writeFakeServerJar(downloaded);
-    ASSERT_TRUE(choose(downloaded));
+    viewer.chooseServerFile(downloaded);
     ASSERT_TRUE(advanceUntil([&] { return streaming(); }));
     EXPECT_EQ(problem(), std::nullopt);
     EXPECT_EQ(viewer.serverFile().fileInUse.get(), places.ownCopy);

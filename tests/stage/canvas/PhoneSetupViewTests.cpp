@@ -6,9 +6,11 @@
 
 #include <fstream>
 
-#include "fakes/TestApplication.h"
 #include "device/android/ADBClient.h"
+#include "device/android/ScrcpySession.h"
 #include "device/viewer/DeviceViewerModel.h"
+#include "fakes/FakeServerJar.h"
+#include "fakes/TestApplication.h"
 #include "media/MediaTestSupport.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
@@ -17,6 +19,7 @@
 #include "stage/canvas/PhoneSetupDetail.h"
 #include "stage/canvas/PhoneSetupRow.h"
 #include "stage/canvas/PhoneSetupView.h"
+#include "stage/canvas/ServerFileNotice.h"
 #include "ui/SegmentedPicker.h"
 
 namespace mirovan {
@@ -26,7 +29,7 @@ using namespace std::chrono_literals;
 
 // The window over the real device viewer, which lists a fake adb's devices (a script
 // that prints what the test last wrote) and a USB device folder of the test's own.
-struct PhoneSetupViewTest : testing::Test {
+struct PhoneSetupViewTest : ::testing::Test {
     PhoneSetupViewTest() {
         std::filesystem::create_directories(folder / "usb");
         std::ofstream(folder / "adb") << "#!/bin/sh\nif [ \"$1\" = devices ]; then exec /bin/cat '"
@@ -52,17 +55,20 @@ struct PhoneSetupViewTest : testing::Test {
         ASSERT_TRUE(executor.runUntil([&] { return done; }, 20s));
     }
 
+    // What the window shows; the server file's notice shows only while this computer
+    // has no usable server file, which the steps do not depend on.
     QStringList texts() const {
         QStringList all;
         for (const QLabel* label : view.findChildren<QLabel*>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty() && label->isVisibleTo(&view))
                 all << label->text();
         return all;
     }
     QStringList buttons() const {
         QStringList all;
         for (const QAbstractButton* button : view.findChildren<QAbstractButton*>())
-            all << button->text();
+            if (button->isVisibleTo(&view))
+                all << button->text();
         return all;
     }
     // Each row's badge: the check once its step is done, else its number.
@@ -83,6 +89,10 @@ struct PhoneSetupViewTest : testing::Test {
     test::TemporaryFolder folder;
     ManualExecutor executor;
     InMemorySettingsStore settings;
+    // A usable server file, unless a test names another.
+    bool serverNamed =
+        (mirovan::testing::writeFakeServerJar(folder / "scrcpy-server"),
+         settings.setString(ScrcpySession::serverPathSetting, (folder / "scrcpy-server").string()), true);
     AnalyticsService analytics{settings, nullptr};
     DeviceViewerModel device{{.main = executor,
                               .settings = settings,
@@ -95,6 +105,7 @@ struct PhoneSetupViewTest : testing::Test {
 
 TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeavesNothingBehind) {
     refresh();
+    EXPECT_FALSE(view.serverFile().isVisibleTo(&view)) << "the server file is usable";
     EXPECT_EQ(view.current(), AndroidSetupStep::plugIn);
     EXPECT_TRUE(texts().contains("Plug in your phone"));
     EXPECT_EQ(buttons(), QStringList{});
@@ -148,7 +159,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
     }
     EXPECT_TRUE(found);
     ASSERT_EQ(buttons(), QStringList{"Done"});
-    view.findChildren<QPushButton*>().front()->click();
+    view.detail().findChildren<QPushButton*>().front()->click();
     EXPECT_EQ(dones, 1);
 
     // Unplugged: back to the start, the Done button gone with its step.
@@ -176,6 +187,16 @@ TEST_F(PhoneSetupViewTest, TheInstructionsStartAfreshFromTheDetectedBrandEachTim
     EXPECT_EQ(debuggingInstructions(AndroidBrand::xiaomi).size(), 5u);
     for (AndroidBrand brand : {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::oneplus, AndroidBrand::other})
         EXPECT_EQ(debuggingInstructions(brand).size(), 4u);
+}
+
+// Below every step, while the server file cannot stream the phone: why, and the way to
+// choose another.
+TEST_F(PhoneSetupViewTest, TheServerFileNoticeSaysWhyTheNamedFileCannotStream) {
+    settings.setString(ScrcpySession::serverPathSetting, (folder / "gone").string());
+    device.retryConnection();
+    ASSERT_TRUE(executor.runUntil([&] { return view.serverFile().isVisibleTo(&view); }, 20s));
+    EXPECT_EQ(view.serverFile().problem().text(), "gone is not the scrcpy server: there is no such file.");
+    EXPECT_EQ(view.serverFile().chooseButton().text(), QString::fromUtf8("Choose Server File\u2026"));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ void clickAt(QWidget& widget, QPointF at) {
 
 TEST(ScreenStatusView, TryAgainOnlyAfterAFailureAndSetUpOnlyWhileWaiting) {
     apptest::ensureApplication();
-    int retries = 0, setups = 0;
-    ScreenStatusView view([&] { ++retries; }, [&] { ++setups; });
+    int retries = 0, setups = 0, choices = 0;
+    ScreenStatusView view([&] { ++retries; }, [&] { ++setups; }, [&] { ++choices; });
     view.resize(360, 792);
     view.show();
 
@@ -82,6 +82,24 @@ TEST(ScreenStatusView, TryAgainOnlyAfterAFailureAndSetUpOnlyWhileWaiting) {
     clickAt(view, retry.center());
     clickAt(view, QPointF(5, 5));
     EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(view.offersServerFile());
+    EXPECT_TRUE(view.serverFileButtonRect().isEmpty());
+
+    // A server file at fault: its problem is the message, and the file can be chosen
+    // left of "Try Again", the two centred as one row.
+    view.setStatus(State::failed("Mirovan needs the scrcpy server 4.1 file"), std::nullopt,
+                   std::string("notes.txt is not the scrcpy server: it is not a zip archive."));
+    EXPECT_EQ(view.text().subtitle, "notes.txt is not the scrcpy server: it is not a zip archive.");
+    const QRectF choose = view.serverFileButtonRect(), retryBeside = view.retryButtonRect();
+    ASSERT_FALSE(choose.isEmpty());
+    EXPECT_NEAR(retryBeside.left() - choose.right(), 8, 1e-9);
+    EXPECT_NEAR((choose.left() + retryBeside.right()) / 2, 180, 1);
+    EXPECT_GT(choose.width(), retryBeside.width());
+    clickAt(view, choose.center());
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(retries, 1);
+    view.setStatus(State::connecting("Starting"), std::nullopt, std::string("no server"));
+    EXPECT_FALSE(view.offersServerFile()) << "offered only once connecting failed";
 
     view.setStatus(State::waiting(), AndroidSetupStep::enableDebugging);
     EXPECT_TRUE(view.showsSetup());
