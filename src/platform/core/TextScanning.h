@@ -11,6 +11,9 @@
 
 namespace mirovan {
 
+// "%20" and the like turned back into their bytes; nothing for a broken escape.
+std::optional<std::string> percentDecoded(std::string_view text);
+
 // The pieces of `text` between `separator`s, empty pieces dropped.
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator);
 
