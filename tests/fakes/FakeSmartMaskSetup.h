@@ -14,6 +14,11 @@ public:
         installs.push_back(redownload);
         m_phase.set({SmartMaskSetupPhase::Kind::checking});
     }
+    void installFromFolder(const std::filesystem::path& folder) override {
+        folderInstalls.push_back(folder);
+        m_phase.set({SmartMaskSetupPhase::Kind::checking});
+    }
+    void setServerAddress(const std::string& address) override { m_serverAddress.set(address); }
     void cancel() override {
         ++cancels;
         m_phase.set({});
@@ -37,6 +42,7 @@ public:
     void offerUpdate(std::optional<SmartMaskUpdate> update) { m_update.set(update); }
 
     std::vector<bool> installs;  // the re-download flag of each request
+    std::vector<std::filesystem::path> folderInstalls;
     int cancels = 0;
     int updateChecks = 0;
     int loads = 0;

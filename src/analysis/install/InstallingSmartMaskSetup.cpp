@@ -47,6 +47,7 @@ InstallingSmartMaskSetup::InstallingSmartMaskSetup(MainExecutor& main, Executor&
                                                    std::shared_ptr<SmartMaskModelLoading> models)
     : m_main(main), m_workers(workers), m_server(std::move(server)), m_models(std::move(models)) {
     m_isInstalled.set(m_models->isInstalled());
+    m_serverAddress.set(m_server.baseAddress);
     // Without installed models a half-finished first download is kept, whatever its age,
     // so that it resumes.
     if (m_isInstalled.get())
@@ -58,7 +59,20 @@ InstallingSmartMaskSetup::~InstallingSmartMaskSetup() {
         m_task->stop.request_stop();
 }
 
-void InstallingSmartMaskSetup::install(bool redownload) {
+void InstallingSmartMaskSetup::install(bool redownload) { startRun(m_server, redownload); }
+
+void InstallingSmartMaskSetup::installFromFolder(const std::filesystem::path& folder) {
+    SmartMaskServer source;
+    source.localFolder = folder;
+    startRun(std::move(source), false);
+}
+
+void InstallingSmartMaskSetup::setServerAddress(const std::string& address) {
+    m_server.baseAddress = address;
+    m_serverAddress.set(address);
+}
+
+void InstallingSmartMaskSetup::startRun(SmartMaskServer source, bool redownload) {
     using Kind = SmartMaskSetupPhase::Kind;
     const Kind kind = m_phase.get().kind;
     if (kind == Kind::checking || kind == Kind::downloading)
@@ -71,7 +85,7 @@ void InstallingSmartMaskSetup::install(bool redownload) {
     run.id = ++m_lastRunId;
     m_run = run.id;
     m_task = run;
-    spawn(m_main, runInstall(weak_from_this(), previous, std::move(run), redownload)).detach();
+    spawn(m_main, runInstall(weak_from_this(), previous, std::move(run), std::move(source), redownload)).detach();
 }
 
 void InstallingSmartMaskSetup::cancel() {
@@ -82,7 +96,8 @@ void InstallingSmartMaskSetup::cancel() {
 }
 
 Task<void> InstallingSmartMaskSetup::runInstall(std::weak_ptr<InstallingSmartMaskSetup> weak,
-                                                std::optional<Completion<void>> previous, Run run, bool fresh) {
+                                                std::optional<Completion<void>> previous, Run run,
+                                                SmartMaskServer source, bool fresh) {
     const std::stop_token stop = run.stop.get_token();
     const std::uint64_t runId = run.id;
     const auto stopIfCancelled = [&stop] {
@@ -99,7 +114,7 @@ Task<void> InstallingSmartMaskSetup::runInstall(std::weak_ptr<InstallingSmartMas
             throw CancelledError();
         Executor& workers = self->m_workers;
         MainExecutor& main = self->m_main;
-        const SmartMaskServer server = self->m_server;
+        const SmartMaskServer server = std::move(source);
         const std::shared_ptr<SmartMaskModelLoading> models = self->m_models;
         self.reset();
         const std::filesystem::path folder = models->folder();

@@ -24,6 +24,8 @@ public:
                                                           std::shared_ptr<SmartMaskModelLoading> models);
 
     void install(bool redownload) override;
+    void installFromFolder(const std::filesystem::path& folder) override;
+    void setServerAddress(const std::string& address) override;
     void cancel() override;
     Task<void> checkForUpdate() override;
     std::int64_t expectedBytes() const override;
@@ -45,8 +47,10 @@ private:
         std::vector<Completion<void>> waiters;
     };
 
+    // One run from `source`: the model server, or a folder in its place.
+    void startRun(SmartMaskServer source, bool fresh);
     static Task<void> runInstall(std::weak_ptr<InstallingSmartMaskSetup> weak, std::optional<Completion<void>> previous,
-                                 Run run, bool fresh);
+                                 Run run, SmartMaskServer source, bool fresh);
     static Task<void> fetchUpdate(std::weak_ptr<InstallingSmartMaskSetup> weak, std::int64_t installedVersion);
     static Task<void> runLoad(std::weak_ptr<InstallingSmartMaskSetup> weak, std::shared_ptr<SharedLoad> load);
     void reportProgress(std::uint64_t runId, std::int64_t received, std::int64_t total);
@@ -55,7 +59,7 @@ private:
 
     MainExecutor& m_main;
     Executor& m_workers;
-    const SmartMaskServer m_server;
+    SmartMaskServer m_server;
     const std::shared_ptr<SmartMaskModelLoading> m_models;
     std::optional<Run> m_task;
     std::optional<std::uint64_t> m_run;

@@ -13,6 +13,8 @@
 
 #include "analysis/install/HttpsGet.h"
 #include "analysis/install/SmartMaskDownloadFailure.h"
+#include "analysis/install/SmartMaskFolderSource.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Task.h"
 #include "platform/core/UniqueFd.h"
 
@@ -62,6 +64,39 @@ private:
     std::filesystem::path m_path;
 };
 
+// The file from a folder source: read in 1 MiB pieces, as a download arrives.
+void copyFromFolder(const ConfinedPath& source, int fd, std::int64_t expectedSize,
+                    const std::function<void(std::int64_t)>& progress, const std::stop_token& stop) {
+    UniqueFd input;
+    try {
+        input = openRegularFile(source);
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (isMissingFileError(error))
+            throw SmartMaskDownloadError({SmartMaskDownloadFailure::Kind::missingOnServer});
+        throw;
+    }
+    std::vector<char> chunk(1 << 20);
+    std::int64_t copied = 0;
+    while (true) {
+        if (stop.stop_requested())
+            throw CancelledError();
+        const ssize_t got = ::read(input.get(), chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throwErrno("reading a model file");
+        if (got == 0)
+            return;
+        // Longer than its entry: not the file the manifest describes.
+        if (got > expectedSize - copied)
+            throw SmartMaskDownloadError({SmartMaskDownloadFailure::Kind::damaged});
+        writeAll(fd, std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+        copied += got;
+        if (progress)
+            progress(copied);
+    }
+}
+
 }  // namespace
 
 SmartMaskFileFetcher::SmartMaskFileFetcher(std::filesystem::path destination, std::int64_t expectedSize,
@@ -72,6 +107,14 @@ SmartMaskFileFetcher::SmartMaskFileFetcher(std::filesystem::path destination, st
 void SmartMaskFileFetcher::run(const std::string& address, std::stop_token stop) {
     std::filesystem::create_directories(m_destination.parent_path());
     PartialFile partial(m_destination.parent_path());
+    if (!m_server.localFolder.empty()) {
+        const std::optional<ConfinedPath> source = smartMaskFolderFile(m_server.localFolder, address);
+        if (!source)
+            throw SmartMaskDownloadError({SmartMaskDownloadFailure::Kind::badManifest});
+        copyFromFolder(*source, partial.fd(), m_expectedSize, m_progress, stop);
+        partial.moveTo(m_destination);
+        return;
+    }
     HttpsGetOptions options;
     options.idleSeconds = 60;
     options.maxBytes = m_expectedSize;

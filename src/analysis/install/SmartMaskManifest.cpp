@@ -5,6 +5,7 @@
 
 #include "analysis/install/HttpsGet.h"
 #include "analysis/install/SmartMaskDownloadFailure.h"
+#include "analysis/install/SmartMaskFolderSource.h"
 #include "analysis/install/TransferError.h"
 
 namespace mirovan {
@@ -87,6 +88,8 @@ bool SmartMaskManifest::isValid(std::span<const std::string> requiredPaths, cons
 }
 
 std::string SmartMaskServer::manifestAddress() const {
+    if (!localFolder.empty())
+        return std::string(kSmartMaskFolderManifestAddress);
     if (baseAddress.empty())
         return {};
     std::string base = baseAddress;
@@ -99,17 +102,37 @@ std::string resolveSmartMaskFileURL(const std::string& url, const std::string& m
     return resolveHttpsAddress(manifestAddress, url);
 }
 
+namespace {
+
+SmartMaskManifest checkedManifest(std::string body, std::span<const std::string> requiredPaths,
+                                  const std::string& address) {
+    SmartMaskManifest manifest;
+    try {
+        manifest = decodeJsonDocument<SmartMaskManifest>("manifest.json", std::move(body));
+    } catch (const std::exception&) {
+        throw SmartMaskDownloadError({SmartMaskDownloadFailure::Kind::badManifest});
+    }
+    if (!manifest.isValid(requiredPaths, address))
+        throw SmartMaskDownloadError({SmartMaskDownloadFailure::Kind::badManifest});
+    return manifest;
+}
+
+}  // namespace
+
 SmartMaskManifest fetchSmartMaskManifest(const SmartMaskServer& server, std::span<const std::string> requiredPaths,
                                          std::stop_token stop) {
     using Kind = SmartMaskDownloadFailure::Kind;
     const std::string address = server.manifestAddress();
     if (address.empty())
         throw SmartMaskDownloadError({Kind::missingOnServer});
+    std::string body;
+    if (!server.localFolder.empty())
+        return checkedManifest(readSmartMaskFolderManifest(server.localFolder, kSmartMaskManifestMaxBytes),
+                               requiredPaths, address);
     HttpsGetOptions options;
     options.idleSeconds = 30;
     options.maxBytes = kSmartMaskManifestMaxBytes;
     options.certificateAuthorityFile = server.certificateAuthorityFile;
-    std::string body;
     long status = 0;
     try {
         status = httpsGet(address, options, [&](std::string_view bytes) { body.append(bytes); }, {}, std::move(stop));
@@ -120,15 +143,7 @@ SmartMaskManifest fetchSmartMaskManifest(const SmartMaskServer& server, std::spa
     }
     if (status < 200 || status > 299)
         throw SmartMaskDownloadError(SmartMaskDownloadFailure::forHTTPStatus(status));
-    SmartMaskManifest manifest;
-    try {
-        manifest = decodeJsonDocument<SmartMaskManifest>("manifest.json", std::move(body));
-    } catch (const std::exception&) {
-        throw SmartMaskDownloadError({Kind::badManifest});
-    }
-    if (!manifest.isValid(requiredPaths, address))
-        throw SmartMaskDownloadError({Kind::badManifest});
-    return manifest;
+    return checkedManifest(std::move(body), requiredPaths, address);
 }
 
 }  // namespace mirovan

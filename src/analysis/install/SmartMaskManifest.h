@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -57,21 +58,25 @@ inline constexpr std::int64_t kSmartMaskManifestMaxBytes = 1 << 20;
 // No model set comes near this; a manifest whose sizes add up beyond it is refused.
 inline constexpr std::int64_t kSmartMaskMaxInstallBytes = std::int64_t{64} << 30;
 
-// Where the model server lives and which certificate authorities vouch for it.
+// Where the models come from: the model server and the certificate authorities that
+// vouch for it, or a folder that holds what the server would serve.
 struct SmartMaskServer {
     std::string baseAddress;  // the setting; empty when the user has none
     std::string certificateAuthorityFile{};  // tests' own authority; empty: the system's
+    // When set, the files come from here instead (see SmartMaskFolderSource.h).
+    std::filesystem::path localFolder{};
 
-    // "edgetam/v1/manifest.json" under the base address; empty when the base address
-    // is unset or not an https address.
+    // "edgetam/v1/manifest.json" under the base address (the folder's stand-in address
+    // for a folder); empty when the base address is unset or not an https address.
     std::string manifestAddress() const;
 };
 
 // The address a manifest entry's `url` names: https with a host, or empty.
 std::string resolveSmartMaskFileURL(const std::string& url, const std::string& manifestAddress);
 
-// Fetches and checks the manifest. Fails with SmartMaskDownloadError (bad or missing
-// list, an HTTP status) or the transfer's TransferError.
+// Fetches (from a folder source: reads) and checks the manifest. Fails with
+// SmartMaskDownloadError (bad or missing list, an HTTP status), the transfer's
+// TransferError or the file system's error.
 SmartMaskManifest fetchSmartMaskManifest(const SmartMaskServer& server, std::span<const std::string> requiredPaths,
                                          std::stop_token stop);
 

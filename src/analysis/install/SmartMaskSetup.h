@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,10 +53,17 @@ public:
     // A newer version on offer; the update note's close control drops it.
     const Observed<std::optional<SmartMaskUpdate>>& update() const { return m_update; }
     void dismissUpdate() { m_update.set(std::nullopt); }
+    // The model server's base address ("https://…/"); empty while none is named.
+    const Observed<std::string>& serverAddress() const { return m_serverAddress; }
 
     // Downloads and installs the models (afresh when `redownload`); nothing while a
     // download or check runs.
     virtual void install(bool redownload) = 0;
+    // Installs the models from a folder that holds what the model server serves
+    // ("edgetam/v1/manifest.json" and its files), checked and installed as a download is.
+    virtual void installFromFolder(const std::filesystem::path& folder) = 0;
+    // Names the model server later downloads and update checks ask.
+    virtual void setServerAddress(const std::string& address) = 0;
     // Ends a running download; the phase goes back to idle.
     virtual void cancel() = 0;
     // Looks for a newer version, at most once per run and only when installed.
@@ -72,6 +80,7 @@ protected:
     Observed<bool> m_isPreparing{false};
     Observed<bool> m_loadFailed{false};
     Observed<std::optional<SmartMaskUpdate>> m_update;
+    Observed<std::string> m_serverAddress;
 };
 
 }  // namespace mirovan

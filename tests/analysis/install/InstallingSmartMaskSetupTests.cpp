@@ -18,6 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = SmartMaskSetupPhase::Kind;
 
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 // The models' folder and slot, with a load the test lets finish or fail.
 class ModelsOnDisk final : public SmartMaskModelLoading {
 public:
@@ -137,6 +142,48 @@ TEST_F(InstallingSmartMaskSetupTest, FailuresShowTheirSentenceAndACancelledRunCh
     ASSERT_TRUE(main.runUntil([&] { return setup->phase().get().kind == Kind::failed; }));
     EXPECT_EQ(setup->phase().get().failure->kind, SmartMaskDownloadFailure::Kind::missingOnServer);
     EXPECT_FALSE(setup->isInstalled().get());
+}
+
+// Without a settings file: a folder chosen as the source, or a server named later.
+TEST_F(InstallingSmartMaskSetupTest, AFolderOrAServerNamedLaterIsInstalledFromAsADownloadIs) {
+    SmartMaskServer unnamed = s_server->server();
+    unnamed.baseAddress.clear();
+    const auto setup = makeSetup(unnamed);
+    EXPECT_EQ(setup->serverAddress().get(), "");
+
+    setup->installFromFolder(scratch.path() / "no models here");
+    ASSERT_TRUE(main.runUntil([&] { return setup->phase().get().kind == Kind::failed; }));
+    EXPECT_EQ(setup->phase().get().failure->kind, SmartMaskDownloadFailure::Kind::missingOnServer);
+
+    // The test server's files are laid out as a folder source is.
+    SmartMaskManifestFile encoder = s_server->addFile("folder/FrameEncoder.onnx", std::string(300'000, 'f'));
+    encoder.path = "FrameEncoder.onnx";
+    s_server->publish(4, {encoder});
+    const std::size_t requestsBefore = s_server->requests().size();
+    std::int64_t shown = 0;
+    const auto seen = const_cast<Observed<SmartMaskSetupPhase>&>(setup->phase()).observe([&](const auto& phase) {
+        if (phase.kind == Kind::downloading)
+            shown = phase.received;
+    });
+    setup->installFromFolder(s_server->root());
+    ASSERT_TRUE(main.runUntil([&] { return setup->phase().get().kind == Kind::idle; }));
+    EXPECT_TRUE(setup->isInstalled().get());
+    EXPECT_EQ(shown, 300'000);
+    EXPECT_EQ(s_server->requests().size(), requestsBefore) << "nothing was fetched";
+    EXPECT_EQ(readFile(models->folder() / "version.json"), R"({"version":4})");
+
+    fs::remove_all(models->folder());
+    encoder = s_server->addFile("server/FrameEncoder.onnx", "e");
+    encoder.path = "FrameEncoder.onnx";
+    s_server->publish(5, {encoder});
+    setup->install(false);
+    ASSERT_TRUE(main.runUntil([&] { return setup->phase().get().kind == Kind::failed; }));
+    setup->setServerAddress(s_server->server().baseAddress);
+    EXPECT_EQ(setup->serverAddress().get(), s_server->server().baseAddress);
+    setup->install(false);
+    ASSERT_TRUE(main.runUntil([&] { return setup->phase().get().kind == Kind::idle; }));
+    EXPECT_TRUE(setup->isInstalled().get());
+    EXPECT_EQ(readFile(models->folder() / "version.json"), R"({"version":5})");
 }
 
 TEST_F(InstallingSmartMaskSetupTest, CallersDuringOneLoadShareItAndAFailedLoadIsReported) {

@@ -155,6 +155,48 @@ TEST_F(SmartMaskStagedInstallTest, BadAnswersGiveTheirSentencesAndKeepWhatWasVer
     EXPECT_EQ(clears, 0);
 }
 
+// A folder's files are verified against the manifest exactly as downloads are, and only
+// its own files can be named.
+TEST_F(SmartMaskStagedInstallTest, AFolderSourceIsCheckedAsADownloadIs) {
+    SmartMaskServer folder;
+    folder.localFolder = s_server->root();
+    const auto failureFrom = [&](const SmartMaskManifestFile& file) {
+        try {
+            installSmartMaskFiles(target(), folder, 7, std::span(&file, 1), [](std::int64_t) {}, {});
+        } catch (...) {
+            return SmartMaskDownloadFailure::from(std::current_exception());
+        }
+        ADD_FAILURE() << "the install succeeded";
+        return SmartMaskDownloadFailure{};
+    };
+    using Kind = SmartMaskDownloadFailure::Kind;
+    SmartMaskManifestFile changed = s_server->addFile("folder/changed.onnx", "abc");
+    changed.sha256 = sha256Hex("abd");
+    SmartMaskManifestFile longer = s_server->addFile("folder/longer.onnx", "abcdef");
+    longer.size = 3;
+    longer.sha256 = sha256Hex("abc");
+    SmartMaskManifestFile elsewhere = s_server->addFile("folder/elsewhere.onnx", "x");
+    elsewhere.url = "https://models.example/elsewhere.onnx";
+    SmartMaskManifestFile missing = s_server->addFile("folder/missing.onnx", "x");
+    fs::remove(s_server->root() / "files/folder/missing.onnx");
+    SmartMaskManifestFile linked = s_server->addFile("folder/linked.onnx", "x");
+    fs::remove(s_server->root() / "files/folder/linked.onnx");
+    fs::create_symlink(s_server->root() / "files/folder/changed.onnx", s_server->root() / "files/folder/linked.onnx");
+    EXPECT_EQ(failureFrom(changed).kind, Kind::damaged);
+    EXPECT_EQ(failureFrom(longer).kind, Kind::damaged);
+    EXPECT_EQ(failureFrom(elsewhere).kind, Kind::badManifest);
+    EXPECT_EQ(failureFrom(missing).kind, Kind::missingOnServer);
+    EXPECT_EQ(failureFrom(linked).kind, Kind::failed);
+    EXPECT_FALSE(fs::exists(models()));
+
+    const SmartMaskManifestFile whole = s_server->addFile("folder/FrameEncoder.onnx", bytes(2'500'000, 'w'));
+    installSmartMaskFiles(target(), folder, 7, std::span(&whole, 1),
+                          [this](std::int64_t done) { reports.push_back(done); }, {});
+    EXPECT_EQ(contentsOf(models() / "folder/FrameEncoder.onnx"), bytes(2'500'000, 'w'));
+    ASSERT_GE(reports.size(), 3u) << "progress as the pieces are copied";
+    EXPECT_EQ(reports.back(), 2'500'000);
+}
+
 TEST_F(SmartMaskStagedInstallTest, AServerWithoutTheTrustedAuthorityCannotBeReached) {
     SmartMaskServer untrusted = s_server->server();
     untrusted.certificateAuthorityFile = "/dev/null";
