@@ -2,6 +2,7 @@
 
 #include "analysis/install/InstallingSmartMaskSetup.h"
 #include "analysis/smartmask/SmartMaskModels.h"
+#include "editor/timeline/ObserveModel.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/ThreadPool.h"
 
@@ -9,9 +10,10 @@ namespace mirovan {
 
 namespace {
 
-// The installer's view of the program's models folder and its loaded networks.
+// The installer's view of a models folder and its loaded networks.
 class InstalledModelFolder final : public SmartMaskModelLoading {
 public:
+    explicit InstalledModelFolder(SmartMaskModelFolder& models) : m_models(models) {}
     std::filesystem::path folder() const override { return m_models.folder(); }
     std::vector<std::string> requiredFiles() const override {
         const auto& files = SmartMaskModels::requiredFiles();
@@ -24,17 +26,26 @@ public:
     void replaceFiles(const std::function<void()>& swap) override { m_models.replaceFiles(swap); }
 
 private:
-    SmartMaskModelFolder& m_models = SmartMaskModelFolder::installed();
+    SmartMaskModelFolder& m_models;
 };
 
 }  // namespace
 
-std::shared_ptr<SmartMaskSetup> installedSmartMaskSetup(MainExecutor& main, const SettingsStore* settings) {
+std::shared_ptr<SmartMaskModelLoading> modelFolderLoading(SmartMaskModelFolder& models) {
+    return std::make_shared<InstalledModelFolder>(models);
+}
+
+std::shared_ptr<SmartMaskSetup> installedSmartMaskSetup(MainExecutor& main, SettingsStore* settings) {
     // Declared before the setup, so the setup (which stops its run) goes first at exit.
     static ThreadPool workers(2, "Mirovan.SmartMaskSetup");
     static const std::shared_ptr<InstallingSmartMaskSetup> setup = InstallingSmartMaskSetup::make(
         main, workers, SmartMaskServer{settings ? settings->stringValue(kSmartMaskServerSetting) : std::string()},
-        std::make_shared<InstalledModelFolder>());
+        modelFolderLoading(SmartMaskModelFolder::installed()));
+    static const Connection storesAddress =
+        observeModel(setup->serverAddress(), [settings](const std::string& address) {
+            if (settings)
+                settings->setString(kSmartMaskServerSetting, address);
+        });
     return setup;
 }
 

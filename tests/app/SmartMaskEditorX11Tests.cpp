@@ -1,29 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 
+#include "analysis/install/InstallingSmartMaskSetup.h"
 #include "analysis/smartmask/ContractModels.h"
 #include "analysis/smartmask/DiscRecording.h"
 #include "analysis/smartmask/SmartMaskModels.h"
 #include "app/InstalledMaskAnalysis.h"
+#include "app/InstalledSmartMaskModels.h"
 #include "editor/inspector/MaskPickingInspector.h"
-#include "ui/SegmentedPicker.h"
+#include "editor/inspector/SmartMaskDownloadCard.h"
 #include "editor/model/EditorModel.h"
 #include "editor/preview/EditorPreview.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "fakes/FakeSmartMaskSetup.h"
+#include "fakes/X11TestInput.h"
 #include "media/MediaTestSupport.h"
 #include "media/PictureDetail.h"
-#include "fakes/X11TestInput.h"
+#include "platform/core/JsonDocument.h"
+#include "ui/SegmentedPicker.h"
 
 namespace mirovan {
 namespace {
@@ -52,9 +61,9 @@ protected:
     void open(const ProjectBundle& recording) {
         bundle = recording;
         EditorWindow::Services with = services();
-        with.smartMaskSetup = setup;
+        with.smartMaskSetup = shownSetup;
         with.makeMaskAnalysis = [this] {
-            return std::make_shared<InstalledMaskAnalysis>(setup, analysisWorkers, pickWorkers, models);
+            return std::make_shared<InstalledMaskAnalysis>(shownSetup, analysisWorkers, pickWorkers, models);
         };
         window = std::make_unique<EditorWindow>(with, bundle.url());
         window->resize(1320, 880);
@@ -174,6 +183,8 @@ protected:
     ThreadPool pickWorkers{2, "Mirovan.TestPicks"};
     SmartMaskModelFolder models{folder.path() / "models"};
     std::shared_ptr<FakeSmartMaskSetup> setup = std::make_shared<FakeSmartMaskSetup>();
+    // The installer the editor window is given.
+    std::shared_ptr<SmartMaskSetup> shownSetup = setup;
     std::unique_ptr<EditorWindow> window;
 };
 
@@ -294,6 +305,104 @@ TEST_F(SmartMaskEditorX11Test, ATextPickOfANameShownTwiceGivesTwoGroupedMasksBlu
         const QRect area = onCanvas(kNameArea, masked[i].size());
         EXPECT_LT(detail(masked[i], area), 0.3 * detail(plain[i], area)) << "the name is blurred at " << shown[i];
     }
+}
+
+// A new user's editor: no models and no model server named, but a folder that holds what
+// the server would serve. The real installer takes it from the download card.
+class SmartMaskFolderInstallX11Test : public SmartMaskEditorX11Test {
+protected:
+    void SetUp() override {
+        SmartMaskEditorX11Test::SetUp();
+        if (IsSkipped())
+            return;
+        std::filesystem::remove_all(models.folder());
+        shownSetup =
+            InstallingSmartMaskSetup::make(executor, installWorkers, SmartMaskServer{}, modelFolderLoading(models));
+        // The contract networks as a model server's folder lays them out.
+        Json files = Json::array();
+        std::vector<std::string> names(SmartMaskModels::requiredFiles().begin(),
+                                       SmartMaskModels::requiredFiles().end());
+        names.push_back("constants.json");
+        for (const std::string& name : names) {
+            std::filesystem::create_directories(source() / "files");
+            std::filesystem::copy_file(testing::contractModel(name), source() / "files" / name);
+            QFile file(QString::fromStdString((source() / "files" / name).string()));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            files.push_back(
+                {{"path", name},
+                 {"url", "../../files/" + name},
+                 {"sha256", QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString()},
+                 {"size", bytes.size()}});
+        }
+        std::filesystem::create_directories(source() / "edgetam/v1");
+        std::ofstream(source() / "edgetam/v1/manifest.json") << writeJson({{"version", 1}, {"files", files}});
+    }
+    std::filesystem::path source() const { return folder.path() / "Models from a friend"; }
+    template <class Widget>
+    Widget* shown(const std::function<bool(Widget&)>& fits = {}) {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* widget = dynamic_cast<Widget*>(child); widget && widget->isVisible() && (!fits || fits(*widget)))
+                return widget;
+        return nullptr;
+    }
+
+    ThreadPool installWorkers{2, "Mirovan.TestInstall"};
+};
+
+TEST_F(SmartMaskFolderInstallX11Test, TheDownloadCardInstallsTheModelsFromAFolderAndThenAPickWorks) {
+    open(testing::makeDiscBundle(folder.path(), 4, 4));
+    editor().setPlayhead(2);
+    xdotool({"key", "m"});
+    SmartMaskDownloadCard* card = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (card = shown<SmartMaskDownloadCard>()) != nullptr; }))
+        << "without models M adds a plain mask and offers them";
+    EXPECT_EQ(card->state().title, "Download smart masks");
+    EXPECT_TRUE(card->sourceRow().isVisible());
+    EXPECT_EQ(card->serverField().text(), "");
+
+    clickAt(card->folderButton().mapToGlobal(card->folderButton().rect().center()));
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (chooser = shown<QFileDialog>()) != nullptr; }));
+    chooser->activateWindow();
+    auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
+    xdotool({"type", "--delay", "5", QString::fromStdString(source().string())});
+    ASSERT_TRUE(waitFor([&] { return name->text() == QString::fromStdString(source().string()); }));
+    // A completion offered for the typed folder takes the first Return.
+    for (int presses = 0; presses < 3 && shown<QFileDialog>(); ++presses) {
+        xdotool({"key", "Return"});
+        waitFor([&] { return !shown<QFileDialog>(); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(waitFor([&] { return shownSetup->isInstalled().get(); }, std::chrono::seconds(60)))
+        << "the folder's files are verified and installed";
+    EXPECT_EQ(shownSetup->phase().get(), SmartMaskSetupPhase{});
+    EXPECT_TRUE(models.isInstalled());
+
+    QPushButton* pick = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        return (pick = shown<QPushButton>([](QPushButton& b) { return b.text() == "Pick Object\u2026"; })) != nullptr;
+    }));
+    clickAt(pick->mapToGlobal(pick->rect().center()));
+    ASSERT_TRUE(waitFor([&] { return editor().picking().maskPicking().get().has_value(); }));
+    clickAt(onScreen(testing::discCentre(2)));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto& picked = editor().picking().maskPicking().get();
+            return picked && picked->selection && !picked->isWorking;
+        },
+        std::chrono::seconds(60)))
+        << "the installed models pick the disc";
+    const MaskPicking& picked = *editor().picking().maskPicking().get();
+    EXPECT_TRUE(picked.selectsAnything());
+    ASSERT_FALSE(picked.selectionContour.empty());
+    double minX = 1, maxX = 0, minY = 1, maxY = 0;
+    for (const Point& p : picked.selectionContour)
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    const Point centre = testing::discCentre(2);
+    EXPECT_NEAR((minX + maxX) / 2, centre.x, 0.03) << "the outline is round the disc";
+    EXPECT_NEAR((minY + maxY) / 2, centre.y, 0.03);
 }
 
 }  // namespace

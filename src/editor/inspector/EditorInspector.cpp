@@ -80,6 +80,7 @@ EditorInspector::EditorInspector(EditorModel& editor, WallpaperProvider* wallpap
         m_connections.push_back(observeModel(setup->isPreparing(), later));
         m_connections.push_back(observeModel(setup->loadFailed(), later));
         m_connections.push_back(observeModel(setup->update(), later));
+        m_connections.push_back(observeModel(setup->serverAddress(), later));
     }
     sync();
 }

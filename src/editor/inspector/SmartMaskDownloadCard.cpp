@@ -1,14 +1,18 @@
 #include "editor/inspector/SmartMaskDownloadCard.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/install/SmartMaskManifest.h"
 #include "ui/InspectorStyle.h"
 #include "ui/SymbolIcons.h"
 
@@ -75,6 +79,50 @@ SmartMaskDownloadCard::SmartMaskDownloadCard(SmartMaskSetup& setup, std::optiona
     column->addWidget(m_progressText);
     m_buttons = new QHBoxLayout;
     column->addLayout(m_buttons);
+
+    m_source = new QWidget(this);
+    auto* source = new QVBoxLayout(m_source);
+    source->setContentsMargins(0, 4, 0, 0);
+    source->setSpacing(4);
+    auto* serverRow = new QHBoxLayout;
+    serverRow->addWidget(secondaryLabel("Model server", m_source));
+    m_server = new QLineEdit(m_source);
+    m_server->setPlaceholderText(QStringLiteral("https://models.example/"));
+    m_server->setText(QString::fromStdString(m_setup.serverAddress().get()));
+    serverRow->addWidget(m_server, 1);
+    source->addLayout(serverRow);
+    m_serverHint = secondaryLabel("The address begins with https://.", m_source);
+    m_serverHint->setFont(captionFont());
+    m_serverHint->hide();
+    source->addWidget(m_serverHint);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addStretch(1);
+    m_folder = new QPushButton(QStringLiteral("Install from Folder\u2026"), m_source);
+    m_folder->setFocusPolicy(Qt::TabFocus);
+    folderRow->addWidget(m_folder);
+    source->addLayout(folderRow);
+    column->addWidget(m_source);
+    connect(m_server, &QLineEdit::editingFinished, this, [this] {
+        const std::string address = m_server->text().trimmed().toStdString();
+        m_serverHint->setVisible(!address.empty() && SmartMaskServer{address}.manifestAddress().empty());
+        m_setup.setServerAddress(address);
+    });
+    connect(m_folder, &QPushButton::clicked, this, [this] { chooseFolder(); });
+}
+
+void SmartMaskDownloadCard::chooseFolder() {
+    auto* dialog = new QFileDialog(window(), QStringLiteral("Choose the folder that holds the smart mask models"),
+                                   QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Install"));
+    // The card may be rebuilt while the sheet is open; the setup outlives both.
+    connect(dialog, &QFileDialog::fileSelected, dialog, [&setup = m_setup](const QString& folder) {
+        setup.installFromFolder(QFile::encodeName(folder).toStdString());
+    });
+    dialog->open();
 }
 
 void SmartMaskDownloadCard::press(SmartMaskCardState::Button button) {
@@ -104,6 +152,8 @@ void SmartMaskDownloadCard::press(SmartMaskCardState::Button button) {
 }
 
 void SmartMaskDownloadCard::refresh() {
+    if (!m_server->hasFocus())
+        m_server->setText(QString::fromStdString(m_setup.serverAddress().get()));
     const SmartMaskCardState state = SmartMaskCardState::of(m_setup, m_ready.has_value(), bool(m_retry));
     if (m_built && state == m_state)
         return;
@@ -123,6 +173,12 @@ void SmartMaskDownloadCard::refresh() {
         m_bar->setRange(0, 1000), m_bar->setValue(int(std::lround(state.fraction * 1000)));
     m_progressText->setText(QString::fromStdString(state.progressText));
     m_progressText->setVisible(!state.progressText.empty());
+    // Where the models come from matters only while they are offered.
+    using Button = SmartMaskCardState::Button;
+    const auto offers = [&state](Button button) {
+        return std::find(state.buttons.begin(), state.buttons.end(), button) != state.buttons.end();
+    };
+    m_source->setVisible(!m_setup.isInstalled().get() ? !offers(Button::cancel) : offers(Button::downloadAgain));
     if (sameButtons)
         return;
     while (QLayoutItem* item = m_buttons->takeAt(0)) {
