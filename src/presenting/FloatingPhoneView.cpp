@@ -178,18 +178,15 @@ void FloatingPhoneView::placeScreen() {
     const Layout place = layout();
     const QRect screen = place.screen.toRect();
     m_screen->setGeometry(screen);
-    const double corner = screenCornerRadius(place.frame, QRectF(screen));
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(screen.size())), corner, corner);
-    QRegion shape(rounded.toFillPolygon().toPolygon());
-    // The canvas's corners resize the window, also where they reach over the screen.
-    const int reach = int(std::ceil(floating::cornerRadius({place.screen.width(), place.screen.height()})));
-    for (const QPointF& at :
-         {place.canvas.topLeft(), place.canvas.topRight(), place.canvas.bottomLeft(), place.canvas.bottomRight()}) {
-        const QPoint centre = at.toPoint() - screen.topLeft();
-        shape -= QRegion(QRect(centre - QPoint(reach, reach), QSize(2 * reach, 2 * reach)), QRegion::Ellipse);
-    }
-    m_screen->setMask(shape);
+    FloatingScreenShape shape;
+    shape.screen = screen.size();
+    shape.cornerRadius = screenCornerRadius(place.frame, QRectF(screen));
+    shape.reach = int(std::ceil(floating::cornerRadius({place.screen.width(), place.screen.height()})));
+    const QPointF corners[] = {place.canvas.topLeft(), place.canvas.topRight(), place.canvas.bottomLeft(),
+                               place.canvas.bottomRight()};
+    for (std::size_t i = 0; i < shape.canvasCorners.size(); ++i)
+        shape.canvasCorners[i] = corners[i].toPoint() - screen.topLeft();
+    m_screen->setMask(m_masks.region(shape));
     configureScreen();
 }
 

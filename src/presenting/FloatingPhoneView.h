@@ -10,6 +10,7 @@
 #include "model/look/Appearance.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/MainExecutor.h"
+#include "presenting/FloatingScreenMask.h"
 #include "stage/canvas/PhoneTouchLayer.h"
 #include "stage/canvas/VideoSurface.h"
 
@@ -80,6 +81,7 @@ private:
     bool m_shown = false;
     std::optional<bool> m_streaming;
     std::optional<Backdrop> m_backdrop;
+    FloatingScreenMasks m_masks;
     bool m_revealed = false;
     DelayedCall m_reveal;
     std::vector<Connection> m_connections;
