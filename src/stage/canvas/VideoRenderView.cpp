@@ -68,9 +68,11 @@ void VideoRenderView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     if (!m_frame || m_frame->width() <= 0 || m_frame->height() <= 0)
         return;
-    // BGRA bytes are ARGB32 words on a little-endian machine; no copy is made.
+    // BGRA bytes are ARGB32 words on a little-endian machine; no copy is made. A decoded
+    // picture is opaque, and drawn as such it is scaled straight onto the view rather
+    // than converted and blended pixel by pixel.
     const QImage image(m_frame->data(), m_frame->width(), m_frame->height(), m_frame->bytesPerRow(),
-                       QImage::Format_ARGB32);
+                       QImage::Format_RGB32);
     const Rect picture = aspectRect(fillsBounds, {double(m_frame->width()), double(m_frame->height())}, boundsOf(*this));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(picture.minX(), picture.minY(), picture.width(), picture.height()), image);

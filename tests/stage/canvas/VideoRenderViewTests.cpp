@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include "fakes/TestApplication.h"
@@ -141,4 +143,33 @@ TEST_F(VideoRenderViewTest, LocatorDecidesWhenPresent) {
     mouse(QEvent::MouseButtonPress, {5, 5});
     ASSERT_EQ(recorded.touches.size(), 1u);
     EXPECT_EQ(recorded.touches[0].second, (Point{270, 1800}));
+}
+
+// An opaque picture is drawn as the view's plain way would: black bars, then the picture
+// smoothly scaled into its fitted place.
+TEST_F(VideoRenderViewTest, AnOpaquePictureIsDrawnAsBlendingItWould) {
+    constexpr int kWidth = 54, kHeight = 120;
+    std::vector<uint8_t> bytes(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 4 == 3 ? 255 : uint8_t(i * 7 + i / 97);
+    auto hub = std::make_shared<VideoFrameHub>();
+    hub->publish(std::make_shared<VideoFrame>(kWidth, kHeight, kWidth * 4, bytes), 0);
+    VideoSurface surface;
+    surface.frameHub = hub.get();
+    surface.videoSize = {kWidth, kHeight};
+    surface.isActive = true;
+    surface.configure(view, std::nullopt);
+    QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&shown);
+
+    QImage expected(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&expected);
+    painter.fillRect(expected.rect(), Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Fitted: 180 wide at x 110, as the view's comment above says for the phone's size.
+    painter.drawImage(QRectF(110, 0, 180, 400),
+                      QImage(bytes.data(), kWidth, kHeight, kWidth * 4, QImage::Format_ARGB32));
+    painter.end();
+    EXPECT_EQ(shown, expected);
+    surface.dismantle(view);
 }
