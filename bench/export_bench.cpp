@@ -8,7 +8,8 @@
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
-//   CPU time and page faults per frame of both show where the difference goes;
+//   CPU time and page faults per frame of both show where the difference goes, and the
+//   most the export added to the process's resident memory ("peak_mib", goal at most 300);
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed"), with the cancel call's own time ("cancel_call_ms")
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,18 +37,19 @@
 
 #include <QGuiApplication>
 
+#include "StolenTime.h"
+#include "fakes/PeakMemory.h"
 #include "media/project/ExportFrames.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/DeviceFrameService.h"
-#include "media/project/ProjectRenderer.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
-#include "StolenTime.h"
 
 namespace {
 
@@ -163,6 +166,7 @@ struct EncodeRate {
     double framesPerSecond = 0;
     double cpuMsPerFrame = 0;
     double pageFaultsPerFrame = 0;
+    double peakMib = 0;
 };
 
 // The encoder alone on exactly the frames the export handed its encoder: drawn again
@@ -190,12 +194,14 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int fra
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
     const long faultsBefore = processPageFaults();
-    writer.start();
-    for (int i = 0; i < frameCount; ++i)
-        writer.appendFrame(*frames[static_cast<size_t>(i)], i);
-    writer.finish();
+    const double peak = testing::peakMegabytesOf([&] {
+        writer.start();
+        for (int i = 0; i < frameCount; ++i)
+            writer.appendFrame(*frames[static_cast<size_t>(i)], i);
+        writer.finish();
+    });
     return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount,
-            double(processPageFaults() - faultsBefore) / frameCount};
+            double(processPageFaults() - faultsBefore) / frameCount, peak};
 }
 
 // The MD5 of a movie's video packets, as ffmpeg copies them out.
@@ -213,11 +219,14 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     constexpr double kDuration = 10;
     constexpr int kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
-    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0;
+    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0, peak = 0;
     fs::path movie;
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
+        // The kernel's high-water mark is reset here; read once the export has finished.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long residentBefore = testing::statusKilobytes("VmRSS:");
         const auto start = Clock::now();
         const double cpuBefore = processCpuSeconds();
         const long faultsBefore = processPageFaults();
@@ -235,6 +244,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
             return;
         }
         ours = kFrames / seconds(start);
+        peak = double(testing::statusKilobytes("VmHWM:") - residentBefore) / 1024;
         cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / kFrames;
         pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / kFrames;
         movie = scratch() / "exported.mp4";
@@ -254,6 +264,9 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     state.counters["encoder_page_faults_per_frame"] = theirs.pageFaultsPerFrame;
     state.counters["first_report_ms"] = firstFrame * 1000;
     state.counters["main_turn_ms"] = mainTurn * 1000;
+    // What the export added to the process's resident memory at its peak (goal at most 300).
+    state.counters["peak_mib"] = peak;
+    state.counters["encoder_peak_mib"] = theirs.peakMib;
 }
 
 void BM_CancelExport(benchmark::State& state) {
@@ -347,8 +360,10 @@ void BM_DrawExportFrames(benchmark::State& state) {
     DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
     const ProjectEdits edits = editsFor(kDuration);
     const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
-    double cpuMsPerFrame = 0, pageFaultsPerFrame = 0;
+    double cpuMsPerFrame = 0, pageFaultsPerFrame = 0, peak = 0;
     for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long residentBefore = testing::statusKilobytes("VmRSS:");
         auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
         const fs::path output = scratch() / "drawn.mp4";
         MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
@@ -366,9 +381,12 @@ void BM_DrawExportFrames(benchmark::State& state) {
         }
         cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / (kFrames - kWarmUp);
         pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / (kFrames - kWarmUp);
+        peak = double(testing::statusKilobytes("VmHWM:") - residentBefore) / 1024;
     }
     state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
     state.counters["page_faults_per_frame"] = pageFaultsPerFrame;
+    // The resident memory drawing alone adds at its peak: the export's share beside its encoder's.
+    state.counters["peak_mib"] = peak;
 }
 
 // The one-time cost of an export's first frame (the phone's chrome, shadow and screen
