@@ -76,7 +76,8 @@ protected:
 };
 
 TEST_F(VideoCompressorTest, TenSecondsUnderTwoMegabytesOrAnHonestFailure) {
-    auto source = makeSource("clip.mp4", 10, 30, true);
+    // Ten frames a second keep the source above the limit at a third of the encoding.
+    auto source = makeSource("clip.mp4", 10, 10, true);
     ASSERT_GT(std::filesystem::file_size(source), 2'000'000u);
 
     const std::filesystem::path output = VideoCompressor::compress(source, CompressionTarget::limit(2));
@@ -115,8 +116,9 @@ TEST_F(VideoCompressorTest, TenSecondsUnderTwoMegabytesOrAnHonestFailure) {
 }
 
 TEST_F(VideoCompressorTest, ThirdPassStillTooLargeIsKeptAndItsSizeTold) {
-    // 30 s at the 400 kbit/s floor plus 160 kbit/s of sound cannot fit in 1 MB.
-    auto source = makeSource("long.mp4", 30, 5, true);
+    // 30 s at the 400 kbit/s floor plus 160 kbit/s of sound cannot fit in 1 MB; two frames
+    // a second are enough for that and quick to encode three times.
+    auto source = makeSource("long.mp4", 30, 2, true);
     const std::filesystem::path output = VideoCompressor::compress(source, CompressionTarget::limit(1));
     EXPECT_EQ(output, folder / "long compressed.mp4");
     const auto bytes = std::filesystem::file_size(output);
