@@ -9,14 +9,16 @@
 # fragmented one, one cut off, an empty file), whose project.json must come out as it
 # went in. A crash, sanitizer finding or broken bound
 # fails the run and leaves the input that caused it in build/fuzz/findings/<target>/.
-# Usage: scripts/fuzz-readers.sh [seconds per target]   (default 40)
+# Usage: scripts/fuzz-readers.sh [seconds per target] [runs at once]   (default 40, 2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-40}
+parallel=${2:-2}
+targets=(video_import shell_stream project_waveform project_opening)
 out=${FUZZ_OUT:-build/fuzz}
 
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-ninja -C "$out" -j2 video_import_fuzzer shell_stream_fuzzer project_waveform_fuzzer project_opening_fuzzer
+ninja -C "$out" -j"$parallel" "${targets[@]/%/_fuzzer}"
 
 seed_folder() {
   rm -rf "$out/seeds/$1"
@@ -54,18 +56,29 @@ screen 3 fragmented.mov -movflags +empty_moov+default_base_moof+frag_keyframe
 head -c "$(( $(stat -c %s "$seeds/whole.mov") / 2 ))" "$seeds/whole.mov" >"$seeds/cut-off.mov"
 : >"$seeds/empty.mov"
 
-status=0
-for target in video_import shell_stream project_waveform project_opening; do
-  if "$out/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+# Each run leaves its exit status beside its log, as any failure of the fuzzer fails it.
+run() {
+  local target=$1 code=0
+  "$out/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$out/findings/$target/" -print_final_stats=1 \
-    "$out/corpus/$target" "$out/seeds/$target" >"$out/$target.log" 2>&1; then
-    runs=$(grep -oP 'stat::number_of_executed_units: \K[0-9]+' "$out/$target.log" || echo "?")
-    echo "fuzz $target: $runs executions, no findings"
-  else
-    status=1
-    runs=$(grep -oP 'stat::number_of_executed_units: \K[0-9]+' "$out/$target.log" || echo "?")
+    "$out/corpus/$target" "$out/seeds/$target" >"$out/$target.log" 2>&1 || code=$?
+  echo "$code" >"$out/$target.status"
+  return "$code"
+}
+export -f run
+export out seconds
+
+status=0
+for target in "${targets[@]}"; do rm -f "$out/$target.status"; done
+printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run {}' || status=1
+for target in "${targets[@]}"; do
+  runs=$(grep -oP 'stat::number_of_executed_units: \K[0-9]+' "$out/$target.log" || echo "?")
+  if [[ $(cat "$out/$target.status" 2>/dev/null) != 0 ]]; then
     echo "fuzz $target: $runs executions, FAILED (see $out/$target.log)"
     tail -n 40 "$out/$target.log"
+    status=1
+  else
+    echo "fuzz $target: $runs executions, no findings"
   fi
 done
 exit $status

@@ -100,8 +100,8 @@ fuzz_run "document fuzzing" build/fuzz-documents.log 1800 scripts/fuzz-documents
 fuzz_run "music decode fuzzing" build/fuzz-music.log 900 scripts/fuzz-music.sh 40
 # The readers of screen recordings to import, of the phone's command output under shell
 # protocol v2 and of a project's sound for the waveform, and a project opened over any
-# movie, whose edit must stay as it was (40 s each).
-fuzz_run "reader fuzzing" build/fuzz-readers.log 900 scripts/fuzz-readers.sh 40
+# movie, whose edit must stay as it was (40 s each, two at once).
+fuzz_run "reader fuzzing" build/fuzz-readers.log 900 scripts/fuzz-readers.sh 40 2
 stage "all tests"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300 || status=1
 exit $status
