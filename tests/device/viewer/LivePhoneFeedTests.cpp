@@ -9,6 +9,7 @@
 #include "device/android/ScrcpySession.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
+#include "fakes/FakeServerJar.h"
 #include "fakes/PictureHashes.h"
 #include "fakes/PrivateADBServer.h"
 #include "media/project/ProjectContent.h"
@@ -37,7 +38,7 @@ TEST(LivePhoneFeedTests, ARecordingOfTheFakePhoneHoldsEveryPacketItSent) {
     const auto folder = std::filesystem::temp_directory_path() / ("mirovan-record-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto serverFile = folder / "server.bin";
-    std::ofstream(serverFile, std::ios::binary) << "not really a server";
+    testing::writeFakeServerJar(serverFile);
 
     testing::FakeScrcpyServer::Script script;
     script.stream = H264TestStream::make(96, 64, 12);
