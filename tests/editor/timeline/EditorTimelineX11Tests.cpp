@@ -820,6 +820,9 @@ TEST_F(EditorTimelineX11Test, TheLabelColumnShowsSymbolsSwitchesAndTheirHelp) {
     EXPECT_EQ(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).toStdString(),
               BlockLanes::maskHelp(editor().edits().masks[0], MaskTrack::uniqueLabels(editor().edits().masks)));
     EXPECT_NE(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).indexOf(QStringLiteral(" \u00b7 ")), -1);
+    // Beside each mask's name, the symbol of how it moves.
+    const QRectF motionSymbol(28.5, masksRow.top() + 24 + 15 - 5, 10, 10);
+    EXPECT_GT(inked(labelShot(), motionSymbol), 0.05) << "the mask's motion symbol";
     EXPECT_EQ(labels.helpAt(zoomRow.center()), QStringLiteral("Drag to reorder tracks"));
 
     // What a dragged row shows: its symbol and title on a capsule.
