@@ -40,8 +40,7 @@ TEST(BlockLabel, ACaptionTooLongForItsBlockShowsItsFirstWordsBeforeItsSymbolAlon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        const BlockLabel shown =
-            BlockLabel::firstThatFits(font, captionLabels(font, words, c.width - 20), c.width, 10);
+        const BlockLabel shown = BlockLabel::firstThatFits(font, captionLabels(font, words, c.width - 20), c.width, 10);
         EXPECT_TRUE(shown.isEmpty() || shown.width(font) + 20 <= c.width);
         EXPECT_EQ(!shown.symbol.empty(), c.symbol);
         if (&c == &cases[1]) {
