@@ -80,7 +80,18 @@ void setDestructive(QAbstractButton* button) {
 
 void setProminent(QAbstractButton* button) {
     if (auto* push = qobject_cast<QPushButton*>(button)) {
+        // The default button of its row (Return), filled with the accent colour: the
+        // desktop's styles draw a default button hardly apart from the others.
         push->setDefault(true);
+        const QPalette palette = push->palette();
+        const QColor accent = palette.color(QPalette::Highlight);
+        push->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
+                           " padding: 4px 14px; min-width: 52px; } QPushButton:pressed { background: %3; }"
+                           " QPushButton:disabled { background: %4; color: %5; border-color: %4; }")
+                .arg(accent.name(), palette.color(QPalette::HighlightedText).name(), accent.darker(120).name(),
+                     palette.color(QPalette::Disabled, QPalette::Button).name(),
+                     palette.color(QPalette::Disabled, QPalette::ButtonText).name()));
         return;
     }
     // A toolbar button cannot be a default: it is filled with the accent colour instead.

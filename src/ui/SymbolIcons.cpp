@@ -141,6 +141,24 @@ constexpr std::pair<std::string_view, std::string_view> kSymbols[] = {
     {"person.wave.2", "camera-web-symbolic"},
     {"arrow.left.and.right.square", "object-flip-horizontal-symbolic"},
     {"hare", "media-seek-forward-symbolic"},
+    // The editor timeline's blocks: the zoom kinds, the mask effects and how masks move.
+    {"viewfinder", "find-location-symbolic"},
+    {"arrow.up.and.down.and.arrow.left.and.right", "view-fullscreen-symbolic"},
+    {"drop.fill", "color-select-symbolic"},
+    {"square.grid.2x2.fill", "view-grid-symbolic"},
+    {"circle.dashed.inset.filled", "radio-checked-symbolic"},
+    {"square.dashed", "edit-select-all-symbolic"},
+    {"arrow.up.and.down", "object-flip-vertical-symbolic"},
+    {"dot.viewfinder", "mark-location-symbolic"},
+    {"text.viewfinder", "insert-text-symbolic"},
+    // The timeline's other marks and buttons.
+    {"flag.fill", "emoji-flags-symbolic"},
+    {"hare.fill", "media-seek-forward-symbolic"},
+    {"repeat", "media-playlist-repeat-symbolic"},
+    {"scissors", "edit-cut-symbolic"},
+    {"stop.circle.fill", "media-playback-stop-symbolic"},
+    {"video.badge.plus", "camera-video-symbolic"},
+    {"xmark.circle", "window-close-symbolic"},
 };
 
 void useInstalledThemeWhenNoneIsSet() {

@@ -870,6 +870,17 @@ TEST_F(StageViewTest, TheDoneCardExportsWithTheLooksSettingsOrAPresetAndWaitsFor
     const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1440, RecordingFormat::h264};
     RecordingDoneCard card(RecordedClip{folder / "Recording 2.mirovan", 3}, exporter, settings, actions, executor,
                            executor);
+    // "Edit" is the card's prominent button, filled with the accent colour.
+    auto* edit = card.findChild<QPushButton*>(QStringLiteral("edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isDefault());
+    const QImage editShown = edit->grab().toImage();
+    const QColor accent = card.palette().color(QPalette::Highlight);
+    const QColor fill = editShown.pixelColor(6, editShown.height() / 2);
+    EXPECT_LE(std::abs(fill.red() - accent.red()) + std::abs(fill.green() - accent.green()) +
+                  std::abs(fill.blue() - accent.blue()),
+              12)
+        << fill.name().toStdString();
     QToolButton& button = card.exportButton();
     EXPECT_EQ(button.toolTip(), QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
                                     QString::fromStdString(summary(settings)));

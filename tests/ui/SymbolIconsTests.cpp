@@ -27,8 +27,8 @@ namespace {
 //    ("text.symbol = …");
 //  - a literal returned by a function named "…symbol…" (the tables by kind);
 //  - the literal at the "symbol" member's place of a struct returned as "return {…}".
-// The editor's timeline draws its symbols as font glyphs (symbolGlyph), not from the
-// table: in a folder that does, only the direct calls count.
+// Every folder counts alike: a symbol drawn as a font glyph somewhere may still be asked
+// of the table elsewhere.
 class SymbolScan {
 public:
     explicit SymbolScan(const std::filesystem::path& root) {
@@ -39,17 +39,10 @@ public:
                 continue;
             std::string text = read(entry.path());
             if (text.find("ymbol") != std::string::npos || text.find("systemImage") != std::string::npos)
-                m_files.push_back({entry.path(), withoutComments(text), false});
+                m_files.push_back({entry.path(), withoutComments(text)});
         }
-        std::set<std::filesystem::path> glyphFolders;
         for (const File& file : m_files)
-            if (file.text.find("symbolGlyph(") != std::string::npos)
-                glyphFolders.insert(file.path.parent_path());
-        for (File& file : m_files)
-            file.feedsGlyphs = glyphFolders.contains(file.path.parent_path());
-        for (const File& file : m_files)
-            if (!file.feedsGlyphs)
-                learnFunctionsAndStructs(file.text);
+            learnFunctionsAndStructs(file.text);
         for (const File& file : m_files)
             collect(file);
     }
@@ -61,7 +54,6 @@ private:
     struct File {
         std::filesystem::path path;
         std::string text;
-        bool feedsGlyphs = false;
     };
 
     static std::string read(const std::filesystem::path& path) {
@@ -244,7 +236,6 @@ private:
 
     void collect(const File& file) {
         const std::string& text = file.text;
-        const bool feedsGlyphs = file.feedsGlyphs;
         for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
             const std::string name = identifierBefore(text, open);
             if (const auto places = m_symbolParameters.find(name); places != m_symbolParameters.end()) {
@@ -257,12 +248,10 @@ private:
                 // The body of a function named for its symbols: every literal it returns.
                 const size_t end = closing(text, open + 1);
                 const size_t body = text.find_first_not_of(" \nconst", end);
-                if (body != std::string::npos && text[body] == '{' && !feedsGlyphs)
+                if (body != std::string::npos && text[body] == '{')
                     add(literals(std::string_view(text).substr(body, closing(text, body + 1) - body)), file);
             }
         }
-        if (feedsGlyphs)
-            return;
         std::stringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             for (size_t equals = line.find('='); equals != std::string::npos; equals = line.find('=', equals + 1)) {
@@ -313,9 +302,10 @@ TEST_F(SymbolIconsTest, TheScanFindsSymbolsPassedEachWay) {
     // Directly, by a helper's parameter, by assignment, by a table function and by a
     // returned struct: the ways the capture controls, the background tiles, the cue
     // templates and the device rows pass theirs.
-    for (const char* symbol : {"pause", "flag", "trash", "record.circle", "pip.exit", "arrow.up.left.and.arrow.down.right",
-                               "rectangle.inset.filled.and.person.filled", "photo", "rectangle.3.group", "sparkles",
-                               "app.badge", "tv", "lock", "pin"})
+    for (const char* symbol :
+         {"pause", "flag", "trash", "record.circle", "pip.exit", "arrow.up.left.and.arrow.down.right",
+          "rectangle.inset.filled.and.person.filled", "photo", "rectangle.3.group", "sparkles", "app.badge", "tv",
+          "lock", "pin", "viewfinder", "text.viewfinder", "drop.fill"})
         EXPECT_TRUE(scan().symbols().contains(symbol)) << symbol;
     // The words around them are no symbols.
     for (const char* word : {"capture.mode", "inspector.tab", "secrets.json"})

@@ -11,12 +11,13 @@
 
 #include <algorithm>
 
-#include "editor/model/ExportPresets.h"
 #include "editor/export/ExportStatusView.h"
 #include "editor/model/EditorModel.h"
+#include "editor/model/ExportPresets.h"
 #include "editor/timeline/ObserveModel.h"
 #include "media/project/ProjectExporter.h"
 #include "model/mask/MaskTrack.h"
+#include "ui/InspectorStyle.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -49,11 +50,11 @@ ExportSheet::ExportSheet(Services services, ExportSettings settings, QWidget* pa
     : QDialog(parent), m_services(std::move(services)), m_settings(settings) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Export Video"));
+    // As wide whatever it shows; as tall as its content (fitHeight).
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     m_form = new QWidget(this);
     auto* form = new QVBoxLayout(m_form);
@@ -122,9 +123,12 @@ ExportSheet::ExportSheet(Services services, ExportSettings settings, QWidget* pa
     column->addWidget(m_form);
     column->addWidget(divider(this));
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(20, 14, 20, 14);
-    footer->setSpacing(8);
+    m_footer = new QVBoxLayout;
+    m_footer->setContentsMargins(20, 14, 20, 14);
+    m_footer->setSpacing(10);
+    m_footerRow = new QHBoxLayout;
+    m_footerRow->setSpacing(8);
+    auto* footer = m_footerRow;
     m_info = new QLabel(this);
     m_info->setTextFormat(Qt::PlainText);
     m_info->setForegroundRole(QPalette::PlaceholderText);
@@ -139,10 +143,11 @@ ExportSheet::ExportSheet(Services services, ExportSettings settings, QWidget* pa
     connect(m_close, &QPushButton::clicked, this, [this] { closeSheet(); });
     footer->addWidget(m_close);
     m_export = new QPushButton(QStringLiteral("Export"), this);
-    m_export->setDefault(true);
+    setProminent(m_export);
     connect(m_export, &QPushButton::clicked, this, [this] { startExport(); });
     footer->addWidget(m_export);
-    column->addLayout(footer);
+    m_footer->addLayout(m_footerRow);
+    column->addLayout(m_footer);
 
     m_observers.push_back(m_services.exporter.observeState([this](const ProjectExporter::State&) { refresh(); }));
     m_observers.push_back(observeModel(m_services.editor.editsRevision(), [this](int) { refresh(); }));
@@ -196,7 +201,44 @@ void ExportSheet::refresh() {
     m_cancel->setVisible(busy);
     m_close->setVisible(!busy);
     m_export->setVisible(!busy);
+    arrangeFooter();
 }
+
+void ExportSheet::arrangeFooter() {
+    const QMargins margins = m_footer->contentsMargins();
+    const int room = kWidth - margins.left() - margins.right();
+    int needed = m_info->sizeHint().width();
+    for (const QPushButton* button : {m_cancel, m_close, m_export})
+        if (!button->isHidden())
+            needed += m_footerRow->spacing() + button->sizeHint().width();
+    // One row when the info line and the buttons fit side by side, else the info line
+    // above the buttons, which keep to the trailing edge.
+    const bool oneRow = needed + m_footerRow->spacing() <= room;
+    if (oneRow != (m_footerRow->indexOf(m_info) == 0)) {
+        m_footer->removeWidget(m_info);
+        m_footerRow->removeWidget(m_info);
+        if (oneRow)
+            m_footerRow->insertWidget(0, m_info);
+        else
+            m_footer->insertWidget(0, m_info);
+    }
+    fitHeight();
+}
+
+void ExportSheet::fitHeight() {
+    QLayout* column = layout();
+    column->invalidate();
+    column->activate();
+    setFixedHeight(column->hasHeightForWidth() ? column->heightForWidth(kWidth) : column->sizeHint().height());
+}
+
+void ExportSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        arrangeFooter();
+}
+
+bool ExportSheet::showsFooterInOneRow() const { return m_footerRow->indexOf(m_info) == 0; }
 
 void ExportSheet::startExport() {
     if (isBusy())

@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QBoxLayout;
 class QPushButton;
 
 namespace mirovan {
@@ -61,13 +62,19 @@ public:
     QComboBox* formatPicker() const { return m_format; }
     ExportStatusView& status() const { return *m_status; }
 
+    // Whether the info line stands beside the buttons (else above them).
+    bool showsFooterInOneRow() const;
+
     static constexpr int kWidth = 460;
 
 protected:
     void reject() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    void arrangeFooter();
+    void fitHeight();
 
     Services m_services;
     ExportSettings m_settings;
@@ -80,6 +87,8 @@ private:
     QLabel* m_warning = nullptr;
     ExportStatusView* m_status = nullptr;
     QLabel* m_info = nullptr;
+    QBoxLayout* m_footer = nullptr;
+    QBoxLayout* m_footerRow = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_cancel = nullptr;

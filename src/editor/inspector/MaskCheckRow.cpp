@@ -6,38 +6,14 @@
 
 #include <cmath>
 
-#include "ui/InspectorStyle.h"
 #include "editor/inspector/InspectorTexts.h"
-#include "editor/model/MaskUpdate.h"
 #include "editor/model/ClockText.h"
 #include "editor/model/EditorModel.h"
 #include "model/mask/MaskTrack.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 namespace {
-
-// Moves the playhead to the next (or previous) moment, wrapping around; nothing when that
-// moment lies in a cut.
-void jumpToMoment(EditorModel& editor, const MaskRegion& mask, bool forward) {
-    const std::vector<double> starts = MaskTrack::guessStarts(mask);
-    if (starts.empty())
-        return;
-    const EditTimeline cut = editor.timeline();
-    const double now = cut.sourceTime(editor.playhead().get());
-    double chosen;
-    if (forward) {
-        const auto next = std::find_if(starts.begin(), starts.end(), [&](double s) { return s > now + 0.01; });
-        chosen = next == starts.end() ? starts.front() : *next;
-    } else {
-        const auto previous = std::find_if(starts.rbegin(), starts.rend(), [&](double s) { return s < now - 0.01; });
-        chosen = previous == starts.rend() ? starts.back() : *previous;
-    }
-    const auto output = cut.outputTime(chosen);
-    if (!output)
-        return;
-    editor.playback().stop();
-    editor.setPlayhead(std::clamp(*output, 0.0, cut.outputDuration()));
-}
 
 const MaskRegion* storedMask(const EditorModel& editor, const Uuid& id) {
     for (const MaskRegion& mask : editor.edits().masks)
@@ -74,19 +50,13 @@ MaskCheckRow::MaskCheckRow(EditorModel& editor, const Uuid& mask, QWidget* paren
     connect(m_looksRight, &QToolButton::clicked, this, [this] {
         if (!m_current)
             return;
-        const double moment = *m_current;
-        m_editor.edit(std::nullopt, [&](ProjectEdits& e) {
-            updateMask(e, m_mask, [moment](MaskRegion& m) { m = MaskTrack::acceptingGuesses(m, moment); });
-        });
-        // On to the next moment, so that one can be confirmed after another.
-        if (const MaskRegion* mask = storedMask(m_editor, m_mask); mask && !MaskTrack::guessStarts(*mask).empty())
-            jumpToMoment(m_editor, *mask, true);
+        m_editor.masks().confirmMaskMoment(m_mask, *m_current);
     });
     m_previous = smallButton(QStringLiteral("\u2039"), QStringLiteral("Previous moment to check"), m_moments);
     m_next = smallButton(QStringLiteral("\u203A"), QStringLiteral("Next moment to check"), m_moments);
     auto jump = [this](bool forward) {
         if (const MaskRegion* mask = storedMask(m_editor, m_mask))
-            jumpToMoment(m_editor, *mask, forward);
+            m_editor.masks().stepToMaskMoment(*mask, forward);
     };
     connect(m_previous, &QToolButton::clicked, this, [jump] { jump(false); });
     connect(m_next, &QToolButton::clicked, this, [jump] { jump(true); });

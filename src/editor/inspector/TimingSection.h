@@ -10,11 +10,6 @@ namespace mirovan {
 class EditorModel;
 class TimeField;
 
-// The editor's timing of the selected block, for one block whether selected or not: a
-// typed time still reaches its block after the selection moved on.
-void setBlockTiming(EditorModel& editor, const BlockRef& block, std::optional<double> start,
-                    std::optional<double> end, std::optional<double> duration);
-
 // "Timing": the start, end and duration of one block in edited time, typed as times.
 // Hidden while the block has no span on the edited timeline.
 class TimingSection : public InspectorPart {

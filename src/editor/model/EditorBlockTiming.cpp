@@ -78,11 +78,9 @@ void EditorBlockTiming::trimToPlayhead(bool trimStart) {
     m_view.core.setPlayhead(std::min(changed.outputDuration(), changed.clampedOutputTime(t)));
 }
 
-void EditorBlockTiming::setSelectionTiming(std::optional<double> start, std::optional<double> end,
-                                           std::optional<double> duration) {
-    const auto& selected = m_view.core.selection().get();
-    const auto ref = selected ? selected->blockRef() : std::nullopt;
-    const auto range = ref ? selectionRange() : std::nullopt;
+void EditorBlockTiming::setSelectionTiming(const BlockRef& block, std::optional<double> start,
+                                           std::optional<double> end, std::optional<double> duration) {
+    const auto range = outputRange(block);
     if (!range)
         return;
     const double length = m_view.core.outputDuration();
@@ -99,12 +97,12 @@ void EditorBlockTiming::setSelectionTiming(std::optional<double> start, std::opt
     if (!(newEnd > t))
         newEnd = t;
     newEnd = std::min(newEnd, length);
-    if (ref->kind != BlockKind::take) {
+    if (block.kind != BlockKind::take) {  // takes are placed in edited time
         const EditTimeline cut = m_view.core.timeline();
         t = cut.sourceTime(t);
         newEnd = cut.sourceTime(newEnd);
     }
-    moveBlock(*ref, start && !end && !duration, t, newEnd);
+    moveBlock(block, start && !end && !duration, t, newEnd);
 }
 
 std::optional<TimeSpan> EditorBlockTiming::outputRange(const BlockRef& ref) const {

@@ -42,7 +42,11 @@ public:
     void moveGroup(double delta);
     void nudgeSelection(int steps);
     void trimToPlayhead(bool trimStart);
-    void setSelectionTiming(std::optional<double> start, std::optional<double> end, std::optional<double> duration);
+    // Typed timing for `block`, the selected block whose fields were typed in (output
+    // seconds, one value at a time): it stays that block's even when the selection has
+    // moved on before the field commits.
+    void setSelectionTiming(const BlockRef& block, std::optional<double> start, std::optional<double> end,
+                            std::optional<double> duration);
     std::optional<TimeSpan> selectionRange() const;
     std::optional<TimeSpan> outputRange(const BlockRef& ref) const;
     std::vector<double> snapCandidates() const;

@@ -175,6 +175,9 @@ void EditorModel::applyEdits(ProjectEdits edits) {
     withOldLook.look = old.look;
     const bool contentChanged = !(withOldLook == old);
     const bool soundChanged = !(edits.slices == old.slices) || !(edits.audio == old.audio);
+    if (!(edits.cameraTakes == old.cameraTakes) || !(edits.slices == old.slices) ||
+        edits.webcam.isVisible != old.webcam.isVisible)
+        m_still.forgetLastVideo();
     m_storedEdits = std::move(edits);
     m_following.evictUnnamedShapeFiles(m_storedEdits, m_history);
     if (contentChanged)

@@ -57,6 +57,9 @@ public:
     // The phone in its frame at the playhead over the screen picture of the last still,
     // with its margin's share on each side; none without a renderer.
     std::optional<FramePipeline::FramedPhone> phoneImageAtPlayhead() const;
+    // After an edit that changes what the screen shows at a time (a cut, a camera take,
+    // the bubble shown or hidden): the last still's picture no longer stands for it.
+    void forgetLastVideo() { m_lastVideo.reset(); }
     // For the aspect morph: the phone alone at the playhead and its place on a canvas of
     // `aspect` (normalised); each none without a renderer.
     std::optional<MorphPhone> makeMorphPhone() const;

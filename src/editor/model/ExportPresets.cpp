@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "editor/model/ClockText.h"
 #include "analysis/install/SmartMaskSetup.h"
+#include "editor/model/ClockText.h"
+#include "editor/model/ConjunctionList.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {
@@ -107,24 +108,11 @@ std::string exportInfoLine(const std::optional<ExportEstimate>& estimate, double
            formatClock(outputDuration) + " \u00b7 about " + formatFileSize(estimate->bytes);
 }
 
-std::string conjunctionList(const std::vector<std::string>& items) {
-    if (items.size() <= 2) {
-        std::string text = items.empty() ? std::string() : items.front();
-        if (items.size() == 2)
-            text += " and " + items.back();
-        return text;
-    }
-    std::string text;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i)
-        text += items[i] + ", ";
-    return text + "and " + items.back();
-}
-
-std::string maskWarning(const std::vector<std::string>& names, std::size_t count) {
+std::string maskWarning(const std::vector<std::string>& names, std::size_t count, const QLocale& locale) {
     std::vector<std::string> quoted;
     for (const std::string& name : names)
         quoted.push_back("\u201c" + name + "\u201d");
-    const std::string list = conjunctionList(quoted);
+    const std::string list = conjunctionList(quoted, locale);
     std::string text = count == 1 ? "The mask " + list +
                                         " lost its tracking data. It covers the box where the object was picked "
                                         "and doesn't follow it"

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QLocale>
+
 #include "media/project/ExportSettings.h"
 #include "model/project/edit/CompressionTarget.h"
 
@@ -53,9 +55,8 @@ std::optional<ExportEstimate> exportEstimate(std::optional<PixelDimensions> size
 std::string exportInfoLine(const std::optional<ExportEstimate>& estimate, double outputDuration);
 
 // The sentence warning that masks lost their tracking data, naming them by `names`
-// (labels of the masks; `count` may exceed them when a mask has no label).
-std::string maskWarning(const std::vector<std::string>& names, std::size_t count);
-// "A", "A and B", "A, B, and C".
-std::string conjunctionList(const std::vector<std::string>& items);
+// (labels of the masks; `count` may exceed them when a mask has no label), listed as
+// `locale` writes a list.
+std::string maskWarning(const std::vector<std::string>& names, std::size_t count, const QLocale& locale = QLocale());
 
 }  // namespace mirovan

@@ -39,6 +39,11 @@ constexpr double kCornerRadius = 20;
 // magnifies by this much per notch.
 constexpr double kPointsPerNotch = 40;
 constexpr double kMagnificationPerNotch = 1.1;
+// The follow's start and end ease out over this; other changes spring about as long.
+constexpr int kFollowEaseMs = 300;
+constexpr int kSpringMs = 200;
+// The reset's spring (response 0.3 s, damping fraction 0.85) has settled by then.
+constexpr int kResetSettlesMs = 500;
 
 QString maskTitle(MaskStyle style) {
     switch (style) {
@@ -103,6 +108,31 @@ EditorPreview::EditorPreview(EditorModel& editor, std::function<double()> steady
 
     m_badge = new PreviewZoomBadge([this] { resetMagnification(); }, this);
     m_badge->hide();
+
+    // Back to the whole frame on a spring; a pinch or wheel on the way takes over.
+    m_reset = new QVariantAnimation(this);
+    m_reset->setDuration(kResetSettlesMs);
+    m_reset->setStartValue(0.0);
+    m_reset->setEndValue(1.0);
+    QEasingCurve resetSpring;
+    resetSpring.setCustomType([](qreal progress) {
+        return progress >= 1 ? 1.0 : springProgress(progress * kResetSettlesMs / 1000.0, 0.3, 0.85);
+    });
+    m_reset->setEasingCurve(resetSpring);
+    connect(m_reset, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double t = value.toDouble();
+        // The spring overshoots a little; the picture never gets smaller than the frame.
+        m_view.magnification = std::max(1.0, m_resetFrom.magnification + (1 - m_resetFrom.magnification) * t);
+        m_view.pan = {m_resetFrom.pan.x * (1 - t), m_resetFrom.pan.y * (1 - t)};
+        layoutOverlays();
+        update();
+    });
+    connect(m_reset, &QVariantAnimation::finished, this, [this] {
+        m_view = {};
+        layoutOverlays();
+        update();
+        requestDetail();
+    });
 
     // The canvas's change of shape: the frame follows `m_aspect` on the morph spring.
     m_morph = new QVariantAnimation(this);
@@ -192,7 +222,8 @@ void EditorPreview::resizeEvent(QResizeEvent* event) {
 void EditorPreview::refreshPicking() {
     const auto& pick = m_editor.picking().maskPicking().get();
     m_hint->setVisible(pick.has_value());
-    m_tools->setVisible(pick.has_value());
+    // The tools work on a selection: until there is one they have nothing to add to.
+    m_tools->setVisible(pick && (pick->selection || pick->textRect));
     if (!pick)
         return;
     const SmartMaskSetup* setup = m_editor.services().smartMaskSetup.get();
@@ -247,6 +278,7 @@ bool EditorPreview::scrollToPan(QObject& receiver, QWheelEvent& event) {
 }
 
 void EditorPreview::magnify(double factor, const QPointF& at) {
+    m_reset->stop();
     const Point anchor{at.x() - width() / 2.0, at.y() - height() / 2.0};
     m_view = PreviewGeometry::magnified(m_view, factor, anchor, fittedSize(), containerSize());
     layoutOverlays();
@@ -269,10 +301,9 @@ bool EditorPreview::event(QEvent* event) {
 }
 
 void EditorPreview::resetMagnification() {
-    m_view = {};
-    layoutOverlays();
-    update();
-    requestDetail();
+    m_reset->stop();
+    m_resetFrom = m_view;
+    m_reset->start();
 }
 
 void EditorPreview::requestDetail() {
@@ -296,7 +327,7 @@ void EditorPreview::layoutOverlays() {
     const bool magnified = m_view.magnification > PreviewGeometry::kMagnifiedAbove;
     m_badge->setMagnification(m_view.magnification);
     m_badge->move(width() - m_badge->width() - 12, 12);
-    m_badge->setVisible(magnified);
+    m_badge->setShown(magnified);
     m_badge->raise();
 }
 
@@ -342,7 +373,8 @@ void EditorPreview::refreshMorphView() {
 void EditorPreview::refreshFramingBox() {
     std::optional<FramingBox::Setup> setup;
     EditorModel& editor = m_editor;
-    if (editor.editingStateChanged()) {
+    // A running pick owns the picture: no box shades it or takes its clicks.
+    if (editor.editingStateChanged() && !editor.picking().maskPicking().get()) {
         const auto placement = editor.placement();
         const auto limit = editor.zoomLimit();
         if (const auto zoom = editor.zooms().selectedZoom(); zoom && placement && limit) {
@@ -358,9 +390,7 @@ void EditorPreview::refreshFramingBox() {
                 1 / 1.2,
                 [&editor, id](const Rect& rect) { editor.zooms().frameZoom(id, rect); },
             };
-        } else if (const auto mask =
-                       editor.picking().maskPicking().get() ? std::nullopt : editor.masks().selectedMask()) {
-            // A pick on a mask draws its new selection alone, without the old frame.
+        } else if (const auto mask = editor.masks().selectedMask()) {
             const auto& tracking = editor.following().maskTracking().get();
             const bool followed = tracking && tracking->id == mask->id;
             const auto shape = editor.masks().maskShapeAtPlayhead(*mask);
@@ -390,29 +420,28 @@ void EditorPreview::refreshFollowing() {
     const auto& tracking = editor.following().maskTracking().get();
     const auto& shape = editor.following().maskWorkingShape().get();
     const bool isAway = editor.masks().workingShapeIsOffFrame();
-    std::optional<Rect> glow;
-    if (tracking && shape && !isAway && !editor.playback().isPlaying().get())
-        glow = editor.masks().previewRectForVideo(shape->rect);
+    const QSizeF size = m_overlays->size();
+    std::optional<EditorMaskPicking::PreviewMaskGeometry> glow;
+    if (tracking && shape && !editor.playback().isPlaying().get())
+        glow = editor.picking().previewMaskGeometry(*shape, {size.width(), size.height()});
     if (glow) {
-        const QSizeF size = m_overlays->size();
         QPainterPath contour;
-        if (!shape->contour.empty()) {
-            for (std::size_t i = 0; i < shape->contour.size(); ++i) {
-                const auto onPreview = editor.masks().previewRectForVideo({shape->contour[i], {0, 0}});
-                const QPointF point(onPreview->minX() * size.width(), onPreview->minY() * size.height());
-                i == 0 ? contour.moveTo(point) : contour.lineTo(point);
-            }
-            contour.closeSubpath();
+        for (std::size_t i = 0; i < glow->contour.size(); ++i) {
+            const QPointF point(glow->contour[i].x, glow->contour[i].y);
+            i == 0 ? contour.moveTo(point) : contour.lineTo(point);
         }
-        m_glow->setRegion(QRectF(glow->minX() * size.width(), glow->minY() * size.height(),
-                                 glow->width() * size.width(), glow->height() * size.height()),
-                          contour.isEmpty() ? std::nullopt : std::optional(contour), shape->roundness);
+        if (!contour.isEmpty())
+            contour.closeSubpath();
+        const Rect& frame = glow->frame;
+        m_glow->setRegion(QRectF(frame.minX(), frame.minY(), frame.width(), frame.height()),
+                          contour.isEmpty() ? std::nullopt : std::optional(contour), glow->roundness);
         m_glow->setScreenClip(screenClipped(editor, size));
         // It comes a moment after the follow starts, so a short follow never flashes it.
-        if (m_glow->isHidden())
+        if (m_glow->isHidden() || m_glow->isFadingOut())
             m_glow->fadeIn(350, 200);
     } else {
-        m_glow->hide();
+        // With the animation of what removed it: the follow's end, or playback.
+        m_glow->fadeOut(tracking ? kSpringMs : kFollowEaseMs);
     }
 
     if (!tracking) {

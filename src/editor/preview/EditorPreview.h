@@ -115,6 +115,8 @@ private:
     static constexpr int kMorphSettles = 600;
     QVariantAnimation* m_morph = nullptr;
     double m_morphFrom = 1;
+    QVariantAnimation* m_reset = nullptr;
+    PreviewGeometry::View m_resetFrom;
     bool m_isMorphing = false;
     std::optional<MorphPhone> m_morphPhone;
     AspectMorphView* m_morphView = nullptr;

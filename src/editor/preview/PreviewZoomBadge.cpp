@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include "editor/preview/PreviewGeometry.h"
 #include "ui/PanelBackground.h"
@@ -15,6 +16,7 @@ constexpr int kPaddingX = 10;
 constexpr int kPaddingY = 6;
 constexpr int kSymbol = 11;
 constexpr int kSpacing = 4;
+constexpr int kFadeMs = 150;
 
 }  // namespace
 
@@ -31,6 +33,29 @@ PreviewZoomBadge::PreviewZoomBadge(std::function<void()> onReset, QWidget* paren
         if (onReset)
             onReset();
     });
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        update();
+    });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        if (!m_shown)
+            hide();
+    });
+}
+
+void PreviewZoomBadge::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    m_fade->stop();
+    m_fade->setStartValue(m_opacity);
+    m_fade->setEndValue(shown ? 1.0 : 0.0);
+    if (shown)
+        show();
+    m_fade->start();
 }
 
 void PreviewZoomBadge::setMagnification(double magnification) {
@@ -48,6 +73,7 @@ QSize PreviewZoomBadge::sizeHint() const {
 void PreviewZoomBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const QRectF area = rect();
     QPainterPath capsule;
     capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);

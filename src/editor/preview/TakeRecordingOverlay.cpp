@@ -12,6 +12,7 @@
 #include "editor/timeline/ObserveModel.h"
 #include "media/project/SegmentDecoder.h"
 #include "media/scene/paint/WebcamBubbleShape.h"
+#include "model/project/recording/Date.h"
 #include "model/project/webcam/WebcamShape.h"
 #include "ui/ResizeDot.h"
 
@@ -73,11 +74,16 @@ void TakeRecordingOverlay::refresh() {
     const bool active = m_editor.takes().takeState().get().phase != TakeState::Phase::idle;
     setVisible(active);
     // The camera's pictures arrive on its own thread; the bubble shows the newest one
-    // at about the camera's rate.
-    if (isRecording() && !m_frames.isActive())
-        m_frames.start(33, this);
-    else if (!isRecording())
+    // at about the camera's rate. The `bubble` shape's outline moves with time, so it is
+    // redrawn on every display frame, from the countdown on.
+    const bool moves = active && bubble().isVisible && bubble().shape == WebcamShape::bubble;
+    const int interval = moves ? 16 : isRecording() ? 33 : 0;
+    if (interval == 0) {
         m_frames.stop();
+    } else if (!m_frames.isActive() || interval != m_frameInterval) {
+        m_frames.start(interval, this);
+    }
+    m_frameInterval = interval;
     if (!active)
         return;
     // Only a recording bubble (and its dot) takes the pointer; the rest passes through.
@@ -110,9 +116,11 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
     if (!drawn.isEmpty()) {
         const WebcamBubble shown = bubble();
         const QPointF placement(drawn.center().x() / std::max(1, width()), drawn.center().y() / std::max(1, height()));
-        const QPainterPath outline =
-            WebcamBubbleShape{shown.shape, WebcamShapes::stageRoundness(shown.shape), {placement.x(), placement.y()}, 0}
-                .path(drawn.adjusted(1, 1, -1, -1));
+        const QPainterPath outline = WebcamBubbleShape{shown.shape,
+                                                       WebcamShapes::stageRoundness(shown.shape),
+                                                       {placement.x(), placement.y()},
+                                                       Date::now().secondsSinceReferenceDate}
+                                         .path(drawn.adjusted(1, 1, -1, -1));
         // The live camera fills the bubble once its first picture is in; dark until then.
         const QImage picture = wrapFrameImage(m_editor.takes().takePicture());
         if (!picture.isNull()) {
@@ -159,7 +167,7 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
 
 void TakeRecordingOverlay::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_frames.timerId())
-        update(bubbleRect().toAlignedRect());
+        update(bubbleRect().adjusted(-2, -2, 2, 2).toAlignedRect());
     QWidget::timerEvent(event);
 }
 

@@ -26,6 +26,8 @@ public:
     // The "REC" badge in the top-leading corner.
     QRectF badgeRect() const;
     void refresh();
+    // Milliseconds between redraws while shown; 0 when nothing changes between them.
+    int frameInterval() const { return m_frameInterval; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +44,9 @@ private:
 
     EditorModel& m_editor;
     BubblePointer m_pointer;
-    QBasicTimer m_frames;  // redraws the live camera while recording
+    // Redraws the live camera while recording, and a moving outline on every frame.
+    QBasicTimer m_frames;
+    int m_frameInterval = 0;
     std::vector<Connection> m_observers;
 };
 

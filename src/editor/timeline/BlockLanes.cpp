@@ -262,7 +262,7 @@ std::string maskEffectName(MaskStyle style) {
 
 namespace {
 
-std::string maskIcon(MaskStyle style) {
+std::string maskSymbol(MaskStyle style) {
     switch (style) {
     case MaskStyle::blur: return "drop.fill";
     case MaskStyle::pixelate: return "square.grid.2x2.fill";
@@ -294,7 +294,7 @@ std::string maskMotionName(const MaskRegion& mask) {
     return "Stay Put";
 }
 
-std::string maskMotionIcon(const MaskRegion& mask) {
+std::string maskMotionSymbol(const MaskRegion& mask) {
     switch (motionOf(mask)) {
     case Motion::stay: return "square.dashed";
     case Motion::content: return "arrow.up.and.down";
@@ -314,10 +314,10 @@ TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const Edi
     TimedBlock block = spanBlock(mask.id, mask.start, mask.end);
     block.title = label;
     block.shortTitle = label;
-    block.systemImage = maskIcon(mask.style);
+    block.systemImage = maskSymbol(mask.style);
     block.color = maskColor(mask.style);
     if (motionOf(mask) != Motion::stay)
-        block.trailingImage = maskMotionIcon(mask);
+        block.trailingImage = maskMotionSymbol(mask);
     block.checks = MaskTrack::guessStarts(mask);
     // A follow of this mask fills the block from where it started, once it has a shape.
     const auto& tracking = editor.following().maskTracking().get();

@@ -28,7 +28,7 @@ TimedBlock maskBlock(const MaskRegion& mask, const std::string& label, const Edi
 QColor maskColor(MaskStyle style);
 std::string maskEffectName(MaskStyle style);
 std::string maskMotionName(const MaskRegion& mask);
-std::string maskMotionIcon(const MaskRegion& mask);
+std::string maskMotionSymbol(const MaskRegion& mask);
 // A mask label's help: its label, effect and motion, as in "Area · Blur · Stay Put".
 std::string maskHelp(const MaskRegion& mask, const std::map<Uuid, std::string>& labels);
 // The seek every block lane does on a click in free space.

@@ -213,7 +213,7 @@ LaneWidget* EditorTimeline::makeLane(TimelineLane lane) {
     case TimelineLane::phone:
     case TimelineLane::mic:
         if (!hasSources)
-            return new EmptyAudioRow(m_canvas);
+            return new EmptyAudioRow(editor.content().meta.isImported(), m_canvas);
         return new AudioTrack(editor, lane == TimelineLane::phone ? AudioSource::phone : AudioSource::voice, m_media,
                               m_scroll, m_canvas);
     case TimelineLane::music: return new MusicLaneTrack(editor, m_media, m_scroll, m_canvas);

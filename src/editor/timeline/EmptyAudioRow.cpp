@@ -5,7 +5,9 @@
 
 namespace mirovan {
 
-QString EmptyAudioRow::text() {
+QString EmptyAudioRow::text(bool isImported) {
+    if (isImported)
+        return QStringLiteral("No sound in this video. You can add your voice here with Record Camera.");
     return QStringLiteral(
         "No sound in this recording. Turn on Phone Sound or Microphone in the menu next to Record before you record. "
         "You can also add your voice here with Record Camera.");
@@ -28,7 +30,7 @@ void EmptyAudioRow::paintEvent(QPaintEvent*) {
 
 const QStaticText& EmptyAudioRow::line(const QFont& font, int width) {
     if (width != m_lineWidth || font != m_lineFont) {
-        m_line = QStaticText(QFontMetrics(font, this).elidedText(text(), Qt::ElideRight, width));
+        m_line = QStaticText(QFontMetrics(font, this).elidedText(text(m_isImported), Qt::ElideRight, width));
         m_line.setTextFormat(Qt::PlainText);
         m_line.prepare(QTransform(), font);
         m_lineFont = font;

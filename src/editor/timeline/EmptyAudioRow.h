@@ -11,9 +11,10 @@ namespace mirovan {
 // The one-line hint in place of the sound lane when the recording has no sound.
 class EmptyAudioRow : public LaneWidget {
 public:
-    static QString text();
+    // For a recording, how to record sound next time; an imported video has no next time.
+    static QString text(bool isImported);
 
-    using LaneWidget::LaneWidget;
+    EmptyAudioRow(bool isImported, QWidget* parent) : LaneWidget(parent), m_isImported(isImported) {}
     double laneHeight() const override { return 20; }
 
 protected:
@@ -24,6 +25,7 @@ private:
     // laying out the long sentence again is most of what a paint of this row costs.
     const QStaticText& line(const QFont& font, int width);
 
+    bool m_isImported = false;
     QStaticText m_line;
     QFont m_lineFont;
     int m_lineWidth = -1;

@@ -15,11 +15,11 @@
 #include <cmath>
 
 #include "editor/timeline/BlockBackgrounds.h"
+#include "editor/timeline/BlockLabel.h"
 #include "editor/timeline/BlockPainting.h"
 #include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/SuggestionActions.h"
 #include "editor/timeline/TimelinePalette.h"
-#include "editor/timeline/TimelineSymbols.h"
 
 namespace mirovan {
 
@@ -27,13 +27,6 @@ namespace {
 
 constexpr double kDragDistance = 2;
 constexpr double kCheckReach = 8;
-
-QString symbolAndText(const std::string& symbol, const std::string& text, const QString& separator) {
-    const QString glyph = symbolGlyph(QString::fromStdString(symbol));
-    if (glyph.isEmpty())
-        return QString::fromStdString(text);
-    return glyph + separator + QString::fromStdString(text);
-}
 
 // Calls a copy: the call may change the model, which rebuilds the lane and its actions.
 template <class Action, class... Args>
@@ -153,7 +146,7 @@ QFont TimedBlockTrack::labelFont() const {
 
 double TimedBlockTrack::labelPadding(const Placed& placed) { return placed.rect.width() < 80 ? 6 : 10; }
 
-const QString& TimedBlockTrack::label(const Placed& placed) const {
+const BlockLabel& TimedBlockTrack::label(const Placed& placed) const {
     if (placed.label)
         return *placed.label;
     const TimedBlock& block = *placed.block;
@@ -161,17 +154,21 @@ const QString& TimedBlockTrack::label(const Placed& placed) const {
     // long project seen whole.
     if (placed.rect.width() <= 2 * labelPadding(placed))
         return placed.label.emplace();
-    std::vector<QString> labels;
-    if (block.trailingImage) {
-        labels.push_back(symbolAndText(block.systemImage, block.title, QStringLiteral(" ")) + QStringLiteral(" ") +
-                         symbolGlyph(QString::fromStdString(*block.trailingImage)));
-    }
-    labels.push_back(symbolAndText(block.systemImage, block.title, QStringLiteral(" ")));
-    labels.push_back(symbolAndText(block.systemImage, block.shortTitle, QStringLiteral(" ")));
-    labels.push_back(QString::fromStdString(block.shortTitle));
-    labels.push_back(symbolGlyph(QString::fromStdString(block.systemImage)));
+    const QString title = QString::fromStdString(block.title);
+    const QString shortTitle = QString::fromStdString(block.shortTitle);
+    std::vector<BlockLabel> labels;
+    if (block.trailingImage)
+        labels.push_back({block.systemImage, title, *block.trailingImage, 4});
+    labels.push_back({block.systemImage, title, {}, 4});
+    labels.push_back({block.systemImage, shortTitle, {}, 3});
+    labels.push_back({{}, shortTitle, {}, 3});
+    // A caption's words say more than its symbol: as many of them as fit, cut short.
+    const double room = placed.rect.width() - 2 * labelPadding(placed);
+    if (const auto cut = BlockLabel::elidedToFit(labelFont(), block.systemImage, shortTitle, 3, room))
+        labels.push_back(*cut);
+    labels.push_back({block.systemImage, {}, {}, 3});
     return placed.label.emplace(
-        BlockPainting::firstThatFits(labelFont(), labels, placed.rect.width(), labelPadding(placed)));
+        BlockLabel::firstThatFits(labelFont(), labels, placed.rect.width(), labelPadding(placed)));
 }
 
 bool TimedBlockTrack::isBackgroundOnly(const Placed& placed) const {
@@ -204,7 +201,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const 
         BlockPainting::paintWorkFill(painter, rect, block.color, anchor, block.work->progress, phase);
         painter.restore();
     }
-    if (const QString& text = label(placed); !text.isEmpty()) {
+    if (const BlockLabel& shown = label(placed); !shown.isEmpty()) {
         QColor color = context.text;
         if (block.work)
             color = Qt::white;
@@ -214,8 +211,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const 
             color = BlockPainting::mixed(Qt::white, block.color, 0.45);
         const double padding = labelPadding(placed);
         painter.setFont(context.labelFont);
-        painter.setPen(color);
-        painter.drawText(rect.adjusted(padding, 0, -padding, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        shown.paint(painter, QRectF(rect).adjusted(padding, 0, -padding, 0), color, context.pixelRatio);
     }
 
     const bool handles = selected || hovered;

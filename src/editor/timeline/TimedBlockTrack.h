@@ -9,6 +9,7 @@
 
 #include "editor/timeline/BlockBackgrounds.h"
 #include "editor/timeline/BlockDrag.h"
+#include "editor/timeline/BlockLabel.h"
 #include "editor/timeline/LaneWidget.h"
 #include "editor/timeline/PictureRuns.h"
 #include "editor/timeline/TimedBlock.h"
@@ -82,7 +83,7 @@ private:
         QRect drawn;  // `rect` on whole points
         // Chosen on the first paint that shows the block: it depends only on the block
         // and its width, and measuring text is most of a dense lane's cost.
-        mutable std::optional<QString> label;
+        mutable std::optional<BlockLabel> label;
     };
     struct Press {
         QPointF at;
@@ -112,7 +113,7 @@ private:
     // Whether the block draws nothing but its background, so that it may join a run.
     bool isBackgroundOnly(const Placed& placed) const;
     double cornerRadius() const { return m_lane.blockHeight < 30 ? 6 : 8; }
-    const QString& label(const Placed& placed) const;
+    const BlockLabel& label(const Placed& placed) const;
     QFont labelFont() const;
     static double labelPadding(const Placed& placed);
 

@@ -18,6 +18,7 @@
 #include "editor/timeline/TakeRecordButton.h"
 #include "editor/timeline/TimelineLayout.h"
 #include "editor/timeline/TimelineSymbols.h"
+#include "ui/OnScreen.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -131,17 +132,48 @@ TimelineHeader::TimelineHeader(EditorModel& editor, QWidget* parent) : QWidget(p
     QPushButton* keys = addButton("shortcuts", QString(), QStringLiteral("Keyboard shortcuts"));
     keys->setIcon(symbolIcon("keyboard"));
     keys->setAccessibleName(QStringLiteral("Keyboard Shortcuts"));
-    connect(keys, &QPushButton::clicked, this, [this, keys] {
-        auto* popover = new ShortcutsPopover(ShortcutsPopover::editorShortcuts(), this);
-        popover->setAttribute(Qt::WA_DeleteOnClose);
-        popover->move(keys->mapToGlobal(QPoint(0, keys->height())));
-        popover->show();
-    });
+    connect(keys, &QPushButton::clicked, this, [this, keys] { toggleShortcuts(keys); });
     auto refreshAll = [this](const auto&) { refresh(); };
     m_observers.push_back(observeModel(editor.editsRevision(), refreshAll));
     m_observers.push_back(observeModel(editor.selection(), refreshAll));
     m_observers.push_back(editor.view.timelineZoom.observe(refreshAll));
     refresh();
+}
+
+void TimelineHeader::toggleShortcuts(QWidget* button) {
+    if (m_shortcuts) {
+        m_shortcuts->close();
+        return;
+    }
+    m_shortcuts = new ShortcutsPopover(ShortcutsPopover::editorShortcuts(), this);
+    m_shortcuts->setAttribute(Qt::WA_DeleteOnClose);
+    // A click on the button that closes the popover only closes it.
+    m_shortcuts->setAttribute(Qt::WA_NoMouseReplay);
+    m_shortcuts->adjustSize();
+    // Below the button, else above it, else beside it where the screen is too short for
+    // either: whole on its screen, and never over the button that closes it.
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect area = availableAreaAt(anchor.center());
+    QRect place(QPoint(anchor.left(), anchor.bottom() + 1), m_shortcuts->size());
+    if (place.bottom() > area.bottom())
+        place.moveBottom(anchor.top() - 1);
+    if (place.top() < area.top()) {
+        place.moveRight(anchor.left() - 1);
+        if (place.left() < area.left())
+            place.moveLeft(anchor.right() + 1);
+        place.moveTop(anchor.center().y() - place.height() / 2);
+    }
+    m_shortcuts->move(keptInside(place, area).topLeft());
+    m_shortcuts->show();
+}
+
+void TimelineHeader::placeTransport(QWidget* transport) {
+    auto* row = static_cast<QBoxLayout*>(layout());
+    // The divider after it has 6 points each side: the row's spacing and 2 more.
+    row->insertWidget(0, transport);
+    row->insertSpacing(1, 2);
+    row->insertWidget(2, divider(this));
+    row->insertSpacing(3, 2);
 }
 
 QPushButton* TimelineHeader::addButton(const QString& name, const QString& title, const QString& help) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/core/Signal.h"
@@ -30,6 +31,10 @@ public:
     // Whether the edit buttons show their titles beside their symbols; when the row is
     // too narrow for that they show the symbols alone.
     bool showsEditTitles() const { return m_showsEditTitles; }
+    // The transport at the row's start, followed by a divider.
+    void placeTransport(QWidget* transport);
+    // The shortcuts popover while it is open.
+    QWidget* shortcutsPopover() const { return m_shortcuts; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +51,8 @@ private:
     };
 
     void refresh();
+    // Opens the shortcuts popover at `button`, or closes it when it is open.
+    void toggleShortcuts(QWidget* button);
     QPushButton* addButton(const QString& name, const QString& title, const QString& help);
     QPushButton* addEditButton(const QString& name, const QString& title, const QString& symbol, const QString& help);
     // Takes the take button's current title and symbol into the edit group.
@@ -58,6 +65,7 @@ private:
     EditorModel& m_editor;
     std::vector<EditButton> m_editButtons;
     bool m_showsEditTitles = true;
+    QPointer<QWidget> m_shortcuts;
     QPushButton* m_pauses = nullptr;
     QWidget* m_pausesDivider = nullptr;
     TakeRecordButton* m_take = nullptr;

@@ -297,7 +297,7 @@ void TrackLabels::paintMaskLabels(QPainter& painter, const QRectF& rect) {
             painter.fillRect(label, LanePalette::withAlpha(primary, 0.07));
         constexpr double kIcon = 10;
         painter.drawPixmap(QRectF(27 + (13 - kIcon) / 2, label.center().y() - kIcon / 2, kIcon, kIcon),
-                           symbolPixmap(BlockLanes::maskMotionIcon(mask), int(kIcon), secondary, ratio), QRectF());
+                           symbolPixmap(BlockLanes::maskMotionSymbol(mask), int(kIcon), secondary, ratio), QRectF());
         QFont maskFont = font;
         maskFont.setWeight(isSelected ? QFont::DemiBold : QFont::Normal);
         painter.setFont(maskFont);

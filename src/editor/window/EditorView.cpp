@@ -107,8 +107,7 @@ EditorView::EditorView(Services services, QWidget* parent)
     m_timeline = new EditorTimeline(m_editor, m_services.main, m_services.media, m_services.settings, this);
     main->addWidget(m_timeline);
     m_transport = new TransportControl(m_editor, &m_timeline->header());
-    if (auto* headerRow = qobject_cast<QBoxLayout*>(m_timeline->header().layout()))
-        headerRow->insertWidget(0, m_transport);
+    m_timeline->header().placeTransport(m_transport);
 
     m_inspector = new QWidget(this);
     m_inspector->setObjectName(QStringLiteral("inspector-column"));

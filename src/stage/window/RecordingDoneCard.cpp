@@ -10,10 +10,11 @@
 
 #include <cmath>
 
-#include "library/model/MediaTimeText.h"
 #include "editor/export/ExportStatusView.h"
+#include "library/model/MediaTimeText.h"
 #include "media/project/ProjectExporter.h"
 #include "media/project/RecordingThumbnail.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 namespace {
@@ -71,7 +72,7 @@ RecordingDoneCard::RecordingDoneCard(RecordedClip clip, ProjectExporter& exporte
     row->setSpacing(8);
     auto* edit = new QPushButton(QStringLiteral("Edit"), this);
     edit->setObjectName(QStringLiteral("edit"));
-    edit->setDefault(true);
+    setProminent(edit);
     edit->setToolTip(QStringLiteral("Open the recording in the editor: zooms, cuts, speed and aspect"));
     connect(edit, &QPushButton::clicked, this, [this] { m_actions.edit(); });
     row->addWidget(edit);

@@ -77,7 +77,12 @@ TEST(ExportPresetsTests, TheMaskWarningNamesTheMasks) {
               "the objects were picked and don't follow them" + ending);
     // A mask without a label is not named but still counts.
     EXPECT_EQ(maskWarning({"Logo"}, 2).rfind("The masks \u201cLogo\u201d lost their", 0), 0u);
-    EXPECT_EQ(conjunctionList({"A", "B", "C"}), "A, B, and C");
+    // The names are listed as the user's language writes a list.
+    EXPECT_NE(maskWarning({"Logo", "Area", "Face"}, 3, QLocale(QLocale::German, QLocale::Germany))
+                  .find("\u201cLogo\u201d, \u201c"
+                        "Area\u201d und \u201c"
+                        "Face\u201d"),
+              std::string::npos);
 }
 
 }  // namespace

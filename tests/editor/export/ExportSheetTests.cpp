@@ -309,6 +309,48 @@ TEST_F(ExportSheetTest, CancellingAndClosingTheWindowRemoveTheUnfinishedFile) {
     EXPECT_TRUE(executor.runUntil([&] { return !written(); }, std::chrono::seconds(60)));
 }
 
+// While it exports the sheet keeps its width and only grows by its status section.
+// "Export" is the prominent button, filled with the accent colour; in a large font the
+// info line stands above the buttons.
+TEST_F(ExportSheetTest, TheSheetKeepsItsWidthWhileExportingAndItsFooterWrapsInALargeFont) {
+    ExportSheet& sheet = openSheet(editortest::makeBundle(folder.path(), 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet.exportButton()->isDefault());
+    const QImage button = sheet.exportButton()->grab().toImage();
+    const QColor inside = button.pixelColor(6, button.height() / 2);
+    const QColor accent = sheet.palette().color(QPalette::Highlight);
+    EXPECT_LE(std::abs(inside.red() - accent.red()) + std::abs(inside.green() - accent.green()) +
+                  std::abs(inside.blue() - accent.blue()),
+              12)
+        << inside.name().toStdString() << " for " << accent.name().toStdString();
+    const QSize idle = sheet.size();
+    EXPECT_EQ(idle.width(), ExportSheet::kWidth);
+    EXPECT_TRUE(sheet.showsFooterInOneRow());
+    window->exporter().setState(State::exporting(0.4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.width(), ExportSheet::kWidth);
+    EXPECT_GT(sheet.height(), idle.height()) << "the status section comes in";
+    window->exporter().setState(State::idle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.size(), idle);
+
+    QFont large = sheet.font();
+    large.setPixelSize(24);
+    sheet.setFont(large);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet.showsFooterInOneRow());
+    EXPECT_EQ(sheet.width(), ExportSheet::kWidth);
+    const QWidget* info = nullptr;
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral(" \u00d7 ")))
+            info = label;
+    ASSERT_NE(info, nullptr);
+    const QWidget* exportButton = sheet.exportButton();
+    EXPECT_LT(info->geometry().bottom(), exportButton->geometry().top()) << "the info line above the buttons";
+    EXPECT_GE(exportButton->geometry().right(), ExportSheet::kWidth - 20 - 2) << "the buttons at the trailing edge";
+    EXPECT_LE(exportButton->geometry().right(), ExportSheet::kWidth - 20);
+}
+
 // Each corner of `shown` shows the quarter of the test picture that covers it.
 void expectQuarteredPicture(const QImage& shown, const std::string& which) {
     ASSERT_FALSE(shown.isNull()) << which;

@@ -11,6 +11,7 @@
 #include "editor/preview/FramingBox.h"
 #include "editor/preview/IntelligenceGlow.h"
 #include "editor/preview/MaskPickingOverlay.h"
+#include "editor/preview/MaskPickingTools.h"
 #include "editor/timeline/TimelinePalette.h"
 
 namespace mirovan {
@@ -250,6 +251,28 @@ TEST_F(MaskPickingInspectorX11Test, PickingAPlainMaskAgainHidesItsFrame) {
     settle();
     EXPECT_FALSE(framing->isVisible());
     EXPECT_TRUE(window->view()->preview().pickingOverlay()->isVisible());
+}
+
+// Z during a pick adds a zoom, yet the pick keeps the picture: no framing box shades it
+// or takes its clicks, and the pick's tools come only once something is picked.
+TEST_F(MaskPickingInspectorX11Test, AZoomAddedDuringAPickShowsNoBoxAndTheToolsWaitForASelection) {
+    editor().setPlayhead(4);
+    settle();
+    EditorPreview& preview = window->view()->preview();
+    auto* framing = partOf<FramingBox>(&preview);
+    ASSERT_NE(framing, nullptr);
+    startPick();
+    EXPECT_FALSE(preview.pickingTools()->isVisible()) << "nothing is picked yet";
+    const size_t zooms = editor().edits().zooms.size();
+    xdotool({"key", "z"});
+    ASSERT_TRUE(waitFor([&] { return editor().edits().zooms.size() == zooms + 1; }));
+    settle();
+    ASSERT_TRUE(editor().picking().maskPicking().get().has_value());
+    EXPECT_FALSE(framing->isVisible()) << "the zoom's box over the pick";
+    EXPECT_FALSE(framing->shade().isVisible());
+    // The middle of the picture, inside where the zoom's box would stand.
+    pickAt({0.5, 0.5}, {{0.45, 0.45}, {0.1, 0.1}});
+    EXPECT_TRUE(waitFor([&] { return preview.pickingTools()->isVisible(); })) << "a selection brings the tools";
 }
 
 TEST_F(MaskPickingInspectorX11Test, CancellingAChangeOfSelectionKeepsTheStoredMask) {

@@ -91,10 +91,11 @@ TEST_F(EditorBlockTimingTest, TypedTimingAndSnapStepping) {
     const ZoomBlock zoom = zoomAt(4, 6);
     set([&](ProjectEdits& e) { e.zooms = {zoom}; });
     model->setSelection(EditorSelection::zoom(zoom.id));
-    model->timing().setSelectionTiming(10, std::nullopt, std::nullopt);
+    const BlockRef ref = *model->selection().get()->blockRef();
+    model->timing().setSelectionTiming(ref, 10, std::nullopt, std::nullopt);
     EXPECT_EQ(model->edits().zooms[0].start, 10);
     EXPECT_EQ(model->edits().zooms[0].end, 12);
-    model->timing().setSelectionTiming(std::nullopt, std::nullopt, 5);
+    model->timing().setSelectionTiming(ref, std::nullopt, std::nullopt, 5);
     EXPECT_EQ(model->edits().zooms[0].end, 15);
     model->setPlayhead(0.0005);
     set([&](ProjectEdits& e) { e.zooms.push_back(zoomAt(0.001, 1)); });

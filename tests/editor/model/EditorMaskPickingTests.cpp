@@ -2,6 +2,8 @@
 // committing the pick.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/model/MaskEditingSupport.h"
 
 namespace mirovan {
@@ -128,6 +130,44 @@ TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) 
     expectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_FALSE(model->edits().masks[0].shapePrompt);
     EXPECT_FALSE(model->following().maskTracking().get());
+}
+
+// A click again on the same spot asks for the next larger level that covers more than the
+// selection has: levels covering 10 %, 30 % and 60 % of the picture go round 0, 1, 2, 0.
+// A removed point makes the selection's drawing the refined one.
+TEST_F(EditorMaskPickingTest, ClickingTheSameSpotAgainCyclesTheLevelsAndARemovedPointRefinesTheDrawing) {
+    auto model = openAt(5);
+    analysis->coverage = {0.10, 0.30, 0.60};
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
+    auto prompt = [&] { return model->picking().maskPicking().get()->prompt; };
+    const auto answer = [&](double area) {
+        const double side = std::sqrt(area);
+        analysis->selects.back().answer.setValue(selectionOver({{0.5 - side / 2, 0.5 - side / 2}, {side, side}}));
+        main.runUntilIdle();
+    };
+    const Point spot{0.5, 0.5};
+    model->picking().pickAtPoint(spot, false, false);
+    main.runUntilIdle();
+    answer(0.10);
+    struct Step {
+        double answered;  // the share of the picture the level's selection covers
+        int64_t level;
+    };
+    for (const Step& step : {Step{0.30, 1}, Step{0.60, 2}, Step{0.10, 0}}) {
+        const std::size_t asked = analysis->selects.size();
+        model->picking().pickAtPoint(spot, false, false);
+        main.runUntilIdle();
+        ASSERT_EQ(analysis->selects.size(), asked + 1) << "the same spot asks again";
+        EXPECT_EQ(prompt().level, std::optional<int64_t>(step.level));
+        EXPECT_EQ(analysis->selects.back().request.level, std::optional<int64_t>(step.level));
+        EXPECT_EQ(prompt().clicks.size(), 1u);
+        answer(step.answered);
+    }
+    EXPECT_EQ(analysis->refinedDrawings, 0) << "kept points alone draw plainly";
+    model->picking().pickAtPoint({0.7, 0.7}, false, true);  // Option: a point to take away
+    main.runUntilIdle();
+    answer(0.10);
+    EXPECT_EQ(analysis->refinedDrawings, 1);
 }
 
 TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowedByText) {

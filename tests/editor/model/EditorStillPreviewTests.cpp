@@ -22,7 +22,9 @@ public:
     Task<PlaybackFrame> frame(double t, double) override {
         ++m_log->previews;
         m_log->stills.emplace_back(t, m_tolerance);
-        co_return PlaybackFrame{};
+        QImage screen(4, 8, QImage::Format_RGB32);
+        screen.fill(Qt::green);
+        co_return PlaybackFrame{std::nullopt, {}, screen};
     }
     void setTimeTolerance(double seconds) override { m_tolerance = seconds; }
 
@@ -37,6 +39,10 @@ public:
     void rebuild(const ProjectEdits&, double detail, bool) override { m_log->rebuildDetails.push_back(detail); }
     bool hasRenderer() const override { return true; }
     std::shared_ptr<FramePlayer> makePlayer() override { return std::make_shared<StillPlayer>(m_log); }
+    // The phone's picture is the screen picture handed in, as it stands.
+    std::optional<FramedPhone> phoneImage(const std::optional<QImage>& video, double) const override {
+        return FramedPhone{video.value_or(QImage())};
+    }
     // A 1000 × 600 stage with the phone at (400, 50) sized 200 × 500.
     std::optional<PhonePlacement> placement() const override {
         return PhonePlacement{{1000, 600}, {{400, 50}, {200, 500}}};
@@ -98,6 +104,32 @@ TEST_F(EditorStillPreviewTest, DetailRequestsRebuildOnceAfterTheLastChange) {
 }
 
 // A dragged playhead takes any picture within 0.12 s; the exact one is drawn once the drag ends.
+// The phone drawn at the playhead stands on the last still's screen picture until an
+// edit changes what the screen shows then: a cut, a camera take, the bubble shown.
+TEST_F(EditorStillPreviewTest, AnEditThatChangesTheScreenAtThePlayheadDropsTheLastStillsPicture) {
+    auto model = open();
+    model->setPlayhead(2);
+    main.runUntilIdle();
+    const auto hasPicture = [&] {
+        const auto phone = model->stillPreview().phoneImageAtPlayhead();
+        return phone && !phone->image.isNull();
+    };
+    ASSERT_TRUE(hasPicture());
+    model->edit(std::nullopt, [](ProjectEdits& e) { e.look.shadowIntensity = 0.3; });
+    EXPECT_TRUE(hasPicture()) << "the look leaves the screen as it was";
+    const std::vector<std::function<void(ProjectEdits&)>> changes{
+        [](ProjectEdits& e) { e.slices.front().start = 1; },
+        [](ProjectEdits& e) { e.cameraTakes.push_back(CameraTake{}); },
+        [](ProjectEdits& e) { e.webcam.isVisible = !e.webcam.isVisible; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        main.runUntilIdle();
+        ASSERT_TRUE(hasPicture()) << i;
+        model->edit(std::nullopt, changes[i]);
+        EXPECT_FALSE(hasPicture()) << "the picture from before change " << i;
+    }
+}
+
 TEST_F(EditorStillPreviewTest, ScrubbedStillsMayBeNearbyPicturesAndTheLastIsExact) {
     auto model = open();
     log->stills.clear();

@@ -14,6 +14,7 @@
 #include "editor/preview/PreviewZoomBadge.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "fakes/X11TestInput.h"
 
 namespace mirovan {
 namespace {
@@ -71,10 +72,19 @@ TEST_F(EditorPreviewTest, CtrlWheelMagnifiesAtThePointerAndTheWheelThenPans) {
     wheel(&preview(), centre, {0, 120});
     EXPECT_EQ(preview().pan(), hovered) << "once the pointer has left, the wheel is the window's again";
     QApplication::sendEvent(&preview(), &enter);
+    // The reset springs back to the whole frame while the badge fades out.
+    const double magnified = preview().magnification();
     preview().zoomBadge()->click();
-    EXPECT_EQ(preview().magnification(), 1);
+    bool between = false, fading = false;
+    EXPECT_TRUE(x11test::pumpUntil([&] {
+        between |= preview().magnification() > 1.0001 && preview().magnification() < magnified - 0.01;
+        fading |= !preview().zoomBadge()->isHidden() && preview().zoomBadge()->opacity() > 0.01 &&
+                  preview().zoomBadge()->opacity() < 0.99;
+        return preview().pan() == Point{0, 0} && preview().zoomBadge()->isHidden();
+    }));
+    EXPECT_TRUE(between) << "the magnification springs back, not jumps";
+    EXPECT_TRUE(fading) << "the badge fades out";
     EXPECT_EQ(preview().pan(), (Point{0, 0}));
-    EXPECT_TRUE(preview().zoomBadge()->isHidden());
     window.hide();
     EXPECT_FALSE(preview().scrollMonitor().isInstalled()) << "the wheel monitor goes with the preview";
 }

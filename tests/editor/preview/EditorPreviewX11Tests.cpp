@@ -305,6 +305,33 @@ TEST_F(EditorPreviewX11Test, ARecordingTakeShowsTheCamerasLivePictureInItsBubble
     pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::idle; });
 }
 
+// The `bubble` shape's outline moves with time: during the countdown its pixels change
+// from one moment to the next, while a circle stands still and is not redrawn.
+TEST_F(EditorPreviewX11Test, ABubbleShapedTakeOutlineMovesDuringTheCountdownAndACircleRests) {
+    editor().edit(std::nullopt, [](ProjectEdits& edits) {
+        edits.webcam.isVisible = true;
+        edits.webcam.shape = WebcamShape::bubble;
+    });
+    TakeRecordingOverlay* take = preview().takeOverlay();
+    editor().takes().startTake();
+    ASSERT_TRUE(pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::countingDown; }));
+    waitUntilStill(take);
+    ASSERT_FALSE(take->bubbleRect().isEmpty());
+    const auto bubbleOnScreen = [&] {
+        const QRect area(take->mapToGlobal(take->bubbleRect().topLeft().toPoint()), take->bubbleRect().size().toSize());
+        return window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    };
+    const QImage first = bubbleOnScreen();
+    EXPECT_TRUE(pump([&] { return bubbleOnScreen() != first; })) << "the outline stands still";
+    EXPECT_EQ(take->frameInterval(), 16);
+
+    editor().edit(std::nullopt, [](ProjectEdits& edits) { edits.webcam.shape = WebcamShape::circle; });
+    settle();
+    EXPECT_EQ(take->frameInterval(), 0) << "a circle is redrawn on every frame";
+    editor().takes().startTake();  // stop
+    pump([&] { return editor().takes().takeState().get().phase == TakeState::Phase::idle; });
+}
+
 // Changing the canvas to portrait: the frame springs to its new shape while the stage
 // background and the phone, drawn alone at its new place, stand in for the old picture;
 // once a picture of the new shape is on show they give way.

@@ -61,7 +61,7 @@ TEST(BlockLanesTest, AMaskShowsItsEffectAndHowItMoves) {
     EXPECT_EQ(BlockLanes::maskMotionName(mask), "Follow Shape");
     mask.textTarget = "Total";
     EXPECT_EQ(BlockLanes::maskMotionName(mask), "Follow Text");
-    EXPECT_EQ(BlockLanes::maskMotionIcon(mask), "text.viewfinder");
+    EXPECT_EQ(BlockLanes::maskMotionSymbol(mask), "text.viewfinder");
     mask.style = MaskStyle::highlight;
     EXPECT_EQ(BlockLanes::maskEffectName(mask.style), "Spotlight");
     EXPECT_EQ(BlockLanes::maskColor(MaskStyle::redact), QColor::fromRgbF(0.45f, 0.47f, 0.52f));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
 #include "editor/window/TimelineResizeHandle.h"
+#include "editor/window/TransportControl.h"
 #include "fakes/PrivatePulseServer.h"
 #include "fakes/X11TestInput.h"
 #include "model/mask/MaskTrack.h"
@@ -820,6 +822,9 @@ TEST_F(EditorTimelineX11Test, TheLabelColumnShowsSymbolsSwitchesAndTheirHelp) {
     EXPECT_EQ(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).toStdString(),
               BlockLanes::maskHelp(editor().edits().masks[0], MaskTrack::uniqueLabels(editor().edits().masks)));
     EXPECT_NE(labels.helpAt(QPointF(70, masksRow.top() + 24 + 15)).indexOf(QStringLiteral(" \u00b7 ")), -1);
+    // Beside each mask's name, the symbol of how it moves.
+    const QRectF motionSymbol(28.5, masksRow.top() + 24 + 15 - 5, 10, 10);
+    EXPECT_GT(inked(labelShot(), motionSymbol), 0.05) << "the mask's motion symbol";
     EXPECT_EQ(labels.helpAt(zoomRow.center()), QStringLiteral("Drag to reorder tracks"));
 
     // What a dragged row shows: its symbol and title on a capsule.
@@ -840,6 +845,49 @@ TEST_F(EditorTimelineX11Test, TheLabelColumnShowsSymbolsSwitchesAndTheirHelp) {
     EXPECT_GT(difference(screen.at(grip.x(), grip.y()), screen.at(beside.x(), beside.y())), 20) << "the grip";
     pointAt(window->mapToGlobal(QPoint(700, 2)));
     EXPECT_TRUE(waitFor([&] { return !handle->showsGrip(); }));
+}
+
+// The shortcuts button near the screen's bottom: its popover opens whole on the screen,
+// its last section included, and a second click on the button closes it. The transport
+// at the row's start has its divider.
+TEST_F(EditorTimelineX11Test, TheShortcutsButtonTogglesAPopoverKeptWholeOnTheScreen) {
+    open();
+    TimelineHeader& header = timeline().header();
+    QPushButton* keys = header.button(QStringLiteral("shortcuts"));
+    ASSERT_TRUE(keys && keys->isVisible());
+    const QPoint button = keys->mapToGlobal(keys->rect().center());
+    clickAt(button);
+    ASSERT_TRUE(waitFor([&] { return header.shortcutsPopover() && header.shortcutsPopover()->isVisible(); }));
+    QWidget* popover = header.shortcutsPopover();
+    settle();
+    const QRect screen = keys->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(popover->frameGeometry()))
+        << popover->frameGeometry().bottom() << " past " << screen.bottom();
+    QLabel* last = nullptr;
+    for (QLabel* label : popover->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Timeline"))
+            last = label;
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(screen.contains(QRect(last->mapToGlobal(QPoint(0, 0)), last->size()))) << "the Timeline section";
+
+    clickAt(button);
+    ASSERT_TRUE(waitFor([&] { return !header.shortcutsPopover(); })) << "the second click closes it";
+    settle();
+    EXPECT_FALSE(header.shortcutsPopover()) << "and opens no other";
+    clickAt(button);
+    EXPECT_TRUE(waitFor([&] { return header.shortcutsPopover() != nullptr; })) << "a third opens it again";
+    xdotool({"key", "Escape"});
+    waitFor([&] { return !header.shortcutsPopover(); });
+
+    const QWidget& transport = window->view()->transport();
+    const int transportEnd = transport.mapTo(&header, QPoint(transport.width(), 0)).x();
+    bool divided = false;
+    for (const QFrame* line : header.findChildren<QFrame*>())
+        if (line->frameShape() == QFrame::VLine) {
+            const int gap = line->geometry().left() - transportEnd;
+            divided |= gap >= 0 && gap <= 12;
+        }
+    EXPECT_TRUE(divided) << "a divider after the transport";
 }
 
 TEST_F(EditorTimelineX11Test, ClickingAndDraggingOnTheRulerMovesThePlayhead) {

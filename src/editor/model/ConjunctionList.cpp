@@ -1,4 +1,4 @@
-#include "editor/inspector/ConjunctionList.h"
+#include "editor/model/ConjunctionList.h"
 
 #include <QStringList>
 
