@@ -79,20 +79,15 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     m_controls = add(view, QStringLiteral("Hide Controls"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
                      [&presentation] { presentation.toggleFloatingControls(); });
 
+    // One action per target, built once: its keys work with the menu closed, and no second
+    // action with the same keys makes them ambiguous. While the phone floats, the floating
+    // window borrows them, so Ctrl+Shift+D ends floating too.
     QMenu* present = bar.addMenu(QStringLiteral("&Present"));
-    connect(present, &QMenu::aboutToShow, present, [present, &presentation] {
-        present->clear();
-        addPresentTargetActions(*present, presentation,
-                                {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}, true);
-    });
-    // The shortcuts work with the menu closed too.
     for (const PresentationTarget target : {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}) {
-        QAction* presentShortcut = new QAction(&bar);
-        presentShortcut->setShortcut(presentTargetShortcut(target));
-        connect(presentShortcut, &QAction::triggered, this,
-                [&presentation, target] { togglePresentTarget(presentation, target); });
-        bar.parentWidget()->addAction(presentShortcut);
+        QAction* action = addPresentTargetAction(*present, presentation, target, true);
+        m_presentTargets.emplace_back(action, target);
     }
+    connect(present, &QMenu::aboutToShow, this, [this] { refresh(); });
 
     QMenu* window = bar.addMenu(QStringLiteral("&Window"));
     add(window, QStringLiteral("Speaker Notes"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
@@ -118,6 +113,7 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     const auto later = [this](const auto&) { refresh(); };
     m_watches.push_back(presentation.mode.observe(later));
     m_watches.push_back(presentation.isFullScreen.observe(later));
+    m_watches.push_back(presentation.isPresentingInWindow.observe(later));
     m_watches.push_back(presentation.isPhonePresent.observe(later));
     m_watches.push_back(presentation.isTypingOnPhone.observe(later));
     m_watches.push_back(presentation.isInspectorPresented.observe(later));
@@ -157,6 +153,8 @@ void MirovanCommands::refresh() {
     m_agents->setChecked(m_model.mcp().isEnabled.get());
     m_typing->setText(presentation.isTypingOnPhone.get() ? QStringLiteral("Stop Typing on Phone")
                                                          : QStringLiteral("Type on Phone"));
+    for (const auto& [action, target] : m_presentTargets)
+        updatePresentTargetAction(*action, presentation, target);
 }
 
 }  // namespace mirovan

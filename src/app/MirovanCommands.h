@@ -2,9 +2,11 @@
 
 #include <QObject>
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Signal.h"
+#include "stage/model/PresentationTarget.h"
 
 class QAction;
 class QMenuBar;
@@ -38,6 +40,7 @@ private:
     QAction* m_frameRate;
     QAction* m_agents;
     std::vector<QAction*> m_all;
+    std::vector<std::pair<QAction*, PresentationTarget>> m_presentTargets;
     std::vector<Connection> m_watches;
 };
 

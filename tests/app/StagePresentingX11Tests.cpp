@@ -101,6 +101,48 @@ TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBr
     EXPECT_TRUE(pumpUntil([&] { return stage->isVisible(); }));
 }
 
+// The Present menu, once opened, must not leave a second set of actions with the same
+// keys behind: Qt would call them ambiguous and run neither.
+TEST_F(StagePresentingX11Test, ThePresentKeysStillActAfterThePresentMenuWasOpened) {
+    auto* bar = childOfType<QMenuBar>(stage);
+    ASSERT_NE(bar, nullptr);
+    QMenu* present = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text().remove('&') == QStringLiteral("Present"))
+            present = action->menu();
+    ASSERT_NE(present, nullptr);
+    pointAt(bar->mapToGlobal(bar->actionGeometry(present->menuAction()).center()));
+    xdotool({"click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return present->isVisible(); }));
+    QStringList titles;
+    for (const QAction* action : present->actions())
+        titles << action->text() + " " + action->shortcut().toString();
+    EXPECT_EQ(titles, (QStringList{"Present in a Window Ctrl+Alt+P", "Float Phone Ctrl+Shift+D"}));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(pumpUntil([&] { return !present->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+
+    xdotool({"key", "ctrl+alt+p"});
+    ASSERT_TRUE(pumpUntil([&] { return model().isPresentingInWindow.get(); }));
+    // Opened again while presenting, the menu offers to stop.
+    present->popup(stage->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(pumpUntil([&] { return present->isVisible(); }));
+    EXPECT_EQ(present->actions().front()->text(), QStringLiteral("Stop Presenting"));
+    EXPECT_FALSE(present->actions().back()->isEnabled());
+    present->hide();
+    model().presentInWindow();
+    ASSERT_TRUE(pumpUntil([&] { return !model().isPresentingInWindow.get(); }));
+
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
+    PhoneWindow& phone = app->model().presentation().floatingController()->window();
+    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+    xdotool({"key", "ctrl+shift+d"});
+    EXPECT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
+}
+
 // Brought forward some other way (the projects window's or the tray's), the stage takes
 // the phone back from its floating window.
 TEST_F(StagePresentingX11Test, TheStageWindowBroughtForwardWhileFloatingEndsFloating) {
