@@ -11,27 +11,29 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "app/HelpCommands.h"
+#include "app/InstalledMaskAnalysis.h"
 #include "app/InstalledSmartMaskModels.h"
 #include "app/MirovanCommands.h"
+#include "app/SettingsView.h"
 #include "app/agent/AgentsToolbarButton.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
-#include "app/HelpCommands.h"
+#include "library/LibraryView.h"
+#include "media/project/OpenEditors.h"
+#include "media/project/RecordingThumbnail.h"
+#include "media/recording/QtCaptureDevices.h"
+#include "platform/core/ThreadPool.h"
 #include "platform/qt/ShowInFiles.h"
 #include "platform/qt/StatusNotifierHost.h"
-#include "library/LibraryView.h"
-#include "media/project/RecordingThumbnail.h"
-#include "media/project/OpenEditors.h"
-#include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
-#include "app/SettingsView.h"
-#include "analysis/smartmask/SmartMaskModels.h"
-#include "app/InstalledMaskAnalysis.h"
-#include "platform/core/ThreadPool.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
 #include "stage/window/StageView.h"
+#include "ui/FittingScrollArea.h"
+#include "ui/OnScreen.h"
 #include "ui/X11ScreenSelection.h"
 #include "welcome/WelcomeView.h"
 
@@ -155,9 +157,10 @@ void MirovanApp::declareScenes() {
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
     m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(), [this, &app] {
-                                           return new SettingsView(app.mcp(), app.analytics(),
-                                                                   m_delegate->crashReporter(), app.hotKeys(),
-                                                                   app.device());
+                                           // Taller than a small screen: the form scrolls.
+                                           return new FittingScrollArea(
+                                               new SettingsView(app.mcp(), app.analytics(), m_delegate->crashReporter(),
+                                                                app.hotKeys(), app.device()));
                                        }});
 }
 
@@ -203,6 +206,7 @@ void MirovanApp::openWindow(std::string_view id) {
             bar->addMenu(m_help->makeMenu(window));
         }
         m_windows[std::string(id)] = window;
+        placeNewWindow(*window, id == "stage" ? nullptr : this->window("stage"));
     }
     window->show();
     window->raise();

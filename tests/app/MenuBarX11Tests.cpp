@@ -7,6 +7,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <fstream>
@@ -113,7 +116,21 @@ TEST_F(MenuBarX11Test, SettingsOpenFromTheFileMenuAndWithCtrlComma) {
     choose(file, QStringLiteral("Settings…"));
     ASSERT_TRUE(pumpUntil([&] { return shownSettings() != nullptr; }));
     EXPECT_FALSE(file->isVisible());
-    app->window("settings")->close();
+    // Taller than this screen, the window fits it and its form scrolls to the last row.
+    QWidget* window = app->window("settings");
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << "window " << window->frameGeometry().height() << " px";
+    auto* scroll = childOfType<QScrollArea>(window);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(shownSettings()->height(), scroll->viewport()->height());
+    const QPoint inside = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().center());
+    xdotool({"mousemove", "--sync", QString::number(inside.x()), QString::number(inside.y())});
+    for (int wheel = 0; wheel < 40 && scroll->verticalScrollBar()->value() < scroll->verticalScrollBar()->maximum();
+         ++wheel)
+        xdotool({"click", "5"});
+    EXPECT_TRUE(
+        pumpUntil([&] { return scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum(); }));
+    window->close();
     ASSERT_TRUE(pumpUntil([&] { return app->window("settings") == nullptr; }));
 
     stage->activateWindow();
