@@ -5,9 +5,14 @@
 
 #include <algorithm>
 
-#include "services/ApplicationEvents.h"
 #include "app/ProgramWithPhone.h"
 #include "presenting/PhoneWindow.h"
+#include "services/ApplicationEvents.h"
+#include "stage/window/DevicePickerPopover.h"
+#include "stage/window/DeviceStatusView.h"
+#include "stage/window/IPhoneOptionRow.h"
+#include "stage/window/StageView.h"
+#include "ui/ChildrenOfType.h"
 
 namespace mirovan {
 namespace {
@@ -207,6 +212,32 @@ TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneShowsThePictureTakesTouchesAndScr
     ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }, 5s));
     x11test::xdotool({"key", "ctrl+w"});
     EXPECT_TRUE(pumpUntil([&] { return stageModel.mode.get() == PresentationMode::stage && stage->isVisible(); }, 5s));
+}
+
+// This computer cannot show iPhone Mirroring: the picker says so on the row, and a click
+// on it leaves the streaming phone on the stage.
+TEST_F(MirovanAppPhoneX11Test, IPhoneMirroringSaysWhyItIsUnavailableAndAClickKeepsTheStreamingPhone) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    const auto click = [](QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(widget.rect().center());
+        x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        x11test::xdotool({"click", "1"});
+    };
+    DeviceStatusView& status = childOfType<StageView>(stage)->deviceStatus();
+    click(status);
+    ASSERT_TRUE(pumpUntil([&] { return status.picker() && status.picker()->isVisible(); }, 5s));
+    IPhoneOptionRow* mirroring = status.picker()->mirroringRow();
+    ASSERT_NE(mirroring, nullptr);
+    EXPECT_EQ(mirroring->detail(), QString::fromUtf8(DevicePickerPopover::mirroringUnavailableDetail));
+    EXPECT_FALSE(mirroring->isEnabled());
+    ASSERT_TRUE(pumpUntil([&] { return mirroring->windowHandle() || mirroring->window()->windowHandle(); }, 5s));
+    const std::size_t statesBefore = states.size();
+    click(*mirroring);
+    pumpUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(app->model().device().state.get().isStreaming());
+    EXPECT_EQ(states.size(), statesBefore) << "the phone's connection was touched";
+    EXPECT_FALSE(app->model().device().isMirroringIPhone.get());
 }
 
 }  // namespace
