@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <algorithm>
@@ -8,11 +11,15 @@
 #include "app/ProgramWithPhone.h"
 #include "presenting/PhoneWindow.h"
 #include "services/ApplicationEvents.h"
+#include "stage/window/CaptureActionButton.h"
+#include "stage/window/CaptureControls.h"
 #include "stage/window/DevicePickerPopover.h"
 #include "stage/window/DeviceStatusView.h"
 #include "stage/window/IPhoneOptionRow.h"
+#include "stage/window/StageToast.h"
 #include "stage/window/StageView.h"
 #include "ui/ChildrenOfType.h"
+#include "ui/GlassControlBar.h"
 
 namespace mirovan {
 namespace {
@@ -238,6 +245,50 @@ TEST_F(MirovanAppPhoneX11Test, IPhoneMirroringSaysWhyItIsUnavailableAndAClickKee
     EXPECT_TRUE(app->model().device().state.get().isStreaming());
     EXPECT_EQ(states.size(), statesBefore) << "the phone's connection was touched";
     EXPECT_FALSE(app->model().device().isMirroringIPhone.get());
+}
+
+// With the microphone on and none to be had, the recording runs on and says so over the
+// stage, while Pause and the menus still take clicks.
+TEST_F(MirovanAppPhoneX11Test, AMissingMicrophoneIsToldOverTheStageWhilePauseAndTheMenusStillWork) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    app->model().appearance().update([](Appearance& look) {
+        look.recordsVoice = true;
+        look.recordingCountdown = false;
+    });
+    auto* view = childOfType<StageView>(stage);
+    auto* controls = childOfType<CaptureControls>(stage);
+    ASSERT_NE(controls, nullptr);
+    const auto click = [](QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(widget.rect().center());
+        x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        x11test::xdotool({"click", "1"});
+    };
+    StageRecorder& recorder = app->model().stage().recorder();
+    using Kind = StageRecorder::State::Kind;
+    click(controls->actionButton());
+    ASSERT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::recording; }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.warning.get().has_value(); }, 5s))
+        << "this machine has a microphone: nothing to warn about";
+    ASSERT_TRUE(pumpUntil([&] { return view->recordingWarning().isVisible(); }, 2s));
+    EXPECT_EQ(view->recordingWarning().message(),
+              "Recording Continues: No microphone was found, so your voice isn't being recorded.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_TRUE(pumpUntil([&] { return controls->pauseButton().isVisible(); }, 2s));
+    click(controls->pauseButton());
+    EXPECT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::paused; }, 5s));
+    auto* bar = childOfType<QMenuBar>(stage);
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().front()->menu();
+    const QRect fileItem = bar->actionGeometry(file->menuAction());
+    const QPoint fileCentre = bar->mapToGlobal(fileItem.center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(fileCentre.x()), QString::number(fileCentre.y())});
+    x11test::xdotool({"click", "1"});
+    EXPECT_TRUE(pumpUntil([&] { return file->isVisible(); }, 5s));
+    file->hide();
+    app->model().stage().toggleRecording();
+    EXPECT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::idle; }, 20s));
 }
 
 }  // namespace

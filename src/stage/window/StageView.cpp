@@ -130,8 +130,10 @@ StageView::StageView(Services services, QWidget* parent)
     stageLayout->addWidget(m_countdown, 0, 0, Qt::AlignCenter);
     m_wifiTip = toast("wifi", QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."), stage);
     stageLayout->addWidget(m_wifiTip, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_recordingWarning = toast("exclamationmark.triangle", {}, stage);
+    stageLayout->addWidget(m_recordingWarning, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     // The notices at the top sit 16 points below the edge.
-    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip})
+    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip, m_recordingWarning})
         notice->setContentsMargins(0, 16, 0, 0);
     // The inspector column beside the stage.
     auto* body = new QHBoxLayout;
@@ -198,12 +200,10 @@ StageView::StageView(Services services, QWidget* parent)
         if (m_fullScreenChrome)
             m_fullScreenChrome->setFullScreen(fullScreen);
     }));
-    m_watches.push_back(recorder.warning.observe([this](const std::optional<RecordingFailure>& warning) {
-        showRecordingAlert("Recording Continues", warning ? std::optional(warning->message) : std::nullopt, true);
-    }));
-    m_watches.push_back(recorder.failure.observe([this](const std::optional<RecordingFailure>& failure) {
-        showRecordingAlert("Recording Failed", failure ? std::optional(failure->message) : std::nullopt, false);
-    }));
+    m_watches.push_back(recorder.warning.observe(
+        [this](const std::optional<RecordingFailure>& warning) { showRecordingWarning(warning); }));
+    m_watches.push_back(recorder.failure.observe(
+        [this](const std::optional<RecordingFailure>& failure) { showRecordingFailure(failure); }));
 
     showDoneCard(recorder.lastClip.get());
     // Projects asked for before the stage existed open now, in order.
@@ -215,6 +215,7 @@ StageView::~StageView() {
     m_installStatusEnd.cancel();
     m_captionEnd.cancel();
     m_wifiTipEnd.cancel();
+    m_recordingWarningEnd.cancel();
 }
 
 void StageView::openCameraSettings() {
@@ -534,14 +535,31 @@ void StageView::dismissDoneCard() {
     m_services.stage.recorder().lastClip = std::nullopt;
 }
 
-void StageView::showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning) {
-    if (!message)
+// A window-modal alert would hold the phone, Pause, Flag and the menus while the recording
+// runs on: the warning shows over the stage, lets clicks through and goes by itself.
+void StageView::showRecordingWarning(const std::optional<RecordingFailure>& warning) {
+    m_recordingWarningEnd.cancel();
+    if (!warning) {
+        m_recordingWarning->hide();
+        return;
+    }
+    m_recordingWarning->setMessage(QStringLiteral("Recording Continues: ") + QString::fromStdString(warning->message));
+    m_recordingWarning->show();
+    m_recordingWarning->raise();
+    StageRecorder& recorder = m_services.stage.recorder();
+    m_recordingWarningEnd = m_services.executor.postAfter(recordingWarningDuration, [&recorder] {
+        if (recorder.warning.get())
+            recorder.warning.set(std::nullopt);
+    });
+}
+
+void StageView::showRecordingFailure(const std::optional<RecordingFailure>& failure) {
+    if (!failure)
         return;
     StageRecorder& recorder = m_services.stage.recorder();
-    openPlainAlert(this, title, *message, [&recorder, isWarning] {
-        auto& field = isWarning ? recorder.warning : recorder.failure;
-        if (field.get())
-            field.set(std::nullopt);
+    openPlainAlert(this, "Recording Failed", failure->message, [&recorder] {
+        if (recorder.failure.get())
+            recorder.failure.set(std::nullopt);
     });
 }
 

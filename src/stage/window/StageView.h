@@ -15,6 +15,7 @@
 
 #include "media/recording/CaptureDevices.h"
 #include "media/recording/RecordingSettings.h"
+#include "media/recording/StageRecorder.h"
 #include "model/look/Appearance.h"
 #include "model/phone/AndroidDevice.h"
 #include "platform/core/MainExecutor.h"
@@ -89,6 +90,8 @@ public:
     static constexpr std::string_view welcomeSeenKey = "welcome.seen";
     static constexpr Seconds installStatusDuration{4.0};
     static constexpr Seconds wifiTipDuration{4.0};
+    // How long a warning of the running recording stays over the stage.
+    static constexpr Seconds recordingWarningDuration{8.0};
 
     // Throws std::invalid_argument without `installApp` or `makeCamera`.
     explicit StageView(Services services, QWidget* parent = nullptr);
@@ -104,6 +107,7 @@ public:
     StageToast& installStatus() { return *m_installStatus; }
     StageToast& importProgress() { return *m_importProgress; }
     StageToast& wifiTip() { return *m_wifiTip; }
+    StageToast& recordingWarning() { return *m_recordingWarning; }
     RecordingCountdown& countdown() { return *m_countdown; }
     ScreenStatusView& screenStatus() { return *m_screenStatus; }
     ConnectedCaption& connectedCaption() { return *m_connectedCaption; }
@@ -156,7 +160,8 @@ private:
     void showInspector();
     void showDoneCard(const std::optional<RecordedClip>& clip);
     void dismissDoneCard();
-    void showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning);
+    void showRecordingWarning(const std::optional<RecordingFailure>& warning);
+    void showRecordingFailure(const std::optional<RecordingFailure>& failure);
 
     Services m_services;
     QUndoStack m_undo;
@@ -175,12 +180,14 @@ private:
     StageToast* m_installStatus = nullptr;
     StageToast* m_importProgress = nullptr;
     StageToast* m_wifiTip = nullptr;
+    StageToast* m_recordingWarning = nullptr;
     RecordingCountdown* m_countdown = nullptr;
     ScreenStatusView* m_screenStatus = nullptr;
     ConnectedCaption* m_connectedCaption = nullptr;
     bool m_wasStreaming = false;
     DelayedCall m_captionEnd;
     DelayedCall m_wifiTipEnd;
+    DelayedCall m_recordingWarningEnd;
     QPointer<QMenu> m_contextMenu;
     QGridLayout* m_stageLayout = nullptr;
     QWidget* m_doneCardHolder = nullptr;
