@@ -33,6 +33,7 @@
 #include "stage/inspector/LogcatView.h"
 #include "stage/window/StageView.h"
 #include "ui/FittingScrollArea.h"
+#include "ui/FormWheelGuard.h"
 #include "ui/OnScreen.h"
 #include "ui/X11ScreenSelection.h"
 #include "welcome/WelcomeView.h"
@@ -110,6 +111,7 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
                                [this](std::string_view scene) { openWindow(scene); }},
                               this);
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new FormWheelGuard(this));
     // The wallpaper may have changed while another program was in front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/AppFixtures.h"
+#include "fakes/X11TestInput.h"
+#include "stage/inspector/InspectorView.h"
+#include "stage/inspector/TouchesSection.h"
+#include "stage/window/StageView.h"
+#include "ui/ChildrenOfType.h"
+#include "welcome/WelcomeView.h"
+
+namespace mirovan {
+namespace {
+
+using x11test::pumpUntil;
+using x11test::xdotool;
+
+void pointAt(QPoint global) {
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+}
+
+// The program without a phone on a real X display: the stage inspector's Look tab, used
+// with the real pointer and wheel.
+class StageLookX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        settings.setBool(WelcomeView::kSeenKey, true);
+        start(platform());
+        app->launch({});
+        stage = app->window("stage");
+        ASSERT_NE(stage, nullptr);
+        view = childOfType<StageView>(stage);
+        ASSERT_NE(view, nullptr);
+        if (QWidget* setup = app->window("phone-setup"))
+            setup->close();
+        ASSERT_TRUE(pumpUntil([&] { return stage->isVisible() && stage->windowHandle()->isExposed(); }));
+    }
+
+    QScrollArea& inspectorScroll() { return *childOfType<QScrollArea>(&view->inspector()); }
+
+    QWidget* stage = nullptr;
+    StageView* view = nullptr;
+};
+
+// The wheel scrolls the form past a combo box; it does not turn "Ring" into "Dot".
+TEST_F(StageLookX11Test, TheWheelOverAComboBoxScrollsTheFormAndLeavesTheValue) {
+    auto* touches = childOfType<TouchesSection>(&view->inspector());
+    ASSERT_NE(touches, nullptr);
+    QComboBox* style = childOfType<QComboBox>(touches);
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->currentText(), QStringLiteral("Ring"));
+    QScrollArea& scroll = inspectorScroll();
+    scroll.ensureWidgetVisible(style);
+    ASSERT_TRUE(pumpUntil([&] { return style->isVisible() && !style->visibleRegion().isEmpty(); }));
+    ASSERT_FALSE(style->hasFocus());
+    const int before = scroll.verticalScrollBar()->value();
+    ASSERT_LT(before, scroll.verticalScrollBar()->maximum());
+    pointAt(style->mapToGlobal(style->rect().center()));
+    xdotool({"click", "5"});
+    EXPECT_TRUE(pumpUntil([&] { return scroll.verticalScrollBar()->value() > before; }));
+    EXPECT_EQ(style->currentText(), QStringLiteral("Ring"));
+    EXPECT_EQ(app->model().appearance().value().touchStyle, TouchStyle::ring);
+
+    // Given the focus, the combo box takes the wheel.
+    style->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return style->hasFocus(); }));
+    pointAt(style->mapToGlobal(style->rect().center()));
+    xdotool({"click", "5"});
+    EXPECT_TRUE(pumpUntil([&] { return style->currentText() != QStringLiteral("Ring"); }));
+}
+
+}  // namespace
+}  // namespace mirovan
