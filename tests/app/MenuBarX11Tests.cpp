@@ -14,8 +14,8 @@
 
 #include <fstream>
 
-#include "app/AppFixtures.h"
 #include "app/SettingsView.h"
+#include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
 #include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
@@ -31,17 +31,12 @@ using x11test::xdotool;
 
 // The program's own menu bar on a real X display, opened and chosen from with real
 // clicks and keys.
-class MenuBarX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+class MenuBarX11Test : public apptest::StageProgramX11Fixture {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
-        app->launch({});
-        stage = app->window("stage");
-        ASSERT_NE(stage, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
+        StageProgramX11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         bar = childOfType<QMenuBar>(stage);
         ASSERT_NE(bar, nullptr);
     }
@@ -87,7 +82,6 @@ protected:
         return window && window->isVisible() ? childOfType<SettingsView>(window) : nullptr;
     }
 
-    QWidget* stage = nullptr;
     QMenuBar* bar = nullptr;
 };
 
@@ -125,11 +119,13 @@ TEST_F(MenuBarX11Test, SettingsOpenFromTheFileMenuAndWithCtrlComma) {
     ASSERT_GT(shownSettings()->height(), scroll->viewport()->height());
     const QPoint inside = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().center());
     xdotool({"mousemove", "--sync", QString::number(inside.x()), QString::number(inside.y())});
-    for (int wheel = 0; wheel < 40 && scroll->verticalScrollBar()->value() < scroll->verticalScrollBar()->maximum();
-         ++wheel)
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    bool atTheEnd = false;
+    for (int wheel = 0; wheel < 40 && !atTheEnd; ++wheel) {
         xdotool({"click", "5"});
-    EXPECT_TRUE(
-        pumpUntil([&] { return scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum(); }));
+        atTheEnd = pumpUntil([&] { return bar.value() == bar.maximum(); }, std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(atTheEnd);
     window->close();
     ASSERT_TRUE(pumpUntil([&] { return app->window("settings") == nullptr; }));
 

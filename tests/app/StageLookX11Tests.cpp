@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/AppFixtures.h"
+#include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/TouchesSection.h"
@@ -22,29 +22,10 @@ void pointAt(QPoint global) {
     xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
-// The program without a phone on a real X display: the stage inspector's Look tab, used
-// with the real pointer and wheel.
-class StageLookX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+// The stage inspector's Look tab, used with the real pointer and wheel.
+class StageLookX11Test : public apptest::StageProgramX11Fixture {
 protected:
-    void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
-        app->launch({});
-        stage = app->window("stage");
-        ASSERT_NE(stage, nullptr);
-        view = childOfType<StageView>(stage);
-        ASSERT_NE(view, nullptr);
-        if (QWidget* setup = app->window("phone-setup"))
-            setup->close();
-        ASSERT_TRUE(pumpUntil([&] { return stage->isVisible() && stage->windowHandle()->isExposed(); }));
-    }
-
     QScrollArea& inspectorScroll() { return *childOfType<QScrollArea>(&view->inspector()); }
-
-    QWidget* stage = nullptr;
-    StageView* view = nullptr;
 };
 
 // The wheel scrolls the form past a combo box; it does not turn "Ring" into "Dot".

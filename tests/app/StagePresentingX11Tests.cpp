@@ -4,7 +4,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "app/AppFixtures.h"
+#include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
@@ -39,36 +39,9 @@ int distance(QColor a, QColor b) {
 
 // The program without a phone on a real X display, presenting the stage with its own
 // keys and windows.
-class StagePresentingX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+class StagePresentingX11Test : public apptest::StageProgramX11Fixture {
 protected:
-    void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
-        app->launch({});
-        stage = app->window("stage");
-        ASSERT_NE(stage, nullptr);
-        view = childOfType<StageView>(stage);
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
-        // The setup window the stage offers without a phone stays out of the way.
-        if (QWidget* setup = app->window("phone-setup"))
-            setup->close();
-        stage->activateWindow();
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
-    }
-
     StageModel& model() { return app->model().stage(); }
-
-    // Gives `window` the keyboard, with the X server's help when Qt's request is not enough
-    // (there is no window manager).
-    static void focus(QWidget& window) {
-        window.activateWindow();
-        if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))
-            xdotool({"windowfocus", "--sync", QString::number(window.winId())});
-        ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }));
-    }
 
     void settle(std::chrono::milliseconds time = 300ms) {
         for (auto left = time; left > 0ms; left -= 20ms) {
@@ -76,9 +49,6 @@ protected:
             pumpUntil([] { return false; }, 20ms);
         }
     }
-
-    QWidget* stage = nullptr;
-    StageView* view = nullptr;
 };
 
 TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBringsTheStageBack) {
