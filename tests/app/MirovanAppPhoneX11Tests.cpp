@@ -9,6 +9,9 @@
 #include <algorithm>
 
 #include "app/ProgramWithPhone.h"
+#include "presenting/FloatingControlBar.h"
+#include "presenting/FloatingControlPanel.h"
+#include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
 #include "services/ApplicationEvents.h"
 #include "stage/window/CaptureActionButton.h"
@@ -289,6 +292,38 @@ TEST_F(MirovanAppPhoneX11Test, AMissingMicrophoneIsToldOverTheStageWhilePauseAnd
     file->hide();
     app->model().stage().toggleRecording();
     EXPECT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::idle; }, 20s));
+}
+
+// The control bar was last left half past the screen's right edge: it comes back whole,
+// its six buttons on the screen, Settings last, and a click on Settings opens its popover.
+TEST_F(MirovanAppPhoneX11Test, TheFloatingControlBarShowsEveryButtonOnTheScreenAndItsSettingsOpen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    settings.setString(std::string(FloatingWindowController::kControlsFrameKey),
+                       std::to_string(area.right() - 150) + " " + std::to_string(area.center().y()) + " 300 60");
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    PresentationController& presentation = app->model().presentation();
+    x11test::xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return presentation.floatingController() != nullptr; }, 5s));
+    FloatingControlPanel& panel = presentation.floatingController()->controlPanel();
+    ASSERT_TRUE(pumpUntil([&] { return panel.isVisible() && panel.windowHandle()->isExposed(); }, 5s));
+    pumpUntil([] { return false; }, 300ms);
+    FloatingControlBar& controls = panel.controlBar();
+    const QRect screen = panel.screen()->geometry();
+    for (ControlBarButton* button : {&controls.stopButton(), &controls.smallerButton(), &controls.biggerButton(),
+                                     &controls.cameraButton(), &controls.onTopButton(), &controls.settingsButton()}) {
+        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_TRUE(button->isVisible()) << button->toolTip().toStdString();
+        EXPECT_TRUE(screen.contains(onScreen)) << button->toolTip().toStdString();
+        EXPECT_TRUE(panel.geometry().contains(onScreen)) << button->toolTip().toStdString();
+        // Where the panel is shaped to its capsule, the shape holds the button.
+        const QPoint centre = button->mapTo(&panel, button->rect().center());
+        EXPECT_TRUE(panel.mask().isEmpty() || panel.mask().contains(centre)) << button->toolTip().toStdString();
+    }
+    const QPoint settings = controls.settingsButton().mapToGlobal(controls.settingsButton().rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(settings.x()), QString::number(settings.y())});
+    x11test::xdotool({"click", "1"});
+    EXPECT_TRUE(pumpUntil([&] { return controls.settingsPopover() && controls.settingsPopover()->isVisible(); }, 5s));
 }
 
 }  // namespace
