@@ -1,9 +1,6 @@
 #include "ui/Popover.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
+#include "ui/OnScreen.h"
 
 namespace mirovan {
 
@@ -15,26 +12,23 @@ Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup) {
 void Popover::showBelow(QWidget* anchor) {
     adjustSize();
     const QPoint bottomCentre = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    QPoint topLeft(bottomCentre.x() - width() / 2, bottomCentre.y());
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
-    }
-    move(topLeft);
+    QRect place(QPoint(bottomCentre.x() - width() / 2, bottomCentre.y()), size());
+    // Above the anchor when the screen ends below it.
+    const QRect area = availableAreaAt(bottomCentre);
+    if (place.bottom() > area.bottom())
+        place.moveBottom(anchor->mapToGlobal(QPoint(0, 0)).y() - 1);
+    move(keptInside(place, area).topLeft());
     show();
 }
 
 void Popover::showBeside(const QRect& bounds) {
     adjustSize();
     constexpr int kGap = 8;
-    QPoint topLeft(bounds.right() + 1 + kGap, bounds.center().y() - height() / 2);
-    if (const QScreen* screen = QGuiApplication::screenAt(bounds.center())) {
-        const QRect area = screen->availableGeometry();
-        if (topLeft.x() + width() > area.right() + 1)
-            topLeft.setX(bounds.left() - kGap - width());
-        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-    }
-    move(topLeft);
+    QRect place(QPoint(bounds.right() + 1 + kGap, bounds.center().y() - height() / 2), size());
+    const QRect area = availableAreaAt(bounds.center());
+    if (place.right() > area.right())
+        place.moveLeft(bounds.left() - kGap - width());
+    move(keptInside(place, area).topLeft());
     show();
 }
 

@@ -149,6 +149,11 @@ TEST_F(MenuBarX11Test, HelpOpensTheWelcomeGuideAndThePhoneSetup) {
     openMenu(help);
     choose(help, QStringLiteral("Welcome to Mirovan"));
     ASSERT_TRUE(pumpUntil([&] { return app->window("welcome") && app->window("welcome")->isVisible(); }));
+    // It opens whole on the screen, over the middle of the stage window.
+    QWidget* welcome = app->window("welcome");
+    EXPECT_TRUE(welcome->screen()->availableGeometry().contains(welcome->frameGeometry()));
+    const QPoint offset = welcome->frameGeometry().center() - stage->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 30) << offset.x() << ", " << offset.y();
 }
 
 // "Import Video…" opens the projects window and asks for the file over it, so the stage
