@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
+#include "stage/inspector/BackgroundKindTile.h"
+#include "stage/inspector/BackgroundSection.h"
 #include "stage/inspector/InspectorView.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/window/StageView.h"
@@ -53,6 +59,25 @@ TEST_F(StageLookX11Test, TheWheelOverAComboBoxScrollsTheFormAndLeavesTheValue) {
     pointAt(style->mapToGlobal(style->rect().center()));
     xdotool({"click", "5"});
     EXPECT_TRUE(pumpUntil([&] { return style->currentText() != QStringLiteral("Ring"); }));
+}
+
+// Choosing a background picture starts in the Pictures folder (the home folder when
+// there is none), not in the folder the program was started from.
+TEST_F(StageLookX11Test, TheBackgroundImagePanelOpensInThePicturesFolder) {
+    auto* background = childOfType<BackgroundSection>(&view->inspector());
+    ASSERT_NE(background, nullptr);
+    BackgroundKindTile* image = background->kindTile(BackgroundKind::image);
+    inspectorScroll().ensureWidgetVisible(image);
+    ASSERT_TRUE(pumpUntil([&] { return !image->visibleRegion().isEmpty(); }));
+    pointAt(image->mapToGlobal(image->rect().center()));
+    xdotool({"click", "1"});
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); }));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString expected = QDir(pictures).exists() ? pictures : QDir::homePath();
+    EXPECT_EQ(QDir(panel->directory()).canonicalPath(), QDir(expected).canonicalPath());
+    EXPECT_NE(QDir(panel->directory()).canonicalPath(), QDir::current().canonicalPath());
+    panel->reject();
 }
 
 }  // namespace
