@@ -204,7 +204,7 @@ void MirovanApp::openWindow(std::string_view id) {
         if (id == "stage") {
             auto* bar = new QMenuBar(window);
             window->layout()->setMenuBar(bar);
-            new MirovanCommands(*bar, model(), *this);
+            new MirovanCommands(*bar, model(), *this, [this] { m_delegate->requestTerminate(); });
             bar->addMenu(m_help->makeMenu(window));
         }
         m_windows[std::string(id)] = window;

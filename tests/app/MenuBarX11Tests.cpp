@@ -89,10 +89,15 @@ TEST_F(MenuBarX11Test, MenusHoldTheirItemsInOrder) {
     QStringList titles;
     for (const QAction* action : bar->actions())
         titles << action->text().remove('&');
-    EXPECT_EQ(titles, (QStringList{"File", "View", "Present", "Window", "Device", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Present", "Window", "Device", "Help"}));
     ASSERT_NE(menu("File"), nullptr);
-    EXPECT_EQ(items(*menu("File")), (QStringList{"Open Project…", "Import Video…", "—", "Record", "Pause Recording",
-                                                  "—", "Welcome to Mirovan", "Settings…"}));
+    EXPECT_EQ(items(*menu("File")),
+              (QStringList{"Open Project…", "Import Video…", "Export…", "—", "Record", "Pause Recording", "—",
+                           "Welcome to Mirovan", "Settings…", "—", "Quit Mirovan"}));
+    ASSERT_NE(menu("Edit"), nullptr);
+    EXPECT_EQ(items(*menu("Edit")), (QStringList{"Undo", "Redo", "—", "Cut", "Copy", "Paste", "Select All"}));
+    ASSERT_NE(menu("Window"), nullptr);
+    EXPECT_EQ(items(*menu("Window")).mid(0, 5), (QStringList{"Minimize", "Zoom", "—", "Speaker Notes", "—"}));
     ASSERT_NE(menu("Help"), nullptr);
     EXPECT_EQ(items(*menu("Help")),
               (QStringList{"Welcome to Mirovan", "Set Up Phone…", "—", "Report a Bug…", "Send Feedback…", "—",
@@ -101,6 +106,27 @@ TEST_F(MenuBarX11Test, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(items(*menu("Device")),
               (QStringList{"Type on Phone", "Retry Connection", "Restore Device", "—", "Set Up Phone…", "—",
                            "Allow MCP for AI agents", "Copy Claude Code Setup Command"}));
+}
+
+// The Window menu ends with the open windows; choosing one brings it forward.
+TEST_F(MenuBarX11Test, TheWindowMenuListsTheOpenWindows) {
+    app->openWindow("library");
+    QWidget* library = app->window("library");
+    ASSERT_TRUE(pumpUntil([&] { return library->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    QMenu* window = menu("Window");
+    ASSERT_NE(window, nullptr);
+    openMenu(window);
+    const QStringList listed = items(*window).mid(5);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Mirovan")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Projects")));
+    choose(window, QStringLiteral("Projects"));
+    EXPECT_TRUE(pumpUntil([&] { return library->isActiveWindow(); }));
+    // Opened again, the list is not doubled.
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    openMenu(window);
+    EXPECT_EQ(items(*window).mid(5).size(), listed.size());
+    xdotool({"key", "Escape"});
 }
 
 TEST_F(MenuBarX11Test, SettingsOpenFromTheFileMenuAndWithCtrlComma) {

@@ -156,11 +156,11 @@ StageView::StageView(Services services, QWidget* parent)
     showInspector();
     layout->addLayout(body, 1);
 
-    QAction* undo = m_undo.createUndoAction(this);
+    QAction* undo = m_undoAction = m_undo.createUndoAction(this);
     undo->setShortcut(QKeySequence::Undo);
     undo->setShortcutContext(Qt::WindowShortcut);
     addAction(undo);
-    QAction* redo = m_undo.createRedoAction(this);
+    QAction* redo = m_redoAction = m_undo.createRedoAction(this);
     redo->setShortcut(QKeySequence::Redo);
     redo->setShortcutContext(Qt::WindowShortcut);
     addAction(redo);

@@ -24,6 +24,7 @@
 #include "stage/window/AppearanceHistory.h"
 
 class QAbstractButton;
+class QAction;
 class QGridLayout;
 class QMenu;
 
@@ -102,6 +103,9 @@ public:
     CanvasAspectMenu& aspectMenu() { return *m_aspectMenu; }
     FrameRateLabel* frameRate() const { return m_frameRate; }
     QUndoStack& undoStack() { return m_undo; }
+    // The look's undo and redo, with their keys, for the Edit menu.
+    QAction& undoAction() const { return *m_undoAction; }
+    QAction& redoAction() const { return *m_redoAction; }
     const AppearanceHistory& history() const { return m_history; }
     StageToast& dropHint() { return *m_dropHint; }
     StageToast& installStatus() { return *m_installStatus; }
@@ -165,6 +169,8 @@ private:
 
     Services m_services;
     QUndoStack m_undo;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     AppearanceHistory m_history;
     Appearance m_shownLook;
     bool m_hasOfferedSetup = false;
