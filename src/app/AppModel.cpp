@@ -1,6 +1,5 @@
 #include "app/AppModel.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "agent/server/MCPController.h"
@@ -90,7 +89,7 @@ AppModel::~AppModel() = default;
 ProjectExporter::Services AppModel::exporting() {
     AnalyticsService& analytics = m_platform.analytics;
     auto openFile = [](const std::filesystem::path& file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
     };
     return {
         m_platform.executor,

@@ -35,6 +35,7 @@
 #include "ui/FittingScrollArea.h"
 #include "ui/FormWheelGuard.h"
 #include "ui/OnScreen.h"
+#include "ui/OpenFailureAlert.h"
 #include "ui/X11ScreenSelection.h"
 #include "welcome/WelcomeView.h"
 
@@ -112,6 +113,7 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
                               this);
     qApp->installEventFilter(this);
     qApp->installEventFilter(new FormWheelGuard(this));
+    setOpenFailureHandler(showOpenFailure);
     // The wallpaper may have changed while another program was in front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -121,6 +123,7 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
 }
 
 MirovanApp::~MirovanApp() {
+    setOpenFailureHandler({});
     qApp->removeEventFilter(this);
     for (auto& [id, window] : m_windows)
         delete window.data();

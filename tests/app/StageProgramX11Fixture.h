@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <filesystem>
 
 #include "app/AppFixtures.h"
 #include "fakes/X11TestInput.h"
@@ -23,7 +24,10 @@ protected:
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
         settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
+        AppModel::Platform services = platform();
+        if (!projectsFolder.empty())
+            services.projectsFolder = projectsFolder;
+        start(std::move(services));
         app->launch({});
         stage = app->window("stage");
         ASSERT_NE(stage, nullptr);
@@ -45,6 +49,8 @@ protected:
         ASSERT_TRUE(x11test::pumpUntil([&] { return window.isActiveWindow(); }));
     }
 
+    // Where the program keeps its projects, when a test sets one before SetUp.
+    std::filesystem::path projectsFolder;
     QWidget* stage = nullptr;
     StageView* view = nullptr;
 };
