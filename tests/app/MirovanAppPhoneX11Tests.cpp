@@ -326,5 +326,26 @@ TEST_F(MirovanAppPhoneX11Test, TheFloatingControlBarShowsEveryButtonOnTheScreenA
     EXPECT_TRUE(pumpUntil([&] { return controls.settingsPopover() && controls.settingsPopover()->isVisible(); }, 5s));
 }
 
+// Save Screenshot says on the stage which picture it saved, and where.
+TEST_F(MirovanAppPhoneX11Test, SaveScreenshotTellsWhereThePictureWent) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    auto* view = childOfType<StageView>(stage);
+    auto* button = stage->findChild<QWidget*>(QStringLiteral("saveScreenshot"));
+    ASSERT_NE(button, nullptr);
+    std::filesystem::path saved;
+    const Connection watch = app->model().stage().recorder().screenshotSaved.connect(
+        [&](const std::filesystem::path& file) { saved = file; });
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+    x11test::xdotool({"click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return !saved.empty(); }, 10s)) << "no screenshot saved";
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    EXPECT_TRUE(pumpUntil([&] { return view->screenshotSaved().isVisible(); }, 2s));
+    EXPECT_EQ(view->screenshotSaved().message(),
+              QString::fromStdString("Saved " + saved.filename().string() + " to Pictures \u203A Mirovan"));
+    std::filesystem::remove(saved);
+}
+
 }  // namespace
 }  // namespace mirovan

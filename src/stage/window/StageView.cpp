@@ -132,8 +132,10 @@ StageView::StageView(Services services, QWidget* parent)
     stageLayout->addWidget(m_wifiTip, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     m_recordingWarning = toast("exclamationmark.triangle", {}, stage);
     stageLayout->addWidget(m_recordingWarning, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_screenshotSaved = toast("camera", {}, stage);
+    stageLayout->addWidget(m_screenshotSaved, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     // The notices at the top sit 16 points below the edge.
-    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip, m_recordingWarning})
+    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip, m_recordingWarning, m_screenshotSaved})
         notice->setContentsMargins(0, 16, 0, 0);
     // The inspector column beside the stage.
     auto* body = new QHBoxLayout;
@@ -200,6 +202,16 @@ StageView::StageView(Services services, QWidget* parent)
         if (m_fullScreenChrome)
             m_fullScreenChrome->setFullScreen(fullScreen);
     }));
+    // The file manager may not show where the picture went: the stage says it.
+    m_watches.push_back(recorder.screenshotSaved.connect([this](const std::filesystem::path& file) {
+        m_screenshotSaved->setMessage(QStringLiteral("Saved %1 to Pictures \u203A Mirovan")
+                                          .arg(QString::fromStdString(file.filename().string())));
+        m_screenshotSaved->show();
+        m_screenshotSaved->raise();
+        m_screenshotSavedEnd.cancel();
+        m_screenshotSavedEnd =
+            m_services.executor.postAfter(screenshotNoticeDuration, [this] { m_screenshotSaved->hide(); });
+    }));
     m_watches.push_back(recorder.warning.observe(
         [this](const std::optional<RecordingFailure>& warning) { showRecordingWarning(warning); }));
     m_watches.push_back(recorder.failure.observe(
@@ -216,6 +228,7 @@ StageView::~StageView() {
     m_captionEnd.cancel();
     m_wifiTipEnd.cancel();
     m_recordingWarningEnd.cancel();
+    m_screenshotSavedEnd.cancel();
 }
 
 void StageView::openCameraSettings() {

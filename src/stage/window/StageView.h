@@ -93,6 +93,7 @@ public:
     static constexpr Seconds wifiTipDuration{4.0};
     // How long a warning of the running recording stays over the stage.
     static constexpr Seconds recordingWarningDuration{8.0};
+    static constexpr Seconds screenshotNoticeDuration{3.0};
 
     // Throws std::invalid_argument without `installApp` or `makeCamera`.
     explicit StageView(Services services, QWidget* parent = nullptr);
@@ -112,6 +113,7 @@ public:
     StageToast& importProgress() { return *m_importProgress; }
     StageToast& wifiTip() { return *m_wifiTip; }
     StageToast& recordingWarning() { return *m_recordingWarning; }
+    StageToast& screenshotSaved() { return *m_screenshotSaved; }
     RecordingCountdown& countdown() { return *m_countdown; }
     ScreenStatusView& screenStatus() { return *m_screenStatus; }
     ConnectedCaption& connectedCaption() { return *m_connectedCaption; }
@@ -187,6 +189,7 @@ private:
     StageToast* m_importProgress = nullptr;
     StageToast* m_wifiTip = nullptr;
     StageToast* m_recordingWarning = nullptr;
+    StageToast* m_screenshotSaved = nullptr;
     RecordingCountdown* m_countdown = nullptr;
     ScreenStatusView* m_screenStatus = nullptr;
     ConnectedCaption* m_connectedCaption = nullptr;
@@ -194,6 +197,7 @@ private:
     DelayedCall m_captionEnd;
     DelayedCall m_wifiTipEnd;
     DelayedCall m_recordingWarningEnd;
+    DelayedCall m_screenshotSavedEnd;
     QPointer<QMenu> m_contextMenu;
     QGridLayout* m_stageLayout = nullptr;
     QWidget* m_doneCardHolder = nullptr;
