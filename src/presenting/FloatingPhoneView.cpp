@@ -13,6 +13,7 @@
 #include "media/scene/paint/PhoneFramePainter.h"
 #include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneGeometry.h"
+#include "stage/canvas/ScreenStatusView.h"
 #include "stage/canvas/VideoRenderView.h"
 #include "video/VideoFrameHub.h"
 
@@ -89,16 +90,25 @@ FloatingPhoneView::FloatingPhoneView(DeviceViewerModel& device, std::function<Re
       m_screen(new VideoRenderView(this)) {
     // Under the touch indicators, which draw over the picture.
     m_screen->lower();
+    // While nothing streams the screen says why, as the stage's does. Setting a phone up
+    // belongs to the stage window, so no setup button is offered here.
+    m_status = new ScreenStatusView([&device] { device.retryConnection(); }, {}, this);
+    m_status->cornerRadius = [this] {
+        const Layout place = layout();
+        return screenCornerRadius(place.frame, place.screen);
+    };
     // Touches made on the phone itself move the indicators too, and its other fingers show.
     m_connections.push_back(
         m_device.physicalTouches.connect([this](const PointerEvent& touch) { m_touches.update(touch); }));
     m_connections.push_back(m_device.otherFingers.observe([this](const auto&) { update(); }));
     m_connections.push_back(m_device.state.observe([this](const DeviceViewerModel::State& state) {
         followStreaming(state.isStreaming());
+        showStatus(state);
         configureScreen();
         update();
     }));
     followStreaming(m_device.state.get().isStreaming());
+    showStatus(m_device.state.get());
     placeScreen();
 }
 
@@ -174,10 +184,16 @@ void FloatingPhoneView::refresh() {
     update();
 }
 
+void FloatingPhoneView::showStatus(const DeviceViewerState& state) {
+    m_status->setStatus(state, std::nullopt);
+    m_status->setVisible(!state.isStreaming());
+}
+
 void FloatingPhoneView::placeScreen() {
     const Layout place = layout();
     const QRect screen = place.screen.toRect();
     m_screen->setGeometry(screen);
+    m_status->setGeometry(screen);
     const double corner = screenCornerRadius(place.frame, QRectF(screen));
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(screen.size())), corner, corner);

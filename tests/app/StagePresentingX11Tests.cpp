@@ -6,6 +6,7 @@
 
 #include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
+#include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationController.h"
@@ -49,15 +50,24 @@ protected:
             pumpUntil([] { return false; }, 20ms);
         }
     }
+
+    // Ctrl+Shift+D, then the floating window's controller once its phone window shows.
+    FloatingWindowController* floatWithTheKeys() {
+        xdotool({"key", "ctrl+shift+d"});
+        if (!pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }))
+            return nullptr;
+        FloatingWindowController* floating = app->model().presentation().floatingController();
+        if (!floating)
+            return nullptr;
+        PhoneWindow& phone = floating->window();
+        return pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }) ? floating : nullptr;
+    }
 };
 
 TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBringsTheStageBack) {
-    xdotool({"key", "ctrl+shift+d"});
-    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
-    FloatingWindowController* floating = app->model().presentation().floatingController();
+    FloatingWindowController* floating = floatWithTheKeys();
     ASSERT_NE(floating, nullptr);
     PhoneWindow& phone = floating->window();
-    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
     EXPECT_FALSE(stage->isVisible());
     ASSERT_NO_FATAL_FAILURE(focus(phone));
 
@@ -111,6 +121,27 @@ TEST_F(StagePresentingX11Test, ThePresentKeysStillActAfterThePresentMenuWasOpene
     ASSERT_NO_FATAL_FAILURE(focus(phone));
     xdotool({"key", "ctrl+shift+d"});
     EXPECT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
+}
+
+// Without a phone the floating phone says what the stage says, and the stage window
+// comes back where the user had put it.
+TEST_F(StagePresentingX11Test, FloatingWithoutAPhoneSaysConnectAPhoneAndTheStageComesBackInPlace) {
+    stage->move(stage->pos() + QPoint(40, 30));
+    pumpUntil([] { return false; }, 100ms);
+    const QPoint place = stage->pos();
+    FloatingWindowController* floating = floatWithTheKeys();
+    ASSERT_NE(floating, nullptr);
+    PhoneWindow& phone = floating->window();
+    const ScreenStatusView& status = floating->view().status();
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(status.text().title, ScreenStatusText::of(app->model().device().state.get()).title);
+    EXPECT_FALSE(status.text().title.isEmpty());
+    EXPECT_TRUE(floating->view().screenView().geometry().contains(status.geometry().center()));
+
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage && stage->isVisible(); }));
+    EXPECT_EQ(stage->pos(), place);
 }
 
 // Brought forward some other way (the projects window's or the tray's), the stage takes
