@@ -144,6 +144,18 @@ TEST_F(StagePresentingX11Test, FloatingWithoutAPhoneSaysConnectAPhoneAndTheStage
     EXPECT_EQ(stage->pos(), place);
 }
 
+// Without a phone, View › Hide Phone takes the empty screen and its "Connect a phone"
+// away with the phone's frame; Show Phone brings them back.
+TEST_F(StagePresentingX11Test, HidingThePhoneWithoutAPhoneTakesItsScreenAway) {
+    ScreenStatusView& status = view->screenStatus();
+    ASSERT_TRUE(status.isVisible());
+    xdotool({"key", "h"});
+    EXPECT_TRUE(pumpUntil([&] { return !model().isPhonePresent.get(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !status.isVisible(); }));
+    xdotool({"key", "h"});
+    EXPECT_TRUE(pumpUntil([&] { return model().isPhonePresent.get() && status.isVisible(); }));
+}
+
 // Brought forward some other way (the projects window's or the tray's), the stage takes
 // the phone back from its floating window.
 TEST_F(StagePresentingX11Test, TheStageWindowBroughtForwardWhileFloatingEndsFloating) {

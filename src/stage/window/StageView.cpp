@@ -184,6 +184,7 @@ StageView::StageView(Services services, QWidget* parent)
     m_watches.push_back(
         m_services.device.serverFile().problem.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.stage.isInspectorPresented.observe([this](bool) { showInspector(); }));
+    m_watches.push_back(m_services.stage.isPhonePresent.observe([this](bool) { updateScreenStatus(); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
     // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
@@ -325,7 +326,8 @@ void StageView::updateScreenStatus() {
     m_screenStatus->setStatus(state,
                               currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get()),
                               device.serverFile().problem.get());
-    m_screenStatus->setVisible(!streaming);
+    // It stands for the phone's screen: a hidden phone takes it away too.
+    m_screenStatus->setVisible(!streaming && m_services.stage.isPhonePresent.get());
     if (streaming && !m_wasStreaming) {
         m_connectedCaption->setDeviceName(QString::fromStdString(state.text()));
         m_connectedCaption->show();
