@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QThread>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 #include <fstream>
@@ -354,6 +355,16 @@ TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
     FrameStyleSection frame(look, true);
     FrameStyleSection withoutCorners(look, false);
     EXPECT_EQ(withoutCorners.corners(), nullptr);
+    // The reset arrow sits in the header line, after "Frame Style", not in the group.
+    auto* section = frame.findChild<InspectorSection*>();
+    ASSERT_NE(section, nullptr);
+    frame.resize(frame.sizeHint());
+    frame.show();
+    QApplication::processEvents();
+    const QRect header(section->header()->mapTo(&frame, QPoint()), section->header()->size());
+    const QRect reset(frame.resetButton()->mapTo(&frame, QPoint()), frame.resetButton()->size());
+    EXPECT_LT(std::abs(reset.center().y() - header.center().y()), header.height()) << "not on the header line";
+    EXPECT_GT(reset.left(), header.right());
     EXPECT_FALSE(frame.resetButton()->isEnabled());
     frame.bezel()->moveTo(16);
     EXPECT_EQ(look.value().genericFrame.bezel, 16);
