@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,6 +64,22 @@ Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)
     const std::string message = co_await std::move(installing);
     if (view)
         view->showInstallStatus(message);
+}
+
+// The style draws a tool button's title right against its icon: the icon carries a
+// transparent gap after the symbol.
+void setIconWithGap(QToolButton& button, const QIcon& icon) {
+    constexpr int kGap = 5;
+    const int side = button.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &button);
+    const qreal ratio = button.devicePixelRatioF();
+    QPixmap padded(QSize(side + kGap, side) * ratio);
+    padded.setDevicePixelRatio(ratio);
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    painter.drawPixmap(QPoint(0, 0), icon.pixmap(QSize(side, side), ratio));
+    painter.end();
+    button.setIconSize(QSize(side + kGap, side));
+    button.setIcon(QIcon(padded));
 }
 
 StageToast* toast(std::string symbol, const QString& message, QWidget* parent) {
@@ -266,7 +285,7 @@ QWidget* StageView::makeToolbar() {
     auto* projects = new QToolButton(toolbar);
     projects->setObjectName(QStringLiteral("projects"));
     projects->setText(QStringLiteral("Projects"));
-    projects->setIcon(symbolIcon("film.stack"));
+    setIconWithGap(*projects, symbolIcon("film.stack"));
     projects->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     projects->setAutoRaise(true);
     projects->setToolTip(QStringLiteral("Projects: your recordings and imported videos (Shift+Ctrl+L)"));
