@@ -39,6 +39,7 @@
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/inspector/WallpaperAccessNote.h"
+#include "stage/inspector/ZoomHint.h"
 #include "stage/inspector/ZoomSection.h"
 #include "stage/model/StagePhoneSizer.h"
 #include "ui/SegmentedPicker.h"
@@ -349,6 +350,19 @@ TEST_F(InspectorViewTest, TheWallpaperNoteSaysWhenNoDesktopPictureCouldBeRead) {
     settle();
     EXPECT_TRUE(note->isShowingNote());
     EXPECT_FALSE(note->isVisibleTo(view.get()));
+}
+
+// In the inspector's width a short action stays on one line beside its keys.
+TEST_F(InspectorViewTest, AKeyHintKeepsAShortActionOnOneLine) {
+    ZoomHint hint("Double-tap with two fingers", "Zoom in or out");
+    hint.resize(250, hint.heightForWidth(250) > 0 ? hint.heightForWidth(250) : hint.sizeHint().height());
+    hint.show();
+    QApplication::processEvents();
+    const auto labels = hint.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    const QLabel* action = labels[1];
+    EXPECT_LT(action->height(), 2 * action->fontMetrics().height()) << "the action wraps";
+    EXPECT_GE(action->geometry().left(), labels[0]->geometry().right());
 }
 
 TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
