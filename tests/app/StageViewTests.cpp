@@ -871,6 +871,12 @@ TEST_F(StageViewTest, TheDoneCardExportsWithTheLooksSettingsOrAPresetAndWaitsFor
     RecordingDoneCard card(RecordedClip{folder / "Recording 2.mirovan", 3}, exporter, settings, actions, executor,
                            executor);
     QToolButton& button = card.exportButton();
+    // Nothing exporting: the card ends 12 points under its buttons, with no room kept.
+    card.resize(card.sizeHint());
+    card.show();
+    QCoreApplication::processEvents();
+    const int buttonsBottom = button.mapTo(&card, QPoint(0, button.height())).y();
+    EXPECT_LE(card.height() - buttonsBottom, 12 + 4);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
                                     QString::fromStdString(summary(settings)));
     ASSERT_TRUE(button.isEnabled());
