@@ -211,7 +211,10 @@ void MirovanApp::openWindow(std::string_view id) {
             bar->addMenu(m_help->makeMenu(window));
         }
         m_windows[std::string(id)] = window;
-        placeNewWindow(*window, id == "stage" ? nullptr : this->window("stage"));
+        // Over the stage window, whole on its screen; the stage itself keeps the place the
+        // desktop gives it.
+        if (id != "stage")
+            placeNewWindow(*window, this->window("stage"));
     }
     window->show();
     window->raise();

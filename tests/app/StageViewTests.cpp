@@ -704,6 +704,11 @@ TEST_F(StageViewTest, TheCanvasTellsTheStageWhereThePhoneIsAndWhenThePointerIsOv
 
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // The windows the stage opens by itself (the guide, the phone setup it offered before
+    // the phone streamed) lie over its middle.
+    for (const char* other : {"welcome", "phone-setup"})
+        if (QWidget* window = app->window(other))
+            window->close();
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });
     StageWebcamBubble& bubble = view->webcamBubble();
     ASSERT_TRUE(pump([&] { return bubble.isVisible() && view->window()->windowHandle()->isExposed(); }));
