@@ -63,8 +63,7 @@ TEST_F(ProgramFeedbackX11Test, OpenFolderThatNothingOpensSaysSo) {
     ASSERT_TRUE(pumpUntil([&] { return (alert = shownAlert()) != nullptr; }));
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Can't Open"));
     EXPECT_TRUE(alert->text().contains(QString::fromStdString(projects.path().string())));
-    EXPECT_TRUE(alert->text().contains(QStringLiteral("Install a file manager")))
-        << alert->text().toStdString();
+    EXPECT_TRUE(alert->text().contains(QStringLiteral("Install a file manager"))) << alert->text().toStdString();
     alert->accept();
 }
 

@@ -16,11 +16,11 @@ TEST(OnScreen, ARectangleIsMovedInsideWithoutBeingResized) {
         QRect wanted;
         QPoint topLeft;
     } cases[] = {
-        {{100, 100, 300, 200}, {100, 100}},       // already inside
-        {{1800, 100, 300, 200}, {1620, 100}},     // past the right edge
-        {{-50, 900, 300, 200}, {0, 840}},         // past the left and bottom edges
-        {{100, 100, 400, 1400}, {100, 0}},        // taller than the area: its top stays on it
-        {{1700, -30, 2100, 100}, {0, 0}},         // wider than the area
+        {{100, 100, 300, 200}, {100, 100}},  // already inside
+        {{1800, 100, 300, 200}, {1620, 100}},  // past the right edge
+        {{-50, 900, 300, 200}, {0, 840}},  // past the left and bottom edges
+        {{100, 100, 400, 1400}, {100, 0}},  // taller than the area: its top stays on it
+        {{1700, -30, 2100, 100}, {0, 0}},  // wider than the area
     };
     for (const Case& test : cases) {
         const QRect kept = keptInside(test.wanted, area);
