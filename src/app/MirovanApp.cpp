@@ -163,9 +163,9 @@ void MirovanApp::declareScenes() {
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
     m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(), [this, &app] {
                                            // Taller than a small screen: the form scrolls.
-                                           return new FittingScrollArea(
-                                               new SettingsView(app.mcp(), app.analytics(), m_delegate->crashReporter(),
-                                                                app.hotKeys(), app.device()));
+                                           return new FittingScrollArea(new SettingsView(app.mcp(), app.analytics(),
+                                                                                         m_delegate->crashReporter(),
+                                                                                         app.hotKeys(), app.device()));
                                        }});
 }
 

@@ -91,8 +91,8 @@ FloatingPhoneView::FloatingPhoneView(DeviceViewerModel& device, std::function<Re
     // Under the touch indicators, which draw over the picture.
     m_screen->lower();
     // While nothing streams the screen says why, as the stage's does. Setting a phone up
-    // belongs to the stage window, so no setup button is offered here.
-    m_status = new ScreenStatusView([&device] { device.retryConnection(); }, {}, this);
+    // and choosing a server file belong to the stage window, so neither is offered here.
+    m_status = new ScreenStatusView([&device] { device.retryConnection(); }, {}, {}, this);
     m_status->cornerRadius = [this] {
         const Layout place = layout();
         return screenCornerRadius(place.frame, place.screen);
