@@ -93,6 +93,8 @@ FloatingPhoneView::FloatingPhoneView(DeviceViewerModel& device, std::function<Re
     // While nothing streams the screen says why, as the stage's does. Setting a phone up
     // and choosing a server file belong to the stage window, so neither is offered here.
     m_status = new ScreenStatusView([&device] { device.retryConnection(); }, {}, {}, this);
+    // The pointer stays the phone's: hover, touches and window moves pass through.
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_status->cornerRadius = [this] {
         const Layout place = layout();
         return screenCornerRadius(place.frame, place.screen);

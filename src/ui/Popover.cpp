@@ -13,11 +13,16 @@ void Popover::showBelow(QWidget* anchor) {
     adjustSize();
     const QPoint bottomCentre = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     QRect place(QPoint(bottomCentre.x() - width() / 2, bottomCentre.y()), size());
-    // Above the anchor when the screen ends below it.
     const QRect area = availableAreaAt(bottomCentre);
-    if (place.bottom() > area.bottom())
-        place.moveBottom(anchor->mapToGlobal(QPoint(0, 0)).y() - 1);
-    move(keptInside(place, area).topLeft());
+    // Above the anchor when the screen ends below it and there is room above.
+    if (place.bottom() > area.bottom()) {
+        QRect above = place;
+        above.moveBottom(anchor->mapToGlobal(QPoint(0, 0)).y() - 1);
+        if (above.top() >= area.top())
+            place = above;
+    }
+    place.moveLeft(keptInside(place, area).left());
+    move(place.topLeft());
     show();
 }
 
