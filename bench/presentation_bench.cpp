@@ -172,7 +172,7 @@ void HotKeyLatency(benchmark::State& state) {
     if (global) {
         hotKeys = std::make_unique<GlobalHotKeys>();
         hotKeys->registerHotKey(GlobalHotKeys::kKeyH, GlobalHotKeys::kControl | GlobalHotKeys::kAlt,
-                                [&](bool pressed) { acted = acted || pressed; });
+                                "Show or hide the phone", [&](bool pressed) { acted = acted || pressed; });
     } else {
         shortcut = std::make_unique<QShortcut>(QKeySequence(QStringLiteral("Ctrl+Alt+H")), &focused);
         QObject::connect(shortcut.get(), &QShortcut::activated, [&] { acted = true; });

@@ -24,6 +24,7 @@ packages=(
   libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev libxcb-xtest0-dev
   dbus-daemon
   desktop-file-utils
+  fonts-wqy-microhei
   tzdata
 )
 

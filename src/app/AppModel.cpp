@@ -1,6 +1,5 @@
 #include "app/AppModel.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "agent/server/MCPController.h"
@@ -90,7 +89,7 @@ AppModel::~AppModel() = default;
 ProjectExporter::Services AppModel::exporting() {
     AnalyticsService& analytics = m_platform.analytics;
     auto openFile = [](const std::filesystem::path& file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+        openWithDesktop(QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
     };
     return {
         m_platform.executor,
@@ -227,23 +226,26 @@ void AppModel::registerHotKeys() {
         return onPress([&presentation, stageCommand] { presentation.perform(stageCommand); });
     };
     constexpr uint16_t ctrlAlt = Keys::kControl | Keys::kAlt;
-    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt, [&presentation](bool pressed) {
-        presentation.zoomKey(pressed, false);
-    });
-    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt | Keys::kShift, [&presentation](bool pressed) {
-        presentation.zoomKey(pressed, true);
-    });
-    m_hotKeys->registerHotKey(Keys::kKeyH, ctrlAlt, command(StageCommand::simple(StageCommand::Kind::togglePhone)));
-    m_hotKeys->registerHotKey(Keys::kKeyS, ctrlAlt, onPress([&presentation] { presentation.saveShot(); }));
-    m_hotKeys->registerHotKey(Keys::kKeyR, ctrlAlt,
+    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt, "Zoom in or out",
+                              [&presentation](bool pressed) { presentation.zoomKey(pressed, false); });
+    m_hotKeys->registerHotKey(Keys::kKeyZ, ctrlAlt | Keys::kShift, "Zoom in, not following the pointer",
+                              [&presentation](bool pressed) { presentation.zoomKey(pressed, true); });
+    m_hotKeys->registerHotKey(Keys::kKeyH, ctrlAlt, "Show or hide the phone",
+                              command(StageCommand::simple(StageCommand::Kind::togglePhone)));
+    m_hotKeys->registerHotKey(Keys::kKeyS, ctrlAlt, "Save the current view as a shot",
+                              onPress([&presentation] { presentation.saveShot(); }));
+    m_hotKeys->registerHotKey(Keys::kKeyR, ctrlAlt, "Start or stop recording",
                               command(StageCommand::simple(StageCommand::Kind::toggleRecording)));
-    m_hotKeys->registerHotKey(Keys::kKeyF, ctrlAlt, command(StageCommand::simple(StageCommand::Kind::flagRecording)));
+    m_hotKeys->registerHotKey(Keys::kKeyF, ctrlAlt, "Add a flag to the recording",
+                              command(StageCommand::simple(StageCommand::Kind::flagRecording)));
     for (int digit = 1; digit <= 9; ++digit) {
         const uint8_t key = Keys::digitKeyCode(digit);
-        m_hotKeys->registerHotKey(key, ctrlAlt, command(StageCommand::shot(digit)));
-        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kShift, command(StageCommand::updateShot(digit)));
+        const std::string number = std::to_string(digit);
+        m_hotKeys->registerHotKey(key, ctrlAlt, "Go to shot " + number, command(StageCommand::shot(digit)));
+        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kShift, "Replace shot " + number + " with the current view",
+                                  command(StageCommand::updateShot(digit)));
         // Super rather than the command key's Ctrl, which the shot keys already use.
-        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kSuper,
+        m_hotKeys->registerHotKey(key, ctrlAlt | Keys::kSuper, "Play cue " + number,
                                   onPress([&presentation, digit] { presentation.playCue(digit); }));
     }
 }

@@ -87,7 +87,8 @@ std::string readableCopyright(std::string_view file) {
             for (const std::string& more : copyright->moreLines)
                 lines.push_back(trimmed(more));
             for (const std::string_view line : lines) {
-                if (line.empty() || line == "." || !seenNotices.insert(std::string(line)).second)
+                // "N/A" says the files carry no notice: nothing to show.
+                if (line.empty() || line == "." || line == "N/A" || !seenNotices.insert(std::string(line)).second)
                     continue;
                 notices.push_back(startsWithNotice(line) ? std::string(line) : "Copyright " + std::string(line));
             }

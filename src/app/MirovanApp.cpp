@@ -11,27 +11,31 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "analysis/smartmask/SmartMaskModels.h"
+#include "app/HelpCommands.h"
+#include "app/InstalledMaskAnalysis.h"
 #include "app/InstalledSmartMaskModels.h"
 #include "app/MirovanCommands.h"
+#include "app/SettingsView.h"
 #include "app/agent/AgentsToolbarButton.h"
 #include "device/viewer/AndroidAppControl.h"
 #include "editor/model/CameraTakeRecorder.h"
 #include "editor/window/EditorWindow.h"
-#include "app/HelpCommands.h"
+#include "library/LibraryView.h"
+#include "media/project/OpenEditors.h"
+#include "media/project/RecordingThumbnail.h"
+#include "media/recording/QtCaptureDevices.h"
+#include "platform/core/ThreadPool.h"
 #include "platform/qt/ShowInFiles.h"
 #include "platform/qt/StatusNotifierHost.h"
-#include "library/LibraryView.h"
-#include "media/project/RecordingThumbnail.h"
-#include "media/project/OpenEditors.h"
-#include "media/recording/QtCaptureDevices.h"
 #include "presenting/MenuBarMenu.h"
-#include "app/SettingsView.h"
-#include "analysis/smartmask/SmartMaskModels.h"
-#include "app/InstalledMaskAnalysis.h"
-#include "platform/core/ThreadPool.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/inspector/LogcatView.h"
 #include "stage/window/StageView.h"
+#include "ui/FittingScrollArea.h"
+#include "ui/FormWheelGuard.h"
+#include "ui/OnScreen.h"
+#include "ui/OpenFailureAlert.h"
 #include "ui/X11ScreenSelection.h"
 #include "welcome/WelcomeView.h"
 
@@ -108,6 +112,8 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
                                [this](std::string_view scene) { openWindow(scene); }},
                               this);
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new FormWheelGuard(this));
+    setOpenFailureHandler(showOpenFailure);
     // The wallpaper may have changed while another program was in front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -117,6 +123,7 @@ MirovanApp::MirovanApp(AppDelegate::Services services)
 }
 
 MirovanApp::~MirovanApp() {
+    setOpenFailureHandler({});
     qApp->removeEventFilter(this);
     for (auto& [id, window] : m_windows)
         delete window.data();
@@ -155,9 +162,10 @@ void MirovanApp::declareScenes() {
     m_scenes.emplace("logcat", Scene{QStringLiteral("Logcat"), QSize(760, 520),
                                      [&app] { return new LogcatView(app.logcat(), app.device()); }});
     m_scenes.emplace("settings", Scene{QStringLiteral("Settings"), QSize(), [this, &app] {
-                                           return new SettingsView(app.mcp(), app.analytics(),
-                                                                   m_delegate->crashReporter(), app.hotKeys(),
-                                                                   app.device());
+                                           // Taller than a small screen: the form scrolls.
+                                           return new FittingScrollArea(new SettingsView(app.mcp(), app.analytics(),
+                                                                                         m_delegate->crashReporter(),
+                                                                                         app.hotKeys(), app.device()));
                                        }});
 }
 
@@ -199,10 +207,14 @@ void MirovanApp::openWindow(std::string_view id) {
         if (id == "stage") {
             auto* bar = new QMenuBar(window);
             window->layout()->setMenuBar(bar);
-            new MirovanCommands(*bar, model(), *this);
+            new MirovanCommands(*bar, model(), *this, [this] { m_delegate->requestTerminate(); });
             bar->addMenu(m_help->makeMenu(window));
         }
         m_windows[std::string(id)] = window;
+        // Over the stage window, whole on its screen; the stage itself keeps the place the
+        // desktop gives it.
+        if (id != "stage")
+            placeNewWindow(*window, this->window("stage"));
     }
     window->show();
     window->raise();

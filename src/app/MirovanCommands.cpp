@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <string>
 
 #include "app/AppModel.h"
 #include "services/SceneOpener.h"
@@ -17,6 +21,12 @@
 namespace mirovan {
 namespace {
 
+// Whether `widget` has the clipboard command `slot` ("copy", "selectAll", …).
+bool canRun(const QWidget& widget, const char* slot) {
+    return widget.metaObject()->indexOfMethod(QMetaObject::normalizedSignature((std::string(slot) + "()").c_str())) >=
+           0;
+}
+
 QWidget* shownLibraryWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && childOfType<LibraryView>(window))
@@ -26,7 +36,7 @@ QWidget* shownLibraryWindow() {
 
 }  // namespace
 
-MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes)
+MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& scenes, std::function<void()> quit)
     : QObject(&bar), m_model(model) {
     StageModel& presentation = model.stage();
     const auto add = [this](QMenu* menu, const QString& title, QKeySequence keys, std::function<void()> run) {
@@ -50,6 +60,8 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
         QWidget* library = shownLibraryWindow();
         model.videoImport().chooseVideo(library ? library : bar.window());
     });
+    // Exporting belongs to an editor window; on the stage no editor has the focus.
+    add(file, QStringLiteral("Export\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E), [] {})->setEnabled(false);
     file->addSeparator();
     m_record = add(file, QStringLiteral("Record"), {}, [&presentation] { presentation.toggleRecording(); });
     m_pause = add(file, QStringLiteral("Pause Recording"), {}, [&presentation] { presentation.recorder().togglePause(); });
@@ -58,6 +70,10 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     file->addSeparator();
     add(file, QStringLiteral("Welcome to Mirovan"), {}, [&scenes] { scenes.openWindow("welcome"); });
     add(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [&scenes] { scenes.openWindow("settings"); });
+    file->addSeparator();
+    add(file, QStringLiteral("Quit Mirovan"), QKeySequence(Qt::CTRL | Qt::Key_Q), std::move(quit));
+
+    addEditMenu(bar);
 
     QMenu* view = bar.addMenu(QStringLiteral("&View"));
     m_inspector = add(view, QStringLiteral("Show Inspector"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
@@ -79,24 +95,32 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     m_controls = add(view, QStringLiteral("Hide Controls"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
                      [&presentation] { presentation.toggleFloatingControls(); });
 
+    // One action per target, built once: its keys work with the menu closed, and no second
+    // action with the same keys makes them ambiguous. While the phone floats, the floating
+    // window borrows them, so Ctrl+Shift+D ends floating too.
     QMenu* present = bar.addMenu(QStringLiteral("&Present"));
-    connect(present, &QMenu::aboutToShow, present, [present, &presentation] {
-        present->clear();
-        addPresentTargetActions(*present, presentation,
-                                {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}, true);
-    });
-    // The shortcuts work with the menu closed too.
     for (const PresentationTarget target : {PresentationTarget::shareOnCall, PresentationTarget::floatPhone}) {
-        QAction* presentShortcut = new QAction(&bar);
-        presentShortcut->setShortcut(presentTargetShortcut(target));
-        connect(presentShortcut, &QAction::triggered, this,
-                [&presentation, target] { togglePresentTarget(presentation, target); });
-        bar.parentWidget()->addAction(presentShortcut);
+        QAction* action = addPresentTargetAction(*present, presentation, target, true);
+        m_presentTargets.emplace_back(action, target);
     }
+    connect(present, &QMenu::aboutToShow, this, [this] { refresh(); });
 
     QMenu* window = bar.addMenu(QStringLiteral("&Window"));
+    add(window, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
+        if (QWidget* active = QApplication::activeWindow())
+            active->showMinimized();
+    });
+    add(window, QStringLiteral("Zoom"), {}, [] {
+        if (QWidget* active = QApplication::activeWindow())
+            active->isMaximized() ? active->showNormal() : active->showMaximized();
+    });
+    window->addSeparator();
     add(window, QStringLiteral("Speaker Notes"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
         [&model] { model.speakerNotes().toggle(); });
+    window->addSeparator();
+    // The open windows, listed anew each time the menu opens; their items have no keys.
+    m_windowList = window->actions().size();
+    connect(window, &QMenu::aboutToShow, this, [this, window] { listWindows(*window); });
 
     QMenu* device = bar.addMenu(QStringLiteral("&Device"));
     m_typing = add(device, QStringLiteral("Type on Phone"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
@@ -118,6 +142,7 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     const auto later = [this](const auto&) { refresh(); };
     m_watches.push_back(presentation.mode.observe(later));
     m_watches.push_back(presentation.isFullScreen.observe(later));
+    m_watches.push_back(presentation.isPresentingInWindow.observe(later));
     m_watches.push_back(presentation.isPhonePresent.observe(later));
     m_watches.push_back(presentation.isTypingOnPhone.observe(later));
     m_watches.push_back(presentation.isInspectorPresented.observe(later));
@@ -125,6 +150,51 @@ MirovanCommands::MirovanCommands(QMenuBar& bar, AppModel& model, SceneOpener& sc
     m_watches.push_back(presentation.recorder().stateChanges().observe(later));
     m_watches.push_back(mcp.isEnabled.observe(later));
     refresh();
+}
+
+void MirovanCommands::addEditMenu(QMenuBar& bar) {
+    QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
+    // The look's own undo history, with its keys; text fields keep their own undo.
+    if (auto* stage = childOfType<StageView>(bar.window())) {
+        edit->addAction(&stage->undoAction());
+        edit->addAction(&stage->redoAction());
+        edit->addSeparator();
+    }
+    // The clipboard commands go to the field that has the focus, as its own keys do.
+    for (const auto& [title, slot] : {std::pair{"Cut", "cut"}, std::pair{"Copy", "copy"}, std::pair{"Paste", "paste"},
+                                      std::pair{"Select All", "selectAll"}}) {
+        QAction* item = edit->addAction(QString::fromLatin1(title));
+        connect(item, &QAction::triggered, this, [slot = slot] {
+            if (QWidget* focus = QApplication::focusWidget(); focus && canRun(*focus, slot))
+                QMetaObject::invokeMethod(focus, slot);
+        });
+        m_focusCommands.emplace_back(item, slot);
+    }
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        for (const auto& [item, slot] : m_focusCommands)
+            item->setEnabled(focus && canRun(*focus, slot));
+    });
+}
+
+void MirovanCommands::listWindows(QMenu& menu) {
+    const QList<QAction*> items = menu.actions();
+    for (qsizetype index = m_windowList; index < items.size(); ++index)
+        delete items[index];
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() != Qt::Window || window->windowTitle().isEmpty())
+            continue;
+        QAction* item = menu.addAction(window->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(window == QApplication::activeWindow());
+        connect(item, &QAction::triggered, this, [window = QPointer<QWidget>(window)] {
+            if (!window)
+                return;
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
+    }
 }
 
 QAction* MirovanCommands::action(const QString& title) const {
@@ -157,6 +227,8 @@ void MirovanCommands::refresh() {
     m_agents->setChecked(m_model.mcp().isEnabled.get());
     m_typing->setText(presentation.isTypingOnPhone.get() ? QStringLiteral("Stop Typing on Phone")
                                                          : QStringLiteral("Type on Phone"));
+    for (const auto& [action, target] : m_presentTargets)
+        updatePresentTargetAction(*action, presentation, target);
 }
 
 }  // namespace mirovan

@@ -1,6 +1,7 @@
 #include "app/SettingsView.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,11 +51,18 @@ SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, Cras
     connect(m_crashes, &QCheckBox::toggled, this, [&crashes](bool on) { crashes.setEnabled(on); });
 
     auto* keys = new QGroupBox(QStringLiteral("Hot Keys"));
-    auto* keyRows = new QVBoxLayout(keys);
-    for (const auto& [id, binding] : hotKeys.bindings())
-        keyRows->addWidget(new QLabel(QString::fromStdString(GlobalHotKeys::describe(binding))));
+    // Each key beside what it does, in the order they were registered.
+    auto* keyRows = new QGridLayout(keys);
+    keyRows->setColumnStretch(0, 1);
+    int row = 0;
+    for (const auto& [id, binding] : hotKeys.bindings()) {
+        keyRows->addWidget(new QLabel(QString::fromStdString(binding.name)), row, 0);
+        auto* combination = new QLabel(QString::fromStdString(GlobalHotKeys::describe(binding)));
+        combination->setForegroundRole(QPalette::PlaceholderText);
+        keyRows->addWidget(combination, row++, 1, Qt::AlignRight);
+    }
     if (hotKeys.bindings().empty())
-        keyRows->addWidget(footnote(QStringLiteral("No hot keys are registered yet.")));
+        keyRows->addWidget(footnote(QStringLiteral("No hot keys are registered yet.")), 0, 0, 1, 2);
     layout->addWidget(keys);
 
     auto* phone = new QGroupBox(QStringLiteral("Android Phone"));

@@ -1,14 +1,11 @@
 #include "presenting/FloatingControlBar.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "model/look/AppearanceSettings.h"
 #include "ui/GlassControlBar.h"
+#include "ui/OnScreen.h"
 
 namespace mirovan {
 
@@ -105,14 +102,10 @@ void FloatingControlBar::toggleSettings() {
     const QPoint top = m_settings->mapToGlobal(QPoint(m_settings->width() / 2, 0));
     const QPoint bottom = m_settings->mapToGlobal(QPoint(m_settings->width() / 2, m_settings->height()));
     QRect place(QPoint(bottom.x() - popover->width() / 2, bottom.y() + 4), popover->size());
-    if (const QScreen* screen = QGuiApplication::screenAt(top)) {
-        const QRect area = screen->availableGeometry();
-        if (place.bottom() > area.bottom())
-            place.moveBottom(top.y() - 4);
-        place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width() + 1)));
-        place.moveTop(std::max(place.top(), area.top()));
-    }
-    popover->move(place.topLeft());
+    const QRect area = availableAreaAt(top);
+    if (place.bottom() > area.bottom())
+        place.moveBottom(top.y() - 4);
+    popover->move(keptInside(place, area).topLeft());
     popover->show();
 }
 

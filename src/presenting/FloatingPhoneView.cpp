@@ -13,6 +13,7 @@
 #include "media/scene/paint/PhoneFramePainter.h"
 #include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneGeometry.h"
+#include "stage/canvas/ScreenStatusView.h"
 #include "stage/canvas/VideoRenderView.h"
 #include "video/VideoFrameHub.h"
 
@@ -89,16 +90,27 @@ FloatingPhoneView::FloatingPhoneView(DeviceViewerModel& device, std::function<Re
       m_screen(new VideoRenderView(this)) {
     // Under the touch indicators, which draw over the picture.
     m_screen->lower();
+    // While nothing streams the screen says why, as the stage's does. Setting a phone up
+    // and choosing a server file belong to the stage window, so neither is offered here.
+    m_status = new ScreenStatusView([&device] { device.retryConnection(); }, {}, {}, this);
+    // The pointer stays the phone's: hover, touches and window moves pass through.
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_status->cornerRadius = [this] {
+        const Layout place = layout();
+        return screenCornerRadius(place.frame, place.screen);
+    };
     // Touches made on the phone itself move the indicators too, and its other fingers show.
     m_connections.push_back(
         m_device.physicalTouches.connect([this](const PointerEvent& touch) { m_touches.update(touch); }));
     m_connections.push_back(m_device.otherFingers.observe([this](const auto&) { update(); }));
     m_connections.push_back(m_device.state.observe([this](const DeviceViewerModel::State& state) {
         followStreaming(state.isStreaming());
+        showStatus(state);
         configureScreen();
         update();
     }));
     followStreaming(m_device.state.get().isStreaming());
+    showStatus(m_device.state.get());
     placeScreen();
 }
 
@@ -174,10 +186,16 @@ void FloatingPhoneView::refresh() {
     update();
 }
 
+void FloatingPhoneView::showStatus(const DeviceViewerState& state) {
+    m_status->setStatus(state, std::nullopt);
+    m_status->setVisible(!state.isStreaming());
+}
+
 void FloatingPhoneView::placeScreen() {
     const Layout place = layout();
     const QRect screen = place.screen.toRect();
     m_screen->setGeometry(screen);
+    m_status->setGeometry(screen);
     FloatingScreenShape shape;
     shape.screen = screen.size();
     shape.cornerRadius = screenCornerRadius(place.frame, QRectF(screen));

@@ -17,6 +17,8 @@
 namespace mirovan {
 
 class DeviceViewerModel;
+class DeviceViewerState;
+class ScreenStatusView;
 class VideoRenderView;
 
 // The floating window's content: the live phone in its frame, centred on a barely
@@ -37,6 +39,8 @@ public:
     const VideoRenderView& screenView() const { return *m_screen; }
     // The look or the frame changed: places the screen anew and redraws.
     void refresh();
+    // What the screen says while nothing streams.
+    const ScreenStatusView& status() const { return *m_status; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,7 @@ private:
     };
 
     Layout layout() const;
+    void showStatus(const DeviceViewerState& state);
     const QImage& backdrop(const Layout& place, double pixelRatio);
     // Puts the render view on the frame's screen, rounded as the screen is.
     void placeScreen();
@@ -76,6 +81,7 @@ private:
     std::function<Appearance()> m_look;
     // The indicators over the phone, with the hover circle that replaces the cursor.
     PhoneTouchLayer m_touches;
+    ScreenStatusView* m_status = nullptr;
     VideoRenderView* m_screen = nullptr;
     // Attached to the frame hub only while shown.
     bool m_shown = false;

@@ -20,6 +20,7 @@
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/SavedPanelFrame.h"
+#include "ui/OnScreen.h"
 
 namespace mirovan {
 
@@ -131,14 +132,18 @@ void FloatingWindowController::show(QScreen* screen) {
     applyRegion();
 
     FloatingControlPanel& panel = controlPanel();
+    const QSize hint = panel.sizeHint();
+    QPoint origin;
     if (const auto saved = floating::restoredPanelFrame(m_services.settings, kControlsFrameKey)) {
-        panel.move(int(std::lround(saved->minX())), int(std::lround(saved->minY())));
+        origin = QPoint(int(std::lround(saved->minX())), int(std::lround(saved->minY())));
     } else {
-        const QSize hint = panel.sizeHint();
-        const Point origin =
+        const Point beside =
             floating::controlPanelOrigin(m_frame, {double(hint.width()), double(hint.height())}, visible);
-        panel.move(int(std::lround(origin.x)), int(std::lround(origin.y)));
+        origin = QPoint(int(std::lround(beside.x)), int(std::lround(beside.y)));
     }
+    // Whole on the screen: a bar left half past an edge, or put beside a phone that fills
+    // the screen, would lose its last buttons.
+    panel.move(keptInside(QRect(origin, hint), screen->availableGeometry()).topLeft());
     setControlsVisible(m_delegate.floatingControlsShown());
 }
 

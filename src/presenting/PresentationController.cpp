@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 #include "device/viewer/DeviceViewerModel.h"
 #include "model/look/AppearanceSettings.h"
 #include "presenting/EscapeKeyMonitor.h"
@@ -173,8 +175,10 @@ void PresentationController::showFloatingPhone() {
         FloatingWindowController::Services{m_stage.device(), m_stage.appearance(), m_stage.frames(), m_stage.settings()},
         *this,
         currentFloatingSurface());
-    if (m_stageWindow)
+    if (m_stageWindow) {
+        m_stageWindowPlace = m_stageWindow->pos();
         m_stageWindow->hide();
+    }
     m_floating->show(screen);
     if (m_stageWindow) {
         lendKeyCommands(*m_stageWindow, m_floating->window());
@@ -204,6 +208,10 @@ void PresentationController::closeFloatingPhone() {
         m_floatingCamera.reset();
     }
     if (m_stageWindow) {
+        // Asked for by the program, the place is kept: a window manager would otherwise
+        // place the window anew, where the user had not put it.
+        if (m_stageWindowPlace)
+            m_stageWindow->move(*std::exchange(m_stageWindowPlace, std::nullopt));
         m_stageWindow->show();
         m_stageWindow->raise();
         m_stageWindow->activateWindow();

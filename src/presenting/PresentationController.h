@@ -84,6 +84,8 @@ private:
     StageModel& m_stage;
     std::unique_ptr<EscapeKeyMonitor> m_escapeMonitor;
     QPointer<QWidget> m_stageWindow;
+    // Where the stage window was when floating hid it.
+    std::optional<QPoint> m_stageWindowPlace;
     std::unique_ptr<StageWindowObserver> m_stageObserver;
     std::unique_ptr<WindowMonitors> m_stageMonitors;
     QPointer<PresentationWindow> m_presentationWindow;

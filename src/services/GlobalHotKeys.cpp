@@ -117,12 +117,13 @@ bool GlobalHotKeys::grab(uint8_t keyCode, uint16_t modifiers) {
     return !refused;
 }
 
-bool GlobalHotKeys::registerHotKey(uint8_t keyCode, uint16_t modifiers, std::function<void(bool)> action) {
+bool GlobalHotKeys::registerHotKey(uint8_t keyCode, uint16_t modifiers, std::string name,
+                                   std::function<void(bool)> action) {
     const bool granted = grab(keyCode, modifiers);
     const auto id = static_cast<uint32_t>(m_bindings.size() + 1);
-    m_bindings.emplace(id, Binding{keyCode, modifiers, std::move(action), granted});
+    m_bindings.emplace(id, Binding{keyCode, modifiers, std::move(name), std::move(action), granted});
     if (!granted && m_connection)
-        kLog.warning("the display refused the hot key {}", describe(Binding{keyCode, modifiers, {}, true}));
+        kLog.warning("the display refused the hot key {}", describe(Binding{keyCode, modifiers, {}, {}, true}));
     return granted;
 }
 

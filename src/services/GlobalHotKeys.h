@@ -35,6 +35,8 @@ public:
     struct Binding {
         uint8_t keyCode;
         uint16_t modifiers;
+        // What the key does, as the settings window lists it ("Start or stop recording").
+        std::string name;
         std::function<void(bool pressed)> action;
         bool isAvailable;
     };
@@ -46,7 +48,8 @@ public:
 
     // Grabs the combination; answers whether the display gave it. Ids run 1, 2, 3, … in
     // registration order, unavailable bindings included.
-    bool registerHotKey(uint8_t keyCode, uint16_t modifiers, std::function<void(bool pressed)> action);
+    bool registerHotKey(uint8_t keyCode, uint16_t modifiers, std::string name,
+                        std::function<void(bool pressed)> action);
     const std::map<uint32_t, Binding>& bindings() const { return m_bindings; }
     // Runs the binding's action; an unknown id does nothing.
     void trigger(uint32_t id, bool pressed);

@@ -1,9 +1,6 @@
 #include "ui/Popover.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
+#include "ui/OnScreen.h"
 
 namespace mirovan {
 
@@ -15,26 +12,28 @@ Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup) {
 void Popover::showBelow(QWidget* anchor) {
     adjustSize();
     const QPoint bottomCentre = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    QPoint topLeft(bottomCentre.x() - width() / 2, bottomCentre.y());
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
+    QRect place(QPoint(bottomCentre.x() - width() / 2, bottomCentre.y()), size());
+    const QRect area = availableAreaAt(bottomCentre);
+    // Above the anchor when the screen ends below it and there is room above.
+    if (place.bottom() > area.bottom()) {
+        QRect above = place;
+        above.moveBottom(anchor->mapToGlobal(QPoint(0, 0)).y() - 1);
+        if (above.top() >= area.top())
+            place = above;
     }
-    move(topLeft);
+    place.moveLeft(keptInside(place, area).left());
+    move(place.topLeft());
     show();
 }
 
 void Popover::showBeside(const QRect& bounds) {
     adjustSize();
     constexpr int kGap = 8;
-    QPoint topLeft(bounds.right() + 1 + kGap, bounds.center().y() - height() / 2);
-    if (const QScreen* screen = QGuiApplication::screenAt(bounds.center())) {
-        const QRect area = screen->availableGeometry();
-        if (topLeft.x() + width() > area.right() + 1)
-            topLeft.setX(bounds.left() - kGap - width());
-        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-    }
-    move(topLeft);
+    QRect place(QPoint(bounds.right() + 1 + kGap, bounds.center().y() - height() / 2), size());
+    const QRect area = availableAreaAt(bounds.center());
+    if (place.right() > area.right())
+        place.moveLeft(bounds.left() - kGap - width());
+    move(keptInside(place, area).topLeft());
     show();
 }
 

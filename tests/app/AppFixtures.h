@@ -38,7 +38,8 @@ struct CommandsFixture : AppModelFixture {
     RecordingSceneOpener scenes;
     QWidget window;
     QMenuBar* bar = new QMenuBar(&window);
-    MirovanCommands commands{*bar, model, scenes};
+    int quitRequests = 0;
+    MirovanCommands commands{*bar, model, scenes, [this] { ++quitRequests; }};
 };
 
 // The whole program on those services, with crash reports kept in the settings and no

@@ -7,12 +7,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <fstream>
 
-#include "app/AppFixtures.h"
 #include "app/SettingsView.h"
+#include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
 #include "library/ImportFailureAlert.h"
 #include "library/VideoImportFlow.h"
@@ -28,17 +31,12 @@ using x11test::xdotool;
 
 // The program's own menu bar on a real X display, opened and chosen from with real
 // clicks and keys.
-class MenuBarX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+class MenuBarX11Test : public apptest::StageProgramX11Fixture {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
-        app->launch({});
-        stage = app->window("stage");
-        ASSERT_NE(stage, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
+        StageProgramX11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         bar = childOfType<QMenuBar>(stage);
         ASSERT_NE(bar, nullptr);
     }
@@ -84,7 +82,6 @@ protected:
         return window && window->isVisible() ? childOfType<SettingsView>(window) : nullptr;
     }
 
-    QWidget* stage = nullptr;
     QMenuBar* bar = nullptr;
 };
 
@@ -92,10 +89,15 @@ TEST_F(MenuBarX11Test, MenusHoldTheirItemsInOrder) {
     QStringList titles;
     for (const QAction* action : bar->actions())
         titles << action->text().remove('&');
-    EXPECT_EQ(titles, (QStringList{"File", "View", "Present", "Window", "Device", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Present", "Window", "Device", "Help"}));
     ASSERT_NE(menu("File"), nullptr);
-    EXPECT_EQ(items(*menu("File")), (QStringList{"Open Project…", "Import Video…", "—", "Record", "Pause Recording",
-                                                  "—", "Welcome to Mirovan", "Settings…"}));
+    EXPECT_EQ(items(*menu("File")),
+              (QStringList{"Open Project…", "Import Video…", "Export…", "—", "Record", "Pause Recording", "—",
+                           "Welcome to Mirovan", "Settings…", "—", "Quit Mirovan"}));
+    ASSERT_NE(menu("Edit"), nullptr);
+    EXPECT_EQ(items(*menu("Edit")), (QStringList{"Undo", "Redo", "—", "Cut", "Copy", "Paste", "Select All"}));
+    ASSERT_NE(menu("Window"), nullptr);
+    EXPECT_EQ(items(*menu("Window")).mid(0, 5), (QStringList{"Minimize", "Zoom", "—", "Speaker Notes", "—"}));
     ASSERT_NE(menu("Help"), nullptr);
     EXPECT_EQ(items(*menu("Help")),
               (QStringList{"Welcome to Mirovan", "Set Up Phone…", "—", "Report a Bug…", "Send Feedback…", "—",
@@ -106,6 +108,27 @@ TEST_F(MenuBarX11Test, MenusHoldTheirItemsInOrder) {
                            "Allow MCP for AI agents", "Copy Claude Code Setup Command"}));
 }
 
+// The Window menu ends with the open windows; choosing one brings it forward.
+TEST_F(MenuBarX11Test, TheWindowMenuListsTheOpenWindows) {
+    app->openWindow("library");
+    QWidget* library = app->window("library");
+    ASSERT_TRUE(pumpUntil([&] { return library->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    QMenu* window = menu("Window");
+    ASSERT_NE(window, nullptr);
+    openMenu(window);
+    const QStringList listed = items(*window).mid(5);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Mirovan")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Projects")));
+    choose(window, QStringLiteral("Projects"));
+    EXPECT_TRUE(pumpUntil([&] { return library->isActiveWindow(); }));
+    // Opened again, the list is not doubled.
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    openMenu(window);
+    EXPECT_EQ(items(*window).mid(5).size(), listed.size());
+    xdotool({"key", "Escape"});
+}
+
 TEST_F(MenuBarX11Test, SettingsOpenFromTheFileMenuAndWithCtrlComma) {
     QMenu* file = menu("File");
     ASSERT_NE(file, nullptr);
@@ -113,7 +136,23 @@ TEST_F(MenuBarX11Test, SettingsOpenFromTheFileMenuAndWithCtrlComma) {
     choose(file, QStringLiteral("Settings…"));
     ASSERT_TRUE(pumpUntil([&] { return shownSettings() != nullptr; }));
     EXPECT_FALSE(file->isVisible());
-    app->window("settings")->close();
+    // Taller than this screen, the window fits it and its form scrolls to the last row.
+    QWidget* window = app->window("settings");
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << "window " << window->frameGeometry().height() << " px";
+    auto* scroll = childOfType<QScrollArea>(window);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(shownSettings()->height(), scroll->viewport()->height());
+    const QPoint inside = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().center());
+    xdotool({"mousemove", "--sync", QString::number(inside.x()), QString::number(inside.y())});
+    QScrollBar& bar = *scroll->verticalScrollBar();
+    bool atTheEnd = false;
+    for (int wheel = 0; wheel < 40 && !atTheEnd; ++wheel) {
+        xdotool({"click", "5"});
+        atTheEnd = pumpUntil([&] { return bar.value() == bar.maximum(); }, std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(atTheEnd);
+    window->close();
     ASSERT_TRUE(pumpUntil([&] { return app->window("settings") == nullptr; }));
 
     stage->activateWindow();
@@ -136,6 +175,11 @@ TEST_F(MenuBarX11Test, HelpOpensTheWelcomeGuideAndThePhoneSetup) {
     openMenu(help);
     choose(help, QStringLiteral("Welcome to Mirovan"));
     ASSERT_TRUE(pumpUntil([&] { return app->window("welcome") && app->window("welcome")->isVisible(); }));
+    // It opens whole on the screen, over the middle of the stage window.
+    QWidget* welcome = app->window("welcome");
+    EXPECT_TRUE(welcome->screen()->availableGeometry().contains(welcome->frameGeometry()));
+    const QPoint offset = welcome->frameGeometry().center() - stage->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 30) << offset.x() << ", " << offset.y();
 }
 
 // "Import Video…" opens the projects window and asks for the file over it, so the stage

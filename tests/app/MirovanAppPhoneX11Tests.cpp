@@ -1,13 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <algorithm>
 
-#include "services/ApplicationEvents.h"
 #include "app/ProgramWithPhone.h"
+#include "presenting/FloatingControlBar.h"
+#include "presenting/FloatingControlPanel.h"
+#include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
+#include "services/ApplicationEvents.h"
+#include "stage/window/CaptureActionButton.h"
+#include "stage/window/CaptureControls.h"
+#include "stage/window/DevicePickerPopover.h"
+#include "stage/window/DeviceStatusView.h"
+#include "stage/window/IPhoneOptionRow.h"
+#include "stage/window/StageToast.h"
+#include "stage/window/StageView.h"
+#include "ui/ChildrenOfType.h"
+#include "ui/GlassControlBar.h"
 
 namespace mirovan {
 namespace {
@@ -207,6 +222,129 @@ TEST_F(MirovanAppPhoneX11Test, TheFloatingPhoneShowsThePictureTakesTouchesAndScr
     ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }, 5s));
     x11test::xdotool({"key", "ctrl+w"});
     EXPECT_TRUE(pumpUntil([&] { return stageModel.mode.get() == PresentationMode::stage && stage->isVisible(); }, 5s));
+}
+
+// This computer cannot show iPhone Mirroring: the picker says so on the row, and a click
+// on it leaves the streaming phone on the stage.
+TEST_F(MirovanAppPhoneX11Test, IPhoneMirroringSaysWhyItIsUnavailableAndAClickKeepsTheStreamingPhone) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    const auto click = [](QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(widget.rect().center());
+        x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        x11test::xdotool({"click", "1"});
+    };
+    DeviceStatusView& status = childOfType<StageView>(stage)->deviceStatus();
+    click(status);
+    ASSERT_TRUE(pumpUntil([&] { return status.picker() && status.picker()->isVisible(); }, 5s));
+    IPhoneOptionRow* mirroring = status.picker()->mirroringRow();
+    ASSERT_NE(mirroring, nullptr);
+    EXPECT_EQ(mirroring->detail(), QString::fromUtf8(DevicePickerPopover::mirroringUnavailableDetail));
+    EXPECT_FALSE(mirroring->isEnabled());
+    ASSERT_TRUE(pumpUntil([&] { return mirroring->windowHandle() || mirroring->window()->windowHandle(); }, 5s));
+    const std::size_t statesBefore = states.size();
+    click(*mirroring);
+    pumpUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(app->model().device().state.get().isStreaming());
+    EXPECT_EQ(states.size(), statesBefore) << "the phone's connection was touched";
+    EXPECT_FALSE(app->model().device().isMirroringIPhone.get());
+}
+
+// With the microphone on and none to be had, the recording runs on and says so over the
+// stage, while Pause and the menus still take clicks.
+TEST_F(MirovanAppPhoneX11Test, AMissingMicrophoneIsToldOverTheStageWhilePauseAndTheMenusStillWork) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    app->model().appearance().update([](Appearance& look) {
+        look.recordsVoice = true;
+        look.recordingCountdown = false;
+    });
+    auto* view = childOfType<StageView>(stage);
+    auto* controls = childOfType<CaptureControls>(stage);
+    ASSERT_NE(controls, nullptr);
+    const auto click = [](QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(widget.rect().center());
+        x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+        x11test::xdotool({"click", "1"});
+    };
+    StageRecorder& recorder = app->model().stage().recorder();
+    using Kind = StageRecorder::State::Kind;
+    click(controls->actionButton());
+    ASSERT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::recording; }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.warning.get().has_value(); }, 5s))
+        << "this machine has a microphone: nothing to warn about";
+    ASSERT_TRUE(pumpUntil([&] { return view->recordingWarning().isVisible(); }, 2s));
+    EXPECT_EQ(view->recordingWarning().message(),
+              "Recording Continues: No microphone was found, so your voice isn't being recorded.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    ASSERT_TRUE(pumpUntil([&] { return controls->pauseButton().isVisible(); }, 2s));
+    click(controls->pauseButton());
+    EXPECT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::paused; }, 5s));
+    auto* bar = childOfType<QMenuBar>(stage);
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().front()->menu();
+    const QRect fileItem = bar->actionGeometry(file->menuAction());
+    const QPoint fileCentre = bar->mapToGlobal(fileItem.center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(fileCentre.x()), QString::number(fileCentre.y())});
+    x11test::xdotool({"click", "1"});
+    EXPECT_TRUE(pumpUntil([&] { return file->isVisible(); }, 5s));
+    file->hide();
+    app->model().stage().toggleRecording();
+    EXPECT_TRUE(pumpUntil([&] { return recorder.state().kind == Kind::idle; }, 20s));
+}
+
+// The control bar was last left half past the screen's right edge: it comes back whole,
+// its six buttons on the screen, Settings last, and a click on Settings opens its popover.
+TEST_F(MirovanAppPhoneX11Test, TheFloatingControlBarShowsEveryButtonOnTheScreenAndItsSettingsOpen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    settings.setString(std::string(FloatingWindowController::kControlsFrameKey),
+                       std::to_string(area.right() - 150) + " " + std::to_string(area.center().y()) + " 300 60");
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    PresentationController& presentation = app->model().presentation();
+    x11test::xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return presentation.floatingController() != nullptr; }, 5s));
+    FloatingControlPanel& panel = presentation.floatingController()->controlPanel();
+    ASSERT_TRUE(pumpUntil([&] { return panel.isVisible() && panel.windowHandle()->isExposed(); }, 5s));
+    pumpUntil([] { return false; }, 300ms);
+    FloatingControlBar& controls = panel.controlBar();
+    const QRect screen = panel.screen()->geometry();
+    for (ControlBarButton* button : {&controls.stopButton(), &controls.smallerButton(), &controls.biggerButton(),
+                                     &controls.cameraButton(), &controls.onTopButton(), &controls.settingsButton()}) {
+        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_TRUE(button->isVisible()) << button->toolTip().toStdString();
+        EXPECT_TRUE(screen.contains(onScreen)) << button->toolTip().toStdString();
+        EXPECT_TRUE(panel.geometry().contains(onScreen)) << button->toolTip().toStdString();
+        // Where the panel is shaped to its capsule, the shape holds the button.
+        const QPoint centre = button->mapTo(&panel, button->rect().center());
+        EXPECT_TRUE(panel.mask().isEmpty() || panel.mask().contains(centre)) << button->toolTip().toStdString();
+    }
+    const QPoint settings = controls.settingsButton().mapToGlobal(controls.settingsButton().rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(settings.x()), QString::number(settings.y())});
+    x11test::xdotool({"click", "1"});
+    EXPECT_TRUE(pumpUntil([&] { return controls.settingsPopover() && controls.settingsPopover()->isVisible(); }, 5s));
+}
+
+// Save Screenshot says on the stage which picture it saved, and where.
+TEST_F(MirovanAppPhoneX11Test, SaveScreenshotTellsWhereThePictureWent) {
+    QWidget* stage = nullptr;
+    ASSERT_NO_FATAL_FAILURE(launchStreamingWithTheStageActive(stage));
+    auto* view = childOfType<StageView>(stage);
+    auto* button = stage->findChild<QWidget*>(QStringLiteral("saveScreenshot"));
+    ASSERT_NE(button, nullptr);
+    std::filesystem::path saved;
+    const Connection watch = app->model().stage().recorder().screenshotSaved.connect(
+        [&](const std::filesystem::path& file) { saved = file; });
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    x11test::xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+    x11test::xdotool({"click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return !saved.empty(); }, 10s)) << "no screenshot saved";
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    EXPECT_TRUE(pumpUntil([&] { return view->screenshotSaved().isVisible(); }, 2s));
+    EXPECT_EQ(view->screenshotSaved().message(),
+              QString::fromStdString("Saved " + saved.filename().string() + " to Pictures \u203A Mirovan"));
+    std::filesystem::remove(saved);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/AppFixtures.h"
+#include "fakes/X11TestInput.h"
 #include "library/OpenProjectPanel.h"
 #include "media/MediaTestSupport.h"
 
@@ -32,6 +35,36 @@ TEST_F(MirovanCommandsTests, TitlesAndEnablingFollowThePresentingState) {
     EXPECT_TRUE(commands.action("Hide Controls")->isEnabled());
     commands.action("Hide Controls")->trigger();
     EXPECT_NE(commands.action("Show Controls"), nullptr);
+}
+
+// The application menu's Quit goes through the program's one quit request; the
+// clipboard items act on the field that has the focus.
+TEST_F(MirovanCommandsTests, QuitAsksToQuitAndTheEditItemsActOnTheFocusedField) {
+    QAction* quit = commands.action("Quit Mirovan");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->trigger();
+    EXPECT_EQ(quitRequests, 1);
+
+    auto* field = new QLineEdit(QStringLiteral("hello"), &window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(x11test::pumpUntil([&] { return field->hasFocus(); }));
+    QMenu* edit = nullptr;
+    for (QAction* menu : bar->actions())
+        if (menu->menu() && menu->text().remove('&') == QStringLiteral("Edit"))
+            edit = menu->menu();
+    ASSERT_NE(edit, nullptr);
+    emit edit->aboutToShow();
+    QAction* selectAll = nullptr;
+    for (QAction* item : edit->actions())
+        if (item->text() == QStringLiteral("Select All"))
+            selectAll = item;
+    ASSERT_NE(selectAll, nullptr);
+    EXPECT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("hello"));
 }
 
 TEST_F(MirovanCommandsTests, PhoneSizeSpeakerNotesAndPhoneSetupGoWhereTheyBelong) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+
+#include <map>
 
 #include "app/AppFixtures.h"
 #include "services/CrashReporter.h"
@@ -31,16 +35,33 @@ TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
     EXPECT_TRUE(storedAnalytics.isEnabled());
 }
 
-TEST_F(SettingsViewTests, ListsTheHotKeysWithThoseTheDisplayRefusedMarked) {
-    model.registerHotKeys();  // no X display here: every binding is refused
+// Each key stands on the row of what it does.
+TEST_F(SettingsViewTests, ListsEachHotKeyBesideItsAction) {
+    model.registerHotKeys();
     CrashReporter crashes{settings};
     SettingsView view(model.mcp(), analytics, crashes, model.hotKeys(), model.device());
-    QStringList texts;
-    for (const QLabel* label : view.findChildren<QLabel*>())
-        texts << label->text();
-    EXPECT_TRUE(texts.contains("Ctrl+Alt+H (unavailable)"));
-    EXPECT_TRUE(texts.contains("Ctrl+Alt+Super+9 (unavailable)"));
-    EXPECT_EQ(model.hotKeys().bindings().size(), 33u);
+    QGridLayout* rows = nullptr;
+    for (const QGroupBox* box : view.findChildren<QGroupBox*>())
+        if (box->title() == QStringLiteral("Hot Keys"))
+            rows = qobject_cast<QGridLayout*>(box->layout());
+    ASSERT_NE(rows, nullptr);
+    std::map<QString, QString> actionOfKey;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const auto text = [&](int column) {
+            QLayoutItem* item = rows->itemAtPosition(row, column);
+            const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            return label ? label->text() : QString();
+        };
+        // Marked or not, as the display in the test's environment grants it.
+        actionOfKey[text(1).remove(QStringLiteral(" (unavailable)"))] = text(0);
+    }
+    EXPECT_EQ(actionOfKey.size(), 33u);
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+H"], "Show or hide the phone");
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+R"], "Start or stop recording");
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+Shift+Z"], "Zoom in, not following the pointer");
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+4"], "Go to shot 4");
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+Shift+4"], "Replace shot 4 with the current view");
+    EXPECT_EQ(actionOfKey["Ctrl+Alt+Super+9"], "Play cue 9");
 }
 
 }  // namespace

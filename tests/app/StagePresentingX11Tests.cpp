@@ -4,8 +4,9 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "app/AppFixtures.h"
+#include "app/StageProgramX11Fixture.h"
 #include "fakes/X11TestInput.h"
+#include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationController.h"
@@ -39,36 +40,9 @@ int distance(QColor a, QColor b) {
 
 // The program without a phone on a real X display, presenting the stage with its own
 // keys and windows.
-class StagePresentingX11Test : public ::testing::Test, protected apptest::ProgramFixture {
+class StagePresentingX11Test : public apptest::StageProgramX11Fixture {
 protected:
-    void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        settings.setBool(WelcomeView::kSeenKey, true);
-        start(platform());
-        app->launch({});
-        stage = app->window("stage");
-        ASSERT_NE(stage, nullptr);
-        view = childOfType<StageView>(stage);
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
-        // The setup window the stage offers without a phone stays out of the way.
-        if (QWidget* setup = app->window("phone-setup"))
-            setup->close();
-        stage->activateWindow();
-        ASSERT_TRUE(pumpUntil([&] { return stage->isActiveWindow(); }));
-    }
-
     StageModel& model() { return app->model().stage(); }
-
-    // Gives `window` the keyboard, with the X server's help when Qt's request is not enough
-    // (there is no window manager).
-    static void focus(QWidget& window) {
-        window.activateWindow();
-        if (!pumpUntil([&] { return window.isActiveWindow(); }, 2s))
-            xdotool({"windowfocus", "--sync", QString::number(window.winId())});
-        ASSERT_TRUE(pumpUntil([&] { return window.isActiveWindow(); }));
-    }
 
     void settle(std::chrono::milliseconds time = 300ms) {
         for (auto left = time; left > 0ms; left -= 20ms) {
@@ -77,17 +51,23 @@ protected:
         }
     }
 
-    QWidget* stage = nullptr;
-    StageView* view = nullptr;
+    // Ctrl+Shift+D, then the floating window's controller once its phone window shows.
+    FloatingWindowController* floatWithTheKeys() {
+        xdotool({"key", "ctrl+shift+d"});
+        if (!pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }))
+            return nullptr;
+        FloatingWindowController* floating = app->model().presentation().floatingController();
+        if (!floating)
+            return nullptr;
+        PhoneWindow& phone = floating->window();
+        return pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }) ? floating : nullptr;
+    }
 };
 
 TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBringsTheStageBack) {
-    xdotool({"key", "ctrl+shift+d"});
-    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
-    FloatingWindowController* floating = app->model().presentation().floatingController();
+    FloatingWindowController* floating = floatWithTheKeys();
     ASSERT_NE(floating, nullptr);
     PhoneWindow& phone = floating->window();
-    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
     EXPECT_FALSE(stage->isVisible());
     ASSERT_NO_FATAL_FAILURE(focus(phone));
 
@@ -99,6 +79,81 @@ TEST_F(StagePresentingX11Test, CtrlShiftDFloatsThePhoneAndPressedWhileFloatingBr
     xdotool({"key", "ctrl+shift+d"});
     ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
     EXPECT_TRUE(pumpUntil([&] { return stage->isVisible(); }));
+}
+
+// The Present menu, once opened, must not leave a second set of actions with the same
+// keys behind: Qt would call them ambiguous and run neither.
+TEST_F(StagePresentingX11Test, ThePresentKeysStillActAfterThePresentMenuWasOpened) {
+    auto* bar = childOfType<QMenuBar>(stage);
+    ASSERT_NE(bar, nullptr);
+    QMenu* present = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text().remove('&') == QStringLiteral("Present"))
+            present = action->menu();
+    ASSERT_NE(present, nullptr);
+    pointAt(bar->mapToGlobal(bar->actionGeometry(present->menuAction()).center()));
+    xdotool({"click", "1"});
+    ASSERT_TRUE(pumpUntil([&] { return present->isVisible(); }));
+    QStringList titles;
+    for (const QAction* action : present->actions())
+        titles << action->text() + " " + action->shortcut().toString();
+    EXPECT_EQ(titles, (QStringList{"Present in a Window Ctrl+Alt+P", "Float Phone Ctrl+Shift+D"}));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(pumpUntil([&] { return !present->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+
+    xdotool({"key", "ctrl+alt+p"});
+    ASSERT_TRUE(pumpUntil([&] { return model().isPresentingInWindow.get(); }));
+    // Opened again while presenting, the menu offers to stop.
+    present->popup(stage->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(pumpUntil([&] { return present->isVisible(); }));
+    EXPECT_EQ(present->actions().front()->text(), QStringLiteral("Stop Presenting"));
+    EXPECT_FALSE(present->actions().back()->isEnabled());
+    present->hide();
+    model().presentInWindow();
+    ASSERT_TRUE(pumpUntil([&] { return !model().isPresentingInWindow.get(); }));
+
+    ASSERT_NO_FATAL_FAILURE(focus(*stage));
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::floating; }));
+    PhoneWindow& phone = app->model().presentation().floatingController()->window();
+    ASSERT_TRUE(pumpUntil([&] { return phone.isVisible() && phone.windowHandle()->isExposed(); }));
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+    xdotool({"key", "ctrl+shift+d"});
+    EXPECT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage; }));
+}
+
+// Without a phone the floating phone says what the stage says, and the stage window
+// comes back where the user had put it.
+TEST_F(StagePresentingX11Test, FloatingWithoutAPhoneSaysConnectAPhoneAndTheStageComesBackInPlace) {
+    stage->move(stage->pos() + QPoint(40, 30));
+    pumpUntil([] { return false; }, 100ms);
+    const QPoint place = stage->pos();
+    FloatingWindowController* floating = floatWithTheKeys();
+    ASSERT_NE(floating, nullptr);
+    PhoneWindow& phone = floating->window();
+    const ScreenStatusView& status = floating->view().status();
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(status.text().title, ScreenStatusText::of(app->model().device().state.get()).title);
+    EXPECT_FALSE(status.text().title.isEmpty());
+    EXPECT_TRUE(floating->view().screenView().geometry().contains(status.geometry().center()));
+
+    ASSERT_NO_FATAL_FAILURE(focus(phone));
+    xdotool({"key", "ctrl+shift+d"});
+    ASSERT_TRUE(pumpUntil([&] { return model().mode.get() == PresentationMode::stage && stage->isVisible(); }));
+    EXPECT_EQ(stage->pos(), place);
+}
+
+// Without a phone, View › Hide Phone takes the empty screen and its "Connect a phone"
+// away with the phone's frame; Show Phone brings them back.
+TEST_F(StagePresentingX11Test, HidingThePhoneWithoutAPhoneTakesItsScreenAway) {
+    ScreenStatusView& status = view->screenStatus();
+    ASSERT_TRUE(status.isVisible());
+    xdotool({"key", "h"});
+    EXPECT_TRUE(pumpUntil([&] { return !model().isPhonePresent.get(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !status.isVisible(); }));
+    xdotool({"key", "h"});
+    EXPECT_TRUE(pumpUntil([&] { return model().isPhonePresent.get() && status.isVisible(); }));
 }
 
 // Brought forward some other way (the projects window's or the tray's), the stage takes

@@ -704,6 +704,11 @@ TEST_F(StageViewTest, TheCanvasTellsTheStageWhereThePhoneIsAndWhenThePointerIsOv
 
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // The windows the stage opens by itself (the guide, the phone setup it offered before
+    // the phone streamed) lie over its middle.
+    for (const char* other : {"welcome", "phone-setup"})
+        if (QWidget* window = app->window(other))
+            window->close();
     appearance.update([](Appearance& look) { look.recordsWebcam = true; });
     StageWebcamBubble& bubble = view->webcamBubble();
     ASSERT_TRUE(pump([&] { return bubble.isVisible() && view->window()->windowHandle()->isExposed(); }));
@@ -882,6 +887,12 @@ TEST_F(StageViewTest, TheDoneCardExportsWithTheLooksSettingsOrAPresetAndWaitsFor
               12)
         << fill.name().toStdString();
     QToolButton& button = card.exportButton();
+    // Nothing exporting: the card ends 12 points under its buttons, with no room kept.
+    card.resize(card.sizeHint());
+    card.show();
+    QCoreApplication::processEvents();
+    const int buttonsBottom = button.mapTo(&card, QPoint(0, button.height())).y();
+    EXPECT_LE(card.height() - buttonsBottom, 12 + 4);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Save a video now with automatic zooms, without opening the editor: ") +
                                     QString::fromStdString(summary(settings)));
     ASSERT_TRUE(button.isEnabled());

@@ -45,8 +45,9 @@ protected:
 
 TEST_F(GlobalHotKeysX11Test, AComboActsOnceOnPressAndOnceOnReleaseAlsoWithNumLockOn) {
     GlobalHotKeys keys;
-    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyH, kCtrlAlt, noting("H")));
-    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyH, kCtrlAlt | GlobalHotKeys::kShift, noting("shift H")));
+    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyH, kCtrlAlt, "H", noting("H")));
+    ASSERT_TRUE(
+        keys.registerHotKey(GlobalHotKeys::kKeyH, kCtrlAlt | GlobalHotKeys::kShift, "shift H", noting("shift H")));
 
     xdotool({"key", "ctrl+alt+h"});
     ASSERT_TRUE(pumpUntil([&] { return heard.size() >= 2; }));
@@ -61,7 +62,7 @@ TEST_F(GlobalHotKeysX11Test, AComboActsOnceOnPressAndOnceOnReleaseAlsoWithNumLoc
 
 TEST_F(GlobalHotKeysX11Test, HoldingAComboActsOnceThoughTheServerRepeatsTheKey) {
     GlobalHotKeys keys;
-    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyZ, kCtrlAlt, noting("Z")));
+    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyZ, kCtrlAlt, "Z", noting("Z")));
     xdotool({"keydown", "ctrl+alt+z"});
     // Longer than the server's repeat delay, so that repeats are sent meanwhile.
     pumpUntil([] { return false; }, std::chrono::milliseconds(1200));
@@ -80,8 +81,8 @@ TEST_F(GlobalHotKeysX11Test, AComboHeldByAnotherClientIsKeptAsUnavailableAndTheO
     ASSERT_EQ(xcb_request_check(rival, taken), nullptr);
 
     GlobalHotKeys keys;
-    EXPECT_FALSE(keys.registerHotKey(GlobalHotKeys::kKeyF, kCtrlAlt, noting("F")));
-    EXPECT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyS, kCtrlAlt, noting("S")));
+    EXPECT_FALSE(keys.registerHotKey(GlobalHotKeys::kKeyF, kCtrlAlt, "F", noting("F")));
+    EXPECT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyS, kCtrlAlt, "S", noting("S")));
     ASSERT_EQ(keys.bindings().size(), 2u);
     EXPECT_EQ(GlobalHotKeys::describe(keys.bindings().at(1)), "Ctrl+Alt+F (unavailable)");
     EXPECT_EQ(GlobalHotKeys::describe(keys.bindings().at(2)), "Ctrl+Alt+S");
@@ -96,8 +97,9 @@ TEST_F(GlobalHotKeysX11Test, AComboHeldByAnotherClientIsKeptAsUnavailableAndTheO
 
 TEST_F(GlobalHotKeysX11Test, DigitsAndSuperBindByKeyPosition) {
     GlobalHotKeys keys;
-    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::digitKeyCode(4), kCtrlAlt | GlobalHotKeys::kSuper, noting("cue 4")));
-    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::digitKeyCode(4), kCtrlAlt, noting("shot 4")));
+    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::digitKeyCode(4), kCtrlAlt | GlobalHotKeys::kSuper, "cue 4",
+                                    noting("cue 4")));
+    ASSERT_TRUE(keys.registerHotKey(GlobalHotKeys::digitKeyCode(4), kCtrlAlt, "shot 4", noting("shot 4")));
     xdotool({"key", "ctrl+alt+super+4"});
     xdotool({"key", "ctrl+alt+4"});
     ASSERT_TRUE(pumpUntil([&] { return heard.size() >= 4; }));

@@ -67,6 +67,8 @@ public:
     // The platform's trust check, asked afresh each time: a grant takes effect at once.
     bool isTrustedForAccessibility() const { return m_platform.mirroring->isTrustedForAccessibility(); }
     bool isMirroringAppRunning() const { return m_platform.mirroring->isMirroringAppRunning(); }
+    // Whether this computer can show iPhone Mirroring at all.
+    bool isMirroringAvailable() const { return m_platform.mirroring->isAvailable(); }
     // An Android phone was chosen: a pending cabled-iPhone request gives way.
     void clearIPhoneRequest() { m_iPhoneRequest.reset(); }
     // The simulator on the stage is shut down when it leaves, whoever booted it.

@@ -70,6 +70,9 @@ void DeviceViewerModel::connectSimulator(const SimulatorDevice& device) {
 }
 
 void DeviceViewerModel::connectMirroring() {
+    // A kind this computer cannot show never takes the stage from the phone it shows.
+    if (!m_apple->isMirroringAvailable())
+        return;
     beginAppleEntry();
     m_apple->connectMirroring();
 }

@@ -170,6 +170,9 @@ ExportStatusView::~ExportStatusView() = default;
 
 void ExportStatusView::show(const ProjectExporter::State& state) {
     using Kind = ProjectExporter::State::Kind;
+    // Idle, it shows nothing and takes no room: the pages' layout would keep the height
+    // of its tallest page under the card or sheet that holds it.
+    setVisible(state.kind != Kind::idle);
     switch (state.kind) {
     case Kind::idle: m_pages->setCurrentIndex(idlePage); break;
     case Kind::exporting:

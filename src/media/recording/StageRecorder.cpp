@@ -284,6 +284,7 @@ void StageRecorder::saveScreenshot(StageRecordingSource& source, RecordingResolu
         }
         m_services.reveal(file.path);
         m_services.sendEvent("screenshot_taken", {});
+        screenshotSaved.notify(file.path);
     } catch (...) {
         setFailure(std::current_exception());
     }

@@ -70,6 +70,8 @@ public:
     Observed<std::optional<RecordedClip>> lastClip;
     Observed<std::optional<RecordingFailure>> warning;
     Observed<std::optional<RecordingFailure>> failure;
+    // Told the file of each screenshot saved.
+    Signal<std::filesystem::path> screenshotSaved;
     // The running session: set while recording, paused and stopping.
     ProjectSession* session() const { return m_session.get(); }
     bool isBusy() const;

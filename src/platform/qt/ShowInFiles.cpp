@@ -19,15 +19,45 @@ constexpr int kAnswerTimeoutMs = 5000;
 
 QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+std::function<void(const std::string& address)>& openFailureHandler() {
+    static std::function<void(const std::string& address)> handler;
+    return handler;
+}
+
+void tellOpenFailure(const std::string& address) {
+    kLog.warning("nothing on this computer opens {}", address);
+    if (openFailureHandler())
+        openFailureHandler()(address);
+}
+
 }  // namespace
 
-bool openWithDesktop(const std::string& address) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
+void setOpenFailureHandler(std::function<void(const std::string& address)> handler) {
+    openFailureHandler() = std::move(handler);
+}
+
+void openWithDesktop(const std::string& address) {
+    // xdg-open ends with an error when nothing is set up for the address; it may also run
+    // the program it found until that ends, so it is watched, never waited for.
+    auto* opener = new QProcess;
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::errorOccurred, [opener, address](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        tellOpenFailure(address);
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::finished, [opener, address](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            tellOpenFailure(address);
+        opener->deleteLater();
+    });
+    opener->start(QStringLiteral("xdg-open"), {QString::fromStdString(address)});
 }
 
 void openFolder(const std::filesystem::path& folder) {
-    if (!openWithDesktop(QUrl::fromLocalFile(qtPath(folder)).toString().toStdString()))
-        kLog.warning("cannot open the folder {}", folder.string());
+    openWithDesktop(QUrl::fromLocalFile(qtPath(folder)).toString().toStdString());
 }
 
 void showInFiles(const std::filesystem::path& file) {

@@ -20,8 +20,13 @@ void showInFiles(const std::filesystem::path& file, const QDBusConnection& bus,
 
 // Opens an address (a mail link, a web page, a file's URL) with the desktop's default
 // application: xdg-open, given the address as its one argument, never through a shell.
-// False when xdg-open cannot be started.
-bool openWithDesktop(const std::string& address);
+// Returns at once; when xdg-open is missing or finds nothing to open the address with,
+// the open-failure handler is told, on the main thread.
+void openWithDesktop(const std::string& address);
+
+// The program's answer to an address nothing could open (it tells the user); none by
+// default. Main thread.
+void setOpenFailureHandler(std::function<void(const std::string& address)> handler);
 
 // Opens a folder with the desktop's default application (xdg-open, given the folder as
 // its one argument; no shell).

@@ -74,7 +74,8 @@ PhoneSetupDetail::PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::op
         header(QStringLiteral("Plug in your phone"),
                QStringLiteral("Use a USB cable that carries data. Some cables only charge, so try another one if "
                               "nothing happens."));
-        note(QStringLiteral("Using an iPhone? Plug it in, tap Trust on the iPhone, then pick it in the device menu."));
+        // This computer shows no iPhone: the note says so rather than how to trust one.
+        note(QStringLiteral("Using an iPhone? This computer shows Android phones only; iPhones need a Mac."));
     } else if (*step == AndroidSetupStep::enableDebugging) {
         header(QStringLiteral("Turn on USB debugging"),
                QStringLiteral("A one-time switch in the phone's Developer options. Pick your phone below."));

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 #include "stage/canvas/PhoneSetupColors.h"
 #include "ui/PlainLabel.h"
@@ -50,13 +51,22 @@ void PhoneSetupRow::follow(std::optional<AndroidSetupStep> current) {
     font.setBold(isCurrent);
     m_label->setFont(font);
     m_label->setEnabled(isCurrent);
-    // The current step's row is tinted with the accent at a tenth.
-    setAutoFillBackground(isCurrent);
-    QPalette tinted = palette();
-    QColor accent = tinted.color(QPalette::Highlight);
+    m_isCurrent = isCurrent;
+    update();
+}
+
+void PhoneSetupRow::paintEvent(QPaintEvent*) {
+    if (!m_isCurrent)
+        return;
+    // The current step's row lies on the accent at a tenth, in a rounded rectangle: drawn
+    // here, since the sidebar's own fill would cover a palette background.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor accent = palette().color(QPalette::Highlight);
     accent.setAlphaF(0.1f);
-    tinted.setColor(QPalette::Window, accent);
-    setPalette(tinted);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
 }
 
 bool PhoneSetupRow::showsCheck() const { return !m_badge->pixmap().isNull(); }

@@ -21,9 +21,14 @@ public:
     void follow(std::optional<AndroidSetupStep> current);
     bool showsCheck() const;
     QString badgeText() const;
+    bool isCurrent() const { return m_isCurrent; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     AndroidSetupStep m_step;
+    bool m_isCurrent = false;
     QLabel* m_badge;
     QLabel* m_label;
 };

@@ -1,10 +1,12 @@
 #include "stage/inspector/BackgroundSection.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "media/scene/ImageFileURL.h"
@@ -151,6 +153,9 @@ void BackgroundSection::chooseImageFile(QWidget* parent, std::function<void(std:
     }
     auto* panel = new QFileDialog(parent);
     panel->setFileMode(QFileDialog::ExistingFile);
+    // Pictures are where the user keeps them, not in the folder the program started in.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    panel->setDirectory(QDir(pictures).exists() ? pictures : QDir::homePath());
     openFilePanel(panel, QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' '))), std::move(chosen));
 }
 

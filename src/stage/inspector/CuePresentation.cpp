@@ -79,7 +79,7 @@ std::string cueSummary(const CueAction& action) {
 
 const std::vector<CueAction>& cueTemplates() {
     static const std::vector<CueAction> templates{
-        {CueAction::TypeText{"demo@example.com1"}},
+        {CueAction::TypeText{"hello@example.com"}},
         {CueAction::OpenApp{""}},
         {CueAction::OpenLink{"https://"}},
         {CueAction::PressKey{SystemKey::back}},

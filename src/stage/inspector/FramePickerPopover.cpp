@@ -140,7 +140,7 @@ void FramePickerPopover::rebuild() {
     m_skinTiles.clear();
     m_message = nullptr;
     if (!m_frames.hasSkins().get()) {
-        m_message = footnote("Device frames are missing. Reinstall Mirovan.", content);
+        m_message = footnote(missingFramesText, content);
     } else if (const std::vector<SkinGroup> found = skinGroups(fitting, m_query.toStdString());
                found.empty()) {
         m_message = footnote(fitting.empty() ? "No device frames match this phone's screen." : "No matches.", content);

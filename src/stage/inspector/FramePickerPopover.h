@@ -23,6 +23,11 @@ class SearchField;
 // their pictures only when drawn, and redraw as they arrive.
 class FramePickerPopover : public Popover {
 public:
+    // Where frames come from on this computer, shown when none were found.
+    static constexpr const char* missingFramesText =
+        "No device frames found. They come from the Android SDK's emulator skins: install them in "
+        "~/Android/Sdk/skins, or point ANDROID_HOME at your SDK.";
+
     static constexpr int kColumns = 4;
 
     FramePickerPopover(DeviceFrameService& frames, AppearanceSettings& settings, DeviceViewerModel& device,

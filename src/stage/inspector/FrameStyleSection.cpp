@@ -47,7 +47,7 @@ FrameStyleSection::FrameStyleSection(AppearanceSettings& settings, bool showsCor
     auto* section = hostSection(this, "Frame Style");
     m_reset = sectionButton(section, "arrow.counterclockwise", QStringLiteral("Reset Frame Style"), false);
     connect(m_reset, &QToolButton::clicked, this, [this] { reset(); });
-    section->addRow(m_reset);
+    section->addHeaderAccessory(m_reset);
 
     m_bezel = new ValueSlider(0, 16, section);
     m_bezel->onChange = [this](double bezel) { changeFrame([bezel](GenericFrameStyle& f) { f.bezel = bezel; }); };

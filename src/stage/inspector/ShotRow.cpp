@@ -96,6 +96,8 @@ ShotRow::ShotRow(int slot, const Shot& shot, bool isActive, double phoneAspect, 
     auto* detail = secondaryLabel(subtitle, this);
     detail->setFont(captionFont());
     detail->setObjectName(QStringLiteral("subtitle"));
+    // One line: wrapped, it would run into the next row.
+    detail->setWordWrap(false);
     texts->addWidget(detail);
     layout->addLayout(texts, 1);
     if (isActive) {

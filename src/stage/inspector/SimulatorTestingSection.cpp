@@ -10,6 +10,7 @@
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/PushComposer.h"
 #include "stage/inspector/SectionHost.h"
+#include "ui/OnScreen.h"
 
 namespace mirovan {
 namespace {
@@ -79,7 +80,7 @@ void SimulatorTestingSection::openComposer() {
     };
     m_composer = new PushComposer(app ? app->name : std::string("App"), send, device.mainExecutor(), this);
     m_composer->adjustSize();
-    m_composer->move(m_sendPush->mapToGlobal(QPoint(0, m_sendPush->height())));
+    moveOnScreen(*m_composer, m_sendPush->mapToGlobal(QPoint(0, m_sendPush->height())));
     m_composer->show();
     m_composer->title()->setFocus();
 }

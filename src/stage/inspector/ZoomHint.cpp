@@ -19,8 +19,9 @@ ZoomHint::ZoomHint(const std::string& keys, const std::string& action, QWidget* 
     auto* actionLabel = secondaryLabel(action, this);
     actionLabel->setFont(captionFont());
     actionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The action takes all the width the keys leave, right-aligned: a stretch beside it
+    // would take half of that and wrap a short action onto a second line.
     layout->addWidget(keysLabel, 0, Qt::AlignTop);
-    layout->addStretch(1);
     layout->addWidget(actionLabel, 1, Qt::AlignTop);
 }
 

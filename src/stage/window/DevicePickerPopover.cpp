@@ -135,19 +135,22 @@ void DevicePickerPopover::rebuild() {
         }
     }
 
-    // Always offered: where this desktop has no iPhone Mirroring, the device viewer's
-    // state says so once the user picks it.
+    // Always offered; where this computer has no iPhone Mirroring, the row says why and
+    // cannot be chosen, so it never takes the stage from a working phone.
+    const bool canMirror = apple.isMirroringAvailable();
     layout->addSpacing(6);
     layout->addWidget(new DevicePickerHeader(QStringLiteral("iPhone Mirroring"), QStringLiteral("Beta"), sections), 0,
                       Qt::AlignLeft);
     m_mirroringRow = new IPhoneOptionRow(
         QStringLiteral("iPhone Mirroring"), m_device.isMirroringIPhone.get(),
-        QStringLiteral("Click to tap \u00B7 macOS 15+"), false, nullptr,
+        canMirror ? QStringLiteral("Click to tap \u00B7 macOS 15+") : QString::fromUtf8(mirroringUnavailableDetail),
+        false, nullptr,
         [this] {
             m_device.connectMirroring();
             close();
         },
         sections);
+    m_mirroringRow->setEnabled(canMirror);
     layout->addWidget(m_mirroringRow);
     if (isVisible()) {
         sections->show();

@@ -31,6 +31,8 @@ public:
     bool showsEmptyState() const;
 
     static constexpr int popoverWidth = 300;
+    // The Mirroring row's detail where this computer cannot show iPhone Mirroring.
+    static constexpr const char* mirroringUnavailableDetail = "Needs a Mac with macOS 15+";
 
 protected:
     void showEvent(QShowEvent* event) override;

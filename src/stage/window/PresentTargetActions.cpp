@@ -47,22 +47,30 @@ void togglePresentTarget(StageModel& presentation, PresentationTarget target) {
     }
 }
 
+void updatePresentTargetAction(QAction& action, const StageModel& presentation, PresentationTarget target) {
+    const PresentTargetTexts texts = presentTargetTexts(target);
+    const bool active = presentation.activeTarget() == target;
+    action.setIcon(symbolIcon(active ? std::string_view("stop.fill") : texts.symbol));
+    action.setText(active ? QStringLiteral("Stop Presenting") : texts.title);
+    action.setToolTip(active ? QString() : texts.description);
+    action.setEnabled(presentation.isAvailable(target));
+}
+
+QAction* addPresentTargetAction(QMenu& menu, StageModel& presentation, PresentationTarget target, bool showsShortcuts) {
+    menu.setToolTipsVisible(true);
+    QAction* action = menu.addAction(QString());
+    updatePresentTargetAction(*action, presentation, target);
+    if (showsShortcuts)
+        action->setShortcut(presentTargetShortcut(target));
+    QObject::connect(action, &QAction::triggered, &menu,
+                     [&presentation, target] { togglePresentTarget(presentation, target); });
+    return action;
+}
+
 void addPresentTargetActions(QMenu& menu, StageModel& presentation,
                              const std::vector<PresentationTarget>& targets, bool showsShortcuts) {
-    menu.setToolTipsVisible(true);
-    for (const PresentationTarget target : targets) {
-        const PresentTargetTexts texts = presentTargetTexts(target);
-        const bool active = presentation.activeTarget() == target;
-        QAction* action = menu.addAction(symbolIcon(active ? std::string_view("stop.fill") : texts.symbol),
-                                         active ? QStringLiteral("Stop Presenting") : texts.title);
-        if (!active)
-            action->setToolTip(texts.description);
-        action->setEnabled(presentation.isAvailable(target));
-        if (showsShortcuts)
-            action->setShortcut(presentTargetShortcut(target));
-        QObject::connect(action, &QAction::triggered, &menu,
-                         [&presentation, target] { togglePresentTarget(presentation, target); });
-    }
+    for (const PresentationTarget target : targets)
+        addPresentTargetAction(menu, presentation, target, showsShortcuts);
 }
 
 }  // namespace mirovan

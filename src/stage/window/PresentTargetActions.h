@@ -8,6 +8,7 @@
 
 #include "stage/model/PresentationTarget.h"
 
+class QAction;
 class QMenu;
 
 namespace mirovan {
@@ -26,6 +27,11 @@ PresentTargetTexts presentTargetTexts(PresentationTarget target);
 
 // The keys that start and stop a target in the application's menu; none for full screen.
 QKeySequence presentTargetShortcut(PresentationTarget target);
+// One button, for a menu that lives on: updatePresentTargetAction brings its title, icon
+// and enabled state up to date.
+QAction* addPresentTargetAction(QMenu& menu, StageModel& presentation, PresentationTarget target, bool showsShortcuts);
+void updatePresentTargetAction(QAction& action, const StageModel& presentation, PresentationTarget target);
+// The buttons of a menu built as it opens.
 void addPresentTargetActions(QMenu& menu, StageModel& presentation,
                              const std::vector<PresentationTarget>& targets, bool showsShortcuts);
 

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,6 +64,22 @@ Task<void> installDropped(std::function<Task<std::string>(std::filesystem::path)
     const std::string message = co_await std::move(installing);
     if (view)
         view->showInstallStatus(message);
+}
+
+// The style draws a tool button's title right against its icon: the icon carries a
+// transparent gap after the symbol.
+void setIconWithGap(QToolButton& button, const QIcon& icon) {
+    constexpr int kGap = 5;
+    const int side = button.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &button);
+    const qreal ratio = button.devicePixelRatioF();
+    QPixmap padded(QSize(side + kGap, side) * ratio);
+    padded.setDevicePixelRatio(ratio);
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    painter.drawPixmap(QPoint(0, 0), icon.pixmap(QSize(side, side), ratio));
+    painter.end();
+    button.setIconSize(QSize(side + kGap, side));
+    button.setIcon(QIcon(padded));
 }
 
 StageToast* toast(std::string symbol, const QString& message, QWidget* parent) {
@@ -130,8 +149,12 @@ StageView::StageView(Services services, QWidget* parent)
     stageLayout->addWidget(m_countdown, 0, 0, Qt::AlignCenter);
     m_wifiTip = toast("wifi", QStringLiteral("Wi\u2011Fi can drop frames. Plug in USB for the smoothest picture."), stage);
     stageLayout->addWidget(m_wifiTip, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_recordingWarning = toast("exclamationmark.triangle", {}, stage);
+    stageLayout->addWidget(m_recordingWarning, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_screenshotSaved = toast("camera", {}, stage);
+    stageLayout->addWidget(m_screenshotSaved, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     // The notices at the top sit 16 points below the edge.
-    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip})
+    for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip, m_recordingWarning, m_screenshotSaved})
         notice->setContentsMargins(0, 16, 0, 0);
     // The inspector column beside the stage.
     auto* body = new QHBoxLayout;
@@ -154,11 +177,11 @@ StageView::StageView(Services services, QWidget* parent)
     showInspector();
     layout->addLayout(body, 1);
 
-    QAction* undo = m_undo.createUndoAction(this);
+    QAction* undo = m_undoAction = m_undo.createUndoAction(this);
     undo->setShortcut(QKeySequence::Undo);
     undo->setShortcutContext(Qt::WindowShortcut);
     addAction(undo);
-    QAction* redo = m_undo.createRedoAction(this);
+    QAction* redo = m_redoAction = m_undo.createRedoAction(this);
     redo->setShortcut(QKeySequence::Redo);
     redo->setShortcutContext(Qt::WindowShortcut);
     addAction(redo);
@@ -180,6 +203,7 @@ StageView::StageView(Services services, QWidget* parent)
     m_watches.push_back(
         m_services.device.serverFile().problem.subscribe([this](const auto&) { updateScreenStatus(); }));
     m_watches.push_back(m_services.stage.isInspectorPresented.observe([this](bool) { showInspector(); }));
+    m_watches.push_back(m_services.stage.isPhonePresent.observe([this](bool) { updateScreenStatus(); }));
     m_watches.push_back(m_services.showsFrameRate.observe([this](bool shows) { m_frameRate->setVisible(shows); }));
     m_watches.push_back(m_services.videoImport.changed().connect([this] { updateOverlays(); }));
     // The phone's own fingers: the leading one carries the pointer, the others are drawn beside it.
@@ -198,12 +222,20 @@ StageView::StageView(Services services, QWidget* parent)
         if (m_fullScreenChrome)
             m_fullScreenChrome->setFullScreen(fullScreen);
     }));
-    m_watches.push_back(recorder.warning.observe([this](const std::optional<RecordingFailure>& warning) {
-        showRecordingAlert("Recording Continues", warning ? std::optional(warning->message) : std::nullopt, true);
+    // The file manager may not show where the picture went: the stage says it.
+    m_watches.push_back(recorder.screenshotSaved.connect([this](const std::filesystem::path& file) {
+        m_screenshotSaved->setMessage(QStringLiteral("Saved %1 to Pictures \u203A Mirovan")
+                                          .arg(QString::fromStdString(file.filename().string())));
+        m_screenshotSaved->show();
+        m_screenshotSaved->raise();
+        m_screenshotSavedEnd.cancel();
+        m_screenshotSavedEnd =
+            m_services.executor.postAfter(screenshotNoticeDuration, [this] { m_screenshotSaved->hide(); });
     }));
-    m_watches.push_back(recorder.failure.observe([this](const std::optional<RecordingFailure>& failure) {
-        showRecordingAlert("Recording Failed", failure ? std::optional(failure->message) : std::nullopt, false);
-    }));
+    m_watches.push_back(recorder.warning.observe(
+        [this](const std::optional<RecordingFailure>& warning) { showRecordingWarning(warning); }));
+    m_watches.push_back(recorder.failure.observe(
+        [this](const std::optional<RecordingFailure>& failure) { showRecordingFailure(failure); }));
 
     showDoneCard(recorder.lastClip.get());
     // Projects asked for before the stage existed open now, in order.
@@ -215,6 +247,8 @@ StageView::~StageView() {
     m_installStatusEnd.cancel();
     m_captionEnd.cancel();
     m_wifiTipEnd.cancel();
+    m_recordingWarningEnd.cancel();
+    m_screenshotSavedEnd.cancel();
 }
 
 void StageView::openCameraSettings() {
@@ -251,7 +285,7 @@ QWidget* StageView::makeToolbar() {
     auto* projects = new QToolButton(toolbar);
     projects->setObjectName(QStringLiteral("projects"));
     projects->setText(QStringLiteral("Projects"));
-    projects->setIcon(symbolIcon("film.stack"));
+    setIconWithGap(*projects, symbolIcon("film.stack"));
     projects->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     projects->setAutoRaise(true);
     projects->setToolTip(QStringLiteral("Projects: your recordings and imported videos (Shift+Ctrl+L)"));
@@ -311,7 +345,8 @@ void StageView::updateScreenStatus() {
     m_screenStatus->setStatus(state,
                               currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get()),
                               device.serverFile().problem.get());
-    m_screenStatus->setVisible(!streaming);
+    // It stands for the phone's screen: a hidden phone takes it away too.
+    m_screenStatus->setVisible(!streaming && m_services.stage.isPhonePresent.get());
     if (streaming && !m_wasStreaming) {
         m_connectedCaption->setDeviceName(QString::fromStdString(state.text()));
         m_connectedCaption->show();
@@ -534,14 +569,31 @@ void StageView::dismissDoneCard() {
     m_services.stage.recorder().lastClip = std::nullopt;
 }
 
-void StageView::showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning) {
-    if (!message)
+// A window-modal alert would hold the phone, Pause, Flag and the menus while the recording
+// runs on: the warning shows over the stage, lets clicks through and goes by itself.
+void StageView::showRecordingWarning(const std::optional<RecordingFailure>& warning) {
+    m_recordingWarningEnd.cancel();
+    if (!warning) {
+        m_recordingWarning->hide();
+        return;
+    }
+    m_recordingWarning->setMessage(QStringLiteral("Recording Continues: ") + QString::fromStdString(warning->message));
+    m_recordingWarning->show();
+    m_recordingWarning->raise();
+    StageRecorder& recorder = m_services.stage.recorder();
+    m_recordingWarningEnd = m_services.executor.postAfter(recordingWarningDuration, [&recorder] {
+        if (recorder.warning.get())
+            recorder.warning.set(std::nullopt);
+    });
+}
+
+void StageView::showRecordingFailure(const std::optional<RecordingFailure>& failure) {
+    if (!failure)
         return;
     StageRecorder& recorder = m_services.stage.recorder();
-    openPlainAlert(this, title, *message, [&recorder, isWarning] {
-        auto& field = isWarning ? recorder.warning : recorder.failure;
-        if (field.get())
-            field.set(std::nullopt);
+    openPlainAlert(this, "Recording Failed", failure->message, [&recorder] {
+        if (recorder.failure.get())
+            recorder.failure.set(std::nullopt);
     });
 }
 

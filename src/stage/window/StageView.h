@@ -15,6 +15,7 @@
 
 #include "media/recording/CaptureDevices.h"
 #include "media/recording/RecordingSettings.h"
+#include "media/recording/StageRecorder.h"
 #include "model/look/Appearance.h"
 #include "model/phone/AndroidDevice.h"
 #include "platform/core/MainExecutor.h"
@@ -23,6 +24,7 @@
 #include "stage/window/AppearanceHistory.h"
 
 class QAbstractButton;
+class QAction;
 class QGridLayout;
 class QMenu;
 
@@ -89,6 +91,9 @@ public:
     static constexpr std::string_view welcomeSeenKey = "welcome.seen";
     static constexpr Seconds installStatusDuration{4.0};
     static constexpr Seconds wifiTipDuration{4.0};
+    // How long a warning of the running recording stays over the stage.
+    static constexpr Seconds recordingWarningDuration{8.0};
+    static constexpr Seconds screenshotNoticeDuration{3.0};
 
     // Throws std::invalid_argument without `installApp` or `makeCamera`.
     explicit StageView(Services services, QWidget* parent = nullptr);
@@ -99,11 +104,16 @@ public:
     CanvasAspectMenu& aspectMenu() { return *m_aspectMenu; }
     FrameRateLabel* frameRate() const { return m_frameRate; }
     QUndoStack& undoStack() { return m_undo; }
+    // The look's undo and redo, with their keys, for the Edit menu.
+    QAction& undoAction() const { return *m_undoAction; }
+    QAction& redoAction() const { return *m_redoAction; }
     const AppearanceHistory& history() const { return m_history; }
     StageToast& dropHint() { return *m_dropHint; }
     StageToast& installStatus() { return *m_installStatus; }
     StageToast& importProgress() { return *m_importProgress; }
     StageToast& wifiTip() { return *m_wifiTip; }
+    StageToast& recordingWarning() { return *m_recordingWarning; }
+    StageToast& screenshotSaved() { return *m_screenshotSaved; }
     RecordingCountdown& countdown() { return *m_countdown; }
     ScreenStatusView& screenStatus() { return *m_screenStatus; }
     ConnectedCaption& connectedCaption() { return *m_connectedCaption; }
@@ -156,10 +166,13 @@ private:
     void showInspector();
     void showDoneCard(const std::optional<RecordedClip>& clip);
     void dismissDoneCard();
-    void showRecordingAlert(const char* title, const std::optional<std::string>& message, bool isWarning);
+    void showRecordingWarning(const std::optional<RecordingFailure>& warning);
+    void showRecordingFailure(const std::optional<RecordingFailure>& failure);
 
     Services m_services;
     QUndoStack m_undo;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     AppearanceHistory m_history;
     Appearance m_shownLook;
     bool m_hasOfferedSetup = false;
@@ -175,12 +188,16 @@ private:
     StageToast* m_installStatus = nullptr;
     StageToast* m_importProgress = nullptr;
     StageToast* m_wifiTip = nullptr;
+    StageToast* m_recordingWarning = nullptr;
+    StageToast* m_screenshotSaved = nullptr;
     RecordingCountdown* m_countdown = nullptr;
     ScreenStatusView* m_screenStatus = nullptr;
     ConnectedCaption* m_connectedCaption = nullptr;
     bool m_wasStreaming = false;
     DelayedCall m_captionEnd;
     DelayedCall m_wifiTipEnd;
+    DelayedCall m_recordingWarningEnd;
+    DelayedCall m_screenshotSavedEnd;
     QPointer<QMenu> m_contextMenu;
     QGridLayout* m_stageLayout = nullptr;
     QWidget* m_doneCardHolder = nullptr;

@@ -1,5 +1,6 @@
 #include "stage/window/StageWebcamBubble.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -88,6 +89,12 @@ StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, Observed<bool
     m_allowCamera->setObjectName(QStringLiteral("allowCamera"));
     m_allowCamera->hide();
     connect(m_allowCamera, &QPushButton::clicked, this, [this] { requestCameraAccess(); });
+    m_noCamera = new QLabel(QStringLiteral("No camera found"), this);
+    m_noCamera->setAlignment(Qt::AlignCenter);
+    m_noCamera->setWordWrap(true);
+    m_noCamera->setStyleSheet(QStringLiteral("color: white;"));
+    m_noCamera->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_noCamera->hide();
     m_ring = new WebcamSelectionRing(this);
     m_dot = new ResizeDot(this);
     m_dot->onHover = [this](bool hovering) {
@@ -100,6 +107,10 @@ StageWebcamBubble::StageWebcamBubble(AppearanceSettings& settings, Observed<bool
     m_dot->onDragEnded = [this] { resizeEnded(); };
 
     m_preview.onCannotOpen = [this] { setAuthorized(false); };
+    m_preview.onNoCamera = [this] {
+        m_isCameraMissing = true;
+        relayout();
+    };
     m_lookWatch = m_settings.observe([this](const Appearance&) { lookChanged(); });
     m_requestWatch = m_settingsRequest.observe([this](bool requested) { openSettingsOnRequest(requested); });
     lookChanged();
@@ -132,7 +143,11 @@ QRectF StageWebcamBubble::frame() const {
             rect.width() * m_stage.width(), rect.height() * m_stage.height()};
 }
 
-void StageWebcamBubble::pictureArrived() { update(); }
+void StageWebcamBubble::pictureArrived() {
+    if (std::exchange(m_isCameraMissing, false))
+        relayout();
+    update();
+}
 
 void StageWebcamBubble::lookChanged() {
     runCamera();
@@ -223,12 +238,18 @@ void StageWebcamBubble::relayout() {
         m_dot->setDotVisible(isActive() || m_isHandleHovered);
         m_dot->raise();
         m_allowCamera->setVisible(!m_isAuthorized);
-        if (!m_isAuthorized) {
-            const QSize button = m_allowCamera->sizeHint().boundedTo(local.size().toSize());
-            m_allowCamera->setGeometry(
-                QRect(QPoint(0, 0), button)
-                    .translated((local.center() - QPointF(button.width() / 2.0, button.height() / 2.0)).toPoint()));
-        }
+        // Centred in the bubble, at most as large as it.
+        const auto centre = [&local](QWidget& notice) {
+            const QSize size = notice.sizeHint().boundedTo(local.size().toSize());
+            notice.setGeometry(
+                QRect(QPoint(0, 0), size)
+                    .translated((local.center() - QPointF(size.width() / 2.0, size.height() / 2.0)).toPoint()));
+        };
+        if (!m_isAuthorized)
+            centre(*m_allowCamera);
+        m_noCamera->setVisible(m_isAuthorized && m_isCameraMissing);
+        if (m_noCamera->isVisibleTo(this))
+            centre(*m_noCamera);
     }
     setVisible(shows);
     // The settings belong to the bubble: they go with it.

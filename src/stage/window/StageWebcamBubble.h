@@ -22,6 +22,7 @@
 #include "stage/window/WebcamPreviewView.h"
 
 class QPainter;
+class QLabel;
 class QPushButton;
 
 namespace mirovan {
@@ -102,6 +103,8 @@ public:
     ResizeDot& resizeDot() const { return *m_dot; }
     WebcamSelectionRing& selectionRing() const { return *m_ring; }
     QPushButton& allowCameraButton() const { return *m_allowCamera; }
+    // Over the bubble while no camera is there to show.
+    QLabel& noCameraNotice() const { return *m_noCamera; }
 
     static constexpr int dotArea = 28;
     static constexpr SpringTiming poseSpring{0.45, 0.85};
@@ -180,6 +183,8 @@ private:
     ResizeDot* m_dot = nullptr;
     WebcamSelectionRing* m_ring = nullptr;
     QPushButton* m_allowCamera = nullptr;
+    QLabel* m_noCamera = nullptr;
+    bool m_isCameraMissing = false;
     Connection m_lookWatch;
     Connection m_requestWatch;
     DelayedCall m_settingsOpening;

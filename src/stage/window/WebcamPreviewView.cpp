@@ -88,20 +88,23 @@ void WebcamPreviewView::setDevice(const std::string& deviceID) {
               deviceID, view = this] {
             if (alive.expired())
                 return;
+            // Tells the view on the main thread, unless it has gone or moved on meanwhile.
+            const auto tell = [&main, alive, generation, view](std::function<void()> WebcamPreviewView::*callback) {
+                main.post([alive, generation, view, callback] {
+                    if (!alive.expired() && generation == view->m_generation && view->*callback)
+                        (view->*callback)();
+                });
+            };
             std::unique_ptr<CameraCapture> camera = makeCamera(deviceID);
             if (!camera)
-                return;  // no camera at all: the picture stays hidden
+                return tell(&WebcamPreviewView::onNoCamera);  // the picture stays hidden
             session->close();
             sink->reset();
             try {
                 camera->start([sink](VideoFrameRef frame, double) { sink->enqueue(std::move(frame)); });
             } catch (const std::exception& error) {
                 kLog.info("the camera does not open: {}", error.what());
-                main.post([alive, generation, view] {
-                    if (!alive.expired() && generation == view->m_generation && view->onCannotOpen)
-                        view->onCannotOpen();
-                });
-                return;
+                return tell(&WebcamPreviewView::onCannotOpen);
             }
             session->camera = std::move(camera);
         });

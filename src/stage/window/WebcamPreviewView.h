@@ -50,6 +50,8 @@ public:
     // Runs on the main thread when a camera is there but will not open (the account may
     // not use it, another program holds it).
     std::function<void()> onCannotOpen;
+    // Runs on the main thread when there is no camera to open at all.
+    std::function<void()> onNoCamera;
 
     // Blocks until what was handed to the camera thread so far has run.
     void waitForQueue();

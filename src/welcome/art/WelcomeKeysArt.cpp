@@ -42,8 +42,8 @@ constexpr double kHiddenDrop = 26;
 constexpr QPointF kStillAnchor{0.5, 0.4};
 constexpr QSizeF kArea{746, 310};
 
-// The legend's 13.5-point font, made smaller where a wide system font would run a
-// description past the art's edge.
+// The legend's 13.5-point font, made smaller where a wide system font would run
+// `text` past the art's edge.
 QFont fittingFont(const QString& text, double width) {
     QFont font = artFont(13.5, QFont::Medium);
     const double natural = artTextSize(font, text).width();
@@ -222,6 +222,12 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
     }
     const double descriptionLeft = kLegend.x() + capsWidth + 12;
     const double descriptionWidth = kArea.width() - descriptionLeft - 8;
+    // One size for every row: the one that lets the longest description fit.
+    QFont legendFont = fittingFont(QString(), descriptionWidth);
+    for (const LegendRow& row : legendRows())
+        if (const QFont fitting = fittingFont(row.description, descriptionWidth);
+            fitting.pointSizeF() < legendFont.pointSizeF())
+            legendFont = fitting;
     const auto drawLegend = [&](QPainter& target) {
         double y = kLegend.y();
         for (std::size_t index = 0; index < legendRows().size(); ++index) {
@@ -233,7 +239,7 @@ void WelcomeKeysArt::paint(QPainter& painter, const WelcomeTheme& theme, double 
                 WelcomeKeyCap::paint(target, {x, y}, cap, lit, depth, theme, theme.text);
                 x += WelcomeKeyCap::size(cap).width() + 4;
             }
-            target.setFont(fittingFont(row.description, descriptionWidth));
+            target.setFont(legendFont);
             target.setPen(lit ? theme.text : theme.secondary);
             target.drawText(QRectF(descriptionLeft, y, descriptionWidth, WelcomeKeyCap::kMinimumSide),
                             Qt::AlignVCenter | Qt::AlignLeft, row.description);

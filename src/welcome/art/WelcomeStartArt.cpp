@@ -103,7 +103,7 @@ WelcomeStartArt::WelcomeStartArt(std::function<const WelcomeTheme&()> theme, std
                                      std::move(importRecording), this);
     m_import->setObjectName(QStringLiteral("welcomeChooseImport"));
     m_connect = new WelcomeChoiceCard(theme, frameTime, QStringLiteral("Connect a phone"),
-                                      QStringLiteral("Android by USB, iPhone by cable or Mirroring, or the iOS Simulator."),
+                                      QStringLiteral("An Android phone by USB or Wi\u2011Fi debugging."),
                                       &WelcomeStartArt::paintConnectChoice, &WelcomeStartArt::connectChoiceParts,
                                       std::move(connectPhone), this);
     m_connect->setObjectName(QStringLiteral("welcomeChooseConnect"));

@@ -105,8 +105,10 @@ protected:
 TEST_F(AppleDevicesTests, OnThisSystemEveryAppleKindIsUnavailable) {
     DeviceViewerModel& viewer = makeModel(false);
     for (const auto& connect : std::vector<std::function<void()>>{
-             [&] { viewer.connectSimulator(SimulatorDevice{kUDID, "iPhone 16", "iOS 18.2", {18, 2}, true}); },
-             [&] { viewer.connectMirroring(); }, [&] { viewer.connectIPhone(); }}) {
+             [&] {
+                 viewer.connectSimulator(SimulatorDevice{kUDID, "iPhone 16", "iOS 18.2", {18, 2}, true});
+             },
+             [&] { viewer.connectIPhone(); }}) {
         connect();
         EXPECT_EQ(viewer.state.get().kind(), State::Kind::searching);
         ASSERT_TRUE(settle([&] { return viewer.state.get().kind() == State::Kind::failed; }));
@@ -114,6 +116,13 @@ TEST_F(AppleDevicesTests, OnThisSystemEveryAppleKindIsUnavailable) {
         EXPECT_FALSE(viewer.isShowingIPhone.get());
     }
     EXPECT_FALSE(viewer.apple().iPhoneRequest());
+
+    // Mirroring, which the picker offers always, leaves the stage as it was.
+    const State before = viewer.state.get();
+    viewer.connectMirroring();
+    settle([] { return false; }, 1s);
+    EXPECT_EQ(viewer.state.get(), before);
+    EXPECT_FALSE(viewer.isMirroringIPhone.get());
 }
 
 TEST_F(AppleDevicesTests, ASimulatorIsBootedShownPreparedAndShutDownAgain) {

@@ -111,6 +111,14 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
     EXPECT_EQ(buttons(), QStringList{});
     EXPECT_EQ(badges(), (std::vector<QString>{"1", "2", "3"}));
     EXPECT_EQ(symbols(), 1);
+    // The current row lies on a tint of the accent; the others on the sidebar itself.
+    view.resize(760, 520);
+    const QImage shot = view.grab().toImage();
+    const auto besideTheLabel = [&](const PhoneSetupRow* row) {
+        return shot.pixelColor(row->mapTo(&view, QPoint(row->width() - 6, row->height() / 2)));
+    };
+    EXPECT_NE(besideTheLabel(view.rows()[0]), besideTheLabel(view.rows()[1]));
+    EXPECT_EQ(besideTheLabel(view.rows()[1]), besideTheLabel(view.rows()[2]));
 
     plugIn("04e8");
     refresh();

@@ -35,6 +35,8 @@ TEST(CuePresentation, SummariesFollowThePayload) {
         titles.push_back(cueTitle(action));
     EXPECT_EQ(titles, (std::vector<std::string_view>{"Type Text", "Open App", "Open Link", "System Button",
                                                       "Airplane Mode", "Dark Mode", "Notification"}));
+    // A plain example address, as a user would type one.
+    EXPECT_EQ(cueSummary(cueTemplates()[0]), "\u201Chello@example.com\u201D");
 }
 
 struct CuesSectionTest : testing::Test {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QThread>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "stage/inspector/StageCameraSection.h"
 #include "stage/inspector/TouchesSection.h"
 #include "stage/inspector/WallpaperAccessNote.h"
+#include "stage/inspector/ZoomHint.h"
 #include "stage/inspector/ZoomSection.h"
 #include "stage/model/StagePhoneSizer.h"
 #include "ui/SegmentedPicker.h"
@@ -350,10 +352,33 @@ TEST_F(InspectorViewTest, TheWallpaperNoteSaysWhenNoDesktopPictureCouldBeRead) {
     EXPECT_FALSE(note->isVisibleTo(view.get()));
 }
 
+// In the inspector's width a short action stays on one line beside its keys.
+TEST_F(InspectorViewTest, AKeyHintKeepsAShortActionOnOneLine) {
+    ZoomHint hint("Double-tap with two fingers", "Zoom in or out");
+    hint.resize(250, hint.heightForWidth(250) > 0 ? hint.heightForWidth(250) : hint.sizeHint().height());
+    hint.show();
+    QApplication::processEvents();
+    const auto labels = hint.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    const QLabel* action = labels[1];
+    EXPECT_LT(action->height(), 2 * action->fontMetrics().height()) << "the action wraps";
+    EXPECT_GE(action->geometry().left(), labels[0]->geometry().right());
+}
+
 TEST_F(InspectorViewTest, FrameStyleResetsOnlyTheFrameAndOnlyWhenChanged) {
     FrameStyleSection frame(look, true);
     FrameStyleSection withoutCorners(look, false);
     EXPECT_EQ(withoutCorners.corners(), nullptr);
+    // The reset arrow sits in the header line, after "Frame Style", not in the group.
+    auto* section = frame.findChild<InspectorSection*>();
+    ASSERT_NE(section, nullptr);
+    frame.resize(frame.sizeHint());
+    frame.show();
+    QApplication::processEvents();
+    const QRect header(section->header()->mapTo(&frame, QPoint()), section->header()->size());
+    const QRect reset(frame.resetButton()->mapTo(&frame, QPoint()), frame.resetButton()->size());
+    EXPECT_LT(std::abs(reset.center().y() - header.center().y()), header.height()) << "not on the header line";
+    EXPECT_GT(reset.left(), header.right());
     EXPECT_FALSE(frame.resetButton()->isEnabled());
     frame.bezel()->moveTo(16);
     EXPECT_EQ(look.value().genericFrame.bezel, 16);

@@ -163,7 +163,7 @@ TEST_F(PhoneSectionTest, MessagesTakeThePlaceOfMissingOrUnfittingSkins) {
     executor.runUntilIdle();
     FramePickerPopover popover(none, look, device);
     ASSERT_NE(popover.message(), nullptr);
-    EXPECT_EQ(popover.message()->text(), "Device frames are missing. Reinstall Mirovan.");
+    EXPECT_EQ(popover.message()->text(), FramePickerPopover::missingFramesText);
     EXPECT_TRUE(popover.skinTiles().empty());
     EXPECT_TRUE(popover.automaticTile()->isEnabled());
 }

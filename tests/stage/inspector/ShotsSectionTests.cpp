@@ -86,7 +86,17 @@ TEST_F(ShotsSectionTest, SavingStopsAtNineAndRowsAskTheCamera) {
     EXPECT_EQ(performed[0].number, 4);
 
     QWidget* row = section.rows().at(2).second;
-    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("subtitle"))->text(), "Close-up · 1.3×");
+    const QLabel* subtitle = row->findChild<QLabel*>(QStringLiteral("subtitle"));
+    EXPECT_EQ(subtitle->text(), "Close-up · 1.3×");
+    // The active row, with its check and keys, in the inspector's width: one line.
+    activeShot = 3;
+    row = section.rows().at(2).second;
+    subtitle = row->findChild<QLabel*>(QStringLiteral("subtitle"));
+    section.resize(section.minimumSizeHint().width(), section.sizeHint().height());
+    section.show();
+    QApplication::processEvents();
+    EXPECT_LT(subtitle->height(), 2 * subtitle->fontMetrics().height());
+    EXPECT_LE(subtitle->geometry().right(), row->width());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, {});
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(row, &press);

@@ -247,9 +247,9 @@ TEST_F(DevicePickerAppleX11Test, ACabledIPhoneIsListedViewOnlyAndIPhoneMirroring
 }
 
 // The program's own device viewer: the Apple device kinds are the stand-ins of this
-// system. iPhone Mirroring is always offered and picking it says it cannot be shown here;
+// system. iPhone Mirroring is always offered, saying why it cannot be chosen here;
 // the rescan on opening finds no cabled iPhone and no simulator, so they are never listed.
-TEST(DevicePickerOnThisSystem, OffersIPhoneMirroringWhichSaysItCannotBeShownHere) {
+TEST(DevicePickerOnThisSystem, OffersIPhoneMirroringSayingWhyItCannotBeChosenHere) {
     apptest::ensureApplication();
     ManualExecutor main;
     InMemorySettingsStore settings;
@@ -279,9 +279,9 @@ TEST(DevicePickerOnThisSystem, OffersIPhoneMirroringWhichSaysItCannotBeShownHere
     IPhoneOptionRow* mirroring = picker.mirroringRow();
     ASSERT_NE(mirroring, nullptr);
     EXPECT_EQ(mirroring->name(), "iPhone Mirroring");
-    EXPECT_EQ(mirroring->detail(), "Click to tap \u00B7 macOS 15+");
+    EXPECT_EQ(mirroring->detail(), "Needs a Mac with macOS 15+");
     EXPECT_FALSE(mirroring->isConnected());
-    EXPECT_TRUE(mirroring->isEnabled());
+    EXPECT_FALSE(mirroring->isEnabled());
     EXPECT_GE(mirroring->width(), picker.rows()[0]->width());
     EXPECT_TRUE(viewer.apple().simulators.get().empty());
 
@@ -298,12 +298,13 @@ TEST(DevicePickerOnThisSystem, OffersIPhoneMirroringWhichSaysItCannotBeShownHere
                   "Connect a phone", "Android", "Plug in with a cable and turn on USB debugging in Developer options.",
                   "iPhone", "Plug in with a cable, unlock it and tap Trust.", "iPhone Mirroring", "Beta"}));
 
+    // The row cannot be chosen: the picker stays and the device viewer is left alone.
     ASSERT_NE(picker.mirroringRow(), nullptr);
+    const DeviceViewerState before = viewer.state.get();
     picker.mirroringRow()->click();
-    EXPECT_FALSE(picker.isVisible()) << "picking a row closes the picker";
-    ASSERT_TRUE(main.runUntil([&] { return viewer.state.get().kind() == DeviceViewerState::Kind::failed; },
-                              std::chrono::seconds(5)));
-    EXPECT_EQ(viewer.state.get().text(), AppleDevices::unavailableText);
+    main.runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(viewer.state.get(), before);
 }
 
 }  // namespace

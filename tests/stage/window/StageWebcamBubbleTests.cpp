@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -45,9 +46,12 @@ struct FakeCameras : CaptureDevices {
     std::atomic<FakeCamera*> running = nullptr;
     std::atomic<int> made = 0;
     std::atomic<bool> failsToOpen = false;
+    std::atomic<bool> isUnplugged = false;
     std::vector<CameraDevice> cameras() override { return {{"fake", "Fake Camera"}}; }
     std::unique_ptr<MicrophoneCapture> makeMicrophone() override { return nullptr; }
     std::unique_ptr<CameraCapture> makeCamera(const std::string&) override {
+        if (isUnplugged)
+            return nullptr;
         auto camera = std::make_unique<FakeCamera>();
         camera->failsToOpen = &failsToOpen;
         running = camera.get();
@@ -275,6 +279,19 @@ TEST_F(StageWebcamBubbleTest, ACameraThatWillNotOpenOffersAllowCamera) {
     ASSERT_TRUE(executor.runUntil([&] { return bubble.hasPicture(); }));
     executor.advance(WebcamPreviewView::fadeInDuration);
     EXPECT_EQ(middlePixel(), QColor(0, 255, 0));
+}
+
+// Without a camera the bubble says so, instead of standing there dark and silent.
+TEST_F(StageWebcamBubbleTest, WithNoCameraTheBubbleSaysSo) {
+    cameras.isUnplugged = true;
+    openCamera();
+    QLabel& notice = bubble.noCameraNotice();
+    ASSERT_TRUE(executor.runUntil([&] { return notice.isVisibleTo(&bubble); }));
+    EXPECT_EQ(notice.text(), QStringLiteral("No camera found"));
+    EXPECT_FALSE(bubble.allowCameraButton().isVisibleTo(&bubble));
+    const QRect shown = notice.geometry().translated(bubble.pos());
+    EXPECT_LE(std::abs(QPointF(shown.center()).x() - bubble.frame().center().x()), 1);
+    EXPECT_TRUE(bubble.frame().toAlignedRect().contains(shown));
 }
 
 TEST_F(StageWebcamBubbleTest, DragsFollowThePointerAndAThrowEndsInACorner) {
