@@ -29,6 +29,7 @@ constexpr std::string_view kUnauthorized = "401 Unauthorized";
 constexpr std::string_view kForbidden = "403 Forbidden";
 constexpr std::string_view kNotFound = "404 Not Found";
 constexpr std::string_view kMethodNotAllowed = "405 Method Not Allowed";
+constexpr std::string_view kContentTooLarge = "413 Content Too Large";
 constexpr std::string_view kServiceUnavailable = "503 Service Unavailable";
 
 // A connection this young has had no fair chance to send anything yet.
@@ -164,8 +165,8 @@ private:
 
         if (!m_head) {
             HTTPHeadParseOutcome outcome = parseHTTPRequestHead(m_buffer, m_state->limits.maxBodySize);
-            if (outcome.status == HTTPParseStatus::Invalid) {
-                respond(kBadRequest);
+            if (outcome.status == HTTPParseStatus::Invalid || outcome.status == HTTPParseStatus::TooLarge) {
+                respond(outcome.status == HTTPParseStatus::TooLarge ? kContentTooLarge : kBadRequest);
                 return;
             }
             if (outcome.status == HTTPParseStatus::Complete) {

@@ -163,7 +163,7 @@ TEST_F(ServerFixture, RefusesBeforeReadingTheBody) {
     const std::pair<std::string, std::string> cases[] = {
         {"POST /mcp HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
         {"POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kToken) + "\r\nContent-Length: 8388609\r\n\r\n",
-         "HTTP/1.1 400 Bad Request"},
+         "HTTP/1.1 413 Content Too Large"},
     };
     for (const auto& [head, status] : cases) {
         LoopbackClient client(port);
