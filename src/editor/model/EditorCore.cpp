@@ -31,7 +31,7 @@ bool EditorCore::smartMasksInstalled() const {
 std::shared_ptr<const SmartMaskFrames> EditorCore::shapeFrames(const MaskRegion& mask) const {
     if (!mask.shapeFile || !services().maskAnalysis)
         return nullptr;
-    return services().maskAnalysis->frames(*mask.shapeFile, bundle().url());
+    return services().maskAnalysis->frames(*mask.shapeFile, content());
 }
 
 }  // namespace mirovan
