@@ -8,19 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 
-namespace mirovan::fuzz {
+#include "FuzzInputFile.h"
 
-[[noreturn]] inline void broken(const char* what) {
-    std::fprintf(stderr, "shell stream broken: %s\n", what);
-    std::abort();
-}
+namespace mirovan::fuzzing {
 
 class FakeADBServer {
 public:
@@ -32,7 +27,7 @@ public:
         socklen_t length = sizeof address;
         if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 8) != 0 ||
             ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            broken("cannot listen");
+            broken("fake adb server", "cannot listen");
         m_port = ntohs(address.sin_port);
         std::thread([this] { serve(); }).detach();
     }
@@ -101,4 +96,4 @@ private:
     std::string m_answer;
 };
 
-}  // namespace mirovan::fuzz
+}  // namespace mirovan::fuzzing

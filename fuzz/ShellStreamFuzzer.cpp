@@ -9,13 +9,13 @@
 using namespace mirovan;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::FakeADBServer server(true);
+    static fuzzing::FakeADBServer server(true);
     server.setAnswer(std::string(reinterpret_cast<const char*>(data), size));
     try {
         const auto output = adb_server::shell(server.port(), "fuzz", "echo");
         // Repairing broken UTF-8 may at most triple a byte (U+FFFD).
         if (output && output->size() > 3 * size)
-            fuzz::broken("more output than the phone sent");
+            fuzzing::broken("shell stream", "more output than the phone sent");
     } catch (const ADBServerSocketError&) {
     }
     return 0;

@@ -3,11 +3,12 @@
 # clang (in build/fuzz, apart from the gcc builds), seeds them and runs each for a while:
 # screen recordings as the import reads them (small movies made here by ffmpeg, one
 # with sound, one turned, one of raw pictures), the phone's command output under shell
-# protocol v2 (a few packet streams), the timeline's sound outline from a project's
-# track description and raw sound (a few tracks, one claiming 1 Hz, one 1e300 Hz), and a
-# project opened over any bytes as its screen movie (a whole movie, a short one, a
-# fragmented one, one cut off, an empty file), whose project.json must come out as it
-# went in. A crash, sanitizer finding or broken bound
+# protocol v2 (a few packet streams) and without it (plain text), the timeline's sound
+# outline from a project's track description and raw sound (a few tracks, one claiming
+# 1 Hz, one 1e300 Hz), a project opened over any bytes as its screen movie (a whole
+# movie, a short one, a fragmented one, one cut off, an empty file), whose project.json
+# must come out as it went in, and a project's smart-mask frames file with its meta.json
+# beside a one-second movie (seeds the target writes itself). A crash, sanitizer finding or broken bound
 # fails the run and leaves the input that caused it in build/fuzz/findings/<target>/.
 # Usage: scripts/fuzz-readers.sh [seconds per target]   (default 40)
 set -euo pipefail
@@ -16,7 +17,8 @@ seconds=${1:-40}
 out=${FUZZ_OUT:-build/fuzz}
 
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-ninja -C "$out" -j2 video_import_fuzzer shell_stream_fuzzer project_waveform_fuzzer project_opening_fuzzer
+targets=(video_import shell_stream shell_output project_waveform project_opening smart_mask_bundle)
+ninja -C "$out" -j2 "${targets[@]/%/_fuzzer}"
 
 seed_folder() {
   rm -rf "$out/seeds/$1"
@@ -37,6 +39,10 @@ printf '\001\005\000\000\000hello\003\001\000\000\000\000' >"$seeds/ok"
 printf '\001\002\000\000\000hi\002\003\000\000\000err\003\001\000\000\000\001' >"$seeds/failed"
 printf '\001\000\000\000\100ab' >"$seeds/claims-a-gigabyte"
 
+seeds=$(seed_folder shell_output)
+printf 'Physical size: 1080x2400\n' >"$seeds/size"
+printf 'caf\xc3\xa9 \xff\xfe broken\r\n' >"$seeds/broken-utf8"
+
 seeds=$(seed_folder project_waveform)
 track() { { printf '{"file":"audio.pcm","start":0,"sampleRate":%s,"channels":%s,"frames":%s}\000' "$1" "$2" "$3"
             head -c "$4" /dev/urandom; } >"$seeds/$5"; }
@@ -54,8 +60,14 @@ screen 3 fragmented.mov -movflags +empty_moov+default_base_moof+frag_keyframe
 head -c "$(( $(stat -c %s "$seeds/whole.mov") / 2 ))" "$seeds/whole.mov" >"$seeds/cut-off.mov"
 : >"$seeds/empty.mov"
 
+# The smart-mask target writes its seeds as it starts, and reads this movie.
+export MIROVAN_FUZZ_SEEDS=$(seed_folder smart_mask_bundle)
+export MIROVAN_FUZZ_MOVIE="$out/seeds/smart-mask-movie.mov"
+ffmpeg -y -v error -f lavfi -i "testsrc2=size=32x64:rate=30:duration=1" -c:v libx264 -preset ultrafast \
+  -pix_fmt yuv420p "$MIROVAN_FUZZ_MOVIE"
+
 status=0
-for target in video_import shell_stream project_waveform project_opening; do
+for target in "${targets[@]}"; do
   if "$out/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$out/findings/$target/" -print_final_stats=1 \
     "$out/corpus/$target" "$out/seeds/$target" >"$out/$target.log" 2>&1; then
