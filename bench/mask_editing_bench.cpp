@@ -310,8 +310,8 @@ public:
                                               const ProjectContent& c, Progress progress) override {
         return m_real->trackText(target, hint, time, c, std::move(progress));
     }
-    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& b) override {
-        return m_real->frames(name, b);
+    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const ProjectContent& content) override {
+        return m_real->frames(name, content);
     }
     void forget(const std::filesystem::path& b) override { m_real->forget(b); }
     void forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& b) override {

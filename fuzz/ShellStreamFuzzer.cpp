@@ -2,120 +2,20 @@
 // any bytes, after a server that accepts every request. A crash, a sanitizer finding, or
 // output longer than what was sent fails the run; the packets' claimed lengths must cost
 // nothing beyond the bytes that came.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <string>
-#include <thread>
-
+#include "FakeADBServer.h"
 #include "device/android/ADBServerCommands.h"
 #include "device/android/ADBServerSocket.h"
 
 using namespace mirovan;
 
-namespace {
-
-[[noreturn]] void broken(const char* what) {
-    std::fprintf(stderr, "shell stream broken: %s\n", what);
-    std::abort();
-}
-
-bool readExactly(int fd, char* into, size_t count) {
-    while (count > 0) {
-        const ssize_t got = ::recv(fd, into, count, 0);
-        if (got <= 0)
-            return false;
-        into += got;
-        count -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-void sendAll(int fd, const std::string& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return;
-        done += static_cast<size_t>(sent);
-    }
-}
-
-// The request's text, or empty when the client went away.
-std::string readRequest(int fd) {
-    char digits[5] = {};
-    if (!readExactly(fd, digits, 4))
-        return {};
-    const size_t length = std::strtoul(digits, nullptr, 16);
-    std::string request(length, '\0');
-    return readExactly(fd, request.data(), length) ? request : std::string();
-}
-
-// An adb server on the loopback interface that says every phone speaks shell v2 and
-// answers every command with the current input.
-class FakeServer {
-public:
-    FakeServer() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            broken("cannot listen");
-        m_port = ntohs(address.sin_port);
-        std::thread([this] { serve(); }).detach();
-    }
-    uint16_t port() const { return m_port; }
-    void setAnswer(std::string answer) {
-        std::lock_guard lock(m_lock);
-        m_answer = std::move(answer);
-    }
-
-private:
-    void serve() {
-        for (;;) {
-            const int client = ::accept(m_listener, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            for (std::string request = readRequest(client); !request.empty(); request = readRequest(client)) {
-                if (request.find(":features") != std::string::npos) {
-                    sendAll(client, "OKAY0008shell_v2");
-                    break;
-                }
-                sendAll(client, "OKAY");
-                if (request.starts_with("shell")) {
-                    std::lock_guard lock(m_lock);
-                    sendAll(client, m_answer);
-                    break;
-                }
-            }
-            ::close(client);
-        }
-    }
-
-    int m_listener = -1;
-    uint16_t m_port = 0;
-    std::mutex m_lock;
-    std::string m_answer;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FakeServer server;
+    static fuzzing::FakeADBServer server(true);
     server.setAnswer(std::string(reinterpret_cast<const char*>(data), size));
     try {
         const auto output = adb_server::shell(server.port(), "fuzz", "echo");
         // Repairing broken UTF-8 may at most triple a byte (U+FFFD).
         if (output && output->size() > 3 * size)
-            broken("more output than the phone sent");
+            fuzzing::broken("shell stream", "more output than the phone sent");
     } catch (const ADBServerSocketError&) {
     }
     return 0;

@@ -3,18 +3,19 @@
 # clang (in build/fuzz, apart from the gcc builds), seeds them and runs each for a while:
 # screen recordings as the import reads them (small movies made here by ffmpeg, one
 # with sound, one turned, one of raw pictures), the phone's command output under shell
-# protocol v2 (a few packet streams), the timeline's sound outline from a project's
-# track description and raw sound (a few tracks, one claiming 1 Hz, one 1e300 Hz), and a
-# project opened over any bytes as its screen movie (a whole movie, a short one, a
-# fragmented one, one cut off, an empty file), whose project.json must come out as it
-# went in. A crash, sanitizer finding or broken bound
+# protocol v2 (a few packet streams) and without it (plain text), the timeline's sound
+# outline from a project's track description and raw sound (a few tracks, one claiming
+# 1 Hz, one 1e300 Hz), a project opened over any bytes as its screen movie (a whole
+# movie, a short one, a fragmented one, one cut off, an empty file), whose project.json
+# must come out as it went in, and a project's smart-mask frames file with its meta.json
+# beside a one-second movie (seeds the target writes itself). A crash, sanitizer finding or broken bound
 # fails the run and leaves the input that caused it in build/fuzz/findings/<target>/.
 # Usage: scripts/fuzz-readers.sh [seconds per target] [runs at once]   (default 40, 2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-40}
 parallel=${2:-2}
-targets=(video_import shell_stream project_waveform project_opening)
+targets=(video_import shell_stream shell_output project_waveform project_opening smart_mask_bundle)
 out=${FUZZ_OUT:-build/fuzz}
 
 cmake -S fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -39,6 +40,10 @@ printf '\001\005\000\000\000hello\003\001\000\000\000\000' >"$seeds/ok"
 printf '\001\002\000\000\000hi\002\003\000\000\000err\003\001\000\000\000\001' >"$seeds/failed"
 printf '\001\000\000\000\100ab' >"$seeds/claims-a-gigabyte"
 
+seeds=$(seed_folder shell_output)
+printf 'Physical size: 1080x2400\n' >"$seeds/size"
+printf 'caf\xc3\xa9 \xff\xfe broken\r\n' >"$seeds/broken-utf8"
+
 seeds=$(seed_folder project_waveform)
 track() { { printf '{"file":"audio.pcm","start":0,"sampleRate":%s,"channels":%s,"frames":%s}\000' "$1" "$2" "$3"
             head -c "$4" /dev/urandom; } >"$seeds/$5"; }
@@ -55,6 +60,12 @@ screen 0.5 short.mov
 screen 3 fragmented.mov -movflags +empty_moov+default_base_moof+frag_keyframe
 head -c "$(( $(stat -c %s "$seeds/whole.mov") / 2 ))" "$seeds/whole.mov" >"$seeds/cut-off.mov"
 : >"$seeds/empty.mov"
+
+# The smart-mask target writes its seeds as it starts, and reads this movie.
+export MIROVAN_FUZZ_SEEDS=$(seed_folder smart_mask_bundle)
+export MIROVAN_FUZZ_MOVIE="$out/seeds/smart-mask-movie.mov"
+ffmpeg -y -v error -f lavfi -i "testsrc2=size=32x64:rate=30:duration=1" -c:v libx264 -preset ultrafast \
+  -pix_fmt yuv420p "$MIROVAN_FUZZ_MOVIE"
 
 # Each run leaves its exit status beside its log, as any failure of the fuzzer fails it.
 run() {

@@ -9,6 +9,8 @@
 #include "app/InferenceGate.h"
 #include "app/agent/ScreenTextPlaces.h"
 #include "media/project/ProjectBundle.h"
+#include "media/project/ProjectContent.h"
+#include "media/project/RecordedMedia.h"
 #include "media/scene/SmartMaskHighlight.h"
 #include "media/scene/SmartMaskShape.h"
 #include "model/mask/SmartMaskStore.h"
@@ -172,8 +174,8 @@ Task<std::vector<TextSighting>> InstalledMaskAnalysis::trackText(const std::stri
 }
 
 std::shared_ptr<const SmartMaskFrames> InstalledMaskAnalysis::frames(const std::string& name,
-                                                                     const std::filesystem::path& bundle) {
-    return SmartMaskStore::shared().frames(name, bundle);
+                                                                     const ProjectContent& content) {
+    return SmartMaskStore::shared().frames(name, content.bundle.url(), [&] { return recordedPictureLimit(content); });
 }
 
 void InstalledMaskAnalysis::forget(const std::filesystem::path& bundle) { SmartMaskStore::shared().forget(bundle); }

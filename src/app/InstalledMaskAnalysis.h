@@ -38,7 +38,7 @@ public:
                                               std::size_t total, Progress progress) override;
     Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
                                               const ProjectContent& content, Progress progress) override;
-    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) override;
+    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const ProjectContent& content) override;
     void forget(const std::filesystem::path& bundle) override;
     void forgetFrames(const std::vector<std::string>& names, const std::filesystem::path& bundle) override;
     Task<std::string> writeFrames(SmartMaskFrames frames, std::filesystem::path bundle) override;

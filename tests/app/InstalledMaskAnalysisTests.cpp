@@ -193,7 +193,7 @@ TEST(InstalledMaskAnalysis, WrittenFramesAreFreedOnTheWorkerThatWritesThem) {
     ASSERT_TRUE(editor.main.runUntil([&] { return write.isDone(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(name);
     EXPECT_LT(released.bytes(), frames.pixels.size() / 4) << "the main thread freed the cells";
-    const auto written = editor.model->services().maskAnalysis->frames(*name, bundle.url());
+    const auto written = editor.model->services().maskAnalysis->frames(*name, ProjectContent::load(bundle));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixels, frames.pixels);
 }

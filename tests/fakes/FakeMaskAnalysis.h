@@ -86,8 +86,12 @@ public:
         Completion<std::vector<TextSighting>> answer = textFollows.back().answer;
         co_return co_await answer.wait();
     }
-    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) override {
-        return SmartMaskStore::shared().frames(name, bundle);
+    // The editor's test bundles have no movie to measure: any count of frames is taken.
+    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const ProjectContent& content) override {
+        return frames(name, content.bundle.url());
+    }
+    std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const std::filesystem::path& bundle) {
+        return SmartMaskStore::shared().frames(name, bundle, [] { return uint64_t{UINT32_MAX}; });
     }
     void forget(const std::filesystem::path& bundle) override {
         ++forgets;

@@ -153,8 +153,10 @@ HTTPHeadParseOutcome parseHTTPRequestHead(std::string_view bytes, size_t maxBody
 
     if (const auto length = head.request.header("content-length")) {
         const auto value = parseContentLength(*length, maxBodySize);
-        if (!value || *value < 0 || *value > static_cast<long double>(maxBodySize))
+        if (!value || *value < 0)
             return {HTTPParseStatus::Invalid, {}};
+        if (*value > static_cast<long double>(maxBodySize))
+            return {HTTPParseStatus::TooLarge, {}};
         head.contentLength = static_cast<size_t>(*value);
     }
     head.bodyOffset = blank + kBlankLine.size();

@@ -39,7 +39,8 @@ struct HTTPRequestHead {
     size_t contentLength = 0;
 };
 
-enum class HTTPParseStatus { Incomplete, Invalid, Complete };
+// TooLarge: the Content-Length announces a body over the limit.
+enum class HTTPParseStatus { Incomplete, Invalid, TooLarge, Complete };
 
 struct HTTPHeadParseOutcome {
     HTTPParseStatus status = HTTPParseStatus::Incomplete;
@@ -52,8 +53,8 @@ struct HTTPParseOutcome {
 };
 
 // Pure parsers over the bytes received so far. A Content-Length that is not a decimal
-// integer, is negative or exceeds maxBodySize, and a header block over maxHeaderSize,
-// are Invalid as soon as the headers are in.
+// integer or is negative, and a header block over maxHeaderSize, are Invalid, and one
+// that exceeds maxBodySize is TooLarge, as soon as the headers are in.
 HTTPHeadParseOutcome parseHTTPRequestHead(std::string_view bytes, size_t maxBodySize);
 HTTPParseOutcome parseHTTPRequest(std::string_view bytes, size_t maxBodySize);
 

@@ -29,10 +29,30 @@ constexpr std::string_view kUnauthorized = "401 Unauthorized";
 constexpr std::string_view kForbidden = "403 Forbidden";
 constexpr std::string_view kNotFound = "404 Not Found";
 constexpr std::string_view kMethodNotAllowed = "405 Method Not Allowed";
+constexpr std::string_view kContentTooLarge = "413 Content Too Large";
 constexpr std::string_view kServiceUnavailable = "503 Service Unavailable";
 
-// A connection this young has had no fair chance to send anything yet.
+// A connection's receive rate is measured over at least this long, so that a young one
+// that has sent nothing yet is not taken for a fast one.
 constexpr std::chrono::milliseconds kReceiveGrace{250};
+
+// Bytes that have come in on the socket and wait to be read: a client that sent its
+// request at once has sent it, whether or not the listener has read it yet.
+size_t waitingBytes(const asio::ip::tcp::socket& socket) {
+    asio::error_code ignored;
+    return socket.available(ignored);
+}
+
+// Answers a connection there is no room for without waiting for its request: the few
+// bytes fit the socket's buffer.
+void turnAway(asio::ip::tcp::socket& socket) {
+    asio::error_code ignored;
+    socket.non_blocking(true, ignored);
+    const std::string response = httpResponse(kServiceUnavailable, std::nullopt);
+    asio::write(socket, asio::buffer(response), ignored);
+    socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
 
 }  // namespace
 
@@ -122,13 +142,14 @@ public:
     bool isOpen() const { return m_socket.is_open(); }
     // Still sending its request, not yet at work on it.
     bool isReceiving() const { return !m_requestTaken; }
-    // Request bytes per second since the connection was accepted; a connection within its
-    // grace counts as fast.
+    // Answered, and only waiting for the client to close.
+    bool isLingering() const { return m_lingering; }
+    // Request bytes per second since the connection was accepted, those still waiting in
+    // the socket included.
     double receiveRate(std::chrono::steady_clock::time_point now) const {
-        const auto age = now - m_acceptedAt;
-        if (age < kReceiveGrace)
-            return std::numeric_limits<double>::infinity();
-        return static_cast<double>(m_received) / std::chrono::duration<double>(age).count();
+        const std::chrono::duration<double> age =
+            std::max<std::chrono::steady_clock::duration>(now - m_acceptedAt, kReceiveGrace);
+        return static_cast<double>(m_received + waitingBytes(m_socket)) / age.count();
     }
 
     void start() {
@@ -142,6 +163,15 @@ public:
         asio::error_code ignored;
         m_timer.cancel();
         m_socket.close(ignored);
+    }
+
+    // Closes the connection to make room, telling a client still sending why.
+    void makeRoom() {
+        m_timer.cancel();
+        if (m_lingering)
+            closeNow();
+        else
+            turnAway(m_socket);
     }
 
 private:
@@ -164,8 +194,8 @@ private:
 
         if (!m_head) {
             HTTPHeadParseOutcome outcome = parseHTTPRequestHead(m_buffer, m_state->limits.maxBodySize);
-            if (outcome.status == HTTPParseStatus::Invalid) {
-                respond(kBadRequest);
+            if (outcome.status == HTTPParseStatus::Invalid || outcome.status == HTTPParseStatus::TooLarge) {
+                respond(outcome.status == HTTPParseStatus::TooLarge ? kContentTooLarge : kBadRequest);
                 return;
             }
             if (outcome.status == HTTPParseStatus::Complete) {
@@ -300,6 +330,7 @@ private:
     }
 
     void linger() {
+        m_lingering = true;
         m_timer.expires_after(m_state->limits.lingerTimeout);
         m_timer.async_wait([self = shared_from_this()](asio::error_code error) {
             if (!error)
@@ -338,6 +369,7 @@ private:
     std::chrono::steady_clock::time_point m_acceptedAt;
     size_t m_received = 0;
     bool m_requestTaken = false;
+    bool m_lingering = false;
     // A tool call that asked for progress: its token, whether its stream has begun, how
     // many notifications went out, and whether the reply has come.
     std::optional<JSONValue> m_progressToken;
@@ -367,24 +399,13 @@ void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
     });
 }
 
-namespace {
-
-// Answers a newcomer there is no room for at once, without waiting for its request: the
-// few bytes fit the fresh socket's buffer.
-void turnAway(asio::ip::tcp::socket& socket) {
-    asio::error_code ignored;
-    socket.non_blocking(true, ignored);
-    const std::string response = httpResponse(kServiceUnavailable, std::nullopt);
-    asio::write(socket, asio::buffer(response), ignored);
-    socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-    socket.close(ignored);
-}
-
-}  // namespace
-
-// At the cap, the connection sending its request most slowly makes room (the oldest of
-// equals first), so clients that trickle their headers or bodies cannot lock the agent
-// out; when every connection has a request in, the newcomer is turned away with a status.
+// At the cap, room is made by closing a connection that has its answer and only waits
+// for its client to close, or else the one sending its request most slowly (the oldest of
+// equals first, told so with a status), so that clients that trickle their requests, or
+// a burst of connections that send nothing, cannot lock the agent out. A connection is
+// measured over at least the grace, so one that sent its request at once outranks every
+// silent one however young. A newcomer that finds every request in is turned away with
+// a status.
 void MCPHTTPServer::State::admit(asio::ip::tcp::socket socket) {
     std::erase_if(connections, [](const std::weak_ptr<Connection>& c) {
         const auto connection = c.lock();
@@ -392,24 +413,28 @@ void MCPHTTPServer::State::admit(asio::ip::tcp::socket socket) {
     });
     if (connections.size() >= limits.maxConnections) {
         const auto now = std::chrono::steady_clock::now();
-        auto slowest = connections.end();
-        double slowestRate = std::numeric_limits<double>::infinity();
+        auto leaving = connections.end();
+        double leavingRate = std::numeric_limits<double>::infinity();
         for (auto c = connections.begin(); c != connections.end(); ++c) {
             const auto connection = c->lock();
+            if (connection->isLingering()) {
+                leaving = c;
+                break;
+            }
             if (!connection->isReceiving())
                 continue;
             const double rate = connection->receiveRate(now);
-            if (slowest == connections.end() || rate < slowestRate) {
-                slowest = c;
-                slowestRate = rate;
+            if (leaving == connections.end() || rate < leavingRate) {
+                leaving = c;
+                leavingRate = rate;
             }
         }
-        if (slowest == connections.end()) {
+        if (leaving == connections.end()) {
             turnAway(socket);
             return;
         }
-        slowest->lock()->closeNow();
-        connections.erase(slowest);
+        leaving->lock()->makeRoom();
+        connections.erase(leaving);
     }
     auto connection = std::make_shared<Connection>(shared_from_this(), std::move(socket));
     connections.push_back(connection);

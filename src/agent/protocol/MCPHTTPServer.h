@@ -31,9 +31,10 @@ class MCPHTTPServer {
 public:
     struct Limits {
         size_t maxBodySize = 8 * 1024 * 1024;
-        // At the cap, the connection still sending its request at the lowest rate is
-        // closed to make room; when every connection has its request in, a newcomer is
-        // answered "503 Service Unavailable".
+        // At the cap, a connection that has its answer, or else the one still sending
+        // its request at the lowest rate, is closed to make room (the latter answered
+        // "503 Service Unavailable"); when every connection has its request in, a
+        // newcomer is answered the same.
         size_t maxConnections = 64;
         // Time for the header block to arrive; a slower client is dropped.
         std::chrono::milliseconds headerTimeout{5000};

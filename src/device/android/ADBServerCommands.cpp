@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "device/android/ADBServerSocket.h"
 #include "model/phone/TextDecoding.h"
+#include "platform/core/Log.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan::adb_server {
 
 namespace {
+
+const LogCategory kLog("ADBClient");
 
 // adb's limit on one piece of a pushed file.
 constexpr size_t kSyncDataMax = 64 * 1024;
@@ -63,7 +68,9 @@ std::optional<std::string> readShellV2(ADBServerSocket& server) {
             left -= count;
             if (header[0] == kShellStdout) {
                 if (count > kLongestShellOutput - output.size())
-                    throw ADBServerSocketError("The phone's command wrote more than can be kept.");
+                    throw ADBServerSocketError(
+                        fmt::format("The phone's command wrote more than {} bytes, which is more than can be kept.",
+                                    kLongestShellOutput));
                 output.append(piece, count);
             } else if (header[0] == kShellExit && !exitStatus) {
                 exitStatus = piece[0];
@@ -90,9 +97,11 @@ std::optional<std::string> shell(uint16_t port, const std::string& serial, const
     server.request("host:transport:" + serial);
     server.request((v2 ? "shell,v2,raw:" : "shell:") + commandLine);
     try {
-        return v2 ? readShellV2(server) : std::optional(repairedUTF8(server.readToEnd()));
-    } catch (const ADBServerSocketError&) {
+        return v2 ? readShellV2(server) : std::optional(repairedUTF8(server.readToEnd(kLongestShellOutput)));
+    } catch (const ADBServerSocketError& error) {
         // The command ran (or began to): running it again would not be right.
+        // Not the command line itself: it may carry what the user typed.
+        kLog.warning("a command on {} gave no answer: {}", serial, error.what());
         return std::nullopt;
     }
 }

@@ -98,7 +98,7 @@ void ADBServerSocket::readExactly(void* into, size_t count) {
     }
 }
 
-std::string ADBServerSocket::readToEnd() {
+std::string ADBServerSocket::readToEnd(size_t limit) {
     std::string text;
     char buffer[16384];
     for (;;) {
@@ -109,6 +109,9 @@ std::string ADBServerSocket::readToEnd() {
             return text;
         if (received < 0)
             throw ADBServerSocketError(fmt::format("Reading from the adb server failed ({}).", errno));
+        if (static_cast<size_t>(received) > limit - text.size())
+            throw ADBServerSocketError(
+                fmt::format("The phone's command wrote more than {} bytes, which is more than can be kept.", limit));
         text.append(buffer, static_cast<size_t>(received));
     }
 }

@@ -35,8 +35,9 @@ public:
     // Text after its length in four hexadecimal digits.
     std::string readLengthPrefixed();
     void readExactly(void* into, size_t count);
-    // Everything until the server closes the connection.
-    std::string readToEnd();
+    // Everything until the server closes the connection; more than `limit` bytes is
+    // refused with ADBServerSocketError as soon as it arrives.
+    std::string readToEnd(size_t limit);
     void write(std::string_view bytes);
 
 private:

@@ -52,7 +52,7 @@ CaptionStyleSection::CaptionStyleSection(EditorModel& editor, QWidget* parent)
     });
     section->addRow("Animation", m_animation);
 
-    m_size = new ValueSlider(0.6, 1.8, section);
+    m_size = new ValueSlider(CaptionStyle::kSmallestSize, CaptionStyle::kLargestSize, section);
     m_size->setAccessibleName(QStringLiteral("Size"));
     m_size->onChange = [this](double size) {
         m_editor.captions().editCaptionStyle(std::string("caption-size"), [size](CaptionStyle& s) { s.size = size; });

@@ -65,7 +65,7 @@ void EditorCaptions::editCaptionStyle(const EditorCore::Key& key, const std::fun
     m_core.edit(key, [&](ProjectEdits& e) {
         CaptionStyle& style = e.captionStyle;
         change(style);
-        style.size = std::clamp(style.size, 0.6, 1.8);
+        style.size = std::clamp(style.size, CaptionStyle::kSmallestSize, CaptionStyle::kLargestSize);
         style.position = std::clamp(style.position, 0.06, 0.94);
         style.horizontal = std::clamp(style.horizontal, 0.1, 0.9);
         if (std::abs(style.horizontal - 0.5) <= 0.02)

@@ -16,8 +16,11 @@ std::optional<MaskRegion> EditorCore::storedMask(const Uuid& id) const {
 }
 
 double EditorCore::videoAspect() const {
+    // The size is meta.json's claim, and pictures such as the pick highlight are sized by
+    // it: no screen a phone records or a user imports is slimmer than 1:5 either way.
+    constexpr double kSlimmest = 0.2;
     const Size size = content().meta.videoSize;
-    return size.height > 0 ? size.width / size.height : 1;
+    return size.height > 0 ? std::clamp(size.width / size.height, kSlimmest, 1 / kSlimmest) : 1;
 }
 
 bool EditorCore::smartMasksInstalled() const {
@@ -28,7 +31,7 @@ bool EditorCore::smartMasksInstalled() const {
 std::shared_ptr<const SmartMaskFrames> EditorCore::shapeFrames(const MaskRegion& mask) const {
     if (!mask.shapeFile || !services().maskAnalysis)
         return nullptr;
-    return services().maskAnalysis->frames(*mask.shapeFile, bundle().url());
+    return services().maskAnalysis->frames(*mask.shapeFile, content());
 }
 
 }  // namespace mirovan

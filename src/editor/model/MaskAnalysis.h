@@ -72,9 +72,9 @@ public:
     virtual Task<std::vector<TextSighting>> trackText(const std::string& target, const Rect& hint, double time,
                                                       const ProjectContent& content, Progress progress) = 0;
 
-    // Store: the decoded frames file `name` of the bundle folder, or null when unreadable.
-    virtual std::shared_ptr<const SmartMaskFrames> frames(const std::string& name,
-                                                          const std::filesystem::path& bundle) = 0;
+    // Store: the decoded frames file `name` of the recording's bundle, or null when
+    // unreadable or longer than the recording's movie.
+    virtual std::shared_ptr<const SmartMaskFrames> frames(const std::string& name, const ProjectContent& content) = 0;
     // Drops what the store holds of the bundle's files, when its editor closes.
     virtual void forget(const std::filesystem::path& bundle) = 0;
     // Drops the decoded frames of files no edit of the open project names any more.

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "media/project/RecordedMedia.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
-#include "media/scene/paint/MaskSchedule.h"
 #include "media/scene/MotionOverlay.h"
+#include "media/scene/SmartMaskShape.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
 #include "media/scene/paint/CaptionPainter.h"
-#include "media/scene/SmartMaskShape.h"
 #include "media/scene/paint/MaskPainter.h"
+#include "media/scene/paint/MaskSchedule.h"
 #include "model/project/edit/EditOperations.h"
 #include "model/project/recording/LiveSamples.h"
 
@@ -228,7 +229,8 @@ std::optional<SceneMotion> ProjectRenderer::sceneMotion(const StageCamera& camer
 QImage ProjectRenderer::applyMasks(const QImage& video, const std::optional<Uuid>& selected,
                                    const std::optional<Uuid>& excluded, double rt, double frameTime) const {
     auto masks = scheduledMasks(m_edits.masks, rt, frameTime, excluded);
-    shapeFollowedMasks(masks, video, frameTime, m_content.bundle.url());
+    shapeFollowedMasks(masks, video, frameTime, m_content.bundle.url(),
+                       [this] { return recordedPictureLimit(m_content); });
     return paintMasks(video, masks, selected);
 }
 

@@ -15,6 +15,7 @@ extern "C" {
 #include "media/project/MediaFileIO.h"
 #include "media/project/MediaInput.h"
 #include "media/project/ProjectContent.h"
+#include "platform/core/Numeric.h"
 
 namespace mirovan {
 
@@ -104,6 +105,17 @@ UnreadableMovieError::UnreadableMovieError(std::string file, const std::string& 
     : std::runtime_error("The recording's movie " + file + " can't be read, so the project is left as it was. " +
                          reason),
       m_file(std::move(file)) {}
+
+uint64_t recordedPictureLimit(const ProjectContent& content) {
+    constexpr double kFastestRecording = 120;
+    double seconds = 0;
+    try {
+        seconds = screenVideoSeconds(content);
+    } catch (const UnreadableMovieError&) {
+        return 0;  // no pictures to follow
+    }
+    return seconds > 0 ? saturatingCast<uint64_t>(std::ceil(seconds * kFastestRecording)) + 2 : 0;
+}
 
 std::optional<double> recordedMediaSeconds(const ProjectContent& content) {
     if (content.segments.empty() && content.webcam.empty() && !content.audio && !content.voice)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,5 +38,10 @@ std::optional<double> recordedMediaSeconds(const ProjectContent& content);
 
 // Throws UnreadableMovieError for the first movie of the screen video that cannot be read.
 void requireReadableScreenMovies(const ProjectContent& content);
+
+// The most pictures the screen video's movies can hold (each by its own index, no longer
+// than its listing, at the 120 a second a phone records at most): what a smart mask's
+// frames file may follow. None without a readable movie, whatever meta.json states.
+uint64_t recordedPictureLimit(const ProjectContent& content);
 
 }  // namespace mirovan

@@ -141,12 +141,12 @@ SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const
 }
 
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
-                        const std::filesystem::path& bundle) {
+                        const std::filesystem::path& bundle, const std::function<uint64_t()>& largestFrameCount) {
     std::vector<ScheduledMask> shown;
     shown.reserve(masks.size());
     for (ScheduledMask& scheduled : masks) {
         if (scheduled.region.shapeFile) {
-            if (auto frames = SmartMaskStore::shared().frames(*scheduled.region.shapeFile, bundle)) {
+            if (auto frames = SmartMaskStore::shared().frames(*scheduled.region.shapeFile, bundle, largestFrameCount)) {
                 const auto index = frames->frameIndex(videoTime);
                 // No analysed frame near this time: the mask sits this frame out. An empty
                 // shape would be wrong for a highlight, which dims all its shape leaves out.

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "media/scene/paint/MaskSchedule.h"
@@ -46,8 +47,9 @@ QImage roundedRectMaskImage(int width, int height, const QRectF& rect, double ra
 
 // Gives each scheduled mask that follows a shape the shape of its frames file at the
 // picture's time (`videoTime`); a mask whose frames have none near that time is taken
-// out of `masks`. A mask whose frames file cannot be read keeps its rectangle.
+// out of `masks`. A mask whose frames file cannot be read, or holds more frames than
+// `largestFrameCount` says the recording has pictures, keeps its rectangle.
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
-                        const std::filesystem::path& bundle);
+                        const std::filesystem::path& bundle, const std::function<uint64_t()>& largestFrameCount);
 
 }  // namespace mirovan

@@ -56,17 +56,28 @@ std::optional<LookPreset> AppearanceSettings::importLook(const std::filesystem::
     return std::nullopt;
 }
 
-bool AppearanceSettings::applyLookFile(const std::filesystem::path& file) {
+AppearanceSettings::AppliedLookFile AppearanceSettings::applyLookFile(const std::filesystem::path& file,
+                                                                      const LookFilePictures& pictures) {
     auto preset = importLook(file);
     if (!preset)
-        return false;
-    // A look file may come from anyone: the picture it names is not taken, since it could
-    // point the stage at any file of the user's. The background stays the user's own pick;
-    // a file without a picture clears it, as the look it was saved from had none.
-    if (preset->imagePath)
-        preset->imagePath = m_value.imagePath;
+        return {};
+    // A look file may come from anyone: a picture it names elsewhere is not taken, and the
+    // background stays the user's own pick. A file without a picture clears it, as the
+    // look it was saved from had none.
+    AppliedLookFile outcome{true, std::nullopt};
+    if (preset->imagePath) {
+        if (auto picture = lookFilePicture(*preset->imagePath, file, pictures)) {
+            preset->imagePath = picture->string();
+        } else {
+            outcome.pictureRefusal = "The look's background picture “" +
+                                     std::filesystem::path(*preset->imagePath).filename().string() +
+                                     "” wasn't applied: only a picture file in the look file's folder or in "
+                                     "Pictures › Mirovan can be used.";
+            preset->imagePath = m_value.imagePath;
+        }
+    }
     setValue(preset->applied(m_value).normalized());
-    return true;
+    return outcome;
 }
 
 }  // namespace mirovan

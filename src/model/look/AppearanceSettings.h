@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/look/Appearance.h"
+#include "model/look/LookFilePicture.h"
 #include "platform/core/Signal.h"
 
 namespace mirovan {
@@ -37,10 +38,16 @@ public:
     static bool exportLook(const Appearance& look, const std::filesystem::path& file);
     // Reads a look file; nothing when it cannot be read or is no valid preset.
     static std::optional<LookPreset> importLook(const std::filesystem::path& file);
-    // Applies a look file's preset to the current look (normalized, through setValue),
-    // keeping the look's own background picture. Returns false, changing nothing, when
-    // the file is unusable.
-    bool applyLookFile(const std::filesystem::path& file);
+    // What applying a look file did: whether the file was a look and is now applied, and
+    // why the background picture it names was not taken, when it was not.
+    struct AppliedLookFile {
+        bool applied = false;
+        std::optional<std::string> pictureRefusal;
+    };
+    // Applies a look file's preset to the current look (normalized, through setValue).
+    // The background picture it names is taken only from where `pictures` allows;
+    // otherwise the look keeps its own picture. Changes nothing when the file is unusable.
+    AppliedLookFile applyLookFile(const std::filesystem::path& file, const LookFilePictures& pictures);
 
 private:
     Appearance m_value;

@@ -1,12 +1,9 @@
 #include "model/mask/SmartMaskStore.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "model/project/DocumentDecoding.h"
-#include "model/project/recording/ProjectMeta.h"
-#include "platform/core/Numeric.h"
 #include "platform/core/RegularFile.h"
 
 namespace mirovan {
@@ -15,17 +12,6 @@ namespace {
 
 std::filesystem::path masksFolder(const std::filesystem::path& bundle) {
     return (bundle / "masks").lexically_normal();
-}
-
-// A mask follows the recording's pictures, at most one frame for each: a phone records
-// at up to 120 a second. Without a readable recording a mask has nothing to follow.
-constexpr double kFastestRecording = 120;
-constexpr uint64_t kLargestMetaFile = 1 << 20;
-
-uint64_t largestFrameCount(const std::filesystem::path& bundle) {
-    const ProjectMeta meta =
-        decodeJsonDocument<ProjectMeta>("meta.json", readRegularFile(ConfinedPath(bundle, "meta.json"), kLargestMetaFile));
-    return saturatingCast<uint64_t>(std::ceil(std::max(0.0, meta.duration) * kFastestRecording)) + 2;
 }
 
 }  // namespace
@@ -39,16 +25,18 @@ std::filesystem::path SmartMaskStore::fileURL(std::string_view name, const std::
     return bundle / "masks" / name;
 }
 
-SmartMaskFrames SmartMaskStore::read(std::string_view name, const std::filesystem::path& bundle) {
+SmartMaskFrames SmartMaskStore::read(std::string_view name, const std::filesystem::path& bundle,
+                                     uint64_t largestFrameCount) {
     if (!isPlainFileName(name))
         throw std::invalid_argument("a smart mask's frames file must be a plain file name");
     const std::string bytes = readRegularFile(ConfinedPath(bundle, std::filesystem::path("masks") / name), kLargestFile);
     return SmartMaskFrames::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                                   largestFrameCount(bundle));
+                                   largestFrameCount);
 }
 
 std::shared_ptr<const SmartMaskFrames> SmartMaskStore::frames(std::string_view name,
-                                                              const std::filesystem::path& bundle) {
+                                                              const std::filesystem::path& bundle,
+                                                              const std::function<uint64_t()>& largestFrameCount) {
     if (!isPlainFileName(name))
         return nullptr;
     const auto url = fileURL(name, bundle);
@@ -61,7 +49,7 @@ std::shared_ptr<const SmartMaskFrames> SmartMaskStore::frames(std::string_view n
     }
     std::shared_ptr<const SmartMaskFrames> decoded;
     try {
-        decoded = std::make_shared<const SmartMaskFrames>(read(name, bundle));
+        decoded = std::make_shared<const SmartMaskFrames>(read(name, bundle, largestFrameCount()));
     } catch (const std::exception&) {
         std::lock_guard lock(m_lock);
         m_unreadable.insert(url);

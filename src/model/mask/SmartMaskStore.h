@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,7 +26,10 @@ public:
 
     // The decoded frames of the file `name` in the bundle's "masks" folder, or null when
     // the name is not a plain file name or the file cannot be read or decoded.
-    std::shared_ptr<const SmartMaskFrames> frames(std::string_view name, const std::filesystem::path& bundle);
+    // `largestFrameCount` gives the most frames the recording can honestly have; it is
+    // asked only when the file is read.
+    std::shared_ptr<const SmartMaskFrames> frames(std::string_view name, const std::filesystem::path& bundle,
+                                                  const std::function<uint64_t()>& largestFrameCount);
     static std::filesystem::path fileURL(std::string_view name, const std::filesystem::path& bundle);
     // Drops everything cached or marked unreadable for files of the bundle's "masks" folder.
     void forget(const std::filesystem::path& bundle);
@@ -34,9 +38,10 @@ public:
     void forgetFiles(const std::vector<std::string>& names, const std::filesystem::path& bundle);
 
     // The reading itself: a plain name, a regular file within the size limit, reached
-    // without following any link inside the bundle. Throws std::invalid_argument for a
-    // name that is not plain, and the reading and decoding errors.
-    static SmartMaskFrames read(std::string_view name, const std::filesystem::path& bundle);
+    // without following any link inside the bundle, of at most `largestFrameCount`
+    // frames. Throws std::invalid_argument for a name that is not plain, and the reading
+    // and decoding errors.
+    static SmartMaskFrames read(std::string_view name, const std::filesystem::path& bundle, uint64_t largestFrameCount);
 
 private:
     std::mutex m_lock;

@@ -16,6 +16,8 @@ constexpr uint32_t kPlainMagic = 0x31787662;    // "bvx1"
 constexpr uint32_t kPackedMagic = 0x32787662;   // "bvx2"
 constexpr uint32_t kLzvnMagic = 0x6e787662;     // "bvxn"
 constexpr size_t kEncodedBlockSize = 1 << 20;
+// Room a decode takes before its output has shown that it needs more.
+constexpr size_t kFirstPiece = size_t{256} << 20;
 
 uint32_t le32(std::span<const uint8_t> bytes, size_t at) {
     uint32_t value;
@@ -139,7 +141,9 @@ std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data) {
 
 std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream, size_t limit) {
     // The whole stream is checked and its declared sizes summed before anything is
-    // decoded; the output then takes that total once and is never moved.
+    // decoded. The sizes are only claims: the output takes room for them only up to a
+    // first piece, which costs address space but no memory until written, and past it
+    // grows as decoded bytes really come.
     size_t total = 0;
     for (size_t at = 0;;) {
         const auto block = blockAt(stream, at);
@@ -151,7 +155,7 @@ std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream,
         at += block->whole.size();
     }
     std::vector<uint8_t> out;
-    out.reserve(total);
+    out.reserve(std::min(total, kFirstPiece));
     decodeBlocks(stream, out, SIZE_MAX);
     return out;
 }

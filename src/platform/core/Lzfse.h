@@ -22,7 +22,8 @@ std::vector<uint8_t> lzfseEncode(std::span<const uint8_t> data);
 
 // The decoded stream, or none when it would be longer than `limit` bytes; that is judged
 // from the block headers before anything is decoded, so a small stream cannot make the
-// decoder allocate more than `limit`.
+// decoder allocate more than `limit`. The declared sizes are set aside only up to a first
+// piece (256 MiB): past it the output grows with the bytes that really decode.
 std::optional<std::vector<uint8_t>> lzfseDecode(std::span<const uint8_t> stream, size_t limit);
 
 // The first `count` decoded bytes (all of them when the stream is shorter), decoding only

@@ -12,11 +12,26 @@ namespace mirovan {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& path, int error) {
-    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+std::string unreadableFileSentence(const std::string& file, int error) {
+    switch (error) {
+    case ELOOP:
+    case EXDEV: return file + " is a link, and links are not followed here: put the file itself in its place.";
+    case ENOTDIR:
+        return "The way to " + file + " passes through a link or a file, and only real folders are followed: " +
+               "put the folder itself in its place.";
+    case ENOENT: return file + " is missing.";
+    case EACCES:
+    case EPERM: return file + " cannot be read: check that you may read it.";
+    case EINVAL: return file + " is not a regular file: only a plain file, not a folder, pipe or device, is read.";
+    default: return file + " cannot be read (" + std::to_string(error) + ").";
+    }
 }
 
 }  // namespace
+
+UnreadableFileError::UnreadableFileError(const std::filesystem::path& file, int error)
+    : std::filesystem::filesystem_error("cannot read", file, std::error_code(error, std::generic_category())),
+      m_sentence(unreadableFileSentence(file.string(), error)) {}
 
 FileTooLargeError::FileTooLargeError(const std::filesystem::path& file, uint64_t size, uint64_t limit)
     : std::runtime_error(file.string() + " is too large to read: " + byteSizeText(size) + ", where at most " +
@@ -45,12 +60,12 @@ ConfinedPath userChosenFile(const std::filesystem::path& file) {
 UniqueFd openRegularFile(const ConfinedPath& path) {
     UniqueFd fd = openConfined(path, O_RDONLY | O_NONBLOCK);
     if (!fd)
-        fail("cannot open", path.full(), errno);
+        throw UnreadableFileError(path.full(), errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        fail("cannot open", path.full(), errno);
+        throw UnreadableFileError(path.full(), errno);
     if (!S_ISREG(info.st_mode))
-        fail("not a regular file", path.full(), EINVAL);
+        throw UnreadableFileError(path.full(), EINVAL);
     // Regular files never block; the flag only kept the open itself from waiting.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0)
@@ -61,7 +76,7 @@ UniqueFd openRegularFile(const ConfinedPath& path) {
 std::string readOpenFile(int fd, const std::filesystem::path& path, uint64_t limit) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        fail("cannot read", path, errno);
+        throw UnreadableFileError(path, errno);
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > limit)
         throw FileTooLargeError(path, size, limit);
@@ -73,7 +88,7 @@ std::string readOpenFile(int fd, const std::filesystem::path& path, uint64_t lim
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            fail("cannot read", path, errno);
+            throw UnreadableFileError(path, errno);
         if (count == 0)
             break;
         if (text.size() + static_cast<uint64_t>(count) > limit)

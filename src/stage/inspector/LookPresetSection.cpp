@@ -2,15 +2,35 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
+#include "media/recording/StageRecorder.h"
+#include "media/scene/BackgroundPictureSource.h"
+#include "platform/qt/StandardFolders.h"
 #include "stage/inspector/FilePanel.h"
 #include "stage/inspector/SectionHost.h"
+#include "ui/InspectorStyle.h"
 
 namespace mirovan {
 namespace {
 
 const QString kLookFilter = QStringLiteral("Mirovan looks (*.mirovanlook)");
+
+// A look file's picture is read as the stage reads its background, from the look file's
+// folder or Pictures › Mirovan.
+LookFilePictures programLookFilePictures() {
+    LookFilePictures pictures;
+    try {
+        pictures.programFolder = StageRecorder::recordingsFolder(StandardFolders::pictures());
+    } catch (const std::filesystem::filesystem_error&) {
+        // No pictures folder: only the look file's own folder.
+    }
+    pictures.decodes = [](const std::filesystem::path& file) {
+        return BackgroundPictureSource::loadBackgroundImage(file.string()).has_value();
+    };
+    return pictures;
+}
 
 }  // namespace
 
@@ -30,6 +50,10 @@ LookPresetSection::LookPresetSection(AppearanceSettings& settings, ChooseFile ch
         buttons->addWidget(button);
     }
     section->addRow(buttons);
+    m_notice = secondaryLabel({}, section);
+    m_notice->setAccessibleName(QStringLiteral("Look File Notice"));
+    m_notice->hide();
+    section->addRow(m_notice);
     section->setFooter(
         "Saves the background, frame, phone size and touches to a file you can reuse or send to a teammate.");
 
@@ -40,7 +64,11 @@ LookPresetSection::LookPresetSection(AppearanceSettings& settings, ChooseFile ch
         });
     });
     connect(m_apply, &QPushButton::clicked, this, [this] {
-        m_chooseOpenFile(window(), [this](std::filesystem::path file) { m_settings.applyLookFile(file); });
+        m_chooseOpenFile(window(), [this](std::filesystem::path file) {
+            const auto outcome = m_settings.applyLookFile(file, programLookFilePictures());
+            m_notice->setText(QString::fromStdString(outcome.pictureRefusal.value_or("")));
+            m_notice->setVisible(outcome.pictureRefusal.has_value());
+        });
     });
 }
 

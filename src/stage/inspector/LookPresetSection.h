@@ -5,6 +5,7 @@
 
 #include "stage/inspector/LookSectionPart.h"
 
+class QLabel;
 class QPushButton;
 
 namespace mirovan {
@@ -24,12 +25,15 @@ public:
 
     QPushButton* saveButton() const { return m_save; }
     QPushButton* applyButton() const { return m_apply; }
+    // Says why the last applied look file's background picture was not taken.
+    QLabel* notice() const { return m_notice; }
 
 private:
     ChooseFile m_chooseSaveFile;
     ChooseFile m_chooseOpenFile;
     QPushButton* m_save;
     QPushButton* m_apply;
+    QLabel* m_notice;
 };
 
 }  // namespace mirovan

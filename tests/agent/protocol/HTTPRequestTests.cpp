@@ -43,8 +43,8 @@ TEST(HTTPRequestParse, RefusesBadFramingAsSoonAsTheHeadersAreIn) {
     const std::pair<std::string, HTTPParseStatus> cases[] = {
         {"POST /mcp HTTP/1.1\r\nContent-Length: 8388608\r\n\r\n", HTTPParseStatus::Incomplete},
         {"POST /mcp HTTP/1.1\r\nContent-Length: +3\r\n\r\nabc", HTTPParseStatus::Complete},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 8388609\r\n\r\n", HTTPParseStatus::Invalid},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", HTTPParseStatus::Invalid},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 8388609\r\n\r\n", HTTPParseStatus::TooLarge},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", HTTPParseStatus::TooLarge},
         {"POST /mcp HTTP/1.1\r\nContent-Length: -1\r\n\r\n", HTTPParseStatus::Invalid},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n", HTTPParseStatus::Invalid},
         {"POST /mcp HTTP/1.1\r\nContent-Length: \r\n\r\n", HTTPParseStatus::Invalid},

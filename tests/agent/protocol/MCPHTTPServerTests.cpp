@@ -163,7 +163,7 @@ TEST_F(ServerFixture, RefusesBeforeReadingTheBody) {
     const std::pair<std::string, std::string> cases[] = {
         {"POST /mcp HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", "HTTP/1.1 401 Unauthorized"},
         {"POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(kToken) + "\r\nContent-Length: 8388609\r\n\r\n",
-         "HTTP/1.1 400 Bad Request"},
+         "HTTP/1.1 413 Content Too Large"},
     };
     for (const auto& [head, status] : cases) {
         LoopbackClient client(port);
@@ -247,8 +247,8 @@ TEST_F(ServerFixture, ClientsThatNeverFinishTheirHeadersCannotLockTheAgentOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(statusLine(roundTrip(port, post(R"({"method":"ping","id":1})"))), "HTTP/1.1 200 OK");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    // The oldest of the stuck ones made room.
-    EXPECT_EQ(stuck.front()->readAll(), "");
+    // The oldest of the stuck ones made room, and was told so.
+    EXPECT_EQ(statusLine(stuck.front()->readAll()), "HTTP/1.1 503 Service Unavailable");
 }
 
 // Clients with the token that send their bodies a byte at a time: the cap makes room by
@@ -274,9 +274,38 @@ TEST_F(ServerFixture, ClientsThatTrickleTheirBodiesCannotLockTheAgentOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(statusLine(roundTrip(port, post(R"({"method":"ping","id":2})"))), "HTTP/1.1 200 OK");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    for (auto& client : tricklers)
-        EXPECT_EQ(client->readAll(), "");
+    // Those that made room were told so; the rest are dropped at their deadline.
+    for (auto& client : tricklers) {
+        const std::string answer = client->readAll();
+        EXPECT_TRUE(answer.empty() || statusLine(answer) == "HTTP/1.1 503 Service Unavailable") << answer;
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// A burst of connections that send nothing, each arriving while a client sends its
+// request (its head, then its body, as a real client writes them): the silent ones make
+// room for one another, oldest first, each told so, and every real request is served.
+TEST_F(ServerFixture, ABurstOfSilentConnectionsLeavesTheAgentToClientsThatSendAtOnce) {
+    MCPHTTPServer::Limits limits;
+    limits.maxConnections = 16;
+    limits.headerTimeout = std::chrono::seconds(30);
+    limits.readTimeout = std::chrono::seconds(30);
+    startServer(limits);
+    const std::string request = post(R"({"method":"ping","id":1})");
+    const size_t headEnd = request.find("\r\n\r\n") + 4;
+    std::vector<std::unique_ptr<LoopbackClient>> burst;
+    for (int round = 0; round < 8; ++round) {
+        LoopbackClient real(port);
+        ASSERT_TRUE(real.send(request.substr(0, headEnd)));
+        for (int i = 0; i < 24; ++i)
+            burst.push_back(std::make_unique<LoopbackClient>(port));
+        // Time for the listener to take in the burst before the body comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(real.send(request.substr(headEnd)));
+        EXPECT_EQ(statusLine(real.readAll()), "HTTP/1.1 200 OK") << "round " << round;
+    }
+    for (size_t i = 0; i + limits.maxConnections < burst.size(); ++i)
+        EXPECT_EQ(statusLine(burst[i]->readAll()), "HTTP/1.1 503 Service Unavailable") << i;
 }
 
 TEST_F(ServerFixture, AFullServerTurnsNewcomersAwayWhenEveryRequestIsIn) {

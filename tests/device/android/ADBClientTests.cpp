@@ -7,12 +7,24 @@
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakePhoneShell.h"
 #include "fakes/LoopbackListener.h"
+#include "fakes/PeakMemory.h"
 #include "fakes/PrivateADBServer.h"
 #include "model/phone/ShellQuote.h"
 
 using namespace mirovan;
 using namespace mirovan::testing;
 using State = AndroidDevice::State;
+
+namespace {
+
+// With no adb executable to fall back on, whatever works went through the server's socket.
+ADBClient socketOnlyClient(const PrivateADBServer& server) {
+    ADBClient client = server.client();
+    client.executable = "/nonexistent/adb";
+    return client;
+}
+
+}  // namespace
 
 TEST(ADBClientParsing, DeviceLines) {
     const auto devices = ADBClient::parseDeviceList(
@@ -213,10 +225,8 @@ TEST_F(ADBClientWithFakePhone, PushForwardAndForwardCleanup) {
     EXPECT_EQ(listed().find("tcp:" + std::to_string(port)), std::string::npos);
 }
 
-// With no adb executable to fall back on, whatever works went through the server's socket.
 TEST_F(ADBClientWithFakePhone, OneShotCommandsNeedNoADBProcess) {
-    ADBClient socketOnly = server->client();
-    socketOnly.executable = "/nonexistent/adb";
+    const ADBClient socketOnly = socketOnlyClient(*server);
     const auto devices = socketOnly.devices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].serial, device->serial());
@@ -252,8 +262,7 @@ TEST(ADBClientShellV2, AFailedCommandGivesNoOutput) {
     device.phone = &phone;
     PrivateADBServer server;
     ASSERT_TRUE(server.connect(device.serial()));
-    ADBClient socketOnly = server.client();
-    socketOnly.executable = "/nonexistent/adb";
+    const ADBClient socketOnly = socketOnlyClient(server);
     EXPECT_EQ(socketOnly.shell({"echo", "out"}, device.serial()), "out\n");
     EXPECT_EQ(socketOnly.shell({"echo", "out;", "exit", "3"}, device.serial()), std::nullopt);
     EXPECT_EQ(socketOnly.shell({"true"}, device.serial()), "");
@@ -295,13 +304,35 @@ TEST(ADBClientShellV2, PacketLengthsAreReadAsTheDataArrives) {
     };
     PrivateADBServer server;
     ASSERT_TRUE(server.connect(device.serial()));
-    ADBClient socketOnly = server.client();
-    socketOnly.executable = "/nonexistent/adb";
+    const ADBClient socketOnly = socketOnlyClient(server);
     EXPECT_EQ(socketOnly.shell({"long"}, device.serial()), longOutput);
 
     const long before = peakResidentKilobytes();
     EXPECT_EQ(socketOnly.shell({"huge"}, device.serial()), std::nullopt);
     EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+}
+
+// Without shell protocol v2 the output ends only when the phone closes the stream: past
+// 64 MiB it is refused as it arrives, not kept to the end.
+TEST(ADBClientShell, OutputPastItsCapIsRefusedWithoutV2) {
+    FakeADBDevice device;
+    const std::string piece(1 << 20, 'o');
+    device.longRunningShell = [&](const std::string& line, FakeADBStream& stream) {
+        const int pieces = line == "flood" ? 80 : 2;
+        for (int i = 0; i < pieces; ++i)
+            stream.write(piece);
+        stream.close();
+        return true;
+    };
+    PrivateADBServer server;
+    ASSERT_TRUE(server.connect(device.serial()));
+    const ADBClient socketOnly = socketOnlyClient(server);
+    EXPECT_EQ(socketOnly.shell({"short"}, device.serial()), piece + piece);
+
+    std::optional<std::string> flooded;
+    const double peak = peakMegabytesOf([&] { flooded = socketOnly.shell({"flood"}, device.serial()); });
+    EXPECT_EQ(flooded, std::nullopt);
+    EXPECT_LT(peak, 200);
 }
 
 TEST_F(ADBClientWithFakePhone, FailuresCarryAdbsOwnError) {

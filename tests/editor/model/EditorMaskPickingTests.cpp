@@ -170,6 +170,21 @@ TEST_F(EditorMaskPickingTest, ClickingTheSameSpotAgainCyclesTheLevelsAndARemoved
     EXPECT_EQ(analysis->refinedDrawings, 1);
 }
 
+// meta.json's video size is the bundle's claim: a sliver of a video may not make the
+// box's highlight a picture of hundreds of megabytes.
+TEST_F(EditorMaskPickingTest, AVideoClaimedAsASliverGivesAHighlightOfBoundedSize) {
+    ProjectMeta meta = ProjectContent::load(bundle).meta;
+    meta.videoSize = {1, 100000};
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    auto model = openAt(5);
+    model->masks().addMaskAtPlayhead(MaskStyle::blur);
+    model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.2}}, false, false);
+    const auto highlight = model->picking().maskHighlight().get();
+    ASSERT_TRUE(highlight);
+    EXPECT_EQ(highlight->width(), 1000);
+    EXPECT_EQ(highlight->height(), 5000);
+}
+
 TEST_F(EditorMaskPickingTest, ASingleClickOnTextTurnsThePickIntoATextPickFollowedByText) {
     auto model = openAt(3);
     const Rect line{{0.3, 0.5}, {0.3, 0.05}};

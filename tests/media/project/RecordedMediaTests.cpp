@@ -11,6 +11,7 @@
 #include "media/project/ProjectContent.h"
 #include "media/project/RecordedProject.h"
 #include "media/project/UnreadableMovies.h"
+#include "model/mask/SmartMaskStore.h"
 
 namespace mirovan {
 namespace {
@@ -115,6 +116,31 @@ TEST_F(RecordedMediaTest, ABundleListingNoMediaKeepsItsStatedLength) {
     const ProjectContent content = ProjectContent::load(test::makeMedialessBundle(folder.path(), 20));
     EXPECT_FALSE(recordedMediaSeconds(content));
     EXPECT_EQ(content.recordedDuration(), 20);
+}
+
+// A smart mask follows the movie's pictures: a frames file longer than the movie can
+// hold is not decoded, whatever meta.json claims, and without a movie nothing is.
+TEST_F(RecordedMediaTest, AMaskFollowsNoMoreFramesThanTheMovieHolds) {
+    const auto framesFile = [](const ProjectBundle& bundle, int count) {
+        SmartMaskFrames frames;
+        frames.side = 1;
+        for (int i = 0; i < count; ++i) {
+            frames.times.push_back(i / 120.0);
+            frames.pixels.push_back(255);
+        }
+        const std::vector<uint8_t> encoded = frames.encodedData();
+        return bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
+    };
+    const ProjectBundle recorded = test::makeRecordedProject(folder.path(), "Claimed", kRecorded, false);
+    claimADay(recorded);
+    const ProjectContent content = ProjectContent::load(recorded);
+    EXPECT_NEAR(double(recordedPictureLimit(content)), kRecorded * 120, 10);
+    const auto limit = [&] { return recordedPictureLimit(content); };
+    EXPECT_TRUE(SmartMaskStore().frames(framesFile(recorded, 300), recorded.url(), limit));
+    EXPECT_FALSE(SmartMaskStore().frames(framesFile(recorded, 1000), recorded.url(), limit));
+
+    const ProjectContent medialess = ProjectContent::load(test::makeMedialessBundle(folder.path(), kDay));
+    EXPECT_EQ(recordedPictureLimit(medialess), 0u);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         std::vector<ScheduledMask> masks{ScheduledMask{region, region.rect, 1}};
-        shapeFollowedMasks(masks, video, i / 30.0, bundle.url());
+        shapeFollowedMasks(masks, video, i / 30.0, bundle.url(), [] { return uint64_t{3}; });
         ASSERT_TRUE(masks[0].shape);
         QImage out = paintMasks(video, masks);
         int centre = int((0.2 + 0.3 * i) * 300);
@@ -123,7 +123,7 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
         MaskRegion lateRegion = region;
         lateRegion.style = style;
         std::vector<ScheduledMask> late{ScheduledMask{lateRegion, lateRegion.rect, 1}};
-        shapeFollowedMasks(late, video, 5, bundle.url());
+        shapeFollowedMasks(late, video, 5, bundle.url(), [] { return uint64_t{3}; });
         EXPECT_TRUE(late.empty()) << int(style);
         EXPECT_EQ(paintMasks(video, late).pixel(150, 150), qRgb(255, 255, 255)) << int(style);
         EXPECT_EQ(paintMasks(video, late).pixel(10, 10), qRgb(255, 255, 255)) << int(style);
@@ -131,7 +131,7 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
 
     region.shapeFile = "missing.smartmask";
     std::vector<ScheduledMask> unreadable{ScheduledMask{region, region.rect, 1}};
-    shapeFollowedMasks(unreadable, video, 0, bundle.url());
+    shapeFollowedMasks(unreadable, video, 0, bundle.url(), [] { return uint64_t{3}; });
     EXPECT_FALSE(unreadable[0].shape) << "an unreadable file keeps the rectangle";
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,9 @@ protected:
     std::filesystem::path m_folder;
 };
 
+// Where no picture a look file names is taken.
+const LookFilePictures kNoPictures{};
+
 TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     Appearance look;
     look.backgroundKind = BackgroundKind::image;
@@ -167,7 +171,7 @@ TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     int notifications = 0;
     AppearanceSettings settings(current, [](const Appearance&) {});
     auto connection = settings.observe([&](const Appearance&) { ++notifications; });
-    ASSERT_TRUE(settings.applyLookFile(file("My Look.mirovanlook")));
+    ASSERT_TRUE(settings.applyLookFile(file("My Look.mirovanlook"), kNoPictures).applied);
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(settings.value().imagePath, std::nullopt);  // a picture is only the user's own pick
     EXPECT_EQ(settings.value().touchColor, look.touchColor);
@@ -177,7 +181,7 @@ TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     EXPECT_EQ(settings.value().shots, current.shots);
 
     // The same file again gives an equal look: no notification.
-    ASSERT_TRUE(settings.applyLookFile(file("My Look.mirovanlook")));
+    ASSERT_TRUE(settings.applyLookFile(file("My Look.mirovanlook"), kNoPictures).applied);
     EXPECT_EQ(notifications, 1);
 
     Appearance withoutImage;
@@ -187,29 +191,64 @@ TEST_F(LookFiles, ExportedLookAppliesBackWithoutTouchingTheRest) {
     EXPECT_TRUE(plain.contains("motionIndex"));
 }
 
-// A look file may come from anyone: the picture it names is not taken as the stage's
-// background, which stays the one the user picked (or none); a file without a picture
-// still clears it, as a look without one does.
-TEST_F(LookFiles, ALookFilesPicturePathIsNotTaken) {
-    Json preset = encodeJson(LookPreset::from(Appearance{}));
-    preset["backgroundKind"] = "image";
-    preset["imagePath"] = "/etc/shadow";
-    write(file("theirs.mirovanlook"), writeJson(preset));
+// A look file may come from anyone: the picture it names is taken only from the look
+// file's own folder or the program's pictures folder, as a regular file that decodes
+// (a relative name is the look file's folder's); any other keeps the user's own
+// picture, and the user is told. A file without a picture clears it, as a look without
+// one does.
+TEST_F(LookFiles, ALookFilesPictureIsTakenOnlyFromItsOwnFolderOrThePrograms) {
+    // Pictures › Mirovan, apart from the look file's folder.
+    const std::filesystem::path program = m_folder.string() + " Pictures";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(file("elsewhere"));
+    for (const auto& picture : {file("beside.png"), program / "saved.png", file("elsewhere") / "far.png"})
+        write(picture, "a picture");
+    write(file("notes.png"), "not a picture");
+    std::filesystem::create_symlink(file("elsewhere") / "far.png", file("linked.png"));
+    const LookFilePictures pictures{program, [](const std::filesystem::path& picture) {
+                                        std::ifstream in(picture);
+                                        std::string text;
+                                        std::getline(in, text);
+                                        return text == "a picture";
+                                    }};
+    const std::string refusal =
+        "” wasn't applied: only a picture file in the look file's folder or in Pictures › "
+        "Mirovan can be used.";
+    const std::tuple<std::string, std::optional<std::filesystem::path>, std::string> cases[] = {
+        {file("beside.png").string(), file("beside.png"), ""},
+        {"beside.png", file("beside.png"), ""},
+        {(program / "saved.png").string(), program / "saved.png", ""},
+        {"/etc/shadow", std::nullopt, "shadow"},
+        {"../" + m_folder.filename().string() + "/elsewhere/../../etc/passwd", std::nullopt, "passwd"},
+        {"elsewhere/far.png", file("elsewhere") / "far.png", ""},
+        {"linked.png", std::nullopt, "linked.png"},
+        {"notes.png", std::nullopt, "notes.png"},
+        {"missing.png", std::nullopt, "missing.png"},
+    };
     Appearance mine;
     mine.imagePath = "/home/me/Pictures/desk.png";
-    AppearanceSettings settings(mine, [](const Appearance&) {});
-    ASSERT_TRUE(settings.applyLookFile(file("theirs.mirovanlook")));
-    EXPECT_EQ(settings.value().backgroundKind, BackgroundKind::image);
-    EXPECT_EQ(settings.value().imagePath, mine.imagePath);
+    for (const auto& [named, taken, refused] : cases) {
+        Json preset = encodeJson(LookPreset::from(Appearance{}));
+        preset["backgroundKind"] = "image";
+        preset["imagePath"] = named;
+        write(file("theirs.mirovanlook"), writeJson(preset));
+        AppearanceSettings settings(mine, [](const Appearance&) {});
+        const auto outcome = settings.applyLookFile(file("theirs.mirovanlook"), pictures);
+        EXPECT_TRUE(outcome.applied) << named;
+        EXPECT_EQ(settings.value().backgroundKind, BackgroundKind::image) << named;
+        EXPECT_EQ(settings.value().imagePath, taken ? taken->string() : *mine.imagePath) << named;
+        EXPECT_EQ(outcome.pictureRefusal,
+                  refused.empty() ? std::nullopt : std::optional("The look's background picture “" + refused + refusal))
+            << named;
+    }
 
-    AppearanceSettings none(Appearance{}, [](const Appearance&) {});
-    ASSERT_TRUE(none.applyLookFile(file("theirs.mirovanlook")));
-    EXPECT_EQ(none.value().imagePath, std::nullopt);
-
-    preset.erase("imagePath");
+    Json preset = encodeJson(LookPreset::from(Appearance{}));
     write(file("plain.mirovanlook"), writeJson(preset));
-    ASSERT_TRUE(settings.applyLookFile(file("plain.mirovanlook")));
+    AppearanceSettings settings(mine, [](const Appearance&) {});
+    const auto outcome = settings.applyLookFile(file("plain.mirovanlook"), pictures);
     EXPECT_EQ(settings.value().imagePath, std::nullopt);
+    EXPECT_EQ(outcome.pictureRefusal, std::nullopt);
+    std::filesystem::remove_all(program);
 }
 
 TEST_F(LookFiles, ReadingIsStrictButIgnoresExtraKeys) {
@@ -227,7 +266,7 @@ TEST_F(LookFiles, ReadingIsStrictButIgnoresExtraKeys) {
     preset["motionIndex"] = 99;
     write(file("far.mirovanlook"), writeJson(preset));
     AppearanceSettings settings(Appearance{}, [](const Appearance&) {});
-    ASSERT_TRUE(settings.applyLookFile(file("far.mirovanlook")));
+    ASSERT_TRUE(settings.applyLookFile(file("far.mirovanlook"), kNoPictures).applied);
     EXPECT_EQ(settings.value().motionIndex, 15);
 
     for (const char* key : {"touchColor", "frameSelection", "showsTouches"}) {
@@ -239,7 +278,7 @@ TEST_F(LookFiles, ReadingIsStrictButIgnoresExtraKeys) {
     Json badEnum = preset;
     badEnum["touchStyle"] = "sparkle";
     write(file("enum.mirovanlook"), writeJson(badEnum));
-    EXPECT_FALSE(settings.applyLookFile(file("enum.mirovanlook")));
+    EXPECT_FALSE(settings.applyLookFile(file("enum.mirovanlook"), kNoPictures).applied);
     write(file("garbage.mirovanlook"), "{not json");
     EXPECT_EQ(AppearanceSettings::importLook(file("garbage.mirovanlook")), std::nullopt);
     EXPECT_EQ(AppearanceSettings::importLook(file("missing.mirovanlook")), std::nullopt);

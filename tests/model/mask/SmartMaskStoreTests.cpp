@@ -4,8 +4,6 @@
 #include <fstream>
 
 #include "model/mask/SmartMaskStore.h"
-#include "model/project/recording/ProjectMeta.h"
-#include "platform/core/JsonDocument.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/core/Lzfse.h"
 
@@ -27,16 +25,13 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-// A bundle whose recording lasts `seconds`.
+// Any recording: the frames files here are short.
+uint64_t anyLength() { return 1000; }
+
 struct Bundle {
     testing::TemporaryFolder folder;
     fs::path url = folder / "Demo.mirovan";
-    explicit Bundle(double seconds = 10) {
-        fs::create_directories(url / "masks");
-        ProjectMeta meta;
-        meta.duration = seconds;
-        std::ofstream(url / "meta.json") << writeJson(encodeJson(meta));
-    }
+    Bundle() { fs::create_directories(url / "masks"); }
     fs::path mask(const char* name) const { return url / "masks" / name; }
 };
 
@@ -44,25 +39,25 @@ TEST(SmartMaskStore, DecodesEachFileOnceAndRemembersUnreadableOnes) {
     Bundle bundle;
     writeFile(bundle.mask("a.smartmask"), oneFrame().encodedData());
     SmartMaskStore store;
-    const auto first = store.frames("a.smartmask", bundle.url);
+    const auto first = store.frames("a.smartmask", bundle.url, anyLength);
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, oneFrame());
     fs::remove(bundle.mask("a.smartmask"));
-    EXPECT_EQ(store.frames("a.smartmask", bundle.url), first);  // from the cache
+    EXPECT_EQ(store.frames("a.smartmask", bundle.url, anyLength), first);  // from the cache
 
-    EXPECT_FALSE(store.frames("late.smartmask", bundle.url));
+    EXPECT_FALSE(store.frames("late.smartmask", bundle.url, anyLength));
     writeFile(bundle.mask("late.smartmask"), oneFrame().encodedData());
-    EXPECT_FALSE(store.frames("late.smartmask", bundle.url));  // still marked unreadable
+    EXPECT_FALSE(store.frames("late.smartmask", bundle.url, anyLength));  // still marked unreadable
 
     // Forgetting the bundle, named another way, reads again; other bundles stay cached.
     Bundle other;
     writeFile(other.mask("b.smartmask"), oneFrame().encodedData());
-    ASSERT_TRUE(store.frames("b.smartmask", other.url));
+    ASSERT_TRUE(store.frames("b.smartmask", other.url, anyLength));
     store.forget(bundle.folder / "x" / ".." / "Demo.mirovan" / "");
-    EXPECT_TRUE(store.frames("late.smartmask", bundle.url));
-    EXPECT_FALSE(store.frames("a.smartmask", bundle.url));
+    EXPECT_TRUE(store.frames("late.smartmask", bundle.url, anyLength));
+    EXPECT_FALSE(store.frames("a.smartmask", bundle.url, anyLength));
     fs::remove(other.mask("b.smartmask"));
-    EXPECT_TRUE(store.frames("b.smartmask", other.url));
+    EXPECT_TRUE(store.frames("b.smartmask", other.url, anyLength));
 }
 
 TEST(SmartMaskStore, ForgettingFilesDropsOnlyTheirDecodedFrames) {
@@ -70,11 +65,11 @@ TEST(SmartMaskStore, ForgettingFilesDropsOnlyTheirDecodedFrames) {
     writeFile(bundle.mask("a.smartmask"), oneFrame().encodedData());
     writeFile(bundle.mask("b.smartmask"), oneFrame().encodedData());
     SmartMaskStore store;
-    const auto a = store.frames("a.smartmask", bundle.url);
-    const auto b = store.frames("b.smartmask", bundle.url);
+    const auto a = store.frames("a.smartmask", bundle.url, anyLength);
+    const auto b = store.frames("b.smartmask", bundle.url, anyLength);
     store.forgetFiles({"b.smartmask", "never-read.smartmask"}, bundle.url);
-    EXPECT_EQ(store.frames("a.smartmask", bundle.url), a);
-    const auto again = store.frames("b.smartmask", bundle.url);
+    EXPECT_EQ(store.frames("a.smartmask", bundle.url, anyLength), a);
+    const auto again = store.frames("b.smartmask", bundle.url, anyLength);
     ASSERT_TRUE(again);
     EXPECT_NE(again, b);  // decoded afresh
     EXPECT_EQ(*again, *b);
@@ -92,14 +87,14 @@ TEST(SmartMaskStore, ReadsOnlyPlainNamesOfRegularFilesInsideTheBundle) {
 
     for (const char* name : {"../outside.smartmask", "/dev/zero", "", "..", "link.smartmask", "zero.smartmask",
                              "fifo.smartmask", "cut.smartmask", "missing.smartmask"}) {
-        EXPECT_FALSE(SmartMaskStore().frames(name, bundle.url)) << name;
-        EXPECT_ANY_THROW(SmartMaskStore::read(name, bundle.url)) << name;
+        EXPECT_FALSE(SmartMaskStore().frames(name, bundle.url, anyLength)) << name;
+        EXPECT_ANY_THROW(SmartMaskStore::read(name, bundle.url, anyLength())) << name;
     }
     EXPECT_EQ(SmartMaskStore::fileURL("abc.smartmask", "/p/a.mirovan"), fs::path("/p/a.mirovan/masks/abc.smartmask"));
 }
 
 // A header may name any number of frames: no more are decoded than the recording has
-// pictures, at 120 a second.
+// pictures, which is asked only when the file is read.
 TEST(SmartMaskStore, RefusesMoreFramesThanTheRecordingHolds) {
     SmartMaskFrames many;
     many.side = 1;
@@ -107,23 +102,26 @@ TEST(SmartMaskStore, RefusesMoreFramesThanTheRecordingHolds) {
         many.times.push_back(i / 100.0);
         many.pixels.push_back(255);
     }
-    for (const auto& [seconds, loads] : {std::pair{1.0, false}, std::pair{3.0, true}}) {
-        Bundle bundle(seconds);
+    for (const auto& [pictures, loads] : {std::pair{299, false}, std::pair{300, true}}) {
+        Bundle bundle;
         writeFile(bundle.mask("many.smartmask"), many.encodedData());
-        EXPECT_EQ(SmartMaskStore().frames("many.smartmask", bundle.url) != nullptr, loads) << seconds;
+        int asked = 0;
+        SmartMaskStore store;
+        const auto limit = [&, pictures = pictures] {
+            ++asked;
+            return uint64_t(pictures);
+        };
+        EXPECT_EQ(store.frames("many.smartmask", bundle.url, limit) != nullptr, loads) << pictures;
+        store.frames("many.smartmask", bundle.url, limit);
+        EXPECT_EQ(asked, 1) << "decoded or refused once";
     }
-    // Without its recording's metadata a mask follows nothing.
-    Bundle bare;
-    fs::remove(bare.url / "meta.json");
-    writeFile(bare.mask("one.smartmask"), oneFrame().encodedData());
-    EXPECT_FALSE(SmartMaskStore().frames("one.smartmask", bare.url));
 }
 
 TEST(SmartMaskStore, RefusesFilesLargerThanAnyFramesFile) {
     Bundle bundle;
     writeFile(bundle.mask("huge.smartmask"), {});
     fs::resize_file(bundle.mask("huge.smartmask"), SmartMaskStore::kLargestFile + 1);  // sparse: nothing written
-    EXPECT_THROW(SmartMaskStore::read("huge.smartmask", bundle.url), std::runtime_error);
+    EXPECT_THROW(SmartMaskStore::read("huge.smartmask", bundle.url, anyLength()), std::runtime_error);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -349,6 +350,26 @@ TEST(Lzfse, NeverDecodesMoreThanTheLimit) {
     EXPECT_FALSE(lzfseDecode(small, 999));
     EXPECT_TRUE(lzfseDecode(small, 1000));
     EXPECT_EQ(lzfseDecodePrefix(small, 5000).size(), 1000u);
+}
+
+// A block's declared size is a claim: a stream declaring 3 GiB that holds nothing is
+// refused without taking room for the claim, even where the address space is short.
+TEST(Lzfse, AClaimedSizeTakesNoRoomBeyondAFirstPiece) {
+    const Bytes claim = stream({lzvnBlock(3u << 30, kEndOfStreamOp)});
+    const auto decodeInLittleRoom = [&claim] {
+        const rlimit room{static_cast<rlim_t>(testing::statusKilobytes("VmSize:")) * 1024 + (size_t{1} << 30),
+                          RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &room);
+        try {
+            lzfseDecode(claim, size_t{4} << 30);
+        } catch (const LzfseError&) {
+            std::_Exit(0);
+        } catch (const std::bad_alloc&) {
+            std::_Exit(3);
+        }
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(decodeInLittleRoom(), ::testing::ExitedWithCode(0), "");
 }
 
 // Output past what a first reservation would cover is written into one buffer of the

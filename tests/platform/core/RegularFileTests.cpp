@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
 #include "platform/TemporaryFolder.h"
 #include "platform/core/RegularFile.h"
 
@@ -29,6 +31,32 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
          {folder / "fifo", folder / "zero", std::filesystem::path("/dev/zero"), folder / "folder", folder / "missing"}) {
         EXPECT_THROW(readRegularFile(file, 1 << 20), std::filesystem::filesystem_error) << file;
         EXPECT_THROW(openRegularFile(file), std::filesystem::filesystem_error) << file;
+    }
+}
+
+// What is logged or shown for a refused file is one sentence about that file, with the
+// system's error kept for callers that tell the kinds apart.
+TEST(RegularFile, ARefusalSaysWhatIsWrongWithTheFileInOneSentence) {
+    TemporaryFolder folder;
+    writeFile(folder / "real.json", "{}");
+    std::filesystem::create_symlink(folder / "real.json", folder / "meta.json");
+    std::filesystem::create_directories(folder / "folder");
+    const std::string at = folder.path().string();
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"meta.json", ELOOP,
+         at + "/meta.json is a link, and links are not followed here: put the file itself in its place."},
+        {"missing.json", ENOENT, at + "/missing.json is missing."},
+        {"folder", EINVAL,
+         at + "/folder is not a regular file: only a plain file, not a folder, pipe or device, is read."},
+    };
+    for (const auto& [name, code, sentence] : cases) {
+        try {
+            readRegularFile(ConfinedPath(folder.path(), name), 1 << 20);
+            ADD_FAILURE() << name << " was read";
+        } catch (const std::filesystem::filesystem_error& error) {
+            EXPECT_EQ(error.code().value(), code) << name;
+            EXPECT_EQ(std::string(error.what()), sentence);
+        }
     }
 }
 

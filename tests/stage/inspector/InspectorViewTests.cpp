@@ -13,6 +13,7 @@
 #include <fstream>
 #include <unistd.h>
 #include "device/viewer/DeviceViewerModel.h"
+#include "fakes/TemporaryHome.h"
 #include "fakes/X11TestInput.h"
 #include "media/MediaTestSupport.h"
 #include "media/scene/DeviceFrameService.h"
@@ -239,6 +240,56 @@ TEST_F(InspectorViewTest, ALookFileKeepsCuesAndShotsAndIsClampedWhenApplied) {
     std::ofstream(chosen) << "{\"gradientIndex\": ";
     presets.applyButton()->click();
     EXPECT_EQ(look.value(), applied);
+    std::filesystem::remove_all(folder);
+}
+
+// A look saved with its picture beside it brings the picture back when applied; one
+// that names a picture elsewhere keeps the user's own and says so under the buttons.
+TEST_F(InspectorViewTest, ALookFilesPictureBesideItComesBackAndAForeignOneIsRefusedAloud) {
+    apptest::TemporaryHome home;  // Pictures › Mirovan is looked for there
+    const auto folder = std::filesystem::temp_directory_path() / ("mirovan-look-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "elsewhere");
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "stage.png").string())));
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "elsewhere" / "far.png").string())));
+    std::filesystem::path chosen;
+    const auto choose = [&chosen](QWidget*, std::function<void(std::filesystem::path)> done) { done(chosen); };
+    LookPresetSection presets(look, choose, choose);
+
+    look.update([&](Appearance& a) {
+        a.backgroundKind = BackgroundKind::image;
+        a.imagePath = (folder / "stage.png").string();
+    });
+    chosen = folder / "With Picture.mirovanlook";
+    presets.saveButton()->click();
+    look.update([](Appearance& a) {
+        a.backgroundKind = BackgroundKind::gradient;
+        a.imagePath.reset();
+    });
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value().backgroundKind, BackgroundKind::image);
+    EXPECT_EQ(look.value().imagePath, (folder / "stage.png").string());
+    EXPECT_FALSE(presets.notice()->isVisibleTo(&presets));
+
+    Json foreign = readJsonFile(chosen);
+    chosen = folder / "elsewhere" / "Theirs.mirovanlook";
+    foreign["imagePath"] = "/etc/passwd";
+    writeJsonFile(chosen, foreign);
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value().imagePath, (folder / "stage.png").string());
+    EXPECT_TRUE(presets.notice()->isVisibleTo(&presets));
+    EXPECT_EQ(presets.notice()->text(), QStringLiteral("The look's background picture “passwd” wasn't applied: only a "
+                                                       "picture file in the look file's folder or in Pictures › "
+                                                       "Mirovan can be used."));
+
+    // A picture beside the look file that is not one is refused the same way.
+    std::ofstream(folder / "elsewhere" / "fake.png") << "not a picture";
+    foreign["imagePath"] = "fake.png";
+    writeJsonFile(chosen, foreign);
+    presets.applyButton()->click();
+    EXPECT_EQ(look.value().imagePath, (folder / "stage.png").string());
+    EXPECT_TRUE(presets.notice()->text().contains(QStringLiteral("“fake.png”")));
     std::filesystem::remove_all(folder);
 }
 

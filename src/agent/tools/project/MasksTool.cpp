@@ -7,6 +7,8 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/project/RecordingActions.h"
 #include "agent/tools/project/TextPlaces.h"
+#include "media/project/ProjectContent.h"
+#include "media/project/RecordedMedia.h"
 #include "model/mask/MaskTrack.h"
 #include "model/mask/SmartMaskStore.h"
 #include "model/project/edit/EditTimeline.h"
@@ -204,12 +206,25 @@ std::optional<std::string> maskTrackingWarning(ProjectAccess& access, const Proj
         return std::nullopt;
     }
     const std::map<Uuid, std::string> labels = MaskTrack::uniqueLabels(masks);
+    // Measured once, and only when a file is read: a recording that cannot be loaded has
+    // no pictures to follow.
+    std::optional<uint64_t> pictures;
+    const auto largestFrameCount = [&] {
+        if (!pictures) {
+            try {
+                pictures = recordedPictureLimit(ProjectContent::load(bundle));
+            } catch (const std::exception&) {
+                pictures = 0;
+            }
+        }
+        return *pictures;
+    };
     std::string named;
     for (const MaskRegion& mask : masks) {
         if (!mask.shapeFile)
             continue;
         // A file that is there but does not decode loses the tracking all the same.
-        if (SmartMaskStore::shared().frames(*mask.shapeFile, bundle.url()))
+        if (SmartMaskStore::shared().frames(*mask.shapeFile, bundle.url(), largestFrameCount))
             continue;
         const auto label = labels.find(mask.id);
         named += (named.empty() ? "" : ", ") + quoted(label == labels.end() ? "" : label->second);

@@ -101,7 +101,8 @@ CaptionStyle JsonCoder<CaptionStyle>::decode(JsonNode json) {
     CaptionStyle style;
     style.look = reader.optional<CaptionLook>("look", CaptionLook::box);
     style.animation = reader.optional<CaptionAnimation>("animation", CaptionAnimation::fade);
-    style.size = reader.optional<double>("size", 1.0);
+    style.size =
+        std::clamp(reader.optional<double>("size", 1.0), CaptionStyle::kSmallestSize, CaptionStyle::kLargestSize);
     style.position = reader.optional<double>("position", 0.12);
     style.horizontal = reader.optional<double>("horizontal", 0.5);
     style.uppercase = reader.optional<bool>("uppercase", false);

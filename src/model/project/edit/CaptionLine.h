@@ -80,6 +80,11 @@ struct CaptionState {
 
 // The look of every caption of a document.
 struct CaptionStyle {
+    // The sizes the editor offers; a stored size outside them is read as the nearest,
+    // since the caption's picture grows with the square of it.
+    static constexpr double kSmallestSize = 0.6;
+    static constexpr double kLargestSize = 1.8;
+
     CaptionLook look = CaptionLook::shadow;
     CaptionAnimation animation = CaptionAnimation::none;
     double size = 1.0;

@@ -128,7 +128,8 @@ TEST(MaskTrackingWarning, NamesSmartMasksWhoseShapeFileIsGoneOrDoesNotDecode) {
     test::TemporaryFolder folder;
     test::FakeProjectHost host(folder.path());
     ProjectAccess access(host);
-    const ProjectBundle bundle = test::makeProject(folder.path(), 5);
+    // A recorded movie: frames files are held to the pictures it has.
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Demo", 1.0, false);
     EXPECT_EQ(maskTrackingWarning(access, bundle), std::nullopt);
 
     ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());

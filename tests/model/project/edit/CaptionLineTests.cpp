@@ -85,6 +85,15 @@ TEST(CaptionLineTest, LookupAndBuildingFromWords) {
     EXPECT_TRUE(pending.empty());
 }
 
+// A stored size sizes the caption's picture: one outside the editor's range is read as
+// the nearest end of it.
+TEST(CaptionCodingTest, AStoredSizeIsHeldToTheEditorsRange) {
+    const std::pair<const char*, double> cases[] = {
+        {R"({"size":300})", 1.8}, {R"({"size":1.8})", 1.8}, {R"({"size":0.6})", 0.6}, {R"({"size":-4})", 0.6}};
+    for (const auto& [json, size] : cases)
+        EXPECT_EQ(decodeJson<CaptionStyle>(parseJson(json)).size, size) << json;
+}
+
 TEST(CaptionCodingTest, StoredStyleFallbacksDifferFromTheDefaultStyle) {
     auto style = decodeJson<CaptionStyle>(parseJson(R"({"size":1.4})"));
     EXPECT_EQ(style, (CaptionStyle{CaptionLook::box, CaptionAnimation::fade, 1.4, 0.12, 0.5, false}));
