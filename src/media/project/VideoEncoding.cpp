@@ -1,7 +1,10 @@
 #include "media/project/VideoEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <sched.h>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +16,30 @@ extern "C" {
 #include "platform/core/Numeric.h"
 
 namespace mirovan {
+
+namespace {
+
+// The cores this process may run on, as the encoders count them for their own threads.
+int usableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&cores));
+}
+
+// Frames the encoders look ahead for frame types and rate control, below their presets'
+// 20 (x264 "faster") and 15 (x265 "fast"): each is a whole picture and its smaller copies.
+constexpr int kLookaheadFrames = 10;
+
+}  // namespace
+
+EncoderThreads boundedEncoderThreads(int cores) {
+    cores = std::max(1, cores);
+    // x264 and x265 choose these for themselves up to this bound; each thread holds
+    // pictures of its own.
+    return {std::min(cores * 3 / 2, EncoderThreads::kMost), std::min(cores, EncoderThreads::kMost), cores >= 4 ? 2 : 1};
+}
 
 CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool globalHeader) {
     routeFFmpegLog();
@@ -38,6 +65,9 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     if (settings.realTime && !hevc &&
         double(settings.width) * settings.height * av_q2d(settings.frameRate) <= kOneThreadPixelRate)
         encoder->thread_count = 1;
+    const EncoderThreads threads = boundedEncoderThreads(usableCores());
+    if (!settings.realTime && !hevc)
+        encoder->thread_count = threads.x264;
     encoder->color_primaries = AVCOL_PRI_BT709;
     encoder->color_trc = AVCOL_TRC_BT709;
     encoder->colorspace = AVCOL_SPC_BT709;
@@ -50,9 +80,16 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     av_dict_set(&options, "preset", settings.realTime ? "ultrafast" : (hevc ? "fast" : "faster"), 0);
     if (settings.realTime)
         av_dict_set(&options, "tune", "zerolatency", 0);
+    else if (!hevc)
+        av_dict_set_int(&options, "rc-lookahead", kLookaheadFrames, 0);
     if (hevc) {
         av_dict_set(&options, "profile", "main10", 0);
-        av_dict_set(&options, "x265-params", "log-level=error", 0);
+        std::string params = "log-level=error";
+        if (!settings.realTime)
+            params += ":pools=" + std::to_string(threads.x265Pool) +
+                      ":frame-threads=" + std::to_string(threads.x265Frames) +
+                      ":rc-lookahead=" + std::to_string(kLookaheadFrames);
+        av_dict_set(&options, "x265-params", params.c_str(), 0);
     }
     int result = avcodec_open2(encoder.get(), codec, &options);
     av_dict_free(&options);

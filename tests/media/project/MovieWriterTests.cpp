@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <sched.h>
 
 #include <gtest/gtest.h>
 
 #include "media/MediaTestSupport.h"
 #include "media/project/MediaError.h"
+#include "media/project/VideoEncoding.h"
 #include "media/scene/RecordingError.h"
 
 namespace mirovan {
@@ -141,6 +143,66 @@ class MovieWriterTest : public ::testing::Test {
 protected:
     test::TemporaryFolder folder;
 };
+
+TEST(MovieWriterThreads, EncoderThreadsAreBoundedWhateverTheCores) {
+    for (int cores : {1, 2, 3, 4, 8, 15, 64, 256}) {
+        const EncoderThreads threads = boundedEncoderThreads(cores);
+        EXPECT_GE(threads.x264, 1);
+        EXPECT_LE(threads.x264, EncoderThreads::kMost) << cores;
+        EXPECT_LE(threads.x265Pool, EncoderThreads::kMost) << cores;
+        EXPECT_LE(threads.x265Frames, 2) << cores;
+    }
+    // Below the bound the encoders' own choices stand: two cores keep x264's three threads.
+    EXPECT_EQ(boundedEncoderThreads(2).x264, 3);
+    EXPECT_EQ(boundedEncoderThreads(2).x265Pool, 2);
+    EXPECT_EQ(boundedEncoderThreads(2).x265Frames, 1);
+    EXPECT_EQ(boundedEncoderThreads(0).x264, 1);
+}
+
+// x264's stream depends on its thread count: a movie written on every core is the one
+// written on as few cores as give the bound, so the machine's cores beyond it change nothing.
+TEST_F(MovieWriterTest, StreamIsTheSameOnMoreCoresThanTheBound) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) <= EncoderThreads::kMost)
+        GTEST_SKIP() << "needs more cores than the bound";
+    cpu_set_t few;
+    CPU_ZERO(&few);
+    for (int core = 0, taken = 0; core < CPU_SETSIZE && taken < EncoderThreads::kMost; ++core)
+        if (CPU_ISSET(core, &all)) {
+            CPU_SET(core, &few);
+            ++taken;
+        }
+    const auto write = [&](const std::filesystem::path& file, const cpu_set_t& cores) {
+        ASSERT_EQ(sched_setaffinity(0, sizeof cores, &cores), 0);
+        {
+            MovieWriter writer(file, 320, 640, RecordingFormat::h264, 30, false);
+            writer.start();
+            QImage picture = blackPicture(writer, 320, 640);
+            for (int i = 0; i < 40; ++i) {
+                picture.fill(Qt::black);
+                for (int y = 0; y < 640; y += 2)
+                    for (int x = 0; x < 320; x += 3)
+                        picture.setPixel((x + 7 * i) % 320, y,
+                                         qRgb((x * y + i * 31) % 256, (x + i * 5) % 256, (y * 3) % 256));
+                appendPicture(writer, picture, i);
+            }
+            writer.finish();
+        }
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    };
+    write(folder / "few.mp4", few);
+    write(folder / "all.mp4", all);
+    const auto digest = [](const std::filesystem::path& file) {
+        return test::runProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", file.string(), "-map", "0:v:0", "-c",
+                                 "copy", "-f", "md5", "-"})
+            .output;
+    };
+    const std::string few4 = digest(folder / "few.mp4");
+    EXPECT_FALSE(few4.empty());
+    EXPECT_EQ(digest(folder / "all.mp4"), few4);
+}
 
 TEST_F(MovieWriterTest, NeverReplacesAnExistingFile) {
     const auto file = folder / "taken.mp4";
