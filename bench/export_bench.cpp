@@ -1,6 +1,7 @@
 // Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
 // 60 fps, a moving test pattern) under the default look:
-// - the whole export of 10 s at portrait 1080p H.264, 30 fps, against the bare encoder writing
+// - the whole export of 10 s (and of 3 s and 30 s, and HEVC of 3 s and 30 s: the memory must not
+//   grow with the length) at portrait 1080p H.264, 30 fps, against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
 //   the same settings, which "same_video" checks: 1 when both wrote the same video stream
 //   (x264's output depends on its thread count, which follows the cores the process may
@@ -9,7 +10,8 @@
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
 //   CPU time and page faults per frame of both show where the difference goes, and the
-//   most the export added to the process's resident memory ("peak_mib", goal at most 300);
+//   most the export added to the process's resident memory ("peak_mib", goal at most 300),
+//   and the movie's size ("size_mib");
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed"), with the cancel call's own time ("cancel_call_ms")
@@ -172,7 +174,8 @@ struct EncodeRate {
 // The encoder alone on exactly the frames the export handed its encoder: drawn again
 // the export's way (`ExportFrames` over an equal renderer) before the clock starts, then
 // encoded with the export's settings into `output`.
-EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int frameCount, const fs::path& output) {
+EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int frameCount, RecordingFormat format,
+                           const fs::path& output) {
     const ProjectContent content = ProjectContent::load(bundle);
     ManualExecutor main;
     DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
@@ -180,7 +183,7 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int fra
     const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
     auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
     fs::remove(output);
-    MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
+    MovieWriter writer(output, 1080, 1920, format, 30, false);
     renderer->reset(0);
     std::vector<FramePtr> frames;
     {
@@ -215,10 +218,12 @@ std::string videoDigest(const fs::path& movie) {
     return digest;
 }
 
-void BM_ExportPortrait1080pH264(benchmark::State& state) {
-    constexpr double kDuration = 10;
-    constexpr int kFrames = 300;
-    const ProjectBundle bundle = recordedBundle("Export", kDuration);
+// The whole export of a project of `state.range(0)` seconds in `format`.
+void exportPortrait1080p(benchmark::State& state, RecordingFormat format) {
+    const auto kDuration = static_cast<double>(state.range(0));
+    const int kFrames = static_cast<int>(state.range(0)) * 30;
+    const ProjectBundle bundle = recordedBundle("Export-" + std::to_string(state.range(0)), kDuration);
+    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, format};
     double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0, peak = 0;
     fs::path movie;
     for (auto _ : state) {
@@ -230,7 +235,7 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         const auto start = Clock::now();
         const double cpuBefore = processCpuSeconds();
         const long faultsBefore = processPageFaults();
-        bench.exporter.exportProject(bundle, std::nullopt, kPortrait1080, bench.frames, bench.backdrop);
+        bench.exporter.exportProject(bundle, std::nullopt, settings, bench.frames, bench.backdrop);
         mainTurn = seconds(start);
         // What is paid once per export (opening the sources, mixing the sound, the
         // encoder's start, the phone's shadow) shows as the time to the first report.
@@ -247,11 +252,11 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
         peak = double(testing::statusKilobytes("VmHWM:") - residentBefore) / 1024;
         cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / kFrames;
         pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / kFrames;
-        movie = scratch() / "exported.mp4";
+        movie = scratch() / ("exported" + bench.exporter.state().url.extension().string());
         fs::rename(bench.exporter.state().url, movie);
     }
-    const fs::path bare = scratch() / "bare.mp4";
-    const EncodeRate theirs = bareEncoderRate(bundle, kDuration, kFrames, bare);
+    const fs::path bare = scratch() / ("bare" + movie.extension().string());
+    const EncodeRate theirs = bareEncoderRate(bundle, kDuration, kFrames, format, bare);
     // 1 when the encoder alone wrote the export's very video stream: the same frames in.
     state.counters["same_video"] = videoDigest(movie) == videoDigest(bare) ? 1 : 0;
     state.counters["fps"] = ours;
@@ -267,7 +272,11 @@ void BM_ExportPortrait1080pH264(benchmark::State& state) {
     // What the export added to the process's resident memory at its peak (goal at most 300).
     state.counters["peak_mib"] = peak;
     state.counters["encoder_peak_mib"] = theirs.peakMib;
+    state.counters["size_mib"] = double(fs::file_size(movie)) / (1024 * 1024);
 }
+
+void BM_ExportPortrait1080pH264(benchmark::State& state) { exportPortrait1080p(state, RecordingFormat::h264); }
+void BM_ExportPortrait1080pHevc(benchmark::State& state) { exportPortrait1080p(state, RecordingFormat::hevc); }
 
 void BM_CancelExport(benchmark::State& state) {
     constexpr double kDuration = 10;
@@ -418,7 +427,15 @@ void BM_FirstExportFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FirstExportFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawExportFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportPortrait1080pH264)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Project lengths in seconds: what an export adds should not grow with them.
+BENCHMARK(BM_ExportPortrait1080pH264)
+    ->Arg(10)
+    ->Arg(3)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ExportPortrait1080pHevc)->Arg(3)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
