@@ -216,6 +216,17 @@ TEST_F(PhoneToolsTest, SwipeSendsPacedMovesEndingOnTheTarget) {
         EXPECT_EQ(host.touches[c.moves].point, (Point{100, 200}));
         EXPECT_EQ(host.touches.back().phase, TouchPhase::up);
     }
+
+    // Cancelled halfway (the program quits), the swipe still reaches its end and lifts the finger.
+    host.touches.clear();
+    start("swipe", R"({"from_x":0,"from_y":0,"to_x":100,"to_y":200,"duration_ms":1000})");
+    main.advance(Seconds(0.5));
+    ASSERT_FALSE(host.touches.empty());
+    tools->cancelCalls();
+    main.runUntilIdle();
+    ASSERT_EQ(host.touches.size(), 62u + 2);
+    EXPECT_EQ(host.touches[62].point, (Point{100, 200}));
+    EXPECT_EQ(host.touches.back().phase, TouchPhase::up);
 }
 
 TEST_F(PhoneToolsTest, TapTextTapsTheMatchOrTheIconAboveALabelThatDidNotReact) {
