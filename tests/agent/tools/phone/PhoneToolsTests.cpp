@@ -293,6 +293,13 @@ TEST_F(PhoneToolsTest, TypingAndKeysFollowWhatThePhoneAccepts) {
 TEST_F(PhoneToolsTest, WaitsAreClampedAndWaitForWatchesThePicture) {
     EXPECT_EQ(call("wait", R"({"seconds":30})", Seconds(10.5)).joinedText(), "Waited 10.0 s.");
     EXPECT_EQ(call("wait", R"({"seconds":-5})", Seconds(0.01)).joinedText(), "Waited 0.0 s.");
+    // A cancelled wait answers at once with the same text.
+    auto waited = start("wait", R"({"seconds":8})");
+    main.advance(Seconds(1));
+    tools->cancelCalls();
+    main.runUntilIdle();
+    ASSERT_TRUE(*waited);
+    EXPECT_EQ((*waited)->joinedText(), "Waited 8.0 s.");
 
     host.streamAndroid();
     host.layoutOutput.reset();
