@@ -130,13 +130,17 @@ TEST_F(PhoneToolsTest, AppToolsOnTheAppleKinds) {
     EXPECT_EQ(call("restart_app").joinedText(), "Restarted com.example.my-app.");
     EXPECT_EQ(call("app_language", R"({"language":"uk-UA"})").joinedText(),
               "No app on screen. Open the app first or pass package.");
+    // A replay restarts the simulator's app by its bundle identifier too.
+    tools->takeSteps = {TakeStep{TakeStep::Tap{{100, 100}}}};
+    EXPECT_EQ(call("replay_take").joinedText(), "Recording did not start in time.");
 
     host.streamApple({.isMirroring = true, .accessibilityTrusted = true}, "iPhone Mirroring");
     EXPECT_EQ(call("open_app", R"({"app":"Notes"})").joinedText(),
               "Opened Notes through Spotlight. Check the screen; restart_app and replay_take cannot restart apps on "
               "iPhone Mirroring.");
     EXPECT_EQ(call("restart_app").joinedText(), "Restarting apps needs an Android phone or an iOS Simulator.");
-    EXPECT_EQ(host.actions, std::vector<std::string>{"restart com.example.my-app"});
+    EXPECT_EQ(host.actions, (std::vector<std::string>{"restart com.example.my-app", "restart com.example.my-app",
+                                                      "toggle recording"}));
 }
 
 TEST_F(PhoneToolsTest, ScreenshotScalesTheLongSideTo1280AndNamesTheScale) {
