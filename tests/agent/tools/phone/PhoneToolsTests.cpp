@@ -92,7 +92,8 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
     host.devices = {{"R58M", AndroidDevice::State::device, "Galaxy_S21", std::nullopt, false}};
     host.simulatorList = {{"8E2F-AAAA", "iPhone 16", "iOS 18.2", {18, 2}, true},
                           {"8E2F-BBBB", "iPhone SE", "", {}, true},
-                          {"8E2F-CCCC", "iPad Pro", "iOS 17.5", {17, 5}, false}};
+                          {"8E2F-CCCC", "iPad Pro", "iOS 17.5", {17, 5}, false},
+                          {"8E2F-DDDD", "Ölçer iPhone", "iOS 18.2", {18, 2}, true}};
     host.mirroringRunning = true;
     host.iPhoneName = "Ann's iPhone";
     EXPECT_EQ(call("connect_phone").joinedText(),
@@ -101,6 +102,7 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
               "- iPhone 16 (iOS 18.2 Simulator, can be driven)\n"
               "- iPhone SE (Simulator, can be driven)\n"
               "- iPad Pro (Click to start, can be driven)\n"
+              "- Ölçer iPhone (iOS 18.2 Simulator, can be driven)\n"
               "- iPhone Mirroring (your iPhone through the Mirroring app, can be driven)\n"
               "- Ann's iPhone (iPhone by cable, view only)");
 
@@ -114,6 +116,10 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
     EXPECT_EQ(connects(R"({"phone":"8e2f-aaaa"})"), "connect simulator 8E2F-AAAA");
     EXPECT_EQ(connects(R"({"phone":"IPHONE MIRRORING"})"), "connect mirroring");
     EXPECT_EQ(connects(R"({"phone":"ann's iphone"})"), "connect iPhone");
+    // Letters beyond ASCII are lower-cased on both sides too.
+    EXPECT_EQ(connects(R"({"phone":"ÖLÇER IPHONE"})"), "connect simulator 8E2F-DDDD");
+    EXPECT_EQ(call("connect_phone", R"({"phone":"ÉCRAN"})").joinedText(),
+              "No phone called écran. Call connect_phone without phone to list them.");
 
     host.mirroringRunning = false;
     EXPECT_EQ(call("connect_phone", R"({"phone":"iPhone Mirroring"})").joinedText(),
