@@ -137,8 +137,9 @@ std::vector<std::string> ScrcpySession::serverArguments(uint32_t scid, bool capt
     else
         arguments.push_back("audio=false");
     arguments.push_back("video_codec=h264");
-    // Key frames at most 2 s apart: a recording stores the phone's own pictures, and a
-    // resumed stretch or a segment file can only begin at one.
+    // Key frames at most 2 s apart instead of the server's 10 s: a recording keeps the
+    // phone's own compressed pictures as its segment files, and every seek of the editor,
+    // the exporter and the frame grabber decodes from the key frame before the time asked.
     arguments.push_back("video_codec_options=i-frame-interval=2");
     arguments.push_back(fmt::format("video_bit_rate={}", isEmulator ? 8000000 : 20000000));
     if (isEmulator)
