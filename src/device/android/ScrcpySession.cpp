@@ -60,11 +60,18 @@ struct ScrcpySession::Shared {
         return stopping;
     }
 
-    // The one-time disconnect report; none once stopping.
+    // The one-time disconnect report; none once stopping, as a stop's own closing wakes
+    // the readers with errors.
     void reportDisconnect(std::exception_ptr error) {
+        if (!isStopping())
+            reportOnce(std::move(error));
+    }
+    // The same whether stopping or not: a picture the decoder could not read is a fault of
+    // the stream, never a consequence of stopping.
+    void reportOnce(std::exception_ptr error) {
         {
             std::lock_guard guard(lock);
-            if (stopping || disconnectReported)
+            if (disconnectReported)
                 return;
             disconnectReported = true;
         }
@@ -203,7 +210,7 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
             std::lock_guard lock(m_shared->lock);
             m_shared->screenSize = info.screenSize;
         }
-        startThreads(video, audio, controlClient);
+        startThreads(video, audio, controlSocket, controlClient);
         return info;
     } catch (...) {
         stop();
@@ -242,6 +249,7 @@ ScrcpySessionInfo ScrcpySession::readHandshake(TCPSocket& socket) {
 }
 
 void ScrcpySession::startThreads(std::shared_ptr<TCPSocket> video, std::shared_ptr<TCPSocket> audio,
+                                 std::shared_ptr<TCPSocket> controlSocket,
                                  std::shared_ptr<ScrcpyControlClient> controlClient) {
     auto startNamed = [this](const char* name, auto body) {
         std::thread thread(std::move(body));
@@ -249,7 +257,8 @@ void ScrcpySession::startThreads(std::shared_ptr<TCPSocket> video, std::shared_p
         m_threads.push_back(std::move(thread));
     };
     std::lock_guard lock(m_stateLock);
-    startNamed(videoThreadName, [shared = m_shared, video] { readVideoLoop(shared, video); });
+    startNamed(videoThreadName,
+               [shared = m_shared, video, controlSocket] { readVideoLoop(shared, video, controlSocket); });
     if (audio)
         startNamed(audioThreadName, [shared = m_shared, audio] { readAudioLoop(shared, audio); });
     startNamed(controlThreadName, [shared = m_shared, controlClient] { writeControlLoop(shared, controlClient); });
@@ -260,9 +269,15 @@ bool ScrcpySession::runsOnOwnThread() const {
                        [](const std::thread& thread) { return thread.get_id() == std::this_thread::get_id(); });
 }
 
-void ScrcpySession::readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket) {
+void ScrcpySession::readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket,
+                                  std::shared_ptr<TCPSocket> controlSocket) {
     try {
         readVideo(*shared, *socket);
+    } catch (const VideoDecoderError&) {
+        // The phone is told at once that the session is over, also while a stop is on its way.
+        socket->close();
+        controlSocket->close();
+        shared->reportOnce(std::current_exception());
     } catch (...) {
         // Reported only here, once the decoder and every lock are released, so that the
         // owner may stop or drop the session from onDisconnected.
