@@ -207,9 +207,12 @@ void FakeScrcpyServer::serveControl(FakeADBStream& stream) {
             m_changed.wait_until(lock, m_controlResumes, [&] { return m_ended; });
         }
         const auto bytes = stream.readSome();
-        if (bytes.empty())
-            return;
         std::lock_guard lock(m_lock);
+        if (bytes.empty()) {
+            m_controlClosed = true;
+            m_changed.notify_all();
+            return;
+        }
         m_control.insert(m_control.end(), bytes.begin(), bytes.end());
         m_controlReads.emplace_back(m_control.size(), std::chrono::steady_clock::now());
         m_changed.notify_all();
@@ -259,6 +262,11 @@ bool FakeScrcpyServer::serverRunning() {
 bool FakeScrcpyServer::waitUntilServerEnded(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_lock);
     return m_changed.wait_for(lock, timeout, [&] { return !m_running; });
+}
+
+bool FakeScrcpyServer::waitUntilControlClosed(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_controlClosed; });
 }
 
 void FakeScrcpyServer::stallControlReader(std::chrono::milliseconds duration) {

@@ -61,6 +61,8 @@ public:
     bool serverRunning();
     // Waits until the server's shell has ended; false when `timeout` passed first.
     bool waitUntilServerEnded(std::chrono::milliseconds timeout);
+    // Waits until the client has closed the control stream; false when `timeout` passed first.
+    bool waitUntilControlClosed(std::chrono::milliseconds timeout);
     // The control stream reads nothing more for `duration` (bytes the reader already
     // waits for may still arrive); meanwhile the phone's adb takes no more than its window.
     void stallControlReader(std::chrono::milliseconds duration);
@@ -83,6 +85,7 @@ private:
     bool m_audio = false;
     bool m_ended = false;
     bool m_heldBackReleased = false;
+    bool m_controlClosed = false;
     int m_connected = 0;
     std::chrono::steady_clock::time_point m_controlResumes;
     std::vector<FakeADBStream*> m_streams;  // the streams being served

@@ -38,7 +38,8 @@ Task<void> serveCall(std::weak_ptr<MirovanMCPTools> weakTools, std::string name,
 
 Task<void> deliver(Task<MCPToolResult> call, Completion<MCPToolResult> answered) {
     try {
-        answered.setValue(co_await std::move(call));
+        // A handler that answers a stop (a wait ends early and says so) is heard.
+        answered.setValue(co_await throughCancel(std::move(call)));
     } catch (...) {
         answered.setException(std::current_exception());
     }

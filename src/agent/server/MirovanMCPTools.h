@@ -42,8 +42,8 @@ public:
     // Runs the handler of the named tool (main thread).
     Task<MCPToolResult> dispatch(std::string name, JSONValue arguments);
     // Stops every handler still running, for the program's end: their blocking work sees
-    // the stop and ends early (an import removes its bundle), and their calls answer
-    // nothing.
+    // the stop and ends early (an import removes its bundle). A handler that ends on the
+    // stop answers nothing; one that answers it (a wait) is heard.
     void cancelCalls();
 
     // Installs the handler of a catalogue tool; subsystems add theirs as they arrive.

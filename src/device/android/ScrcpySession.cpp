@@ -60,11 +60,18 @@ struct ScrcpySession::Shared {
         return stopping;
     }
 
-    // The one-time disconnect report; none once stopping.
+    // The one-time disconnect report; none once stopping, as a stop's own closing wakes
+    // the readers with errors.
     void reportDisconnect(std::exception_ptr error) {
+        if (!isStopping())
+            reportOnce(std::move(error));
+    }
+    // The same whether stopping or not: a picture the decoder could not read is a fault of
+    // the stream, never a consequence of stopping.
+    void reportOnce(std::exception_ptr error) {
         {
             std::lock_guard guard(lock);
-            if (stopping || disconnectReported)
+            if (disconnectReported)
                 return;
             disconnectReported = true;
         }
@@ -137,8 +144,9 @@ std::vector<std::string> ScrcpySession::serverArguments(uint32_t scid, bool capt
     else
         arguments.push_back("audio=false");
     arguments.push_back("video_codec=h264");
-    // Key frames at most 2 s apart: a recording stores the phone's own pictures, and a
-    // resumed stretch or a segment file can only begin at one.
+    // Key frames at most 2 s apart instead of the server's 10 s: a recording keeps the
+    // phone's own compressed pictures as its segment files, and every seek of the editor,
+    // the exporter and the frame grabber decodes from the key frame before the time asked.
     arguments.push_back("video_codec_options=i-frame-interval=2");
     arguments.push_back(fmt::format("video_bit_rate={}", isEmulator ? 8000000 : 20000000));
     if (isEmulator)
@@ -202,7 +210,7 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
             std::lock_guard lock(m_shared->lock);
             m_shared->screenSize = info.screenSize;
         }
-        startThreads(video, audio, controlClient);
+        startThreads(video, audio, controlSocket, controlClient);
         return info;
     } catch (...) {
         stop();
@@ -241,6 +249,7 @@ ScrcpySessionInfo ScrcpySession::readHandshake(TCPSocket& socket) {
 }
 
 void ScrcpySession::startThreads(std::shared_ptr<TCPSocket> video, std::shared_ptr<TCPSocket> audio,
+                                 std::shared_ptr<TCPSocket> controlSocket,
                                  std::shared_ptr<ScrcpyControlClient> controlClient) {
     auto startNamed = [this](const char* name, auto body) {
         std::thread thread(std::move(body));
@@ -248,7 +257,8 @@ void ScrcpySession::startThreads(std::shared_ptr<TCPSocket> video, std::shared_p
         m_threads.push_back(std::move(thread));
     };
     std::lock_guard lock(m_stateLock);
-    startNamed(videoThreadName, [shared = m_shared, video] { readVideoLoop(shared, video); });
+    startNamed(videoThreadName,
+               [shared = m_shared, video, controlSocket] { readVideoLoop(shared, video, controlSocket); });
     if (audio)
         startNamed(audioThreadName, [shared = m_shared, audio] { readAudioLoop(shared, audio); });
     startNamed(controlThreadName, [shared = m_shared, controlClient] { writeControlLoop(shared, controlClient); });
@@ -259,9 +269,15 @@ bool ScrcpySession::runsOnOwnThread() const {
                        [](const std::thread& thread) { return thread.get_id() == std::this_thread::get_id(); });
 }
 
-void ScrcpySession::readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket) {
+void ScrcpySession::readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket,
+                                  std::shared_ptr<TCPSocket> controlSocket) {
     try {
         readVideo(*shared, *socket);
+    } catch (const VideoDecoderError&) {
+        // The phone is told at once that the session is over, also while a stop is on its way.
+        socket->close();
+        controlSocket->close();
+        shared->reportOnce(std::current_exception());
     } catch (...) {
         // Reported only here, once the decoder and every lock are released, so that the
         // owner may stop or drop the session from onDisconnected.

@@ -102,8 +102,9 @@ private:
     struct Shared;
 
     void startThreads(std::shared_ptr<TCPSocket> video, std::shared_ptr<TCPSocket> audio,
-                      std::shared_ptr<ScrcpyControlClient> controlClient);
-    static void readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket);
+                      std::shared_ptr<TCPSocket> controlSocket, std::shared_ptr<ScrcpyControlClient> controlClient);
+    static void readVideoLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket,
+                              std::shared_ptr<TCPSocket> controlSocket);
     static void readVideo(Shared& shared, TCPSocket& socket);
     static void readAudioLoop(std::shared_ptr<Shared> shared, std::shared_ptr<TCPSocket> socket);
     static void writeControlLoop(std::shared_ptr<Shared> shared, std::shared_ptr<ScrcpyControlClient> client);

@@ -35,8 +35,11 @@ enum class PostedMouseEvent : uint8_t { leftDown = 1, leftUp = 2, leftDragged = 
 // The Command key held around a posted key, as the window server's event flags mark it.
 inline constexpr uint64_t commandKeyFlag = 0x100000;
 
+// The two permissions iPhone Mirroring needs: capturing its window, and posting input to it.
+enum class MirroringPermission { screenRecording, accessibility };
+
 // What driving iPhone Mirroring asks of the desktop: the Mirroring app, the two
-// permissions, window capture and events posted to a process.
+// permissions and where they are granted, window capture and events posted to a process.
 class MirroringPlatform {
 public:
     virtual ~MirroringPlatform() = default;
@@ -47,6 +50,13 @@ public:
     // The preflight checks; they never prompt.
     virtual bool hasScreenCaptureAccess() const = 0;
     virtual bool isTrustedForAccessibility() const = 0;
+    // Opens a pane of the system settings by its address.
+    virtual void openSettingsPane(const std::string& address) = 0;
+    // The floating panel that tells the user what to allow and why; one at a time.
+    virtual void showPermissionPanel(MirroringPermission permission) = 0;
+    virtual void closePermissionPanel() = 0;
+    // Brings Mirovan to the front.
+    virtual void activateApplication() = 0;
 
     // On-screen windows, desktop ones left out, in the window server's order. Throws the
     // capture framework's errors.
@@ -69,6 +79,10 @@ public:
     void openMirroringApp() override {}
     bool hasScreenCaptureAccess() const override { return false; }
     bool isTrustedForAccessibility() const override { return false; }
+    void openSettingsPane(const std::string&) override {}
+    void showPermissionPanel(MirroringPermission) override {}
+    void closePermissionPanel() override {}
+    void activateApplication() override {}
     Task<std::vector<ShareableWindow>> shareableWindows() override;
     std::vector<DisplayScreen> screens() const override { return {}; }
     Task<std::shared_ptr<MirroringStream>> startStream(const ShareableWindow&, int, int,

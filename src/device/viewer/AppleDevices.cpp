@@ -47,6 +47,7 @@ AppleDevicePlatform completed(AppleDevicePlatform platform) {
 AppleDevices::AppleDevices(DeviceViewerModel& model, std::shared_ptr<LivePhoneFeed> feed, AppleDevicePlatform platform)
     : m_model(model),
       m_platform(completed(std::move(platform))),
+      m_permissionGuide(*m_platform.mirroring, model.mainExecutor()),
       m_alive(std::make_shared<AppleDevices*>(this)),
       m_feed(std::move(feed)) {
     if (m_platform.simctl) {
@@ -268,6 +269,9 @@ Task<void> AppleDevices::runMirroring(std::weak_ptr<AppleDevices*> self) {
     auto capture = std::make_shared<MirroringCapture>(platform);
     capture->setOnFrame(live.frameCallback());
     if (!platform.hasScreenCaptureAccess()) {
+        // Looked at again before the user is sent to the settings: it may have just been granted.
+        if (!platform.hasScreenCaptureAccess())
+            live.m_permissionGuide.present(MirroringPermission::screenRecording, {});
         live.m_model.state = DeviceViewerModel::State::failed(screenRecordingText);
         co_return;
     }
@@ -294,6 +298,10 @@ Task<void> AppleDevices::runMirroring(std::weak_ptr<AppleDevices*> self) {
     viewer.state = DeviceViewerModel::State::streaming(kMirroringName);
     viewer.analytics().capture("device_connected",
                                {{"kind", std::string("iphone_mirroring")}, {"model", std::string(kIPhoneModel)}});
+    // The phone is shown without Accessibility, and input waits for it (see the
+    // capabilities); looked at twice, as Screen Recording is, before the user is sent away.
+    if (!platform.isTrustedForAccessibility() && !platform.isTrustedForAccessibility())
+        after.m_permissionGuide.present(MirroringPermission::accessibility, {});
 }
 
 // The cabled iPhone.

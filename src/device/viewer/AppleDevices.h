@@ -10,6 +10,7 @@
 #include "device/apple/IOSScreenCapture.h"
 #include "device/apple/MirroringCapture.h"
 #include "device/apple/SimulatorSession.h"
+#include "device/viewer/MirroringPermissionGuide.h"
 #include "device/viewer/PhoneInputActions.h"
 #include "device/viewer/SimulatorAppControl.h"
 #include "device/viewer/SimulatorSettingsControl.h"
@@ -129,6 +130,7 @@ private:
 
     DeviceViewerModel& m_model;
     AppleDevicePlatform m_platform;
+    MirroringPermissionGuide m_permissionGuide;
     std::shared_ptr<AppleDevices*> m_alive;
     std::shared_ptr<LivePhoneFeed> m_feed;
     std::unique_ptr<Simctl> m_ownSimctl;

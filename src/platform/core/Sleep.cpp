@@ -13,7 +13,7 @@ Task<void> sleepFor(MainExecutor& main, Seconds duration) {
     co_await elapsed.wait();
 }
 
-Task<void> sleepThroughCancel(MainExecutor& main, Seconds duration) {
+Task<void> detail::sleepEndingOnCancel(MainExecutor& main, Seconds duration) {
     try {
         co_await sleepFor(main, duration);
     } catch (const CancelledError&) {

@@ -25,7 +25,8 @@
 //   pool runs to its end unless it takes the std::stop_token and checks it.
 //   `co_await currentStopToken()` hands out the token; `co_await cancellationPoint()`
 //   throws if stop was requested; `co_await uncancellable(task)` runs cleanup that must
-//   finish.
+//   finish; `co_await throughCancel(task)` passes the stop on and takes the task's own
+//   answer to it.
 // - Lifetimes: a suspended task is never destroyed from outside; it always resumes and
 //   unwinds. Tasks that outlive their owner (a model that closes) hold it by
 //   std::weak_ptr, and an owner keeps its TaskHandle so that destroying the owner
@@ -153,9 +154,13 @@ struct Promise<void> : PromiseBase {
 
 template <class T>
 struct UncancellableAwaitable;
+template <class T>
+struct ThroughCancelAwaitable;
 
-// Awaits a child task: the child inherits the awaiter's token and executor.
-template <class T, bool Cancellable>
+// Awaits a child task: the child inherits the awaiter's token and executor. When
+// `ThrowsWhenStopped`, a stop requested before or during the child ends the await with
+// CancelledError; otherwise the child runs and its own result or error is taken.
+template <class T, bool Cancellable, bool ThrowsWhenStopped = Cancellable>
 struct TaskAwaiter {
     std::coroutine_handle<Promise<T>> child;
     TaskContext* parent = nullptr;
@@ -164,7 +169,7 @@ struct TaskAwaiter {
     template <class ParentPromise>
     bool await_suspend(std::coroutine_handle<ParentPromise> parentHandle) {
         parent = &contextOf(parentHandle);
-        if (Cancellable && parent->stopToken.stop_requested())
+        if (ThrowsWhenStopped && parent->stopToken.stop_requested())
             return false;  // not started; await_resume throws
         Promise<T>& promise = child.promise();
         promise.stopToken = Cancellable ? parent->stopToken : std::stop_token();
@@ -176,7 +181,7 @@ struct TaskAwaiter {
         return !promise.handoff.exchange(true, std::memory_order_acq_rel);
     }
     T await_resume() {
-        if (Cancellable && parent->stopToken.stop_requested())
+        if (ThrowsWhenStopped && parent->stopToken.stop_requested())
             throw CancelledError();
         return child.promise().takeResult();
     }
@@ -209,6 +214,8 @@ public:
 private:
     template <class U>
     friend struct detail::UncancellableAwaitable;
+    template <class U>
+    friend struct detail::ThroughCancelAwaitable;
     void reset() {
         if (m_handle)
             std::exchange(m_handle, {}).destroy();
@@ -231,6 +238,12 @@ template <class T>
 struct UncancellableAwaitable {
     Task<T> task;
     auto operator co_await() && noexcept { return TaskAwaiter<T, false>{task.m_handle}; }
+};
+
+template <class T>
+struct ThroughCancelAwaitable {
+    Task<T> task;
+    auto operator co_await() && noexcept { return TaskAwaiter<T, true, false>{task.m_handle}; }
 };
 
 struct ResumeOnAwaiter {
@@ -290,6 +303,13 @@ inline auto cancellationPoint() { return detail::ContextReader<bool, &detail::th
 // afterwards: for cleanup that must finish (restoring a phone's settings, say).
 template <class T>
 detail::UncancellableAwaitable<T> uncancellable(Task<T> task) {
+    return {std::move(task)};
+}
+
+// Awaits `task`, passing cancellation on to it, and takes what it ends with even after a
+// stop: for work that answers a cancellation itself (a wait that ends early and says so).
+template <class T>
+detail::ThroughCancelAwaitable<T> throughCancel(Task<T> task) {
     return {std::move(task)};
 }
 

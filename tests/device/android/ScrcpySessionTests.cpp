@@ -459,3 +459,18 @@ TEST_F(ScrcpySessionThroughADB, AnOversizedPacketEndsTheSessionWithoutAllocating
     EXPECT_EQ(observed.disconnects[0], "The phone sent an unreadable video stream (4294967295). Try again.");
     session->stop();
 }
+
+TEST_F(ScrcpySessionThroughADB, APictureTheDecoderCannotReadEndsTheSessionAndClosesControl) {
+    FakeScrcpyServer::Script script = smallStream();
+    script.configWithoutParameterSets = true;  // the first frame cannot be decoded
+    FakeScrcpyServer fake(*device, script);
+    Observed observed;
+    auto session = makeSession(false, observed.callbacks());
+    session->start();
+    ASSERT_TRUE(observed.waitFor([&] { return !observed.disconnects.empty(); }));
+    EXPECT_TRUE(fake.waitUntilControlClosed(2s)) << "the phone hears of the end before any stop";
+    session->stop();
+    std::lock_guard guard(observed.lock);
+    EXPECT_EQ(observed.disconnects.size(), 1u);
+    EXPECT_TRUE(observed.frames.empty());
+}

@@ -30,6 +30,9 @@ public:
     bool screenCapture = true;
     bool trusted = true;
     int opened = 0;
+    std::vector<std::string> panes;  // the settings panes opened, in order
+    std::optional<MirroringPermission> panel;  // the guide panel on screen
+    int activations = 0;
     std::shared_ptr<FakeMirroringStream> stream = std::make_shared<FakeMirroringStream>();
     std::function<void(MirroringSample)> onSample;
     std::pair<int, int> streamSize;
@@ -41,6 +44,10 @@ public:
     void openMirroringApp() override { ++opened; }
     bool hasScreenCaptureAccess() const override { return screenCapture; }
     bool isTrustedForAccessibility() const override { return trusted; }
+    void openSettingsPane(const std::string& address) override { panes.push_back(address); }
+    void showPermissionPanel(MirroringPermission permission) override { panel = permission; }
+    void closePermissionPanel() override { panel.reset(); }
+    void activateApplication() override { ++activations; }
     Task<std::vector<ShareableWindow>> shareableWindows() override { co_return windows; }
     std::vector<DisplayScreen> screens() const override { return {}; }
     Task<std::shared_ptr<MirroringStream>> startStream(const ShareableWindow&, int width, int height,

@@ -214,9 +214,18 @@ TEST_F(AppleDevicesTests, MirroringNeedsScreenRecording) {
     EXPECT_EQ(m_mirroring->opened, 1);
     EXPECT_EQ(viewer.state.get().text(),
               "Allow Screen Recording for Mirovan, then reopen it to show iPhone Mirroring.");
+    // The user is sent to the Screen Recording pane with the guide, which does not look
+    // again: the grant needs Mirovan reopened.
+    EXPECT_EQ(m_mirroring->panes, std::vector<std::string>{
+                                      "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"});
+    EXPECT_EQ(m_mirroring->panel, MirroringPermission::screenRecording);
     m_mirroring->screenCapture = true;
+    m_main.advance(Seconds(3));
+    EXPECT_EQ(m_mirroring->panel, MirroringPermission::screenRecording);
+    EXPECT_EQ(m_mirroring->activations, 0);
     viewer.connectMirroring();
     ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+    EXPECT_EQ(m_mirroring->panes.size(), 1u) << "trusted for Accessibility: no second guidance";
     EXPECT_EQ(viewer.state.get(), State::streaming("iPhone Mirroring"));
     EXPECT_TRUE(viewer.isMirroringIPhone.get());
     EXPECT_EQ(viewer.deviceModel.get(), "iPhone");
@@ -228,6 +237,29 @@ TEST_F(AppleDevicesTests, MirroringNeedsScreenRecording) {
     EXPECT_FALSE(viewer.isMirroringIPhone.get());
     EXPECT_EQ(viewer.state.get().text(),
               "Open iPhone Mirroring and unlock it, then try again. Mirovan also needs Screen Recording access.");
+}
+
+TEST_F(AppleDevicesTests, MirroringStreamsWithoutAccessibilityAndTheGuideLooksOnceASecond) {
+    DeviceViewerModel& viewer = makeModel();
+    m_mirroring->trusted = false;
+    viewer.connectMirroring();
+    ASSERT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
+    EXPECT_EQ(viewer.state.get(), State::streaming("iPhone Mirroring"));
+    EXPECT_EQ(m_mirroring->panes, std::vector<std::string>{
+                                      "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"});
+    EXPECT_EQ(m_mirroring->panel, MirroringPermission::accessibility);
+
+    m_main.advance(Seconds(2.5));
+    EXPECT_EQ(m_mirroring->panel, MirroringPermission::accessibility) << "not granted yet";
+    m_mirroring->trusted = true;
+    m_main.advance(Seconds(0.4));
+    EXPECT_EQ(m_mirroring->activations, 0) << "the next look is at 3 s";
+    m_main.advance(Seconds(0.1));
+    EXPECT_FALSE(m_mirroring->panel);
+    EXPECT_EQ(m_mirroring->activations, 1);
+    m_main.advance(Seconds(5));
+    EXPECT_EQ(m_mirroring->activations, 1) << "the guide stopped looking";
+    EXPECT_TRUE(viewer.state.get().isStreaming());
 }
 
 TEST_F(AppleDevicesTests, ACabledIPhoneFoundLaterStreamsViewOnlyWithItsNotice) {

@@ -222,6 +222,43 @@ TEST(Task, ACancelledTaskStartsNoChildButRunsUncancellableCleanup) {
     EXPECT_TRUE(cleanedUp);
 }
 
+// Three paced steps, as a swipe's moves: a stop ends the pauses, never the steps.
+Task<std::string> pacedSteps(MainExecutor& main, int& steps) {
+    for (int i = 0; i < 3; ++i) {
+        co_await sleepThroughCancel(main, Seconds(1));
+        ++steps;
+    }
+    co_return "all steps";
+}
+
+TEST(Task, ACancelledTaskGoesOnThroughItsPausesAndAnswersThroughCancel) {
+    ManualExecutor main;
+    int steps = 0;
+    Outcome outcome;
+    auto answered = [](MainExecutor& main, int& steps, Outcome& outcome) -> Task<void> {
+        outcome.value = co_await throughCancel(pacedSteps(main, steps));
+        outcome.done = true;
+    };
+    TaskHandle handle = spawn(main, answered(main, steps, outcome));
+    main.advance(Seconds(1.5));
+    EXPECT_EQ(steps, 1);
+    handle.cancel();
+    main.runUntilIdle();  // no time passes
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.value, "all steps");
+
+    // Awaited the plain way, the steps still all run; the awaiter then ends as cancelled.
+    steps = 0;
+    Outcome plain;
+    handle = spawn(main, record(pacedSteps(main, steps), plain));
+    main.advance(Seconds(0.5));
+    handle.cancel();
+    main.runUntilIdle();
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(plain.cancelled);
+}
+
 // An owner whose task uses it after waits; destroying the owner must stop the task before
 // it touches the owner again (AddressSanitizer reports any use after free).
 struct Owner {

@@ -122,7 +122,7 @@ Task<MCPToolResult> PhoneTools::press(JSONValue arguments) {
 
 Task<MCPToolResult> PhoneTools::wait(JSONValue arguments) {
     const double seconds = std::clamp(numberArgument(arguments, "seconds").value_or(1.0), 0.0, 10.0);
-    co_await sleepFor(m_main, Seconds(seconds));
+    co_await sleepThroughCancel(m_main, Seconds(seconds));  // a cancelled wait answers at once
     co_return MCPToolResult::text("Waited " + formatFixed(seconds, 1) + " s.");
 }
 

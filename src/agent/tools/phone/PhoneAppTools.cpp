@@ -11,15 +11,15 @@ namespace {
 constexpr std::string_view kThroughSpotlight =
     " through Spotlight. Check the screen; restart_app and replay_take cannot restart apps on iPhone Mirroring.";
 
+}  // namespace
+
 // Packages reach an Android phone's shell; only Android's own grammar is let through
 // there. A simulator takes the bundle identifier as one argument of its own tool.
-std::optional<MCPToolResult> packageRefusal(const std::string& package, bool onSimulator) {
-    if (onSimulator || isAndroidPackageName(package))
+std::optional<MCPToolResult> PhoneTools::packageRefusal(const std::string& package) const {
+    if (m_host.hasSimulatorSession() || isAndroidPackageName(package))
         return std::nullopt;
     return MCPToolResult::error("package must be an Android package name such as com.example.app.");
 }
-
-}  // namespace
 
 Task<std::optional<std::string>> PhoneTools::restartTarget(JSONValue arguments) {
     if (auto package = stringArgument(arguments, "package"))
@@ -57,7 +57,7 @@ Task<MCPToolResult> PhoneTools::restartApp(JSONValue arguments) {
     if (!package)
         co_return MCPToolResult::error(
             "Mirovan does not know which app to restart. Call open_app first or pass package.");
-    if (auto refusal = packageRefusal(*package, onSimulator))
+    if (auto refusal = packageRefusal(*package))
         co_return std::move(*refusal);
     co_await m_host.restartApp(*package);
     co_return MCPToolResult::text("Restarted " + *package + ".");
@@ -76,7 +76,7 @@ Task<MCPToolResult> PhoneTools::appLanguage(JSONValue arguments) {
         package = m_host.foregroundPackage();
     if (!package)
         co_return MCPToolResult::error("No app on screen. Open the app first or pass package.");
-    if (auto refusal = packageRefusal(*package, onSimulator))
+    if (auto refusal = packageRefusal(*package))
         co_return std::move(*refusal);
     const AppLanguage language = asciiLowerCased(tag) == "system" ? AppLanguage::lookup("") : AppLanguage::lookup(tag);
     co_await m_host.setAppLanguage(language, *package);

@@ -6,6 +6,7 @@
 
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/phone/PhoneStatusText.h"
+#include "model/text/UnicodeText.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Numeric.h"
 #include "platform/core/Sleep.h"
@@ -128,7 +129,7 @@ Task<MCPToolResult> PhoneTools::connectPhone(JSONValue arguments) {
     const std::vector<SimulatorDevice> simulators = m_host.simulators();
     const bool mirroring = m_host.isMirroringRunning();
     const std::optional<std::string> cabled = m_host.cabledIPhoneName();
-    const std::string query = asciiLowerCased(trimmedBlanks(stringArgument(arguments, "phone").value_or("")));
+    const std::string query = lowerCased(trimmedBlanks(stringArgument(arguments, "phone").value_or("")));
     if (query.empty()) {
         std::vector<std::string> lines;
         for (const auto& device : android)
@@ -145,10 +146,10 @@ Task<MCPToolResult> PhoneTools::connectPhone(JSONValue arguments) {
                                                   fmt::join(lines, "\n")));
     }
     const auto chosen = std::find_if(android.begin(), android.end(), [&](const AndroidDevice& device) {
-        return asciiLowerCased(androidDisplayName(device)) == query || asciiLowerCased(device.serial) == query;
+        return lowerCased(androidDisplayName(device)) == query || lowerCased(device.serial) == query;
     });
     const auto simulator = std::find_if(simulators.begin(), simulators.end(), [&](const SimulatorDevice& device) {
-        return asciiLowerCased(device.name) == query || asciiLowerCased(device.id) == query;
+        return lowerCased(device.name) == query || lowerCased(device.id) == query;
     });
     if (chosen != android.end()) {
         m_host.connectAndroid(*chosen);
@@ -159,7 +160,7 @@ Task<MCPToolResult> PhoneTools::connectPhone(JSONValue arguments) {
             co_return MCPToolResult::error(
                 "iPhone Mirroring is not open. Ask the user to open it and unlock the iPhone.");
         m_host.connectMirroring();
-    } else if (cabled && asciiLowerCased(*cabled) == query) {
+    } else if (cabled && lowerCased(*cabled) == query) {
         m_host.connectIPhone();
     } else {
         co_return MCPToolResult::error("No phone called " + query +

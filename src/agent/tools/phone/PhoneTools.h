@@ -75,6 +75,8 @@ public:
     // The package restart_app and replay_take restart: the argument, the app opened last,
     // else the app on screen; nothing when none is known.
     Task<std::optional<std::string>> restartTarget(JSONValue arguments);
+    // The refusal of a package the phone in use cannot take, or none.
+    std::optional<MCPToolResult> packageRefusal(const std::string& package) const;
 
 private:
     std::optional<Point> screenPoint(const JSONValue& arguments, std::string_view xKey, std::string_view yKey) const;

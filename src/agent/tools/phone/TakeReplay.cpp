@@ -5,7 +5,6 @@
 #include "agent/server/ToolArguments.h"
 #include "agent/tools/phone/PhoneGuard.h"
 #include "agent/tools/phone/PhoneTools.h"
-#include "model/phone/AndroidPackageName.h"
 
 namespace mirovan {
 namespace {
@@ -52,8 +51,8 @@ Task<MCPToolResult> PhoneTools::replayTake(JSONValue arguments) {
             co_return MCPToolResult::error(
                 "Mirovan does not know which app to restart. Call open_app first, pass package, or set restart_app "
                 "to false.");
-        if (!isAndroidPackageName(*package))
-            co_return MCPToolResult::error("package must be an Android package name such as com.example.app.");
+        if (auto refusal = packageRefusal(*package))
+            co_return std::move(*refusal);
         co_await m_host.restartApp(*package);
         co_await waitForSettle(kSettleAfterRestart);
     }

@@ -92,7 +92,8 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
     host.devices = {{"R58M", AndroidDevice::State::device, "Galaxy_S21", std::nullopt, false}};
     host.simulatorList = {{"8E2F-AAAA", "iPhone 16", "iOS 18.2", {18, 2}, true},
                           {"8E2F-BBBB", "iPhone SE", "", {}, true},
-                          {"8E2F-CCCC", "iPad Pro", "iOS 17.5", {17, 5}, false}};
+                          {"8E2F-CCCC", "iPad Pro", "iOS 17.5", {17, 5}, false},
+                          {"8E2F-DDDD", "Ölçer iPhone", "iOS 18.2", {18, 2}, true}};
     host.mirroringRunning = true;
     host.iPhoneName = "Ann's iPhone";
     EXPECT_EQ(call("connect_phone").joinedText(),
@@ -101,6 +102,7 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
               "- iPhone 16 (iOS 18.2 Simulator, can be driven)\n"
               "- iPhone SE (Simulator, can be driven)\n"
               "- iPad Pro (Click to start, can be driven)\n"
+              "- Ölçer iPhone (iOS 18.2 Simulator, can be driven)\n"
               "- iPhone Mirroring (your iPhone through the Mirroring app, can be driven)\n"
               "- Ann's iPhone (iPhone by cable, view only)");
 
@@ -114,6 +116,10 @@ TEST_F(PhoneToolsTest, ConnectPhoneListsAndConnectsSimulatorsMirroringAndACabled
     EXPECT_EQ(connects(R"({"phone":"8e2f-aaaa"})"), "connect simulator 8E2F-AAAA");
     EXPECT_EQ(connects(R"({"phone":"IPHONE MIRRORING"})"), "connect mirroring");
     EXPECT_EQ(connects(R"({"phone":"ann's iphone"})"), "connect iPhone");
+    // Letters beyond ASCII are lower-cased on both sides too.
+    EXPECT_EQ(connects(R"({"phone":"ÖLÇER IPHONE"})"), "connect simulator 8E2F-DDDD");
+    EXPECT_EQ(call("connect_phone", R"({"phone":"ÉCRAN"})").joinedText(),
+              "No phone called écran. Call connect_phone without phone to list them.");
 
     host.mirroringRunning = false;
     EXPECT_EQ(call("connect_phone", R"({"phone":"iPhone Mirroring"})").joinedText(),
@@ -130,13 +136,17 @@ TEST_F(PhoneToolsTest, AppToolsOnTheAppleKinds) {
     EXPECT_EQ(call("restart_app").joinedText(), "Restarted com.example.my-app.");
     EXPECT_EQ(call("app_language", R"({"language":"uk-UA"})").joinedText(),
               "No app on screen. Open the app first or pass package.");
+    // A replay restarts the simulator's app by its bundle identifier too.
+    tools->takeSteps = {TakeStep{TakeStep::Tap{{100, 100}}}};
+    EXPECT_EQ(call("replay_take").joinedText(), "Recording did not start in time.");
 
     host.streamApple({.isMirroring = true, .accessibilityTrusted = true}, "iPhone Mirroring");
     EXPECT_EQ(call("open_app", R"({"app":"Notes"})").joinedText(),
               "Opened Notes through Spotlight. Check the screen; restart_app and replay_take cannot restart apps on "
               "iPhone Mirroring.");
     EXPECT_EQ(call("restart_app").joinedText(), "Restarting apps needs an Android phone or an iOS Simulator.");
-    EXPECT_EQ(host.actions, std::vector<std::string>{"restart com.example.my-app"});
+    EXPECT_EQ(host.actions, (std::vector<std::string>{"restart com.example.my-app", "restart com.example.my-app",
+                                                      "toggle recording"}));
 }
 
 TEST_F(PhoneToolsTest, ScreenshotScalesTheLongSideTo1280AndNamesTheScale) {
@@ -216,6 +226,17 @@ TEST_F(PhoneToolsTest, SwipeSendsPacedMovesEndingOnTheTarget) {
         EXPECT_EQ(host.touches[c.moves].point, (Point{100, 200}));
         EXPECT_EQ(host.touches.back().phase, TouchPhase::up);
     }
+
+    // Cancelled halfway (the program quits), the swipe still reaches its end and lifts the finger.
+    host.touches.clear();
+    start("swipe", R"({"from_x":0,"from_y":0,"to_x":100,"to_y":200,"duration_ms":1000})");
+    main.advance(Seconds(0.5));
+    ASSERT_FALSE(host.touches.empty());
+    tools->cancelCalls();
+    main.runUntilIdle();
+    ASSERT_EQ(host.touches.size(), 62u + 2);
+    EXPECT_EQ(host.touches[62].point, (Point{100, 200}));
+    EXPECT_EQ(host.touches.back().phase, TouchPhase::up);
 }
 
 TEST_F(PhoneToolsTest, TapTextTapsTheMatchOrTheIconAboveALabelThatDidNotReact) {
@@ -282,6 +303,13 @@ TEST_F(PhoneToolsTest, TypingAndKeysFollowWhatThePhoneAccepts) {
 TEST_F(PhoneToolsTest, WaitsAreClampedAndWaitForWatchesThePicture) {
     EXPECT_EQ(call("wait", R"({"seconds":30})", Seconds(10.5)).joinedText(), "Waited 10.0 s.");
     EXPECT_EQ(call("wait", R"({"seconds":-5})", Seconds(0.01)).joinedText(), "Waited 0.0 s.");
+    // A cancelled wait answers at once with the same text.
+    auto waited = start("wait", R"({"seconds":8})");
+    main.advance(Seconds(1));
+    tools->cancelCalls();
+    main.runUntilIdle();
+    ASSERT_TRUE(*waited);
+    EXPECT_EQ((*waited)->joinedText(), "Waited 8.0 s.");
 
     host.streamAndroid();
     host.layoutOutput.reset();
