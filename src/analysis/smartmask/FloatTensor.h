@@ -16,16 +16,19 @@ class FloatTensor {
 public:
     FloatTensor() = default;
     FloatTensor(std::vector<std::int64_t> shape, std::vector<float> values);
+    // Values held elsewhere, such as a network's own output buffer, kept alive by `owner`
+    // for as long as any copy of the tensor lives; `count` values from `values`.
+    FloatTensor(std::vector<std::int64_t> shape, std::shared_ptr<const void> owner, const float* values,
+                std::size_t count);
 
     const std::vector<std::int64_t>& shape() const { return m_shape; }
-    std::span<const float> values() const {
-        return m_values ? std::span<const float>(*m_values) : std::span<const float>();
-    }
-    std::size_t size() const { return m_values ? m_values->size() : 0; }
+    std::span<const float> values() const { return {m_values.get(), m_size}; }
+    std::size_t size() const { return m_size; }
 
 private:
     std::vector<std::int64_t> m_shape;
-    std::shared_ptr<const std::vector<float>> m_values;
+    std::shared_ptr<const float> m_values;
+    std::size_t m_size = 0;
 };
 
 // A network's outputs by name.

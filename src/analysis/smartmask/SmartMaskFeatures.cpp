@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <memory>
+
 #include <opencv2/imgproc.hpp>
 
 #include "analysis/smartmask/AnalysisError.h"
@@ -45,16 +47,18 @@ FloatTensor SmartMaskFeatures::imageInput(const QImage& picture) {
         const bool shrinks = source.cols > kSide && source.rows > kSide;
         cv::resize(source, square, cv::Size(kSide, kSide), 0, 0, shrinks ? cv::INTER_AREA : cv::INTER_LINEAR);
     }
-    // Red, green and blue planes, each normalised on its way out of the pixels.
+    // Red, green and blue planes, each normalised on its way out of the pixels into room
+    // that every plane fills whole, so it is not cleared first.
     constexpr size_t plane = size_t(kSide) * kSide;
-    std::vector<float> values(3 * plane);
+    std::shared_ptr<float[]> values(new float[3 * plane]);
     cv::Mat channels[4];
     cv::split(square, channels);  // blue, green, red, alpha
     for (int colour = 0; colour < 3; ++colour) {
-        cv::Mat out(kSide, kSide, CV_32F, values.data() + size_t(colour) * plane);
+        cv::Mat out(kSide, kSide, CV_32F, values.get() + size_t(colour) * plane);
         channels[2 - colour].convertTo(out, CV_32F, kScale[colour], kOffset[colour]);
     }
-    return FloatTensor({1, 3, kSide, kSide}, std::move(values));
+    const float* data = values.get();
+    return FloatTensor({1, 3, kSide, kSide}, std::move(values), data, 3 * plane);
 }
 
 SmartMaskFeatures SmartMaskFeatures::encode(const QImage& picture, const SmartMaskModels& models, std::stop_token stop) {

@@ -64,7 +64,30 @@ std::shared_ptr<const SmartMaskNetwork> SmartMaskNetwork::open(const std::filesy
     }
 }
 
-NamedTensors SmartMaskNetwork::run(std::span<const NamedInput> inputs, std::stop_token stop) const {
+namespace {
+
+// An output tensor over the runtime's buffer, which lives, with the session whose
+// allocator made it, as long as the tensor does.
+FloatTensor heldOutput(Ort::Value value, std::shared_ptr<const void> session) {
+    auto info = value.GetTensorTypeAndShapeInfo();
+    struct Held {
+        std::shared_ptr<const void> session;
+        Ort::Value value;
+    };
+    auto held = std::make_shared<Held>(Held{std::move(session), std::move(value)});
+    const float* data = held->value.GetTensorData<float>();
+    return FloatTensor(info.GetShape(), std::move(held), data, info.GetElementCount());
+}
+
+FloatTensor copiedOutput(const Ort::Value& value) {
+    auto info = value.GetTensorTypeAndShapeInfo();
+    const float* data = value.GetTensorData<float>();
+    return FloatTensor(info.GetShape(), std::vector<float>(data, data + info.GetElementCount()));
+}
+
+}  // namespace
+
+NamedTensors SmartMaskNetwork::run(std::span<const NamedInput> inputs, std::stop_token stop, Outputs kind) const {
     if (stop.stop_requested())
         throw CancelledError();
     try {
@@ -91,12 +114,11 @@ NamedTensors SmartMaskNetwork::run(std::span<const NamedInput> inputs, std::stop
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             if (!outputs[i].IsTensor())
                 continue;
-            auto info = outputs[i].GetTensorTypeAndShapeInfo();
-            if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT)
+            if (outputs[i].GetTensorTypeAndShapeInfo().GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT)
                 continue;
-            const float* data = outputs[i].GetTensorData<float>();
-            result.emplace(m_session->outputNames[i],
-                           FloatTensor(info.GetShape(), std::vector<float>(data, data + info.GetElementCount())));
+            result.emplace(m_session->outputNames[i], kind == Outputs::held
+                                                          ? heldOutput(std::move(outputs[i]), m_session)
+                                                          : copiedOutput(outputs[i]));
         }
         return result;
     } catch (const Ort::Exception& error) {

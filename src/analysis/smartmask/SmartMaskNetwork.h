@@ -33,10 +33,17 @@ public:
 
     ~SmartMaskNetwork();
 
+    // How the outputs reach the caller: `held` keeps the runtime's own buffers (the usual
+    // way, without copying tens of megabytes a frame); `copied` copies them into fresh
+    // values, the plain way, giving the same tensors.
+    enum class Outputs { held, copied };
+
     // Runs the network and returns every output it gives. A stop requested while it runs
     // ends the run at the runtime's next check (CancelledError); so does one requested
-    // before. Throws ModelError when the runtime refuses the inputs or fails.
-    NamedTensors run(std::span<const NamedInput> inputs, std::stop_token stop = {}) const;
+    // before. Throws ModelError when the runtime refuses the inputs or fails. Held outputs
+    // stay valid after the network itself is let go.
+    NamedTensors run(std::span<const NamedInput> inputs, std::stop_token stop = {},
+                     Outputs outputs = Outputs::held) const;
 
     const std::vector<std::string>& inputNames() const;
     const std::vector<std::string>& outputNames() const;
@@ -44,7 +51,7 @@ public:
 private:
     struct Session;
     explicit SmartMaskNetwork(std::unique_ptr<Session> session);
-    std::unique_ptr<Session> m_session;
+    std::shared_ptr<Session> m_session;
 };
 
 }  // namespace mirovan

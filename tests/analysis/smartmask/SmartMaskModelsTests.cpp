@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -208,6 +209,34 @@ TEST(SmartMaskNetwork, TheContractEncoderGivesTheFourFeatureMapsWithTheirShapes)
     FloatTensor wrong({1, 3, 512, 512}, std::vector<float>(3 * 512 * 512, 1.0f));
     NamedInput wrongInput{"image", wrong};
     EXPECT_THROW(network->run({&wrongInput, 1}), ModelError);
+}
+
+// The runtime's own output buffers, kept instead of copied, hold the same values as the
+// copies, are not overwritten by later runs, and outlive the network.
+TEST(SmartMaskNetwork, HeldOutputsEqualCopiedOnesAndOutliveLaterRunsAndTheNetwork) {
+    auto network = SmartMaskNetwork::open(testing::contractModel("FrameEncoder.onnx"), std::nullopt);
+    auto picture = [](float shift) {
+        std::vector<float> values(3 * 1024 * 1024);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = shift + float((i * 7919) % 1024) / 256.0f;
+        return FloatTensor({1, 3, 1024, 1024}, std::move(values));
+    };
+    const FloatTensor first = picture(0.0f), second = picture(1.5f);
+    NamedInput firstInput{"image", first}, secondInput{"image", second};
+    NamedTensors held = network->run({&firstInput, 1});
+    NamedTensors copied = network->run({&firstInput, 1}, {}, SmartMaskNetwork::Outputs::copied);
+    NamedTensors later = network->run({&secondInput, 1});
+    network.reset();
+    ASSERT_EQ(held.size(), 4u);
+    ASSERT_EQ(copied.size(), 4u);
+    for (const auto& [name, tensor] : held) {
+        const FloatTensor& copy = copied.at(name);
+        EXPECT_EQ(tensor.shape(), copy.shape()) << name;
+        ASSERT_EQ(tensor.size(), copy.size()) << name;
+        EXPECT_TRUE(std::equal(tensor.values().begin(), tensor.values().end(), copy.values().begin())) << name;
+    }
+    const auto vision = held.at("vision_feat").values(), laterVision = later.at("vision_feat").values();
+    EXPECT_FALSE(std::equal(vision.begin(), vision.end(), laterVision.begin())) << "a later run's own values";
 }
 
 }  // namespace
