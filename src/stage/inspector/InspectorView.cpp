@@ -139,10 +139,9 @@ void InspectorView::buildForm() {
             const Size size = device.videoSize.get();
             return size.width > 0 && size.height > 0 ? size.width / size.height : 6.0 / 13.0;
         };
-        form->addSection(new ShotsSection(
-            ShotsSection::Services{look, m_services.perform, m_services.stagePhoneFrame, phoneAspect,
-                                   m_services.activeShot},
-            form));
+        form->addSection(new ShotsSection(ShotsSection::Services{look, m_services.perform, m_services.shotCommands,
+                                                                 phoneAspect, m_services.activeShot},
+                                          form));
         form->addSection(new ZoomSection(look, form));
         // A cue plays on the phone through the device viewer, by its number in the list.
         auto play = [&device, &look](int slot) {

@@ -7,11 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "stage/inspector/DeveloperSection.h"
 #include "model/phone/StageCommand.h"
 #include "platform/core/Geometry.h"
+#include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/InspectorTab.h"
 #include "stage/inspector/PhoneKeyboardSection.h"
+#include "stage/inspector/ShotsSection.h"
 
 class QScrollArea;
 
@@ -46,8 +47,7 @@ public:
         DeveloperSection::ChooseFile chooseAppFile = DeveloperSection::chooseAppFile;
         // The presentation controller's stage commands (shots).
         std::function<void(const StageCommand&)> perform;
-        // The phone's frame on the stage, normalised.
-        std::function<Rect()> stagePhoneFrame;
+        ShotsSection::Commands shotCommands;
         DeviceFrameService& frames;
         // The presentation controller's Default Size of the phone, its typing and its last shot.
         std::function<void()> restoreDefaultSize;

@@ -36,7 +36,10 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
     m_menu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menu);
     QAction* standard = menu->addAction(symbolIcon("rectangle.3.group"), QStringLiteral("Use Standard Shots"));
-    connect(standard, &QAction::triggered, this, [this] { useStandardShots(); });
+    connect(standard, &QAction::triggered, this, [this] {
+        if (m_services.commands.useStandardShots)
+            m_services.commands.useStandardShots();
+    });
     m_clearAll = menu->addAction(symbolIcon("trash"), QStringLiteral("Clear All"));
     connect(m_clearAll, &QAction::triggered, this, [this] { clearAll(); });
     m_menu->setMenu(menu);
@@ -52,8 +55,8 @@ ShotsSection::ShotsSection(Services services, QWidget* parent)
 
     m_save = sectionButton(section, "plus", QStringLiteral("Save Current View"), true);
     connect(m_save, &QToolButton::clicked, this, [this] {
-        if (const auto slot = look().firstEmptyShotSlot(); slot && m_services.perform)
-            m_services.perform(StageCommand::updateShot(*slot));
+        if (m_services.commands.saveShot)
+            m_services.commands.saveShot();
     });
     section->addRow(m_save);
     section->setFooter("Point at a spot, press Z to zoom, then S to save the view as a shot. Drag shots to reorder "
@@ -71,19 +74,6 @@ void ShotsSection::clearAll() {
     change([](Appearance& a) { a.shots.assign(Appearance::kShotSlots, std::nullopt); });
 }
 
-void ShotsSection::moveShot(int from, int to) {
-    change([from, to](Appearance& a) { a.moveShot(from, to); });
-}
-
-void ShotsSection::useStandardShots() {
-    const Rect frame = m_services.stagePhoneFrame ? m_services.stagePhoneFrame() : Rect{};
-    change([&frame](Appearance& a) {
-        const auto shots = Shot::standardShots(frame, a.zoomDepth, a.stagePhoneOffset, a.stagePhoneScale);
-        for (std::size_t i = 0; i < shots.size(); ++i)
-            a.shots.at(i) = shots[i];
-    });
-}
-
 QWidget* ShotsSection::makeRow(int slot, const Shot& shot) {
     ShotRow::Actions actions{
         [this, slot] {
@@ -95,7 +85,10 @@ QWidget* ShotsSection::makeRow(int slot, const Shot& shot) {
                 m_services.perform(StageCommand::updateShot(slot));
         },
         [this, slot] { deleteShot(slot); },
-        [this, slot](int source) { moveShot(source, slot); },
+        [this, slot](int source) {
+            if (m_services.commands.moveShot)
+                m_services.commands.moveShot(source, slot);
+        },
     };
     const double aspect = m_services.phoneAspect ? m_services.phoneAspect() : 6.0 / 13.0;
     return new ShotRow(slot, shot, m_services.activeShot.get() == slot, aspect, std::move(actions), m_list);

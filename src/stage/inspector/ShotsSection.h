@@ -22,11 +22,17 @@ std::optional<int> droppedShotSlot(std::string_view text);
 // by dragging. The camera's own commands go to the presentation controller.
 class ShotsSection : public LookSectionPart {
 public:
+    // The presentation controller's edits of the shots, which also decide the active shot.
+    struct Commands {
+        // Stores the current view in the first empty slot, unless a slot holds it already.
+        std::function<void()> saveShot;
+        std::function<void()> useStandardShots;
+        std::function<void(int from, int to)> moveShot;
+    };
     struct Services {
         AppearanceSettings& appearance;
         std::function<void(const StageCommand&)> perform;
-        // The phone's frame on the stage, normalised; for the standard shots.
-        std::function<Rect()> stagePhoneFrame;
+        Commands commands;
         // The phone picture's width over its height, for the diagrams.
         std::function<double()> phoneAspect;
         // The number of the shot last applied or saved, which its row shows as active.
@@ -38,9 +44,6 @@ public:
 
     void deleteShot(int slot);
     void clearAll();
-    void useStandardShots();
-    // Moves the shot in `from` before or after the one in `to`, closing gaps.
-    void moveShot(int from, int to);
 
     QToolButton* saveButton() const { return m_save; }
     QToolButton* menuButton() const { return m_menu; }

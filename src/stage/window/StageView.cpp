@@ -167,7 +167,11 @@ StageView::StageView(Services services, QWidget* parent)
             m_services.installApp, [&scenes = m_services.scenes] { scenes.openWindow("logcat"); },
             DeveloperSection::chooseAppFile,
             [&presentation = m_services.stage](const StageCommand& command) { presentation.perform(command); },
-            [this] { return m_canvas->layout().normalizedPhoneRect(); }, m_services.stage.frames(),
+            ShotsSection::Commands{
+                [&presentation = m_services.stage] { presentation.saveShot(); },
+                [&presentation = m_services.stage] { presentation.useStandardShots(); },
+                [&presentation = m_services.stage](int from, int to) { presentation.moveShot(from, to); }},
+            m_services.stage.frames(),
             [&presentation = m_services.stage] { presentation.phoneSizing().restoreDefaultSize(); },
             PhoneKeyboardSection::Typing{m_services.stage.isTypingOnPhone,
                                          [&presentation = m_services.stage] { presentation.toggleTyping(); }},

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "fakes/TestApplication.h"
+#include "presenting/PresentationFixture.h"
 #include "stage/inspector/ShotRow.h"
 #include "stage/inspector/ShotsSection.h"
 
@@ -35,14 +35,16 @@ TEST(ShotDiagram, TheViewBoxShrinksWithTheZoom) {
     EXPECT_NEAR(phone.center().x(), 40.5, 1e-9);
 }
 
-struct ShotsSectionTest : testing::Test {
-    bool applicationReady = (apptest::ensureApplication(), true);
-    AppearanceSettings look{Appearance{}, [](const Appearance&) {}};
-    std::vector<StageCommand> performed;
-    Observed<std::optional<int>> activeShot;
+// The section on the real presentation controller, as the stage window builds it.
+struct ShotsSectionTest : presentingtest::PresentationFixture {
+    StageModel stage{services()};
+    AppearanceSettings& look = appearance;
+    Observed<std::optional<int>>& activeShot = stage.activeShot;
     ShotsSection section{ShotsSection::Services{
-        look, [this](const StageCommand& command) { performed.push_back(command); },
-        [] { return Rect{{0.35, 0.07}, {0.3, 0.86}}; }, [] { return 0.45; }, activeShot}};
+        look, [this](const StageCommand& command) { stage.perform(command); },
+        ShotsSection::Commands{[this] { stage.saveShot(); }, [this] { stage.useStandardShots(); },
+                               [this](int from, int to) { stage.moveShot(from, to); }},
+        [] { return 0.45; }, stage.activeShot}};
 
     void put(int slot, double zoom) {
         look.update([&](Appearance& a) { a.shots.at(static_cast<std::size_t>(slot - 1)) = Shot{zoom, {0.5, 0.5}, {0, 0}, 1}; });
@@ -51,6 +53,14 @@ struct ShotsSectionTest : testing::Test {
         std::vector<int> out;
         for (const auto& [slot, row] : section.rows())
             out.push_back(slot);
+        return out;
+    }
+    // The slots whose rows show the checkmark.
+    std::vector<int> checkedSlots() const {
+        std::vector<int> out;
+        for (const auto& [slot, row] : section.rows())
+            if (static_cast<ShotRow*>(row)->isActive())
+                out.push_back(slot);
         return out;
     }
 };
@@ -81,9 +91,9 @@ TEST_F(ShotsSectionTest, SavingStopsAtNineAndRowsAskTheCamera) {
     section.deleteShot(4);
     EXPECT_FALSE(section.saveButton()->isHidden());
     section.saveButton()->click();
-    ASSERT_EQ(performed.size(), 1u);
-    EXPECT_EQ(performed[0].kind, StageCommand::Kind::updateShot);
-    EXPECT_EQ(performed[0].number, 4);
+    EXPECT_EQ(filledSlots().size(), 9u);
+    EXPECT_EQ(checkedSlots(), std::vector<int>{4});
+    EXPECT_EQ(look.value().shots[3]->zoom, 1);
 
     QWidget* row = section.rows().at(2).second;
     const QLabel* subtitle = row->findChild<QLabel*>(QStringLiteral("subtitle"));
@@ -101,18 +111,46 @@ TEST_F(ShotsSectionTest, SavingStopsAtNineAndRowsAskTheCamera) {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(row, &press);
     QApplication::sendEvent(row, &release);
-    ASSERT_EQ(performed.size(), 2u);
-    EXPECT_EQ(performed[1].kind, StageCommand::Kind::shot);
-    EXPECT_EQ(performed[1].number, 3);
+    EXPECT_EQ(checkedSlots(), std::vector<int>{3});
+    EXPECT_NEAR(stage.stageCamera().camera.get().zoom, 1.3, 1e-9);
 
     section.clearAll();
     EXPECT_TRUE(section.rows().empty());
 }
 
+TEST_F(ShotsSectionTest, SavingTheSameViewTwiceKeepsOneShot) {
+    section.saveButton()->click();
+    section.saveButton()->click();
+    EXPECT_EQ(filledSlots(), std::vector<int>{1});
+    EXPECT_EQ(checkedSlots(), std::vector<int>{1});
+    stage.perform(StageCommand::simple(StageCommand::Kind::toggleZoom));
+    section.saveButton()->click();
+    EXPECT_EQ(filledSlots(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(checkedSlots(), std::vector<int>{2});
+}
+
+TEST_F(ShotsSectionTest, MovingOrReplacingShotsClearsTheCheckmark) {
+    put(1, 1);
+    put(2, 2);
+    stage.perform(StageCommand::shot(2));
+    ASSERT_EQ(checkedSlots(), std::vector<int>{2});
+    // Shot 2 dragged onto shot 1 now lives in slot 1: no row may claim to be on show.
+    ASSERT_TRUE(static_cast<ShotRow*>(section.rows().front().second)->acceptDrop("2"));
+    EXPECT_EQ(look.value().shots[0]->zoom, 2);
+    EXPECT_TRUE(checkedSlots().empty());
+    EXPECT_EQ(stage.activeShot.get(), std::nullopt);
+
+    stage.perform(StageCommand::shot(1));
+    ASSERT_EQ(checkedSlots(), std::vector<int>{1});
+    section.menuButton()->menu()->actions().front()->trigger();  // Use Standard Shots
+    EXPECT_EQ(filledSlots(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(checkedSlots().empty());
+}
+
 TEST_F(ShotsSectionTest, StandardShotsFillTheFirstFourSlots) {
     put(6, 1.5);
     look.update([](Appearance& a) { a.zoomDepth = 2; });
-    section.useStandardShots();
+    section.menuButton()->menu()->actions().front()->trigger();
     const auto& shots = look.value().shots;
     ASSERT_TRUE(shots[0] && shots[1] && shots[2] && shots[3] && shots[5]);
     EXPECT_EQ(shots[0]->zoom, 1);
@@ -128,13 +166,7 @@ TEST_F(ShotsSectionTest, StandardShotsFillTheFirstFourSlots) {
 TEST_F(ShotsSectionTest, OnlyTheRowOfTheLastAppliedShotIsActive) {
     put(1, 1);
     put(3, 2);
-    const auto active = [&] {
-        std::vector<int> numbers;
-        for (const auto& [slot, row] : section.rows())
-            if (static_cast<ShotRow*>(row)->isActive())
-                numbers.push_back(slot);
-        return numbers;
-    };
+    const auto active = [&] { return checkedSlots(); };
     EXPECT_TRUE(active().empty());
     activeShot = 3;
     EXPECT_EQ(active(), std::vector<int>{3});
