@@ -84,10 +84,9 @@ Task<void> VideoImportFlow::runImport(ImportedVideo video, VideoImportOptions op
 }
 
 void VideoImportFlow::confirm() {
-    if (!m_pending)
+    // The sheet stays up while its import runs; a second click is not a second import.
+    if (!m_pending || !m_confirmed.isDone())
         return;
-    std::erase_if(m_tasks, [](const TaskHandle& handle) { return handle.isDone(); });
-    m_tasks.push_back(std::move(m_confirmed));
     m_confirmed = spawn(m_services.main, confirmVideo(m_self, *m_pending, m_options));
 }
 

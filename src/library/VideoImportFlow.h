@@ -63,7 +63,8 @@ public:
     // Runs one of the tasks above (a drop's open or immediate import) as the flow's own:
     // it stops when the flow ends, so no import holds a worker once the program quits.
     void start(Task<void> task);
-    // Imports the pending video with the current options, then clears it.
+    // Imports the pending video with the current options, then clears it; does nothing
+    // while the import it started still runs.
     void confirm();
     // Stops the import `confirm` started: its bundle is removed and the sheet closes
     // without a failure.

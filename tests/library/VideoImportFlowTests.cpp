@@ -103,10 +103,13 @@ TEST_F(VideoImportFlowTest, OpeningProbesIntoTheSheetAndConfirmingImportsAndOpen
     EXPECT_TRUE(flow.options().suggestsZooms);
     EXPECT_FALSE(flow.failure());
 
+    // A double click on "Open in Editor" reaches the flow twice before the import starts.
+    flow.confirm();
     flow.confirm();
     ASSERT_TRUE(main.runUntil([&] { return !flow.pending(); }, std::chrono::seconds(120)));
     EXPECT_EQ(steps, (std::vector<std::string>{"importing", "video_imported", "opened Screen.mirovan", "idle"}));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "projects" / "Screen.mirovan" / "recording"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "projects" / "Screen 2.mirovan"));
     EXPECT_FALSE(flow.failure());
 }
 
@@ -142,6 +145,7 @@ TEST_F(VideoImportFlowTest, CancellingARunningImportRemovesItsBundleAndClosesThe
     run(flow.open(folder / "Screen.mp4"));
     ASSERT_TRUE(flow.pending());
     importWork.holdUntil(2);
+    flow.confirm();
     flow.confirm();
     ASSERT_TRUE(main.runUntil([&] { return importWork.heldCount() == 1; }, std::chrono::seconds(60)));
     EXPECT_TRUE(flow.isImporting());
