@@ -1,6 +1,12 @@
 #include "library/model/LibraryItem.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+
 #include "library/model/MediaTimeText.h"
+#include "model/text/UnicodeText.h"
 
 namespace mirovan {
 
@@ -23,8 +29,11 @@ LibraryItem LibraryItem::make(ProjectBundle bundle, ProjectMeta meta, double edi
 }
 
 bool LibraryItem::matches(const QString& text) const {
-    return m_title.contains(text, Qt::CaseInsensitive) || m_name.contains(text, Qt::CaseInsensitive) ||
-           m_deviceModel.contains(text, Qt::CaseInsensitive);
+    const std::string part = text.toStdString();
+    const std::string locale = QLocale().bcp47Name().toStdString();
+    return std::ranges::any_of(std::array{&m_title, &m_name, &m_deviceModel}, [&](const QString* field) {
+        return containsIgnoringCase(field->toStdString(), part, locale);
+    });
 }
 
 }  // namespace mirovan

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
 
+#include "model/text/LocalizedDate.h"
 #include "platform/core/Numeric.h"
 
 namespace mirovan {
@@ -16,14 +17,12 @@ QString minutesSecondsText(double seconds) {
 }
 
 QString projectDateText(Date date) {
-    // Qt keeps dates within about ±292 million years; clamp to ±100,000 years so the
-    // calendar arithmetic stays well inside it.
-    constexpr double kLimitMs = 100'000.0 * 365.25 * 86'400'000.0;
-    const double unixMs = std::clamp(date.unixSeconds() * 1000.0, -kLimitMs, kLimitMs);
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(saturatingInt64(unixMs)).toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    // Clamp to ±100,000 years so the calendar arithmetic stays well inside its range.
+    constexpr double kLimitSeconds = 100'000.0 * 365.25 * 86'400.0;
+    const double seconds = std::isfinite(date.unixSeconds()) ? date.unixSeconds() : 0;
+    return QString::fromStdString(abbreviatedDateAndShortTime(std::clamp(seconds, -kLimitSeconds, kLimitSeconds),
+                                                              QLocale().bcp47Name().toStdString(),
+                                                              QTimeZone::systemTimeZoneId().toStdString()));
 }
 
 }  // namespace mirovan

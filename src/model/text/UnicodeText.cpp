@@ -116,6 +116,18 @@ std::string lowerCased(std::string_view text) {
     return utf8Of(unicodeOf(text).toLower(icu::Locale::getRoot()));
 }
 
+bool containsIgnoringCase(std::string_view text, std::string_view part, std::string_view locale) {
+    if (part.empty())
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale rules =
+        icu::Locale::forLanguageTag(icu::StringPiece(locale.data(), static_cast<int32_t>(locale.size())), status);
+    // Turkish and Azerbaijani fold "I" to dotless "ı", not "i".
+    const std::string_view language = U_SUCCESS(status) ? rules.getLanguage() : "";
+    const uint32_t folding = language == "tr" || language == "az" ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
+    return unicodeOf(text).foldCase(folding).indexOf(unicodeOf(part).foldCase(folding)) >= 0;
+}
+
 std::string canonicallyComposed(std::string_view text) {
     const icu::UnicodeString s = unicodeOf(text);
     UErrorCode status = U_ZERO_ERROR;

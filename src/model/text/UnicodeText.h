@@ -28,6 +28,11 @@ std::string withoutWhiteSpace(std::string_view text);
 std::string upperCased(std::string_view text);
 std::string lowerCased(std::string_view text);
 
+// Whether `text` holds `part`, letter case ignored by the case folding of `locale` (a
+// BCP 47 tag such as "tr-TR", whose dotted and dotless i stay apart); accents and
+// character width still count. An empty part is in every text.
+bool containsIgnoringCase(std::string_view text, std::string_view part, std::string_view locale);
+
 // Canonically equivalent texts become the same bytes (NFC).
 std::string canonicallyComposed(std::string_view text);
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLocale>
+
 #include <fstream>
 
 #include "library/model/LibraryModel.h"
@@ -14,6 +16,27 @@
 
 namespace mirovan {
 namespace {
+
+// Dates shown as in the United States, on UTC clocks, for the length of a test.
+class AmericanUtcClock {
+public:
+    AmericanUtcClock() : m_zone(qgetenv("TZ")), m_hadZone(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", "UTC");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    ~AmericanUtcClock() {
+        QLocale::setDefault(m_locale);
+        if (m_hadZone)
+            qputenv("TZ", m_zone);
+        else
+            qunsetenv("TZ");
+    }
+
+private:
+    QLocale m_locale;
+    QByteArray m_zone;
+    bool m_hadZone;
+};
 
 class LibraryModelTest : public ::testing::Test {
 protected:
@@ -156,6 +179,7 @@ TEST_F(LibraryModelTest, EqualCreationTimesKeepTheFolderListingsOrder) {
 }
 
 TEST_F(LibraryModelTest, TitlesAndSubtitlesFollowTheSourceAndTheDevice) {
+    const AmericanUtcClock clock;
     bundle("Pixel.mirovan", 10, 5, "Pixel 8");
     bundle("Android.mirovan", 20, 5);
     bundle("Screen Demo.mirovan", 30, 5, std::nullopt, true, true);
@@ -165,12 +189,14 @@ TEST_F(LibraryModelTest, TitlesAndSubtitlesFollowTheSourceAndTheDevice) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].title(), QStringLiteral("Screen Demo"));
     EXPECT_EQ(items[0].subtitle(), QStringLiteral("Imported \u00B7 iPhone"));
-    EXPECT_EQ(items[1].title(), projectDateText({20}));
+    // Twenty seconds into 2001, the documents' reference date.
+    EXPECT_EQ(items[1].title(), QStringLiteral("Jan 1, 2001, 12:00\u202FAM"));
     EXPECT_EQ(items[1].subtitle(), QStringLiteral("Android"));
     EXPECT_EQ(items[2].subtitle(), QStringLiteral("Pixel 8"));
 }
 
 TEST_F(LibraryModelTest, SearchTrimsSpacesAndComparesTitleNameAndDeviceModelOnly) {
+    const AmericanUtcClock clock;
     bundle("Pixel.mirovan", 10, 5, "Pixel 8 Pro");
     bundle("Plain.mirovan", 20, 5);
     bundle("Checkout Flow.mirovan", 30, 5, std::nullopt, true);
@@ -185,6 +211,8 @@ TEST_F(LibraryModelTest, SearchTrimsSpacesAndComparesTitleNameAndDeviceModelOnly
         {"  8 pro\t", {"Pixel.mirovan"}},
         {"PIXEL", {"Pixel.mirovan"}},
         {"out fl", {"Checkout Flow.mirovan"}},
+        // The recorded projects' titles are their dates, month names and all.
+        {"jan 1, 2001", {"Plain.mirovan", "Pixel.mirovan"}},
         // The card shows "Android" and "Imported · ", but neither is searched.
         {"Android", {}},
         {"Imported", {}},

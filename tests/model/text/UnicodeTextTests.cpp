@@ -57,5 +57,27 @@ TEST(UnicodeTextTest, LettersAndNumbersByTheirBaseCharacter) {
     EXPECT_EQ(firstLetterOrNumberOffset("?!"), std::nullopt);
 }
 
+TEST(UnicodeTextTest, SearchesIgnoreLetterCaseByTheLocalesRules) {
+    const struct {
+        const char* text;
+        const char* part;
+        const char* locale;
+        bool found;
+    } cases[] = {
+        {"Pixel 8 Pro", "8 PRO", "en-US", true},
+        {"Straße", "STRASSE", "de-DE", true},
+        {"ISTANBUL", "istanbul", "en-US", true},
+        {"ISTANBUL", "istanbul", "tr-TR", false},  // Turkish "I" is dotless "ı"
+        {"İSTANBUL", "istanbul", "tr-TR", true},
+        {"café", "cafe", "fr-FR", false},  // accents count
+        {"ＡＢＣ", "abc", "en-US", false},  // so does the width
+        {"anything", "", "en-US", true},
+        {"Jan", "jan", "not a tag", true},
+    };
+    for (const auto& example : cases)
+        EXPECT_EQ(containsIgnoringCase(example.text, example.part, example.locale), example.found)
+            << example.text << " / " << example.part << " / " << example.locale;
+}
+
 }  // namespace
 }  // namespace mirovan
