@@ -363,9 +363,13 @@ TEST_F(StageViewTest, ARecordingDroppedOnTheStageStopsImportingWhenTheProgramEnd
     launchApp();
     const auto movie = folder / "Dropped.mp4";
     test::makeLongRecording(movie);
+    view->showInstallStatus("Installed Game.APK.");
     drop({QUrl::fromLocalFile(QString::fromStdString(movie.string()))}, true);
     const auto bundle = folder / "projects" / "Dropped.mirovan";
     ASSERT_TRUE(pump([&] { return std::filesystem::exists(bundle / "recording" / "segments.json"); }, 60s));
+    // The import's notice lies over the install's, which stays.
+    EXPECT_TRUE(view->importProgress().isVisible());
+    EXPECT_TRUE(view->installStatus().isVisible());
     app.reset();
     const auto limit = std::chrono::steady_clock::now() + 10s;
     while (std::filesystem::exists(bundle) && std::chrono::steady_clock::now() < limit)
@@ -786,6 +790,26 @@ TEST_F(StageViewTest, ARecordingThatEndsInFullScreenShowsItsDoneCardOnceFullScre
     stage.toggleFullScreen();
     ASSERT_TRUE(pump([&] { return !stage.isFullScreen.get(); }));
     EXPECT_NE(view->doneCard(), nullptr);
+}
+
+// Each overlay has its place in the stack, whichever came on the stage last: a card made
+// after a recording still lies under the drop target of a recording dragged in.
+TEST_F(StageViewTest, TheOverlaysLieInTheirFixedOrderWhicheverCameLast) {
+    app->model().stage().recorder().lastClip = RecordedClip{folder / "Recording 1.mirovan", 12};
+    ASSERT_NE(view->doneCard(), nullptr);
+    QWidget* stage = view->dropTarget().parentWidget();
+    // The overlay's place among the stage's children, which are drawn first to last.
+    const auto place = [stage](QWidget* overlay) {
+        while (overlay->parentWidget() != stage)
+            overlay = overlay->parentWidget();
+        return stage->children().indexOf(overlay);
+    };
+    const std::vector<QWidget*> bottomToTop{&view->countdown(), view->doneCard(),       &view->viewOnlyNotice(),
+                                            &view->dropHint(),  &view->dropTarget(),    &view->installStatus(),
+                                            &view->wifiTip(),   &view->importProgress()};
+    for (std::size_t i = 1; i < bottomToTop.size(); ++i)
+        EXPECT_LT(place(bottomToTop[i - 1]), place(bottomToTop[i]))
+            << bottomToTop[i]->metaObject()->className() << " " << i;
 }
 
 TEST_F(StageViewTest, TheDoneCardShowsTheSavedRecordingAndClosingLeavesARunningExportAlone) {

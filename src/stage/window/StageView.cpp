@@ -130,7 +130,7 @@ StageView::StageView(Services services, QWidget* parent)
     m_canvas->installEventFilter(this);
     m_viewOnlyNotice = new ViewOnlyNotice(device.apple(), stage);
     stageLayout->addWidget(m_viewOnlyNotice, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-    // Later overlays lie above earlier ones; all let clicks and drops through.
+    // All overlays let clicks and drops through; stackOverlays puts them in their order.
     m_dropHint = toast("film", QStringLiteral("Drop a screen recording here"), stage);
     m_dropHint->setSubdued(true);
     m_dropHint->setContentsMargins(0, 0, 0, 20);
@@ -156,6 +156,7 @@ StageView::StageView(Services services, QWidget* parent)
     // The notices at the top sit 16 points below the edge.
     for (StageToast* notice : {m_installStatus, m_importProgress, m_wifiTip, m_recordingWarning, m_screenshotSaved})
         notice->setContentsMargins(0, 16, 0, 0);
+    stackOverlays();
     // The inspector column beside the stage.
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -424,13 +425,22 @@ void StageView::showWifiToastIfNeeded() {
     m_wifiTipEnd = m_services.executor.postAfter(wifiTipDuration, [this] { m_wifiTip->hide(); });
 }
 
+void StageView::stackOverlays() {
+    // Bottom to top, whichever was made last: the drop target covers the done card, the
+    // notices at the top lie over everything.
+    for (QWidget* overlay : std::initializer_list<QWidget*>{m_countdown, m_doneCardHolder, m_viewOnlyNotice, m_dropHint,
+                                                            m_dropTarget, m_installStatus, m_wifiTip, m_importProgress})
+        if (overlay)
+            overlay->raise();
+}
+
 void StageView::updateOverlays() {
     const VideoImportFlow& import = m_services.videoImport;
     const bool sheetHoldsVideo = import.pending().has_value();
     updateDropHint();
     m_dropTarget->setVisible(m_isVideoDropTargeted);
     m_importProgress->setVisible(import.isImporting() && !sheetHoldsVideo);
-    m_installStatus->setVisible(!m_installStatus->message().isEmpty() && !m_importProgress->isVisible());
+    m_installStatus->setVisible(!m_installStatus->message().isEmpty());
 
     ImportFailureAlert::follow(m_services.videoImport, this);
 }
@@ -559,6 +569,7 @@ void StageView::showDoneCard(const std::optional<RecordedClip>& clip) {
         inset->setContentsMargins(16, 16, 16, 16);
         inset->addWidget(m_doneCard);
         m_stageLayout->addWidget(m_doneCardHolder, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+        stackOverlays();
     }
     updateOverlays();
 }

@@ -152,6 +152,8 @@ private:
     void offerPhoneSetup();
     void showWifiToastIfNeeded();
     void updateOverlays();
+    // Puts the overlays over the stage in their fixed order, later ones drawn above.
+    void stackOverlays();
     void updateDropHint();
     // The drop hint would lie over the phone's screen and what it says ("Set Up Phone",
     // "Try Again"), as in a close-up; it then stays away.
