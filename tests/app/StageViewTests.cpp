@@ -683,6 +683,20 @@ TEST_F(StageViewTest, ResetPositionAndSizeActsOnTheFloatingPhoneWhileItFloats) {
     EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.2, -0.1}));
     EXPECT_EQ(appearance.value().stagePhoneScale, 0.7);
 
+    // A double click on the stage's backdrop is the same reset.
+    stage.phoneSizing().makeSmaller();
+    ASSERT_TRUE(appearance.value().floatingScreenLength);
+    StageCanvas& canvas = *childOfType<StageCanvas>(view);
+    const QPointF corner(4, 4);
+    const QPointF global = canvas.mapToGlobal(corner);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, corner, global, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&canvas, &twice);
+    QMouseEvent up(QEvent::MouseButtonRelease, corner, global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(&canvas, &up);
+    EXPECT_EQ(appearance.value().floatingScreenLength, std::nullopt);
+    EXPECT_EQ(appearance.value().stagePhoneOffset, (Point{0.2, -0.1}));
+    EXPECT_EQ(appearance.value().stagePhoneScale, 0.7);
+
     stage.stopFloating();
     ASSERT_EQ(stage.mode.get(), PresentationMode::stage);
     contextMenuTexts(*view);

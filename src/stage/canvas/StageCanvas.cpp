@@ -701,10 +701,8 @@ void StageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     pressAt(event->position(), event->globalPosition(), event->modifiers() & Qt::ShiftModifier);
     if (m_press == Press::backdrop) {
         m_press = Press::none;
-        Appearance look = m_presentation.appearance().value();
-        look.stagePhoneOffset = {0, 0};
-        look.stagePhoneScale = 0.86;
-        m_presentation.appearance().setValue(look);
+        // The floating window's size while the phone floats, else the stage phone's.
+        m_presentation.phoneSizing().restoreDefaultSize();
     }
 }
 
