@@ -226,7 +226,8 @@ void ScreenStatusView::paintEvent(QPaintEvent*) {
         painter.setClipPath(screen);
     }
     painter.fillRect(rect(), Qt::black);
-    QRadialGradient glow(QRectF(rect()).center(), 260 * scale());
+    // The glow keeps its size in points whatever the screen it covers.
+    QRadialGradient glow(QRectF(rect()).center(), 260);
     QColor faint = accent();
     faint.setAlphaF(0.1f);
     glow.setColorAt(0, faint);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cmath>
+
 #include "fakes/TestApplication.h"
 #include "stage/canvas/ScreenStatusView.h"
 
@@ -110,6 +112,21 @@ TEST(ScreenStatusView, TryAgainOnlyAfterAFailureAndSetUpOnlyWhileWaiting) {
     // On a screen twice as large everything is twice as large.
     view.resize(720, 1584);
     EXPECT_NEAR(view.setupButtonRect().height(), 68, 1e-9);
+}
+
+TEST(ScreenStatusView, TheGlowReaches260PointsOnAnyScreen) {
+    apptest::ensureApplication();
+    ScreenStatusView view([] {}, [] {}, [] {});
+    view.resize(720, 1584);  // content at twice its size
+    view.setStatus(State::connecting("Starting"), std::nullopt);
+    const QImage shot = view.grab().toImage();
+    // Along the diagonal towards the bottom left, clear of the centred content.
+    const auto at = [&](double distance) {
+        const QPointF point = QPointF(360, 792) + QPointF(-distance, distance) / std::sqrt(2.0);
+        return shot.pixelColor((point * shot.devicePixelRatio()).toPoint());
+    };
+    EXPECT_NE(at(130), QColor(Qt::black));
+    EXPECT_EQ(at(280), QColor(Qt::black));
 }
 
 }  // namespace
