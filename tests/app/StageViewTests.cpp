@@ -1111,6 +1111,37 @@ TEST_F(StageViewTest, HoldingVolumeUpSendsOneKeyDownAndOneKeyUp) {
     EXPECT_EQ(count(up), 1);
 }
 
+// Volume held on its tile while another phone is chosen: the tiles go grey at once, and
+// the first phone must still hear the button come up before its session ends.
+TEST_F(StageViewTest, AButtonHeldWhileAnotherPhoneIsChosenStillComesUpOnThePhone) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([&] { return streaming(); }));
+    AndroidSection* section = deviceSection<AndroidSection>();
+    ASSERT_NE(section, nullptr);
+    DeviceButtonTile* volumeUp = section->tiles().at(5);
+    ASSERT_TRUE(pump([&] { return volumeUp->isEnabled(); }));
+    const size_t before = phone.scrcpy.waitForControlBytes(0, 0ms).size();
+    const QPointF centre = QRectF(volumeUp->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, volumeUp->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QApplication::sendEvent(volumeUp, &press);
+    ASSERT_TRUE(volumeUp->isDown());
+    // Inject keycode: type 0, action (0 down, 1 up), key 24, repeat 0, meta state 0.
+    const auto reached = [&](uint8_t action) {
+        const std::vector<uint8_t> message{0, action, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0};
+        const std::vector<uint8_t> bytes = phone.scrcpy.waitForControlBytes(0, 0ms);
+        return std::search(bytes.begin() + static_cast<std::ptrdiff_t>(before), bytes.end(), message.begin(),
+                           message.end()) != bytes.end();
+    };
+    // The phone holds the button down.
+    ASSERT_TRUE(pump([&] { return reached(0); }, 5s));
+
+    device().connectAndroid({"elsewhere", AndroidDevice::State::device, "Other_Phone", std::nullopt});
+    EXPECT_FALSE(volumeUp->isEnabled());
+    EXPECT_TRUE(pump([&] { return reached(1); }, 5s));
+    EXPECT_FALSE(volumeUp->isDown());
+}
+
 TEST_F(StageViewTest, ACleanStatusBarAtNineFortyOneReachesThePhone) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(pump([&] { return streaming(); }));

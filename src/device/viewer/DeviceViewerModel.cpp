@@ -134,6 +134,10 @@ Task<void> DeviceViewerModel::tearDown() {
     DeviceViewerModel& model = self.lock();
     model.isMirroringIPhone = false;
     model.isShowingIPhone = false;
+    // No button stays down on the phone once its session is gone.
+    for (const int32_t keyCode : std::exchange(model.m_heldKeys, {}))
+        if (model.m_core.session)
+            model.m_core.session->sendKey(keyCode, false);
     Task<void> stopping = model.m_core.stopSession(std::exchange(model.m_core.session, nullptr));
     co_await std::move(stopping);
 }
@@ -233,10 +237,18 @@ bool DeviceViewerModel::canSendKeys() const {
 }
 
 void DeviceViewerModel::sendKey(int32_t keyCode, bool down) {
-    if (canSendKeys())
-        m_core.session->sendKey(keyCode, down);
+    if (down) {
+        if (!canSendKeys())
+            return;
+        m_heldKeys.insert(keyCode);
+        m_core.session->sendKey(keyCode, true);
+        return;
+    }
+    // A button let go after the tiles went grey must still come up on the phone.
+    const bool wasHeld = m_heldKeys.erase(keyCode) > 0;
+    if (m_core.session && (wasHeld || canSendKeys()))
+        m_core.session->sendKey(keyCode, false);
 }
-
 void DeviceViewerModel::typeText(const std::string& text) {
     if (m_core.session && state.get().isStreaming())
         m_core.session->typeText(text);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,8 +158,9 @@ public:
     // A scroll at (x, y) by (horizontal, vertical) steps; only an Android phone takes one.
     void sendScroll(double x, double y, double horizontal, double vertical);
     void sendKeyCode(int32_t keyCode);
-    // One half of a press (a held hardware button), while the phone streams and no
-    // iPhone is mirrored.
+    // One half of a press (a held hardware button): a key goes down while the phone
+    // streams and no iPhone is mirrored; a key that went down comes up while its session
+    // lasts, and at the latest when the session ends.
     void sendKey(int32_t keyCode, bool down);
     bool canSendKeys() const;
     void typeText(const std::string& text);
@@ -270,6 +272,8 @@ private:
     ScrcpyServerChoice m_serverFile{m_core};
     SessionRestarts m_restarts;
     PhoneFingers m_fingers;
+    // The hardware keys sent down and not yet up, on the session there is.
+    std::set<int32_t> m_heldKeys;
     ConnectionUpkeep m_upkeep;
     DeviceWaiting m_waiting;
     AndroidConnector m_connector;
