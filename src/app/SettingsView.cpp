@@ -51,17 +51,22 @@ SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, Cras
     connect(m_crashes, &QCheckBox::toggled, this, [&crashes](bool on) { crashes.setEnabled(on); });
 
     auto* keys = new QGroupBox(QStringLiteral("Hot Keys"));
-    // Each key beside what it does, in the order they were registered.
+    // Each key beside what it does, in the order they were registered; then those the
+    // display refused, marked unavailable.
     auto* keyRows = new QGridLayout(keys);
     keyRows->setColumnStretch(0, 1);
     int row = 0;
-    for (const auto& [id, binding] : hotKeys.bindings()) {
+    const auto addRow = [&](const GlobalHotKeys::Binding& binding) {
         keyRows->addWidget(new QLabel(QString::fromStdString(binding.name)), row, 0);
         auto* combination = new QLabel(QString::fromStdString(GlobalHotKeys::describe(binding)));
         combination->setForegroundRole(QPalette::PlaceholderText);
         keyRows->addWidget(combination, row++, 1, Qt::AlignRight);
-    }
-    if (hotKeys.bindings().empty())
+    };
+    for (const auto& [id, binding] : hotKeys.bindings())
+        addRow(binding);
+    for (const GlobalHotKeys::Binding& binding : hotKeys.refused())
+        addRow(binding);
+    if (row == 0)
         keyRows->addWidget(footnote(QStringLiteral("No hot keys are registered yet.")), 0, 0, 1, 2);
     layout->addWidget(keys);
 

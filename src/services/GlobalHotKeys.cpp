@@ -119,17 +119,20 @@ bool GlobalHotKeys::grab(uint8_t keyCode, uint16_t modifiers) {
 
 bool GlobalHotKeys::registerHotKey(uint8_t keyCode, uint16_t modifiers, std::string name,
                                    std::function<void(bool)> action) {
-    const bool granted = grab(keyCode, modifiers);
+    if (!grab(keyCode, modifiers)) {
+        if (m_connection)
+            kLog.warning("the display refused the hot key {}", describe(Binding{keyCode, modifiers, {}, {}, true}));
+        m_refused.push_back(Binding{keyCode, modifiers, std::move(name), {}, false});
+        return false;
+    }
     const auto id = static_cast<uint32_t>(m_bindings.size() + 1);
-    m_bindings.emplace(id, Binding{keyCode, modifiers, std::move(name), std::move(action), granted});
-    if (!granted && m_connection)
-        kLog.warning("the display refused the hot key {}", describe(Binding{keyCode, modifiers, {}, {}, true}));
-    return granted;
+    m_bindings.emplace(id, Binding{keyCode, modifiers, std::move(name), std::move(action), true});
+    return true;
 }
 
 void GlobalHotKeys::trigger(uint32_t id, bool pressed) {
     const auto found = m_bindings.find(id);
-    if (found != m_bindings.end() && found->second.isAvailable && found->second.action)
+    if (found != m_bindings.end() && found->second.action)
         found->second.action(pressed);
 }
 
@@ -144,7 +147,7 @@ void GlobalHotKeys::readEvents() {
             if (!m_held.contains(press->detail)) {
                 const uint16_t modifiers = press->state & kBindingModifiers;
                 for (const auto& [id, binding] : m_bindings)
-                    if (binding.isAvailable && binding.keyCode == press->detail && binding.modifiers == modifiers) {
+                    if (binding.keyCode == press->detail && binding.modifiers == modifiers) {
                         m_held.emplace(press->detail, id);
                         trigger(id, true);
                         break;

@@ -18,7 +18,7 @@ namespace mirovan {
 // connection of their own, so they act while another program has the keyboard focus.
 // Keys are bound by their position (X key codes of a standard keyboard), whatever the
 // layout. A combination that the display refuses (another client holds it, or the
-// session is not X11) is kept, marked unavailable. Each physical press acts once: the
+// session is not X11) gets no id; it is listed among the refused. Each physical press acts once: the
 // server is asked for detectable auto-repeat, and the release acts on the real release.
 // Main thread only.
 class GlobalHotKeys : public QObject {
@@ -47,10 +47,13 @@ public:
     GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
 
     // Grabs the combination; answers whether the display gave it. Ids run 1, 2, 3, … in
-    // registration order, unavailable bindings included.
+    // the order of the combinations the display gave; a refused one uses up no id.
     bool registerHotKey(uint8_t keyCode, uint16_t modifiers, std::string name,
                         std::function<void(bool pressed)> action);
     const std::map<uint32_t, Binding>& bindings() const { return m_bindings; }
+    // The combinations the display refused, in registration order, marked unavailable
+    // and without their actions: for the settings window to say so.
+    const std::vector<Binding>& refused() const { return m_refused; }
     // Runs the binding's action; an unknown id does nothing.
     void trigger(uint32_t id, bool pressed);
     // "Ctrl+Alt+H", followed by " (unavailable)" when the display refused it.
@@ -64,6 +67,7 @@ private:
     uint32_t m_root = 0;
     QSocketNotifier* m_notifier = nullptr;
     std::map<uint32_t, Binding> m_bindings;
+    std::vector<Binding> m_refused;
     // Keys held down, by key code, with the binding their press ran.
     std::map<uint8_t, uint32_t> m_held;
 };

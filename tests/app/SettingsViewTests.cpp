@@ -56,6 +56,7 @@ TEST_F(SettingsViewTests, ListsEachHotKeyBesideItsAction) {
         actionOfKey[text(1).remove(QStringLiteral(" (unavailable)"))] = text(0);
     }
     EXPECT_EQ(actionOfKey.size(), 33u);
+    EXPECT_EQ(model.hotKeys().bindings().size() + model.hotKeys().refused().size(), 33u);
     EXPECT_EQ(actionOfKey["Ctrl+Alt+H"], "Show or hide the phone");
     EXPECT_EQ(actionOfKey["Ctrl+Alt+R"], "Start or stop recording");
     EXPECT_EQ(actionOfKey["Ctrl+Alt+Shift+Z"], "Zoom in, not following the pointer");

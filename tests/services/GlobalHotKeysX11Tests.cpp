@@ -83,9 +83,12 @@ TEST_F(GlobalHotKeysX11Test, AComboHeldByAnotherClientIsKeptAsUnavailableAndTheO
     GlobalHotKeys keys;
     EXPECT_FALSE(keys.registerHotKey(GlobalHotKeys::kKeyF, kCtrlAlt, "F", noting("F")));
     EXPECT_TRUE(keys.registerHotKey(GlobalHotKeys::kKeyS, kCtrlAlt, "S", noting("S")));
-    ASSERT_EQ(keys.bindings().size(), 2u);
-    EXPECT_EQ(GlobalHotKeys::describe(keys.bindings().at(1)), "Ctrl+Alt+F (unavailable)");
-    EXPECT_EQ(GlobalHotKeys::describe(keys.bindings().at(2)), "Ctrl+Alt+S");
+    // The refused key uses up no id: S takes the one F would have had.
+    ASSERT_EQ(keys.bindings().size(), 1u);
+    EXPECT_EQ(GlobalHotKeys::describe(keys.bindings().at(1)), "Ctrl+Alt+S");
+    ASSERT_EQ(keys.refused().size(), 1u);
+    EXPECT_EQ(GlobalHotKeys::describe(keys.refused().front()), "Ctrl+Alt+F (unavailable)");
+    keys.trigger(2, true);  // no such id
 
     xdotool({"key", "ctrl+alt+f"});
     xdotool({"key", "ctrl+alt+s"});
