@@ -165,7 +165,8 @@ void MirovanApp::declareScenes() {
                                            // Taller than a small screen: the form scrolls.
                                            return new FittingScrollArea(new SettingsView(app.mcp(), app.analytics(),
                                                                                          m_delegate->crashReporter(),
-                                                                                         app.hotKeys(), app.device()));
+                                                                                         app.hotKeys(), app.device(),
+                                                                                         app.settings()));
                                        }});
 }
 

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/LinkCommandGate.h"
 #include "app/ServerFileRow.h"
 #include "app/agent/AgentAccessView.h"
+#include "platform/core/SettingsStore.h"
 #include "services/AnalyticsService.h"
 #include "services/CrashReporter.h"
 #include "services/GlobalHotKeys.h"
@@ -25,10 +27,12 @@ QLabel* footnote(const QString& text) {
 }  // namespace
 
 SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, CrashReporter& crashes,
-                           const GlobalHotKeys& hotKeys, DeviceViewerModel& device, QWidget* parent)
+                           const GlobalHotKeys& hotKeys, DeviceViewerModel& device, SettingsStore& settings,
+                           QWidget* parent)
     : QWidget(parent),
       m_usage(new QCheckBox(QStringLiteral("Share anonymous usage statistics"))),
-      m_crashes(new QCheckBox(QStringLiteral("Send crash reports"))) {
+      m_crashes(new QCheckBox(QStringLiteral("Send crash reports"))),
+      m_links(new QCheckBox(QStringLiteral("Let links record and act on the phone"))) {
     setFixedWidth(460);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -45,6 +49,15 @@ SettingsView::SettingsView(MCPController& mcp, AnalyticsService& analytics, Cras
     privacyRows->addWidget(footnote(QStringLiteral(
         "Helps decide what to build next. Mirovan only counts actions like recordings and exports. Recordings, "
         "screenshots, file names and anything on your phone screen never leave your computer.")));
+    // Links come from any program or web page, so what they may do stays off by default.
+    m_links->setChecked(settings.boolValue(LinkCommandGate::kAllowAllKey, false));
+    privacyRows->addWidget(m_links);
+    privacyRows->addWidget(
+        footnote(QStringLiteral("\"mirovan:\" links from other programs and web pages may then "
+                                "start a recording, play a cue on the phone and save a shot or a "
+                                "screenshot.")));
+    connect(m_links, &QCheckBox::toggled, this,
+            [&settings](bool on) { settings.setBool(LinkCommandGate::kAllowAllKey, on); });
     layout->addWidget(privacy);
     // Only a change by the user reaches the services, not the initial state.
     connect(m_usage, &QCheckBox::toggled, this, [&analytics](bool on) { analytics.setEnabled(on); });

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/AppFixtures.h"
+#include "app/LinkCommandGate.h"
 #include "services/CrashReporter.h"
 #include "services/GlobalHotKeys.h"
 
@@ -23,7 +24,7 @@ TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
     settings.setString(CrashReporter::kEnabledKey, "yes");  // not a flag: counts as on
     AnalyticsService storedAnalytics{settings, nullptr};
     CrashReporter crashes{settings};
-    SettingsView view(model.mcp(), storedAnalytics, crashes, model.hotKeys(), model.device());
+    SettingsView view(model.mcp(), storedAnalytics, crashes, model.hotKeys(), model.device(), settings);
     EXPECT_FALSE(view.usageSwitch().isChecked());
     EXPECT_TRUE(view.crashSwitch().isChecked());
     EXPECT_EQ(settings.stringValue(CrashReporter::kEnabledKey), "yes");
@@ -35,11 +36,25 @@ TEST_F(SettingsViewTests, SwitchesStartFromTheServicesAndOnlyAChangeIsStored) {
     EXPECT_TRUE(storedAnalytics.isEnabled());
 }
 
+// Off until the user turns it on: then a link may play a cue on the phone.
+TEST_F(SettingsViewTests, TheLinksSwitchLetsLinksActOnThePhone) {
+    CrashReporter crashes{settings};
+    SettingsView view(model.mcp(), analytics, crashes, model.hotKeys(), model.device(), settings);
+    LinkCommandGate gate(executor, settings);
+    EXPECT_FALSE(view.linksSwitch().isChecked());
+    EXPECT_FALSE(gate.admits(StageCommand::cue(1), false));
+    view.linksSwitch().click();
+    EXPECT_TRUE(gate.admits(StageCommand::cue(1), false));
+    EXPECT_TRUE(SettingsView(model.mcp(), analytics, crashes, model.hotKeys(), model.device(), settings)
+                    .linksSwitch()
+                    .isChecked());
+}
+
 // Each key stands on the row of what it does.
 TEST_F(SettingsViewTests, ListsEachHotKeyBesideItsAction) {
     model.registerHotKeys();
     CrashReporter crashes{settings};
-    SettingsView view(model.mcp(), analytics, crashes, model.hotKeys(), model.device());
+    SettingsView view(model.mcp(), analytics, crashes, model.hotKeys(), model.device(), settings);
     QGridLayout* rows = nullptr;
     for (const QGroupBox* box : view.findChildren<QGroupBox*>())
         if (box->title() == QStringLiteral("Hot Keys"))
