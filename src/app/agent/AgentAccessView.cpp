@@ -16,8 +16,8 @@
 
 #include "agent/server/MCPController.h"
 #include "app/agent/AgentCapabilityList.h"
-#include "app/agent/AgentGlyph.h"
 #include "app/agent/AgentPromptRow.h"
+#include "ui/GlyphImages.h"
 #include "ui/SymbolIcons.h"
 
 namespace mirovan {
@@ -122,7 +122,7 @@ QWidget* AgentAccessView::makeHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto* glyph = new QLabel(header);
-    glyph->setPixmap(agentGlyph(16, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    glyph->setPixmap(starGlyph(palette().color(QPalette::WindowText), devicePixelRatioF()));
     QLabel* title = plainLabel(QStringLiteral("MCP for AI agents"), header);
     makeSemibold(title);
     m_switch = new QCheckBox(header);

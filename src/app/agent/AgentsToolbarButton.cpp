@@ -5,14 +5,14 @@
 #include <QVBoxLayout>
 
 #include "app/agent/AgentAccessView.h"
-#include "app/agent/AgentGlyph.h"
+#include "ui/GlyphImages.h"
 #include "ui/Popover.h"
 
 namespace mirovan {
 
 AgentsToolbarButton::AgentsToolbarButton(MCPController& mcp, QWidget* parent) : QToolButton(parent), m_mcp(mcp) {
     setText(QStringLiteral("MCP for AI agents"));
-    setIcon(QIcon(agentGlyph(16, palette().color(QPalette::ButtonText), devicePixelRatioF())));
+    setIcon(QIcon(starGlyph(palette().color(QPalette::ButtonText), devicePixelRatioF())));
     setToolTip(QStringLiteral("Let Claude and other AI agents drive Mirovan through MCP."));
     connect(this, &QToolButton::clicked, this, [this] { toggle(); });
 }

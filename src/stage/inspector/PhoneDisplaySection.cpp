@@ -1,8 +1,8 @@
 #include "stage/inspector/PhoneDisplaySection.h"
 
 #include <QComboBox>
-#include <QPainter>
 #include <QSignalBlocker>
+#include "ui/GlyphImages.h"
 
 #include "device/viewer/DeviceViewerModel.h"
 #include "stage/inspector/SectionHost.h"
@@ -23,17 +23,6 @@ QColor swatchColor(PhoneAccent accent) {
     case PhoneAccent::pink: return QColor(0xE9, 0x1E, 0x63);
     }
     return {};
-}
-
-QIcon dot(const QColor& color) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0.5, 0.5, 11, 11));
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -70,7 +59,8 @@ PhoneDisplaySection::PhoneDisplaySection(AppearanceSettings& appearance, DeviceV
                       [](PhoneTweaks& t, int v) { t.accent = PhoneAccent(v); });
     m_accent->setItemIcon(0, symbolIcon("photo"));
     for (int i = 1; i < m_accent->count(); ++i)
-        m_accent->setItemIcon(i, dot(swatchColor(PhoneAccent(m_accent->itemData(i).toInt()))));
+        m_accent->setItemIcon(
+            i, QIcon(colorDotImage(swatchColor(PhoneAccent(m_accent->itemData(i).toInt())), 12, devicePixelRatioF())));
     followLook();
 }
 

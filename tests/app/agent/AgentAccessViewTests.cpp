@@ -26,9 +26,10 @@
 #include "app/agent/AgentPromptRow.h"
 #include "app/agent/AgentsToolbarButton.h"
 #include "fakes/X11TestInput.h"
-#include "ui/Popover.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "ui/GlyphImages.h"
+#include "ui/Popover.h"
 
 namespace mirovan {
 namespace {
@@ -105,6 +106,22 @@ TEST_F(AgentAccessViewTest, ReadyForAgentsCopiesTheSetupTextOfTheChosenClient) {
     EXPECT_EQ(copyButton(view)->toolTip(), "Copy");
     EXPECT_EQ(setupText(view).toStdString(), mcp->clientConfiguration());
     mcp->stop();
+}
+
+// The panel's header and the toolbar button wear the same star, the shared glyph.
+TEST_F(AgentAccessViewTest, ThePanelAndTheToolbarButtonShowTheAgentStar) {
+    auto mcp = controller(0);
+    AgentAccessView view(*mcp);
+    AgentsToolbarButton button(*mcp);
+    const auto sameImage = [](const QPixmap& shown, const QPixmap& glyph) {
+        return shown.toImage().convertToFormat(QImage::Format_ARGB32) ==
+               glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    bool headerHasStar = false;
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        headerHasStar |= sameImage(label->pixmap(), starGlyph(view.palette().color(QPalette::WindowText)));
+    EXPECT_TRUE(headerHasStar);
+    EXPECT_TRUE(sameImage(button.icon().pixmap(18), starGlyph(button.palette().color(QPalette::ButtonText))));
 }
 
 TEST_F(AgentAccessViewTest, OffDimsTheSetupAndATakenPortShowsItsSentence) {

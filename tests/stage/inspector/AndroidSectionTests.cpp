@@ -6,19 +6,20 @@
 #include <QPushButton>
 #include <QMouseEvent>
 
-#include "fakes/TestApplication.h"
-#include "device/viewer/DeviceViewerTestSupport.h"
 #include "device/viewer/DeviceViewerModel.h"
-#include "ui/SegmentedPicker.h"
+#include "device/viewer/DeviceViewerTestSupport.h"
+#include "fakes/TestApplication.h"
+#include "fakes/X11TestInput.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "stage/inspector/AndroidSection.h"
 #include "stage/inspector/DemoStatesSection.h"
-#include "stage/inspector/PhoneDisplaySection.h"
-#include "stage/inspector/StatusBarSection.h"
 #include "stage/inspector/DeveloperSection.h"
 #include "stage/inspector/DeviceButtonTile.h"
-#include "fakes/X11TestInput.h"
+#include "stage/inspector/PhoneDisplaySection.h"
+#include "stage/inspector/StatusBarSection.h"
+#include "ui/GlyphImages.h"
+#include "ui/SegmentedPicker.h"
 
 namespace mirovan {
 namespace {
@@ -166,6 +167,10 @@ TEST_F(AndroidSectionTest, DisplayChoicesChangeOneTweakEach) {
     EXPECT_EQ(device.wantsTweaks(), look.value().phoneTweaks);
     look.update([](Appearance& a) { a.phoneTweaks.textSize = PhoneTextSize::largest; });
     EXPECT_EQ(display.textSize()->currentText(), "Largest");
+    // Each colour wears the shared colour dot.
+    const QImage orange = display.accent()->itemIcon(display.accent()->findText("Orange")).pixmap(12).toImage();
+    EXPECT_EQ(orange.convertToFormat(QImage::Format_ARGB32),
+              colorDotImage(QColor(0xF2, 0x99, 0x00), 12).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
