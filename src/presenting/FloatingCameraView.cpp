@@ -68,7 +68,7 @@ WebcamPose FloatingCameraView::virtualPose(const WebcamBubble& style, QPainter& 
     const double y = std::round(style.center.y * kVirtualSide - area.height() / 2);
     WebcamPose pose;
     pose.rect = {{x / kVirtualSide, y / kVirtualSide}, {area.width() / kVirtualSide, area.height() / kVirtualSide}};
-    pose.roundness = WebcamShapes::stageRoundness(style.shape);
+    pose.roundness = WebcamShapes::roundness(style.shape);
     painter.translate(area.topLeft() - QPointF(x, y));
     return pose;
 }

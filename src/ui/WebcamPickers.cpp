@@ -97,7 +97,7 @@ QImage webcamShapePreview(WebcamShape shape, int side, qreal devicePixelRatio) {
         filled.setDevicePixelRatio(devicePixelRatio);
         painter.drawImage(area.topLeft(), filled);
     } else {
-        const double radius = WebcamShapes::stageRoundness(shape) * std::min(width, height);
+        const double radius = WebcamShapes::roundness(shape) * std::min(width, height);
         painter.setPen(Qt::NoPen);
         painter.setBrush(previewGradient(area));
         painter.drawRoundedRect(area, radius, radius);

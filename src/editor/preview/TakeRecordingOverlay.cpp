@@ -117,7 +117,7 @@ void TakeRecordingOverlay::paintEvent(QPaintEvent*) {
         const WebcamBubble shown = bubble();
         const QPointF placement(drawn.center().x() / std::max(1, width()), drawn.center().y() / std::max(1, height()));
         const QPainterPath outline = WebcamBubbleShape{shown.shape,
-                                                       WebcamShapes::stageRoundness(shown.shape),
+                                                       WebcamShapes::roundness(shown.shape),
                                                        {placement.x(), placement.y()},
                                                        Date::now().secondsSinceReferenceDate}
                                          .path(drawn.adjusted(1, 1, -1, -1));

@@ -16,7 +16,7 @@ std::optional<WebcamPose> webcamPoseAt(const ProjectEdits& edits, bool hasWebcam
         return std::nullopt;
     const double aspect = output.height > 1 ? output.width / output.height : output.width;
     const double scale = bubble.shrinksOnZoom && zoom > 1 ? 1 - 0.35 * std::min(1.0, zoom - 1) : 1;
-    const double roundness = WebcamShapes::stageRoundness(bubble.shape);
+    const double roundness = WebcamShapes::roundness(bubble.shape);
     const WebcamPose pose{bubble.rectIn(scale, aspect), roundness, 1};
     const auto cue = std::find_if(edits.webcamCues.begin(), edits.webcamCues.end(),
                                   [rt](const WebcamCue& c) { return c.start <= rt && rt < c.end; });

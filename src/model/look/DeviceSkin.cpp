@@ -183,7 +183,7 @@ std::vector<fs::path> DeviceSkin::sdkSkinRootsOfProcess() {
     return sdkSkinRoots(environment, home);
 }
 
-Size DeviceSkin::imageSize() const {
+Size DeviceSkin::orientedCanvasSize() const {
     return isSideways(rotation) ? Size{canvasSize.height, canvasSize.width} : canvasSize;
 }
 

@@ -61,8 +61,8 @@ struct DeviceSkin {
     static std::vector<DeviceSkin> filterByAspect(const std::vector<DeviceSkin>& skins, double aspect);
     bool fitsAspect(double aspect) const;
 
-    // The size of the skin's pictures as stored (upright): the canvas turned back.
-    Size imageSize() const;
+    // The canvas as seen in the skin's rotation: sideways turns swap its sides.
+    Size orientedCanvasSize() const;
     // The skin turned from its natural form; a turned skin, or `natural`, returns itself.
     DeviceSkin rotated(ScreenRotation to) const;
 

@@ -4,7 +4,7 @@
 
 namespace mirovan {
 
-std::array<Shot, 4> Shot::standardShots(const Rect& phoneRect, double zoomDepth, Point phoneOffset, double phoneScale) {
+std::array<Shot, 4> Shot::defaultShots(const Rect& phoneRect, double zoomDepth, Point phoneOffset, double phoneScale) {
     const double zoom = std::max(zoomDepth, 1.0);
     const auto focused = [&](double y) {
         if (!(zoomDepth > 1))

@@ -16,8 +16,8 @@ struct Shot {
     double phoneScale = 1;
 
     // Whole canvas, then the top, middle and bottom of the phone at `zoomDepth`.
-    static std::array<Shot, 4> standardShots(const Rect& phoneRect, double zoomDepth, Point phoneOffset,
-                                             double phoneScale);
+    static std::array<Shot, 4> defaultShots(const Rect& phoneRect, double zoomDepth, Point phoneOffset,
+                                            double phoneScale);
 
     friend bool operator==(const Shot&, const Shot&) = default;
 };

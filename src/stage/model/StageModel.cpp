@@ -310,7 +310,7 @@ void StageModel::saveShot() {
 void StageModel::useStandardShots() {
     const Appearance& look = m_services.appearance.value();
     const auto standard =
-        Shot::standardShots(stagePhoneFrame, look.zoomDepth, look.stagePhoneOffset, look.stagePhoneScale);
+        Shot::defaultShots(stagePhoneFrame, look.zoomDepth, look.stagePhoneOffset, look.stagePhoneScale);
     m_services.appearance.update([&](Appearance& changed) {
         for (size_t i = 0; i < standard.size() && i < changed.shots.size(); ++i)
             changed.shots[i] = standard[i];

@@ -167,7 +167,7 @@ void StageWebcamBubble::retarget(SpringTiming timing) {
     const WebcamBubble& bubble = m_settings.value().webcam;
     WebcamPose target;
     target.rect = WebcamBubbleGestures::drawnRect(bubble, m_zoom, stageSize());
-    target.roundness = bubble.isVisible ? WebcamShapes::stageRoundness(bubble.shape) : 0;
+    target.roundness = bubble.isVisible ? WebcamShapes::roundness(bubble.shape) : 0;
     target.opacity = bubble.isVisible ? 1 : 0;
     // While the pointer moves or resizes the bubble, it follows exactly.
     if (!m_hasPose || m_dragStart || m_resizeStart)

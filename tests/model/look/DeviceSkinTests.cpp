@@ -190,7 +190,7 @@ TEST(DeviceSkin, RotationTurnsCanvasAndScreenOnce) {
     EXPECT_EQ(quarter.canvasSize, (Size{2000, 1000}));
     EXPECT_EQ(quarter.screenRect, (Rect{{200, 100}, {1600, 800}}));
     EXPECT_EQ(quarter.rotation, ScreenRotation::quarter);
-    EXPECT_EQ(quarter.imageSize(), (Size{1000, 2000}));
+    EXPECT_EQ(quarter.orientedCanvasSize(), (Size{1000, 2000}));
     EXPECT_EQ(quarter.rotated(ScreenRotation::half), quarter);
     EXPECT_EQ(skin.rotated(ScreenRotation::natural), skin);
 

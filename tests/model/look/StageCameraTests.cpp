@@ -127,15 +127,15 @@ TEST(EntranceState, OvershootNeverBreaksOpacityOrBlur) {
 }
 
 TEST(Shot, DefaultShotsAndStrictJson) {
-    const auto shots = Shot::standardShots({{0.25, 0.25}, {0.5, 0.5}}, 2, {0.1, 0}, 0.8);
+    const auto shots = Shot::defaultShots({{0.25, 0.25}, {0.5, 0.5}}, 2, {0.1, 0}, 0.8);
     EXPECT_EQ(shots[0], (Shot{1, {0.5, 0.5}, {0.1, 0}, 0.8}));
     EXPECT_EQ(shots[1].focus, (Point{0.5, 0.375}));
     EXPECT_EQ(shots[2].focus, (Point{0.5, 0.5}));
     EXPECT_EQ(shots[3].focus, (Point{0.5, 0.625}));
     EXPECT_EQ(shots[3].zoom, 2);
     // Foci stay inside the focus range of the zoom depth.
-    EXPECT_EQ(Shot::standardShots({{0.875, 0}, {0.25, 0.25}}, 4, {}, 1)[1].focus, (Point{0.875, 0.125}));
-    EXPECT_EQ(Shot::standardShots({{0, 0}, {0.1, 0.1}}, 0.5, {}, 1)[2], (Shot{1, {0.5, 0.5}, {}, 1}));
+    EXPECT_EQ(Shot::defaultShots({{0.875, 0}, {0.25, 0.25}}, 4, {}, 1)[1].focus, (Point{0.875, 0.125}));
+    EXPECT_EQ(Shot::defaultShots({{0, 0}, {0.1, 0.1}}, 0.5, {}, 1)[2], (Shot{1, {0.5, 0.5}, {}, 1}));
 
     EXPECT_EQ(decodeJson<Shot>(encodeJson(shots[1])), shots[1]);
     EXPECT_THROW(decodeJson<Shot>(parseJson(R"({"zoom":2,"focus":[0.5,0.5],"phoneOffset":[0,0]})")),

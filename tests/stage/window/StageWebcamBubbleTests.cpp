@@ -496,7 +496,7 @@ TEST_F(StageWebcamBubbleTest, TheShadowUnderTheBubbleIsTheLiveChromesOwn) {
         const Appearance& look = settings.value();
         WebcamPose pose;
         pose.rect = WebcamBubbleGestures::drawnRect(look.webcam, 1, {800, 600});
-        pose.roundness = WebcamShapes::stageRoundness(look.webcam.shape);
+        pose.roundness = WebcamShapes::roundness(look.webcam.shape);
         QImage red(4, 4, QImage::Format_ARGB32_Premultiplied);
         red.fill(Qt::red);
         paintWebcamBubble(painter, red, pose, look.webcam, QSize(800, 600), 0, shadows);

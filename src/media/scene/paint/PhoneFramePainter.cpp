@@ -178,7 +178,7 @@ void paintSkin(QPainter& painter, const ResolvedFrame::Skin& skin, const QRectF&
     // Only the width sets the scale: the screen keeps the skin's aspect.
     const double k = screen.width() / skinScreen.width();
     const QPointF origin(screen.left() - skinScreen.minX() * k, screen.top() - skinScreen.minY() * k);
-    const Size uprightCanvas = geometry.imageSize();
+    const Size uprightCanvas = geometry.orientedCanvasSize();
     const QImage& shownBack =
         masks && !masks->backWithoutCamera.isNull() && !showsCamera ? masks->backWithoutCamera : skin.images.back;
     const QSizeF image = !skin.images.back.isNull()

@@ -27,7 +27,7 @@ std::vector<Point> polarOutline(Radius radius) {
 
 }  // namespace
 
-double stageRoundness(WebcamShape shape) {
+double roundness(WebcamShape shape) {
     switch (shape) {
     case WebcamShape::rounded:
         return 0.22;

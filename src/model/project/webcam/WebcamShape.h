@@ -35,8 +35,9 @@ struct EnumTexts<WebcamShape> {
 // Outline builders: each takes a rectangle (y growing downward) and returns a closed path.
 namespace WebcamShapes {
 
-// Corner radius of a pose as a fraction of the rectangle's shorter side.
-double stageRoundness(WebcamShape shape);
+// Corner radius of a pose as a fraction of the rectangle's shorter side: one table for the
+// renderer's poses and the stage's bubble and previews (its stage roundness).
+double roundness(WebcamShape shape);
 // The fixed width ÷ height of a shape; nothing for `adaptive`, whose width comes from
 // the bubble's stretch.
 std::optional<double> fixedWidthFactor(WebcamShape shape);

@@ -32,7 +32,7 @@ TEST(WebcamBubblePainterTest, TheShapeAloneCoversWhatTheBubbleDraws) {
         style.shape = shape;
         WebcamPose pose;
         pose.rect = {{0.25, 0.2}, {0.5, 0.6}};
-        pose.roundness = WebcamShapes::stageRoundness(shape);
+        pose.roundness = WebcamShapes::roundness(shape);
         QImage drawn = clear(output), filled = clear(output);
         {
             QPainter painter(&drawn);
@@ -64,7 +64,7 @@ TEST(WebcamBubblePainterTest, TheBorderIsStrokedAlongTheEdgeHalfOverThePicture) 
     style.hasShadow = false;
     WebcamPose pose;
     pose.rect = {{0.25, 0.25}, {0.5, 0.5}};
-    pose.roundness = WebcamShapes::stageRoundness(WebcamShape::circle);
+    pose.roundness = WebcamShapes::roundness(WebcamShape::circle);
     QImage drawn = clear(output);
     {
         QPainter painter(&drawn);
@@ -96,7 +96,7 @@ TEST(WebcamBubblePainterTest, AFlatColourFillsTheBubbleAsAPictureOfThatColour) {
             style.hasShadow = chrome;
             WebcamPose pose;
             pose.rect = {{0.2, 0.25}, {0.5, 0.5}};
-            pose.roundness = WebcamShapes::stageRoundness(shape);
+            pose.roundness = WebcamShapes::roundness(shape);
             pose.opacity = chrome ? 0.8 : 1;
             QImage fromPicture(output, QImage::Format_ARGB32_Premultiplied), flat;
             fromPicture.fill(QColor(200, 120, 40));
@@ -148,7 +148,7 @@ TEST(WebcamBubblePainterTest, ABubbleAfterAnotherEqualsItDrawnAfresh) {
     style.hasShadow = true;
     WebcamPose pose;
     pose.rect = {{0.3, 0.25}, {0.35, 0.45}};
-    pose.roundness = WebcamShapes::stageRoundness(style.shape);
+    pose.roundness = WebcamShapes::roundness(style.shape);
     double time = 1;
     const BubbleCase cases[] = {
         {"the same bubble again", [](WebcamBubble&, WebcamPose&, double&) {}},
@@ -160,7 +160,7 @@ TEST(WebcamBubblePainterTest, ABubbleAfterAnotherEqualsItDrawnAfresh) {
         {"another shape",
          [](WebcamBubble& s, WebcamPose& p, double&) {
              s.shape = WebcamShape::flower;
-             p.roundness = WebcamShapes::stageRoundness(s.shape);
+             p.roundness = WebcamShapes::roundness(s.shape);
          }},
         {"the adaptive shape moved across",
          [](WebcamBubble& s, WebcamPose& p, double&) {
@@ -170,7 +170,7 @@ TEST(WebcamBubblePainterTest, ABubbleAfterAnotherEqualsItDrawnAfresh) {
         {"the moving bubble later",
          [](WebcamBubble& s, WebcamPose& p, double& t) {
              s.shape = WebcamShape::bubble;
-             p.roundness = WebcamShapes::stageRoundness(s.shape);
+             p.roundness = WebcamShapes::roundness(s.shape);
              t += 0.4;
          }},
         {"mirrored and faded",

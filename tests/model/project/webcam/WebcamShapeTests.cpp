@@ -153,7 +153,7 @@ TEST(WebcamShapeTest, OutlinesFillTheirRectangle) {
 TEST(WebcamShapeTest, TextsAreMatchedExactly) {
     EXPECT_EQ(decodeJson<WebcamShape>(Json("flower")), WebcamShape::flower);
     EXPECT_THROW(decodeJson<WebcamShape>(Json("Flower")), JsonDecodeError);
-    EXPECT_EQ(WebcamShapes::stageRoundness(WebcamShape::landscape), 0.12);
+    EXPECT_EQ(WebcamShapes::roundness(WebcamShape::landscape), 0.12);
     EXPECT_EQ(WebcamShapes::fixedWidthFactor(WebcamShape::pill), 16.0 / 9.0);
 }
 
