@@ -33,9 +33,11 @@ void RecordingCountdown::follow(const StageRecorder::State& state) {
     const int number = state.kind == StageRecorder::State::Kind::countingDown ? state.count : 0;
     if (number == m_number)
         return;
+    // The countdown enters once; the next digits change in place.
+    const bool appears = m_number == 0 && number != 0;
     m_number = number;
     setVisible(number != 0);
-    if (number != 0)
+    if (appears)
         m_entrance.start();
     update();
 }
