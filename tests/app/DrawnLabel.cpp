@@ -98,9 +98,10 @@ Match bestMatch(const DarkPixels& picture, const Glyphs& wanted, const QRect& ar
 
 }  // namespace
 
-std::optional<QPoint> findLabel(const QImage& picture, const QString& label, const QRect& within) {
-    if (picture.isNull())
-        return std::nullopt;
+namespace {
+
+// Dark text on a light ground.
+std::optional<QPoint> findDarkLabel(const QImage& picture, const QString& label, const QRect& within) {
     const QRect area = (within.isNull() ? picture.rect() : within).intersected(picture.rect());
     const DarkPixels dark(picture);
     Match best;
@@ -114,6 +115,24 @@ std::optional<QPoint> findLabel(const QImage& picture, const QString& label, con
     if (best.overlap < 0.7)
         return std::nullopt;
     return best.centre;
+}
+
+}  // namespace
+
+std::optional<QPoint> findLabel(const QImage& picture, const QString& label, const QRect& within) {
+    if (picture.isNull())
+        return std::nullopt;
+    if (auto found = findDarkLabel(picture, label, within))
+        return found;
+    // A prominent button draws white text on its accent colour: its near-white pixels
+    // are the ink there.
+    QImage ink = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < ink.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(ink.scanLine(y));
+        for (int x = 0; x < ink.width(); ++x)
+            line[x] = qGray(line[x]) > 200 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return findDarkLabel(ink, label, within);
 }
 
 }  // namespace mirovan::apptest

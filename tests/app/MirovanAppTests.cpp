@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 
 #include "services/AnalyticsService.h"
 #include "app/AppFixtures.h"
@@ -52,7 +53,9 @@ TEST_F(MirovanAppTests, WindowsOpenOnceAndEditorsOncePerProject) {
     QWidget* library = app->window("library");
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->windowTitle(), QStringLiteral("Projects"));
-    EXPECT_EQ(library->size(), QSize(900, 640));
+    // 900 × 640, within the screen's free area less room for the window manager's frame.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(library->size(), QSize(900, 640).boundedTo(QSize(free.width() - 20, free.height() - 40)));
     app->openWindow("library");
     EXPECT_EQ(app->window("library"), library);
 

@@ -85,8 +85,11 @@ TEST_F(FloatingWindowControllerX11Test, TheBorderlessPhoneMovesResizesAndLetsCli
     // The clear margin (taller than the screen here, so beside the phone) shows the window
     // below and lets its click through; the phone's black screen covers it.
     const QPoint margin(window.geometry().left() + 20, window.geometry().center().y());
-    EXPECT_TRUE(pumpUntil([&] { return screenPixel(window.geometry().center()) == QColor(0, 0, 0); }))
-        << screenPixel(window.geometry().center()).name().toStdString();
+    // Without a stream the screen shows the stage's connection status over it, never the window below.
+    EXPECT_TRUE(pumpUntil([&] {
+        const QColor centre = screenPixel(window.geometry().center());
+        return centre != QColor(0, 0, 255) && centre.alpha() == 255;
+    })) << screenPixel(window.geometry().center()).name().toStdString();
     EXPECT_EQ(screenPixel(margin), QColor(0, 0, 255)) << screenPixel(margin).name().toStdString();
     xdotool(at(margin));
     xdotool({"click", "1"});
