@@ -8,7 +8,6 @@
 
 #include "editor/window/EditorWindow.h"
 #include "editor/window/EditorWindowTestSupport.h"
-#include "media/project/RecordedProject.h"
 #include "media/project/UnreadableMovies.h"
 
 namespace mirovan {
@@ -19,12 +18,7 @@ class EditorUnreadableMovieTest : public ::testing::Test, protected editortest::
 TEST_F(EditorUnreadableMovieTest, EachUnreadableMovieIsNamedAndTheCutOnDiskStaysAsItWas) {
     for (const test::UnreadableMovie& movie : test::unreadableMovies()) {
         SCOPED_TRACE(movie.kind);
-        const ProjectBundle bundle = test::makeRecordedProject(folder.path(), movie.kind, 3, false);
-        ProjectEdits edits = test::plainEdits(3);
-        edits.slices = test::twoSliceCut();
-        ProjectBundle::writeEdits(edits, bundle.editsFile());
-        const std::string before = test::fileBytes(bundle.editsFile().full());
-        movie.make(bundle.recordingFolder() / "video-0.mov");
+        const auto [bundle, before] = test::projectOverUnreadableMovie(folder.path(), movie);
 
         auto window = std::make_unique<EditorWindow>(services(), bundle.url());
         EXPECT_FALSE(window->model());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "media/MediaTestSupport.h"
+#include "media/project/RecordedProject.h"
 #include "model/project/edit/ProjectEdits.h"
 
 namespace mirovan::test {
@@ -103,6 +104,24 @@ inline std::string fileBytes(const std::filesystem::path& file) {
     if (!in)
         return "<none>";
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A 3 s project in `folder` named after `movie`'s kind, whose edit keeps `twoSliceCut`,
+// with its movie then made unreadable that way; `editsBefore` is project.json as written.
+struct ProjectOverUnreadableMovie {
+    ProjectBundle bundle;
+    std::string editsBefore;
+};
+
+inline ProjectOverUnreadableMovie projectOverUnreadableMovie(const std::filesystem::path& folder,
+                                                             const UnreadableMovie& movie) {
+    const ProjectBundle bundle = makeRecordedProject(folder, movie.kind, 3, false);
+    ProjectEdits edits = plainEdits(3);
+    edits.slices = twoSliceCut();
+    ProjectBundle::writeEdits(edits, bundle.editsFile());
+    std::string before = fileBytes(bundle.editsFile().full());
+    movie.make(bundle.recordingFolder() / "video-0.mov");
+    return {bundle, std::move(before)};
 }
 
 }  // namespace mirovan::test

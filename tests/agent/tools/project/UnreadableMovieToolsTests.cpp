@@ -6,7 +6,6 @@
 #include <string>
 
 #include "agent/tools/project/ProjectToolsTestSupport.h"
-#include "media/project/RecordedProject.h"
 #include "media/project/UnreadableMovies.h"
 
 namespace mirovan {
@@ -35,12 +34,7 @@ TEST(UnreadableMovieToolsTest, EachToolNamesTheMovieAndLeavesTheCutOnDiskAsItWas
     const std::filesystem::path exports = folder.path() / "exports";
     for (const test::UnreadableMovie& movie : test::unreadableMovies()) {
         SCOPED_TRACE(movie.kind);
-        const ProjectBundle bundle = test::makeRecordedProject(folder.path(), movie.kind, 3, false);
-        ProjectEdits edits = test::plainEdits(3);
-        edits.slices = test::twoSliceCut();
-        ProjectBundle::writeEdits(edits, bundle.editsFile());
-        const std::string before = test::fileBytes(bundle.editsFile().full());
-        movie.make(bundle.recordingFolder() / "video-0.mov");
+        const auto [bundle, before] = test::projectOverUnreadableMovie(folder.path(), movie);
 
         const std::string path = R"({"project_path":")" + bundle.url().string() + "\"";
         for (const ToolCall& call : kCalls) {
