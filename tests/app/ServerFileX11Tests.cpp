@@ -59,15 +59,17 @@ protected:
         const QPoint at = widget.mapToGlobal(widget.rect().center());
         x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     }
+    // The file chooser once it is shown, or null.
+    static QFileDialog* shownChooser() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* chooser = qobject_cast<QFileDialog*>(window); chooser && chooser->isVisible())
+                return chooser;
+        return nullptr;
+    }
     // Answers the file chooser as a user does: types the path into its name field.
     void typeIntoTheChooser(const fs::path& file) {
         QFileDialog* chooser = nullptr;
-        ASSERT_TRUE(pumpUntil([&] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if ((chooser = qobject_cast<QFileDialog*>(window)) && chooser->isVisible())
-                    return true;
-            return false;
-        }));
+        ASSERT_TRUE(pumpUntil([&] { return (chooser = shownChooser()) != nullptr; }));
         chooser->activateWindow();
         ASSERT_TRUE(pumpUntil([&] { return chooser->isActiveWindow(); }));
         auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
@@ -164,12 +166,7 @@ TEST_F(ServerFileX11Test, AServerOfAnotherVersionIsNamedOnTheStageInOneSentence)
     const QPoint at = status->mapToGlobal(status->serverFileButtonRect().center().toPoint());
     x11test::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     QFileDialog* chooser = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if ((chooser = qobject_cast<QFileDialog*>(window)) && chooser->isVisible())
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return (chooser = shownChooser()) != nullptr; }));
     EXPECT_EQ(chooser->windowTitle(), "Choose the scrcpy server 4.1 file");
     chooser->reject();
 }
