@@ -150,4 +150,6 @@ void ScrcpyControlClient::writeQueued() {
 
 void ScrcpyControlClient::close() { m_queue.close(); }
 
+void ScrcpyControlClient::closeWhenWritten(std::chrono::milliseconds limit) { m_queue.closeWhenWritten(limit); }
+
 }  // namespace mirovan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     void writeQueued();
     // Drops the waiting messages and every later one; writeQueued() returns.
     void close();
+    // Lets what waits reach the phone, within `limit`, then closes.
+    void closeWhenWritten(std::chrono::milliseconds limit);
 
 private:
     std::shared_ptr<TCPSocket> m_socket;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,10 +23,14 @@ public:
     explicit ScrcpyControlQueue(size_t capacity) : m_capacity(capacity) {}
 
     void push(Bytes message, Merging merging);
-    // The oldest message, waiting for one; nothing once closed.
+    // The oldest message, waiting for one; nothing once closed. A call also says the
+    // message it returned before has been written.
     std::optional<Bytes> pop();
     // Drops what waits and every later push, and wakes pop().
     void close();
+    // Takes no more pushes, waits up to `limit` for what waits to be written (the
+    // writer back in pop()), then closes.
+    void closeWhenWritten(std::chrono::milliseconds limit);
 
 private:
     struct Entry {
@@ -38,6 +43,9 @@ private:
     std::condition_variable m_changed;
     std::deque<Entry> m_entries;
     bool m_closed = false;
+    bool m_closing = false;
+    // A popped message whose writer has not come back for the next one.
+    bool m_writing = false;
 };
 
 }  // namespace mirovan

@@ -389,6 +389,9 @@ std::optional<uint16_t> ScrcpySession::closeEverything() {
 }
 
 void ScrcpySession::stop() {
+    // A key lifted just before the stop still reaches the phone; a stalled one does not hold it up.
+    if (const auto client = control())
+        client->closeWhenWritten(std::chrono::milliseconds(250));
     const auto port = closeEverything();
     std::vector<std::thread> threads;
     {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <future>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "device/android/ScrcpyControlQueue.h"
 
@@ -73,5 +76,39 @@ TEST(ScrcpyControlQueue, PopWaitsForAMessageAndCloseDropsTheRest) {
     queue.push({8}, Merging::never);
     queue.close();
     queue.push({9}, Merging::never);
+    EXPECT_FALSE(queue.pop());
+}
+
+TEST(ScrcpyControlQueue, ClosingWhenWrittenLetsWhatWaitsOutButNothingLater) {
+    ScrcpyControlQueue queue(4);
+    std::vector<Bytes> written;
+    std::promise<void> firstTaken;
+    auto writer = std::async(std::launch::async, [&] {
+        bool first = true;
+        while (auto message = queue.pop()) {
+            if (std::exchange(first, false)) {
+                firstTaken.set_value();
+                std::this_thread::sleep_for(50ms);  // a slow socket write
+            }
+            written.push_back(std::move(*message));
+        }
+    });
+    queue.push({1}, Merging::never);
+    firstTaken.get_future().wait();
+    queue.push({2}, Merging::never);
+    queue.closeWhenWritten(5s);
+    queue.push({3}, Merging::never);
+    ASSERT_EQ(writer.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(written, (std::vector<Bytes>{{1}, {2}}));
+}
+
+TEST(ScrcpyControlQueue, ClosingWhenWrittenGivesUpOnAStalledWriterAfterItsLimit) {
+    ScrcpyControlQueue queue(4);
+    queue.push({1}, Merging::never);  // no writer ever takes it
+    const auto started = std::chrono::steady_clock::now();
+    queue.closeWhenWritten(100ms);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 100ms);
+    EXPECT_LT(waited, 5s);
     EXPECT_FALSE(queue.pop());
 }
