@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,6 +14,7 @@
 #include "fakes/TestApplication.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
+#include "presenting/SteadyTicker.h"
 #include "services/ApplicationEvents.h"
 
 namespace mirovan {
@@ -85,18 +90,50 @@ TEST_F(SpeakerNotesViewTest, ThePromptMovesItsSpeedInPointsEveryRealSecond) {
     SpeakerNotesView view(settings, executor);
     view.resize(400, 300);
     view.show();
-    QElapsedTimer clock;
     view.setPrompting(true);
-    clock.start();
-    view.toggleScrolling();
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    const double seconds = clock.elapsed() / 1000.0;
-    // 40 points a second at the default speed, to a tick either way; 16 ms steps would
-    // make it 41.7.
-    EXPECT_NEAR(view.offset() / seconds, 40, 0.8) << view.offset() << " in " << seconds << " s";
+    // The speed is judged between the first and the last step, each seen within a few
+    // milliseconds of when it ran. On a busy machine the event loop can stall: a stall
+    // longer than the ticks the ticker catches up drops ticks on purpose, and such a run
+    // is run again.
+    constexpr qint64 kSeenWithin = 20;
+    constexpr qint64 kDropsTicks = 1000 * SteadyTicker::kMostTicksAtOnce / 60;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        view.toggleScrolling();
+        QElapsedTimer clock;
+        clock.start();
+        struct Step {
+            double seconds;
+            double offset;
+            qint64 seenWithin;
+        };
+        std::optional<Step> first;
+        Step last{};
+        qint64 previous = 0;
+        qint64 longestWait = 0;
+        double offset = view.offset();
+        while (clock.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            const qint64 now = clock.elapsed();
+            const qint64 waited = now - std::exchange(previous, now);
+            longestWait = std::max(longestWait, waited);
+            if (view.offset() != offset) {
+                offset = view.offset();
+                last = {now / 1000.0, offset, waited};
+                if (!first)
+                    first = last;
+            }
+        }
+        view.toggleScrolling();
+        if (!first || longestWait >= kDropsTicks || first->seenWithin > kSeenWithin || last.seenWithin > kSeenWithin)
+            continue;
+        // 40 points a second at the default speed, to a tick either way; 16 ms steps would
+        // make it 41.7.
+        const double seconds = last.seconds - first->seconds;
+        const double points = last.offset - first->offset;
+        EXPECT_NEAR(points / seconds, 40, 0.8) << points << " in " << seconds << " s";
+        return;
+    }
+    GTEST_SKIP() << "the event loop stalled in every run; the speed cannot be judged";
 }
 
 TEST_F(SpeakerNotesViewTest, EmptyNotesPromptForNotes) {

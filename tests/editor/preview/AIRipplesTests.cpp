@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
+
 #include "fakes/TestApplication.h"
 
 namespace mirovan {
@@ -53,10 +55,26 @@ TEST(AIRipplesTests, ClicksRippleWhiteAndLeaveAfterTheirTime) {
     while (clock.elapsed() < 100)
         QApplication::processEvents();
     ripples->add(QPointF(150, 60));
-    EXPECT_EQ(ripples->ripples().size(), 2u);
+    ASSERT_EQ(ripples->ripples().size(), 2u);
+    // The ripple keeps growing while the picture is taken, however late that is on a busy
+    // machine: its look is judged for its age before and after the grab.
+    const auto age = [&] {
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return now - ripples->ripples().back().started;
+    };
+    const AIRipple::Look younger = AIRipple::lookAt(age());
     const QImage shot = host.grab().toImage();
-    EXPECT_GT(qRed(shot.pixel(150, 60)), 40) << "the newer dot";
-    EXPECT_GT(qRed(shot.pixel(150 + 9, 60)), 150) << "the newer ring, just opened";
+    const AIRipple::Look older = AIRipple::lookAt(age());
+    const int dot = qRed(shot.pixel(150, 60));
+    EXPECT_GE(dot, 255 * older.dotOpacity - 3) << "the newer dot";
+    EXPECT_LE(dot, 255 * younger.dotOpacity + 3) << "the newer dot";
+    int ringAt = 0;
+    for (int x = 151; x < 150 + 40; ++x)
+        if (qRed(shot.pixel(x, 60)) > qRed(shot.pixel(150 + ringAt, 60)))
+            ringAt = x - 150;
+    EXPECT_GT(qRed(shot.pixel(150 + ringAt, 60)), 150 * older.ringOpacity) << "the newer ring, white";
+    EXPECT_GE(ringAt, younger.ringRadius - younger.ringWidth - 1) << "the newer ring, just opened";
+    EXPECT_LE(ringAt, older.ringRadius + 1) << "the newer ring, just opened";
     EXPECT_EQ(qRed(shot.pixel(100, 60)), 0) << "between the two ripples";
     while (clock.elapsed() < 700 && !ripples->ripples().empty())
         QApplication::processEvents();
