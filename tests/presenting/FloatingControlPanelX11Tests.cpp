@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -116,11 +118,16 @@ TEST_F(FloatingControlPanelX11Test, TheControlPanelIsWhereTheUserLeftItAtTheNext
         xdotool(at(grip + by * step / 4));
     xdotool({"mouseup", "1"});
     ASSERT_TRUE(pumpUntil([&] { return panel->pos() == before + by; })) << panel->pos().x() << "," << panel->pos().y();
-    ASSERT_TRUE(pumpUntil([&] { return settings.contains(FloatingWindowController::kControlsFrameKey); }));
+    // Floating ends at once, before the moved bar's place would be saved on its own: it is
+    // saved as the floating window goes.
     stage.stopFloating();
-    const auto kept = floating::parsePanelFrame(settings.stringValue(FloatingWindowController::kControlsFrameKey));
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(QPoint(int(kept->minX()), int(kept->minY())), before + by);
+    const auto keptPlace = [&]() -> std::optional<QPoint> {
+        const auto kept = floating::parsePanelFrame(settings.stringValue(FloatingWindowController::kControlsFrameKey));
+        if (!kept)
+            return std::nullopt;
+        return QPoint(int(kept->minX()), int(kept->minY()));
+    };
+    EXPECT_TRUE(pumpUntil([&] { return keptPlace() == before + by; }));
 
     // The next launch: another stage and controller over the same settings.
     StageModel relaunched{keptServices()};
