@@ -9,6 +9,7 @@
 
 #include "editor/timeline/TimedBlock.h"
 #include "editor/timeline/TimelinePalette.h"
+#include "ui/MixedColor.h"
 
 namespace mirovan {
 
@@ -33,12 +34,6 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QP
 }
 
 }  // namespace
-
-QColor mixed(const QColor& from, const QColor& to, double fraction) {
-    auto mix = [fraction](double a, double b) { return float(a + (b - a) * fraction); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
 
 void paintBackground(QPainter& painter, const QRectF& rect, const Background& look, const QColor& accent) {
     painter.save();
@@ -103,8 +98,8 @@ void paintWorkFill(QPainter& painter, const QRectF& rect, const QColor& color, d
                    double progress, double phase) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, mixed(Qt::black, color, 0.62));
-    QPen stripe(mixed(Qt::black, color, 0.4));
+    painter.fillRect(rect, mixedColor(Qt::black, color, 0.62));
+    QPen stripe(mixedColor(Qt::black, color, 0.4));
     stripe.setWidthF(4);
     painter.setPen(stripe);
     const double h = rect.height();

@@ -40,9 +40,6 @@ void paintWorkFill(QPainter& painter, const QRectF& rect, const QColor& color, d
 // empty text when none does.
 QString firstThatFits(const QFont& font, const std::vector<QString>& alternatives, double width, double padding);
 
-// A colour mixed `fraction` of the way from `from` to `to`.
-QColor mixed(const QColor& from, const QColor& to, double fraction);
-
 }  // namespace BlockPainting
 
 }  // namespace mirovan

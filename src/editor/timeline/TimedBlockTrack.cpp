@@ -20,6 +20,7 @@
 #include "editor/timeline/PaintedPicture.h"
 #include "editor/timeline/SuggestionActions.h"
 #include "editor/timeline/TimelinePalette.h"
+#include "ui/MixedColor.h"
 
 namespace mirovan {
 
@@ -208,7 +209,7 @@ void TimedBlockTrack::paintBlock(QPainter& painter, const Placed& placed, const 
         else if (m_lane.isCalm && selected)
             color = LanePalette::withAlpha(Qt::black, 0.82);
         else if (m_lane.isCalm)
-            color = BlockPainting::mixed(Qt::white, block.color, 0.45);
+            color = mixedColor(Qt::white, block.color, 0.45);
         const double padding = labelPadding(placed);
         painter.setFont(context.labelFont);
         shown.paint(painter, QRectF(rect).adjusted(padding, 0, -padding, 0), color, context.pixelRatio);

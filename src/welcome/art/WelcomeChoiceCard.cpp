@@ -3,23 +3,16 @@
 #include <QEnterEvent>
 #include <QPainter>
 
-#include "welcome/art/WelcomeTheme.h"
+#include "ui/MixedColor.h"
 #include "welcome/art/ArtText.h"
 #include "welcome/art/SoftLayers.h"
+#include "welcome/art/WelcomeTheme.h"
 
 namespace mirovan {
 namespace {
 
 constexpr double kInset = 20;
 constexpr double kArtHeight = 150;
-
-QColor mix(const QColor& from, const QColor& to, double amount) {
-    const auto lerp = [amount](double a, double b) { return a + (b - a) * amount; };
-    QColor colour;
-    colour.setRgbF(static_cast<float>(lerp(from.redF(), to.redF())), static_cast<float>(lerp(from.greenF(), to.greenF())),
-                   static_cast<float>(lerp(from.blueF(), to.blueF())), static_cast<float>(lerp(from.alphaF(), to.alphaF())));
-    return colour;
-}
 
 }  // namespace
 
@@ -82,7 +75,7 @@ void WelcomeChoiceCard::paintEvent(QPaintEvent*) {
     const QPainterPath shape = roundedRect(panel, kRadius);
     paintSoftShadow(painter, shape, QColor(0, 0, 0, static_cast<int>(255 * (0.06 + 0.08 * hover))), 2 + 10 * hover,
                     {0, 1 + 5 * hover});
-    painter.fillPath(shape, mix(theme.glass, theme.segmentOn, hover));
+    painter.fillPath(shape, mixedColor(theme.glass, theme.segmentOn, hover));
 
     const QRectF column = panel.adjusted(kInset, kInset, -kInset, -kInset);
     painter.save();
