@@ -26,7 +26,7 @@ PhoneSetupView::PhoneSetupView(DeviceViewerModel& device, std::function<void()> 
     rows->setSpacing(6);
     for (AndroidSetupStep step : {AndroidSetupStep::plugIn, AndroidSetupStep::enableDebugging,
                                   AndroidSetupStep::allowComputer}) {
-        m_rows.push_back(new PhoneSetupRow(step, sidebar));
+        m_rows.push_back(new PhoneSetupRow(step, device.mainExecutor(), sidebar));
         rows->addWidget(m_rows.back());
     }
     rows->addStretch();

@@ -12,6 +12,7 @@
 #include "fakes/FakeServerJar.h"
 #include "fakes/TestApplication.h"
 #include "media/MediaTestSupport.h"
+#include "model/look/CameraSpring.h"
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ManualExecutor.h"
 #include "services/AnalyticsService.h"
@@ -20,12 +21,33 @@
 #include "stage/canvas/PhoneSetupRow.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/canvas/ServerFileNotice.h"
+#include "ui/MixedColor.h"
 #include "ui/SegmentedPicker.h"
 
 namespace mirovan {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A colour drawn over `under`, as the painter blends it.
+QColor over(const QColor& colour, const QColor& under) {
+    const double a = colour.alphaF();
+    const auto blend = [a](double c, double u) { return int(std::lround((u + (c - u) * a) * 255)); };
+    return QColor(blend(colour.redF(), under.redF()), blend(colour.greenF(), under.greenF()),
+                  blend(colour.blueF(), under.blueF()));
+}
+
+// Whether two colours are within a few levels in each channel.
+bool near(const QColor& a, const QColor& b, int levels = 3) {
+    return std::abs(a.red() - b.red()) <= levels && std::abs(a.green() - b.green()) <= levels &&
+           std::abs(a.blue() - b.blue()) <= levels;
+}
+
+// `from` + (`to` - `from`) × `t`, channel by channel.
+QColor between(const QColor& from, const QColor& to, double t) {
+    const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
 
 // The window over the real device viewer, which lists a fake adb's devices (a script
 // that prints what the test last wrote) and a USB device folder of the test's own.
@@ -78,6 +100,8 @@ struct PhoneSetupViewTest : ::testing::Test {
             out.push_back(row->showsCheck() ? QStringLiteral("check") : row->badgeText());
         return out;
     }
+    // Runs the window's springs to their end.
+    void settle() { executor.advance(2s); }
     int symbols() const {
         int count = 0;
         for (const QLabel* label : view.detail().findChildren<QLabel*>())
@@ -195,6 +219,57 @@ TEST_F(PhoneSetupViewTest, TheInstructionsStartAfreshFromTheDetectedBrandEachTim
     EXPECT_EQ(debuggingInstructions(AndroidBrand::xiaomi).size(), 5u);
     for (AndroidBrand brand : {AndroidBrand::pixel, AndroidBrand::samsung, AndroidBrand::oneplus, AndroidBrand::other})
         EXPECT_EQ(debuggingInstructions(brand).size(), 4u);
+}
+
+// A new step springs the rows' colours and the highlight over to it (response 0.3 s,
+// critically damped): part way each stands where the spring has come, at rest on the
+// new step's look.
+TEST_F(PhoneSetupViewTest, ANewStepSpringsTheRowsBadgesAndHighlightOver) {
+    refresh();
+    view.resize(760, 520);
+    const QImage before = view.grab().toImage();
+    const PhoneSetupRow& first = *view.rows()[0];
+    const PhoneSetupRow& second = *view.rows()[1];
+    const auto badgePoint = [&](const PhoneSetupRow& row) {
+        return row.mapTo(&view, row.badgeRect().center() - QPoint(9, 0));
+    };
+    const auto highlightPoint = [&](const PhoneSetupRow& row) {
+        return row.mapTo(&view, QPoint(row.width() - 6, row.height() / 2));
+    };
+    const auto at = [](const QImage& shot, QPoint point) { return shot.pixelColor(point); };
+
+    plugIn("04e8");
+    refresh();
+    ASSERT_EQ(view.current(), AndroidSetupStep::enableDebugging);
+    executor.advance(50ms);
+    const double p = springProgress(0.05, 0.3, 1);
+    ASSERT_GT(p, 0.2);
+    ASSERT_LT(p, 0.8);
+    const QImage mid = view.grab().toImage();
+    settle();
+    const QImage after = view.grab().toImage();
+
+    // The highlight: the accent at a tenth of the way it has come, over the sidebar.
+    for (const PhoneSetupRow* row : {&first, &second}) {
+        const QPoint point = highlightPoint(*row);
+        EXPECT_NE(at(before, point), at(after, point));
+        EXPECT_TRUE(near(at(mid, point), between(at(before, point), at(after, point), p), 2))
+            << at(mid, point).name().toStdString();
+    }
+    // The first badge turns from the accent to green, both opaque.
+    const QColor accent = view.palette().color(QPalette::Highlight);
+    EXPECT_TRUE(near(at(before, badgePoint(first)), accent, 1));
+    EXPECT_TRUE(near(at(after, badgePoint(first)), QColor(0x34, 0xc7, 0x59), 1));
+    const QColor firstBadge = mixedColor(accent, QColor(0x34, 0xc7, 0x59), p);
+    EXPECT_TRUE(near(at(mid, badgePoint(first)), firstBadge, 2)) << at(mid, badgePoint(first)).name().toStdString();
+    // The second turns from the grey at 18 % to the accent, over its row's highlight.
+    const QColor secondBadge = mixedColor(QColor(128, 128, 128, 46), accent, p);
+    const QColor under = at(mid, highlightPoint(second));
+    EXPECT_TRUE(near(at(mid, badgePoint(second)), over(secondBadge, under), 2))
+        << at(mid, badgePoint(second)).name().toStdString();
+    EXPECT_TRUE(near(at(after, badgePoint(second)), accent, 1));
+    // The label's ink springs as well: at rest the current row's reads as the text colour.
+    EXPECT_EQ(second.shownLook().label, view.palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 // Below every step, while the server file cannot stream the phone: why, and the way to
