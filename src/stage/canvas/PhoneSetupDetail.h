@@ -14,9 +14,12 @@ class DebuggingSteps;
 
 // The phone-setup window's right-hand pane for one step (none once a phone is ready):
 // the step's symbol, title and explanation, then what the step asks for, or the ready
-// phone's name and "Done". Made anew for each step. Main thread only.
+// phone's name and "Done". Made anew for each step, which springs in with these
+// timings. Main thread only.
 class PhoneSetupDetail : public QWidget {
 public:
+    static constexpr double response = 0.3, damping = 1;
+
     // `brand` is the one seen on USB; `deviceName` the ready phone's model, when known.
     PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::optional<AndroidBrand> brand,
                      const std::optional<std::string>& deviceName, std::function<void()> onDone,

@@ -7,6 +7,7 @@
 #include "stage/canvas/PhoneSetupDetail.h"
 #include "stage/canvas/PhoneSetupRow.h"
 #include "stage/canvas/ServerFileNotice.h"
+#include "ui/CrossFadeSlot.h"
 
 namespace mirovan {
 
@@ -33,11 +34,13 @@ PhoneSetupView::PhoneSetupView(DeviceViewerModel& device, std::function<void()> 
     layout->addWidget(sidebar);
 
     auto* pane = new QWidget(this);
-    m_detailLayout = new QVBoxLayout(pane);
-    m_detailLayout->setContentsMargins(28, 28, 28, 28);
+    auto* detailColumn = new QVBoxLayout(pane);
+    detailColumn->setContentsMargins(28, 28, 28, 28);
     // Below every step: a phone that is ready still needs the server file to stream.
     m_serverFile = new ServerFileNotice(device, pane);
-    m_detailLayout->addWidget(m_serverFile);
+    detailColumn->addWidget(m_serverFile);
+    m_detailSlot = std::make_unique<CrossFadeSlot>(*detailColumn, 0, 1, device.mainExecutor(),
+                                                   PhoneSetupDetail::response, PhoneSetupDetail::damping);
     layout->addWidget(pane, 1);
 
     // Each value is handed over at once, so the first of them builds the detail.
@@ -45,10 +48,15 @@ PhoneSetupView::PhoneSetupView(DeviceViewerModel& device, std::function<void()> 
     m_watches.push_back(device.pluggedBrand.subscribe(follows));
     m_watches.push_back(device.devices.subscribe(follows));
     m_watches.push_back(device.deviceModel.observe([this](const auto&) {
+        // The ready phone's name is no new step: it shows at once.
         if (m_detail && !m_current)
-            rebuildDetail();
+            rebuildDetail(false);
     }));
 }
+
+PhoneSetupView::~PhoneSetupView() = default;
+
+bool PhoneSetupView::isFading() const { return m_detailSlot->isFading(); }
 
 void PhoneSetupView::follow() {
     const auto step = currentAndroidSetupStep(device.pluggedBrand.get().has_value(), device.devices.get());
@@ -57,15 +65,15 @@ void PhoneSetupView::follow() {
     m_current = step;
     for (PhoneSetupRow* row : m_rows)
         row->follow(m_current);
-    rebuildDetail();
+    // The first step shows at once; each later one springs in.
+    rebuildDetail(m_detail != nullptr);
 }
 
-void PhoneSetupView::rebuildDetail() {
-    // The whole pane goes with everything in it: its nested rows hold widgets too. No
-    // handler of its own widgets calls this, so it may go at once.
-    delete m_detail;
+void PhoneSetupView::rebuildDetail(bool animates) {
+    // The pane before goes with everything in it (its nested rows hold widgets too), at
+    // once or after its fade. No handler of its own widgets calls this.
     m_detail = new PhoneSetupDetail(m_current, device.pluggedBrand.get(), device.deviceModel.get(), m_onDone);
-    m_detailLayout->insertWidget(0, m_detail, 1);
+    m_detailSlot->show(m_detail, animates);
 }
 
 }  // namespace mirovan

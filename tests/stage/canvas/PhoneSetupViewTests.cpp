@@ -49,6 +49,36 @@ QColor between(const QColor& from, const QColor& to, double t) {
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
 }
 
+// A cross-fade of one picture to another over `background`, part way at `shown` (0 the
+// first, 1 the second): where only the first has ink it stands at 1 - shown of its way
+// from the background, where only the second has ink at shown of it. Counts the pixels
+// of each kind in `area` and fails at each that stands elsewhere.
+struct FadeCount {
+    int leaving = 0, coming = 0;
+};
+FadeCount expectCrossFade(const QImage& first, const QImage& second, const QImage& mid, QRect area,
+                          const QColor& background, double shown) {
+    FadeCount count;
+    const auto ink = [&](const QColor& c) { return !near(c, background, 40); };
+    int misses = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor a = first.pixelColor(x, y), b = second.pixelColor(x, y), m = mid.pixelColor(x, y);
+            std::optional<QColor> expected;
+            if (ink(a) && near(b, background, 0)) {
+                expected = between(background, a, 1 - shown);
+                ++count.leaving;
+            } else if (ink(b) && near(a, background, 0)) {
+                expected = between(background, b, shown);
+                ++count.coming;
+            }
+            if (expected && !near(m, *expected, 4) && ++misses <= 5)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << m.name().toStdString() << " where "
+                              << expected->name().toStdString() << " belongs";
+        }
+    return count;
+}
+
 // The window over the real device viewer, which lists a fake adb's devices (a script
 // that prints what the test last wrote) and a USB device folder of the test's own.
 struct PhoneSetupViewTest : ::testing::Test {
@@ -102,6 +132,10 @@ struct PhoneSetupViewTest : ::testing::Test {
     }
     // Runs the window's springs to their end.
     void settle() { executor.advance(2s); }
+    // A fade steps once a frame, 60 a second: its third frame, due 50 ms after the
+    // change, is what shows until the next.
+    static constexpr auto thirdFrame = 50ms;
+    void passThreeFrames() { executor.advance(thirdFrame + 1ms); }
     int symbols() const {
         int count = 0;
         for (const QLabel* label : view.detail().findChildren<QLabel*>())
@@ -146,6 +180,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
 
     plugIn("04e8");
     refresh();
+    settle();
     EXPECT_EQ(view.current(), AndroidSetupStep::enableDebugging);
     ASSERT_NE(view.detail().debuggingSteps(), nullptr);
     EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::samsung);
@@ -158,6 +193,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
     // The user's brand replaces the instructions, and only them.
     const qsizetype labelsBefore = texts().size();
     view.detail().debuggingSteps()->picker().segment(2)->click();
+    settle();
     EXPECT_EQ(view.detail().debuggingSteps()->brand(), AndroidBrand::xiaomi);
     EXPECT_TRUE(texts().contains(QString::fromUtf8("Open Settings \u203A Additional settings \u203A Developer options.")));
     EXPECT_TRUE(texts().contains("5."));
@@ -167,6 +203,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
 
     listDevices("R58M20 unauthorized usb:1-1 transport_id:3");
     refresh();
+    settle();
     EXPECT_EQ(view.current(), AndroidSetupStep::allowComputer);
     EXPECT_TRUE(texts().contains("Tap Allow on the phone"));
     EXPECT_FALSE(texts().contains("Turn on USB debugging"));
@@ -175,6 +212,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
 
     listDevices("R58M20 device usb:1-1 product:a model:Galaxy_S23 device:b transport_id:3");
     refresh();
+    settle();
     EXPECT_EQ(view.current(), std::nullopt);
     EXPECT_TRUE(texts().contains("Your phone is connected."));
     EXPECT_EQ(buttons(), QStringList{"Done"});
@@ -198,6 +236,7 @@ TEST_F(PhoneSetupViewTest, WalksFromPlugInToReadyAsThePhoneDoesEachThingAndLeave
     std::filesystem::remove_all(folder / "usb" / "1-1");
     listDevices("");
     refresh();
+    settle();
     EXPECT_EQ(view.current(), AndroidSetupStep::plugIn);
     EXPECT_EQ(buttons(), QStringList{});
     EXPECT_EQ(badges(), (std::vector<QString>{"1", "2", "3"}));
@@ -270,6 +309,34 @@ TEST_F(PhoneSetupViewTest, ANewStepSpringsTheRowsBadgesAndHighlightOver) {
     EXPECT_TRUE(near(at(after, badgePoint(second)), accent, 1));
     // The label's ink springs as well: at rest the current row's reads as the text colour.
     EXPECT_EQ(second.shownLook().label, view.palette().color(QPalette::Active, QPalette::WindowText));
+}
+
+// The detail of the step before fades out where it stood while the new one fades in on
+// the same spring; once gone, it is gone from the window.
+TEST_F(PhoneSetupViewTest, TheDetailCrossFadesToTheNewStep) {
+    refresh();
+    view.resize(760, 520);
+    const QImage before = view.grab().toImage();
+    const QRect pane(250 + 28, 28, 760 - 250 - 56, 520 - 56);
+    const QColor background = before.pixelColor(480, 8);  // above the pane's content
+
+    listDevices("R58M20 unauthorized usb:1-1 transport_id:3");
+    refresh();
+    ASSERT_EQ(view.current(), AndroidSetupStep::allowComputer);
+    EXPECT_TRUE(view.isFading());
+    // Both read part way.
+    EXPECT_TRUE(texts().contains("Plug in your phone"));
+    EXPECT_TRUE(texts().contains("Tap Allow on the phone"));
+    passThreeFrames();
+    const QImage mid = view.grab().toImage();
+    settle();
+    EXPECT_FALSE(view.isFading());
+    EXPECT_FALSE(texts().contains("Plug in your phone"));
+    const QImage after = view.grab().toImage();
+
+    const FadeCount count = expectCrossFade(before, after, mid, pane, background, springProgress(0.05, 0.3, 1));
+    EXPECT_GT(count.leaving, 50);
+    EXPECT_GT(count.coming, 50);
 }
 
 // Below every step, while the server file cannot stream the phone: why, and the way to
