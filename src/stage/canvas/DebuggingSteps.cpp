@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/CrossFadeSlot.h"
 #include "ui/PlainLabel.h"
 #include "ui/SegmentedPicker.h"
 
@@ -57,8 +58,8 @@ std::vector<std::string> debuggingInstructions(AndroidBrand brand) {
     return {};
 }
 
-DebuggingSteps::DebuggingSteps(AndroidBrand brand, QWidget* parent)
-    : QWidget(parent), m_brand(brand), m_description(wrappedPlainLabel({}, this)), m_instructions(new QWidget(this)) {
+DebuggingSteps::DebuggingSteps(AndroidBrand brand, MainExecutor& main, QWidget* parent)
+    : QWidget(parent), m_brand(brand) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -69,41 +70,50 @@ DebuggingSteps::DebuggingSteps(AndroidBrand brand, QWidget* parent)
     m_picker = new SegmentedPicker("Phone", labels, this);
     m_picker->onChoose = [this](int index) { setBrand(kBrands[index]); };
     column->addWidget(m_picker);
-    column->addWidget(m_description);
-    column->addWidget(m_instructions);
-    setBrand(brand);
+    m_brandSlot = std::make_unique<CrossFadeSlot>(*column, 1, 0, main, response, damping);
+    m_picker->setChosen(static_cast<int>(brand));
+    showBrand(false);
 }
+
+DebuggingSteps::~DebuggingSteps() = default;
 
 void DebuggingSteps::setBrand(AndroidBrand brand) {
+    if (brand == m_brand)
+        return;
     m_brand = brand;
     m_picker->setChosen(static_cast<int>(brand));
-    showInstructions();
+    showBrand(true);
 }
 
-void DebuggingSteps::showInstructions() {
-    m_description->setText(brandText(m_brand).description);
+QWidget& DebuggingSteps::brandSteps() const { return *m_brandSlot->widget(); }
+
+bool DebuggingSteps::isFading() const { return m_brandSlot->isFading(); }
+
+void DebuggingSteps::showBrand(bool animates) {
     // Only labels live in here, and a segment's click is what replaces them.
-    auto* lines = new QWidget(this);
-    auto* column = new QVBoxLayout(lines);
+    auto* steps = new QWidget(this);
+    auto* column = new QVBoxLayout(steps);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(14);
+    column->addWidget(wrappedPlainLabel(brandText(m_brand).description, steps));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(12);
     int number = 1;
     for (const std::string& instruction : debuggingInstructions(m_brand)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* numberLabel = wrappedPlainLabel(QStringLiteral("%1.").arg(number++), lines);
+        auto* numberLabel = wrappedPlainLabel(QStringLiteral("%1.").arg(number++), steps);
         numberLabel->setFixedWidth(20);
         numberLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QFont bold = numberLabel->font();
         bold.setWeight(QFont::DemiBold);
         numberLabel->setFont(bold);
         row->addWidget(numberLabel, 0, Qt::AlignTop);
-        row->addWidget(wrappedPlainLabel(QString::fromStdString(instruction), lines), 1);
-        column->addLayout(row);
+        row->addWidget(wrappedPlainLabel(QString::fromStdString(instruction), steps), 1);
+        lines->addLayout(row);
     }
-    layout()->replaceWidget(m_instructions, lines);
-    delete m_instructions;
-    m_instructions = lines;
+    column->addLayout(lines);
+    m_brandSlot->show(steps, animates);
 }
 
 }  // namespace mirovan

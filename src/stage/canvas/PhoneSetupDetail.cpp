@@ -29,7 +29,7 @@ const char* stepSymbol(std::optional<AndroidSetupStep> step) {
 
 PhoneSetupDetail::PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::optional<AndroidBrand> brand,
                                    const std::optional<std::string>& deviceName, std::function<void()> onDone,
-                                   QWidget* parent)
+                                   MainExecutor& main, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +79,7 @@ PhoneSetupDetail::PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::op
     } else if (*step == AndroidSetupStep::enableDebugging) {
         header(QStringLiteral("Turn on USB debugging"),
                QStringLiteral("A one-time switch in the phone's Developer options. Pick your phone below."));
-        m_debuggingSteps = new DebuggingSteps(brand.value_or(AndroidBrand::pixel), this);
+        m_debuggingSteps = new DebuggingSteps(brand.value_or(AndroidBrand::pixel), main, this);
         column->addWidget(m_debuggingSteps);
         note(QStringLiteral("Mirovan connects on its own as soon as it's on. You can turn USB debugging off "
                             "anytime."));

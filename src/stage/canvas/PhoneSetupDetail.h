@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/phone/AndroidDevice.h"
+#include "platform/core/MainExecutor.h"
 
 namespace mirovan {
 
@@ -20,9 +21,10 @@ class PhoneSetupDetail : public QWidget {
 public:
     static constexpr double response = 0.3, damping = 1;
 
-    // `brand` is the one seen on USB; `deviceName` the ready phone's model, when known.
+    // `brand` is the one seen on USB; `deviceName` the ready phone's model, when known;
+    // `main`'s clock times the instructions' springs.
     PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::optional<AndroidBrand> brand,
-                     const std::optional<std::string>& deviceName, std::function<void()> onDone,
+                     const std::optional<std::string>& deviceName, std::function<void()> onDone, MainExecutor& main,
                      QWidget* parent = nullptr);
 
     // The instructions of the debugging step, else null.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 #include <fstream>
 
@@ -11,6 +14,7 @@
 #include "device/viewer/DeviceViewerModel.h"
 #include "fakes/FakeServerJar.h"
 #include "fakes/TestApplication.h"
+#include "fakes/X11TestInput.h"
 #include "media/MediaTestSupport.h"
 #include "model/look/CameraSpring.h"
 #include "platform/core/InMemorySettingsStore.h"
@@ -347,6 +351,57 @@ TEST_F(PhoneSetupViewTest, TheServerFileNoticeSaysWhyTheNamedFileCannotStream) {
     ASSERT_TRUE(executor.runUntil([&] { return view.serverFile().isVisibleTo(&view); }, 20s));
     EXPECT_EQ(view.serverFile().problem().text(), "gone is not the scrcpy server: there is no such file.");
     EXPECT_EQ(view.serverFile().chooseButton().text(), QString::fromUtf8("Choose Server File\u2026"));
+}
+
+// The window on a real display, chosen in with the real mouse: the brand's instructions
+// cross-fade on their own spring (response 0.2 s, damping fraction 0.85), read back from
+// the screen. Its own CTest entry runs it under Xvfb with the xcb platform.
+struct PhoneSetupX11Test : PhoneSetupViewTest {
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        view.move(0, 0);
+        view.show();
+        ASSERT_TRUE(x11test::pumpUntil([&] { return view.windowHandle() && view.windowHandle()->isExposed(); }));
+    }
+    // The window as the screen shows it once what is due is painted.
+    QImage onScreen() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return view.windowHandle()->screen()->grabWindow(view.winId()).toImage();
+    }
+};
+
+TEST_F(PhoneSetupX11Test, ChoosingABrandCrossFadesItsInstructionsOnScreen) {
+    plugIn("04e8");
+    refresh();
+    settle();
+    DebuggingSteps* steps = view.detail().debuggingSteps();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->brand(), AndroidBrand::samsung);
+    const QImage before = onScreen();
+    const QRect area(steps->brandSteps().mapTo(&view, QPoint(0, 0)), steps->brandSteps().size());
+    const QColor background = before.pixelColor(480, 8);
+
+    QAbstractButton* xiaomi = steps->picker().segment(2);
+    const QPoint target = xiaomi->mapToGlobal(xiaomi->rect().center());
+    x11test::xdotool({"mousemove", QString::number(target.x()), QString::number(target.y()), "click", "1"});
+    ASSERT_TRUE(x11test::pumpUntil([&] { return steps->brand() == AndroidBrand::xiaomi; }));
+    EXPECT_TRUE(steps->isFading());
+    passThreeFrames();
+    const double p = springProgress(0.05, DebuggingSteps::response, DebuggingSteps::damping);
+    ASSERT_GT(p, 0.2);
+    ASSERT_LT(p, 0.8);
+    const QImage mid = onScreen();
+    settle();
+    EXPECT_FALSE(steps->isFading());
+    const QImage after = onScreen();
+    EXPECT_TRUE(texts().contains("5."));
+    EXPECT_FALSE(texts().contains("Galaxy phones and tablets with One UI"));
+
+    const FadeCount count = expectCrossFade(before, after, mid, area, background, p);
+    EXPECT_GT(count.leaving, 50);
+    EXPECT_GT(count.coming, 50);
 }
 
 }  // namespace
