@@ -7,8 +7,9 @@
 
 #include "stage/canvas/DebuggingSteps.h"
 #include "stage/canvas/PhoneSetupColors.h"
-#include "ui/SymbolIcons.h"
 #include "ui/PlainLabel.h"
+#include "ui/SpringSymbol.h"
+#include "ui/SymbolIcons.h"
 
 namespace mirovan {
 namespace {
@@ -35,13 +36,12 @@ PhoneSetupDetail::PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::op
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    const auto header = [this, column, step](const QString& title, const QString& explanation) {
+    const auto header = [this, column, step, &main](const QString& title, const QString& explanation) {
         auto* heading = new QVBoxLayout;
         heading->setSpacing(10);
-        auto* symbol = new QLabel(this);
         const QColor tint = step ? palette().color(QPalette::Highlight) : kSetupDoneGreen;
-        symbol->setPixmap(symbolPixmap(stepSymbol(step), 34, tint, devicePixelRatioF()));
-        heading->addWidget(symbol);
+        m_symbol = new SpringSymbol(symbolPixmap(stepSymbol(step), 34, tint, devicePixelRatioF()), main, this);
+        heading->addWidget(m_symbol);
         auto* titleLabel = wrappedPlainLabel(title, this);
         QFont font = titleLabel->font();
         font.setPointSizeF(font.pointSizeF() * 1.5);
@@ -90,6 +90,12 @@ PhoneSetupDetail::PhoneSetupDetail(std::optional<AndroidSetupStep> step, std::op
         note(QStringLiteral("No prompt? Unplug the cable and plug it in again while the phone is unlocked."));
     }
     column->addStretch();
+}
+
+void PhoneSetupDetail::replaceSymbolOf(PhoneSetupDetail& before) {
+    // The symbol before shrinks to half as it fades, the new one grows from half.
+    before.symbol().springScale(1, 0.5, response, damping);
+    symbol().springScale(0.5, 1, response, damping);
 }
 
 }  // namespace mirovan

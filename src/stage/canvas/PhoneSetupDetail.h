@@ -12,6 +12,7 @@
 namespace mirovan {
 
 class DebuggingSteps;
+class SpringSymbol;
 
 // The phone-setup window's right-hand pane for one step (none once a phone is ready):
 // the step's symbol, title and explanation, then what the step asks for, or the ready
@@ -29,9 +30,14 @@ public:
 
     // The instructions of the debugging step, else null.
     DebuggingSteps* debuggingSteps() const { return m_debuggingSteps; }
+    // The step's symbol at the head of the pane.
+    SpringSymbol& symbol() const { return *m_symbol; }
+    // Springs this pane's symbol in over the one of the pane it replaces, which springs away.
+    void replaceSymbolOf(PhoneSetupDetail& before);
 
 private:
     DebuggingSteps* m_debuggingSteps = nullptr;
+    SpringSymbol* m_symbol = nullptr;
 };
 
 }  // namespace mirovan

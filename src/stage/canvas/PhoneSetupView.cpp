@@ -72,8 +72,11 @@ void PhoneSetupView::follow() {
 void PhoneSetupView::rebuildDetail(bool animates) {
     // The pane before goes with everything in it (its nested rows hold widgets too), at
     // once or after its fade. No handler of its own widgets calls this.
+    PhoneSetupDetail* before = m_detail;
     m_detail = new PhoneSetupDetail(m_current, device.pluggedBrand.get(), device.deviceModel.get(), m_onDone,
                                     device.mainExecutor());
+    if (animates && before)
+        m_detail->replaceSymbolOf(*before);
     m_detailSlot->show(m_detail, animates);
 }
 

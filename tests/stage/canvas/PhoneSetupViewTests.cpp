@@ -25,8 +25,10 @@
 #include "stage/canvas/PhoneSetupRow.h"
 #include "stage/canvas/PhoneSetupView.h"
 #include "stage/canvas/ServerFileNotice.h"
+#include "ui/ChildrenOfType.h"
 #include "ui/MixedColor.h"
 #include "ui/SegmentedPicker.h"
+#include "ui/SpringSymbol.h"
 
 namespace mirovan {
 namespace {
@@ -140,12 +142,7 @@ struct PhoneSetupViewTest : ::testing::Test {
     // change, is what shows until the next.
     static constexpr auto thirdFrame = 50ms;
     void passThreeFrames() { executor.advance(thirdFrame + 1ms); }
-    int symbols() const {
-        int count = 0;
-        for (const QLabel* label : view.detail().findChildren<QLabel*>())
-            count += !label->pixmap().isNull();
-        return count;
-    }
+    int symbols() const { return int(childrenOfType<SpringSymbol>(&view.detail()).size()); }
 
     bool applicationReady = (apptest::ensureApplication(), true);
     test::TemporaryFolder folder;
@@ -321,7 +318,9 @@ TEST_F(PhoneSetupViewTest, TheDetailCrossFadesToTheNewStep) {
     refresh();
     view.resize(760, 520);
     const QImage before = view.grab().toImage();
-    const QRect pane(250 + 28, 28, 760 - 250 - 56, 520 - 56);
+    // Below the symbol, which springs its size as well.
+    const QRect pane(250 + 28, 28 + 34 + 10, 760 - 250 - 56, 520 - 56 - 34 - 10);
+    const PhoneSetupDetail* plugInDetail = &view.detail();
     const QColor background = before.pixelColor(480, 8);  // above the pane's content
 
     listDevices("R58M20 unauthorized usb:1-1 transport_id:3");
@@ -333,8 +332,13 @@ TEST_F(PhoneSetupViewTest, TheDetailCrossFadesToTheNewStep) {
     EXPECT_TRUE(texts().contains("Tap Allow on the phone"));
     passThreeFrames();
     const QImage mid = view.grab().toImage();
+    // The symbol before shrinks towards half its size as the new one grows from half.
+    const double p = springProgress(thirdFrame.count() / 1000.0 + 0.001, 0.3, 1);
+    EXPECT_NEAR(plugInDetail->symbol().scale(), 1 - 0.5 * p, 1e-9);
+    EXPECT_NEAR(view.detail().symbol().scale(), 0.5 + 0.5 * p, 1e-9);
     settle();
     EXPECT_FALSE(view.isFading());
+    EXPECT_EQ(view.detail().symbol().scale(), 1);
     EXPECT_FALSE(texts().contains("Plug in your phone"));
     const QImage after = view.grab().toImage();
 
