@@ -12,7 +12,6 @@
 #include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
 #include "media/scene/paint/SelectionRing.h"
-#include "media/scene/paint/ShapeBounds.h"
 #include "platform/core/pixels/RowMixing.h"
 
 namespace mirovan {
@@ -143,12 +142,13 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         const double sigma = maskBlurSigma(s, size.width());
         const double feather = region.style == MaskStyle::blur && region.softEdge ? 0.3 * sigma : 0;
         const bool highlight = region.style == MaskStyle::highlight;
+        const std::optional<SmartMaskImages>& followed = scheduled.followed;
+        const bool shaped = followed && followed->softMask.size() == size;
         // A highlight changes everything outside its region, the others only their own.
-        const bool shaped = scheduled.shape && scheduled.shape->size() == size;
-        const QRect area = highlight ? result.rect() : shaped ? shapeBounds(*scheduled.shape) : reach(rect, feather, size);
+        const QRect area = highlight ? result.rect() : shaped ? followed->covered : reach(rect, feather, size);
         if (area.isEmpty())
             continue;
-        const QImage mask = shaped ? scheduled.shape->copy(area) : regionMask(area, rect, region.roundness, feather);
+        const QImage mask = shaped ? followed->softMask.copy(area) : regionMask(area, rect, region.roundness, feather);
         QImage effect;
         switch (region.style) {
         case MaskStyle::blur: effect = blurred(result, area, sigma); break;
@@ -161,7 +161,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         }
         blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
         if (shaped && selected == region.id)
-            drawSelectionRing(result, *scheduled.shape, scheduled.isOutline);
+            drawSelectionRing(result, followed->shape, followed->isOutline);
     }
     return result;
 }

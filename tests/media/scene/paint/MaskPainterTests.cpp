@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/scene/paint/MaskMorphology.h"
 #include "media/scene/paint/MaskPainter.h"
 
 namespace mirovan {
@@ -33,6 +34,11 @@ QImage painted(const QImage& video, const MaskRegion& r, double presence = 1) {
 }
 
 int grey(QRgb pixel) { return qGreen(pixel); }
+
+// A followed shape drawn as it is: its hard and soft masks are the shape itself.
+SmartMaskImages followedBy(const QImage& shape, bool isOutline = false) {
+    return {shape, maskToAlpha(shape), maskToAlpha(shape), isOutline, shape.rect()};
+}
 
 TEST(MaskPainterTest, RedactFillsItsRegionOnly) {
     QImage video(200, 100, QImage::Format_ARGB32_Premultiplied);
@@ -109,8 +115,7 @@ TEST(MaskPainterTest, TheSelectedFollowedShapeGetsARingJustOutsideIt) {
     const auto drawn = [&](std::optional<Uuid> selected, bool isOutline, bool shaped = true) {
         ScheduledMask scheduled{followed, followed.rect, 1};
         if (shaped)
-            scheduled.shape = shape;
-        scheduled.isOutline = isOutline;
+            scheduled.followed = followedBy(shape, isOutline);
         return paintMasks(video, {scheduled}, selected);
     };
     const QImage cells = drawn(followed.id, false);
