@@ -29,7 +29,7 @@ QRectF pixelRect(const Rect& r, const QSize& size) {
 // Where the region applies within `area`: alpha 1 inside its rounded rectangle, feathered
 // when asked (grown by the feather, then blurred by half of it). A feathered mask is
 // smooth, so it is drawn on a small copy and enlarged.
-QImage regionMask(const QRect& area, const QRectF& rect, double roundness, double feather) {
+QImage rectMaskImage(const QRect& area, const QRectF& rect, double roundness, double feather) {
     const double sigma = 0.5 * feather;
     const double shrink = sigma > kSmallMaskSigma ? kSmallMaskSigma / sigma : 1;
     const QSize small(std::max(1, int(std::ceil(area.width() * shrink))),
@@ -176,7 +176,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         const QRect area = highlight ? result.rect() : shaped ? covered : reach(rect, feather, size);
         if (area.isEmpty())
             continue;
-        const QImage mask = shaped ? followedMask.copy(area) : regionMask(area, rect, region.roundness, feather);
+        const QImage mask = shaped ? followedMask.copy(area) : rectMaskImage(area, rect, region.roundness, feather);
         QImage effect;
         switch (region.style) {
         case MaskStyle::blur:
@@ -199,7 +199,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         }
         blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
         if (shaped && selected == region.id)
-            drawSelectionRing(result, followed->shape, followed->isOutline);
+            selectionOutline(result, followed->shape, followed->isOutline);
     }
     return result;
 }
