@@ -70,10 +70,14 @@ QImage blurred(const QImage& source, const QRect& area, double sigma) {
 
 // The picture's colours within `cut` alone, blurred over `area`: the picture weighted by
 // the cut, blurred, and divided by the blurred cut (un-premultiplied and made opaque), so
-// that nothing outside the cut bleeds in. Black where the blurred cut is empty.
-QImage blurredWithin(const QImage& source, const QImage& cut, const QRect& area, double sigma) {
+// that nothing outside the cut bleeds in. Black where the blurred cut is empty. The cut
+// covers nothing outside `cutCovered`, so the blur reads no further than that.
+QImage blurredWithin(const QImage& source, const QImage& cut, const QRect& cutCovered, const QRect& area,
+                     double sigma) {
     const int pad = static_cast<int>(std::ceil(3 * sigma));
-    const QRect padded = area.adjusted(-pad, -pad, pad, pad).intersected(source.rect());
+    const QRect padded = area.adjusted(-pad, -pad, pad, pad)
+                             .intersected(cutCovered.adjusted(-1, -1, 1, 1) | area)
+                             .intersected(source.rect());
     QImage piece(padded.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < padded.height(); ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(padded.top() + y)) + padded.left();
@@ -185,7 +189,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
             if (shaped) {
                 QRect cutCovered = followed->covered;
                 const QImage cut = dilatedMask(followed->hardMask, 2 * feather, cutCovered);
-                effect = blurredWithin(result, cut, area, sigma);
+                effect = blurredWithin(result, cut, cutCovered, area, sigma);
             } else {
                 effect = blurred(result, area, sigma);
             }
