@@ -1,5 +1,6 @@
 // The refined shape of a followed mask over a 1080 x 2400 frame, against the peer it
-// replaces: a guided filter over the whole frame at full size. Run it on one core:
+// replaces: a guided filter over the whole frame at full size; and a whole frame of a
+// blur with a soft edge following that shape. Run it on one core:
 //   taskset -c 0 build/release/bench/smart_mask_shape_bench
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <opencv2/ximgproc/edge_filter.hpp>
 
 #include "media/scene/SmartMaskShape.h"
+#include "media/scene/paint/MaskPainter.h"
 
 namespace {
 
@@ -68,6 +70,23 @@ void FullFrameGuidedFilterPeer(benchmark::State& state) {
     }
 }
 BENCHMARK(FullFrameGuidedFilterPeer)->Unit(benchmark::kMillisecond);
+
+void FollowedBlurOfAFrame(benchmark::State& state) {
+    cv::setNumThreads(1);
+    const QImage frame = phoneFrame();
+    const mirovan::SmartMaskFrames frames = cardMask();
+    mirovan::MaskRegion blur;
+    blur.end = 10;
+    blur.rect = {{0, 0}, {1, 1}};
+    blur.strength = 1;
+    blur.softEdge = true;
+    for (auto _ : state) {
+        mirovan::ScheduledMask scheduled{blur, blur.rect, 1};
+        scheduled.followed = mirovan::smartMaskImages(frames, 0, frame, 0);
+        benchmark::DoNotOptimize(mirovan::paintMasks(frame, {scheduled}).constBits());
+    }
+}
+BENCHMARK(FollowedBlurOfAFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -226,12 +226,12 @@ std::optional<SceneMotion> ProjectRenderer::sceneMotion(const StageCamera& camer
     return SceneMotion::between(*m_previousCamera, camera, m_scene.stageSize, m_size.width);
 }
 
-QImage ProjectRenderer::applyMasks(const QImage& video, const std::optional<Uuid>& selected,
-                                   const std::optional<Uuid>& excluded, double rt, double frameTime) const {
-    auto masks = scheduledMasks(m_edits.masks, rt, frameTime, excluded);
+QImage ProjectRenderer::applyMasks(const QImage& video, const std::optional<Uuid>& selectedMaskID,
+                                   const std::optional<Uuid>& excludedMaskID, double rt, double frameTime) const {
+    auto masks = scheduledMasks(m_edits.masks, rt, frameTime, excludedMaskID);
     shapeFollowedMasks(masks, video, frameTime, m_content.bundle.url(),
                        [this] { return recordedPictureLimit(m_content); });
-    return paintMasks(video, masks, selected);
+    return paintMasks(video, masks, selectedMaskID);
 }
 
 ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {

@@ -106,9 +106,10 @@ private:
     // The camera's motion blur since the previous frame, when the edit blurs it here.
     std::optional<SceneMotion> sceneMotion(const StageCamera& camera, double rt, double dt) const;
     // The masks active at recording time rt burnt into the phone picture decoded for
-    // `frameTime`; `excluded` is left out, `selected` gets the ring of a followed shape.
-    QImage applyMasks(const QImage& video, const std::optional<Uuid>& selected, const std::optional<Uuid>& excluded,
-                      double rt, double frameTime) const;
+    // `frameTime`; `excludedMaskID` is left out, `selectedMaskID` gets the ring of a
+    // followed shape.
+    QImage applyMasks(const QImage& video, const std::optional<Uuid>& selectedMaskID,
+                      const std::optional<Uuid>& excludedMaskID, double rt, double frameTime) const;
     Point stagePoint(Point recorded, const StageCamera& camera) const;
     std::optional<PointerPose> adaptPointerContrast(std::optional<PointerPose> pointer,
                                                     const std::optional<QImage>& video,

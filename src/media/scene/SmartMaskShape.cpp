@@ -9,6 +9,8 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc/edge_filter.hpp>
 
+#include "media/scene/paint/MaskMorphology.h"
+#include "media/scene/paint/ShapeBounds.h"
 #include "model/mask/SmartMaskStore.h"
 
 namespace mirovan {
@@ -140,6 +142,17 @@ SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const
     return {smartMaskRefine(frames.cellsOf(index), int(frames.side), frame, frames.regionOf(index)), false};
 }
 
+SmartMaskImages smartMaskImages(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time) {
+    SmartMaskShape shape = smartMaskShape(frames, index, frame, time);
+    const double cell = frame.width() / double(std::max<int64_t>(1, frames.side));
+    const double grow = shape.isOutline ? 1 : 0.5 * cell;
+    const double sigma = shape.isOutline ? 0.6 : 0.35 * cell;
+    QRect covered = shapeBounds(shape.mask);
+    QImage hard = dilatedMask(maskToAlpha(shape.mask), grow, covered);
+    QImage soft = blurredMask(hard, sigma, covered);
+    return {std::move(shape.mask), std::move(hard), std::move(soft), shape.isOutline, covered};
+}
+
 void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, double videoTime,
                         const std::filesystem::path& bundle, const std::function<uint64_t()>& largestFrameCount) {
     std::vector<ScheduledMask> shown;
@@ -152,9 +165,7 @@ void shapeFollowedMasks(std::vector<ScheduledMask>& masks, const QImage& video, 
                 // shape would be wrong for a highlight, which dims all its shape leaves out.
                 if (!index)
                     continue;
-                SmartMaskShape shape = smartMaskShape(*frames, *index, video, videoTime);
-                scheduled.shape = std::move(shape.mask);
-                scheduled.isOutline = shape.isOutline;
+                scheduled.followed = smartMaskImages(*frames, *index, video, videoTime);
             }
         }
         shown.push_back(std::move(scheduled));

@@ -33,6 +33,11 @@ QImage smartMaskRefine(std::span<const uint8_t> cells, int side, const QImage& f
 // the whole frame.
 SmartMaskShape smartMaskShape(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time);
 
+// The shape of frame `index` over its picture (`smartMaskShape`) with the masks drawn
+// from it: grown by half a cell of the frames' grid and softened by 0.35 cell, or for a
+// fitted outline by one pixel and 0.6 pixel.
+SmartMaskImages smartMaskImages(const SmartMaskFrames& frames, size_t index, const QImage& frame, double time);
+
 // A stored mask frame refined over its picture scaled down to at most 1000 px high: one
 // byte a pixel, row 0 at the top, 255 inside.
 struct FrameBitmap {

@@ -492,6 +492,60 @@ TEST_F(ProjectExporterTest, AFollowedMaskIsRedactedWhereItsFrameShowsItInEveryEx
     }
 }
 
+// A blur following a white square on red keeps the square white in the movie: without a
+// soft edge the blur takes its colours from inside the followed shape only.
+TEST_F(ProjectExporterTest, AFollowedBlurKeepsTheObjectsOwnColoursInTheMovie) {
+    const ProjectBundle bundle = test::makeRecordedProject(folder.path(), "Blurred", 0.3, false);
+    // The square: 50 video pixels wide from (120, 150), on cells of 1.25 x 2.5 pixels.
+    test::ffmpeg({"-y", "-f", "lavfi", "-i",
+                  "color=c=red:size=320x640:rate=30:duration=0.3,drawbox=x=120:y=150:w=50:h=50:color=white:t=fill",
+                  "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "30",
+                  (bundle.recordingFolder() / "video-0.mov").string()});
+    SmartMaskFrames followed;
+    followed.side = 256;
+    for (int k = 0; k < 9; ++k) {
+        followed.times.push_back(k / 30.0);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                followed.pixels.push_back(x >= 96 && x < 136 && y >= 60 && y < 80 ? 255 : 0);
+    }
+    std::vector<uint8_t> encoded = followed.encodedData();
+    MaskRegion mask;
+    mask.end = 0.3;
+    mask.style = MaskStyle::blur;
+    mask.strength = 1;
+    mask.softEdge = false;
+    mask.rect = {{0, 0}, {1, 1}};
+    mask.shapeFile = bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
+    ProjectEdits edits = portraitEdits(0.3);
+    edits.masks = {mask};
+
+    exporter.exportProject(bundle, edits,
+                           {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::h264}, frames,
+                           backdrop);
+    ASSERT_TRUE(waitUntilSettled());
+    ASSERT_EQ(exporter.state().kind, State::Kind::finished) << exporter.state().message;
+    auto renderer =
+        ProjectRenderer::make(ProjectContent::load(bundle), edits, {ResolvedFrame::Generic{GenericFrameStyle{}, {}}},
+                              {}, nullptr, false, {1080, 1920});
+    const double scale = 1080 / renderer->scene().stageSize.width;
+    const Rect& video = renderer->videoRect();
+    const auto at = [&](int frame, double x, double y) {
+        return pixelOfFrame(exporter.state().url, frame, int((video.minX() + x / 320 * video.width()) * scale),
+                            int((video.minY() + y / 640 * video.height()) * scale));
+    };
+    for (int frame : {0, 6}) {
+        SCOPED_TRACE(frame);
+        for (const double x : {145.0, 126.0}) {
+            const QColor inside = at(frame, x, 175);
+            EXPECT_GT(inside.green(), 230) << x << " " << inside.name().toStdString();
+            EXPECT_GT(inside.blue(), 230) << x << " " << inside.name().toStdString();
+        }
+        const QColor beside = at(frame, 100, 175);
+        EXPECT_LT(beside.green(), 40) << beside.name().toStdString();
+    }
+}
+
 TEST_F(ProjectExporterTest, CompressesAFinishedMovieBelowItsLimit) {
     exporter.compress(CompressionTarget::limit(1));
     EXPECT_EQ(exporter.state(), State::idle());

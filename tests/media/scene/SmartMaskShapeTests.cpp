@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "media/project/ProjectBundle.h"
@@ -35,6 +37,28 @@ std::vector<uint8_t> cellsOver(double x0, double y0, double x1, double y1, int s
 }
 
 bool inside(const QImage& mask, int x, int y) { return mask.constScanLine(y)[x] == 255; }
+
+// A project bundle whose recording, the one a mask follows, is ten seconds long.
+ProjectBundle tenSecondProject(const TemporaryFolder& folder) {
+    ProjectBundle bundle(folder / "P.mirovan");
+    std::filesystem::create_directories(bundle.url());
+    ProjectMeta meta;
+    meta.duration = 10;
+    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    return bundle;
+}
+
+// A redaction of strength 1 over the whole picture, following `frames` saved in `bundle`.
+MaskRegion followedRedact(const ProjectBundle& bundle, const SmartMaskFrames& frames) {
+    std::vector<uint8_t> encoded = frames.encodedData();
+    MaskRegion region;
+    region.end = 10;
+    region.style = MaskStyle::redact;
+    region.strength = 1;
+    region.rect = {{0, 0}, {1, 1}};
+    region.shapeFile = bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
+    return region;
+}
 
 TEST(SmartMaskShape, RefinedCellsSnapToThePicturesEdgesWithinACell) {
     // Coarse cells (side 32: a cell is 12.5 x 25 px) a little larger than the square.
@@ -83,11 +107,7 @@ TEST(SmartMaskShape, AFrameWithAnOutlineIsItsRoundedRectangleEvenWithoutCells) {
 
 TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) {
     TemporaryFolder folder;
-    ProjectBundle bundle(folder / "P.mirovan");
-    std::filesystem::create_directories(bundle.url());
-    ProjectMeta meta;  // the recording the mask follows, ten seconds long
-    meta.duration = 10;
-    ProjectBundle::writeMeta(meta, bundle.metaFile());
+    const ProjectBundle bundle = tenSecondProject(folder);
     SmartMaskFrames frames;
     frames.side = 256;
     frames.times = {0, 1.0 / 30, 2.0 / 30};
@@ -95,22 +115,14 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
         auto cells = cellsOver(0.1 + 0.3 * i, 0.4, 0.3 + 0.3 * i, 0.6);
         frames.pixels.insert(frames.pixels.end(), cells.begin(), cells.end());
     }
-    std::vector<uint8_t> encoded = frames.encodedData();
-    std::string file = bundle.writeSmartMask(std::string(encoded.begin(), encoded.end()));
-
-    MaskRegion region;
-    region.end = 10;
-    region.style = MaskStyle::redact;
-    region.strength = 1;
-    region.rect = {{0, 0}, {1, 1}};
-    region.shapeFile = file;
+    MaskRegion region = followedRedact(bundle, frames);
     QImage video(300, 300, QImage::Format_ARGB32_Premultiplied);
     video.fill(Qt::white);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         std::vector<ScheduledMask> masks{ScheduledMask{region, region.rect, 1}};
         shapeFollowedMasks(masks, video, i / 30.0, bundle.url(), [] { return uint64_t{3}; });
-        ASSERT_TRUE(masks[0].shape);
+        ASSERT_TRUE(masks[0].followed);
         QImage out = paintMasks(video, masks);
         int centre = int((0.2 + 0.3 * i) * 300);
         EXPECT_LT(qRed(out.pixel(centre, 150)), 40) << "redacted under the followed object";
@@ -132,7 +144,52 @@ TEST(SmartMaskShape, AFollowedMaskIsDrawnWhereItsFrameShowsTheObjectAtEachTime) 
     region.shapeFile = "missing.smartmask";
     std::vector<ScheduledMask> unreadable{ScheduledMask{region, region.rect, 1}};
     shapeFollowedMasks(unreadable, video, 0, bundle.url(), [] { return uint64_t{3}; });
-    EXPECT_FALSE(unreadable[0].shape) << "an unreadable file keeps the rectangle";
+    EXPECT_FALSE(unreadable[0].followed) << "an unreadable file keeps the rectangle";
+}
+
+// A followed shape is grown by half a mask cell (one pixel for a fitted outline) and its
+// edge softened by a Gaussian of 0.35 cell (0.6 pixel for an outline), so that no pixel of
+// the object's outline shows past a redaction. On a 1024-pixel-wide picture a cell of a
+// 256-cell grid is 4 pixels: grown by 2, softened by 1.4.
+TEST(SmartMaskShape, AFollowedShapeIsGrownByHalfACellAndItsEdgeSoftened) {
+    TemporaryFolder folder;
+    const ProjectBundle bundle = tenSecondProject(folder);
+    QImage video(1024, 512, QImage::Format_ARGB32_Premultiplied);
+    video.fill(Qt::white);
+    struct Case {
+        const char* name;
+        bool outline;
+        double grow, sigma;
+    };
+    for (const Case c : {Case{"outline", true, 1, 0.6}, Case{"cells", false, 2, 1.4}}) {
+        SCOPED_TRACE(c.name);
+        SmartMaskFrames frames;
+        frames.side = 256;
+        frames.times = {0};
+        frames.pixels = cellsOver(0.25, 0.25, 0.75, 0.75);
+        if (c.outline)
+            frames.outlines = {SmartMaskOutline{Rect{{0.25, 0.25}, {0.5, 0.5}}, 0}};
+        std::vector<ScheduledMask> masks{[&] {
+            const MaskRegion region = followedRedact(bundle, frames);
+            return ScheduledMask{region, region.rect, 1};
+        }()};
+        shapeFollowedMasks(masks, video, 0, bundle.url(), [] { return uint64_t{1}; });
+        ASSERT_EQ(masks.size(), 1u);
+        const QImage out = paintMasks(video, masks);
+        // The shape's last pixel along the middle row, and the pixels past it.
+        const QImage shape = smartMaskShape(frames, 0, video, 0).mask;
+        int last = 512;
+        while (last + 1 < 1024 && shape.constScanLine(256)[last + 1] >= 128)
+            ++last;
+        ASSERT_NEAR(last, 767, 4);
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(k);
+            // The grown edge lies grow + 0.5 - k pixels beyond this pixel's centre.
+            const double soft = 0.5 * std::erfc(-(c.grow + 0.5 - k) / (c.sigma * std::sqrt(2.0)));
+            EXPECT_NEAR(qRed(out.pixel(last + k, 256)), 255 + soft * (15 - 255), 12);
+        }
+        EXPECT_EQ(out.pixel(last + 8, 256), qRgb(255, 255, 255)) << "the rest stays";
+    }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "media/scene/paint/BilinearScale.h"
 #include "media/scene/paint/ColorControls.h"
 #include "media/scene/paint/GaussianBlur.h"
+#include "media/scene/paint/MaskMorphology.h"
 #include "media/scene/paint/SelectionRing.h"
-#include "media/scene/paint/ShapeBounds.h"
 #include "platform/core/pixels/RowMixing.h"
 
 namespace mirovan {
@@ -29,7 +29,7 @@ QRectF pixelRect(const Rect& r, const QSize& size) {
 // Where the region applies within `area`: alpha 1 inside its rounded rectangle, feathered
 // when asked (grown by the feather, then blurred by half of it). A feathered mask is
 // smooth, so it is drawn on a small copy and enlarged.
-QImage regionMask(const QRect& area, const QRectF& rect, double roundness, double feather) {
+QImage rectMaskImage(const QRect& area, const QRectF& rect, double roundness, double feather) {
     const double sigma = 0.5 * feather;
     const double shrink = sigma > kSmallMaskSigma ? kSmallMaskSigma / sigma : 1;
     const QSize small(std::max(1, int(std::ceil(area.width() * shrink))),
@@ -66,6 +66,33 @@ QImage blurred(const QImage& source, const QRect& area, double sigma) {
     const QImage piece(source.constScanLine(padded.top()) + padded.left() * 4, padded.width(), padded.height(),
                        source.bytesPerLine(), source.format());
     return gaussianBlurred(piece, sigma, area.translated(-padded.topLeft()));
+}
+
+// The picture's colours within `cut` alone, blurred over `area`: the picture weighted by
+// the cut, blurred, and divided by the blurred cut (un-premultiplied and made opaque), so
+// that nothing outside the cut bleeds in. Black where the blurred cut is empty. The cut
+// covers nothing outside `cutCovered`, so the blur reads no further than that.
+QImage blurredWithin(const QImage& source, const QImage& cut, const QRect& cutCovered, const QRect& area,
+                     double sigma) {
+    const int pad = static_cast<int>(std::ceil(3 * sigma));
+    const QRect padded = area.adjusted(-pad, -pad, pad, pad)
+                             .intersected(cutCovered.adjusted(-1, -1, 1, 1) | area)
+                             .intersected(source.rect());
+    QImage piece(padded.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < padded.height(); ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(padded.top() + y)) + padded.left();
+        const uchar* weight = cut.constScanLine(padded.top() + y) + padded.left();
+        auto* out = reinterpret_cast<uint32_t*>(piece.scanLine(y));
+        for (int x = 0; x < padded.width(); ++x)
+            out[x] = weight[x] == 255 ? in[x] : weight[x] == 0 ? 0 : mixPixels(0, in[x], (weight[x] * 256 + 127) / 255);
+    }
+    QImage effect = gaussianBlurred(piece, sigma, area.translated(-padded.topLeft()));
+    for (int y = 0; y < effect.height(); ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(effect.scanLine(y));
+        for (int x = 0; x < effect.width(); ++x)
+            line[x] = qAlpha(line[x]) == 0 ? 0xff000000u : (qUnpremultiply(line[x]) | 0xff000000u);
+    }
+    return effect;
 }
 
 QImage pixelated(const QImage& source, const QRect& area, double cell) {
@@ -143,15 +170,30 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         const double sigma = maskBlurSigma(s, size.width());
         const double feather = region.style == MaskStyle::blur && region.softEdge ? 0.3 * sigma : 0;
         const bool highlight = region.style == MaskStyle::highlight;
+        const std::optional<SmartMaskImages>& followed = scheduled.followed;
+        const bool shaped = followed && followed->softMask.size() == size;
+        QRect covered = shaped ? followed->covered : QRect();
+        const QImage followedMask = !shaped       ? QImage()
+                                    : feather > 0 ? featheredMask(followed->softMask, feather, covered)
+                                                  : followed->softMask;
         // A highlight changes everything outside its region, the others only their own.
-        const bool shaped = scheduled.shape && scheduled.shape->size() == size;
-        const QRect area = highlight ? result.rect() : shaped ? shapeBounds(*scheduled.shape) : reach(rect, feather, size);
+        const QRect area = highlight ? result.rect() : shaped ? covered : reach(rect, feather, size);
         if (area.isEmpty())
             continue;
-        const QImage mask = shaped ? scheduled.shape->copy(area) : regionMask(area, rect, region.roundness, feather);
+        const QImage mask = shaped ? followedMask.copy(area) : rectMaskImage(area, rect, region.roundness, feather);
         QImage effect;
         switch (region.style) {
-        case MaskStyle::blur: effect = blurred(result, area, sigma); break;
+        case MaskStyle::blur:
+            // A followed object is blurred with its own colours (and those just around it
+            // when its edge is soft), never the background's.
+            if (shaped) {
+                QRect cutCovered = followed->covered;
+                const QImage cut = dilatedMask(followed->hardMask, 2 * feather, cutCovered);
+                effect = blurredWithin(result, cut, cutCovered, area, sigma);
+            } else {
+                effect = blurred(result, area, sigma);
+            }
+            break;
         case MaskStyle::pixelate: effect = pixelated(result, area, maskPixelCell(s, size.width())); break;
         case MaskStyle::redact:
             effect = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -161,7 +203,7 @@ QImage paintMasks(const QImage& video, const std::vector<ScheduledMask>& masks, 
         }
         blendThroughMask(result, area, effect, mask, scheduled.presence, highlight);
         if (shaped && selected == region.id)
-            drawSelectionRing(result, *scheduled.shape, scheduled.isOutline);
+            selectionOutline(result, followed->shape, followed->isOutline);
     }
     return result;
 }

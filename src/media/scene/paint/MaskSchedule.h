@@ -3,23 +3,28 @@
 #include <optional>
 #include <vector>
 
-#include <optional>
-
 #include <QImage>
 
 #include "model/mask/MaskRegion.h"
 
 namespace mirovan {
 
+// A followed shape at one moment and the masks drawn from it, all at the picture's size.
+struct SmartMaskImages {
+    QImage shape;  // Format_Grayscale8, 255 inside: the frame's outline or refined cells
+    QImage hardMask;  // Format_Alpha8: the shape grown by half a mask cell
+    QImage softMask;  // Format_Alpha8: the hard mask with a blurred edge, where the region applies
+    bool isOutline = false;  // the shape is a fitted outline rather than refined cells
+    QRect covered;  // holds every covered pixel of the three
+};
+
 // One mask region as it is drawn at one moment.
 struct ScheduledMask {
     MaskRegion region;
     Rect rect;  // normalised to the video, top-left origin, grown or shrunk
     double presence = 1;  // 0…1: how far the region has faded in
-    // A followed shape in place of the rounded rectangle: 8-bit grey at the picture's
-    // size, 255 inside.
-    std::optional<QImage> shape{};
-    bool isOutline = false;  // the shape is a fitted outline rather than refined cells
+    // A followed shape in place of the rounded rectangle.
+    std::optional<SmartMaskImages> followed{};
 };
 
 // The regions of `masks` drawn at recording time t, in drawing order (highlights last,

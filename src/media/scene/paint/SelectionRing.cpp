@@ -9,7 +9,7 @@
 
 namespace mirovan {
 
-void drawSelectionRing(QImage& picture, const QImage& shape, bool isOutline) {
+void selectionOutline(QImage& picture, const QImage& shape, bool isOutline) {
     if (shape.format() != QImage::Format_Grayscale8 || shape.size() != picture.size() ||
         picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;

@@ -8,6 +8,6 @@ namespace mirovan {
 // picture's size, 255 inside), as wide as max(2, picture width / 360) pixels, the shape
 // widened by that much less the shape itself. Orange over refined cells, magenta over a
 // fitted outline, laid over the premultiplied `picture` through the ring.
-void drawSelectionRing(QImage& picture, const QImage& shape, bool isOutline);
+void selectionOutline(QImage& picture, const QImage& shape, bool isOutline);
 
 }  // namespace mirovan

@@ -5,15 +5,16 @@
 namespace mirovan {
 
 QRect shapeBounds(const QImage& shape) {
-    int top = shape.height(), bottom = -1, left = shape.width(), right = -1;
-    for (int y = 0; y < shape.height(); ++y) {
+    const int width = shape.width(), height = shape.height();
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         const uchar* row = shape.constScanLine(y);
         int first = 0;
-        while (first < shape.width() && row[first] == 0)
+        while (first < width && row[first] == 0)
             ++first;
-        if (first == shape.width())
+        if (first == width)
             continue;
-        int last = shape.width() - 1;
+        int last = width - 1;
         while (row[last] == 0)
             --last;
         top = std::min(top, y), bottom = y;

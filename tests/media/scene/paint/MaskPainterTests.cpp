@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "media/scene/paint/MaskMorphology.h"
 #include "media/scene/paint/MaskPainter.h"
 
 namespace mirovan {
@@ -33,6 +35,11 @@ QImage painted(const QImage& video, const MaskRegion& r, double presence = 1) {
 }
 
 int grey(QRgb pixel) { return qGreen(pixel); }
+
+// A followed shape drawn as it is: its hard and soft masks are the shape itself.
+SmartMaskImages followedBy(const QImage& shape, bool isOutline = false) {
+    return {shape, maskToAlpha(shape), maskToAlpha(shape), isOutline, shape.rect()};
+}
 
 TEST(MaskPainterTest, RedactFillsItsRegionOnly) {
     QImage video(200, 100, QImage::Format_ARGB32_Premultiplied);
@@ -97,6 +104,80 @@ TEST(MaskPainterTest, HighlightDimsABlurDrawnBeforeIt) {
     EXPECT_EQ(out.pixel(300, 50), video.pixel(300, 50));
 }
 
+// A white square (pixels 100 to 199 both ways) on red, 400 pixels wide: a blur of
+// strength 1 there has a sigma of 0.06 x 400 = 24 pixels.
+struct WhiteSquareOnRed {
+    static constexpr int kFirst = 100, kLast = 199;
+    QImage video{400, 400, QImage::Format_ARGB32_Premultiplied};
+    QImage shape{400, 400, QImage::Format_Grayscale8};
+    WhiteSquareOnRed() {
+        video.fill(qRgb(255, 0, 0));
+        shape.fill(0);
+        for (int y = kFirst; y <= kLast; ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(video.scanLine(y)) + kFirst, kLast - kFirst + 1, qRgb(255, 255, 255));
+            std::fill_n(shape.scanLine(y) + kFirst, kLast - kFirst + 1, uint8_t(255));
+        }
+    }
+    // How far a pixel lies from the square, centre to centre.
+    static double distance(int x, int y) {
+        const double dx = std::max({0, kFirst - x, x - kLast}), dy = std::max({0, kFirst - y, y - kLast});
+        return std::hypot(dx, dy);
+    }
+    // The green of the picture cut to the square grown by `grow`, blurred by `sigma` and
+    // divided by the blurred cut, at (x, y): white counts 255, red 0.
+    static double cutBlurGreen(int x, int y, double sigma, double grow) {
+        double weighted = 0, weights = 0;
+        for (int qy = 0; qy < 400; ++qy)
+            for (int qx = 0; qx < 400; ++qx) {
+                if (distance(qx, qy) > grow)
+                    continue;
+                const double g = std::exp(-((qx - x) * (qx - x) + (qy - y) * (qy - y)) / (2 * sigma * sigma));
+                weights += g;
+                weighted += g * (distance(qx, qy) == 0 ? 255 : 0);
+            }
+        return weighted / weights;
+    }
+};
+
+// Through a followed shape the blur takes its colours from the shape alone (grown by
+// twice the soft edge when there is one), so the background never bleeds into the object;
+// the soft edge feathers the shape's own edge: the shape grown by 0.3 sigma and blurred by
+// half of that.
+TEST(MaskPainterTest, ABlurThroughAFollowedShapeKeepsTheObjectsColours) {
+    const WhiteSquareOnRed square;
+    const auto drawn = [&](bool softEdge) {
+        MaskRegion blur = region(MaskStyle::blur, {{0, 0}, {1, 1}});
+        blur.softEdge = softEdge;
+        ScheduledMask scheduled{blur, blur.rect, 1};
+        scheduled.followed = followedBy(square.shape);
+        return paintMasks(square.video, {scheduled});
+    };
+    const QImage hard = drawn(false);
+    for (const int x : {150, 102}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(hard.pixel(x, 150), qRgb(255, 255, 255)) << "white stays white";
+    }
+    EXPECT_EQ(hard.pixel(97, 150), qRgb(255, 0, 0)) << "nothing outside the shape";
+
+    const double feather = 0.3 * 24;
+    const QImage soft = drawn(true);
+    // The feathered mask three pixels out: the grown edge lies 7.2 - 2.5 pixels further
+    // out, and the feather's blur has a sigma of 3.6 pixels.
+    const double edge = 0.5 * std::erfc(-(feather - 2.5) / (3.6 * std::sqrt(2.0)));
+    struct Case {
+        int x;
+        double mask;
+    };
+    for (const Case c : {Case{150, 1}, Case{102, 1}, Case{97, edge}}) {
+        SCOPED_TRACE(c.x);
+        const double before = WhiteSquareOnRed::distance(c.x, 150) == 0 ? 255 : 0;
+        const double green = WhiteSquareOnRed::cutBlurGreen(c.x, 150, 24, 2 * feather);
+        EXPECT_EQ(qRed(soft.pixel(c.x, 150)), 255);
+        EXPECT_NEAR(qGreen(soft.pixel(c.x, 150)), before + c.mask * (green - before), 6);
+    }
+    EXPECT_EQ(soft.pixel(60, 150), qRgb(255, 0, 0)) << "beyond the feather";
+}
+
 TEST(MaskPainterTest, TheSelectedFollowedShapeGetsARingJustOutsideIt) {
     // 720 pixels wide: the ring is max(2, 720 / 360) = 2 pixels wide.
     QImage video(720, 400, QImage::Format_ARGB32_Premultiplied);
@@ -109,8 +190,7 @@ TEST(MaskPainterTest, TheSelectedFollowedShapeGetsARingJustOutsideIt) {
     const auto drawn = [&](std::optional<Uuid> selected, bool isOutline, bool shaped = true) {
         ScheduledMask scheduled{followed, followed.rect, 1};
         if (shaped)
-            scheduled.shape = shape;
-        scheduled.isOutline = isOutline;
+            scheduled.followed = followedBy(shape, isOutline);
         return paintMasks(video, {scheduled}, selected);
     };
     const QImage cells = drawn(followed.id, false);
