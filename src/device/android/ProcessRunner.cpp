@@ -543,6 +543,18 @@ void RunningProcess::setOnTermination(std::function<void(int32_t)> handler) {
     state->handOver();
 }
 
+std::shared_ptr<RunningProcess> RunningProcess::started(std::filesystem::path executable,
+                                                        std::vector<std::string> arguments,
+                                                        std::optional<Environment> environment, Handlers handlers) {
+    auto process =
+        std::make_shared<RunningProcess>(std::move(executable), std::move(arguments), std::move(environment));
+    process->setOnOutput(std::move(handlers.onOutput));
+    process->setOnStreamOutput(std::move(handlers.onStreamOutput));
+    process->setOnTermination(std::move(handlers.onTermination));
+    process->start();
+    return process;
+}
+
 void RunningProcess::start(StandardInput input) {
     // The input is a socket rather than a pipe so that a write after the child has gone
     // can ask for EPIPE without SIGPIPE (MSG_NOSIGNAL).

@@ -109,6 +109,17 @@ public:
     void setOnStreamOutput(std::function<void(Stream, const std::string&)> handler);
     void setOnTermination(std::function<void(int32_t)> handler);
 
+    // The callbacks a factory that hands out a started process sets before it starts
+    // the child; any of them may be empty.
+    struct Handlers {
+        std::function<void(const std::string&)> onOutput{};
+        std::function<void(Stream, const std::string&)> onStreamOutput{};
+        std::function<void(int32_t)> onTermination{};
+    };
+    // A process with `handlers` set and then started. Throws as start().
+    static std::shared_ptr<RunningProcess> started(std::filesystem::path executable, std::vector<std::string> arguments,
+                                                   std::optional<Environment> environment, Handlers handlers);
+
     struct State;
     struct Child;
 
