@@ -186,21 +186,20 @@ void ADBClient::removeScrcpyForwards(const std::string& serial) const {
         removeForward(port, serial);
 }
 
-std::shared_ptr<RunningProcess> ADBClient::streamingShell(const ShellCommand& words,
-                                                          const std::string& serial) const {
+std::shared_ptr<RunningProcess> ADBClient::streamingShell(const ShellCommand& words, const std::string& serial,
+                                                          RunningProcess::Handlers handlers) const {
     std::vector<std::string> arguments{"-s", serial, "shell"};
     arguments.insert(arguments.end(), words.begin(), words.end());
-    auto process = std::make_shared<RunningProcess>(executable, arguments, environment);
-    process->start();
-    return process;
+    return RunningProcess::started(executable, std::move(arguments), environment, std::move(handlers));
 }
 
 std::shared_ptr<RunningProcess> ADBClient::startScrcpyServer(const std::string& serial,
-                                                             const std::vector<std::string>& serverArguments) const {
+                                                             const std::vector<std::string>& serverArguments,
+                                                             RunningProcess::Handlers handlers) const {
     ShellCommand words{"CLASSPATH=/data/local/tmp/scrcpy-server.jar", "app_process", "/",
                        "com.genymobile.scrcpy.Server"};
     words.insert(words.end(), serverArguments.begin(), serverArguments.end());
-    return streamingShell(words, serial);
+    return streamingShell(words, serial, std::move(handlers));
 }
 
 std::optional<std::filesystem::path> ADBClient::locateExecutable() {

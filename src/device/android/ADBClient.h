@@ -51,9 +51,13 @@ struct ADBClient {
     uint16_t forward(const std::string& socketName, const std::string& serial) const;
     void removeForward(uint16_t port, const std::string& serial) const;
     void removeScrcpyForwards(const std::string& serial) const;
-    std::shared_ptr<RunningProcess> streamingShell(const ShellCommand& words, const std::string& serial) const;
+    // Long-running commands, handed out started. Their handlers are set before the child
+    // starts, so they see its very first output (a backlog, a device list, a refusal).
+    std::shared_ptr<RunningProcess> streamingShell(const ShellCommand& words, const std::string& serial,
+                                                   RunningProcess::Handlers handlers) const;
     std::shared_ptr<RunningProcess> startScrcpyServer(const std::string& serial,
-                                                      const std::vector<std::string>& serverArguments) const;
+                                                      const std::vector<std::string>& serverArguments,
+                                                      RunningProcess::Handlers handlers) const;
 
     static std::optional<AndroidDevice> parseDeviceLine(std::string_view line);
     // The devices of "devices -l" output, without the TV check.

@@ -17,29 +17,38 @@ void PhysicalTouchMonitor::start(const ADBClient& adb, const std::string& serial
     auto ranges = GeteventParser::parseCapabilities(adb.shell({"getevent", "-lp"}, serial).value_or(""));
     if (ranges.empty())
         return;
+    // The parser is in place before the stream starts: its first lines come at once.
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_stops != stopsWhenAsked)
+            return;
+        m_parser = GeteventParser(std::move(ranges));
+        m_pending.clear();
+        generation = ++m_generation;
+    }
     std::shared_ptr<RunningProcess> process;
     try {
-        process = adb.streamingShell({"getevent", "-l"}, serial);
+        process = adb.streamingShell({"getevent", "-l"}, serial,
+                                     {.onOutput = [weak = weak_from_this(), generation](const std::string& text) {
+                                         if (auto self = weak.lock())
+                                             self->handleOutput(text, generation);
+                                     }});
     } catch (const ProcessRunnerError&) {
         return;
     }
     std::shared_ptr<RunningProcess> previous;
     {
         std::lock_guard lock(m_lock);
-        if (m_stops != stopsWhenAsked) {
+        // A stop or a newer start came while adb started it.
+        if (m_generation != generation) {
             process->terminate();
             return;
         }
-        m_parser = GeteventParser(std::move(ranges));
-        m_pending.clear();
         previous = std::exchange(m_process, process);
         if (previous)
             previous->terminate();
     }
-    process->setOnOutput([weak = weak_from_this()](const std::string& text) {
-        if (auto self = weak.lock())
-            self->handleOutput(text);
-    });
     // Released outside the lock: its reader thread may be waiting for the lock.
     previous.reset();
 }
@@ -49,6 +58,7 @@ void PhysicalTouchMonitor::stop() {
     {
         std::lock_guard lock(m_lock);
         ++m_stops;
+        ++m_generation;
         process = std::exchange(m_process, nullptr);
         if (process)
             process->terminate();
@@ -60,10 +70,12 @@ bool PhysicalTouchMonitor::isRunning() {
     return m_process != nullptr;
 }
 
-void PhysicalTouchMonitor::handleOutput(std::string_view text) {
+void PhysicalTouchMonitor::handleOutput(std::string_view text, uint64_t generation) {
     std::vector<PhysicalTouch> touches;
     {
         std::lock_guard lock(m_lock);
+        if (generation != m_generation)
+            return;  // a stopped or replaced stream's
         m_pending += text;
         size_t start = 0;
         for (size_t end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n', start)) {

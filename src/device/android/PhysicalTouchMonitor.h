@@ -29,13 +29,14 @@ public:
     void stop();
     // A getevent stream is held.
     bool isRunning();
-    void handleOutput(std::string_view text);
 
     // A longer unfinished line is no event line; it is dropped rather than kept growing.
     static constexpr size_t kMaxPendingBytes = 64 * 1024;
 
 private:
     explicit PhysicalTouchMonitor(TouchHandler onTouch) : m_onTouch(std::move(onTouch)) {}
+    // Output of the stream that `generation` started; ignored once it is not the current one.
+    void handleOutput(std::string_view text, uint64_t generation);
 
     const TouchHandler m_onTouch;
     std::mutex m_lock;
@@ -43,6 +44,7 @@ private:
     GeteventParser m_parser{{}};
     std::string m_pending;
     uint64_t m_stops = 0;
+    uint64_t m_generation = 0;  // of the parser and stream: each start and each stop begins one
 };
 
 }  // namespace mirovan

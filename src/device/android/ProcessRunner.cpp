@@ -303,13 +303,6 @@ struct RunningProcess::State {
     std::function<void(RunningProcess::Stream, const std::string&)> onStreamOutput;
     std::function<void(int32_t)> onTermination;
     bool delivering = true;
-    bool terminated = false;  // terminate() was called: nothing more is handed out
-    // Output and the end that came before a handler was set, for the first one set; a
-    // stream that ends quickly would otherwise say nothing.
-    std::vector<std::pair<Stream, std::string>> early;
-    size_t earlyBytes = 0;
-    std::optional<int32_t> earlyEnd;
-    bool handingOver = false;  // a setter is handing `early` over; later output queues behind it
     bool reaped = false;  // the pid is no longer ours to signal
     bool ended = false;   // reaped and its output delivered
     bool ownerGone = false;
@@ -318,15 +311,7 @@ struct RunningProcess::State {
 
     void pump(Child& child);
     void deliver(Stream stream, const std::string& text);
-    void handOver();
 };
-
-namespace {
-
-// Far more than a log's backlog; beyond it early output is dropped, not kept.
-constexpr size_t kEarlyOutputLimit = size_t{4} << 20;
-
-}  // namespace
 
 void RunningProcess::State::deliver(Stream stream, const std::string& text) {
     if (text.empty())
@@ -337,13 +322,6 @@ void RunningProcess::State::deliver(Stream stream, const std::string& text) {
         std::lock_guard guard(lock);
         if (!delivering)
             return;
-        if ((!onOutput && !onStreamOutput) || handingOver) {
-            if (earlyBytes + text.size() <= kEarlyOutputLimit) {
-                early.emplace_back(stream, text);
-                earlyBytes += text.size();
-            }
-            return;
-        }
         handler = onOutput;
         streamHandler = onStreamOutput;
     }
@@ -351,52 +329,6 @@ void RunningProcess::State::deliver(Stream stream, const std::string& text) {
         handler(text);
     if (streamHandler)
         streamHandler(stream, text);
-}
-
-// Called by a setter: what came before any handler goes to it in order, on the setter's
-// thread, while the reader queues anything newer behind it; then the end, if it came.
-void RunningProcess::State::handOver() {
-    for (;;) {
-        std::vector<std::pair<Stream, std::string>> batch;
-        std::function<void(const std::string&)> handler;
-        std::function<void(Stream, const std::string&)> streamHandler;
-        std::function<void(int32_t)> endHandler;
-        int32_t status = 0;
-        {
-            std::lock_guard guard(lock);
-            if (ownerGone || terminated) {
-                early.clear();
-                earlyEnd.reset();
-                handingOver = false;
-                return;
-            }
-            if ((onOutput || onStreamOutput) && !early.empty()) {
-                batch.swap(early);
-                earlyBytes = 0;
-                handingOver = true;
-                handler = onOutput;
-                streamHandler = onStreamOutput;
-            } else {
-                handingOver = false;
-                // Output nobody listens to does not hold up the end.
-                if (earlyEnd && onTermination) {
-                    endHandler = onTermination;
-                    status = *std::exchange(earlyEnd, std::nullopt);
-                }
-            }
-        }
-        if (batch.empty()) {
-            if (endHandler)
-                endHandler(status);
-            return;
-        }
-        for (const auto& [stream, text] : batch) {
-            if (handler)
-                handler(text);
-            if (streamHandler)
-                streamHandler(stream, text);
-        }
-    }
 }
 
 // Delivers output until the child has ended, then what it left in the pipes, then its
@@ -472,12 +404,7 @@ void RunningProcess::State::pump(Child& child) {
         ended = true;
         delivering = false;
         endedChanged.notify_all();
-        // Nobody listening for the end yet, or output still to be handed over first: the
-        // end waits for the setters.
-        const bool listensToOutput = onOutput || onStreamOutput;
-        if (!ownerGone && !terminated && (!onTermination || (listensToOutput && (!early.empty() || handingOver))))
-            earlyEnd = statusOf(*waitStatus);
-        else if (!ownerGone)
+        if (!ownerGone)
             handler = onTermination;
     }
     if (handler)
@@ -514,33 +441,30 @@ RunningProcess::~RunningProcess() {
 }
 
 void RunningProcess::setOnOutput(std::function<void(const std::string&)> handler) {
-    {
-        std::lock_guard lock(m_state->lock);
-        m_state->onOutput = std::move(handler);
-    }
-    // Held here: a handler may release this object.
-    const std::shared_ptr<State> state = m_state;
-    state->handOver();
+    std::lock_guard lock(m_state->lock);
+    m_state->onOutput = std::move(handler);
 }
 
 void RunningProcess::setOnStreamOutput(std::function<void(Stream, const std::string&)> handler) {
-    {
-        std::lock_guard lock(m_state->lock);
-        m_state->onStreamOutput = std::move(handler);
-    }
-    // Held here: a handler may release this object.
-    const std::shared_ptr<State> state = m_state;
-    state->handOver();
+    std::lock_guard lock(m_state->lock);
+    m_state->onStreamOutput = std::move(handler);
 }
 
 void RunningProcess::setOnTermination(std::function<void(int32_t)> handler) {
-    {
-        std::lock_guard lock(m_state->lock);
-        m_state->onTermination = std::move(handler);
-    }
-    // Held here: a handler may release this object.
-    const std::shared_ptr<State> state = m_state;
-    state->handOver();
+    std::lock_guard lock(m_state->lock);
+    m_state->onTermination = std::move(handler);
+}
+
+std::shared_ptr<RunningProcess> RunningProcess::started(std::filesystem::path executable,
+                                                        std::vector<std::string> arguments,
+                                                        std::optional<Environment> environment, Handlers handlers) {
+    auto process =
+        std::make_shared<RunningProcess>(std::move(executable), std::move(arguments), std::move(environment));
+    process->setOnOutput(std::move(handlers.onOutput));
+    process->setOnStreamOutput(std::move(handlers.onStreamOutput));
+    process->setOnTermination(std::move(handlers.onTermination));
+    process->start();
+    return process;
 }
 
 void RunningProcess::start(StandardInput input) {
@@ -583,9 +507,6 @@ void RunningProcess::start(StandardInput input) {
 void RunningProcess::terminate() {
     std::lock_guard lock(m_state->lock);
     m_state->delivering = false;
-    m_state->terminated = true;
-    m_state->early.clear();
-    m_state->earlyEnd.reset();
     if (m_state->pid > 0 && !m_state->reaped)
         ::kill(m_state->pid, SIGTERM);
 }

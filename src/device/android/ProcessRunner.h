@@ -101,13 +101,25 @@ public:
     bool waitForEnd(std::chrono::milliseconds limit);
 
     // Set before or after start(); called on the reader thread, which may release the
-    // object from inside them. What came before the first handler was set (output, the
-    // end) is handed to it on the setting thread, in order, before anything newer.
+    // object from inside them. Output is handed to the handler set when it is read, and
+    // the end to the one set when the child has ended: nothing is kept for a handler set
+    // later. Whoever must see a child's first output sets its handler before start().
     void setOnOutput(std::function<void(const std::string&)> handler);
     // The same pieces, with the stream each came from (each stream is decoded apart).
     enum class Stream { standardOutput, standardError };
     void setOnStreamOutput(std::function<void(Stream, const std::string&)> handler);
     void setOnTermination(std::function<void(int32_t)> handler);
+
+    // The callbacks a factory that hands out a started process sets before it starts
+    // the child; any of them may be empty.
+    struct Handlers {
+        std::function<void(const std::string&)> onOutput{};
+        std::function<void(Stream, const std::string&)> onStreamOutput{};
+        std::function<void(int32_t)> onTermination{};
+    };
+    // A process with `handlers` set and then started. Throws as start().
+    static std::shared_ptr<RunningProcess> started(std::filesystem::path executable, std::vector<std::string> arguments,
+                                                   std::optional<Environment> environment, Handlers handlers);
 
     struct State;
     struct Child;

@@ -178,11 +178,13 @@ ScrcpySessionInfo ScrcpySession::start(std::stop_token cancel) {
     const bool isEmulator = serial.starts_with("emulator-");
 
     try {
-        auto process = m_adb.startScrcpyServer(serial, serverArguments(scid, m_capturesAudio, isEmulator));
-        process->setOnOutput([shared = std::weak_ptr(m_shared)](const std::string& text) {
-            if (const auto alive = shared.lock())
-                alive->logServerOutput(text);
-        });
+        // Listening from the start: a server of another version refuses at once and ends.
+        auto process =
+            m_adb.startScrcpyServer(serial, serverArguments(scid, m_capturesAudio, isEmulator),
+                                    {.onOutput = [shared = std::weak_ptr(m_shared)](const std::string& text) {
+                                        if (const auto alive = shared.lock())
+                                            alive->logServerOutput(text);
+                                    }});
         {
             std::lock_guard lock(m_stateLock);
             m_serverProcess = process;

@@ -116,7 +116,8 @@ Task<std::string> installAppFile(Executor& workers, std::optional<AndroidTarget>
     co_return std::string(trimmedWhitespace(text));
 }
 
-std::shared_ptr<RunningProcess> AndroidAppControl::appLogs(const std::optional<std::string>& package) const {
+std::shared_ptr<RunningProcess> AndroidAppControl::appLogs(const std::optional<std::string>& package,
+                                                           RunningProcess::Handlers handlers) const {
     const auto phone = m_activeConnection();
     if (!phone || (package && !isAndroidPackageName(*package)))
         return nullptr;
@@ -125,7 +126,7 @@ std::shared_ptr<RunningProcess> AndroidAppControl::appLogs(const std::optional<s
     if (package)
         words.push_back("--pid=$(pidof -s " + shellQuoted(*package) + ")");
     try {
-        return phone->adb.streamingShell(words, phone->serial);
+        return phone->adb.streamingShell(words, phone->serial, std::move(handlers));
     } catch (const ProcessRunnerError&) {
         return nullptr;
     }

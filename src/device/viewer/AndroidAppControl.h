@@ -45,7 +45,8 @@ public:
     // A started "logcat" of the phone, of one app's process when `package` is given;
     // nothing without a phone, for a package that is no package name, or when it cannot
     // start.
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const;
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package,
+                                            RunningProcess::Handlers handlers) const;
     Task<void> restoreAppLanguages();
     // The battery and battery saver; the published phone states are left to the caller.
     Task<void> restoreBattery();

@@ -69,10 +69,11 @@ Task<std::string> AppRouting::installApp(std::filesystem::path file) {
     return m_view.android.installApp(std::move(file));
 }
 
-std::shared_ptr<RunningProcess> AppRouting::appLogs(const std::optional<std::string>& package) const {
+std::shared_ptr<RunningProcess> AppRouting::appLogs(const std::optional<std::string>& package,
+                                                    RunningProcess::Handlers handlers) const {
     if (m_view.hasSimulator())
-        return m_view.simulator().appLogs();
-    return m_view.android.appLogs(package);
+        return m_view.simulator().appLogs(std::move(handlers));
+    return m_view.android.appLogs(package, std::move(handlers));
 }
 
 }  // namespace mirovan

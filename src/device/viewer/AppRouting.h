@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "device/android/ProcessRunner.h"
 #include "model/phone/AppLanguage.h"
 #include "platform/core/Task.h"
 
 namespace mirovan {
 
 class AndroidAppControl;
-class RunningProcess;
 class SimulatorAppControl;
 
 // Sends each operation on an app to the simulator's half while a simulator is on the
@@ -37,7 +37,8 @@ public:
     Task<void> clearAppData(std::optional<std::string> package);
     // The message to show.
     Task<std::string> installApp(std::filesystem::path file);
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const;
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package,
+                                            RunningProcess::Handlers handlers) const;
 
 private:
     // The simulator's app meant: `package`, else the one on screen.

@@ -223,8 +223,9 @@ public:
     AndroidAppControl& appControl() { return m_apps; }
     // The message to show.
     Task<std::string> installApp(std::filesystem::path file) { return m_appRouting.installApp(std::move(file)); }
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const {
-        return m_appRouting.appLogs(package);
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package,
+                                            RunningProcess::Handlers handlers) const {
+        return m_appRouting.appLogs(package, std::move(handlers));
     }
     // A notification from the simulator's app in front; true when simctl took it.
     Task<bool> sendPush(std::string title, std::string body);

@@ -41,14 +41,13 @@ Task<void> LogcatModel::launch(LogcatModel& self, LogcatSource& source) {
         co_await cancellationPoint();
     }
     const auto package = self.followsApp.get() ? source.foregroundPackage() : std::nullopt;
-    if (auto process = source.appLogs(package))
-        self.adopt(std::move(process));
+    // The stream's handlers are in place when it starts: its backlog comes at once.
+    auto intake = self.freshIntake();
+    if (auto process = source.appLogs(package, self.handlersFilling(intake)))
+        self.adopt(std::move(process), std::move(intake));
 }
 
-void LogcatModel::adopt(std::shared_ptr<RunningProcess> process) {
-    auto intake = freshIntake();
-    m_intake = intake;
-    m_process = std::move(process);
+RunningProcess::Handlers LogcatModel::handlersFilling(const std::shared_ptr<LogcatIntake>& intake) {
     // Once per turn: the reader asks only when nothing is waiting to be taken.
     auto askToTake = [this, alive = std::weak_ptr<int>(m_lifetime), weakIntake = std::weak_ptr<LogcatIntake>(intake)] {
         m_main.post([this, alive, weakIntake] {
@@ -58,14 +57,23 @@ void LogcatModel::adopt(std::shared_ptr<RunningProcess> process) {
                 takeFrom(current);
         });
     };
-    m_process->setOnStreamOutput([intake, askToTake](RunningProcess::Stream stream, const std::string& text) {
-        if (intake->push(stream, text))
-            askToTake();
-    });
-    m_process->setOnTermination([intake, askToTake](int32_t) {
-        if (intake->end())
-            askToTake();
-    });
+    return {.onStreamOutput =
+                [intake, askToTake](RunningProcess::Stream stream, const std::string& text) {
+                    if (intake->push(stream, text))
+                        askToTake();
+                },
+            .onTermination =
+                [intake, askToTake](int32_t) {
+                    if (intake->end())
+                        askToTake();
+                }};
+}
+
+// In the same turn of the main thread as the start, so what the handlers ask to take
+// is taken after it.
+void LogcatModel::adopt(std::shared_ptr<RunningProcess> process, std::shared_ptr<LogcatIntake> intake) {
+    m_intake = std::move(intake);
+    m_process = std::move(process);
     isRunning = true;
 }
 

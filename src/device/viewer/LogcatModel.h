@@ -69,7 +69,10 @@ public:
 
 private:
     static Task<void> launch(LogcatModel& self, LogcatSource& source);
-    void adopt(std::shared_ptr<RunningProcess> process);
+    // Callbacks that fill `intake` on the stream's reader thread and have the main thread
+    // take what came.
+    RunningProcess::Handlers handlersFilling(const std::shared_ptr<LogcatIntake>& intake);
+    void adopt(std::shared_ptr<RunningProcess> process, std::shared_ptr<LogcatIntake> intake);
     void takeFrom(const std::shared_ptr<LogcatIntake>& intake);
     void addLines(LogcatBatch batch);
     std::shared_ptr<LogcatIntake> freshIntake() const;

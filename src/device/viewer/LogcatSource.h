@@ -16,9 +16,10 @@ public:
     virtual ~LogcatSource() = default;
     virtual Task<void> refreshForegroundApp() = 0;
     virtual std::optional<std::string> foregroundPackage() const = 0;
-    // A started stream of the phone's log (of one app's process when `package` is
-    // given), or nothing when there is no phone or it cannot start.
-    virtual std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const = 0;
+    // A stream of the phone's log (of one app's process when `package` is given),
+    // started with `handlers` set, or nothing when there is no phone or it cannot start.
+    virtual std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package,
+                                                    RunningProcess::Handlers handlers) const = 0;
 };
 
 // The source over anything that offers those three operations (the device viewer, or
@@ -29,8 +30,9 @@ public:
     explicit LogcatSourceOf(Device& device) : m_device(device) {}
     Task<void> refreshForegroundApp() override { return m_device.refreshForegroundApp(); }
     std::optional<std::string> foregroundPackage() const override { return m_device.foregroundPackage().get(); }
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package) const override {
-        return m_device.appLogs(package);
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& package,
+                                            RunningProcess::Handlers handlers) const override {
+        return m_device.appLogs(package, std::move(handlers));
     }
 
 private:

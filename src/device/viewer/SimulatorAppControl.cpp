@@ -160,20 +160,18 @@ Task<std::string> SimulatorAppControl::installApp(std::filesystem::path file) {
     co_return simulatorInstallMessage(answer.has_value(), file.filename().string());
 }
 
-std::shared_ptr<RunningProcess> SimulatorAppControl::appLogs() const {
+std::shared_ptr<RunningProcess> SimulatorAppControl::appLogs(RunningProcess::Handlers handlers) const {
     const auto udid = m_connected();
     if (!udid)
         return nullptr;
     const auto app = currentApp();
-    auto process = std::make_shared<RunningProcess>(
-        m_places.xcrun, simulatorLogStream(*udid, app ? std::optional<std::string>(app->executable) : std::nullopt),
-        std::nullopt);
     try {
-        process->start();
+        return RunningProcess::started(
+            m_places.xcrun, simulatorLogStream(*udid, app ? std::optional<std::string>(app->executable) : std::nullopt),
+            std::nullopt, std::move(handlers));
     } catch (const ProcessRunnerError&) {
         return nullptr;
     }
-    return process;
 }
 
 Task<void> SimulatorAppControl::restoreAppLanguages() {

@@ -49,7 +49,7 @@ public:
     // folder: an answer naming anything else (the root, a link, another place) is refused.
     Task<void> clearAppData(std::string bundleID);
     Task<std::string> installApp(std::filesystem::path file);
-    std::shared_ptr<RunningProcess> appLogs() const;
+    std::shared_ptr<RunningProcess> appLogs(RunningProcess::Handlers handlers) const;
     Task<void> restoreAppLanguages();
     // True when simctl took the notification for the app in front.
     Task<bool> sendPush(std::string title, std::string body);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "device/android/ADBClient.h"
 #include "fakes/FakeADBDevice.h"
@@ -253,6 +255,32 @@ TEST_F(ADBClientWithFakePhone, OneShotCommandsNeedNoADBProcess) {
     EXPECT_NE(listed().find(entry), std::string::npos);
     socketOnly.removeScrcpyForwards(device->serial());
     EXPECT_EQ(listed().find(entry), std::string::npos);
+}
+
+// A command that answers at once and ends, as getevent lists its devices: the handlers
+// given to the stream hear all of it and its end.
+TEST_F(ADBClientWithFakePhone, AStreamingShellsHandlersHearItsFirstOutputAndItsEnd) {
+    const std::string listing = "add device 1: /dev/input/event2\n  name:     \"touch\"\n";
+    device->shellOutput = [listing](const std::string& line) { return line == "getevent -lp" ? listing : ""; };
+    std::mutex lock;
+    std::condition_variable ended;
+    std::string output;
+    std::optional<int32_t> status;
+    RunningProcess::Handlers handlers;
+    handlers.onOutput = [&](const std::string& piece) {
+        std::lock_guard guard(lock);
+        output += piece;
+    };
+    handlers.onTermination = [&](int32_t s) {
+        std::lock_guard guard(lock);
+        status = s;
+        ended.notify_all();
+    };
+    const auto process = server->client().streamingShell({"getevent", "-lp"}, device->serial(), std::move(handlers));
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(ended.wait_for(guard, std::chrono::seconds(20), [&] { return status.has_value(); }));
+    EXPECT_EQ(output, listing);
+    EXPECT_EQ(*status, 0);
 }
 
 TEST(ADBClientShellV2, AFailedCommandGivesNoOutput) {

@@ -149,28 +149,36 @@ TEST(RunningProcess, DeliversPiecesAsReadThenTheEnd) {
     EXPECT_EQ(*status, 4);
 }
 
-// Handlers set once the child has ended still get all it said, then its end.
-TEST(RunningProcess, HandlersSetAfterTheEndGetTheOutputThenTheEnd) {
-    RunningProcess process(shell, {"-c", "printf 'one\\n'; printf 'two\\n' >&2; exit 3"}, std::nullopt);
-    process.start();
-    ASSERT_TRUE(process.waitForEnd(10s));
+// Nothing is kept for a handler set late: what the child said before, and an end that
+// came before, are not handed to it. An end handler set before start() hears the end.
+TEST(RunningProcess, OutputAndTheEndBeforeTheirHandlersAreSetAreNotDeliveredLater) {
+    RunningProcess process(shell, {"-c", "printf 'early\\n'; read -r go; printf 'late\\n'; exit 3"}, std::nullopt);
     Reports reports;
-    reports.watch(process);
+    process.setOnTermination([&reports](int32_t s) {
+        std::lock_guard guard(reports.lock);
+        reports.status = s;
+        reports.changed.notify_all();
+    });
+    process.start(RunningProcess::StandardInput::writable);
+    // Time for the reader to take "early" with no one listening.
+    std::this_thread::sleep_for(200ms);
+    process.setOnOutput([&reports](const std::string& piece) {
+        std::lock_guard guard(reports.lock);
+        reports.output += piece;
+    });
+    EXPECT_TRUE(process.writeInput("go\n"));
     ASSERT_TRUE(reports.waitFor([](Reports& r) { return r.status.has_value(); }));
-    EXPECT_EQ(reports.output, "one\ntwo\n");
+    EXPECT_EQ(reports.output, "late\n");
     EXPECT_EQ(*reports.status, 3);
 
-    // Only the end asked for: output nobody listens to does not hold it up.
-    RunningProcess talkative(shell, {"-c", "echo unheard; exit 5"}, std::nullopt);
-    Reports endOnly;
-    talkative.setOnTermination([&endOnly](int32_t s) {
-        std::lock_guard guard(endOnly.lock);
-        endOnly.status = s;
-        endOnly.changed.notify_all();
-    });
-    talkative.start();
-    ASSERT_TRUE(endOnly.waitFor([](Reports& r) { return r.status.has_value(); }));
-    EXPECT_EQ(*endOnly.status, 5);
+    RunningProcess ended(shell, {"-c", "echo unheard; exit 5"}, std::nullopt);
+    ended.start();
+    ASSERT_TRUE(ended.waitForEnd(10s));
+    Reports late;
+    late.watch(ended);
+    std::lock_guard guard(late.lock);
+    EXPECT_EQ(late.output, "");
+    EXPECT_EQ(late.status, std::nullopt);
 }
 
 TEST(RunningProcess, TerminateStopsOutputAndReportsTheSignal) {

@@ -116,11 +116,11 @@ TEST_F(AndroidAppControlTest, RestartResetAndClearActOnTheNamedOrCurrentApp) {
 
 TEST_F(AndroidAppControlTest, InstallAndLogsNeedAPhoneAndAPackageName) {
     EXPECT_EQ(fake.await(control.installApp("/tmp/app.apk")), "Connect an Android phone first.");
-    EXPECT_EQ(control.appLogs("com.example.app"), nullptr);
+    EXPECT_EQ(control.appLogs("com.example.app", {}), nullptr);
 
     active = phone();
-    EXPECT_EQ(control.appLogs("com.example.app; reboot"), nullptr);
-    const auto logs = control.appLogs("com.example.app");
+    EXPECT_EQ(control.appLogs("com.example.app; reboot", {}), nullptr);
+    const auto logs = control.appLogs("com.example.app", {});
     ASSERT_NE(logs, nullptr);
     const std::string line = "logcat -v time -T 200 --pid=$(pidof -s 'com.example.app')";
     EXPECT_TRUE(fake.main.runUntil([&] {

@@ -133,18 +133,18 @@ struct ProcessSource final : LogcatSource {
         co_return;
     }
     std::optional<std::string> foregroundPackage() const override { return package; }
-    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& asked) const override {
+    std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>& asked,
+                                            RunningProcess::Handlers handlers) const override {
         asks.push_back(asked);
         if (script.empty())
             return nullptr;
-        auto process = std::make_shared<RunningProcess>("/bin/sh", std::vector<std::string>{"-c", script}, std::nullopt);
-        process->start();
+        auto process = RunningProcess::started("/bin/sh", {"-c", script}, std::nullopt, std::move(handlers));
         if (endsBeforeHandedOut)
             process->waitForEnd(std::chrono::seconds(10));
         return process;
     }
     std::string script;
-    // The stream has ended before the model gets to listen to it.
+    // The stream has ended before the model gets it.
     bool endsBeforeHandedOut = false;
     std::optional<std::string> package;
     int refreshes = 0;
@@ -199,8 +199,9 @@ TEST_F(LogcatModelTest, AStreamThatEndsKeepsItsLastUnfinishedLine) {
     EXPECT_EQ(textsOf(log.lines()), (std::vector<std::string>{"one", "two", "oops"}));
 }
 
-// A stream that is over before the model listens still shows its lines and its end.
-TEST_F(LogcatModelTest, AStreamThatEndsBeforeItIsListenedToShowsItsOutputAndEnd) {
+// A stream that is over before the model gets it still shows its lines and its end: its
+// handlers were in place when it started.
+TEST_F(LogcatModelTest, AStreamThatEndsBeforeItIsHandedOverShowsItsOutputAndEnd) {
     ProcessSource done;
     done.script = "printf 'first\\nlast\\n'";
     done.endsBeforeHandedOut = true;
@@ -215,7 +216,8 @@ TEST_F(LogcatModelTest, AStopWhileTheAppIsLookedUpLaunchesNothing) {
         explicit SlowSource(MainExecutor& main) : main(main) {}
         Task<void> refreshForegroundApp() override { co_await sleepFor(main, Seconds(1)); }
         std::optional<std::string> foregroundPackage() const override { return "com.example.app"; }
-        std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>&) const override {
+        std::shared_ptr<RunningProcess> appLogs(const std::optional<std::string>&,
+                                                RunningProcess::Handlers) const override {
             ++launches;
             return nullptr;
         }
