@@ -152,7 +152,13 @@ TEST(RunningProcess, DeliversPiecesAsReadThenTheEnd) {
 // Nothing is kept for a handler set late: what the child said before, and an end that
 // came before, are not handed to it. An end handler set before start() hears the end.
 TEST(RunningProcess, OutputAndTheEndBeforeTheirHandlersAreSetAreNotDeliveredLater) {
-    RunningProcess process(shell, {"-c", "printf 'early\\n'; read -r go; printf 'late\\n'; exit 3"}, std::nullopt);
+    // The child says when "early" is written, so a slow start on a busy machine cannot
+    // put it after the handler.
+    const auto written = std::filesystem::temp_directory_path() / ("mirovan-early-" + std::to_string(::getpid()));
+    std::filesystem::remove(written);
+    RunningProcess process(
+        shell, {"-c", "printf 'early\\n'; : > \"$0\"; read -r go; printf 'late\\n'; exit 3", written.string()},
+        std::nullopt);
     Reports reports;
     process.setOnTermination([&reports](int32_t s) {
         std::lock_guard guard(reports.lock);
@@ -160,6 +166,10 @@ TEST(RunningProcess, OutputAndTheEndBeforeTheirHandlersAreSetAreNotDeliveredLate
         reports.changed.notify_all();
     });
     process.start(RunningProcess::StandardInput::writable);
+    for (int wait = 0; wait < 1000 && !std::filesystem::exists(written); ++wait)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::filesystem::exists(written));
+    std::filesystem::remove(written);
     // Time for the reader to take "early" with no one listening.
     std::this_thread::sleep_for(200ms);
     process.setOnOutput([&reports](const std::string& piece) {
