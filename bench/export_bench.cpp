@@ -1,7 +1,8 @@
 // Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
 // 60 fps, a moving test pattern) under the default look:
-// - the whole export of 10 s (and of 3 s and 30 s, and HEVC of 3 s and 30 s: the memory must not
-//   grow with the length) at portrait 1080p H.264, 30 fps, against the bare encoder writing
+// - the whole export of 10 s (and of 3 s and 30 s, and HEVC of 10 s, 3 s and 30 s: the memory must
+//   not grow with the length) at portrait 1080p H.264, 30 fps, and the recording done card's
+//   export of 10 s (the recorder's own edits, as recorded, 60 fps), against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
 //   the same settings, which "same_video" checks: 1 when both wrote the same video stream
 //   (x264's output depends on its thread count, which follows the cores the process may
@@ -42,15 +43,19 @@
 #include "StolenTime.h"
 #include "fakes/PeakMemory.h"
 #include "media/project/ExportFrames.h"
+#include "media/project/ExportJob.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
 #include "media/project/ProjectRenderer.h"
+#include "media/recording/ProjectSession.h"
 #include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/DeviceFrameService.h"
+#include "media/scene/RenderGeometry.h"
 #include "media/scene/SkinMaskStore.h"
 #include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
+#include "platform/core/SerialExecutor.h"
 #include "platform/core/ThreadPool.h"
 
 namespace {
@@ -76,7 +81,9 @@ double seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 double processCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto toSeconds = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
@@ -102,16 +109,22 @@ ProjectEdits editsFor(double duration) {
     return edits;
 }
 
-// A bundle as the recorder leaves it: one segment, a pointer moving over the screen.
-ProjectBundle recordedBundle(const std::string& name, double duration) {
+// The first edits the recorder writes under the default look: its canvas, zooms on the taps.
+ProjectEdits recordersEdits(const RecordingLog& log, const PhonePlacement& placement, double duration) {
+    return ProjectSession::firstEdits(Appearance{}, log, placement, duration, {});
+}
+
+// A bundle with one segment, a pointer moving over the screen and tapping, under the
+// portrait edits above, or with `asRecorded`, under the recorder's own.
+ProjectBundle recordedBundle(const std::string& name, double duration, bool asRecorded = false) {
     ProjectBundle bundle(scratch() / (name + ".mirovan"));
     if (fs::exists(bundle.metaFile().full()))
         return bundle;
     bundle.createRecordingDirectory();
     run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::to_string(kVideoWidth) + "x" +
         std::to_string(kVideoHeight) + ":rate=60:duration=" + std::to_string(duration) +
-        " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 120 '" + (bundle.recordingFolder() / "video-0.mov").string() +
-        "'");
+        " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 120 '" +
+        (bundle.recordingFolder() / "video-0.mov").string() + "'");
     bundle.writeSegments({VideoSegment{"video-0.mov", 0, duration, kVideoWidth, kVideoHeight}});
     RecordingLog log;
     for (int i = 0; i <= duration * 60; ++i) {
@@ -128,7 +141,8 @@ ProjectBundle recordedBundle(const std::string& name, double duration) {
     meta.placement = {{1280, 800}, {{460, 40}, {340, 720}}};
     meta.duration = duration;
     ProjectBundle::writeMeta(meta, bundle.metaFile());
-    ProjectBundle::writeEdits(editsFor(duration), bundle.editsFile());
+    ProjectBundle::writeEdits(asRecorded ? recordersEdits(log, meta.placement, duration) : editsFor(duration),
+                              bundle.editsFile());
     return bundle;
 }
 
@@ -173,22 +187,28 @@ struct EncodeRate {
 
 // The encoder alone on exactly the frames the export handed its encoder: drawn again
 // the export's way (`ExportFrames` over an equal renderer) before the clock starts, then
-// encoded with the export's settings into `output`.
-EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int frameCount, RecordingFormat format,
-                           const fs::path& output) {
+// encoded with the export's settings into `output`. It runs at the priority the export
+// gives its encoder, so that other processes on the same cores take as much from both.
+EncodeRate bareEncoderRateHere(const ProjectBundle& bundle, int frameCount, ExportSettings settings,
+                               const fs::path& output) {
     const ProjectContent content = ProjectContent::load(bundle);
     ManualExecutor main;
     DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
-    const ProjectEdits edits = editsFor(duration);
+    const ProjectEdits edits = ProjectBundle::readEdits(bundle.editsFile());
     const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
-    auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
+    // The movie's size as the exporter works it out.
+    const auto size = *outputSize(settings.resolution, renderCanvasSize(edits.aspect, content.meta.placement.stage),
+                                  content.meta.backingScale);
+    auto renderer =
+        ProjectRenderer::make(content, edits, look, {}, nullptr, false, {double(size.width), double(size.height)});
     fs::remove(output);
-    MovieWriter writer(output, 1080, 1920, format, 30, false);
+    const int fps = settings.framesPerSecond();
+    MovieWriter writer(output, size.width, size.height, settings.format, fps, false);
     renderer->reset(0);
     std::vector<FramePtr> frames;
     {
         // Gone before the clock starts, with the pictures it reads ahead.
-        ExportFrames drawn(content, edits, *renderer, writer, 30);
+        ExportFrames drawn(content, edits, *renderer, writer, fps);
         for (int i = 0; i < frameCount; ++i) {
             frames.push_back(writer.makeEncoderFrame());
             drawn.draw(i, *frames.back(), [] { return false; });
@@ -207,6 +227,15 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, double duration, int fra
             double(processPageFaults() - faultsBefore) / frameCount, peak};
 }
 
+EncodeRate bareEncoderRate(const ProjectBundle& bundle, int frameCount, ExportSettings settings,
+                           const fs::path& output) {
+    EncodeRate rate;
+    SerialExecutor encoding("Bench.Encode", ThreadPriority::ofThisThread().loweredBy(ExportJob::kEncoderNiceness));
+    encoding.post([&] { rate = bareEncoderRateHere(bundle, frameCount, settings, output); });
+    encoding.waitUntilIdle();
+    return rate;
+}
+
 // The MD5 of a movie's video packets, as ffmpeg copies them out.
 std::string videoDigest(const fs::path& movie) {
     const std::string command = "ffmpeg -nostdin -v error -i '" + movie.string() + "' -map 0:v:0 -c copy -f md5 -";
@@ -218,12 +247,9 @@ std::string videoDigest(const fs::path& movie) {
     return digest;
 }
 
-// The whole export of a project of `state.range(0)` seconds in `format`.
-void exportPortrait1080p(benchmark::State& state, RecordingFormat format) {
-    const auto kDuration = static_cast<double>(state.range(0));
-    const int kFrames = static_cast<int>(state.range(0)) * 30;
-    const ProjectBundle bundle = recordedBundle("Export-" + std::to_string(state.range(0)), kDuration);
-    const ExportSettings settings{RecordingFrameRate::thirty, RecordingResolution::p1080, format};
+// The whole export of `bundle` at `settings`, `state.range(0)` seconds long.
+void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSettings settings) {
+    const int kFrames = static_cast<int>(state.range(0)) * settings.framesPerSecond();
     double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0, peak = 0;
     fs::path movie;
     for (auto _ : state) {
@@ -256,7 +282,7 @@ void exportPortrait1080p(benchmark::State& state, RecordingFormat format) {
         fs::rename(bench.exporter.state().url, movie);
     }
     const fs::path bare = scratch() / ("bare" + movie.extension().string());
-    const EncodeRate theirs = bareEncoderRate(bundle, kDuration, kFrames, format, bare);
+    const EncodeRate theirs = bareEncoderRate(bundle, kFrames, settings, bare);
     // 1 when the encoder alone wrote the export's very video stream: the same frames in.
     state.counters["same_video"] = videoDigest(movie) == videoDigest(bare) ? 1 : 0;
     state.counters["fps"] = ours;
@@ -275,8 +301,24 @@ void exportPortrait1080p(benchmark::State& state, RecordingFormat format) {
     state.counters["size_mib"] = double(fs::file_size(movie)) / (1024 * 1024);
 }
 
+// A project of `state.range(0)` seconds at portrait 1080p, 30 fps, in `format`.
+void exportPortrait1080p(benchmark::State& state, RecordingFormat format) {
+    const ProjectBundle bundle =
+        recordedBundle("Export-" + std::to_string(state.range(0)), static_cast<double>(state.range(0)));
+    exportMovie(state, bundle, {RecordingFrameRate::thirty, RecordingResolution::p1080, format});
+}
+
 void BM_ExportPortrait1080pH264(benchmark::State& state) { exportPortrait1080p(state, RecordingFormat::h264); }
 void BM_ExportPortrait1080pHevc(benchmark::State& state) { exportPortrait1080p(state, RecordingFormat::hevc); }
+
+// The recording done card's export: the recording just made, under the recorder's own
+// edits, at the default look's export settings (as recorded, 60 fps, H.264).
+void BM_QuickExport(benchmark::State& state) {
+    const ProjectBundle bundle =
+        recordedBundle("Quick-" + std::to_string(state.range(0)), static_cast<double>(state.range(0)), true);
+    const Appearance look;
+    exportMovie(state, bundle, {look.exportFrameRate, look.exportResolution, look.exportFormat});
+}
 
 void BM_CancelExport(benchmark::State& state) {
     constexpr double kDuration = 10;
@@ -435,7 +477,14 @@ BENCHMARK(BM_ExportPortrait1080pH264)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_ExportPortrait1080pHevc)->Arg(3)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportPortrait1080pHevc)
+    ->Arg(10)
+    ->Arg(3)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_QuickExport)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
