@@ -21,7 +21,8 @@
 // - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
 //   (goal at most 16.7 ms), against the p95 of decoding alone.
-// Run pinned to two cores: taskset -c 0,1 build/test/bench/export_bench
+// Run pinned to two cores: taskset -c 0,1 build/test/bench/export_bench (every thread is held
+// there, x265's too).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 
 #include <QGuiApplication>
 
+#include "HeldAffinity.h"
 #include "StolenTime.h"
 #include "fakes/PeakMemory.h"
 #include "media/project/ExportFrames.h"
@@ -491,6 +493,8 @@ BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    // x265's threads would leave the cores the benchmark was started on.
+    const HeldAffinity held;
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
