@@ -10,7 +10,6 @@ extern "C" {
 
 #include "media/scene/paint/Dither.h"
 #include "platform/core/pixels/PixelKernels.h"
-#include "platform/core/pixels/Rec709Coefficients.h"
 
 namespace mirovan {
 
@@ -39,39 +38,21 @@ void convertBgraRows(const QImage& picture, AVFrame& frame, bool dithered, const
 
 // The rows of `area` (its left and top even) of a 16-bit RGBA picture into 10-bit samples.
 void convertRgba16Rows(const QImage& picture, AVFrame& frame, const QRect& area) {
-    const Rec709Coefficients& c = kRec709Of10Bits;
-    const int width = picture.width(), height = picture.height();
-    auto clampOut = [&](int64_t value) {
-        return static_cast<uint16_t>(std::clamp<int64_t>(value >> c.shift, 0, c.maximum));
+    const Rec709TenBitRowsKernel convert = pixelKernels().rec709TenBitRows;
+    const int height = picture.height();
+    const auto row = [](uint8_t* plane, int linesize, int y) {
+        return reinterpret_cast<uint16_t*>(plane + static_cast<ptrdiff_t>(y) * linesize);
     };
-    constexpr int kStep = 4, kRed = 0, kGreen = 1, kBlue = 2;
     for (int y = area.top(); y <= area.bottom(); y += 2) {
         const int y2 = std::min(y + 1, height - 1);
-        const auto* row0 = reinterpret_cast<const uint16_t*>(picture.constScanLine(y));
-        const auto* row1 = reinterpret_cast<const uint16_t*>(picture.constScanLine(y2));
-        auto* luma0 = reinterpret_cast<uint16_t*>(frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0]);
-        auto* luma1 = reinterpret_cast<uint16_t*>(frame.data[0] + static_cast<ptrdiff_t>(y2) * frame.linesize[0]);
-        auto* cb = reinterpret_cast<uint16_t*>(frame.data[1] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[1]);
-        auto* cr = reinterpret_cast<uint16_t*>(frame.data[2] + static_cast<ptrdiff_t>(y / 2) * frame.linesize[2]);
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const int x2 = std::min(x + 1, width - 1);
-            const uint16_t* p[4] = {row0 + x * kStep, row0 + x2 * kStep, row1 + x * kStep, row1 + x2 * kStep};
-            int64_t sumR = 0, sumG = 0, sumB = 0;
-            int64_t lumas[4];
-            for (int i = 0; i < 4; ++i) {
-                const int64_t r = p[i][kRed], g = p[i][kGreen], b = p[i][kBlue];
-                lumas[i] = c.yr * r + c.yg * g + c.yb * b + c.yOffset;
-                sumR += r;
-                sumG += g;
-                sumB += b;
-            }
-            luma0[x] = clampOut(lumas[0]);
-            luma0[x2] = clampOut(lumas[1]);
-            luma1[x] = clampOut(lumas[2]);
-            luma1[x2] = clampOut(lumas[3]);
-            cb[x / 2] = clampOut(c.ur * sumR + c.ug * sumG + c.ub * sumB + c.cOffset);
-            cr[x / 2] = clampOut(c.vr * sumR + c.vg * sumG + c.vb * sumB + c.cOffset);
-        }
+        const Rec709TenBitRowPair rows{reinterpret_cast<const uint16_t*>(picture.constScanLine(y)),
+                                       reinterpret_cast<const uint16_t*>(picture.constScanLine(y2)),
+                                       row(frame.data[0], frame.linesize[0], y),
+                                       row(frame.data[0], frame.linesize[0], y2),
+                                       row(frame.data[1], frame.linesize[1], y / 2),
+                                       row(frame.data[2], frame.linesize[2], y / 2),
+                                       picture.width()};
+        convert(rows, area.left(), area.right() + 1);
     }
 }
 

@@ -21,6 +21,7 @@ PixelKernels kernelsOf(PixelLevel level) {
             halveRowsAt(level),
             srgbGrayRowAt(level),
             rec709RowsAt(level),
+            rec709TenBitRowsAt(level),
             patchDotsAt(level),
             layRunAt(level),
             ringSpansAt(level),

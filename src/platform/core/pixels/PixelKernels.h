@@ -7,6 +7,7 @@
 #include "platform/core/pixels/PatchDots.h"
 #include "platform/core/pixels/PixelLevel.h"
 #include "platform/core/pixels/Rec709Rows.h"
+#include "platform/core/pixels/Rec709TenBitRows.h"
 #include "platform/core/pixels/RingShading.h"
 #include "platform/core/pixels/RowHalving.h"
 #include "platform/core/pixels/RowMixing.h"
@@ -24,6 +25,7 @@ struct PixelKernels {
     HalveRowsKernel halveRows;
     SrgbGrayRowKernel srgbGrayRow;
     Rec709RowsKernel rec709Rows;
+    Rec709TenBitRowsKernel rec709TenBitRows;
     PatchDotsKernel patchDots;
     LayRunKernel layRun;
     RingSpansKernel ringSpans;

@@ -41,6 +41,46 @@ private:
     }
 };
 
+// The samples of one 2 × 2 block, clamped to `c`'s range, from its four pixels' R, G, B
+// (top left, top right, bottom left, bottom right): four lumas in that order, then Cb, Cr.
+template <typename Sample>
+struct Rec709Block {
+    Sample luma[4];
+    Sample cb, cr;
+};
+
+template <typename Sample>
+Rec709Block<Sample> rec709Block(const Rec709Coefficients& c, const int64_t (&rgb)[4][3]) {
+    const auto clamped = [&](int64_t value) {
+        value >>= c.shift;
+        return static_cast<Sample>(value < 0 ? 0 : value > c.maximum ? c.maximum : value);
+    };
+    Rec709Block<Sample> block{};
+    int64_t sumR = 0, sumG = 0, sumB = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int64_t r = rgb[i][0], g = rgb[i][1], b = rgb[i][2];
+        block.luma[i] = clamped(c.yr * r + c.yg * g + c.yb * b + c.yOffset);
+        sumR += r;
+        sumG += g;
+        sumB += b;
+    }
+    block.cb = clamped(c.ur * sumR + c.ug * sumG + c.ub * sumB + c.cOffset);
+    block.cr = clamped(c.vr * sumR + c.vg * sumG + c.vb * sumB + c.cOffset);
+    return block;
+}
+
+// Stores `block`, the block at columns `x` and `x2` of `rows` (a row pair with `luma0`,
+// `luma1`, `cb` and `cr`), into them.
+template <typename Rows, typename Sample>
+void storeRec709Block(const Rows& rows, int x, int x2, const Rec709Block<Sample>& block) {
+    rows.luma0[x] = block.luma[0];
+    rows.luma0[x2] = block.luma[1];
+    rows.luma1[x] = block.luma[2];
+    rows.luma1[x2] = block.luma[3];
+    rows.cb[x / 2] = block.cb;
+    rows.cr[x / 2] = block.cr;
+}
+
 // 8 bits: 15 fraction bits keep every coefficient within 16 bits for the vector paths.
 inline constexpr Rec709Coefficients kRec709Of8Bits(255, 8, 15);
 inline constexpr Rec709Coefficients kRec709Of10Bits(65535, 10, 20);

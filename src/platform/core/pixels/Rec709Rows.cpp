@@ -13,8 +13,6 @@ namespace {
 
 constexpr const Rec709Coefficients& c = kRec709Of8Bits;
 
-uint8_t clamped(int64_t value) { return uint8_t(std::clamp<int64_t>(value >> c.shift, 0, c.maximum)); }
-
 // Columns from `x` to `end`, a 2 × 2 block at a time.
 void convertFrom(const Rec709RowPair& rows, int x, int end) {
     for (; x < end; x += 2) {
@@ -32,21 +30,10 @@ void convertFrom(const Rec709RowPair& rows, int x, int end) {
                 pixels[i] = ditheredPixel(pixels[i], row.raise[at], row.lower[at]);
             }
         }
-        int64_t sumR = 0, sumG = 0, sumB = 0;
-        int64_t lumas[4];
-        for (int i = 0; i < 4; ++i) {
-            const int64_t r = (pixels[i] >> 16) & 0xff, g = (pixels[i] >> 8) & 0xff, b = pixels[i] & 0xff;
-            lumas[i] = c.yr * r + c.yg * g + c.yb * b + c.yOffset;
-            sumR += r;
-            sumG += g;
-            sumB += b;
-        }
-        rows.luma0[x] = clamped(lumas[0]);
-        rows.luma0[x2] = clamped(lumas[1]);
-        rows.luma1[x] = clamped(lumas[2]);
-        rows.luma1[x2] = clamped(lumas[3]);
-        rows.cb[x / 2] = clamped(c.ur * sumR + c.ug * sumG + c.ub * sumB + c.cOffset);
-        rows.cr[x / 2] = clamped(c.vr * sumR + c.vg * sumG + c.vb * sumB + c.cOffset);
+        int64_t rgb[4][3];
+        for (int i = 0; i < 4; ++i)
+            rgb[i][0] = (pixels[i] >> 16) & 0xff, rgb[i][1] = (pixels[i] >> 8) & 0xff, rgb[i][2] = pixels[i] & 0xff;
+        storeRec709Block(rows, x, x2, rec709Block<uint8_t>(c, rgb));
     }
 }
 

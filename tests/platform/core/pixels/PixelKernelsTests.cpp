@@ -132,16 +132,18 @@ TEST_P(PixelKernelsTest, GrayLevelsAreThePlainOnesAndATranslucentPixelAnywhereIs
     }
 }
 
-// Two rows of BGRA pixels and the 4:2:0 samples a conversion makes of them.
-struct Rec709Samples {
-    std::vector<uint8_t> luma0, luma1, cb, cr;
-    explicit Rec709Samples(int width)
-        : luma0(std::size_t(width) + kGuardPixels, 0xa5),
+// The 4:2:0 samples a conversion makes of two rows of `width` pixels, with guards after them.
+template <typename Sample>
+struct Rec709SamplesOf {
+    std::vector<Sample> luma0, luma1, cb, cr;
+    explicit Rec709SamplesOf(int width)
+        : luma0(std::size_t(width) + kGuardPixels, Sample(0xa5a5)),
           luma1(luma0),
-          cb(std::size_t(width) / 2 + 1 + kGuardPixels, 0xa5),
+          cb(std::size_t(width) / 2 + 1 + kGuardPixels, Sample(0xa5a5)),
           cr(cb) {}
-    bool operator==(const Rec709Samples&) const = default;
+    bool operator==(const Rec709SamplesOf&) const = default;
 };
+using Rec709Samples = Rec709SamplesOf<uint8_t>;
 
 TEST_P(PixelKernelsTest, Rec709SamplesAreThePlainOnesDitheredOrNotAndOnOneRow) {
     // Noise of the dither's shape: colour bytes 0 or 1, none in alpha.
@@ -186,6 +188,42 @@ TEST_P(PixelKernelsTest, Rec709SamplesAreThePlainOnesDitheredOrNotAndOnOneRow) {
                     EXPECT_TRUE(convert(wide(), 16) == convert(plain(), 16)) << "from column 16";
                 }
             }
+}
+
+TEST_P(PixelKernelsTest, TenBitRec709SamplesAreThePlainOnesAndOnOneRow) {
+    for (const int width : kWidths)
+        for (const bool oneRow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (oneRow ? ", one row" : ""));
+            // Random words with white and black, which reach the samples' ends, and pure
+            // primaries, which take chroma furthest from its middle.
+            std::vector<uint16_t> row0(std::size_t(width) * 4), row1(row0.size());
+            for (std::vector<uint16_t>* row : {&row0, &row1})
+                for (std::size_t i = 0; i < row->size(); i += 4) {
+                    const uint32_t kind = random() % 8;
+                    for (std::size_t channel = 0; channel < 4; ++channel)
+                        (*row)[i + channel] = kind == 0   ? uint16_t(0xffff)
+                                              : kind == 1 ? uint16_t(channel == 3 ? 0xffff : 0)
+                                              : kind == 2
+                                                  ? uint16_t(channel == random() % 3 || channel == 3 ? 0xffff : 0)
+                                                  : uint16_t(random());
+                }
+            const auto convert = [&](const PixelKernels& kernels, int left) {
+                Rec709SamplesOf<uint16_t> samples(width);
+                const Rec709TenBitRowPair rows{row0.data(),
+                                               oneRow ? row0.data() : row1.data(),
+                                               samples.luma0.data(),
+                                               oneRow ? samples.luma0.data() : samples.luma1.data(),
+                                               samples.cb.data(),
+                                               samples.cr.data(),
+                                               width};
+                kernels.rec709TenBitRows(rows, left, width);
+                return samples;
+            };
+            EXPECT_TRUE(convert(wide(), 0) == convert(plain(), 0));
+            if (width > 10) {
+                EXPECT_TRUE(convert(wide(), 10) == convert(plain(), 10)) << "from column 10";
+            }
+        }
 }
 
 TEST_P(PixelKernelsTest, PatchDotsAreThePlainSumsWithinFloatRounding) {
