@@ -403,8 +403,9 @@ void BM_PlaybackWorker1280x720(benchmark::State& state) {
 
 // Drawing alone: the export's frames, each drawn and converted into the encoder's format
 // as `ExportFrames` hands them over, with no encoder running. CPU per frame of the whole
-// process (decoding, drawing, conversion) after the first 30, which fill the picture pools.
-void BM_DrawExportFrames(benchmark::State& state) {
+// process (decoding, drawing, conversion) after the first 30, which fill the picture pools;
+// for H.264 (8-bit pictures) or HEVC (16-bit pictures into 10-bit frames).
+void drawExportFrames(benchmark::State& state, RecordingFormat format) {
     constexpr double kDuration = 10;
     constexpr int kWarmUp = 30, kFrames = 300;
     const ProjectBundle bundle = recordedBundle("Export", kDuration);
@@ -418,8 +419,9 @@ void BM_DrawExportFrames(benchmark::State& state) {
         std::ofstream("/proc/self/clear_refs") << "5";
         const long residentBefore = testing::statusKilobytes("VmRSS:");
         auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
-        const fs::path output = scratch() / "drawn.mp4";
-        MovieWriter writer(output, 1080, 1920, RecordingFormat::h264, 30, false);
+        const fs::path output = scratch() / (format == RecordingFormat::h264 ? "drawn.mp4" : "drawn.mov");
+        fs::remove(output);
+        MovieWriter writer(output, 1080, 1920, format, 30, false);
         renderer->reset(0);
         ExportFrames drawn(content, edits, *renderer, writer, 30);
         const FramePtr frame = writer.makeEncoderFrame();
@@ -441,6 +443,9 @@ void BM_DrawExportFrames(benchmark::State& state) {
     // The resident memory drawing alone adds at its peak: the export's share beside its encoder's.
     state.counters["peak_mib"] = peak;
 }
+
+void BM_DrawExportFrames(benchmark::State& state) { drawExportFrames(state, RecordingFormat::h264); }
+void BM_DrawExportFramesHevc(benchmark::State& state) { drawExportFrames(state, RecordingFormat::hevc); }
 
 // The one-time cost of an export's first frame (the phone's chrome, shadow and screen
 // coverage made at the output's size), against the next frame's in the same run.
@@ -471,6 +476,7 @@ void BM_FirstExportFrame(benchmark::State& state) {
 
 BENCHMARK(BM_FirstExportFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawExportFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawExportFramesHevc)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Project lengths in seconds: what an export adds should not grow with them.
 BENCHMARK(BM_ExportPortrait1080pH264)
     ->Arg(10)

@@ -137,6 +137,33 @@ void Rec709Rows(benchmark::State& state) {
 }
 BENCHMARK(Rec709Rows)->Apply(levels)->Unit(benchmark::kMicrosecond);
 
+// A 1080 × 1920 frame of an HEVC export, 16-bit RGBA, converted to 10-bit Rec. 709 4:2:0.
+void Rec709TenBitRows(benchmark::State& state) {
+    const PixelKernels* kernels = kernelsOf(state);
+    if (!kernels)
+        return;
+    constexpr int kWidth = 1080, kHeight = 1920;
+    // Each 32-bit value is two 16-bit words of a pixel.
+    const std::vector<uint32_t> words = randomPixels(kWidth * kHeight * 2, 8);
+    const auto* picture = reinterpret_cast<const uint16_t*>(words.data());
+    std::vector<uint16_t> luma(std::size_t(kWidth) * kHeight), cb(std::size_t(kWidth / 2) * kHeight / 2), cr(cb);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; y += 2) {
+            const uint16_t* row0 = picture + std::size_t(y) * kWidth * 4;
+            const Rec709TenBitRowPair rows{row0,
+                                           row0 + std::size_t(kWidth) * 4,
+                                           luma.data() + std::size_t(y) * kWidth,
+                                           luma.data() + std::size_t(y + 1) * kWidth,
+                                           cb.data() + std::size_t(y / 2) * (kWidth / 2),
+                                           cr.data() + std::size_t(y / 2) * (kWidth / 2),
+                                           kWidth};
+            kernels->rec709TenBitRows(rows, 0, kWidth);
+        }
+        benchmark::DoNotOptimize(luma.data());
+    }
+}
+BENCHMARK(Rec709TenBitRows)->Apply(levels)->Unit(benchmark::kMicrosecond);
+
 // The dot products of a 54 × 39 patch, a card on a 180-pixel gray frame, with 24 windows.
 void PatchDots(benchmark::State& state) {
     const PixelKernels* kernels = kernelsOf(state);
