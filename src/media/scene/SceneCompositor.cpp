@@ -302,9 +302,11 @@ std::optional<SceneCompositor::PhonePlace> SceneCompositor::phonePlace(const Sce
 
 QRegion SceneCompositor::hiddenByVideo(const SceneLayers& layers, const PhonePlace& place,
                                        const std::optional<QImage>& video, const QImage& canvas) const {
-    // Only the 32-bit way copies where the coverage is whole; the painter's way blends.
-    if (!video || video->isNull() || video->format() != QImage::Format_ARGB32_Premultiplied ||
-        canvas.format() != QImage::Format_ARGB32_Premultiplied)
+    // Where the coverage is whole, the opaque video's own pass (`drawThroughCoverage` of an
+    // 8-bit video onto an 8- or 16-bit canvas) writes every pixel; the painter's way blends.
+    const bool passWritesWhole = canvas.format() == QImage::Format_ARGB32_Premultiplied ||
+                                 canvas.format() == QImage::Format_RGBA64_Premultiplied;
+    if (!video || video->isNull() || video->format() != QImage::Format_ARGB32_Premultiplied || !passWritesWhole)
         return {};
     return placedPhone(layers, place).solidScreen.translated(place.chromeOrigin);
 }
@@ -399,8 +401,8 @@ QRegion SceneCompositor::changedPart(const SceneFrame& frame, const SceneFrame& 
     const QRect whole(QPoint(0, 0), output);
     const bool resting = frame.camera == previous.camera && frame.phoneRect == previous.phoneRect &&
                          frame.showsPhone == previous.showsPhone && !frame.entrance && !previous.entrance &&
-                         frame.ambient.empty() && previous.ambient.empty() &&
-                         !drawsWhole(frame, output.width()) && !drawsWhole(previous, output.width());
+                         frame.ambient.empty() && previous.ambient.empty() && !drawsWhole(frame, output.width()) &&
+                         !drawsWhole(previous, output.width());
     if (!resting)
         return whole;
     QRegion changed;

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
+#include "media/project/ProjectRenderer.h"
 #include "media/scene/GuiApplication.h"
 #include "media/scene/MotionOverlay.h"
-#include "media/project/ProjectRenderer.h"
 #include "media/scene/paint/CaptionPainter.h"
 
 namespace mirovan {
@@ -135,6 +135,35 @@ TEST(ProjectRendererTest, MovieFramesAreRenderedUndithered) {
     QImage deep(800, 600, QImage::Format_RGBA64_Premultiplied);
     r->render(assembled.frame, deep);
     EXPECT_EQ(deep.pixelColor(10, 10).rgb(), plain.pixel(10, 10));
+}
+
+// A ten-bit movie's frame shows the screen's video widened exactly wherever an 8-bit
+// frame shows it whole.
+TEST(ProjectRendererTest, ADeepFrameShowsTheVideoWhereAnEightBitOneDoes) {
+    auto r = renderer();
+    r->reset(1);
+    const auto assembled = r->assemble({1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}});
+    QImage plain(800, 600, QImage::Format_ARGB32_Premultiplied);
+    r->render(assembled.frame, plain);
+    QImage deep(800, 600, QImage::Format_RGBA64_Premultiplied);
+    r->render(assembled.frame, deep);
+    const QRgba64 widened = QRgba64::fromArgb32(kVideo);
+    // Inside the screen, away from its soft edge, where either depth rounds its own way.
+    const auto inside = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (plain.pixel(x + dx, y + dy) != kVideo)
+                    return false;
+        return true;
+    };
+    int shown = 0;
+    for (int y = 2; y < 598; y += 3)
+        for (int x = 2; x < 798; x += 3)
+            if (inside(x, y)) {
+                ++shown;
+                EXPECT_EQ(deep.pixelColor(x, y).rgba64(), widened) << x << ", " << y;
+            }
+    EXPECT_GT(shown, 1000);
 }
 
 TEST(ProjectRendererTest, ThePhoneAloneIsCutToThePhoneAndItsMargin) {

@@ -19,13 +19,59 @@ inline uint32_t byteMul(uint32_t x, uint32_t a) {
     return x | t;
 }
 
+// An 8-bit premultiplied pixel (0xAARRGGBB) as a 16-bit one (QRgba64: red in the lowest
+// word, alpha in the highest), each channel times 257 as Qt widens them.
+inline uint64_t widened(uint32_t pixel) {
+    const auto channel = [&](int shift) { return uint64_t((pixel >> shift) & 0xffu) * 257; };
+    return channel(16) | channel(8) << 16 | channel(0) << 32 | channel(24) << 48;
+}
+
+// `source` laid over `target`, both 16-bit premultiplied, rounded as Qt's raster engine
+// rounds ("source over" of QRgba64: x × a / 65535 as (t + (t >> 16) + 0x8000) >> 16).
+inline uint64_t sourceOver(uint64_t source, uint64_t target) {
+    const uint64_t alpha = source >> 48;
+    if (alpha == 65535)
+        return source;
+    if (alpha == 0)
+        return target;
+    uint64_t result = 0;
+    for (int shift = 0; shift < 64; shift += 16) {
+        const uint64_t t = ((target >> shift) & 0xffffu) * (65535 - alpha);
+        result |= (((source >> shift) & 0xffffu) + ((t + (t >> 16) + 0x8000u) >> 16)) << shift;
+    }
+    return result;
+}
+
+// The 8-bit picture through the coverage onto a 16-bit premultiplied target: each pixel
+// cut as QPainter's DestinationIn cuts it, widened and laid over the target.
+void drawThroughCoverageOnto16Bits(QImage& target, QPoint at, const QImage& picture, const QImage& coverage,
+                                   QPoint coverageAt) {
+    const QRect area = QRect(at, picture.size()).intersected(target.rect());
+    const QRect covered(coverageAt, coverage.size());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<uint64_t*>(target.scanLine(y));
+        const auto* in = reinterpret_cast<const uint32_t*>(picture.constScanLine(y - at.y())) - at.x();
+        const bool coveredRow = covered.top() <= y && y <= covered.bottom();
+        const uint8_t* weights = coveredRow ? coverage.constScanLine(y - coverageAt.y()) - coverageAt.x() : nullptr;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            // The coverage is full where it does not reach.
+            const uint32_t weight = weights && covered.left() <= x && x <= covered.right() ? weights[x] : 255;
+            out[x] = sourceOver(widened(weight == 255 ? in[x] : byteMul(in[x], weight)), out[x]);
+        }
+    }
+}
+
 }  // namespace
 
-void drawThroughCoverage(QImage& target, QPoint at, const QImage& picture, const QImage& coverage,
-                         QPoint coverageAt) {
+void drawThroughCoverage(QImage& target, QPoint at, const QImage& picture, const QImage& coverage, QPoint coverageAt) {
+    if (picture.format() == QImage::Format_ARGB32_Premultiplied && coverage.format() == QImage::Format_Alpha8 &&
+        target.format() == QImage::Format_RGBA64_Premultiplied) {
+        drawThroughCoverageOnto16Bits(target, at, picture, coverage, coverageAt);
+        return;
+    }
     if (target.format() != QImage::Format_ARGB32_Premultiplied ||
         picture.format() != QImage::Format_ARGB32_Premultiplied || coverage.format() != QImage::Format_Alpha8) {
-        // Deeper pictures (ten-bit exports) take the painter's way.
+        // Other pictures take the painter's way.
         QImage cut = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter masked(&cut);
         masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);

@@ -24,6 +24,20 @@ QImage noise(QSize size, QImage::Format format, unsigned seed) {
     return image;
 }
 
+// A target of `format`: 8-bit noise, or 16-bit noise with every bit of its channels used.
+QImage targetNoise(QSize size, QImage::Format format, unsigned seed) {
+    if (format != QImage::Format_RGBA64_Premultiplied)
+        return noise(size, format, seed);
+    std::mt19937 random(seed);
+    QImage image(size, format);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgba64*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = QRgba64::fromRgba64(quint16(random()), quint16(random()), quint16(random()), 65535);
+    }
+    return image;
+}
+
 // The painter's way: the picture cut by the coverage, then drawn over the target.
 QImage painted(QImage target, QPoint at, const QImage& picture, const QImage& coverage, QPoint coverageAt) {
     QImage cut = picture.copy();
@@ -35,8 +49,11 @@ QImage painted(QImage target, QPoint at, const QImage& picture, const QImage& co
     return target;
 }
 
-TEST(CoverageBlendTest, GivesThePaintersPixelsWhereverTheCoverageReaches) {
-    const QImage target = noise({60, 40}, QImage::Format_ARGB32_Premultiplied, 1);
+// On the 8-bit pictures of most exports and the 16-bit ones of ten-bit exports.
+class CoverageBlendTest : public testing::TestWithParam<QImage::Format> {};
+
+TEST_P(CoverageBlendTest, GivesThePaintersPixelsWhereverTheCoverageReaches) {
+    const QImage target = targetNoise({60, 40}, GetParam(), 1);
     const QImage picture = noise({37, 23}, QImage::Format_ARGB32_Premultiplied, 2);
     const QImage coverage = noise({30, 30}, QImage::Format_Alpha8, 3);
     struct Case {
@@ -54,6 +71,9 @@ TEST(CoverageBlendTest, GivesThePaintersPixelsWhereverTheCoverageReaches) {
         EXPECT_EQ(ours, painted(target, c.at, picture, coverage, c.coverageAt));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, CoverageBlendTest,
+                         testing::Values(QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA64_Premultiplied));
 
 }  // namespace
 }  // namespace mirovan
