@@ -148,12 +148,6 @@ int64_t ExportJob::frameCount(double duration, int fps) {
     return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
 }
 
-int ExportJob::framesInFlight(std::size_t frameBytes) {
-    if (frameBytes == 0)
-        return kFewestFramesInFlight;
-    return static_cast<int>(std::max<std::size_t>(kFewestFramesInFlight, kBytesInFlight / frameBytes));
-}
-
 void ExportJob::startMix(const std::stop_token& stop) {
     if (!m_hasAudio)
         return;
@@ -204,7 +198,7 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     if (stop.stop_requested())
         throw CancelledError();
 
-    m_queue = std::make_unique<FrameQueue>(framesInFlight(m_writer->encoderFrameBytes()));
+    m_queue = std::make_unique<FrameQueue>(kFramesInFlight);
     m_written = std::make_unique<Written>();
     FrameQueue& queue = *m_queue;
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });

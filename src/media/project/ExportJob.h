@@ -23,17 +23,17 @@ class SequentialSegmentReader;
 // The background half of an export: mixes the sound, renders every frame of the edit
 // through the renderer and writes frames and sound into the movie, interleaved. Frames
 // are decoded, composed and converted on one of its threads while the encoder, fed on
-// the other, takes the ones before; they wait in order, at most framesInFlight of them, so
+// the other, takes the ones before; they wait in order, at most kFramesInFlight of them, so
 // memory stays bounded and frames and progress come out exactly as one frame at a time
 // would give them. The sound is mixed a piece at a time as the movie needs it, from the
 // first frame on, so that it is never held whole.
 class ExportJob {
 public:
-    // Converted frames wait up to this many bytes, but at least kFewestFramesInFlight of
-    // them: the encoder's start takes it a good part of a second, which frames drawn
-    // ahead meanwhile turn into work done on a core that would otherwise idle.
-    static constexpr std::size_t kBytesInFlight = std::size_t(96) << 20;
-    static constexpr int kFewestFramesInFlight = 3;
+    // Converted frames waiting for the encoder: enough to cover a frame that takes longer
+    // than usual to draw. The encoders copy each frame they are given into pictures of
+    // their own, so frames waiting beyond these would only hold memory (each is a whole
+    // picture of the movie) while the encoder's lookahead already keeps it busy.
+    static constexpr int kFramesInFlight = 4;
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
     // How far below the thread that runs it an export's work runs: its encoder (opened
@@ -66,8 +66,6 @@ public:
 
     // max(1, ceil(duration x fps)) in 64-bit arithmetic that saturates.
     static int64_t frameCount(double duration, int fps);
-    // How many converted frames of `frameBytes` each may wait for the encoder.
-    static int framesInFlight(std::size_t frameBytes);
 
     // Writes the whole movie. `progress` gets frame / frameCount every 15 frames, from
     // the thread that feeds the encoder. Throws the first error met, or CancelledError

@@ -170,10 +170,6 @@ FramePtr MovieWriter::makeEncoderFrame() const {
     return frame;
 }
 
-std::size_t MovieWriter::encoderFrameBytes() const {
-    return static_cast<std::size_t>(std::max(0, av_image_get_buffer_size(m_video->pix_fmt, m_width, m_height, 1)));
-}
-
 void MovieWriter::prepareToConvert(const QImage& image, AVFrame& frame) const {
     if (image.width() != m_width || image.height() != m_height)
         throw MediaError("The frame does not have the movie's size", AVERROR(EINVAL));

@@ -63,8 +63,6 @@ public:
     // against banding on the way, the image itself unchanged.
     enum class Dither { none, added };
     FramePtr makeEncoderFrame() const;
-    // The bytes of one encoder frame's pixels.
-    std::size_t encoderFrameBytes() const;
     void convert(const QImage& image, AVFrame& frame, Dither dither = Dither::none) const;
     // `convert` with `Dither::added` into a frame that already holds that conversion of a
     // picture differing from `image` only inside `changed`: only what reaches into it is
