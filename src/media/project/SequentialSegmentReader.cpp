@@ -167,6 +167,9 @@ std::optional<TimedFrame> SequentialSegmentReader::deliver(Pending& pending) {
         pending.converted = turnedClockwise(m_converter.convert(*pending.picture, width, height), pending.quarterTurns);
         if (!pending.converted)
             return std::nullopt;
+        // Converted, the decoder's picture goes back to it at once rather than when the
+        // next one comes: the decoder then needs one picture fewer of its own.
+        pending.picture.reset();
     }
     return TimedFrame{pending.time, pending.converted};
 }

@@ -47,7 +47,7 @@ public:
 private:
     struct Pending {
         double time = 0;
-        std::shared_ptr<AVFrame> picture;
+        std::shared_ptr<AVFrame> picture;  // the decoder's, until converted
         VideoFrameRef converted;
         int quarterTurns = 0;  // to stand it upright
     };
