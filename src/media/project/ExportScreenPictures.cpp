@@ -23,6 +23,13 @@ ExportScreenPictures::~ExportScreenPictures() { m_stop.request_stop(); }
 
 void ExportScreenPictures::read(std::stop_token stop) {
     for (int64_t index = 0; !stop.stop_requested(); ++index) {
+        {
+            // A picture is read once there is room for it: read before, it would wait in
+            // hand, one more whole picture held.
+            std::unique_lock lock(m_mutex);
+            if (!m_changed.wait(lock, stop, [&] { return m_ready.size() < kPicturesAhead; }))
+                return;
+        }
         std::optional<TimedFrame> picture;
         try {
             picture = m_screen->frame(m_timeline.sourceTime(static_cast<double>(index) * m_frameTime));
@@ -32,9 +39,7 @@ void ExportScreenPictures::read(std::stop_token stop) {
             m_changed.notify_all();
             return;
         }
-        std::unique_lock lock(m_mutex);
-        if (!m_changed.wait(lock, stop, [&] { return m_ready.size() < kPicturesAhead; }))
-            return;
+        std::lock_guard lock(m_mutex);
         m_ready.push_back(std::move(picture));
         m_changed.notify_all();
     }
