@@ -29,8 +29,13 @@ int usableCores() {
 }
 
 // Frames the encoders look ahead for frame types and rate control, below their presets'
-// 20 (x264 "faster") and 15 (x265 "fast"): each is a whole picture and its smaller copies.
-constexpr int kLookaheadFrames = 10;
+// 20 (x264 "faster") and 15 (x265 "fast"): each is a whole picture and its smaller copies
+// (some 15 MB in x265 at portrait 1080p Main 10). With the bit rate set, looking further
+// ahead bought no measurable quality.
+constexpr int kLookaheadFrames = 3;
+// Pictures x265 predicts from, below its preset's 3 (x265 "fast"): each is kept whole with
+// its analysis, some 20 MB at portrait 1080p Main 10, and more bought no measurable quality.
+constexpr int kX265References = 1;
 
 }  // namespace
 
@@ -58,7 +63,10 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     encoder->sample_aspect_ratio = {1, 1};
     encoder->bit_rate = saturatingCast<int64_t>(settings.averageBitRate);
     encoder->gop_size = settings.keyFrameInterval;
-    encoder->max_b_frames = settings.realTime ? 0 : 2;
+    // No B-frames: each one waits in the encoder as whole pictures at every stage (x265
+    // held over a hundred megabytes more for two of them at portrait 1080p), and at the
+    // bit rates set they bought hardly any quality.
+    encoder->max_b_frames = 0;
     // x264's sliced threads cost more than they save on camera-sized pictures: one thread
     // encodes 720p at 30 fps in half the processor time of its own thread count.
     constexpr double kOneThreadPixelRate = 1920.0 * 1080.0 * 30.0;
@@ -88,7 +96,8 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
         if (!settings.realTime)
             params += ":pools=" + std::to_string(threads.x265Pool) +
                       ":frame-threads=" + std::to_string(threads.x265Frames) +
-                      ":rc-lookahead=" + std::to_string(kLookaheadFrames);
+                      ":rc-lookahead=" + std::to_string(kLookaheadFrames) +
+                      ":bframes=" + std::to_string(encoder->max_b_frames) + ":ref=" + std::to_string(kX265References);
         av_dict_set(&options, "x265-params", params.c_str(), 0);
     }
     int result = avcodec_open2(encoder.get(), codec, &options);
