@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +41,7 @@
 #include <QGuiApplication>
 
 #include "HeldAffinity.h"
+#include "PhoneRecordingBundle.h"
 #include "StolenTime.h"
 #include "fakes/PeakMemory.h"
 #include "media/project/ExportFrames.h"
@@ -50,12 +50,10 @@
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
 #include "media/project/ProjectRenderer.h"
-#include "media/recording/ProjectSession.h"
 #include "media/scene/BackgroundPictureSource.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/RenderGeometry.h"
 #include "media/scene/SkinMaskStore.h"
-#include "model/project/recording/ProjectMeta.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/SerialExecutor.h"
 #include "platform/core/ThreadPool.h"
@@ -65,8 +63,6 @@ namespace {
 using namespace mirovan;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kVideoWidth = 1080, kVideoHeight = 2340;
 
 fs::path scratch() {
     static const fs::path folder = [] {
@@ -96,56 +92,10 @@ long processPageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-void run(const std::string& command) {
-    if (std::system(command.c_str()) != 0)
-        std::abort();
-}
+ProjectEdits editsFor(double duration) { return bench::portraitEdits(duration); }
 
-ProjectEdits editsFor(double duration) {
-    ProjectEdits edits;
-    ClipSlice whole;
-    whole.end = duration;
-    edits.slices = {whole};
-    edits.aspect = CanvasAspect::portrait;
-    edits.webcam.isVisible = false;
-    return edits;
-}
-
-// The first edits the recorder writes under the default look: its canvas, zooms on the taps.
-ProjectEdits recordersEdits(const RecordingLog& log, const PhonePlacement& placement, double duration) {
-    return ProjectSession::firstEdits(Appearance{}, log, placement, duration, {});
-}
-
-// A bundle with one segment, a pointer moving over the screen and tapping, under the
-// portrait edits above, or with `asRecorded`, under the recorder's own.
 ProjectBundle recordedBundle(const std::string& name, double duration, bool asRecorded = false) {
-    ProjectBundle bundle(scratch() / (name + ".mirovan"));
-    if (fs::exists(bundle.metaFile().full()))
-        return bundle;
-    bundle.createRecordingDirectory();
-    run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::to_string(kVideoWidth) + "x" +
-        std::to_string(kVideoHeight) + ":rate=60:duration=" + std::to_string(duration) +
-        " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 120 '" +
-        (bundle.recordingFolder() / "video-0.mov").string() + "'");
-    bundle.writeSegments({VideoSegment{"video-0.mov", 0, duration, kVideoWidth, kVideoHeight}});
-    RecordingLog log;
-    for (int i = 0; i <= duration * 60; ++i) {
-        LiveSample sample;
-        sample.time = i / 60.0;
-        sample.pointer = Point{0.3 + 0.4 * (i % 120) / 120.0, 0.5};
-        sample.isPressed = i % 60 < 20;
-        log.samples.push_back(sample);
-    }
-    bundle.writeLog(log);
-    ProjectMeta meta;
-    meta.createdAt = Date::now();
-    meta.videoSize = {kVideoWidth, kVideoHeight};
-    meta.placement = {{1280, 800}, {{460, 40}, {340, 720}}};
-    meta.duration = duration;
-    ProjectBundle::writeMeta(meta, bundle.metaFile());
-    ProjectBundle::writeEdits(asRecorded ? recordersEdits(log, meta.placement, duration) : editsFor(duration),
-                              bundle.editsFile());
-    return bundle;
+    return bench::phoneRecordingBundle(scratch(), name, duration, asRecorded);
 }
 
 // An exporter of its own, with the main thread pumped by the caller.
