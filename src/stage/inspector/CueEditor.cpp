@@ -6,15 +6,15 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "ui/InspectorStyle.h"
 #include "stage/inspector/CuePresentation.h"
+#include "ui/InspectorStyle.h"
+#include "ui/Utf8Text.h"
 
 namespace mirovan {
 namespace {
 
 constexpr int kWidth = 340;
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 template <class Enum, std::size_t N>

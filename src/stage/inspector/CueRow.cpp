@@ -11,13 +11,12 @@
 #include "stage/inspector/CuePresentation.h"
 #include "ui/InspectorStyle.h"
 #include "ui/SymbolIcons.h"
+#include "ui/Utf8Text.h"
 
 namespace mirovan {
 namespace {
 
-constexpr int kLineGap = 1;
-
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+constexpr int kSummaryLineGap = 1;
 
 QColor secondaryInk(const QPalette& palette) { return palette.color(QPalette::PlaceholderText); }
 
@@ -39,7 +38,7 @@ void CueSummaryButton::setLines(const QString& summary, const QString& title) {
 QSize CueSummaryButton::sizeHint() const {
     const QFontMetrics caption(captionFont());
     return {std::max(fontMetrics().horizontalAdvance(m_summary), caption.horizontalAdvance(m_title)),
-            fontMetrics().height() + kLineGap + caption.height()};
+            fontMetrics().height() + kSummaryLineGap + caption.height()};
 }
 
 // As narrow as the row makes it: the lines are cut, never the column widened.
@@ -49,13 +48,13 @@ void CueSummaryButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics caption(captionFont());
     const int summaryHeight = fontMetrics().height();
-    const int top = (height() - summaryHeight - kLineGap - caption.height()) / 2;
+    const int top = (height() - summaryHeight - kSummaryLineGap - caption.height()) / 2;
     painter.setPen(palette().color(isDown() ? QPalette::Highlight : QPalette::WindowText));
     painter.drawText(QRect(0, top, width(), summaryHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(m_summary, Qt::ElideRight, width()));
     painter.setFont(captionFont());
     painter.setPen(secondaryInk(palette()));
-    painter.drawText(QRect(0, top + summaryHeight + kLineGap, width(), caption.height()),
+    painter.drawText(QRect(0, top + summaryHeight + kSummaryLineGap, width(), caption.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, caption.elidedText(m_title, Qt::ElideRight, width()));
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

@@ -11,13 +11,9 @@
 #include "stage/inspector/ZoomHint.h"
 #include "ui/Popover.h"
 #include "ui/SymbolIcons.h"
+#include "ui/Utf8Text.h"
 
 namespace mirovan {
-namespace {
-
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 CuesSection::CuesSection(AppearanceSettings& settings, std::function<void(int)> playCue,
                          CueEditor::InstalledApps installedApps, MainExecutor& main, QWidget* parent)

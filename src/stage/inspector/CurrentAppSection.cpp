@@ -13,6 +13,7 @@
 #include "platform/core/Sleep.h"
 #include "stage/inspector/DeviceButtonTile.h"
 #include "stage/inspector/SectionHost.h"
+#include "ui/Utf8Text.h"
 
 namespace mirovan {
 namespace {
@@ -21,8 +22,6 @@ constexpr Seconds kRefreshInterval{2.0};
 constexpr const char* kAndroidLanguageTip =
     "Switches just this app to another language, the rest of the phone stays as it is. Needs Android 13";
 constexpr const char* kSimulatorLanguageTip = "Relaunches just this app in another language";
-
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 

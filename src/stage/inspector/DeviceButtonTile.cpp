@@ -11,7 +11,7 @@ namespace mirovan {
 namespace {
 
 constexpr qreal kCornerRadius = 9;
-constexpr int kSymbolSide = 18;
+constexpr int kButtonSymbolSide = 18;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ DeviceButtonTile::DeviceButtonTile(const std::string& title, const std::string& 
 
 QSize DeviceButtonTile::sizeHint() const {
     const QFontMetrics caption(captionFont());
-    return {caption.horizontalAdvance(text()) + 12, 9 + kSymbolSide + 5 + caption.height() + 9};
+    return {caption.horizontalAdvance(text()) + 12, 9 + kButtonSymbolSide + 5 + caption.height() + 9};
 }
 
 void DeviceButtonTile::paintEvent(QPaintEvent*) {
@@ -57,8 +57,8 @@ void DeviceButtonTile::paintEvent(QPaintEvent*) {
     painter.fillPath(shape, fill);
 
     const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
-    const QPixmap symbol = symbolPixmap(m_symbol, kSymbolSide, ink, devicePixelRatioF());
-    const QRect symbolRect((width() - kSymbolSide) / 2, 9, kSymbolSide, kSymbolSide);
+    const QPixmap symbol = symbolPixmap(m_symbol, kButtonSymbolSide, ink, devicePixelRatioF());
+    const QRect symbolRect((width() - kButtonSymbolSide) / 2, 9, kButtonSymbolSide, kButtonSymbolSide);
     if (!symbol.isNull())
         painter.drawPixmap(symbolRect, symbol);
     painter.setFont(captionFont());

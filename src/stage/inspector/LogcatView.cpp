@@ -21,13 +21,12 @@
 #include "device/viewer/LogcatListModel.h"
 #include "device/viewer/LogcatModel.h"
 #include "ui/SymbolIcons.h"
+#include "ui/Utf8Text.h"
 
 namespace mirovan {
 namespace {
 
 constexpr int kFrameMilliseconds = 16;
-
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The caption size of the monospaced system font.
 QFont lineFont() {

@@ -60,7 +60,7 @@ constexpr int kWidth = 1080, kHeight = 2400;
 const char* const kTabs[] = {"Home", "Stats", "Search", "Profile"};
 
 // Runs the application's event loop until `done` holds or `limit` has passed.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+bool pumpAppEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -232,7 +232,7 @@ public:
     ~ToolClient() {
         ::close(m_input);
         int status = 0;
-        if (!pumpUntil([&] { return ::waitpid(m_child, &status, WNOHANG) == m_child; }, 10s)) {
+        if (!pumpAppEventsUntil([&] { return ::waitpid(m_child, &status, WNOHANG) == m_child; }, 10s)) {
             ::kill(m_child, SIGKILL);
             ::waitpid(m_child, &status, 0);
         }
@@ -246,12 +246,14 @@ public:
                 .toJson(QJsonDocument::Compact) + "\n";
         if (::write(m_input, line.data(), static_cast<size_t>(line.size())) != line.size())
             throw std::runtime_error("the client is gone");
-        const bool answered = pumpUntil([&] {
-            char buffer[65536];
-            for (ssize_t got; (got = ::read(m_output, buffer, sizeof buffer)) > 0;)
-                m_received.append(buffer, static_cast<size_t>(got));
-            return m_received.find('\n') != std::string::npos;
-        }, 300s);
+        const bool answered = pumpAppEventsUntil(
+            [&] {
+                char buffer[65536];
+                for (ssize_t got; (got = ::read(m_output, buffer, sizeof buffer)) > 0;)
+                    m_received.append(buffer, static_cast<size_t>(got));
+                return m_received.find('\n') != std::string::npos;
+            },
+            300s);
         if (!answered)
             throw std::runtime_error(name + " did not answer");
         const size_t end = m_received.find('\n');
@@ -333,7 +335,7 @@ protected:
         EXPECT_NE(textOf(listed).find("- " + name + " (Android, can be driven)"), std::string::npos) << textOf(listed);
         const QJsonObject connected = client->call("connect_phone", {{"phone", QString::fromStdString(name)}});
         EXPECT_FALSE(connected["isError"].toBool()) << textOf(connected);
-        EXPECT_TRUE(pumpUntil([&] { return app->device().frameHub().lastFrame().has_value(); }));
+        EXPECT_TRUE(pumpAppEventsUntil([&] { return app->device().frameHub().lastFrame().has_value(); }));
         return textOf(connected);
     }
 
@@ -345,7 +347,7 @@ protected:
             false);
         canvas->resize(1000, 700);
         canvas->show();
-        ASSERT_TRUE(pumpUntil([&] { return app->stage().recordingSource().scene().has_value(); }));
+        ASSERT_TRUE(pumpAppEventsUntil([&] { return app->stage().recordingSource().scene().has_value(); }));
     }
 
     static inline H264TestStream stream;
