@@ -12,7 +12,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("LibraryModel");
+const LogCategory kScanLog("LibraryModel");
 
 // An edit document this large takes a noticeable while to decode.
 constexpr uintmax_t kLargeDocument = 1 << 20;
@@ -23,7 +23,7 @@ std::optional<LibraryItem> readListedItem(const ProjectBundle& bundle) {
         meta = decodeJsonDocument<ProjectMeta>("meta.json",
                                                readRegularFile(bundle.metaFile(), DocumentSizeLimits::meta));
     } catch (const std::exception& error) {
-        kLog.info("not listing {}: {}", bundle.url().string(), error.what());
+        kScanLog.info("not listing {}: {}", bundle.url().string(), error.what());
         return std::nullopt;
     }
     const double recorded = meta.duration;
@@ -35,7 +35,7 @@ double editedDuration(const LibraryItem& item) {
     try {
         return EditTimeline{ProjectBundle::readEdits(item.bundle.editsFile()).slices}.outputDuration();
     } catch (const std::exception& error) {
-        kLog.info("{} lists its recorded length: {}", item.bundle.url().string(), error.what());
+        kScanLog.info("{} lists its recorded length: {}", item.bundle.url().string(), error.what());
         return item.meta.duration;
     }
 }

@@ -5,18 +5,12 @@
 #include <cmath>
 
 #include "editor/model/MaskEditingSupport.h"
+#include "platform/RectNear.h"
 
 namespace mirovan {
 namespace {
 
 using namespace editortest;
-
-void expectNear(const Rect& a, const Rect& b) {
-    EXPECT_NEAR(a.minX(), b.minX(), 1e-9);
-    EXPECT_NEAR(a.minY(), b.minY(), 1e-9);
-    EXPECT_NEAR(a.width(), b.width(), 1e-9);
-    EXPECT_NEAR(a.height(), b.height(), 1e-9);
-}
 
 class EditorMaskPickingTest : public ::testing::Test, protected MaskEditing {
 protected:
@@ -116,7 +110,7 @@ TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) 
     const int selectsBefore = int(analysis->selects.size());
     model->picking().pickInBox({{0.2, 0.2}, {0.4, 0.2}}, false, false);
     ASSERT_TRUE(prompt().box);
-    expectNear(*prompt().box, {{0.2, 0.2}, {0.4, 0.2}});
+    testing::expectRectNear(*prompt().box, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_EQ(int(analysis->selects.size()), selectsBefore);
     ASSERT_TRUE(model->picking().maskPicking().get()->selection);
     EXPECT_TRUE(model->picking().maskHighlight().get());
@@ -127,7 +121,7 @@ TEST_F(EditorMaskPickingTest, ClicksAndBandsChangeThePromptByBrushAndModifiers) 
     // "Plain Frame" keeps the box as it is drawn, with nothing to follow.
     model->picking().keepPlainFrame();
     ASSERT_EQ(model->edits().masks.size(), 1u);
-    expectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
+    testing::expectRectNear(model->edits().masks[0].rect, {{0.2, 0.2}, {0.4, 0.2}});
     EXPECT_FALSE(model->edits().masks[0].shapePrompt);
     EXPECT_FALSE(model->following().maskTracking().get());
 }
