@@ -18,7 +18,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("VideoImporter");
+const LogCategory kVideoImporterLog("VideoImporter");
 
 constexpr double kUnknownAspect = 6.0 / 13.0;
 
@@ -146,7 +146,7 @@ Task<ProjectBundle> VideoImporter::importVideo(ImportedVideo video, VideoImportO
         return made;
     };
     ProjectBundle bundle = co_await runBlocking(background, work);
-    kLog.info("imported {} as {}", video.url.string(), bundle.url().string());
+    kVideoImporterLog.info("imported {} as {}", video.url.string(), bundle.url().string());
     co_return bundle;
 }
 

@@ -14,7 +14,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("AudioFileDecoder");
+const LogCategory kAudioFileDecoderLog("AudioFileDecoder");
 
 // Frames read at a time by a whole decode.
 constexpr int64_t kReadFrames = 16384;
@@ -53,7 +53,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const ConfinedPath& file,
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        kLog.debug("cannot decode {}: {}", file.string(), error.what());
+        kAudioFileDecoderLog.debug("cannot decode {}: {}", file.string(), error.what());
         return nullptr;
     }
 }

@@ -14,7 +14,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("FFmpeg");
+const LogCategory kFFmpegLogLog("FFmpeg");
 
 void forward(void* object, int level, const char* format, va_list arguments) {
     if (level > AV_LOG_VERBOSE)
@@ -27,7 +27,7 @@ void forward(void* object, int level, const char* format, va_list arguments) {
         text.pop_back();
     if (text.empty())
         return;
-    kLog.write(level <= AV_LOG_ERROR ? LogLevel::Warning : LogLevel::Debug, text);
+    kFFmpegLogLog.write(level <= AV_LOG_ERROR ? LogLevel::Warning : LogLevel::Debug, text);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("MovieWriter");
+const LogCategory kMovieWriterLog("MovieWriter");
 
 constexpr int64_t kExportAudioBitRate = 192000;
 
@@ -116,7 +116,7 @@ void MovieWriter::guarded(Work&& work) {
         try {
             throw;
         } catch (const std::exception& error) {
-            kLog.warning("writing {} failed: {}", path().string(), error.what());
+            kMovieWriterLog.warning("writing {} failed: {}", path().string(), error.what());
         }
         throwFailure();
     }
@@ -134,7 +134,7 @@ void MovieWriter::addAudioInput() {
     try {
         m_audio = std::make_unique<AacAudioEncoder>(kExportAudioBitRate, true);
     } catch (const std::exception& error) {
-        kLog.warning("movie {} stays without sound: {}", path().string(), error.what());
+        kMovieWriterLog.warning("movie {} stays without sound: {}", path().string(), error.what());
     }
 }
 

@@ -13,7 +13,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("ProjectContent");
+const LogCategory kProjectContentLog("ProjectContent");
 
 template <class T>
 T readRequired(const ConfinedPath& path, uint64_t limit) {
@@ -26,9 +26,9 @@ std::optional<T> readOptional(const ConfinedPath& path, uint64_t limit) {
         return readRequired<T>(path, limit);
     } catch (const std::filesystem::filesystem_error& error) {
         if (error.code() != std::errc::no_such_file_or_directory)
-            kLog.warning("ignoring {}: {}", path.string(), error.what());
+            kProjectContentLog.warning("ignoring {}: {}", path.string(), error.what());
     } catch (const std::exception& error) {
-        kLog.warning("ignoring {}: {}", path.string(), error.what());
+        kProjectContentLog.warning("ignoring {}: {}", path.string(), error.what());
     }
     return std::nullopt;
 }

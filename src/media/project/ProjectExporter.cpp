@@ -27,7 +27,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("ProjectExporter");
+const LogCategory kProjectExporterLog("ProjectExporter");
 
 // Beyond this the encoders refuse, and the pictures alone would take gigabytes.
 constexpr int kLargestSide = 8192;
@@ -225,7 +225,7 @@ void ProjectExporter::exportProject(const ProjectBundle& bundle, std::optional<P
     try {
         prepared = std::make_shared<Prepared>(prepare(bundle, std::move(edits), settings, frames, backdrop));
     } catch (const std::exception& error) {
-        kLog.warning("export of {} failed: {}", bundle.url().string(), error.what());
+        kProjectExporterLog.warning("export of {} failed: {}", bundle.url().string(), error.what());
         setState(State::failed(error.what()));
         if (m_services.capture)
             m_services.capture("export_failed", {});
@@ -289,7 +289,7 @@ Task<void> ProjectExporter::runExport(std::weak_ptr<ProjectExporter*> self, Exec
     if (failure) {
         // The partial movie stays where it is.
         const std::string message = errorSentence(failure, RecordingError(RecordingError::Kind::writerFailed).what());
-        kLog.warning("export of {} to {} failed: {}", name, url.string(), message);
+        kProjectExporterLog.warning("export of {} to {} failed: {}", name, url.string(), message);
         if (exporter)
             (*exporter)->setState(State::failed(message));
         if (capture)

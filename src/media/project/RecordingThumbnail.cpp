@@ -8,7 +8,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("RecordingThumbnail");
+const LogCategory kRecordingThumbnailLog("RecordingThumbnail");
 
 }  // namespace
 
@@ -19,7 +19,7 @@ std::optional<QImage> recordingThumbnail(const ProjectBundle& bundle, Size maxim
         segments = decodeJsonDocument<std::vector<VideoSegment>>(
             "segments.json", readRegularFile(list, DocumentSizeLimits::segments));
     } catch (const std::exception& error) {
-        kLog.info("no thumbnail for {}: {}", bundle.url().string(), error.what());
+        kRecordingThumbnailLog.info("no thumbnail for {}: {}", bundle.url().string(), error.what());
         return std::nullopt;
     }
     if (segments.empty())

@@ -11,7 +11,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("SegmentSnapshotter");
+const LogCategory kSegmentSnapshotterLog("SegmentSnapshotter");
 
 // Fits width x height inside the maximum (a zero side is unbounded), never enlarging.
 std::pair<int, int> fittedSize(int width, int height, Size maximum) {
@@ -44,7 +44,7 @@ std::optional<SegmentSnapshotter::Snapshot> SegmentSnapshotter::image(double tim
         try {
             generator.decoder = std::make_unique<SegmentDecoder>(segment.path);
         } catch (const std::exception& error) {
-            kLog.debug("cannot read {}: {}", segment.path.string(), error.what());
+            kSegmentSnapshotterLog.debug("cannot read {}: {}", segment.path.string(), error.what());
             return std::nullopt;
         }
         found = m_generators.insert_or_assign(*index, std::move(generator)).first;

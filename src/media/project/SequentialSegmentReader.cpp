@@ -13,7 +13,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("SequentialSegmentReader");
+const LogCategory kSequentialSegmentReaderLog("SequentialSegmentReader");
 
 constexpr double kLongestDecodedStep = 1.0;
 constexpr double kSeekLeadIn = 0.05;
@@ -74,7 +74,7 @@ void SequentialSegmentReader::open(size_t index, double time) {
     } catch (const std::exception& error) {
         // An older reading stays, cancelled: it yields nothing until another segment is asked for.
         m_readingCancelled = true;
-        kLog.debug("cannot read {}: {}", segment.path.string(), error.what());
+        kSequentialSegmentReaderLog.debug("cannot read {}: {}", segment.path.string(), error.what());
     }
 }
 

@@ -32,7 +32,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("VideoCompressor");
+const LogCategory kVideoCompressorLog("VideoCompressor");
 
 constexpr int64_t kCompressedAudioBitRate = 160000;
 
@@ -329,8 +329,8 @@ std::filesystem::path VideoCompressor::compress(const std::filesystem::path& sou
         UniqueFd passFile(::dup(descriptor));
         if (!passFile)
             throw MediaError("Cannot write " + output.string(), AVERROR(errno));
-        kLog.info("compressing {} pass {} at {} bit/s, {}x{}", source.filename().string(), plan.attempt,
-                  plan.bitRate, plan.width, plan.height);
+        kVideoCompressorLog.info("compressing {} pass {} at {} bit/s, {}x{}", source.filename().string(), plan.attempt,
+                                 plan.bitRate, plan.width, plan.height);
         encodePass(source, std::move(passFile), output, plan, stop);
 
         if (target.kind != CompressionTarget::Kind::limit)

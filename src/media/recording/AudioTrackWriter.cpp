@@ -12,7 +12,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("AudioTrackWriter");
+const LogCategory kAudioTrackWriterLog("AudioTrackWriter");
 
 std::exception_ptr systemError(int code, const std::string& what) {
     return std::make_exception_ptr(std::system_error(code, std::generic_category(), what));
@@ -56,7 +56,7 @@ void AudioTrackWriter::write(const std::vector<uint8_t>& data, double time) {
         if (!m_handle) {
             // Reported, so a recording without its sound is not mistaken for a quiet one.
             m_problem = systemError(errno, "Cannot open " + m_file);
-            kLog.error("Cannot open {}: {}", m_file, std::generic_category().message(errno));
+            kAudioTrackWriterLog.error("Cannot open {}: {}", m_file, std::generic_category().message(errno));
             return;
         }
     }
@@ -91,7 +91,7 @@ bool AudioTrackWriter::writeBytes(const uint8_t* bytes, size_t count) {
             continue;
         if (done <= 0) {
             m_problem = systemError(done < 0 ? errno : EIO, "Cannot write " + m_file);
-            kLog.error("Cannot write {}", m_file);
+            kAudioTrackWriterLog.error("Cannot write {}", m_file);
             return false;
         }
         bytes += done;

@@ -14,7 +14,7 @@ extern "C" {
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("PacketSegmentWriter");
+const LogCategory kPacketSegmentWriterLog("PacketSegmentWriter");
 
 // Packets written together at one moment keep their order this far apart.
 constexpr double kSqueezedStep = 1e-6;
@@ -76,7 +76,8 @@ void PacketSegmentWriter::take(PhonePacket packet, double time, bool recorded) {
     m_waitingBytes += packet.bytes.size();
     m_waiting.push_back(Waiting{std::move(packet), time});
     if (m_waitingBytes > maxWaitingBytes) {
-        kLog.warning("{}: too much waits for a resume; waiting for the next key frame", m_series.prefix());
+        kPacketSegmentWriterLog.warning("{}: too much waits for a resume; waiting for the next key frame",
+                                        m_series.prefix());
         m_waiting.clear();
         m_waitingBytes = 0;
         m_needsKeyFrame = true;

@@ -9,7 +9,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("ProjectSession");
+const LogCategory kProjectSessionLog("ProjectSession");
 
 // Checkpoints are best effort: the next one tries again.
 template <class Write>
@@ -17,7 +17,7 @@ void ignoringErrors(const char* what, Write write) {
     try {
         write();
     } catch (const std::exception& error) {
-        kLog.warning("Checkpoint of {} failed: {}", what, error.what());
+        kProjectSessionLog.warning("Checkpoint of {} failed: {}", what, error.what());
     }
 }
 
@@ -279,7 +279,7 @@ Task<double> ProjectSession::finish() {
         throw;
     } catch (const std::exception& error) {
         // The first edit then suggests zooms for every tap, as for taps of unknown effect.
-        kLog.warning("Cannot judge the recording's taps: {}", error.what());
+        kProjectSessionLog.warning("Cannot judge the recording's taps: {}", error.what());
     }
     const ProjectEdits edits = firstEdits(m_look, m_log, m_placement, end, tapEffects);
     auto written = m_documents.complete<void>(

@@ -9,7 +9,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("VideoSegmentWriter");
+const LogCategory kSegmentSeriesLog("VideoSegmentWriter");
 
 int64_t microseconds(double seconds) { return saturatingInt64(std::round(seconds * 1e6)); }
 
@@ -19,7 +19,7 @@ SegmentSeries::SegmentSeries(ConfinedPath folder, std::string prefix)
     : m_folder(std::move(folder)), m_prefix(std::move(prefix)) {}
 
 void SegmentSeries::setProblem(std::exception_ptr problem) {
-    kLog.error("{}: {}", m_prefix, describeError(problem));
+    kSegmentSeriesLog.error("{}: {}", m_prefix, describeError(problem));
     m_problem = std::move(problem);
 }
 

@@ -22,7 +22,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("StageRecorder");
+const LogCategory kStageRecorderLog("StageRecorder");
 
 constexpr double kShortestKept = 0.5;
 
@@ -37,7 +37,7 @@ std::optional<RecordedClip> keptPart(const std::filesystem::path& bundle) {
             return std::nullopt;
         return RecordedClip{bundle, content.recordedDuration()};
     } catch (const std::exception& error) {
-        kLog.info("nothing of the failed recording {} opens: {}", bundle.string(), error.what());
+        kStageRecorderLog.info("nothing of the failed recording {} opens: {}", bundle.string(), error.what());
         return std::nullopt;
     }
 }
@@ -227,7 +227,7 @@ void StageRecorder::finishRecording(RecordedClip clip, bool keep, std::exception
     try {
         m_services.moveToTrash(clip.url);
     } catch (const std::exception& trashError) {
-        kLog.warning("Cannot move a discarded recording to the trash: {}", trashError.what());
+        kStageRecorderLog.warning("Cannot move a discarded recording to the trash: {}", trashError.what());
     }
 }
 

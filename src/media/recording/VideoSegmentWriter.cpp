@@ -15,7 +15,7 @@ extern "C" {
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("VideoSegmentWriter");
+const LogCategory kVideoSegmentWriterLog("VideoSegmentWriter");
 
 }  // namespace
 
@@ -34,7 +34,8 @@ void VideoSegmentWriter::append(VideoFrameRef frame, double time) {
     if (m_waiting) {
         ++m_dropped;
         if (m_dropped == 1 || m_dropped % 100 == 0)
-            kLog.warning("{}: the encoder is behind; {} pictures dropped so far", m_series.prefix(), m_dropped);
+            kVideoSegmentWriterLog.warning("{}: the encoder is behind; {} pictures dropped so far", m_series.prefix(),
+                                           m_dropped);
     }
     m_waiting = Waiting{std::move(frame), time};
     if (!m_drainPosted) {
@@ -60,7 +61,7 @@ Completion<std::vector<VideoSegment>> VideoSegmentWriter::finish(double end) {
         closeSegment(end);
         m_isClosed = true;
         if (m_dropped > 0)
-            kLog.info("{}: {} pictures dropped in all", m_series.prefix(), m_dropped);
+            kVideoSegmentWriterLog.info("{}: {} pictures dropped in all", m_series.prefix(), m_dropped);
         return m_series.segments();
     });
 }

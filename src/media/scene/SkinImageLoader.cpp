@@ -14,7 +14,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("SkinImageLoader");
+const LogCategory kSkinImageLoaderLog("SkinImageLoader");
 
 // A reader over the file's bytes, or nothing when the file cannot be read within the limit.
 std::optional<QByteArray> fileBytes(const std::filesystem::path& file) {
@@ -22,7 +22,7 @@ std::optional<QByteArray> fileBytes(const std::filesystem::path& file) {
         const std::string bytes = readRegularFile(file, SkinImageLoader::kFileSizeLimit);
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } catch (const std::exception& error) {
-        kLog.debug("cannot read {}: {}", file.string(), error.what());
+        kSkinImageLoaderLog.debug("cannot read {}: {}", file.string(), error.what());
         return std::nullopt;
     }
 }

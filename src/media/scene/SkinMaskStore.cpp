@@ -17,7 +17,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("SkinMaskStore");
+const LogCategory kSkinMaskStoreLog("SkinMaskStore");
 
 QString qtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -58,7 +58,7 @@ SkinMaskStore SkinMaskStore::standard() {
     try {
         return SkinMaskStore(StandardFolders::caches() / "SkinMasks");
     } catch (const fs::filesystem_error& error) {
-        kLog.warning("no cache folder for skin masks: {}", error.what());
+        kSkinMaskStoreLog.warning("no cache folder for skin masks: {}", error.what());
         return SkinMaskStore(fs::path());
     }
 }

@@ -17,13 +17,13 @@ namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
 
-struct Colour {
+struct FieldColour {
     double r = 0, g = 0, b = 0;
 };
 
 // The small helpers below are marked inline: they run for every sample.
 
-inline Colour mix(Colour a, Colour b, double t) {
+inline FieldColour mix(FieldColour a, FieldColour b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
@@ -273,7 +273,7 @@ public:
             struct Band {
                 std::vector<double> centre;
                 std::vector<double> strength;
-                Colour hue;
+                FieldColour hue;
             };
             std::array<Band, 3> bands;
             for (int k = 0; k < 3; ++k) {
@@ -283,7 +283,7 @@ public:
             }
             each([&](int i, int j) {
                 const double y = m_grid.down(j);
-                Colour c = m_base;
+                FieldColour c = m_base;
                 for (const Band& band : bands) {
                     const double light =
                         bell((y - band.centre[std::size_t(i)]) / 0.08) * band.strength[std::size_t(i)];
@@ -338,15 +338,15 @@ private:
     static constexpr double kDotCell = 0.04;
     static double dotCentre(double at) { return (std::floor(at / kDotCell) + 0.5) * kDotCell; }
     double dotSize(double cx, double cy) const { return wave(3 * cx + 2 * cy + m_t * 0.5); }
-    Colour dot(double x, double y, double cx, double cy, double size) const {
+    FieldColour dot(double x, double y, double cx, double cy, double size) const {
         const double dx = x - cx, dy = y - cy;  // within a cell, so no overflow for hypot to guard
         const double inside = smoothstep(0.5 * kDotCell * size + 0.002, 0.5 * kDotCell * size, std::sqrt(dx * dx + dy * dy));
         return mix(m_base, palette(size), inside);
     }
 
-    // Colour steps down the picture along a wavy line.
+    // FieldColour steps down the picture along a wavy line.
     double ditherAcross(double x) const { return 0.15 * std::sin(5 * x + m_t * 0.5); }
-    Colour steps(double across, double y) const {
+    FieldColour steps(double across, double y) const {
         const double v = std::clamp(y + across, 0.0, 1.0);
         const double levels = double(m_colours.size());
         return palette(std::floor(v * levels) / std::max(1.0, levels - 1));
@@ -355,7 +355,7 @@ private:
     // Contour lines of a height field that is a sum of a wave across and a wave down.
     double contourAcross(double x) const { return 0.25 * std::sin(3 * x * m_scale + m_t * 0.3); }
     double contourDown(double y) const { return 0.25 * std::cos(4 * y * m_scale - m_t * 0.2); }
-    Colour contours(double across, double down) const {
+    FieldColour contours(double across, double down) const {
         const double h = 0.5 + across + down;
         const double level = h * 8 - std::floor(h * 8);
         const double line = smoothstep(0.42, 0.5, std::abs(level - 0.5));
@@ -363,7 +363,7 @@ private:
     }
 
     // The colours spread evenly over 0…1.
-    Colour palette(double v) const {
+    FieldColour palette(double v) const {
         if (m_colours.size() == 1)
             return m_colours[0];
         const double at = std::clamp(v, 0.0, 1.0) * double(m_colours.size() - 1);
@@ -386,17 +386,17 @@ private:
         }
         return weights;
     }
-    Colour blobs(const BlobWeights& weights, int i, int j) const {
-        Colour sum;
+    FieldColour blobs(const BlobWeights& weights, int i, int j) const {
+        FieldColour sum;
         double total = 0;
         for (std::size_t k = 0; k < m_centres.size(); ++k) {
             const double w = weights.across[k][std::size_t(i)] * weights.down[k][std::size_t(j)];
-            const Colour& c = m_colours[k % m_colours.size()];
+            const FieldColour& c = m_colours[k % m_colours.size()];
             sum = {sum.r + c.r * w, sum.g + c.g * w, sum.b + c.b * w};
             total += w;
         }
         const double share = total > 0 ? 1 / total : 0;
-        const Colour blend = total > 0 ? Colour{sum.r * share, sum.g * share, sum.b * share} : m_base;
+        const FieldColour blend = total > 0 ? FieldColour{sum.r * share, sum.g * share, sum.b * share} : m_base;
         return mix(m_base, blend, std::min(1.0, total * 2));
     }
 
@@ -404,8 +404,8 @@ private:
     Grid m_grid;
     double m_t;
     double m_scale;
-    Colour m_base;
-    std::vector<Colour> m_colours;
+    FieldColour m_base;
+    std::vector<FieldColour> m_colours;
     std::array<std::pair<double, double>, 4> m_centres{};
 };
 
@@ -418,7 +418,7 @@ QImage motionField(const MotionPreset& preset, QSize samples, double aspect, dou
     const auto byte = [](double v) { return int(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    Field(preset, {samples.width(), samples.height(), aspect}, time).sample([&](int x, int y, const Colour& c) {
+    Field(preset, {samples.width(), samples.height(), aspect}, time).sample([&](int x, int y, const FieldColour& c) {
         reinterpret_cast<QRgb*>(bits + y * stride)[x] = qRgb(byte(c.r), byte(c.g), byte(c.b));
     });
     return image;
