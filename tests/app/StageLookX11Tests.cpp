@@ -21,12 +21,9 @@
 namespace mirovan {
 namespace {
 
+using x11test::pointAt;
 using x11test::pumpUntil;
 using x11test::xdotool;
-
-void pointAt(QPoint global) {
-    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
 
 // The stage inspector's Look tab, used with the real pointer and wheel.
 class StageLookX11Test : public apptest::StageProgramX11Fixture {

@@ -23,12 +23,9 @@ namespace mirovan {
 namespace {
 
 using namespace std::chrono_literals;
+using x11test::pointAt;
 using x11test::pumpUntil;
 using x11test::xdotool;
-
-void pointAt(QPoint global) {
-    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
 
 QColor screenPixel(QPoint global) {
     return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);

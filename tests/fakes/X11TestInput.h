@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::millisecon
 
 inline void xdotool(const QStringList& arguments) {
     ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+}
+
+// Moves the real pointer to `global` and waits until the X server has it there.
+inline void pointAt(QPoint global) {
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
 }  // namespace mirovan::x11test
