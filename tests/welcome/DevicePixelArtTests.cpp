@@ -92,7 +92,7 @@ TEST(ConcentricRingsTest, RingsMatchTheBandsQtFillsAtAnyRatioPlaceAndOpacity) {
         {2, {0, 0}, 1, QImage::Format_ARGB32, {30, 50, 90, 45}},
     };
     for (const auto& [ratio, offset, opacity, format, clip] : cases) {
-        SCOPED_TRACE(testing::Message() << "format " << format << ", clip " << clip.width());
+        SCOPED_TRACE(::testing::Message() << "format " << format << ", clip " << clip.width());
         const QImage ours = render(
             ratio, offset, opacity,
             [&](QPainter& painter) { paintConcentricRings(painter, centre, rings, colour); }, format, clip);

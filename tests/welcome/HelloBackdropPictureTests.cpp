@@ -30,7 +30,7 @@ TEST(HelloBackdropPictureTest, TheBackdropLaidBandByBandIsTheOneQtLaysButForWhat
     const double t = 800000000 + 2.2;
     for (const double ratio : {1.0, 2.0})
         for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", format " << format);
+            SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", format " << format);
             const RoundedPixels hidden{QRectF(300 * ratio, 80 * ratio, 150 * ratio, 150 * ratio), 34 * ratio};
             const auto laid = [&](bool byBands) {
                 QImage image((QSizeF(WelcomeArtView::kSize) * ratio).toSize(), format);

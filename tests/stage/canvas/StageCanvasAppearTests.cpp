@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The first time the stage shows, its phone grows from 94 % and fades in.
-struct StageCanvasAppearTest : testing::Test, test::StageCanvasFixture {
+struct StageCanvasAppearTest : ::testing::Test, test::StageCanvasFixture {
     // The 12-point bezel's screen on a 1000 × 700 stage: 244.886 × 544.190 points, centred.
     static QPoint onScreen(double x, double y) {
         return QPointF(500 - 244.886 / 2 + x * 244.886, 350 - 544.190 / 2 + y * 544.190).toPoint();

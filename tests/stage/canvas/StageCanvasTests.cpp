@@ -32,7 +32,7 @@ constexpr double kScreenTop = 350 - 544.190 / 2;
 constexpr double kScreenWidth = 244.886;
 constexpr double kScreenHeight = 544.190;
 
-struct StageCanvasTest : testing::Test, StageCanvasFixture {
+struct StageCanvasTest : ::testing::Test, StageCanvasFixture {
     void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);

@@ -20,7 +20,7 @@ using x11test::xdotool;
 
 // Runs under Xvfb with the xcb platform (its own CTest entry); real X input goes in
 // through XTEST with xdotool.
-struct StageCanvasX11Test : testing::Test, test::StageCanvasFixture {
+struct StageCanvasX11Test : ::testing::Test, test::StageCanvasFixture {
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";

@@ -37,7 +37,7 @@ TEST(TouchIndicatorOverlayColorTest, AdaptsToBlackOrWhiteOnlyWhenTheColourWouldN
 }
 
 // The overlay drawn into a picture, over a 300-point-wide video rectangle.
-struct TouchIndicatorOverlayTest : testing::Test {
+struct TouchIndicatorOverlayTest : ::testing::Test {
     void place(TouchStyle style, bool drawsPointer) {
         overlay.resize(400, 400);
         overlay.setInput({.videoRect = QRectF(50, 50, 300, 300),

@@ -17,7 +17,7 @@ using x11test::xdotool;
 
 // The ripples a real tap on the stage leaves over the phone picture, read back from the
 // screen. Runs under Xvfb with the xcb platform (its own CTest entry).
-struct TouchIndicatorOverlayX11Test : testing::Test, test::StageCanvasFixture {
+struct TouchIndicatorOverlayX11Test : ::testing::Test, test::StageCanvasFixture {
     // The 12-point bezel's screen on a 1000 × 700 stage: 244.886 × 544.190 points, centred.
     static constexpr double screenWidth = 244.886, screenHeight = 544.190;
     // The indicator's diameter: 0.11 of the picture's width.

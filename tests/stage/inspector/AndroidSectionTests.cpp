@@ -62,7 +62,7 @@ TEST(DeviceButtonTile, EveryDownIsMatchedByOneUp) {
     EXPECT_EQ(sent, (std::vector<bool>{true, false}));
 }
 
-struct AndroidSectionTest : testing::Test {
+struct AndroidSectionTest : ::testing::Test {
     bool applicationReady = (apptest::ensureApplication(), true);
     ManualExecutor executor;
     InMemorySettingsStore settings;

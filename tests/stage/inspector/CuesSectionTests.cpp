@@ -39,7 +39,7 @@ TEST(CuePresentation, SummariesFollowThePayload) {
     EXPECT_EQ(cueSummary(cueTemplates()[0]), "\u201Chello@example.com\u201D");
 }
 
-struct CuesSectionTest : testing::Test {
+struct CuesSectionTest : ::testing::Test {
     CueEditor::InstalledApps installed = []() -> Task<std::vector<std::string>> {
         co_return std::vector<std::string>{"com.example.mail", "com.example.maps"};
     };

@@ -22,7 +22,7 @@ namespace {
 
 using x11test::pumpUntil;
 
-struct LogcatViewTest : testing::Test {
+struct LogcatViewTest : ::testing::Test {
     LogcatViewTest() {
         view.resize(760, 520);
         view.show();

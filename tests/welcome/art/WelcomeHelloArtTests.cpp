@@ -36,7 +36,7 @@ TEST(WelcomeHelloArtTest, TheIconHidesEveryPixelOfItsCover) {
     for (const double ratio : {1.0, 1.25, 1.5, 2.0})
         for (const WelcomeTheme* theme : {&WelcomeTheme::light(), &WelcomeTheme::darkTheme()})
             for (const double t : {0.0, 1.7, 3.0}) {
-                SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", dark " << theme->dark << ", at " << t);
+                SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", dark " << theme->dark << ", at " << t);
                 RoundedPixels cover;
                 const auto over = [&](QColor under) {
                     QImage image((QSizeF(746, 310) * ratio).toSize(), QImage::Format_RGB32);
