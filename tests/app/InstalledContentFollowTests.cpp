@@ -4,7 +4,10 @@
 
 #include <QImage>
 
+#include <sched.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/InstalledAnalysisEditor.h"
@@ -16,6 +19,15 @@ namespace mirovan {
 namespace {
 
 using namespace editortest;
+
+// x264 and ffmpeg's filters share their work among as many threads as the process has
+// cores, and x264's pictures differ with the count: on one thread each, a recording (and
+// so what a follow finds in it) is the same on every machine.
+void ffmpegOnOneThread(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end() - 1, {"-threads", "1"});
+    arguments.insert(arguments.begin(), {"-filter_threads", "1", "-filter_complex_threads", "1"});
+    test::ffmpeg(arguments);
+}
 
 constexpr int kWidth = 360, kHeight = 720;
 constexpr double kSeconds = 3;
@@ -40,9 +52,10 @@ ProjectBundle makeScrollingRecording(const std::filesystem::path& folder) {
 
     ProjectBundle bundle(folder / "Scrolling.mirovan");
     bundle.createRecordingDirectory();
-    test::ffmpeg({"-loop", "1", "-framerate", "30", "-i", picture.string(), "-vf",
-                  "crop=360:720:0:'floor(120*t+0.5)+if(gte(t,2),300,0)',format=yuv420p", "-t", std::to_string(kSeconds),
-                  "-c:v", "libx264", "-crf", "18", "-g", "30", (bundle.recordingFolder() / "video-0.mov").string()});
+    ffmpegOnOneThread({"-loop", "1", "-framerate", "30", "-i", picture.string(), "-vf",
+                       "crop=360:720:0:'floor(120*t+0.5)+if(gte(t,2),300,0)',format=yuv420p", "-t",
+                       std::to_string(kSeconds), "-c:v", "libx264", "-crf", "18", "-g", "30",
+                       (bundle.recordingFolder() / "video-0.mov").string()});
     bundle.writeSegments({VideoSegment{"video-0.mov", 0, kSeconds, kWidth, kHeight}});
     ProjectMeta meta;
     meta.createdAt = Date::now();
@@ -148,7 +161,7 @@ ProjectBundle makeRecording(const std::filesystem::path& folder, const KnownMoti
         arguments.push_back(argument.ends_with(".bmp") ? (folder / argument).string() : argument);
     arguments.insert(arguments.end(), {"-t", std::to_string(motion.seconds), "-c:v", "libx264", "-preset", "ultrafast",
                                        "-crf", "18", "-g", "30", (bundle.recordingFolder() / "video-0.mov").string()});
-    test::ffmpeg(arguments);
+    ffmpegOnOneThread(arguments);
     bundle.writeSegments({VideoSegment{"video-0.mov", 0, motion.seconds, kVideoWidth, kVideoHeight}});
     ProjectMeta meta;
     meta.createdAt = Date::now();
@@ -225,6 +238,61 @@ TEST(InstalledContentFollow, TheFollowedMaskCoversItsTargetOnEveryFrameAndKeepsI
             if (uncovered > 5)
                 break;
         }
+    }
+}
+
+// The calling thread, and the programs it starts, on the first of its cores alone until
+// destroyed; nothing when it has one core.
+class OnOneCore {
+public:
+    OnOneCore() {
+        CPU_ZERO(&m_cores);
+        if (sched_getaffinity(0, sizeof m_cores, &m_cores) != 0 || CPU_COUNT(&m_cores) < 2)
+            return;
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int core = 0; core < CPU_SETSIZE; ++core)
+            if (CPU_ISSET(core, &m_cores)) {
+                CPU_SET(core, &first);
+                break;
+            }
+        m_pinned = sched_setaffinity(0, sizeof first, &first) == 0;
+    }
+    ~OnOneCore() {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_cores, &m_cores);
+    }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+    bool pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_cores;
+    bool m_pinned = false;
+};
+
+// The checksum of every decoded picture of the recording.
+std::string decodedPictures(const ProjectBundle& bundle) {
+    const auto result = test::runProgram({"ffmpeg", "-nostdin", "-v", "error", "-i",
+                                          (bundle.recordingFolder() / "video-0.mov").string(), "-f", "framemd5", "-"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    return result.output;
+}
+
+// The follows above are measured on these recordings: made on any number of cores, they
+// hold the same pictures.
+TEST(InstalledContentFollow, TheRecordingsAreTheSameOnOneCoreAsOnMany) {
+    for (const KnownMotion& motion : {slidingCard(0.5, 10), scrollingPage(0.5)}) {
+        Folder onOne, onMany;
+        std::optional<ProjectBundle> madeOnOne;
+        {
+            const OnOneCore pinned;
+            if (!pinned.pinned())
+                GTEST_SKIP() << "one core only";
+            madeOnOne = makeRecording(onOne.path(), motion);
+        }
+        const ProjectBundle madeOnMany = makeRecording(onMany.path(), motion);
+        EXPECT_EQ(decodedPictures(*madeOnOne), decodedPictures(madeOnMany)) << motion.name;
     }
 }
 
