@@ -14,8 +14,6 @@ namespace {
 // pixel near which it lies.
 constexpr double kMostSamples = 16384;
 constexpr std::size_t kMostSearchSamples = 2048;
-// Steps the measured place may take from the whole pixel found before it settles.
-constexpr int kMostSettlingSteps = 4;
 constexpr double kFlat = 1e-6;
 // Far beyond any frame: keeps the conversions to pixels in range.
 constexpr double kFar = 1e7;
@@ -151,6 +149,10 @@ std::optional<PatchMatch> refinePatchMatch(const GrayLevels& a, const GrayLevels
     if (!best)
         return std::nullopt;
     // Then with every sample: the best of its neighbours, until the middle one is best.
+    // The share can be misled by content as regular as its spacing (cells of 8 px put its
+    // best some 5 px off on a grainy frame), so the climb may cross the whole square
+    // searched; stopped short of the peak, the parabola would measure a slope.
+    const int mostSettlingSteps = 2 * radius + 1;
     auto [x, y] = *best;
     double around[3][3];
     for (int step = 0;; ++step) {
@@ -161,7 +163,7 @@ std::optional<PatchMatch> refinePatchMatch(const GrayLevels& a, const GrayLevels
                 if (around[j][i] > around[top.second][top.first])
                     top = {i, j};
             }
-        if (top == std::pair{1, 1} || step == kMostSettlingSteps)
+        if (top == std::pair{1, 1} || step == mostSettlingSteps)
             break;
         x += top.first - 1;
         y += top.second - 1;
