@@ -14,9 +14,9 @@ namespace mirovan {
 
 namespace {
 
-constexpr double kFlat = 0.000001;
+constexpr double kMatchingFlat = 0.000001;
 // Far beyond any frame: bounds products before they become integers.
-constexpr double kFar = 1e9;
+constexpr double kMatchingFar = 1e9;
 
 // Each level's value, looked up rather than divided: the same values at a fraction of the cost.
 constexpr std::array<float, 256> kValueOfLevel = [] {
@@ -62,7 +62,7 @@ private:
 
 // The nearest whole pixel, halves away from zero; none for values no frame reaches.
 std::optional<std::int64_t> nearestPixel(double value) {
-    if (!std::isfinite(value) || std::abs(value) > kFar)
+    if (!std::isfinite(value) || std::abs(value) > kMatchingFar)
         return std::nullopt;
     return std::int64_t(std::round(value));
 }
@@ -182,9 +182,9 @@ private:
         const double squares = m_squares[d] - m_squares[b] - m_squares[c] + m_squares[a];
         const double n = double(m_patch.w * m_patch.h);
         const double variance = squares - sum * sum / n;
-        if (m_patch.variance > kFlat && variance > kFlat)
+        if (m_patch.variance > kMatchingFlat && variance > kMatchingFlat)
             return float((dot - sum * m_patch.sum / n) / std::sqrt(variance * m_patch.variance));
-        return m_patch.variance <= kFlat && variance <= kFlat ? 1.0f : 0.0f;
+        return m_patch.variance <= kMatchingFlat && variance <= kMatchingFlat ? 1.0f : 0.0f;
     }
 
     const Patch& m_patch;
@@ -213,7 +213,7 @@ PatchMatch patchMatch(const FramePixels& a, const FramePixels& b, const Rect& re
         return {rect, 0};
     // Truncated toward zero, as the reach is a count of rows.
     auto radius = [](double extent, std::int64_t least) {
-        const double bounded = std::isnan(extent) ? 0 : std::min(extent, kFar);
+        const double bounded = std::isnan(extent) ? 0 : std::min(extent, kMatchingFar);
         return std::max(least, std::int64_t(bounded));
     };
     const std::int64_t ry = radius(rect.height() * a.height * reach, 6);

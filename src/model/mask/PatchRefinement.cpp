@@ -14,9 +14,9 @@ namespace {
 // pixel near which it lies.
 constexpr double kMostSamples = 16384;
 constexpr std::size_t kMostSearchSamples = 2048;
-constexpr double kFlat = 1e-6;
+constexpr double kRefinementFlat = 1e-6;
 // Far beyond any frame: keeps the conversions to pixels in range.
-constexpr double kFar = 1e7;
+constexpr double kRefinementFar = 1e7;
 
 // Pixels of the patch, each by its offset from the patch's corner in the frames' rows,
 // with their levels made zero-mean and of unit length.
@@ -37,7 +37,7 @@ std::optional<Samples> normalised(Samples samples) {
         v -= mean;
         squares += v * v;
     }
-    if (squares < kFlat)
+    if (squares < kRefinementFlat)
         return std::nullopt;
     const double length = std::sqrt(squares);
     for (double& v : samples.values)
@@ -52,7 +52,7 @@ struct Template {
 };
 
 std::optional<std::int64_t> pixel(double value) {
-    if (!std::isfinite(value) || std::abs(value) > kFar)
+    if (!std::isfinite(value) || std::abs(value) > kRefinementFar)
         return std::nullopt;
     return std::int64_t(std::lround(value));
 }
@@ -101,7 +101,7 @@ double scoreAt(const Samples& samples, const GrayLevels& b, std::ptrdiff_t corne
         squares += v * v;
     }
     const double variance = squares - sum * sum / double(samples.offsets.size());
-    return variance > kFlat ? dot / std::sqrt(variance) : 0;
+    return variance > kRefinementFlat ? dot / std::sqrt(variance) : 0;
 }
 
 // The peak's place between the whole pixels either side of it, from the parabola through

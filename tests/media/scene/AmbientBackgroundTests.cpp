@@ -60,7 +60,7 @@ TEST(AmbientPainter, GlowSurroundsThePhoneWithTheMarginOfItsStrength) {
     EXPECT_EQ(ambient::ambientImage(colours, 0, 0)->height(), static_cast<int>(std::ceil(480 + 2 * 39.84)));
 }
 
-struct AmbientFixture : testing::Test {
+struct AmbientFixture : ::testing::Test {
     ManualExecutor executor;
     VideoFrameHub hub{[] { return 0.0; }};
     AmbientBackground ambientBackground{hub, executor};

@@ -7,23 +7,23 @@
 namespace mirovan {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kPointerFrame = 1.0 / 60;
 
 TEST(PointerFollowerTest, AFirstPointerAppearsAtItsTargetAndFadesInThenOutWhereItWas) {
     PointerMotion motion;
-    auto pose = advancePointer(motion, {Point{100, 200}}, {}, true, kFrame);
+    auto pose = advancePointer(motion, {Point{100, 200}}, {}, true, kPointerFrame);
     ASSERT_TRUE(pose);
     EXPECT_EQ(pose->center, (Point{100, 200}));
-    EXPECT_NEAR(pose->opacity, kFrame / 0.12, 1e-12);
+    EXPECT_NEAR(pose->opacity, kPointerFrame / 0.12, 1e-12);
     for (int i = 0; i < 7; ++i)
-        pose = advancePointer(motion, {Point{100, 200}}, {}, true, kFrame);
+        pose = advancePointer(motion, {Point{100, 200}}, {}, true, kPointerFrame);
     EXPECT_DOUBLE_EQ(pose->opacity, 1);
     // Hidden: fades over 0.35 s where it stood.
-    pose = advancePointer(motion, {}, {}, true, kFrame);
-    EXPECT_NEAR(pose->opacity, 1 - kFrame / 0.35, 1e-12);
+    pose = advancePointer(motion, {}, {}, true, kPointerFrame);
+    EXPECT_NEAR(pose->opacity, 1 - kPointerFrame / 0.35, 1e-12);
     EXPECT_EQ(pose->center, (Point{100, 200}));
     int frames = 1;
-    while (advancePointer(motion, {}, {}, true, kFrame))
+    while (advancePointer(motion, {}, {}, true, kPointerFrame))
         ++frames;
     // 0.35 s of 1/60 s steps: 21 steps, the last of which may land a rounding short of 0.
     EXPECT_GE(frames, 20);
@@ -33,18 +33,18 @@ TEST(PointerFollowerTest, AFirstPointerAppearsAtItsTargetAndFadesInThenOutWhereI
 TEST(PointerFollowerTest, ANewTapFarAwayJumpsWhileADragGlides) {
     PointerMotion motion;
     for (int i = 0; i < 10; ++i)
-        advancePointer(motion, {Point{0, 0}}, {}, true, kFrame);
-    auto glide = advancePointer(motion, {Point{10, 0}, true}, {}, true, kFrame);
+        advancePointer(motion, {Point{0, 0}}, {}, true, kPointerFrame);
+    auto glide = advancePointer(motion, {Point{10, 0}, true}, {}, true, kPointerFrame);
     EXPECT_GT(glide->center.x, 0);
     EXPECT_LT(glide->center.x, 10);
     // Still pressed: a drag keeps the spring even far away.
-    auto drag = advancePointer(motion, {Point{200, 0}, true}, {}, true, kFrame);
+    auto drag = advancePointer(motion, {Point{200, 0}, true}, {}, true, kPointerFrame);
     EXPECT_LT(drag->center.x, 200);
-    advancePointer(motion, {Point{200, 0}, false}, {}, true, kFrame);
-    auto tap = advancePointer(motion, {Point{400, 0}, true}, {}, true, kFrame);
+    advancePointer(motion, {Point{200, 0}, false}, {}, true, kPointerFrame);
+    auto tap = advancePointer(motion, {Point{400, 0}, true}, {}, true, kPointerFrame);
     EXPECT_EQ(tap->center, (Point{400, 0}));
     // Without smoothing every move jumps.
-    auto plain = advancePointer(motion, {Point{410, 0}, true}, {}, false, kFrame);
+    auto plain = advancePointer(motion, {Point{410, 0}, true}, {}, false, kPointerFrame);
     EXPECT_EQ(plain->center, (Point{410, 0}));
 }
 
@@ -75,7 +75,7 @@ TEST(PointerFollowerTest, StretchAndAngleFollowTheTrailSpeed) {
     for (const Case& c :
          {Case{{0, 0}, 0, 0}, Case{{0, 750}, 0.3, M_PI / 2}, Case{{-250, 0}, 0.1, M_PI}, Case{{3000, 0}, 0.3, 0}}) {
         PointerMotion motion;
-        const auto pose = advancePointer(motion, {Point{5, 5}}, c.velocity, true, kFrame);
+        const auto pose = advancePointer(motion, {Point{5, 5}}, c.velocity, true, kPointerFrame);
         EXPECT_NEAR(pose->stretch, c.stretch, 1e-12);
         EXPECT_NEAR(pose->angle, c.angle, 1e-12);
     }
@@ -83,7 +83,7 @@ TEST(PointerFollowerTest, StretchAndAngleFollowTheTrailSpeed) {
 
 TEST(PointerFollowerTest, NoTimeStepChangesNothing) {
     PointerMotion motion;
-    advancePointer(motion, {Point{5, 5}}, {}, true, kFrame);
+    advancePointer(motion, {Point{5, 5}}, {}, true, kPointerFrame);
     const PointerMotion before = motion;
     advancePointer(motion, {Point{5, 5}}, {}, true, 0);
     EXPECT_EQ(motion.opacity, before.opacity);

@@ -11,7 +11,7 @@
 namespace mirovan {
 namespace {
 
-constexpr QRgb kVideo = 0xffc83264;  // (200, 50, 100)
+constexpr QRgb kCompositedVideo = 0xffc83264;  // (200, 50, 100)
 
 // An 800 × 600 stage with a bezel-less phone on a plain background, drawn one pixel per
 // point.
@@ -39,7 +39,7 @@ struct Stage {
         SceneFrame f;
         f.phoneRect = scene.phoneRect;
         QImage video(300, 600, QImage::Format_ARGB32_Premultiplied);
-        video.fill(kVideo);
+        video.fill(kCompositedVideo);
         f.video = video;
         return f;
     }
@@ -77,14 +77,14 @@ TEST(SceneCompositorTest, BackgroundAndVideoFollowTheCamera) {
     SceneFrame f = stage.frameWithVideo();
     QImage out = stage.draw(f);
     expectNear(out.pixel(10, 10), kBackground);
-    expectNear(out.pixel(400, 300), QColor(kVideo));
+    expectNear(out.pixel(400, 300), QColor(kCompositedVideo));
     expectNear(out.pixel(280, 300), kBackground);  // left of the phone at x 289.6
-    expectNear(out.pixel(300, 300), QColor(kVideo));
+    expectNear(out.pixel(300, 300), QColor(kCompositedVideo));
     // Zoomed twice on the centre, stage x 280 lands at (280 − 400) × 2 + 400 = 160.
     f.camera = {{0.5, 0.5}, 2};
     out = stage.draw(f);
     expectNear(out.pixel(150, 300), kBackground);
-    expectNear(out.pixel(200, 300), QColor(kVideo));
+    expectNear(out.pixel(200, 300), QColor(kCompositedVideo));
     // No video: a black screen.
     f.video.reset();
     expectNear(stage.draw(f).pixel(400, 300), Qt::black);
@@ -94,7 +94,7 @@ TEST(SceneCompositorTest, PhoneVisibilityEntranceAndPhoneOnly) {
     const Stage stage;
     SceneFrame f = stage.frameWithVideo();
     f.entrance = EntranceState{{0, 0}, 1, 0.5, 0};
-    expectNear(stage.draw(f).pixel(400, 300), mix(QColor(kVideo), 0.5, kBackground));
+    expectNear(stage.draw(f).pixel(400, 300), mix(QColor(kCompositedVideo), 0.5, kBackground));
     // Moved down by 100 points, the screen's old top shows the background.
     f.entrance = EntranceState{{0, 400}, 1, 1, 0};
     expectNear(stage.draw(f).pixel(400, 150), kBackground);
@@ -104,7 +104,7 @@ TEST(SceneCompositorTest, PhoneVisibilityEntranceAndPhoneOnly) {
     f.showsPhone = true;
     const QImage phone = stage.draw(f, true);
     EXPECT_EQ(qAlpha(phone.pixel(10, 10)), 0);
-    expectNear(phone.pixel(400, 300), QColor(kVideo));
+    expectNear(phone.pixel(400, 300), QColor(kCompositedVideo));
 }
 
 // Nothing is drawn beneath the video where it covers the screen whole, so every pixel

@@ -12,7 +12,7 @@ constexpr int kWidth = 360, kHeight = 640;
 
 // A smooth random texture (bilinear between random levels on a 6-px grid) moved by
 // (dx, dy) px, fractions included, so that the true move is known to any precision.
-GrayLevels texture(double dx, double dy) {
+GrayLevels movedTexture(double dx, double dy) {
     constexpr int kCell = 6;
     const int columns = kWidth / kCell + 4, rows = kHeight / kCell + 4;
     std::vector<double> grid(std::size_t(columns * rows));
@@ -42,10 +42,10 @@ Rect pixels(double x, double y, double w, double h) { return {{x / kWidth, y / k
 // Found to a tenth of a pixel from a guess a few pixels off, for small patches and for
 // large ones compared on a grid of their pixels.
 TEST(PatchRefinement, FindsAMovedPatchToAFractionOfAPixel) {
-    const GrayLevels first = texture(0, 0);
+    const GrayLevels first = movedTexture(0, 0);
     for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{{4.3, -7.6}, {-2.5, 3.25}, {0, 0}, {1.8, 9.9}})
         for (const Rect& patch : {pixels(100, 200, 40, 30), pixels(20, 100, 320, 200)}) {
-            const GrayLevels moved = texture(dx, dy);
+            const GrayLevels moved = movedTexture(dx, dy);
             const Rect guess =
                 pixels(patch.minX() * kWidth + std::round(dx) + 2, patch.minY() * kHeight + std::round(dy) - 3,
                        patch.width() * kWidth, patch.height() * kHeight);
@@ -59,7 +59,7 @@ TEST(PatchRefinement, FindsAMovedPatchToAFractionOfAPixel) {
 }
 
 TEST(PatchRefinement, AnswersNothingForAPatchItCannotMeasure) {
-    const GrayLevels first = texture(0, 0);
+    const GrayLevels first = movedTexture(0, 0);
     const GrayLevels flat{kWidth, kHeight, std::vector<uint8_t>(std::size_t(kWidth * kHeight), 90)};
     const Rect patch = pixels(100, 200, 40, 30);
     EXPECT_FALSE(refinePatchMatch(flat, first, patch, patch, 4)) << "a flat patch has no place";
@@ -67,7 +67,7 @@ TEST(PatchRefinement, AnswersNothingForAPatchItCannotMeasure) {
         << "a patch leaving its frame";
     EXPECT_FALSE(refinePatchMatch(first, first, pixels(100, 200, 1, 30), pixels(100, 200, 1, 30), 4)) << "too thin";
     EXPECT_FALSE(refinePatchMatch(first, first, patch, pixels(-100, 200, 40, 30), 4)) << "no window fits";
-    GrayLevels other = texture(0, 0);
+    GrayLevels other = movedTexture(0, 0);
     other.height -= 1;
     EXPECT_FALSE(refinePatchMatch(first, other, patch, patch, 4)) << "frames of two sizes";
     const Rect far{{1e300, 0}, patch.size};

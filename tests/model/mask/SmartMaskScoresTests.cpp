@@ -5,14 +5,14 @@
 namespace mirovan {
 namespace {
 
-constexpr int kSide = 100;
+constexpr int kScoresSide = 100;
 
-std::vector<float> grid() { return std::vector<float>(kSide * kSide, -1.0f); }
+std::vector<float> grid() { return std::vector<float>(kScoresSide * kScoresSide, -1.0f); }
 
 void fill(std::vector<float>& scores, int x0, int y0, int x1, int y1) {
     for (int r = y0; r < y1; ++r) {
         for (int c = x0; c < x1; ++c)
-            scores[r * kSide + c] = 2.0f;
+            scores[r * kScoresSide + c] = 2.0f;
     }
 }
 
@@ -29,14 +29,14 @@ TEST(SmartMaskScores, ClippingRemovesPartsAwayFromTheGrownBox) {
     fill(scores, 45, 45, 50, 50);  // inside the box
     fill(scores, 30, 40, 36, 42);  // overlaps the grown box (0.32 … 0.58)
     fill(scores, 61, 10, 70, 90);  // wholly right of it
-    const auto clipped = clipMaskToBox(scores, kSide, Rect{{0.4, 0.4}, {0.1, 0.1}});
-    EXPECT_EQ(clipped[47 * kSide + 47], 2.0f);
-    EXPECT_EQ(clipped[41 * kSide + 31], 2.0f);
-    EXPECT_EQ(clipped[50 * kSide + 65], -20.0f);
-    EXPECT_EQ(clipped[10 * kSide + 61], -20.0f);
+    const auto clipped = clipMaskToBox(scores, kScoresSide, Rect{{0.4, 0.4}, {0.1, 0.1}});
+    EXPECT_EQ(clipped[47 * kScoresSide + 47], 2.0f);
+    EXPECT_EQ(clipped[41 * kScoresSide + 31], 2.0f);
+    EXPECT_EQ(clipped[50 * kScoresSide + 65], -20.0f);
+    EXPECT_EQ(clipped[10 * kScoresSide + 61], -20.0f);
     EXPECT_EQ(clipped[0], -1.0f);
 
-    EXPECT_EQ(clipMaskToBox(scores, kSide, std::nullopt), scores);
+    EXPECT_EQ(clipMaskToBox(scores, kScoresSide, std::nullopt), scores);
     EXPECT_EQ(clipMaskToBox({}, 0, Rect{{0.4, 0.4}, {0.1, 0.1}}), std::vector<float>{});
 }
 
@@ -45,10 +45,10 @@ TEST(SmartMaskScores, ClippingJudgesPartsByFourNeighbours) {
     fill(scores, 45, 45, 50, 50);
     // A diagonal chain from the kept part out to the corner: only corner contacts join it.
     for (int i = 50; i < 100; ++i)
-        scores[i * kSide + i] = 1.0f;
-    const auto clipped = clipMaskToBox(scores, kSide, Rect{{0.45, 0.45}, {0.05, 0.05}});
-    EXPECT_EQ(clipped[99 * kSide + 99], -20.0f);
-    EXPECT_EQ(clipped[52 * kSide + 52], 1.0f);  // inside the grown box, on its own
+        scores[i * kScoresSide + i] = 1.0f;
+    const auto clipped = clipMaskToBox(scores, kScoresSide, Rect{{0.45, 0.45}, {0.05, 0.05}});
+    EXPECT_EQ(clipped[99 * kScoresSide + 99], -20.0f);
+    EXPECT_EQ(clipped[52 * kScoresSide + 52], 1.0f);  // inside the grown box, on its own
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ void MusicTrack::Ducking::apply(std::span<const float> voice, std::span<float> l
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kCodingKeys{"file",  "title",  "volume", "fadesIn", "fadesOut",
-                                                      "ducks", "offset", "skip",   "loops"};
+constexpr std::array<std::string_view, 9> kMusicTrackKeys{"file",  "title",  "volume", "fadesIn", "fadesOut",
+                                                          "ducks", "offset", "skip",   "loops"};
 
 }  // namespace
 
@@ -97,7 +97,7 @@ MusicTrack JsonCoder<MusicTrack>::decode(JsonNode json) {
     track.offset = readTime(reader, "offset", 0);
     track.skip = readTime(reader, "skip", 0);
     track.loops = reader.optional<bool>("loops", false);
-    track.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    track.unknownKeys = collectUnknownKeys(json, kMusicTrackKeys);
     return track;
 }
 

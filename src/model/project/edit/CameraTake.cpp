@@ -13,8 +13,8 @@ std::optional<CameraTake> CameraTake::takeAt(const std::vector<CameraTake>& take
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kCodingKeys{"id",       "start", "offset", "length",
-                                                      "duration", "video", "voice",  "moves"};
+constexpr std::array<std::string_view, 8> kCameraTakeKeys{"id",       "start", "offset", "length",
+                                                          "duration", "video", "voice",  "moves"};
 
 }  // namespace
 
@@ -29,7 +29,7 @@ CameraTake JsonCoder<CameraTake>::decode(JsonNode json) {
     take.video = reader.required<std::vector<VideoSegment>>("video");
     take.voice = reader.optional<AudioTrackInfo>("voice");
     take.moves = reader.optional<std::vector<WebcamKeyframe>>("moves", {});
-    take.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    take.unknownKeys = collectUnknownKeys(json, kCameraTakeKeys);
     return take;
 }
 

@@ -9,7 +9,8 @@ namespace mirovan {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kCodingKeys{"id", "start", "end", "speed", "hidesPointer", "isPauseSpeedup"};
+constexpr std::array<std::string_view, 6> kClipSliceKeys{"id",    "start",        "end",
+                                                         "speed", "hidesPointer", "isPauseSpeedup"};
 
 }  // namespace
 
@@ -24,7 +25,7 @@ ClipSlice JsonCoder<ClipSlice>::decode(JsonNode json) {
     slice.speed = reader.required<double>("speed");
     slice.hidesPointer = reader.optional<bool>("hidesPointer", false);
     slice.isPauseSpeedup = reader.optional<bool>("isPauseSpeedup", false);
-    slice.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    slice.unknownKeys = collectUnknownKeys(json, kClipSliceKeys);
     if (auto breach = sliceLimitBreach(slice))
         throw JsonDecodeError(*breach);
     return slice;

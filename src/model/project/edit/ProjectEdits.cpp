@@ -10,7 +10,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kCodingKeys{
+constexpr std::array<std::string_view, 16> kProjectEditsKeys{
     "aspect",        "look",         "slices", "zooms",      "cameraMode",  "masks",       "motionBlur", "captions",
     "showsCaptions", "captionStyle", "webcam", "webcamCues", "webcamMoves", "cameraTakes", "audio",      "removedFlags",
 };
@@ -49,7 +49,7 @@ ProjectEdits JsonCoder<ProjectEdits>::decode(JsonNode json) {
     edits.cameraTakes = reader.optional<std::vector<CameraTake>>("cameraTakes", {});
     edits.audio = reader.optional<AudioMix>("audio", AudioMix{});
     edits.removedFlags = readTimes(reader, "removedFlags");
-    edits.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    edits.unknownKeys = collectUnknownKeys(json, kProjectEditsKeys);
     // One id space for every kind: the editor's selection holds ids of any kind.
     std::set<Uuid> taken;
     renewRepeatedIds(edits.slices, taken, "slices");

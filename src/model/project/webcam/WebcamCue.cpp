@@ -6,7 +6,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kCodingKeys{"id", "start", "end", "mode"};
+constexpr std::array<std::string_view, 4> kWebcamCueKeys{"id", "start", "end", "mode"};
 
 }  // namespace
 
@@ -17,7 +17,7 @@ WebcamCue JsonCoder<WebcamCue>::decode(JsonNode json) {
     cue.start = readTime(reader, "start");
     cue.end = readTime(reader, "end");
     cue.mode = reader.required<WebcamMode>("mode");
-    cue.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    cue.unknownKeys = collectUnknownKeys(json, kWebcamCueKeys);
     return cue;
 }
 

@@ -68,7 +68,7 @@ WebcamPose WebcamPose::interpolated(const WebcamPose& from, const WebcamPose& to
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kCodingKeys{"time", "center", "size", "stretch", "glides", "style"};
+constexpr std::array<std::string_view, 6> kWebcamKeyframeKeys{"time", "center", "size", "stretch", "glides", "style"};
 
 }  // namespace
 
@@ -81,7 +81,7 @@ WebcamKeyframe JsonCoder<WebcamKeyframe>::decode(JsonNode json) {
     move.stretch = reader.required<double>("stretch");
     move.glides = reader.required<bool>("glides");
     move.style = reader.optional<WebcamStyle>("style");
-    move.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    move.unknownKeys = collectUnknownKeys(json, kWebcamKeyframeKeys);
     return move;
 }
 

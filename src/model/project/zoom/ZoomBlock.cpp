@@ -89,8 +89,8 @@ std::vector<ZoomBlock> ZoomBlock::mergeOverlapping(const std::vector<ZoomBlock>&
 namespace {
 
 // "isInstant" is the older form of "transition", still read and written.
-constexpr std::array<std::string_view, 10> kCodingKeys{"id",         "start",     "end",      "zoom",       "target",
-                                                       "transition", "isInstant", "isManual", "allowsCrop", "origin"};
+constexpr std::array<std::string_view, 10> kZoomBlockKeys{
+    "id", "start", "end", "zoom", "target", "transition", "isInstant", "isManual", "allowsCrop", "origin"};
 
 }  // namespace
 
@@ -109,7 +109,7 @@ ZoomBlock JsonCoder<ZoomBlock>::decode(JsonNode json) {
     block.isManual = reader.optional<bool>("isManual", false);
     block.allowsCrop = reader.optional<bool>("allowsCrop", false);
     block.origin = reader.optional<ZoomOrigin>("origin", ZoomOrigin::edited);
-    block.unknownKeys = collectUnknownKeys(json, kCodingKeys);
+    block.unknownKeys = collectUnknownKeys(json, kZoomBlockKeys);
     return block;
 }
 
