@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "model/project/audio/MusicCue.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    return ClipSlice{.start = start, .end = end, .speed = speed};
-}
+using testing::slice;
 
 LiveSample pressed(double time, Point pointer) {
     LiveSample sample;

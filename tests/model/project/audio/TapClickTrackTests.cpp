@@ -5,18 +5,12 @@
 #include <limits>
 
 #include "model/project/audio/TapClickTrack.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1, bool hidesPointer = false) {
-    ClipSlice s;
-    s.start = start;
-    s.end = end;
-    s.speed = speed;
-    s.hidesPointer = hidesPointer;
-    return s;
-}
+using testing::slice;
 
 TEST(TapClickTrackTest, OnlyTapsInKeptNormalOrSlowVisibleSlicesClick) {
     const EditTimeline timeline{{slice(0, 5), slice(8, 12, 1.5), slice(14, 16, 1, true), slice(20, 22, 0.5)}};

@@ -5,13 +5,12 @@
 
 #include "model/project/edit/EditLimits.h"
 #include "model/project/edit/ProjectEdits.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed) {
-    return ClipSlice{.start = start, .end = end, .speed = speed};
-}
+using testing::slice;
 
 TEST(EditLimitsTest, SlicesBeyondTheLimitsAreNamed) {
     const double hour = 3600;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "model/project/edit/EditPolish.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    return ClipSlice{.start = start, .end = end, .speed = speed};
-}
+using testing::slice;
 
 struct Expected {
     double start, end, speed;

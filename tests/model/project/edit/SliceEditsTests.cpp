@@ -2,15 +2,14 @@
 
 #include "model/project/audio/ScrubFollower.h"
 #include "model/project/edit/SliceEdits.h"
+#include "model/project/edit/SliceFixture.h"
 
 namespace mirovan {
 namespace {
 
 using namespace SliceEdits;
 
-ClipSlice slice(double start, double end, double speed = 1) {
-    return ClipSlice{.start = start, .end = end, .speed = speed};
-}
+using testing::slice;
 
 std::vector<std::pair<double, double>> times(const std::vector<ClipSlice>& slices) {
     std::vector<std::pair<double, double>> result;
