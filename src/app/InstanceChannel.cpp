@@ -13,7 +13,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("InstanceChannel");
+const LogCategory kInstanceChannelLog("InstanceChannel");
 
 // Generous for a handful of paths; a peer sending more is cut off.
 constexpr qint64 kMaxMessageBytes = 256 * 1024;
@@ -59,8 +59,8 @@ bool InstanceChannel::listen() {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(m_name);
     if (!server->listen(m_name)) {
-        kLog.warning("cannot listen on {}: {}", m_name.toStdString(),
-                    server->errorString().toStdString());
+        kInstanceChannelLog.warning("cannot listen on {}: {}", m_name.toStdString(),
+                                    server->errorString().toStdString());
         delete server;
         return false;
     }
@@ -74,7 +74,7 @@ void InstanceChannel::accept() {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
         if (!peer || !m_check(*peer)) {
-            kLog.warning("refused a connection from a process that is not this program");
+            kInstanceChannelLog.warning("refused a connection from a process that is not this program");
             socket->abort();
             continue;
         }
@@ -132,8 +132,7 @@ std::unique_ptr<RunningCopy> RunningCopy::find(const QString& name, const PeerCh
         return nullptr;
     const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
     if (!peer || !check(*peer)) {
-        kLog.warning("the process answering on {} is not a copy of this program",
-                    name.toStdString());
+        kInstanceChannelLog.warning("the process answering on {} is not a copy of this program", name.toStdString());
         return nullptr;
     }
     return std::unique_ptr<RunningCopy>(new RunningCopy(std::move(socket), *peer));

@@ -6,7 +6,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("LinkCommandGate");
+const LogCategory kLinkCommandGateLog("LinkCommandGate");
 
 }  // namespace
 
@@ -23,7 +23,8 @@ bool LinkCommandGate::needsPermission(const StageCommand& command, bool isRecord
 
 bool LinkCommandGate::admits(const StageCommand& command, bool isRecording) {
     if (needsPermission(command, isRecording) && !m_settings.boolValue(kAllowAllKey, false)) {
-        kLog.warning("a link asked for a command that the settings do not allow from links; it was ignored");
+        kLinkCommandGateLog.warning(
+            "a link asked for a command that the settings do not allow from links; it was ignored");
         return false;
     }
     const SteadyTime now = m_clock.now();

@@ -17,7 +17,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("GlobalHotKeys");
+const LogCategory kGlobalHotKeysLog("GlobalHotKeys");
 
 constexpr uint16_t kLock = XCB_MOD_MASK_LOCK;
 constexpr uint16_t kNumLock = XCB_MOD_MASK_2;
@@ -47,7 +47,7 @@ void turnOnDetectableAutoRepeat(xcb_connection_t* connection) {
     const bool supported = use && use->supported;
     std::free(use);
     if (!supported) {
-        kLog.warning("the X server has no keyboard extension; holding a hot key repeats it");
+        kGlobalHotKeysLog.warning("the X server has no keyboard extension; holding a hot key repeats it");
         return;
     }
     const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
@@ -62,14 +62,14 @@ void turnOnDetectableAutoRepeat(xcb_connection_t* connection) {
 GlobalHotKeys::GlobalHotKeys() {
     // Under Wayland no client may grab keys for the whole session.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        kLog.info("hot keys need an X11 session; they are unavailable here");
+        kGlobalHotKeysLog.info("hot keys need an X11 session; they are unavailable here");
         return;
     }
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        kLog.warning("cannot reach the X server; hot keys are unavailable");
+        kGlobalHotKeysLog.warning("cannot reach the X server; hot keys are unavailable");
         return;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -103,7 +103,7 @@ bool GlobalHotKeys::grab(uint8_t keyCode, uint16_t modifiers) {
         if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
             refused = true;
             if (error->error_code != kBadAccess)
-                kLog.warning("the X server refused a hot key with error {}", int(error->error_code));
+                kGlobalHotKeysLog.warning("the X server refused a hot key with error {}", int(error->error_code));
             std::free(error);
         }
     if (refused) {
@@ -121,7 +121,8 @@ bool GlobalHotKeys::registerHotKey(uint8_t keyCode, uint16_t modifiers, std::str
                                    std::function<void(bool)> action) {
     if (!grab(keyCode, modifiers)) {
         if (m_connection)
-            kLog.warning("the display refused the hot key {}", describe(Binding{keyCode, modifiers, {}, {}, true}));
+            kGlobalHotKeysLog.warning("the display refused the hot key {}",
+                                      describe(Binding{keyCode, modifiers, {}, {}, true}));
         m_refused.push_back(Binding{keyCode, modifiers, std::move(name), {}, false});
         return false;
     }

@@ -15,7 +15,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("Wallpaper");
+const LogCategory kWallpaperProviderLog("Wallpaper");
 
 // Opens the file as a regular file (a FIFO or a device is never a picture) and reads it
 // within the size limit.
@@ -65,7 +65,7 @@ std::optional<WallpaperFile> WallpaperProvider::locateDesktopWallpaper(const Wal
             if (error)
                 picture = *listed;
         } catch (const std::exception& error) {
-            kLog.info("no background list at {}: {}", chosen->string(), error.what());
+            kWallpaperProviderLog.info("no background list at {}: {}", chosen->string(), error.what());
             return std::nullopt;
         }
     }
@@ -86,12 +86,13 @@ std::optional<QImage> WallpaperProvider::loadWallpaper(const WallpaperFile& file
                                                 Qt::KeepAspectRatioByExpanding));
         QImage picture = reader.read();
         if (picture.isNull()) {
-            kLog.info("cannot read the wallpaper {}: {}", file.path.string(), reader.errorString().toStdString());
+            kWallpaperProviderLog.info("cannot read the wallpaper {}: {}", file.path.string(),
+                                       reader.errorString().toStdString());
             return std::nullopt;
         }
         return picture;
     } catch (const std::exception& error) {
-        kLog.info("cannot read the wallpaper {}: {}", file.path.string(), error.what());
+        kWallpaperProviderLog.info("cannot read the wallpaper {}: {}", file.path.string(), error.what());
         return std::nullopt;
     }
 }

@@ -13,7 +13,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("WorkspaceSwitchWatch");
+const LogCategory kWorkspaceSwitchWatchLog("WorkspaceSwitchWatch");
 
 }  // namespace
 
@@ -24,7 +24,7 @@ WorkspaceSwitchWatch::WorkspaceSwitchWatch(std::function<void()> switched) : m_s
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        kLog.warning("cannot reach the X server; a workspace switch keeps the wallpaper");
+        kWorkspaceSwitchWatchLog.warning("cannot reach the X server; a workspace switch keeps the wallpaper");
         return;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -65,7 +65,7 @@ void WorkspaceSwitchWatch::readEvents() {
         std::free(event);
     }
     if (xcb_connection_has_error(m_connection)) {
-        kLog.warning("lost the X server; a workspace switch keeps the wallpaper");
+        kWorkspaceSwitchWatchLog.warning("lost the X server; a workspace switch keeps the wallpaper");
         m_notifier->setEnabled(false);
     }
     // A burst of switches reads the wallpaper once.

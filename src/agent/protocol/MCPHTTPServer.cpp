@@ -20,7 +20,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("MCPHTTPServer");
+const LogCategory kMCPHTTPServerLog("MCPHTTPServer");
 
 constexpr std::string_view kOK = "200 OK";
 constexpr std::string_view kAccepted = "202 Accepted";
@@ -390,7 +390,7 @@ void MCPHTTPServer::State::accept(asio::ip::tcp::acceptor& acceptor) {
         if (error == asio::error::operation_aborted || !acceptor.is_open())
             return;
         if (error) {
-            kLog.warning("listener failed: {}", error.message());
+            kMCPHTTPServerLog.warning("listener failed: {}", error.message());
             self->fail(error);
             return;
         }

@@ -11,7 +11,7 @@
 namespace mirovan {
 namespace {
 
-const LogCategory kLog("MCPController");
+const LogCategory kMCPControllerLog("MCPController");
 
 constexpr std::string_view kSecretService = "Mirovan";
 constexpr std::string_view kSecretAccount = "agent-token";
@@ -145,7 +145,7 @@ void MCPController::listenerFailed(uint64_t generation, std::error_code error) {
                                              "and Mirovan reconnects.");
     else
         failure = std::optional<std::string>("Agent access stopped: " + error.message() + ". Reconnecting\u2026");
-    kLog.warning("agent access stopped: {}", error.message());
+    kMCPControllerLog.warning("agent access stopped: {}", error.message());
     tearDownServer();
     m_retry.cancel();
     const std::weak_ptr<MCPController*> weak = m_self;
@@ -181,7 +181,7 @@ std::string MCPController::token() {
         return token;
     } catch (const SecretStoreError& error) {
         // Keep one token for this run so that the server and the setup texts agree.
-        kLog.warning("the agent token cannot be kept in the secret store: {}", error.what());
+        kMCPControllerLog.warning("the agent token cannot be kept in the secret store: {}", error.what());
         m_unsavedToken = m_env.settings.contains(legacyTokenKey) ? m_env.settings.stringValue(legacyTokenKey)
                                                                  : makeAgentToken();
         return *m_unsavedToken;

@@ -23,8 +23,8 @@ namespace mirovan {
 
 namespace {
 
-constexpr int kSide = 256;
-constexpr size_t kCells = size_t(kSide) * kSide;
+constexpr int kTrackerSide = 256;
+constexpr size_t kTrackerCells = size_t(kTrackerSide) * kTrackerSide;
 constexpr int64_t kConditioningIndex = 1'000'000;
 constexpr int64_t kIndexLimit = 2'000'000;
 constexpr double kMovingStep = 0.005;
@@ -33,7 +33,7 @@ constexpr double kStillAfter = 0.05;
 constexpr double kStillWithin = 0.002;
 constexpr double kProgressShare = 0.85;
 // Frames this close to the conditioning frame's time are that frame.
-constexpr double kSameFrame = 0.001;
+constexpr double kTrackerSameFrame = 0.001;
 // Frames are read once, straight at the encoder's square: it takes them as they come, and
 // a small object's crop is cut from the same picture.
 constexpr AnalysisFrameSize kNetworkPictures{.square = SmartMaskFeatures::kInputSide};
@@ -141,8 +141,8 @@ private:
         NamedTensors decoded = runPrompter(m_prompt, features, m_models, m_stop);
         std::vector<float> remembered;
         if (m_boxOnly) {
-            remembered = m_prompt.boxLogits(kSide, 10, -10);
-            m_frames.push_back({m_t0, PagedCells(m_prompt.boxMask(kSide, 255, 0)), kWholeFrame});
+            remembered = m_prompt.boxLogits(kTrackerSide, 10, -10);
+            m_frames.push_back({m_t0, PagedCells(m_prompt.boxMask(kTrackerSide, 255, 0)), kWholeFrame});
         } else {
             if (auto mask = decoded.find("mask"); mask != decoded.end())
                 remembered.assign(mask->second.values().begin(), mask->second.values().end());
@@ -150,7 +150,7 @@ private:
             m_frames.push_back({m_t0, PagedCells(refined.pixels), refined.region});
         }
         m_conditioning = encodeMemory(decoded, remembered, features.vision, true, m_models, m_stop);
-        m_conditioningBounds = maskBounds(remembered, kSide);
+        m_conditioningBounds = maskBounds(remembered, kTrackerSide);
         report(0);
     }
 
@@ -158,7 +158,7 @@ private:
         Direction direction = freshDirection();
         SmartMaskFrameStream stream(m_content, m_t0 + 0.0005, m_end, kNetworkPictures);
         while (auto frame = stream.next(m_stop)) {
-            if (frame->time <= m_t0 + kSameFrame)
+            if (frame->time <= m_t0 + kTrackerSameFrame)
                 continue;  // the conditioning frame, which the reader's tolerance lets in
             if (frame->time - direction.lastProcessed < direction.step) {
                 m_skipped.push_back(frame->time);
@@ -197,11 +197,11 @@ private:
             features, assembleMemory(index, reversed, m_conditioning, m_bank.steps(), kIndexLimit, m_models.timeEncoding),
             m_models, m_stop);
         auto mask = decoded.find("mask");
-        if (mask == decoded.end() || mask->second.size() != kCells)
+        if (mask == decoded.end() || mask->second.size() != kTrackerCells)
             throw AnalysisError(AnalysisError::Code::missingValue);
         std::vector<float> cleaned = clipMaskToBox({mask->second.values().begin(), mask->second.values().end()},
-                                                   kSide, direction.lastGood);
-        std::optional<Rect> bounds = maskBounds(cleaned, kSide);
+                                                   kTrackerSide, direction.lastGood);
+        std::optional<Rect> bounds = maskBounds(cleaned, kTrackerSide);
         bool lost = !bounds || m_prompt.isOversized(*bounds);
         if (lost) {
             if (m_giveUpAfter && std::abs(t - direction.lastSeen) > *m_giveUpAfter)
@@ -221,7 +221,7 @@ private:
         }
         m_bank.store(index, reversed, encodeMemory(decoded, cleaned, features.vision, false, m_models, m_stop));
         if (lost && m_boxOnly) {
-            m_frames.push_back({t, PagedCells(std::vector<uint8_t>(kCells, 0)), kWholeFrame});
+            m_frames.push_back({t, PagedCells(std::vector<uint8_t>(kTrackerCells, 0)), kWholeFrame});
         } else {
             RefinedMask refined = refineInCrop(cleaned, frame.image, m_models, m_stop);
             m_frames.push_back({t, PagedCells(refined.pixels), refined.region});
@@ -238,10 +238,10 @@ private:
         std::stable_sort(m_frames.begin(), m_frames.end(),
                          [](const TrackedFrame& a, const TrackedFrame& b) { return a.time < b.time; });
         SmartMaskFrames frames;
-        frames.side = kSide;
+        frames.side = kTrackerSide;
         // Each frame's cells are let go once copied, so the cells are held about once; the
         // room reserved for copies at skipped times is only touched where one is added.
-        frames.pixels.reserve((m_frames.size() + m_skipped.size()) * kCells);
+        frames.pixels.reserve((m_frames.size() + m_skipped.size()) * kTrackerCells);
         for (TrackedFrame& frame : m_frames) {
             frames.times.push_back(frame.time);
             const std::span<const uint8_t> cells = frame.pixels.cells();

@@ -7,7 +7,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr size_t kCells = 256 * 256;
+constexpr size_t kStepMaskCells = 256 * 256;
 
 const FloatTensor& required(const NamedTensors& outputs, std::string_view name) {
     auto found = outputs.find(name);
@@ -35,7 +35,7 @@ NamedTensors propagateMask(const SmartMaskFeatures& features, SmartMaskMemoryInp
 
 SmartMaskStep encodeMemory(const NamedTensors& decoderOutput, std::span<const float> mask, const FloatTensor& vision,
                            bool binarize, const SmartMaskModels& models, std::stop_token stop) {
-    if (mask.size() != kCells)
+    if (mask.size() != kStepMaskCells)
         throw AnalysisError(AnalysisError::Code::missingValue);
     const FloatTensor& score = required(decoderOutput, "object_score");
     const FloatTensor& pointer = required(decoderOutput, "object_pointer");

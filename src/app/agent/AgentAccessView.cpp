@@ -23,7 +23,7 @@
 namespace mirovan {
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, qreal scale = 1) {
+QLabel* wrappedLabel(const QString& text, QWidget* parent, qreal scale = 1) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -81,14 +81,14 @@ AgentAccessView::AgentAccessView(MCPController& mcp, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     column->addWidget(makeHeader());
-    QLabel* intro = plainLabel(QStringLiteral("Let Claude and other AI agents drive Mirovan through MCP."), this);
+    QLabel* intro = wrappedLabel(QStringLiteral("Let Claude and other AI agents drive Mirovan through MCP."), this);
     intro->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(intro);
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
     m_statusIcon = new QLabel(this);
-    m_status = plainLabel({}, this, 0.85);
+    m_status = wrappedLabel({}, this, 0.85);
     m_status->setObjectName(QStringLiteral("agentStatus"));
     statusRow->addWidget(m_statusIcon);
     statusRow->addWidget(m_status, 1);
@@ -123,7 +123,7 @@ QWidget* AgentAccessView::makeHeader() {
     row->setSpacing(8);
     auto* glyph = new QLabel(header);
     glyph->setPixmap(starGlyph(palette().color(QPalette::WindowText), devicePixelRatioF()));
-    QLabel* title = plainLabel(QStringLiteral("MCP for AI agents"), header);
+    QLabel* title = wrappedLabel(QStringLiteral("MCP for AI agents"), header);
     makeSemibold(title);
     m_switch = new QCheckBox(header);
     m_switch->setAccessibleName(QStringLiteral("Allow agents to connect"));
@@ -147,7 +147,7 @@ QWidget* AgentAccessView::makeExamples() {
     // out while their text lines up.
     column->setContentsMargins(-8, 0, -8, 0);
     column->setSpacing(4);
-    QLabel* title = plainLabel(QStringLiteral("Try asking"), examples);
+    QLabel* title = wrappedLabel(QStringLiteral("Try asking"), examples);
     title->setContentsMargins(8, 0, 8, 0);
     makeSemibold(title);
     column->addWidget(title);
@@ -214,7 +214,7 @@ QWidget* AgentAccessView::makeConnection() {
     m_setupBox->setGraphicsEffect(m_setupOpacity);
     column->addWidget(m_setupBox);
 
-    m_hint = plainLabel({}, section, 0.85);
+    m_hint = wrappedLabel({}, section, 0.85);
     m_hint->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_hint);
     return section;

@@ -16,7 +16,7 @@ namespace mirovan::adb_server {
 
 namespace {
 
-const LogCategory kLog("ADBClient");
+const LogCategory kADBServerCommandsLog("ADBClient");
 
 // adb's limit on one piece of a pushed file.
 constexpr size_t kSyncDataMax = 64 * 1024;
@@ -101,7 +101,7 @@ std::optional<std::string> shell(uint16_t port, const std::string& serial, const
     } catch (const ADBServerSocketError& error) {
         // The command ran (or began to): running it again would not be right.
         // Not the command line itself: it may carry what the user typed.
-        kLog.warning("a command on {} gave no answer: {}", serial, error.what());
+        kADBServerCommandsLog.warning("a command on {} gave no answer: {}", serial, error.what());
         return std::nullopt;
     }
 }

@@ -14,7 +14,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("ADBServerResolver");
+const LogCategory kADBServerResolverLog("ADBServerResolver");
 
 Environment processEnvironment() {
     Environment environment;
@@ -101,7 +101,8 @@ std::optional<std::filesystem::path> ADBServerResolver::verifiedForeignExecutabl
     const auto pid = processListeningOnLoopback(m_ports.standard);
     const auto running = pid ? processExecutable(*pid) : std::nullopt;
     if (!running || resolvedPath(*running) != resolvedPath(*reported) || !isTrustedExecutable(resolvedPath(*reported))) {
-        kLog.info("Not using the adb server on port {}: its executable could not be verified", m_ports.standard);
+        kADBServerResolverLog.info("Not using the adb server on port {}: its executable could not be verified",
+                                   m_ports.standard);
         return std::nullopt;
     }
     return std::filesystem::path(*reported);

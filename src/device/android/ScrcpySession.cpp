@@ -27,7 +27,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("ScrcpySession");
+const LogCategory kScrcpySessionLog("ScrcpySession");
 
 // Sleeps, ending early with CancelledError when stop is requested.
 void pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
@@ -75,7 +75,7 @@ struct ScrcpySession::Shared {
                 return;
             disconnectReported = true;
         }
-        kLog.info("Disconnected: {}", errorSentence(error));
+        kScrcpySessionLog.info("Disconnected: {}", errorSentence(error));
         callbacks.onDisconnected(error);
     }
 
@@ -83,7 +83,7 @@ struct ScrcpySession::Shared {
     // of another version says so and ends.
     void logServerOutput(const std::string& text) {
         if (const auto trimmed = trimmedWhitespace(text); !trimmed.empty())
-            kLog.info("{}", trimmed);
+            kScrcpySessionLog.info("{}", trimmed);
         std::lock_guard guard(lock);
         if (refusedVersion)
             return;
@@ -292,7 +292,7 @@ void ScrcpySession::readVideo(Shared& shared, TCPSocket& socket) {
     VideoDecoder decoder(
         [&shared](VideoFrameRef frame, int64_t time) { shared.callbacks.onFrame(std::move(frame), time); },
         [&decoderError](const VideoDecoderError& error) {
-            kLog.error("Decoder error: {}", error.what());
+            kScrcpySessionLog.error("Decoder error: {}", error.what());
             decoderError = error;
         });
     PacketBlocks packets;
@@ -335,7 +335,7 @@ void ScrcpySession::readAudioLoop(std::shared_ptr<Shared> shared, std::shared_pt
         const Bytes codec = socket->readExactly(4);
         const uint32_t codecID = scrcpy_stream::readUInt32(codec.data());
         if (codecID != scrcpy_stream::rawAudioCodecID) {
-            kLog.info("Phone sound is unavailable (codec {})", codecID);
+            kScrcpySessionLog.info("Phone sound is unavailable (codec {})", codecID);
             return;
         }
         while (!shared->isStopping()) {
@@ -349,7 +349,7 @@ void ScrcpySession::readAudioLoop(std::shared_ptr<Shared> shared, std::shared_pt
         }
     } catch (const std::exception& error) {
         if (!shared->isStopping())
-            kLog.error("Audio stream ended: {}", error.what());
+            kScrcpySessionLog.error("Audio stream ended: {}", error.what());
     }
 }
 

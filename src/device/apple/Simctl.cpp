@@ -12,7 +12,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("Simctl");
+const LogCategory kSimctlLog("Simctl");
 
 }  // namespace
 
@@ -26,7 +26,7 @@ Task<std::optional<std::string>> Simctl::run(SimctlArguments arguments) {
             return ProcessRunner().run(executable, arguments, std::nullopt, {.stop = stop}).standardOutput;
         } catch (const ProcessRunnerError& error) {
             if (error.kind() == ProcessRunnerError::Kind::launchFailed)
-                kLog.info("{} cannot be started: the Simulator tools are missing", executable.string());
+                kSimctlLog.info("{} cannot be started: the Simulator tools are missing", executable.string());
             return std::nullopt;
         }
     };

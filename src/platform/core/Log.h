@@ -22,8 +22,8 @@ public:
 void setLogSink(LogSink* sink);
 
 // One logging category per component, named "mirovan.<Component>":
-//   const LogCategory kLog("ScrcpySession");
-//   kLog.info("connected to {}", serial);
+//   const LogCategory kScrcpySessionLog("ScrcpySession");
+//   kScrcpySessionLog.info("connected to {}", serial);
 // Never log a secret.
 class LogCategory {
 public:

@@ -55,7 +55,7 @@ constexpr std::array<int32_t, kDSymbols> kDBase = [] {
 
 uint16_t le16(std::span<const uint8_t> bytes, size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); }
 
-uint32_t le32(std::span<const uint8_t> bytes, size_t at) {
+uint32_t littleEndian32(std::span<const uint8_t> bytes, size_t at) {
     uint32_t value;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
@@ -92,14 +92,14 @@ Header plainHeader(std::span<const uint8_t> block) {
         fail("ends inside its header");
     Header h;
     h.headerSize = kPlainHeaderSize;
-    h.literalCount = le32(block, 12);
-    h.matchCount = le32(block, 16);
-    h.literalPayload = le32(block, 20);
-    h.lmdPayload = le32(block, 24);
-    h.literalBits = static_cast<int32_t>(le32(block, 28));
+    h.literalCount = littleEndian32(block, 12);
+    h.matchCount = littleEndian32(block, 16);
+    h.literalPayload = littleEndian32(block, 20);
+    h.lmdPayload = littleEndian32(block, 24);
+    h.literalBits = static_cast<int32_t>(littleEndian32(block, 28));
     for (int i = 0; i < 4; ++i)
         h.literalStates[i] = le16(block, 32 + 2 * i);
-    h.lmdBits = static_cast<int32_t>(le32(block, 40));
+    h.lmdBits = static_cast<int32_t>(littleEndian32(block, 40));
     h.lState = le16(block, 44);
     h.mState = le16(block, 46);
     h.dState = le16(block, 48);
@@ -265,7 +265,7 @@ int32_t decodeValue(const std::vector<Entry>& table, uint16_t& state, BackwardBi
 
 // ---- Writing ----
 
-constexpr uint32_t kPackedMagic = 0x32787662;  // "bvx2"
+constexpr uint32_t kPackedBlockMagic = 0x32787662;  // "bvx2"
 constexpr size_t kLongestLiteralRun = 315;
 constexpr size_t kLongestMatch = 2359;
 constexpr size_t kFarthestMatch = 262139;
@@ -465,7 +465,7 @@ void writeBlock(std::span<const uint8_t> literalBytes, const std::vector<Triple>
     }
     const auto tableBytes = tables.take();
     const uint64_t headerSize = kPackedFixedSize + tableBytes.size();
-    putLe(out, kPackedMagic, 4);
+    putLe(out, kPackedBlockMagic, 4);
     putLe(out, rawBytes, 4);
     putLe(out, literals.size() | uint64_t{literalPayload.size()} << 20 | uint64_t{triples.size()} << 40 | uint64_t{7} << 60, 8);
     putLe(out, literalStates[0] | uint64_t{literalStates[1]} << 10 | uint64_t{literalStates[2]} << 20 |

@@ -6,7 +6,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("Task");
+const LogCategory kTaskLog("Task");
 
 // The root frame of a spawned task: it frees itself when the task has ended.
 struct DetachedTask {
@@ -27,9 +27,9 @@ DetachedTask runDetached(Task<void> task, std::shared_ptr<TaskHandle::State> sta
         co_await std::move(task);
     } catch (const CancelledError&) {
     } catch (const std::exception& error) {
-        kLog.error("a task ended with an error: {}", error.what());
+        kTaskLog.error("a task ended with an error: {}", error.what());
     } catch (...) {
-        kLog.error("a task ended with an unknown error");
+        kTaskLog.error("a task ended with an unknown error");
     }
     state->done.store(true);
 }

@@ -10,7 +10,7 @@
 namespace mirovan {
 
 namespace {
-const LogCategory kLog("ThreadPool");
+const LogCategory kThreadPoolLog("ThreadPool");
 }
 
 ThreadPool::ThreadPool(std::size_t threadCount, std::string name, ThreadPriority priority)
@@ -74,9 +74,9 @@ void ThreadPool::workLoop() {
             work();
         } catch (const std::exception& error) {
             // Work is expected to catch its own errors; one that escapes must not end the thread.
-            kLog.error("{}: uncaught exception in posted work: {}", m_name, error.what());
+            kThreadPoolLog.error("{}: uncaught exception in posted work: {}", m_name, error.what());
         } catch (...) {
-            kLog.error("{}: uncaught exception in posted work", m_name);
+            kThreadPoolLog.error("{}: uncaught exception in posted work", m_name);
         }
     }
 }

@@ -16,10 +16,10 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("SecretStore");
+const LogCategory kFileSecretStoreLog("SecretStore");
 
 // A few tokens take a few hundred bytes; a larger file is refused unread.
-constexpr uint64_t kFileSizeLimit = 1 << 20;
+constexpr uint64_t kSecretFileSizeLimit = 1 << 20;
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error = 0) {
     std::string message = what + " " + path.string();
@@ -40,7 +40,7 @@ void secure(const std::filesystem::path& path, const struct stat& info, mode_t k
     if ((info.st_mode & 07777 & ~mode) != 0) {
         if ((fd >= 0 ? ::fchmod(fd, mode) : ::chmod(path.c_str(), mode)) != 0)
             fail("cannot restrict the permissions of", path, errno);
-        kLog.warning("tightened the permissions of {} to {:o}", path.string(), mode);
+        kFileSecretStoreLog.warning("tightened the permissions of {} to {:o}", path.string(), mode);
     }
 }
 
@@ -81,7 +81,7 @@ FileSecretStore::Secrets FileSecretStore::load() const {
     secure(path, info, S_IFREG, 0600, fd.get());
     std::string text;
     try {
-        text = readOpenFile(fd.get(), path, kFileSizeLimit);
+        text = readOpenFile(fd.get(), path, kSecretFileSizeLimit);
     } catch (const std::filesystem::filesystem_error& error) {
         fail("cannot read", path, error.code().value());
     } catch (const FileTooLargeError& error) {

@@ -13,10 +13,10 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("Settings");
+const LogCategory kFileSettingsStoreLog("Settings");
 
 // Settings hold a few looks and phone originals: kilobytes. A larger file is not read.
-constexpr uint64_t kFileSizeLimit = 16 << 20;
+constexpr uint64_t kSettingsFileSizeLimit = 16 << 20;
 
 std::optional<SettingValue> settingFromJson(const nlohmann::json& json) {
     switch (json.type()) {
@@ -51,9 +51,10 @@ void FileSettingsStore::load() {
     // only one that reads but does not parse is moved aside.
     std::string text;
     try {
-        text = readRegularFile(userChosenFile(m_file), kFileSizeLimit);
+        text = readRegularFile(userChosenFile(m_file), kSettingsFileSizeLimit);
     } catch (const std::exception& failure) {
-        kLog.warning("cannot read settings file {}: {}; starting empty", m_file.string(), failure.what());
+        kFileSettingsStoreLog.warning("cannot read settings file {}: {}; starting empty", m_file.string(),
+                                      failure.what());
         return;
     }
     nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -61,15 +62,15 @@ void FileSettingsStore::load() {
         auto aside = m_file;
         aside += ".corrupt";
         std::filesystem::rename(m_file, aside, error);
-        kLog.warning("settings file {} is unreadable; moved aside to {} and starting empty", m_file.string(),
-                     aside.string());
+        kFileSettingsStoreLog.warning("settings file {} is unreadable; moved aside to {} and starting empty",
+                                      m_file.string(), aside.string());
         return;
     }
     for (const auto& [key, member] : document.items()) {
         if (auto setting = settingFromJson(member))
             m_values.emplace(key, std::move(*setting));
         else
-            kLog.warning("ignoring setting \"{}\" of an unsupported type", key);
+            kFileSettingsStoreLog.warning("ignoring setting \"{}\" of an unsupported type", key);
     }
 }
 
@@ -82,7 +83,7 @@ void FileSettingsStore::save() {
                 if constexpr (std::is_same_v<T, double>) {
                     // JSON has no spelling for them; such a value lasts for this run only.
                     if (!std::isfinite(value)) {
-                        kLog.warning("setting \"{}\" is not a finite number and is not saved", key);
+                        kFileSettingsStoreLog.warning("setting \"{}\" is not a finite number and is not saved", key);
                         return;
                     }
                 }
@@ -95,7 +96,7 @@ void FileSettingsStore::save() {
         // nlohmann writes 3.0 as "3.0", so a double stays a double on reload.
         replaceFileAtomically(m_file, document.dump(2) + "\n");
     } catch (const std::exception& error) {
-        kLog.warning("cannot save settings: {}", error.what());
+        kFileSettingsStoreLog.warning("cannot save settings: {}", error.what());
     }
 }
 

@@ -13,7 +13,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("ShowInFiles");
+const LogCategory kShowInFilesLog("ShowInFiles");
 
 constexpr int kAnswerTimeoutMs = 5000;
 
@@ -25,7 +25,7 @@ std::function<void(const std::string& address)>& openFailureHandler() {
 }
 
 void tellOpenFailure(const std::string& address) {
-    kLog.warning("nothing on this computer opens {}", address);
+    kShowInFilesLog.warning("nothing on this computer opens {}", address);
     if (openFailureHandler())
         openFailureHandler()(address);
 }
@@ -82,8 +82,8 @@ void showInFiles(const std::filesystem::path& file, const QDBusConnection& bus,
                          finished->deleteLater();
                          if (!finished->isError())
                              return;
-                         kLog.info("no file manager shows items ({}); opening the folder",
-                                   finished->error().message().toStdString());
+                         kShowInFilesLog.info("no file manager shows items ({}); opening the folder",
+                                              finished->error().message().toStdString());
                          openFolder(folder);
                      });
 }

@@ -10,7 +10,7 @@ namespace mirovan {
 
 namespace {
 
-const LogCategory kLog("PixelKernels");
+const LogCategory kPixelKernelsLog("PixelKernels");
 
 constexpr const char* kLevelVariable = "MIROVAN_PIXEL_LEVEL";
 
@@ -45,11 +45,12 @@ PixelLevel startingLevel() {
         return machinePixelLevel();
     const std::optional<PixelLevel> level = pixelLevelNamed(asked);
     if (!level) {
-        kLog.warning("{} names no pixel level: \"{}\"", kLevelVariable, asked);
+        kPixelKernelsLog.warning("{} names no pixel level: \"{}\"", kLevelVariable, asked);
         return machinePixelLevel();
     }
     if (*level > machinePixelLevel()) {
-        kLog.warning("This processor does not run the pixel level {} asks for: \"{}\"", kLevelVariable, asked);
+        kPixelKernelsLog.warning("This processor does not run the pixel level {} asks for: \"{}\"", kLevelVariable,
+                                 asked);
         return machinePixelLevel();
     }
     return *level;

@@ -11,7 +11,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr const Rec709Coefficients& c = kRec709Of8Bits;
+constexpr const Rec709Coefficients& eightBit = kRec709Of8Bits;
 
 // Columns from `x` to `end`, a 2 × 2 block at a time.
 void convertFrom(const Rec709RowPair& rows, int x, int end) {
@@ -33,7 +33,7 @@ void convertFrom(const Rec709RowPair& rows, int x, int end) {
         int64_t rgb[4][3];
         for (int i = 0; i < 4; ++i)
             rgb[i][0] = (pixels[i] >> 16) & 0xff, rgb[i][1] = (pixels[i] >> 8) & 0xff, rgb[i][2] = pixels[i] & 0xff;
-        storeRec709Block(rows, x, x2, rec709Block<uint8_t>(c, rgb));
+        storeRec709Block(rows, x, x2, rec709Block<uint8_t>(eightBit, rgb));
     }
 }
 
@@ -56,19 +56,19 @@ int convertEights(const Rec709RowPair& rows, int x, int end) {
     const auto factors = [](int64_t b, int64_t g, int64_t r) {
         return _mm_setr_epi16(short(b), short(g), short(r), 0, short(b), short(g), short(r), 0);
     };
-    const __m128i yFactors = factors(c.yb, c.yg, c.yr);
-    const __m128i uFactors = factors(c.ub, c.ug, c.ur);
-    const __m128i vFactors = factors(c.vb, c.vg, c.vr);
-    const __m128i yOffset = _mm_set1_epi32(int(c.yOffset));
-    const __m128i cOffset = _mm_set1_epi32(int(c.cOffset));
+    const __m128i yFactors = factors(eightBit.yb, eightBit.yg, eightBit.yr);
+    const __m128i uFactors = factors(eightBit.ub, eightBit.ug, eightBit.ur);
+    const __m128i vFactors = factors(eightBit.vb, eightBit.vg, eightBit.vr);
+    const __m128i yOffset = _mm_set1_epi32(int(eightBit.yOffset));
+    const __m128i cOffset = _mm_set1_epi32(int(eightBit.cOffset));
     const auto lumaBytes = [&](__m128i first, __m128i second) {
         const __m128i low = _mm_srai_epi32(
             _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero), yFactors), yOffset),
-            c.shift);
+            eightBit.shift);
         const __m128i high = _mm_srai_epi32(
             _mm_add_epi32(lumaSums(_mm_unpacklo_epi8(second, zero), _mm_unpackhi_epi8(second, zero), yFactors),
                           yOffset),
-            c.shift);
+            eightBit.shift);
         const __m128i words = _mm_packs_epi32(low, high);
         return _mm_packus_epi16(words, words);
     };
@@ -100,7 +100,7 @@ int convertEights(const Rec709RowPair& rows, int x, int end) {
         }
         const auto chroma = [&](__m128i factors) {
             const __m128i sums =
-                _mm_srai_epi32(_mm_add_epi32(lumaSums(blocks[0], blocks[1], factors), cOffset), c.shift);
+                _mm_srai_epi32(_mm_add_epi32(lumaSums(blocks[0], blocks[1], factors), cOffset), eightBit.shift);
             const __m128i words = _mm_packs_epi32(sums, sums);
             return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
         };
@@ -163,11 +163,11 @@ MIROVAN_AVX2 inline __m256i avx2Dithered(__m256i pixels, const DitherNoise& nois
 // first column it left.
 MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i yFactors = avx2Factors(c.yb, c.yg, c.yr);
-    const __m256i uFactors = avx2Factors(c.ub, c.ug, c.ur);
-    const __m256i vFactors = avx2Factors(c.vb, c.vg, c.vr);
-    const __m256i yOffset = _mm256_set1_epi32(int(c.yOffset));
-    const __m256i cOffset = _mm256_set1_epi32(int(c.cOffset));
+    const __m256i yFactors = avx2Factors(eightBit.yb, eightBit.yg, eightBit.yr);
+    const __m256i uFactors = avx2Factors(eightBit.ub, eightBit.ug, eightBit.ur);
+    const __m256i vFactors = avx2Factors(eightBit.vb, eightBit.vg, eightBit.vr);
+    const __m256i yOffset = _mm256_set1_epi32(int(eightBit.yOffset));
+    const __m256i cOffset = _mm256_set1_epi32(int(eightBit.cOffset));
     // The block sums come out as blocks 0, 1, 4, 5, 2, 3, 6, 7.
     const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     for (; x + 16 <= end; x += 16) {
@@ -185,11 +185,11 @@ MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
         // Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each register, so the lumas
         // come out in order.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma0 + x),
-                         _mm_unpacklo_epi64(avx2Lumas(top[0], yFactors, yOffset, c.shift),
-                                            avx2Lumas(top[1], yFactors, yOffset, c.shift)));
+                         _mm_unpacklo_epi64(avx2Lumas(top[0], yFactors, yOffset, eightBit.shift),
+                                            avx2Lumas(top[1], yFactors, yOffset, eightBit.shift)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma1 + x),
-                         _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, c.shift),
-                                            avx2Lumas(bottom[1], yFactors, yOffset, c.shift)));
+                         _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, eightBit.shift),
+                                            avx2Lumas(bottom[1], yFactors, yOffset, eightBit.shift)));
         // Each block's sums of B, G, R over its four pixels, as in the SSE2 loop.
         __m256i blocks[2];
         for (int half = 0; half < 2; ++half) {
@@ -202,8 +202,8 @@ MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
         }
         const __m256i uSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], uFactors), blockOrder);
         const __m256i vSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], vFactors), blockOrder);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), avx2Bytes(uSums, cOffset, c.shift));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cr + x / 2), avx2Bytes(vSums, cOffset, c.shift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), avx2Bytes(uSums, cOffset, eightBit.shift));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cr + x / 2), avx2Bytes(vSums, cOffset, eightBit.shift));
     }
     return x;
 }

@@ -11,7 +11,7 @@ namespace mirovan {
 
 namespace {
 
-constexpr const Rec709Coefficients& c = kRec709Of10Bits;
+constexpr const Rec709Coefficients& tenBit = kRec709Of10Bits;
 constexpr int kRed = 0, kGreen = 1, kBlue = 2, kChannels = 4;
 
 // Columns from `x` to `end`, a 2 × 2 block at a time.
@@ -23,7 +23,7 @@ void convertFrom(const Rec709TenBitRowPair& rows, int x, int end) {
         int64_t rgb[4][3];
         for (int i = 0; i < 4; ++i)
             rgb[i][0] = p[i][kRed], rgb[i][1] = p[i][kGreen], rgb[i][2] = p[i][kBlue];
-        storeRec709Block(rows, x, x2, rec709Block<uint16_t>(c, rgb));
+        storeRec709Block(rows, x, x2, rec709Block<uint16_t>(tenBit, rgb));
     }
 }
 
@@ -34,10 +34,11 @@ void rec709TenBitRowsPlain(const Rec709TenBitRowPair& rows, int left, int end) {
 // a block's four pixels for chroma.
 constexpr int64_t kLargestValue = 65535;
 constexpr int64_t absolute(int64_t value) { return value < 0 ? -value : value; }
-static_assert((c.yr + c.yg + c.yb) * kLargestValue + c.yOffset <= std::numeric_limits<int32_t>::max());
-static_assert((absolute(c.ur) + absolute(c.ug) + absolute(c.ub)) * 4 * kLargestValue + c.cOffset <=
+static_assert((tenBit.yr + tenBit.yg + tenBit.yb) * kLargestValue + tenBit.yOffset <=
               std::numeric_limits<int32_t>::max());
-static_assert((absolute(c.vr) + absolute(c.vg) + absolute(c.vb)) * 4 * kLargestValue + c.cOffset <=
+static_assert((absolute(tenBit.ur) + absolute(tenBit.ug) + absolute(tenBit.ub)) * 4 * kLargestValue + tenBit.cOffset <=
+              std::numeric_limits<int32_t>::max());
+static_assert((absolute(tenBit.vr) + absolute(tenBit.vg) + absolute(tenBit.vb)) * 4 * kLargestValue + tenBit.cOffset <=
               std::numeric_limits<int32_t>::max());
 
 #define MIROVAN_AVX2 __attribute__((target("avx2")))
@@ -59,8 +60,8 @@ MIROVAN_AVX2 inline __m256i weightedSums(const __m256i pixels[4], __m256i factor
 
 // Sums with their offset, shifted and clamped to the samples' range.
 MIROVAN_AVX2 inline __m256i samples(__m256i sums, __m256i offset) {
-    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(sums, offset), c.shift);
-    return _mm256_min_epi32(_mm256_max_epi32(shifted, _mm256_setzero_si256()), _mm256_set1_epi32(c.maximum));
+    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(sums, offset), tenBit.shift);
+    return _mm256_min_epi32(_mm256_max_epi32(shifted, _mm256_setzero_si256()), _mm256_set1_epi32(tenBit.maximum));
 }
 
 // The eight lumas of a row's eight pixels, in order.
@@ -74,12 +75,13 @@ MIROVAN_AVX2 inline void storeLumas(const __m256i pixels[4], __m256i factors, __
 // Eight columns of two rows at a time from column `x`: four 2 × 2 blocks. Returns the
 // first column it left.
 MIROVAN_AVX2 int convertEights(const Rec709TenBitRowPair& rows, int x, int end) {
-    const __m256i yFactors = _mm256_setr_epi32(int(c.yr), int(c.yg), int(c.yb), 0, int(c.yr), int(c.yg), int(c.yb), 0);
+    const __m256i yFactors = _mm256_setr_epi32(int(tenBit.yr), int(tenBit.yg), int(tenBit.yb), 0, int(tenBit.yr),
+                                               int(tenBit.yg), int(tenBit.yb), 0);
     // A block's sums stand in both halves: Cb's factors take the lower, Cr's the upper.
-    const __m256i chromaFactors =
-        _mm256_setr_epi32(int(c.ur), int(c.ug), int(c.ub), 0, int(c.vr), int(c.vg), int(c.vb), 0);
-    const __m256i yOffset = _mm256_set1_epi32(int(c.yOffset));
-    const __m256i cOffset = _mm256_set1_epi32(int(c.cOffset));
+    const __m256i chromaFactors = _mm256_setr_epi32(int(tenBit.ur), int(tenBit.ug), int(tenBit.ub), 0, int(tenBit.vr),
+                                                    int(tenBit.vg), int(tenBit.vb), 0);
+    const __m256i yOffset = _mm256_set1_epi32(int(tenBit.yOffset));
+    const __m256i cOffset = _mm256_set1_epi32(int(tenBit.cOffset));
     for (; x + 8 <= end; x += 8) {
         __m256i top[4], bottom[4], blocks[4];
         for (int i = 0; i < 4; ++i) {
