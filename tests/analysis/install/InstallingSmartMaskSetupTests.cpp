@@ -52,7 +52,7 @@ private:
     fs::path m_folder;
 };
 
-class InstallingSmartMaskSetupTest : public testing::Test {
+class InstallingSmartMaskSetupTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_server = new TestModelServer; }
     static void TearDownTestSuite() {

@@ -40,7 +40,7 @@ std::vector<std::string> regularFilesBelow(const fs::path& folder) {
     return files;
 }
 
-class SmartMaskStagedInstallTest : public testing::Test {
+class SmartMaskStagedInstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_server = new TestModelServer; }
     static void TearDownTestSuite() {

@@ -62,7 +62,7 @@ struct VoiceRecording {
     }
 };
 
-class SpeechTranscriberTest : public testing::Test {
+class SpeechTranscriberTest : public ::testing::Test {
 protected:
     std::vector<CaptionLine> transcribe(SpeechTranscriber& transcriber, const ProjectContent& content) {
         std::vector<CaptionLine> lines;

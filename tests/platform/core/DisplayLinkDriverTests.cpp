@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct DisplayLinkFixture : testing::Test {
+struct DisplayLinkFixture : ::testing::Test {
     ManualExecutor executor;
     double rate = 60;
     std::vector<double> intervals;

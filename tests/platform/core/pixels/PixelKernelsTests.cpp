@@ -56,7 +56,7 @@ private:
 };
 
 // Every level the processor runs above plain, each against plain.
-class PixelKernelsTest : public testing::TestWithParam<PixelLevel> {
+class PixelKernelsTest : public ::testing::TestWithParam<PixelLevel> {
 protected:
     const PixelKernels& wide() const { return pixelKernelsAt(GetParam()); }
     const PixelKernels& plain() const { return pixelKernelsAt(PixelLevel::plain); }
@@ -66,7 +66,7 @@ protected:
 TEST_P(PixelKernelsTest, RowsMixLikePlainAtEveryWidthAndWeight) {
     for (const int width : kWidths)
         for (const uint32_t weight : {0u, 1u, 77u, 128u, 255u, 256u}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << ", weight " << weight);
+            SCOPED_TRACE(::testing::Message() << "width " << width << ", weight " << weight);
             // Inputs one pixel off their allocation, as an odd stride leaves them.
             const std::vector<uint32_t> from = randomPixels(random, width + 1), to = randomPixels(random, width + 1);
             GuardedRow expected(width), actual(width);
@@ -80,7 +80,7 @@ TEST_P(PixelKernelsTest, RowsMixLikePlainAtEveryWidthAndWeight) {
 TEST_P(PixelKernelsTest, ColumnsMixLikePlainWhenEnlargingAndShrinking) {
     for (const int source : {1, 2, 3, 5, 9, 17, 33, 64})
         for (const int target : {1, 2, 3, source / 2 + 1, source, source + 1, 2 * source + 3, 7 * source}) {
-            SCOPED_TRACE(testing::Message() << source << " to " << target);
+            SCOPED_TRACE(::testing::Message() << source << " to " << target);
             const std::vector<uint32_t> line = randomPixels(random, source);
             const BilinearTaps taps = bilinearTaps(0, target, target, source);
             const ColumnMixer mixer(taps, source);
@@ -94,7 +94,7 @@ TEST_P(PixelKernelsTest, ColumnsMixLikePlainWhenEnlargingAndShrinking) {
 
 TEST_P(PixelKernelsTest, RowsHalveLikePlainWithAnOddColumnLeftOut) {
     for (const int width : kWidths) {
-        SCOPED_TRACE(testing::Message() << "width " << width);
+        SCOPED_TRACE(::testing::Message() << "width " << width);
         const int sourceWidth = 2 * width + 1;
         const std::vector<uint32_t> upper = randomPixels(random, sourceWidth + 1);
         const std::vector<uint32_t> lower = randomPixels(random, sourceWidth + 1);
@@ -112,7 +112,7 @@ TEST_P(PixelKernelsTest, GrayLevelsAreThePlainOnesAndATranslucentPixelAnywhereIs
     // colour converted last, and some runs change colour within eight pixels.
     const std::vector<uint32_t> palette = {0xff000000u, 0xffffffffu, 0xff3a7bd5u, 0xff808080u, 0xffe4002bu};
     for (const int width : kWidths) {
-        SCOPED_TRACE(testing::Message() << "width " << width);
+        SCOPED_TRACE(::testing::Message() << "width " << width);
         std::vector<uint32_t> pixels;
         while (int(pixels.size()) < width) {
             const uint32_t colour = random() % 3 == 0 ? (uint32_t(random()) | 0xff000000u) : palette[random() % 5];
@@ -156,7 +156,7 @@ TEST_P(PixelKernelsTest, Rec709SamplesAreThePlainOnesDitheredOrNotAndOnOneRow) {
     for (const int width : kWidths)
         for (const bool dithered : {false, true})
             for (const bool oneRow : {false, true}) {
-                SCOPED_TRACE(testing::Message()
+                SCOPED_TRACE(::testing::Message()
                              << "width " << width << (dithered ? ", dithered" : "") << (oneRow ? ", one row" : ""));
                 // Opaque pixels with some translucent ones, which the noise leaves alone;
                 // white and black, which saturate.
@@ -193,7 +193,7 @@ TEST_P(PixelKernelsTest, Rec709SamplesAreThePlainOnesDitheredOrNotAndOnOneRow) {
 TEST_P(PixelKernelsTest, TenBitRec709SamplesAreThePlainOnesAndOnOneRow) {
     for (const int width : kWidths)
         for (const bool oneRow : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << (oneRow ? ", one row" : ""));
+            SCOPED_TRACE(::testing::Message() << "width " << width << (oneRow ? ", one row" : ""));
             // Random words with white and black, which reach the samples' ends, and pure
             // primaries, which take chroma furthest from its middle.
             std::vector<uint16_t> row0(std::size_t(width) * 4), row1(row0.size());
@@ -231,7 +231,7 @@ TEST_P(PixelKernelsTest, PatchDotsAreThePlainSumsWithinFloatRounding) {
         std::int64_t w, h;
     };
     for (const Size size : {Size{1, 1}, Size{2, 3}, Size{3, 2}, Size{4, 4}, Size{5, 7}, Size{17, 9}, Size{40, 31}}) {
-        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+        SCOPED_TRACE(::testing::Message() << size.w << " x " << size.h);
         std::uniform_real_distribution<float> value(0, 1);
         std::vector<float> patch(std::size_t(size.w * size.h));
         for (float& v : patch)
@@ -254,7 +254,7 @@ TEST_P(PixelKernelsTest, PatchDotsAreThePlainSumsWithinFloatRounding) {
 TEST_P(PixelKernelsTest, ARunIsLaidOverLikePlainForEveryOpacity) {
     for (const int width : kWidths)
         for (const uint32_t alpha : {0u, 1u, 128u, 254u, 255u}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << ", alpha " << alpha);
+            SCOPED_TRACE(::testing::Message() << "width " << width << ", alpha " << alpha);
             const uint32_t over = premultiplied(random, alpha);
             std::vector<uint32_t> under(static_cast<std::size_t>(width));
             for (uint32_t& pixel : under)
@@ -276,7 +276,7 @@ TEST_P(PixelKernelsTest, RingSpansAreThePlainOnes) {
                                           {150.7f, 149.1f, 90, 10, 120, 0.5f}};
     for (const RingShade& ring : rings)
         for (const float dy : {0.5f, 2.5f, -6.5f, 9.9f, 12.0f, 150.5f}) {
-            SCOPED_TRACE(testing::Message() << "ring " << ring.outer << ", dy " << dy);
+            SCOPED_TRACE(::testing::Message() << "ring " << ring.outer << ", dy " << dy);
             const float cx = 20.25f;
             const RingSpans expectedSpans = plain().ringSpans(ring, cx, dy);
             const RingSpans actualSpans = wide().ringSpans(ring, cx, dy);
@@ -287,7 +287,7 @@ TEST_P(PixelKernelsTest, RingSpansAreThePlainOnes) {
 
 TEST_P(PixelKernelsTest, CoverageRowsAreThePlainOnesInPlaceToo) {
     for (const int width : kWidths) {
-        SCOPED_TRACE(testing::Message() << "width " << width);
+        SCOPED_TRACE(::testing::Message() << "width " << width);
         std::vector<uint8_t> top(static_cast<std::size_t>(width)), below(top.size());
         for (std::size_t i = 0; i < top.size(); ++i) {
             top[i] = uint8_t(random());
@@ -317,7 +317,7 @@ TEST_P(PixelKernelsTest, DitherAndGrainAreThePlainOnes) {
     // Grain of any bytes, so that both ends saturate.
     const std::vector<uint32_t> grainUp = randomPixels(random, kPeriod), grainDown = randomPixels(random, kPeriod);
     for (const int width : kWidths) {
-        SCOPED_TRACE(testing::Message() << "width " << width);
+        SCOPED_TRACE(::testing::Message() << "width " << width);
         std::vector<uint32_t> pixels(static_cast<std::size_t>(width));
         for (uint32_t& pixel : pixels)
             pixel = random() % 4 == 0 ? premultiplied(random, uint32_t(random() % 255)) : premultiplied(random, 255);
@@ -358,8 +358,8 @@ std::vector<PixelLevel> widerThanPlain() {
     return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, PixelKernelsTest, testing::ValuesIn(widerThanPlain()),
-                         [](const testing::TestParamInfo<PixelLevel>& info) {
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PixelKernelsTest, ::testing::ValuesIn(widerThanPlain()),
+                         [](const ::testing::TestParamInfo<PixelLevel>& info) {
                              return std::string(pixelLevelName(info.param));
                          });
 
@@ -383,9 +383,9 @@ TEST(PixelLevelDeathTest, TheEnvironmentChoosesTheStartingLevel) {
         setenv("MIROVAN_PIXEL_LEVEL", asked, 1);
         std::exit(int(pixelKernels().level));
     };
-    EXPECT_EXIT(startsAt("plain"), testing::ExitedWithCode(int(PixelLevel::plain)), "");
-    EXPECT_EXIT(startsAt("sse2"), testing::ExitedWithCode(int(PixelLevel::sse2)), "");
-    EXPECT_EXIT(startsAt("fastest"), testing::ExitedWithCode(int(machinePixelLevel())), "");
+    EXPECT_EXIT(startsAt("plain"), ::testing::ExitedWithCode(int(PixelLevel::plain)), "");
+    EXPECT_EXIT(startsAt("sse2"), ::testing::ExitedWithCode(int(PixelLevel::sse2)), "");
+    EXPECT_EXIT(startsAt("fastest"), ::testing::ExitedWithCode(int(machinePixelLevel())), "");
 }
 
 }  // namespace
