@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QWindow>
 
@@ -270,16 +271,24 @@ protected:
         EXPECT_EQ(close->toolTip(), "Done (Esc)");
     }
     // Each text is shown on screen where nothing covers it, drawn, and below the one
-    // before it, in the order of the section's layout.
+    // before it, in the order of the section's layout. The screen is read again only
+    // once the column has scrolled: until then it shows what the last shot holds.
     void expectInOrder(const std::string& name, const std::vector<QString>& texts) {
         // Nothing reaches past the column's edge, where it could not be seen.
         EXPECT_LE(content()->width(), scroller()->viewport()->width()) << name;
         int lastY = -1;
+        QImage shot;
+        QPoint shotScroll;
         for (size_t i = 0; i < texts.size(); ++i) {
             QWidget* widget = shownWithText(content(), texts[i]);
             ASSERT_NE(widget, nullptr) << name << ": " << texts[i].toStdString();
-            reveal(widget);
-            const QImage shot = grab(name + "-" + std::to_string(i));
+            if (within(widget, scroller()->widget()))
+                scroller()->ensureWidgetVisible(widget, 8, 24);
+            const QPoint scroll(scroller()->horizontalScrollBar()->value(), scroller()->verticalScrollBar()->value());
+            if (shot.isNull() || scroll != shotScroll) {
+                shot = grab(name + "-" + std::to_string(i));
+                shotScroll = scroll;
+            }
             EXPECT_TRUE(within(QApplication::widgetAt(centreOf(widget)), widget)) << name << ": " << texts[i].toStdString();
             EXPECT_TRUE(drawn(shot, widget)) << name << ": " << texts[i].toStdString();
             const int y = widget->mapTo(content(), QPoint(0, 0)).y();
