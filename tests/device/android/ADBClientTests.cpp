@@ -317,9 +317,10 @@ std::string shellPacket(uint8_t id, uint32_t announcedLength, std::string_view d
 // A phone's packet lengths are outside input: a packet announcing a gibibyte and sending
 // two bytes costs no gibibyte, and long output still arrives whole.
 TEST(ADBClientShellV2, PacketLengthsAreReadAsTheDataArrives) {
+    // Before the phone, whose workers may still be writing it as the test ends.
+    const std::string longOutput = std::string(300000, 'o') + "end";
     FakeADBDevice device;
     device.shellProtocolV2 = true;
-    const std::string longOutput = std::string(300000, 'o') + "end";
     device.longRunningShell = [&](const std::string& line, FakeADBStream& stream) {
         if (line == "huge") {
             stream.write(shellPacket(1, 1u << 30, "ab"));
@@ -343,8 +344,10 @@ TEST(ADBClientShellV2, PacketLengthsAreReadAsTheDataArrives) {
 // Without shell protocol v2 the output ends only when the phone closes the stream: past
 // 64 MiB it is refused as it arrives, not kept to the end.
 TEST(ADBClientShell, OutputPastItsCapIsRefusedWithoutV2) {
-    FakeADBDevice device;
+    // Before the phone: its worker may still be writing the flood once the client has
+    // refused it, until the phone is gone.
     const std::string piece(1 << 20, 'o');
+    FakeADBDevice device;
     device.longRunningShell = [&](const std::string& line, FakeADBStream& stream) {
         const int pieces = line == "flood" ? 80 : 2;
         for (int i = 0; i < pieces; ++i)
