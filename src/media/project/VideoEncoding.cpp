@@ -31,8 +31,11 @@ int usableCores() {
 // Frames the encoders look ahead for frame types and rate control, below their presets'
 // 20 (x264 "faster") and 15 (x265 "fast"): each is a whole picture and its smaller copies
 // (some 15 MB in x265 at portrait 1080p Main 10). With the bit rate set, looking further
-// ahead bought no measurable quality.
+// ahead bought no measurable quality. x265 without B-frames looks none ahead, which at
+// the same speed and quality per bit holds some 70 MB less at portrait 1080p Main 10; its
+// rate control overshoots a little more at first (a movie of 4 s 6 % larger, of 12 s 1.6 %).
 constexpr int kLookaheadFrames = 3;
+constexpr int kX265LookaheadFrames = 0;
 // Pictures x265 predicts from, below its preset's 3 (x265 "fast"): each is kept whole with
 // its analysis, some 20 MB at portrait 1080p Main 10, and more bought no measurable quality.
 constexpr int kX265References = 1;
@@ -96,8 +99,12 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
         if (!settings.realTime)
             params += ":pools=" + std::to_string(threads.x265Pool) +
                       ":frame-threads=" + std::to_string(threads.x265Frames) +
-                      ":rc-lookahead=" + std::to_string(kLookaheadFrames) +
-                      ":bframes=" + std::to_string(encoder->max_b_frames) + ":ref=" + std::to_string(kX265References);
+                      ":rc-lookahead=" + std::to_string(kX265LookaheadFrames) +
+                      ":bframes=" + std::to_string(encoder->max_b_frames) + ":ref=" + std::to_string(kX265References) +
+                      // Weighted prediction keeps weighted copies of the pictures predicted
+                      // from (9 to 25 MB at portrait 1080p Main 10, the most across fades)
+                      // for a hundredth of a decibel on a fade and less elsewhere.
+                      ":weightp=0";
         av_dict_set(&options, "x265-params", params.c_str(), 0);
     }
     int result = avcodec_open2(encoder.get(), codec, &options);
