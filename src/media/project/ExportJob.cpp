@@ -144,6 +144,11 @@ void ExportJob::join() {
     m_threads->drawing.waitUntilIdle();
 }
 
+int ExportJob::framesInFlight(std::size_t frameBytes) {
+    const std::size_t fitting = frameBytes > 0 ? kBytesInFlight / frameBytes : kFramesInFlight;
+    return static_cast<int>(std::clamp<std::size_t>(fitting, 2, kFramesInFlight));
+}
+
 int64_t ExportJob::frameCount(double duration, int fps) {
     return std::max<int64_t>(1, saturatingInt64(std::ceil(duration * fps)));
 }
@@ -198,7 +203,7 @@ void ExportJob::run(std::stop_token stop, const std::function<void(double)>& pro
     if (stop.stop_requested())
         throw CancelledError();
 
-    m_queue = std::make_unique<FrameQueue>(kFramesInFlight);
+    m_queue = std::make_unique<FrameQueue>(framesInFlight(m_writer->encoderFrameBytes()));
     m_written = std::make_unique<Written>();
     FrameQueue& queue = *m_queue;
     std::stop_callback closeOnStop(stop, [&queue] { queue.close(); });

@@ -32,8 +32,12 @@ public:
     // Converted frames waiting for the encoder: enough to cover a frame that takes longer
     // than usual to draw. The encoders copy each frame they are given into pictures of
     // their own, so frames waiting beyond these would only hold memory (each is a whole
-    // picture of the movie) while the encoder's lookahead already keeps it busy.
+    // picture of the movie) while the encoder's lookahead already keeps it busy. Larger
+    // frames wait fewer at a time, within what four frames of portrait 1080p 8-bit video
+    // hold, but never fewer than two.
     static constexpr int kFramesInFlight = 4;
+    static constexpr std::size_t kBytesInFlight = std::size_t(kFramesInFlight) * 1080 * 1920 * 3 / 2;
+    static int framesInFlight(std::size_t frameBytes);
     static constexpr int kAudioRate = 48000;
     static constexpr int kProgressInterval = 15;
     // How far below the thread that runs it an export's work runs: its encoder (opened

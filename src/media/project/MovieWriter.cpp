@@ -157,6 +157,10 @@ void MovieWriter::start() {
     });
 }
 
+std::size_t MovieWriter::encoderFrameBytes() const {
+    return static_cast<std::size_t>(std::max(0, av_image_get_buffer_size(m_video->pix_fmt, m_width, m_height, 1)));
+}
+
 FramePtr MovieWriter::makeEncoderFrame() const {
     FramePtr frame = makeFrame();
     frame->format = m_video->pix_fmt;

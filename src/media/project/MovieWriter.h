@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -63,6 +64,8 @@ public:
     // against banding on the way, the image itself unchanged.
     enum class Dither { none, added };
     FramePtr makeEncoderFrame() const;
+    // The bytes of an encoder frame's pictures.
+    std::size_t encoderFrameBytes() const;
     void convert(const QImage& image, AVFrame& frame, Dither dither = Dither::none) const;
     // `convert` with `Dither::added` into a frame that already holds that conversion of a
     // picture differing from `image` only inside `changed`: only what reaches into it is

@@ -36,6 +36,27 @@ TEST(ExportSizesTest, FrameCountsRoundUpAndSaturate) {
         EXPECT_EQ(ExportJob::frameCount(c.duration, c.fps), c.frames) << c.duration;
 }
 
+// The frames waiting for the encoder hold about what four 8-bit portrait 1080p frames do:
+// four of those, two ten-bit ones, and never fewer than two however large.
+TEST(ExportSizesTest, LargerFramesWaitFewerAtATime) {
+    test::TemporaryFolder folder;
+    struct Case {
+        int width, height;
+        RecordingFormat format;
+        int frames;
+    };
+    for (const Case& c : {Case{1080, 1920, RecordingFormat::h264, 4}, Case{1080, 1920, RecordingFormat::hevc, 2},
+                          Case{720, 1280, RecordingFormat::h264, 4}, Case{2160, 3840, RecordingFormat::h264, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const MovieWriter writer(
+            folder.path() / (std::to_string(c.height) + (c.format == RecordingFormat::hevc ? ".mov" : ".mp4")), c.width,
+            c.height, c.format, 30, false);
+        const std::size_t planes = std::size_t(c.width) * c.height * 3 / 2;
+        EXPECT_EQ(writer.encoderFrameBytes(), c.format == RecordingFormat::hevc ? 2 * planes : planes);
+        EXPECT_EQ(ExportJob::framesInFlight(writer.encoderFrameBytes()), c.frames);
+    }
+}
+
 TEST(ExportSizesTest, OutputSizeFollowsResolutionAndCanvas) {
     struct Case { RecordingResolution resolution; Size canvas; double scale; std::optional<PixelDimensions> size; };
     const Case cases[] = {
