@@ -6,7 +6,6 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
 #include "media/scene/MotionOverlay.h"
-#include "media/scene/SceneCompositor.h"
 #include "media/scene/SmartMaskShape.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
@@ -112,15 +111,8 @@ std::unique_ptr<ProjectRenderer> ProjectRenderer::make(ProjectContent content, P
         SceneLayers::build(scene, look, frame, pictures, cache ? cache->previousLayers() : nullptr, video, scale);
     if (!layers)
         return nullptr;
-    if (cache) {
+    if (cache)
         cache->store(key, {*layers, scene, frame});
-    } else {
-        // Frames show the background only as blurred, and without a cache nobody else
-        // needs it otherwise: the blurred picture alone is kept (a whole output's worth
-        // less for an export to hold).
-        layers->background = SceneCompositor::shownBackground(*layers);
-        layers->backgroundBlur = 0;
-    }
     return std::unique_ptr<ProjectRenderer>(new ProjectRenderer(std::move(content), std::move(edits), frame, scene,
                                                                 std::move(*layers), size, std::move(compositor),
                                                                 std::move(ambient)));

@@ -51,8 +51,7 @@ public:
     };
 
     // Nothing when the layers cannot be drawn. With a cache, its compositor and layers are
-    // used and updated; without one, the background is kept only as frames show it,
-    // blurred. `bounds` is the largest output size in pixels.
+    // used and updated. `bounds` is the largest output size in pixels.
     static std::unique_ptr<ProjectRenderer> make(ProjectContent content, ProjectEdits edits, const ResolvedFrame& frame,
                                                  const BackgroundPictures& pictures, SceneLayerCache* cache,
                                                  bool allowingOtherLook, Size bounds);

@@ -208,25 +208,18 @@ double SceneCompositor::panBlurRadius(Point pan, double width) {
     return d > 2 ? std::min(width * 0.003, d * 0.3) : 0;
 }
 
-double SceneCompositor::backgroundSigma(const SceneLayers& layers) {
-    const double canvasWidth = layers.backgroundKey.size.width;
-    return canvasWidth > 0 && layers.backgroundBlur > 0
-               ? 0.95 * layers.backgroundBlur * layers.background.width() / canvasWidth
-               : 0;
-}
-
-QImage SceneCompositor::shownBackground(const SceneLayers& layers) {
-    QImage blurred = layers.background;
-    gaussianBlur(blurred, backgroundSigma(layers));
-    // Opaque from here on, which lets every frame copy it rather than blend it.
-    return blurred.convertToFormat(QImage::Format_RGB32);
-}
-
 QImage SceneCompositor::blurredBackground(const SceneLayers& layers) const {
-    const double sigma = backgroundSigma(layers);
+    const double canvasWidth = layers.backgroundKey.size.width;
+    const double sigma = canvasWidth > 0 && layers.backgroundBlur > 0
+                             ? 0.95 * layers.backgroundBlur * layers.background.width() / canvasWidth
+                             : 0;
     std::lock_guard lock(m_cacheLock);
-    if (m_background.source != layers.background.cacheKey() || m_background.sigma != sigma)
-        m_background = {layers.background.cacheKey(), sigma, shownBackground(layers)};
+    if (m_background.source != layers.background.cacheKey() || m_background.sigma != sigma) {
+        QImage blurred = layers.background;
+        gaussianBlur(blurred, sigma);
+        // Opaque from here on, which lets every frame copy it rather than blend it.
+        m_background = {layers.background.cacheKey(), sigma, blurred.convertToFormat(QImage::Format_RGB32)};
+    }
     return m_background.image;
 }
 

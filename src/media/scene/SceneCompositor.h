@@ -38,10 +38,6 @@ public:
     // views of the same frames share, so that each frame is read whole once for all of them.
     void shareFramePictures(std::shared_ptr<SharedFramePictures> pictures) { m_framePictures = std::move(pictures); }
 
-    // The layers' background as every frame shows it: blurred by the layers' blur, and
-    // opaque. Layers whose background is this picture with no blur show it unchanged.
-    static QImage shownBackground(const SceneLayers& layers);
-
     // The zoom blur's length and the directional blur's radius, in pixels, for a picture
     // `width` pixels wide; 0 when too small to draw.
     static double zoomBlurAmount(double zoomChange, double width);
@@ -80,8 +76,6 @@ private:
     // Whether the frame is drawn whole only, on an output `width` pixels wide: its motion
     // blur, webcam bubble and caption go over the finished picture.
     static bool drawsWhole(const SceneFrame& frame, double width);
-    // The background's blur in its own pixels.
-    static double backgroundSigma(const SceneLayers& layers);
     QImage blurredBackground(const SceneLayers& layers) const;
     // The frame's video ready for the screen: premultiplied, and shrunk once to the
     // screen's size when it is much larger, reusing the last shrink of the same picture.

@@ -283,40 +283,6 @@ TEST(ProjectRendererTest, TheLayerCacheServesTheNextRenderer) {
     EXPECT_NE(fourth->layers().phoneChrome.cacheKey(), first->layers().phoneChrome.cacheKey());
 }
 
-// A renderer without a cache keeps its background only blurred, as frames show it, and
-// draws the same frames, at either depth, as one that blurs it for each frame's use.
-TEST(ProjectRendererTest, ARendererOfItsOwnKeepsOnlyTheBlurredBackground) {
-    QImage wallpaper(80, 60, QImage::Format_ARGB32_Premultiplied);
-    QPainter(&wallpaper).fillRect(0, 0, 40, 60, QColor(240, 20, 120));
-    QPainter(&wallpaper).fillRect(40, 0, 40, 60, QColor(10, 200, 30));
-    ProjectEdits edits = plainEdits();
-    edits.look.backgroundKind = BackgroundKind::wallpaper;
-    edits.look.wallpaperBlur = 20;
-    edits.look.shadowIntensity = 0.6;
-    const BackgroundPictures pictures{wallpaper, false, {}};
-    SceneLayerCache cache;
-    auto cached = ProjectRenderer::make(recording(), edits, bezelless(), pictures, &cache, false, {800, 800});
-    auto own = ProjectRenderer::make(recording(), edits, bezelless(), pictures, nullptr, false, {800, 800});
-    ASSERT_TRUE(cached && own);
-    EXPECT_GT(cached->layers().backgroundBlur, 0);
-    EXPECT_EQ(own->layers().backgroundBlur, 0);
-    EXPECT_EQ(own->layers().background.format(), QImage::Format_RGB32);
-    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA64_Premultiplied}) {
-        SCOPED_TRACE(format);
-        cached->reset(1);
-        own->reset(1);
-        const ProjectRenderer::Request request{1, 0, solidVideo(), 1, std::nullopt, {}, {}, {}};
-        QImage fromCached(800, 600, format);
-        QImage fromOwn(800, 600, format);
-        cached->render(cached->assemble(request).frame, fromCached);
-        own->render(own->assemble(request).frame, fromOwn);
-        EXPECT_EQ(fromOwn, fromCached);
-        // The blur shows: the wallpaper's two halves run into each other across the middle.
-        EXPECT_NE(fromOwn.pixel(400, 2), fromOwn.pixel(0, 2));
-        EXPECT_NE(fromOwn.pixel(400, 2), fromOwn.pixel(799, 2));
-    }
-}
-
 TEST(ProjectRendererTest, GeometryHelpers) {
     test::ensureGuiApplication();
     ProjectEdits edits = plainEdits();
