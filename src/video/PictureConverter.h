@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "video/VideoFrame.h"
 
@@ -28,6 +29,12 @@ public:
     // the conversion fails.
     VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
 
+    // Whether `convert` shrinks `frame` to width × height on its planes before converting
+    // it (`shrinkPlane`, plane by plane): 8-bit 4:2:0 pictures shrunk to no less than
+    // half, which the scaler's own scaling path takes several times as long for as its
+    // conversion alone.
+    static bool shrinksPlanes(const AVFrame& frame, int width, int height);
+
 private:
     // How a picture's samples are coded: the swscale matrix (SWS_CS_*) and the range.
     struct Coding {
@@ -37,13 +44,30 @@ private:
     };
     static Coding coding(const AVFrame& frame);
 
-    bool prepare(const AVFrame& frame, int width, int height);
+    // The scaler from `frame` to width × height, read with `pictureCoding`.
+    bool prepare(const AVFrame& frame, Coding pictureCoding, int width, int height);
+    static void setCoding(SwsContext& scaler, Coding pictureCoding);
+    // `frame` shrunk on its planes into the converter's own picture, kept for the next.
+    const AVFrame* shrunkPlanes(const AVFrame& frame, int width, int height);
+    // Those planes converted into `picture`, of their size. The scaler converts without
+    // scaling fastest in pairs of rows, so an odd last row is converted apart, as a pair
+    // of two of it.
+    bool convertShrunk(const AVFrame& shrunk, Coding pictureCoding, VideoFrame& picture);
 
     struct ScalerDeleter {
         void operator()(SwsContext* scaler) const;
     };
+    struct FrameDeleter {
+        void operator()(AVFrame* frame) const;
+    };
     int m_mostThreads;
     std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
+    std::unique_ptr<AVFrame, FrameDeleter> m_shrunk;
+    int m_shrunkRoomWidth = 0, m_shrunkRoomHeight = 0;  // the size its planes were made for
+    std::unique_ptr<AVFrame, FrameDeleter> m_lastRows;
+    std::unique_ptr<SwsContext, ScalerDeleter> m_lastRowScaler;
+    Coding m_lastRowCoding;
+    std::vector<uint8_t> m_lastRowPair;
     int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
     Coding m_coding;
 };

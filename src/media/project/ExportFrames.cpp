@@ -53,7 +53,7 @@ std::unique_ptr<SequentialSegmentReader> ExportFrames::firstPicture(const Projec
                                                                     const ProjectEdits& edits) {
     auto screen = screenReader(content);
     // Asked again for the same time, the reader answers with this picture.
-    screen->frame(EditTimeline{edits.slices}.sourceTime(0));
+    screen->decoded(EditTimeline{edits.slices}.sourceTime(0));
     return screen;
 }
 
@@ -63,8 +63,12 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     ProjectRenderer::Request request;
     request.time = t;
     request.step = index == 0 ? 0 : m_frameTime;
-    if (auto shown = m_screen.next()) {
-        request.video = wrapFrameImage(shown->frame);
+    const std::optional<DecodedFrame> shown = m_screen.next();
+    if (shown) {
+        request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<QImage> {
+            VideoFrameRef picture = m_screenPictures.convert(*shown, screen);
+            return picture ? std::optional(wrapFrameImage(picture)) : std::nullopt;
+        };
         request.videoTime = shown->time;
     }
     if (m_webcam)

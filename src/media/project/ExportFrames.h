@@ -13,6 +13,7 @@
 #include "media/project/ExportScreenPictures.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/ProjectContent.h"
+#include "media/project/ScreenPictureConverter.h"
 #include "media/scene/SceneFrame.h"
 #include "model/project/edit/ProjectEdits.h"
 
@@ -64,6 +65,7 @@ private:
     const MovieWriter& m_writer;
     double m_frameTime;
     ExportScreenPictures m_screen;
+    ScreenPictureConverter m_screenPictures;
     std::unique_ptr<WebcamFrames> m_webcam;
     QImage m_picture;
     std::optional<SceneFrame> m_drawn;  // what the picture shows, kept to draw only what changes

@@ -4,8 +4,8 @@ namespace mirovan {
 
 namespace {
 
-// Enough to cover a frame whose drawing takes longer than usual; each is a whole picture
-// of the recording.
+// Enough to cover a frame whose drawing takes longer than usual; each is a whole decoded
+// picture of the recording.
 constexpr std::size_t kPicturesAhead = 2;
 
 }  // namespace
@@ -30,9 +30,9 @@ void ExportScreenPictures::read(std::stop_token stop) {
             if (!m_changed.wait(lock, stop, [&] { return m_ready.size() < kPicturesAhead; }))
                 return;
         }
-        std::optional<TimedFrame> picture;
+        std::optional<DecodedFrame> picture;
         try {
-            picture = m_screen->frame(m_timeline.sourceTime(static_cast<double>(index) * m_frameTime));
+            picture = m_screen->decoded(m_timeline.sourceTime(static_cast<double>(index) * m_frameTime));
         } catch (...) {
             std::lock_guard lock(m_mutex);
             m_failure = std::current_exception();
@@ -45,12 +45,12 @@ void ExportScreenPictures::read(std::stop_token stop) {
     }
 }
 
-std::optional<TimedFrame> ExportScreenPictures::next() {
+std::optional<DecodedFrame> ExportScreenPictures::next() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return !m_ready.empty() || m_failure; });
     if (m_ready.empty())
         std::rethrow_exception(m_failure);
-    std::optional<TimedFrame> picture = std::move(m_ready.front());
+    std::optional<DecodedFrame> picture = std::move(m_ready.front());
     m_ready.pop_front();
     m_changed.notify_all();
     return picture;

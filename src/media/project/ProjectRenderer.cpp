@@ -6,6 +6,7 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/EntranceAnimation.h"
 #include "media/scene/MotionOverlay.h"
+#include "media/scene/SceneCompositor.h"
 #include "media/scene/SmartMaskShape.h"
 #include "media/scene/VideoLuminance.h"
 #include "media/scene/WebcamPoseAt.h"
@@ -246,18 +247,22 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     frame.camera = camera;
     frame.motion = sceneMotion(camera, rt, dt);
     m_previousCamera = camera;
-    if (request.video)
-        frame.video = applyMasks(*request.video, request.selectedMask, request.excludedMask, rt, request.videoTime);
     const EntranceFrame entrance = entranceAt(m_content.log.samples, m_edits.look, m_scene.phoneRect, m_scene.stageSize,
                                               camera, pose.showsPhone, rt);
     frame.showsPhone = entrance.showsPhone;
     frame.entrance = entrance.entrance;
     frame.phoneRect = m_scene.phoneRect;
+    std::optional<QImage> video = request.video;
+    if (!video && request.videoForScreen)
+        video = request.videoForScreen(
+            SceneCompositor::screenSize(frame, m_layers, m_scene, QSize(m_size.width, m_size.height)));
+    if (video)
+        frame.video = applyMasks(*video, request.selectedMask, request.excludedMask, rt, request.videoTime);
     frame.pointer = adaptPointerContrast(pose.pointer, frame.video, camera);
     frame.fingers = fingers(t, camera);
     frame.ambient = ambientOverlays(t);
     if (m_ambient)
-        for (AmbientOverlay& sampled : m_ambient->overlays(request.video, m_scene, frame.showsPhone, rt))
+        for (AmbientOverlay& sampled : m_ambient->overlays(video, m_scene, frame.showsPhone, rt))
             frame.ambient.push_back(std::move(sampled));
     frame.webcamStyle = webcamPlacementAt(m_edits, rt, t);
     frame.webcamPose = webcamPoseAt(m_edits, !m_content.webcam.empty(), rt, t, camera.zoom,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,10 @@ public:
         std::optional<Uuid> selectedMask;  // gets the selection ring (drawn smart shapes only)
         std::optional<Uuid> excludedMask;  // left out
         std::optional<StageCamera> camera;  // replaces the edit's camera
+        // Instead of `video`: the phone picture made at the size the phone's screen is
+        // drawn at in this frame (upright pixels), none when it shows no phone; so that a
+        // picture larger than the screen can be shrunk once, on its way out of the decoder.
+        std::function<std::optional<QImage>(std::optional<QSize> screen)> videoForScreen = {};
     };
     struct Assembled {
         SceneFrame frame;

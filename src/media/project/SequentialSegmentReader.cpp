@@ -95,10 +95,30 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time, double tol
         if (auto kept = keptNear(time, tolerance); kept && segmentIndexAt(m_segments, kept->time) == index)
             return kept;
     }
-    if (needsReopen(*index, time))
-        open(*index, time);
+    Pending* shown = decodeTo(*index, time, tolerance);
+    return shown ? deliver(*shown) : std::nullopt;
+}
 
-    const double start = m_segments[*index].start;
+std::optional<DecodedFrame> SequentialSegmentReader::decoded(double time) {
+    const auto index = segmentIndexAt(m_segments, time);
+    if (!index)
+        return std::nullopt;
+    m_kept.clear();
+    m_keptBytes = 0;
+    const Pending* shown = decodeTo(*index, time, 0);
+    if (!shown || !shown->picture)
+        return std::nullopt;
+    return DecodedFrame{shown->time, shown->picture, shown->quarterTurns};
+}
+
+SequentialSegmentReader::Pending* SequentialSegmentReader::decodeTo(size_t index, double time, double tolerance) {
+    const auto near = [&](const std::optional<Pending>& pending) {
+        return pending && m_index == index && std::abs(pending->time - time) <= tolerance;
+    };
+    if (needsReopen(index, time))
+        open(index, time);
+
+    const double start = m_segments[index].start;
     for (;;) {
         if (!m_upcoming && m_reading && !m_readingCancelled) {
             if (auto picture = m_reading->next())
@@ -114,10 +134,10 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time, double tol
         }
     }
     if (m_current)
-        return deliver(*m_current);
+        return &*m_current;
     if (m_upcoming)
-        return deliver(*m_upcoming);
-    return std::nullopt;
+        return &*m_upcoming;
+    return nullptr;
 }
 
 std::optional<TimedFrame> SequentialSegmentReader::keptNear(double time, double tolerance) const {

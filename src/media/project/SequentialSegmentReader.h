@@ -20,6 +20,14 @@ struct TimedFrame {
     VideoFrameRef frame;
 };
 
+// A recorded picture as its decoder made it, with its recording time and the clockwise
+// quarter turns that stand it upright: for a caller that converts it at the size it draws.
+struct DecodedFrame {
+    double time = 0;
+    std::shared_ptr<const AVFrame> picture;
+    int quarterTurns = 0;
+};
+
 // Finds the frame showing at a recording time by decoding forward through the
 // segments, which is cheap when the time only moves forward in small steps (playback,
 // export). Forward steps of up to 1 s are decoded through; anything else reopens the
@@ -39,6 +47,9 @@ public:
     ~SequentialSegmentReader();
 
     std::optional<TimedFrame> frame(double time, double tolerance = 0);
+    // The decoder's picture of `frame(time)`, unconverted. A reader is asked one way only:
+    // a picture `frame` has converted is no longer held as decoded.
+    std::optional<DecodedFrame> decoded(double time);
 
     // The decoded size for a segment of width x height under the maximum: both sides
     // times min(1, W / width, H / height), rounded, then made even.
@@ -53,6 +64,9 @@ private:
     };
 
     bool needsReopen(size_t index, double time) const;
+    // Decodes forward to the picture showing at `time` in segment `index`: the current
+    // one, or the first when none comes before `time`.
+    Pending* decodeTo(size_t index, double time, double tolerance);
     void open(size_t index, double time);
     std::optional<TimedFrame> deliver(Pending& pending);
     std::optional<TimedFrame> keptNear(double time, double tolerance) const;

@@ -281,6 +281,12 @@ SceneCompositor::PlacedPhone SceneCompositor::placedPhone(const SceneLayers& lay
     return placed;
 }
 
+std::optional<QSize> SceneCompositor::screenSize(const SceneFrame& frame, const SceneLayers& layers,
+                                                 const RecordingScene& scene, QSize output) {
+    const auto place = phonePlace(frame, layers, scene, output);
+    return place ? std::optional(place->screen.size()) : std::nullopt;
+}
+
 std::optional<SceneCompositor::PhonePlace> SceneCompositor::phonePlace(const SceneFrame& frame,
                                                                        const SceneLayers& layers,
                                                                        const RecordingScene& scene, QSize output) {

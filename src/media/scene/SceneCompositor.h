@@ -34,6 +34,11 @@ public:
     static QRegion changedPart(const SceneFrame& frame, const SceneFrame& previous, const SceneLayers& layers,
                                const RecordingScene& scene, QSize output);
 
+    // The size the phone's screen is drawn at in `frame` at the output size, in whole
+    // pixels; none when the frame shows no phone. A video of that size is copied as it is.
+    static std::optional<QSize> screenSize(const SceneFrame& frame, const SceneLayers& layers,
+                                           const RecordingScene& scene, QSize output);
+
     // Halves a shrinking video first through `pictures`, which the compositors of other
     // views of the same frames share, so that each frame is read whole once for all of them.
     void shareFramePictures(std::shared_ptr<SharedFramePictures> pictures) { m_framePictures = std::move(pictures); }

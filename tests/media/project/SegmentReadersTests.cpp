@@ -5,6 +5,7 @@
 #include "fakes/H264TestStream.h"
 #include "media/MediaTestSupport.h"
 #include "media/project/ExportScreenPictures.h"
+#include "media/project/ScreenPictureConverter.h"
 #include "media/project/SegmentSnapshotter.h"
 #include "media/project/SequentialSegmentReader.h"
 #include "platform/ThreadsLeft.h"
@@ -109,6 +110,7 @@ TEST_F(SegmentReadersTest, ExportPicturesReadAheadAreTheReadersPicturesAtEachFra
                 return false;
         return true;
     };
+    ScreenPictureConverter converter;
     int missing = 0;
     for (int i = 0; i < 40; ++i) {
         // Frame times as the export works them out.
@@ -120,7 +122,8 @@ TEST_F(SegmentReadersTest, ExportPicturesReadAheadAreTheReadersPicturesAtEachFra
             continue;
         }
         EXPECT_EQ(picture->time, expected->time) << "frame " << i;
-        EXPECT_TRUE(sameBytes(picture->frame, expected->frame)) << "frame " << i;
+        // Converted at its own size, the decoded picture is the reader's.
+        EXPECT_TRUE(sameBytes(converter.convert(*picture, std::nullopt), expected->frame)) << "frame " << i;
     }
     EXPECT_GT(missing, 0);
     // Destroying it now stops a reading that waits for its pictures to be taken.

@@ -121,6 +121,43 @@ TEST(ProjectRendererTest, DrawsTheFrameItAssembles) {
     EXPECT_NEAR(qGreen(screen), 50, 2);
 }
 
+// A pixel that tells its place (x in red, y in green and blue) over a checkerboard of
+// single pixels, which any resampling would blur.
+QRgb checkered(QPoint at) { return qRgb(at.x(), at.y() / 2, (at.x() + at.y()) % 2 * 200 + at.y() % 2 * 50); }
+
+// Asked for at the size the screen is drawn at, the video is copied onto the screen as it
+// is: each pixel of a stretch of the screen away from the pointer and the finger is the
+// video's pixel at the same offset.
+TEST(ProjectRendererTest, AVideoMadeAtTheScreensSizeIsDrawnAsItIs) {
+    auto r = renderer();
+    r->reset(1);
+    std::optional<QSize> asked;
+    ProjectRenderer::Request request{1, 1.0 / 60, std::nullopt, 1, std::nullopt, {}, {}, {}};
+    request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<QImage> {
+        asked = screen;
+        QImage video(*screen, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < video.height(); ++y)
+            for (int x = 0; x < video.width(); ++x)
+                video.setPixel(x, y, checkered(QPoint(x, y)));
+        return video;
+    };
+    const QImage picture = drawn(*r, request);
+    ASSERT_TRUE(asked);
+    // The stage's phone, 220.8 × 441.6 of 800 × 600, at 0.8 of the stage, screen inside its bezel.
+    EXPECT_LT(asked->width(), 300);
+    EXPECT_GT(asked->width(), 120);
+    // Below the pointer (the screen's middle) and right of the finger (its upper left quarter).
+    const QPoint stretch(430, 420);
+    const QRgb shown = picture.pixel(stretch);
+    const int odd = qBlue(shown) == 50 || qBlue(shown) == 250 ? 1 : 0;
+    const QPoint offset = stretch - QPoint(qRed(shown), 2 * qGreen(shown) + odd);
+    for (int y = -30; y <= 30; y += 3)
+        for (int x = -30; x <= 30; x += 3) {
+            const QPoint at = stretch + QPoint(x, y), inVideo = at - offset;
+            EXPECT_EQ(picture.pixel(at), checkered(inVideo)) << x << ", " << y;
+        }
+}
+
 // The movie's writer dithers as it converts: a rendered frame is the plain picture, so
 // that it is never dithered twice.
 TEST(ProjectRendererTest, MovieFramesAreRenderedUndithered) {

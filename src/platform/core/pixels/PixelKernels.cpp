@@ -18,6 +18,7 @@ PixelKernels kernelsOf(PixelLevel level) {
     return {level,
             mixRowsAt(level),
             mixColumnsAt(level),
+            mixSampleColumnsAt(level),
             halveRowsAt(level),
             srgbGrayRowAt(level),
             rec709RowsAt(level),

@@ -11,6 +11,7 @@
 #include "platform/core/pixels/RingShading.h"
 #include "platform/core/pixels/RowHalving.h"
 #include "platform/core/pixels/RowMixing.h"
+#include "platform/core/pixels/SampleColumnMixer.h"
 #include "platform/core/pixels/SrgbGrayRow.h"
 
 namespace mirovan {
@@ -22,6 +23,7 @@ struct PixelKernels {
     PixelLevel level;
     MixRowsKernel mixRows;
     MixColumnsKernel mixColumns;
+    MixSampleColumnsKernel mixSampleColumns;
     HalveRowsKernel halveRows;
     SrgbGrayRowKernel srgbGrayRow;
     Rec709RowsKernel rec709Rows;

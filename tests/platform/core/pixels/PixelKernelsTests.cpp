@@ -92,6 +92,31 @@ TEST_P(PixelKernelsTest, ColumnsMixLikePlainWhenEnlargingAndShrinking) {
         }
 }
 
+TEST_P(PixelKernelsTest, SampleColumnsMixLikePlainAndLikeEachChannelOfAPixel) {
+    for (const int source : {1, 2, 3, 5, 9, 17, 33, 64, 1080})
+        for (const int target : {1, 2, 3, source / 2 + 1, (source * 4) / 5, source, source + 1, 2 * source + 3}) {
+            SCOPED_TRACE(::testing::Message() << source << " to " << target);
+            const std::vector<uint32_t> pixels = randomPixels(random, source);
+            std::vector<uint8_t> line(std::size_t(source) + 1);
+            for (std::size_t x = 0; x < pixels.size(); ++x)
+                line[x + 1] = uint8_t(pixels[x]);
+            const BilinearTaps taps = bilinearTaps(0, target, target, source);
+            // A byte past the end of every output: a kernel that overruns its row changes it.
+            std::vector<uint8_t> expected(std::size_t(target) + 1, 0xa5), actual(std::size_t(target) + 1, 0xa5);
+            const SampleColumnMixer mixer(taps, source);
+            plain().mixSampleColumns(mixer, line.data() + 1, expected.data());
+            wide().mixSampleColumns(mixer, line.data() + 1, actual.data());
+            EXPECT_EQ(actual, expected);
+            // The samples are the blue channel of the same pixels mixed whole.
+            GuardedRow mixedPixels(target);
+            const ColumnMixer pixelMixer(taps, source);
+            plain().mixColumns(pixelMixer, pixels.data(), mixedPixels.data());
+            const std::vector<uint32_t> whole = mixedPixels.written();
+            for (int x = 0; x < target; ++x)
+                ASSERT_EQ(expected[std::size_t(x)], uint8_t(whole[std::size_t(x)])) << "column " << x;
+        }
+}
+
 TEST_P(PixelKernelsTest, RowsHalveLikePlainWithAnOddColumnLeftOut) {
     for (const int width : kWidths) {
         SCOPED_TRACE(::testing::Message() << "width " << width);
