@@ -82,15 +82,12 @@ std::optional<TimedFrame> SequentialSegmentReader::frame(double time, double tol
     const auto index = segmentIndexAt(m_segments, time);
     if (!index)
         return std::nullopt;
-    const auto near = [&](const std::optional<Pending>& pending) {
-        return pending && m_index == index && std::abs(pending->time - time) <= tolerance;
-    };
     if (tolerance <= 0) {
         // The drag is over: its pictures go.
         m_kept.clear();
         m_keptBytes = 0;
     } else {
-        if (near(m_current))
+        if (isNear(m_current, *index, time, tolerance))
             return deliver(*m_current);
         if (auto kept = keptNear(time, tolerance); kept && segmentIndexAt(m_segments, kept->time) == index)
             return kept;
@@ -111,10 +108,12 @@ std::optional<DecodedFrame> SequentialSegmentReader::decoded(double time) {
     return DecodedFrame{shown->time, shown->picture, shown->quarterTurns};
 }
 
+bool SequentialSegmentReader::isNear(const std::optional<Pending>& pending, size_t index, double time,
+                                     double tolerance) const {
+    return pending && m_index == index && std::abs(pending->time - time) <= tolerance;
+}
+
 SequentialSegmentReader::Pending* SequentialSegmentReader::decodeTo(size_t index, double time, double tolerance) {
-    const auto near = [&](const std::optional<Pending>& pending) {
-        return pending && m_index == index && std::abs(pending->time - time) <= tolerance;
-    };
     if (needsReopen(index, time))
         open(index, time);
 
@@ -124,7 +123,8 @@ SequentialSegmentReader::Pending* SequentialSegmentReader::decodeTo(size_t index
             if (auto picture = m_reading->next())
                 m_upcoming = Pending{picture->time + start, std::move(picture->frame), nullptr, m_reading->quarterTurns()};
         }
-        if (!m_upcoming || m_upcoming->time > time || (tolerance > 0 && near(m_current) && m_current->time <= time))
+        if (!m_upcoming || m_upcoming->time > time ||
+            (tolerance > 0 && isNear(m_current, index, time, tolerance) && m_current->time <= time))
             break;
         m_current = std::move(m_upcoming);
         m_upcoming.reset();

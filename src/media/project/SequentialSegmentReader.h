@@ -64,6 +64,8 @@ private:
     };
 
     bool needsReopen(size_t index, double time) const;
+    // Whether `pending` is of segment `index` and within `tolerance` of `time`.
+    bool isNear(const std::optional<Pending>& pending, size_t index, double time, double tolerance) const;
     // Decodes forward to the picture showing at `time` in segment `index`: the current
     // one, or the first when none comes before `time`.
     Pending* decodeTo(size_t index, double time, double tolerance);
