@@ -54,7 +54,6 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/RenderGeometry.h"
 #include "media/scene/SkinMaskStore.h"
-#include "platform/core/AllocatorArenas.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/SerialExecutor.h"
 #include "platform/core/ThreadPool.h"
@@ -450,8 +449,6 @@ BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The memory measured is the program's, with its allocator.
-    boundAllocatorArenas();
     // x265's threads would leave the cores the benchmark was started on.
     const HeldAffinity held;
     QGuiApplication application(argc, argv);
