@@ -21,6 +21,7 @@
 #include "fakes/PeakMemory.h"
 #include "media/project/OpenEditors.h"
 #include "media/project/ProjectAudioMixer.h"
+#include "platform/core/AllocatorArenas.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
 
@@ -133,6 +134,8 @@ BENCHMARK(BM_AgentExportHevc)->Arg(3)->Arg(30)->Iterations(1)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The memory and speed measured are the program's, with its allocator.
+    runWithBoundedAllocatorArenas(argv);
     // x265's threads would leave the pinned cores otherwise.
     const HeldAffinity held;
     benchmark::Initialize(&argc, argv);

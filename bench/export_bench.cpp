@@ -54,6 +54,7 @@
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/RenderGeometry.h"
 #include "media/scene/SkinMaskStore.h"
+#include "platform/core/AllocatorArenas.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/SerialExecutor.h"
 #include "platform/core/ThreadPool.h"
@@ -449,6 +450,8 @@ BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The memory and speed measured are the program's, with its allocator.
+    runWithBoundedAllocatorArenas(argv);
     // x265's threads would leave the cores the benchmark was started on.
     const HeldAffinity held;
     QGuiApplication application(argc, argv);

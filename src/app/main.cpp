@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "services/AnalyticsService.h"
-#include "services/CrashReporter.h"
 #include "app/InstanceChannel.h"
 #include "app/LaunchArguments.h"
 #include "app/LocalOtherCopies.h"
@@ -17,12 +15,15 @@
 #include "device/android/ADBServerResolver.h"
 #include "media/scene/DeviceFrameService.h"
 #include "media/scene/SkinMaskStore.h"
+#include "platform/core/AllocatorArenas.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "platform/qt/QtLogSink.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "platform/qt/SecretStoreFactory.h"
 #include "platform/qt/StandardFolders.h"
+#include "services/AnalyticsService.h"
+#include "services/CrashReporter.h"
 
 using namespace mirovan;
 
@@ -42,6 +43,7 @@ std::optional<std::filesystem::path> resourcesFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    runWithBoundedAllocatorArenas(argv);
     // Never destroyed: a worker or server thread may still log while the process ends.
     static QtLogSink* const logSink = new QtLogSink;
     setLogSink(logSink);
