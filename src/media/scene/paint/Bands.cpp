@@ -17,22 +17,39 @@ constexpr qint64 kPixelsPerBand = 1920 * 1080;
 constexpr int kMostBands = 4;
 constexpr int kSingleThreadRows = 64;
 
+int spanCount(int count, qint64 pixelsEach, qint64 pixelsPerSpan) {
+    // The cores the process may run on: a span beyond them only takes turns with another.
+    const int cores = int(std::min<std::size_t>(ThreadPool::usableCoreCount(), kMostBands));
+    return int(std::clamp<qint64>(qint64(count) * pixelsEach / std::max<qint64>(1, pixelsPerSpan), 1,
+                                  std::max(1, std::min(cores, count))));
+}
+
 }  // namespace
 
+void forEachSpan(int count, qint64 pixelsEach, qint64 pixelsPerSpan,
+                 const std::function<void(int first, int end)>& work) {
+    if (count <= 0)
+        return;
+    const int spans = spanCount(count, pixelsEach, pixelsPerSpan);
+    if (spans == 1) {
+        work(0, count);
+        return;
+    }
+    parallelEach(helpersAtThisThreadsPriority(), std::size_t(spans - 1), std::size_t(spans),
+                 [&](std::size_t i) { work(count * int(i) / spans, count * (int(i) + 1) / spans); });
+}
+
+void forEachCoverageRowSpan(const QImage& image, const std::function<void(int first, int end)>& work) {
+    forEachSpan(image.height(), image.width(), kCoveragePixelsPerSpan, work);
+}
+
 void forEachBand(QImage& image, const std::function<void(QImage& band, int top)>& paint) {
-    const qint64 pixels = qint64(image.width()) * image.height();
-    // The cores the process may run on: a band beyond them only takes turns with another.
-    const int cores = int(std::min<std::size_t>(ThreadPool::usableCoreCount(), kMostBands));
-    const int bands = int(std::clamp<qint64>(pixels / kPixelsPerBand, 1, cores));
-    if (bands == 1) {
+    if (spanCount(image.height(), image.width(), kPixelsPerBand) == 1) {
         paint(image, 0);
         return;
     }
     uchar* bits = image.bits();
-    const int rows = image.height();
-    parallelEach(helpersAtThisThreadsPriority(), std::size_t(bands - 1), std::size_t(bands), [&](std::size_t i) {
-        const int top = rows * int(i) / bands;
-        const int bottom = rows * (int(i) + 1) / bands;
+    forEachSpan(image.height(), image.width(), kPixelsPerBand, [&](int top, int bottom) {
         QImage band(bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top, image.bytesPerLine(),
                     image.format());
         paint(band, top);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/scene/paint/Bands.h"
 #include "platform/core/pixels/ColumnMixer.h"
 #include "platform/core/pixels/PixelKernels.h"
 
@@ -79,23 +80,30 @@ QImage bilinearScaledCoverage(const QImage& coverage, QSize size) {
     const BilinearTaps across = bilinearTaps(0, size.width(), size.width(), coverage.width());
     const BilinearTaps down = bilinearTaps(0, size.height(), size.height(), coverage.height());
     QImage wide(size.width(), coverage.height(), QImage::Format_Alpha8);
-    for (int y = 0; y < coverage.height(); ++y) {
-        const uint8_t* in = coverage.constScanLine(y);
-        uint8_t* out = wide.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const uint32_t w = across.weight[x];
-            out[x] = uint8_t((in[across.first[x]] * (256 - w) + in[across.second[x]] * w) >> 8);
+    uchar* wideBits = wide.bits();
+    forEachCoverageRowSpan(wide, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uint8_t* in = coverage.constScanLine(y);
+            uint8_t* out = wideBits + qsizetype(y) * wide.bytesPerLine();
+            for (int x = 0; x < size.width(); ++x) {
+                const uint32_t w = across.weight[x];
+                out[x] = uint8_t((in[across.first[x]] * (256 - w) + in[across.second[x]] * w) >> 8);
+            }
         }
-    }
+    });
     QImage result(size, QImage::Format_Alpha8);
-    for (int y = 0; y < size.height(); ++y) {
-        const uint8_t* upper = wide.constScanLine(down.first[y]);
-        const uint8_t* lower = wide.constScanLine(down.second[y]);
-        uint8_t* out = result.scanLine(y);
-        const uint32_t w = down.weight[y];
-        for (int x = 0; x < size.width(); ++x)
-            out[x] = uint8_t((upper[x] * (256 - w) + lower[x] * w) >> 8);
-    }
+    uchar* resultBits = result.bits();
+    const QImage& widened = wide;
+    forEachCoverageRowSpan(result, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uint8_t* upper = widened.constScanLine(down.first[y]);
+            const uint8_t* lower = widened.constScanLine(down.second[y]);
+            uint8_t* out = resultBits + qsizetype(y) * result.bytesPerLine();
+            const uint32_t w = down.weight[y];
+            for (int x = 0; x < size.width(); ++x)
+                out[x] = uint8_t((upper[x] * (256 - w) + lower[x] * w) >> 8);
+        }
+    });
     return result;
 }
 

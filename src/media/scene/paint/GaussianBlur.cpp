@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/scene/paint/Bands.h"
 #include "media/scene/paint/BilinearScale.h"
 
 namespace mirovan {
@@ -143,38 +144,44 @@ void boxLineBytes(uint8_t* line, int count, int radius, std::vector<uint8_t>& sc
     }
 }
 
-void boxColumnsBytes(QImage& image, int radius, std::vector<uint32_t>& sums) {
+void boxColumnsBytes(QImage& image, int radius) {
     const QImage source = image.copy();
     const int width = image.width();
     const int height = image.height();
     const auto row = [&](int y) { return source.constScanLine(std::clamp(y, 0, height - 1)); };
     const BoxDivider divide(2 * radius + 1);
-    sums.assign(std::size_t(width), 0);
-    for (int y = -radius; y <= radius; ++y) {
-        const uint8_t* in = row(y);
-        for (int x = 0; x < width; ++x)
-            sums[x] += in[x];
-    }
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = image.scanLine(y);
-        const uint8_t* leaving = row(y - radius);
-        const uint8_t* entering = row(y + radius + 1);
-        for (int x = 0; x < width; ++x) {
-            out[x] = uint8_t(divide(sums[x]));
-            sums[x] += uint32_t(entering[x]) - leaving[x];
+    uchar* bits = image.bits();
+    // Each column's running sum is its own: strips of columns are blurred at once.
+    forEachSpan(width, height, kCoveragePixelsPerSpan, [&](int left, int right) {
+        std::vector<uint32_t> sums(std::size_t(right - left), 0);
+        for (int y = -radius; y <= radius; ++y) {
+            const uint8_t* in = row(y);
+            for (int x = left; x < right; ++x)
+                sums[x - left] += in[x];
         }
-    }
+        for (int y = 0; y < height; ++y) {
+            uint8_t* out = bits + qsizetype(y) * image.bytesPerLine();
+            const uint8_t* leaving = row(y - radius);
+            const uint8_t* entering = row(y + radius + 1);
+            for (int x = left; x < right; ++x) {
+                out[x] = uint8_t(divide(sums[x - left]));
+                sums[x - left] += uint32_t(entering[x]) - leaving[x];
+            }
+        }
+    });
 }
 
 void boxBlurCoverageDirect(QImage& image, double sigma) {
-    std::vector<uint8_t> line;
-    std::vector<uint32_t> sums;
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0)
             continue;
-        for (int y = 0; y < image.height(); ++y)
-            boxLineBytes(image.scanLine(y), image.width(), radius, line);
-        boxColumnsBytes(image, radius, sums);
+        uchar* bits = image.bits();
+        forEachCoverageRowSpan(image, [&](int first, int end) {
+            std::vector<uint8_t> line;
+            for (int y = first; y < end; ++y)
+                boxLineBytes(bits + qsizetype(y) * image.bytesPerLine(), image.width(), radius, line);
+        });
+        boxColumnsBytes(image, radius);
     }
 }
 

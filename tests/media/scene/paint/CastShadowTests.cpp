@@ -9,13 +9,13 @@
 namespace mirovan {
 namespace {
 
-QImage roundedCaster() {
-    QImage caster(160, 300, QImage::Format_ARGB32_Premultiplied);
+QImage roundedCaster(QSize size = {160, 300}) {
+    QImage caster(size, QImage::Format_ARGB32_Premultiplied);
     caster.fill(Qt::transparent);
     QPainter painter(&caster);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath body;
-    body.addRoundedRect(QRectF(4, 4, 152, 292), 24, 24);
+    body.addRoundedRect(QRectF(4, 4, size.width() - 8, size.height() - 8), 24, 24);
     painter.fillPath(body, QColor(30, 30, 34));
     return caster;
 }
@@ -52,18 +52,24 @@ QImage paintedShadows(const QImage& caster, int padding, const std::vector<Shado
 }
 
 // Working on coverage alone gives the painter's picture, black with the same alpha, for a
-// soft drop shadow over a tight contact shadow and for a single pass.
+// soft drop shadow over a tight contact shadow and for a single pass; a phone's shadow at
+// an export's size too, whose rows and columns are cast in spans at once.
 TEST(CastShadowTest, MatchesThePaintersShadowsWithinAFewLevels) {
-    const QImage caster = roundedCaster();
-    const std::vector<std::vector<ShadowCast>> cases = {
-        {{0.7, 28.5, 24}, {0.45, 2.4, 1.5}},
-        {{0.35, 4, 3.4}},
+    struct Case {
+        QSize caster;
+        std::vector<ShadowCast> casts;
     };
-    for (const auto& casts : cases) {
-        SCOPED_TRACE(casts.size());
+    const std::vector<Case> cases = {
+        {{160, 300}, {{0.7, 28.5, 24}, {0.45, 2.4, 1.5}}},
+        {{160, 300}, {{0.35, 4, 3.4}}},
+        {{700, 1500}, {{0.7, 28.5, 24}, {0.45, 2.4, 1.5}}},
+    };
+    for (const Case& shadow : cases) {
+        SCOPED_TRACE(testing::Message() << shadow.caster.width() << " " << shadow.casts.size());
+        const QImage caster = roundedCaster(shadow.caster);
         const int padding = 90;
-        const QImage ours = castShadows(caster, padding, casts);
-        const QImage painted = paintedShadows(caster, padding, casts);
+        const QImage ours = castShadows(caster, padding, shadow.casts);
+        const QImage painted = paintedShadows(caster, padding, shadow.casts);
         ASSERT_EQ(ours.size(), painted.size());
         ASSERT_EQ(ours.format(), QImage::Format_ARGB32_Premultiplied);
         int worst = 0;
@@ -75,7 +81,8 @@ TEST(CastShadowTest, MatchesThePaintersShadowsWithinAFewLevels) {
             }
         EXPECT_LE(worst, 1);
         // Moved down: darker just below the caster than just above it.
-        EXPECT_GT(qAlpha(ours.pixel(ours.width() / 2, padding + 300)), qAlpha(ours.pixel(ours.width() / 2, padding)));
+        EXPECT_GT(qAlpha(ours.pixel(ours.width() / 2, padding + caster.height())),
+                  qAlpha(ours.pixel(ours.width() / 2, padding)));
     }
 }
 

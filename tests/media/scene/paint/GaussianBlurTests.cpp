@@ -75,10 +75,11 @@ TEST(GaussianBlurTest, ACoverageStepBecomesTheSameCurve) {
 }
 
 // The coverage form is the 32-bit form's alpha exactly, edges included: rows shorter
-// than the boxes and random levels.
+// than the boxes and random levels, and a coverage large enough to be blurred in spans of
+// rows and of columns at once.
 TEST(GaussianBlurTest, ACoverageBlursAsThePicturesAlpha) {
     std::mt19937 random(11);
-    for (const QSize size : {QSize(3, 5), QSize(37, 29)}) {
+    for (const QSize size : {QSize(3, 5), QSize(37, 29), QSize(1100, 900)}) {
         for (const double sigma : {0.8, 2.9, 12.0}) {
             SCOPED_TRACE(testing::Message() << size.width() << " " << sigma);
             QImage coverage(size, QImage::Format_Alpha8);
