@@ -28,25 +28,27 @@ int usableCores() {
     return std::max(1, CPU_COUNT(&cores));
 }
 
-// Frames the encoders look ahead for frame types and rate control, below their presets'
-// 20 (x264 "faster") and 15 (x265 "fast"): each is a whole picture and its smaller copies
-// (some 15 MB in x265 at portrait 1080p Main 10). With the bit rate set, looking further
-// ahead bought no measurable quality. x265 without B-frames looks none ahead, which at
-// the same speed and quality per bit holds some 70 MB less at portrait 1080p Main 10; its
-// rate control overshoots a little more at first (a movie of 4 s 6 % larger, of 12 s 1.6 %).
-constexpr int kLookaheadFrames = 3;
+// Frames x265 looks ahead for frame types and rate control, below its preset's 15 (x265
+// "fast"): each is a whole picture and its smaller copies (some 15 MB at portrait 1080p
+// Main 10). Without B-frames none ahead holds some 70 MB less there at the same speed and
+// quality per bit; its rate control overshoots a little more at first (a movie of 4 s
+// 6 % larger, of 12 s 1.6 %). x264 without its macroblock tree looks none ahead either.
 constexpr int kX265LookaheadFrames = 0;
-// Pictures x265 predicts from, below its preset's 3 (x265 "fast"): each is kept whole with
-// its analysis, some 20 MB at portrait 1080p Main 10, and more bought no measurable quality.
-constexpr int kX265References = 1;
+// Pictures the encoders predict from, below their presets' 2 (x264 "faster") and 3 (x265
+// "fast"): each is kept whole with its analysis (some 20 MB in x264 at 2560 x 1600, with
+// its half-pixel planes, and in x265 at portrait 1080p Main 10), and more bought a few
+// hundredths of a decibel at most.
+constexpr int kReferences = 1;
 
 }  // namespace
 
 EncoderThreads boundedEncoderThreads(int cores) {
     cores = std::max(1, cores);
-    // x264 and x265 choose these for themselves up to this bound; each thread holds
-    // pictures of its own.
-    return {std::min(cores * 3 / 2, EncoderThreads::kMost), std::min(cores, EncoderThreads::kMost), cores >= 4 ? 2 : 1};
+    // x265 chooses these for itself up to this bound; each thread holds pictures of its
+    // own. x264 would take one and a half threads per core, each holding a picture being
+    // encoded and one being made (some 35 MB at 2560 x 1600), for no more speed on cores
+    // that the export's drawing keeps busy beside it.
+    return {std::min(cores, EncoderThreads::kMost), std::min(cores, EncoderThreads::kMost), cores >= 4 ? 2 : 1};
 }
 
 CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool globalHeader) {
@@ -77,8 +79,10 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
         double(settings.width) * settings.height * av_q2d(settings.frameRate) <= kOneThreadPixelRate)
         encoder->thread_count = 1;
     const EncoderThreads threads = boundedEncoderThreads(usableCores());
-    if (!settings.realTime && !hevc)
+    if (!settings.realTime && !hevc) {
         encoder->thread_count = threads.x264;
+        encoder->refs = kReferences;
+    }
     encoder->color_primaries = AVCOL_PRI_BT709;
     encoder->color_trc = AVCOL_TRC_BT709;
     encoder->colorspace = AVCOL_SPC_BT709;
@@ -92,7 +96,12 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
     if (settings.realTime)
         av_dict_set(&options, "tune", "zerolatency", 0);
     else if (!hevc)
-        av_dict_set_int(&options, "rc-lookahead", kLookaheadFrames, 0);
+        // x264's macroblock tree weighs each block by how much later frames predict from
+        // it, for which it looks frames ahead, each a whole picture and its smaller copies
+        // (some 20 to 40 MB at 2560 x 1600 with three ahead). Without it x264 looks none ahead;
+        // at the export's bit rates it bought no quality per bit (within a tenth of a
+        // decibel either way, on screen recordings too).
+        av_dict_set(&options, "mbtree", "0", 0);
     if (hevc) {
         av_dict_set(&options, "profile", "main10", 0);
         std::string params = "log-level=error";
@@ -100,7 +109,7 @@ CodecContextPtr openVideoEncoder(const VideoEncoderSettings& settings, bool glob
             params += ":pools=" + std::to_string(threads.x265Pool) +
                       ":frame-threads=" + std::to_string(threads.x265Frames) +
                       ":rc-lookahead=" + std::to_string(kX265LookaheadFrames) +
-                      ":bframes=" + std::to_string(encoder->max_b_frames) + ":ref=" + std::to_string(kX265References) +
+                      ":bframes=" + std::to_string(encoder->max_b_frames) + ":ref=" + std::to_string(kReferences) +
                       // Weighted prediction keeps weighted copies of the pictures predicted
                       // from (9 to 25 MB at portrait 1080p Main 10, the most across fades)
                       // for a hundredth of a decibel on a fade and less elsewhere.

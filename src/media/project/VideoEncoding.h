@@ -28,11 +28,12 @@ struct VideoEncoderSettings {
 };
 
 // The threads an encode that is not real time gives its encoder on `cores` usable cores:
-// what x264 and x265 would choose, up to a bound, since each of their threads holds
-// pictures of its own and an export's memory must not grow with the machine's cores.
+// one x264 thread per core and what x265 would choose, up to a bound, since each of their
+// threads holds pictures of its own and an export's memory must not grow with the
+// machine's cores.
 struct EncoderThreads {
     static constexpr int kMost = 4;
-    int x264 = 1;  // x264's frame threads: one and a half per core
+    int x264 = 1;  // x264's frame threads: one per core
     int x265Pool = 1;  // x265's worker threads: one per core
     int x265Frames = 1;  // frames x265 encodes at once
 };

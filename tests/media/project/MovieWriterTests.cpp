@@ -152,11 +152,43 @@ TEST(MovieWriterThreads, EncoderThreadsAreBoundedWhateverTheCores) {
         EXPECT_LE(threads.x265Pool, EncoderThreads::kMost) << cores;
         EXPECT_LE(threads.x265Frames, 2) << cores;
     }
-    // Below the bound the encoders' own choices stand: two cores keep x264's three threads.
-    EXPECT_EQ(boundedEncoderThreads(2).x264, 3);
+    // Below the bound x264 takes a thread per core and x265 its own choice.
+    EXPECT_EQ(boundedEncoderThreads(2).x264, 2);
+    EXPECT_EQ(boundedEncoderThreads(3).x264, 3);
     EXPECT_EQ(boundedEncoderThreads(2).x265Pool, 2);
     EXPECT_EQ(boundedEncoderThreads(2).x265Frames, 1);
     EXPECT_EQ(boundedEncoderThreads(0).x264, 1);
+}
+
+// The options x264 writes into its stream: the settings it really took, since an option
+// libavcodec does not know is left over rather than refused.
+std::string x264Options(const std::filesystem::path& movie) {
+    std::ifstream in(movie, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t start = bytes.find("x264 - core");
+    return start == std::string::npos ? std::string() : bytes.substr(start, bytes.find('\0', start) - start);
+}
+
+// An export's x264 holds as few whole pictures as it can do without: one picture to
+// predict from, no B-frames, no frames looked ahead for its macroblock tree, a thread per
+// core up to the bound.
+TEST_F(MovieWriterTest, ExportEncoderHoldsFewPictures) {
+    const auto file = folder / "few.mp4";
+    {
+        MovieWriter writer(file, 320, 640, RecordingFormat::h264, 30, false);
+        writer.start();
+        appendPicture(writer, blackPicture(writer, 320, 640), 0);
+        writer.finish();
+    }
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+    const std::string options = x264Options(file);
+    ASSERT_FALSE(options.empty());
+    for (const std::string& option :
+         {std::string(" ref=1 "), std::string(" bframes=0 "), std::string(" mbtree=0 "),
+          " threads=" + std::to_string(boundedEncoderThreads(CPU_COUNT(&cores)).x264) + " "})
+        EXPECT_NE(options.find(option), std::string::npos) << option << " in " << options;
 }
 
 // x264's stream depends on its thread count: a movie written on every core is the one
