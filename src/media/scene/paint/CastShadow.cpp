@@ -30,8 +30,9 @@ QImage coverageOf(const QImage& caster, int padding) {
     return alpha;
 }
 
-// Lays `silhouette`, moved down by `drop` rows, over `target` (same sizes).
-void layOver(QImage& target, const QImage& silhouette, int drop) {
+// Lays `silhouette`, moved down by `drop` rows, over `target` (same sizes), or under it
+// when `under`.
+void layMovedDown(QImage& target, const QImage& silhouette, int drop, bool under) {
     uchar* bits = target.bits();
     forEachCoverageRowSpan(target, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
@@ -39,21 +40,8 @@ void layOver(QImage& target, const QImage& silhouette, int drop) {
             if (from < 0 || from >= silhouette.height())
                 continue;
             uint8_t* out = bits + qsizetype(y) * target.bytesPerLine();
-            pixelKernels().coverageOverRow(silhouette.constScanLine(from), out, out, target.width());
-        }
-    });
-}
-
-// `below` laid under `target`, moved down by `drop` rows.
-void layUnder(QImage& target, const QImage& below, int drop) {
-    uchar* bits = target.bits();
-    forEachCoverageRowSpan(target, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const int from = y - drop;
-            if (from < 0 || from >= below.height())
-                continue;
-            uint8_t* out = bits + qsizetype(y) * target.bytesPerLine();
-            pixelKernels().coverageOverRow(out, below.constScanLine(from), out, target.width());
+            const uint8_t* moved = silhouette.constScanLine(from);
+            pixelKernels().coverageOverRow(under ? out : moved, under ? moved : out, out, target.width());
         }
     });
 }
@@ -76,8 +64,8 @@ QImage castShadows(const QImage& caster, int padding, const std::vector<ShadowCa
         });
         gaussianBlurCoverage(silhouette, cast.sigma);
         const int drop = int(std::lround(cast.drop));
-        layOver(shadows, silhouette, drop);
-        layUnder(coverage, silhouette, drop);
+        layMovedDown(shadows, silhouette, drop, false);
+        layMovedDown(coverage, silhouette, drop, true);
     }
     QImage black(shadows.size(), QImage::Format_ARGB32_Premultiplied);
     uchar* blackBits = black.bits();
