@@ -5,10 +5,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "app/ProgramProcess.h"
 #include "platform/core/AllocatorArenas.h"
@@ -18,21 +16,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The environment the process `pid` was started with, one "NAME=value" a line.
+// The environment the process `pid` was started with, each "NAME=value" on a line of its
+// own, the first one too.
 std::string startingEnvironment(qint64 pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/environ");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = "\n" + std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     for (char& c : text)
         if (c == '\0')
             c = '\n';
     return text;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(10ms);
-    return done();
 }
 
 // The program's binary, started as a user starts it, runs with the allocator bounded from
@@ -49,7 +41,8 @@ TEST(ProgramAllocatorTest, TheProgramRunsWithItsArenasBoundedFromTheStart) {
     program.start(QStringLiteral(MIROVAN_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     const std::string bound = "\nMALLOC_ARENA_MAX=" + std::to_string(kAllocatorArenas) + "\n";
-    EXPECT_TRUE(waitFor([&] { return startingEnvironment(program.processId()).find(bound) != std::string::npos; }, 20s))
+    EXPECT_TRUE(apptest::waitFor(
+        [&] { return startingEnvironment(program.processId()).find(bound) != std::string::npos; }, 20s))
         << startingEnvironment(program.processId());
     EXPECT_EQ(program.state(), QProcess::Running);
     apptest::endProgram(program);

@@ -4,7 +4,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 namespace mirovan::apptest {
 
@@ -21,6 +24,15 @@ inline QProcessEnvironment programEnvironment(const QTemporaryDir& home) {
     environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
     environment.insert("QT_QPA_PLATFORM", "xcb");
     return environment;
+}
+
+// Whether `done` came true within `limit`, asked every 10 ms: for what a program the
+// test started does in its own time.
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
 }
 
 // Asks a program the test started to quit, and kills it when it does not.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "agent/server/MCPController.h"
+#include "app/ProgramProcess.h"
 #include "media/MediaTestSupport.h"
 #include "platform/qt/FileSettingsStore.h"
 #include "welcome/WelcomeView.h"
@@ -17,17 +18,11 @@ namespace mirovan {
 namespace {
 
 using namespace std::chrono_literals;
+using apptest::waitFor;
 
 constexpr const char* kToken = "program-quit-test-token";
 
 bool inPrivateNetwork() { return qEnvironmentVariable("MIROVAN_PRIVATE_NETWORK") == "1"; }
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(10ms);
-    return done();
-}
 
 // The program itself, started with its agent server switched on, on the server's standard
 // port; so the test runs in a network of its own (tests/app/private-network.sh).
