@@ -1,14 +1,16 @@
 #pragma once
 
-// A project after a phone recording of 1080 × 2340 at 60 fps (a moving test pattern) with
-// a pointer moving over the screen and tapping, cut whole to portrait or, as recorded,
-// under the recorder's own first edits.
+// A project after a phone recording of 1080 × 2340 at 60 fps (a moving test pattern, encoded
+// the recorder's way) with a pointer moving over the screen and tapping, cut whole to
+// portrait or, as recorded, under the recorder's own first edits.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "media/project/ProjectBundle.h"
 #include "media/recording/ProjectSession.h"
+#include "media/recording/VideoSegmentWriter.h"
 #include "model/project/edit/ProjectEdits.h"
 #include "model/project/recording/ProjectMeta.h"
 
@@ -43,10 +45,15 @@ inline ProjectBundle phoneRecordingBundle(const std::filesystem::path& folder, c
     if (std::filesystem::exists(bundle.metaFile().full()))
         return bundle;
     bundle.createRecordingDirectory();
+    // Encoded as the recorder encodes a phone's pictures: x264 in real time, at the phone's
+    // bit rate for this size, a key frame every two seconds.
+    const VideoSegmentQuality quality = VideoSegmentQuality::phone();
     runCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::to_string(kPhoneVideoWidth) + "x" +
-               std::to_string(kPhoneVideoHeight) + ":rate=60:duration=" + std::to_string(duration) +
-               " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 120 '" +
-               (bundle.recordingFolder() / "video-0.mov").string() + "'");
+               std::to_string(kPhoneVideoHeight) + ":rate=" + std::to_string(quality.frameRate) + ":duration=" +
+               std::to_string(duration) + " -c:v libx264 -preset ultrafast -tune zerolatency -pix_fmt yuv420p -b:v " +
+               std::to_string(std::lround(quality.averageBitRate(kPhoneVideoWidth, kPhoneVideoHeight))) + " -g " +
+               std::to_string(2 * quality.frameRate) + " '" + (bundle.recordingFolder() / "video-0.mov").string() +
+               "'");
     bundle.writeSegments({VideoSegment{"video-0.mov", 0, duration, kPhoneVideoWidth, kPhoneVideoHeight}});
     RecordingLog log;
     for (int i = 0; i <= duration * 60; ++i) {
