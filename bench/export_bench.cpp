@@ -1,13 +1,14 @@
 // Exporting a project and playing it back, on a recording of phone size (1080 × 2340 at
-// 60 fps, a moving test pattern) under the default look:
+// 60 fps, a moving test pattern encoded as the recorder encodes a phone) under the default look:
 // - the whole export of 10 s (and of 3 s and 30 s, and HEVC of 10 s, 3 s and 30 s: the memory must
 //   not grow with the length) at portrait 1080p H.264, 30 fps, and the recording done card's
 //   export of 10 s (the recorder's own edits, as recorded, 60 fps), against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
-//   the same settings, which "same_video" checks: 1 when both wrote the same video stream
-//   (x264's output depends on its thread count, which follows the cores the process may
+//   the same settings, run before the export and after it ("encoder_fps" their mean,
+//   "encoder_drift" how far they differ), which "same_video" checks: 1 when all three
+//   wrote the same video stream (x264's output depends on its thread count, which follows the cores the process may
 //   use: moving the process to other cores midway gives 0)
-//   ("ratio": export frames per second over the encoder's; the goal is at least 0.8), and
+//   ("ratio": export frames per second over the encoder's; the goal is at least 0.9), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
 //   CPU time and page faults per frame of both show where the difference goes, and the
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,11 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, int frameCount, ExportSe
     return rate;
 }
 
+EncodeRate meanOf(const EncodeRate& first, const EncodeRate& second) {
+    return {(first.framesPerSecond + second.framesPerSecond) / 2, (first.cpuMsPerFrame + second.cpuMsPerFrame) / 2,
+            (first.pageFaultsPerFrame + second.pageFaultsPerFrame) / 2, std::max(first.peakMib, second.peakMib)};
+}
+
 // The MD5 of a movie's video packets, as ffmpeg copies them out.
 std::string videoDigest(const fs::path& movie) {
     const std::string command = "ffmpeg -nostdin -v error -i '" + movie.string() + "' -map 0:v:0 -c copy -f md5 -";
@@ -205,6 +212,11 @@ void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSet
     const int kFrames = static_cast<int>(state.range(0)) * settings.framesPerSecond();
     double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0, peak = 0;
     fs::path movie;
+    // The bare encoder runs before the export and after it: this shared machine's speed
+    // drifts on the scale of a run's halves, and the two together bracket the export.
+    const fs::path bareBefore =
+        scratch() / (settings.format == RecordingFormat::h264 ? "bare-before.mp4" : "bare-before.mov");
+    const EncodeRate before = bareEncoderRate(bundle, kFrames, settings, bareBefore);
     for (auto _ : state) {
         ExportBench bench;
         fs::remove_all(bench.folder);
@@ -235,11 +247,17 @@ void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSet
         fs::rename(bench.exporter.state().url, movie);
     }
     const fs::path bare = scratch() / ("bare" + movie.extension().string());
-    const EncodeRate theirs = bareEncoderRate(bundle, kFrames, settings, bare);
+    const EncodeRate after = bareEncoderRate(bundle, kFrames, settings, bare);
+    const EncodeRate theirs = meanOf(before, after);
     // 1 when the encoder alone wrote the export's very video stream: the same frames in.
-    state.counters["same_video"] = videoDigest(movie) == videoDigest(bare) ? 1 : 0;
+    const std::string exported = videoDigest(movie);
+    state.counters["same_video"] = exported == videoDigest(bare) && exported == videoDigest(bareBefore) ? 1 : 0;
     state.counters["fps"] = ours;
     state.counters["encoder_fps"] = theirs.framesPerSecond;
+    // How far the encoder's pace moved between before and after, over their mean.
+    state.counters["encoder_drift"] =
+        theirs.framesPerSecond > 0 ? std::abs(after.framesPerSecond - before.framesPerSecond) / theirs.framesPerSecond
+                                   : 0;
     state.counters["ratio"] = theirs.framesPerSecond > 0 ? ours / theirs.framesPerSecond : 0;
     // Where the time goes: CPU per frame of the whole export and of the encoder alone.
     state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
