@@ -45,11 +45,14 @@ public:
     // Below the window's thread, a cancel or a click is answered at once rather than
     // after the encoder's threads have had their turns on a busy machine.
     static constexpr int kEncoderNiceness = 4;
-    // How much further back the drawing and decoding of frames stand than the encoder.
-    // The encoder's threads leave gaps on the cores as they wait for one another; work of
-    // lower priority fills those gaps instead of taking turns with the encoder, and the
-    // frames waiting in the queue keep the encoder fed meanwhile.
-    static constexpr int kPreparingNiceness = 8;
+    // How much further back the drawing and decoding of frames stand than the encoder:
+    // from a thread of normal priority, to the lowest there is. The encoder's threads
+    // leave gaps on the cores as they wait for one another; work of lower priority fills
+    // those gaps instead of taking turns with the encoder, and the frames waiting in the
+    // queue keep the encoder fed meanwhile. The further back, the less often it cuts
+    // into the encoder's turns and cools its caches: two cores exported a few hundredths
+    // faster than 8 steps back.
+    static constexpr int kPreparingNiceness = 15;
 
     // Where a job's work runs, below the thread that makes them: the encoder, which is
     // opened on `encoding` so that its own threads take that priority, and the feeding of
