@@ -4,8 +4,8 @@
 //   not grow with the length) at portrait 1080p H.264, 30 fps, and the recording done card's
 //   export of 10 s (the recorder's own edits, as recorded, 60 fps), against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
-//   the same settings, run before the export and after it ("encoder_fps" their mean,
-//   "encoder_drift" how far they differ), which "same_video" checks: 1 when all three
+//   the same settings, with the export run before it and after it ("fps" their mean,
+//   "export_drift" how far they differ), which "same_video" checks: 1 when all three
 //   wrote the same video stream (x264's output depends on its thread count, which follows the cores the process may
 //   use: moving the process to other cores midway gives 0)
 //   ("ratio": export frames per second over the encoder's; the goal is at least 0.9), and
@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -191,11 +192,6 @@ EncodeRate bareEncoderRate(const ProjectBundle& bundle, int frameCount, ExportSe
     return rate;
 }
 
-EncodeRate meanOf(const EncodeRate& first, const EncodeRate& second) {
-    return {(first.framesPerSecond + second.framesPerSecond) / 2, (first.cpuMsPerFrame + second.cpuMsPerFrame) / 2,
-            (first.pageFaultsPerFrame + second.pageFaultsPerFrame) / 2, std::max(first.peakMib, second.peakMib)};
-}
-
 // The MD5 of a movie's video packets, as ffmpeg copies them out.
 std::string videoDigest(const fs::path& movie) {
     const std::string command = "ffmpeg -nostdin -v error -i '" + movie.string() + "' -map 0:v:0 -c copy -f md5 -";
@@ -207,69 +203,92 @@ std::string videoDigest(const fs::path& movie) {
     return digest;
 }
 
-// The whole export of `bundle` at `settings`, `state.range(0)` seconds long.
+// One whole export of `bundle` at `settings`, `frameCount` frames, its movie moved to
+// `name` in the scratch folder.
+struct ExportRun {
+    double framesPerSecond = 0;
+    double firstReport = 0;
+    double cpuMsPerFrame = 0;
+    double pageFaultsPerFrame = 0;
+    double mainTurn = 0;
+    double peakMib = 0;
+    fs::path movie;
+    std::optional<std::string> failure;
+};
+
+ExportRun exportOnce(const ProjectBundle& bundle, ExportSettings settings, int frameCount, const std::string& name) {
+    ExportRun run;
+    ExportBench bench;
+    fs::remove_all(bench.folder);
+    // The kernel's high-water mark is reset here; read once the export has finished.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long residentBefore = testing::statusKilobytes("VmRSS:");
+    const auto start = Clock::now();
+    const double cpuBefore = processCpuSeconds();
+    const long faultsBefore = processPageFaults();
+    bench.exporter.exportProject(bundle, std::nullopt, settings, bench.frames, bench.backdrop);
+    run.mainTurn = seconds(start);
+    // What is paid once per export (opening the sources, mixing the sound, the
+    // encoder's start, the phone's shadow) shows as the time to the first report.
+    const auto busy = [&] { return bench.exporter.state().isBusy(); };
+    run.mainTurn =
+        std::max(run.mainTurn, bench.pumpTimingTurns([&] { return bench.exporter.state().progress > 0 || !busy(); }));
+    run.firstReport = seconds(start);
+    run.mainTurn = std::max(run.mainTurn, bench.pumpTimingTurns([&] { return !busy(); }));
+    if (bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
+        run.failure = bench.exporter.state().message;
+        return run;
+    }
+    run.framesPerSecond = frameCount / seconds(start);
+    run.peakMib = double(testing::statusKilobytes("VmHWM:") - residentBefore) / 1024;
+    run.cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / frameCount;
+    run.pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / frameCount;
+    run.movie = scratch() / (name + bench.exporter.state().url.extension().string());
+    fs::rename(bench.exporter.state().url, run.movie);
+    return run;
+}
+
+// The whole export of `bundle` at `settings`, `state.range(0)` seconds long, before the
+// bare encoder and again after it: this shared machine's speed drifts on the scale of the
+// benchmark's parts, and the two exports together bracket their peer. The first export,
+// in a process that has exported nothing yet, gives the memory and the one-time cost.
 void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSettings settings) {
     const int kFrames = static_cast<int>(state.range(0)) * settings.framesPerSecond();
-    double ours = 0, firstFrame = 0, cpuMsPerFrame = 0, mainTurn = 0, pageFaultsPerFrame = 0, peak = 0;
-    fs::path movie;
-    // The bare encoder runs before the export and after it: this shared machine's speed
-    // drifts on the scale of a run's halves, and the two together bracket the export.
-    const fs::path bareBefore =
-        scratch() / (settings.format == RecordingFormat::h264 ? "bare-before.mp4" : "bare-before.mov");
-    const EncodeRate before = bareEncoderRate(bundle, kFrames, settings, bareBefore);
+    ExportRun first, second;
+    EncodeRate theirs;
+    fs::path bare;
     for (auto _ : state) {
-        ExportBench bench;
-        fs::remove_all(bench.folder);
-        // The kernel's high-water mark is reset here; read once the export has finished.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long residentBefore = testing::statusKilobytes("VmRSS:");
-        const auto start = Clock::now();
-        const double cpuBefore = processCpuSeconds();
-        const long faultsBefore = processPageFaults();
-        bench.exporter.exportProject(bundle, std::nullopt, settings, bench.frames, bench.backdrop);
-        mainTurn = seconds(start);
-        // What is paid once per export (opening the sources, mixing the sound, the
-        // encoder's start, the phone's shadow) shows as the time to the first report.
-        const auto busy = [&] { return bench.exporter.state().isBusy(); };
-        mainTurn =
-            std::max(mainTurn, bench.pumpTimingTurns([&] { return bench.exporter.state().progress > 0 || !busy(); }));
-        firstFrame = seconds(start);
-        mainTurn = std::max(mainTurn, bench.pumpTimingTurns([&] { return !busy(); }));
-        if (bench.exporter.state().kind != ProjectExporter::State::Kind::finished) {
-            state.SkipWithError(bench.exporter.state().message.c_str());
+        first = exportOnce(bundle, settings, kFrames, "exported");
+        if (!first.failure) {
+            bare = scratch() / ("bare" + first.movie.extension().string());
+            theirs = bareEncoderRate(bundle, kFrames, settings, bare);
+            second = exportOnce(bundle, settings, kFrames, "exported-again");
+        }
+        if (const auto failure = first.failure ? first.failure : second.failure) {
+            state.SkipWithError(failure->c_str());
             return;
         }
-        ours = kFrames / seconds(start);
-        peak = double(testing::statusKilobytes("VmHWM:") - residentBefore) / 1024;
-        cpuMsPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / kFrames;
-        pageFaultsPerFrame = double(processPageFaults() - faultsBefore) / kFrames;
-        movie = scratch() / ("exported" + bench.exporter.state().url.extension().string());
-        fs::rename(bench.exporter.state().url, movie);
     }
-    const fs::path bare = scratch() / ("bare" + movie.extension().string());
-    const EncodeRate after = bareEncoderRate(bundle, kFrames, settings, bare);
-    const EncodeRate theirs = meanOf(before, after);
-    // 1 when the encoder alone wrote the export's very video stream: the same frames in.
-    const std::string exported = videoDigest(movie);
-    state.counters["same_video"] = exported == videoDigest(bare) && exported == videoDigest(bareBefore) ? 1 : 0;
+    const double ours = (first.framesPerSecond + second.framesPerSecond) / 2;
+    // 1 when the encoder alone wrote both exports' very video stream: the same frames in.
+    const std::string encoded = videoDigest(bare);
+    state.counters["same_video"] = videoDigest(first.movie) == encoded && videoDigest(second.movie) == encoded ? 1 : 0;
     state.counters["fps"] = ours;
+    // How far the export's pace moved between before and after, over their mean.
+    state.counters["export_drift"] = std::abs(first.framesPerSecond - second.framesPerSecond) / ours;
     state.counters["encoder_fps"] = theirs.framesPerSecond;
-    // How far the encoder's pace moved between before and after, over their mean.
-    state.counters["encoder_drift"] =
-        theirs.framesPerSecond > 0 ? std::abs(after.framesPerSecond - before.framesPerSecond) / theirs.framesPerSecond
-                                   : 0;
     state.counters["ratio"] = theirs.framesPerSecond > 0 ? ours / theirs.framesPerSecond : 0;
     // Where the time goes: CPU per frame of the whole export and of the encoder alone.
-    state.counters["cpu_ms_per_frame"] = cpuMsPerFrame;
+    state.counters["cpu_ms_per_frame"] = (first.cpuMsPerFrame + second.cpuMsPerFrame) / 2;
     state.counters["encoder_cpu_ms_per_frame"] = theirs.cpuMsPerFrame;
-    state.counters["page_faults_per_frame"] = pageFaultsPerFrame;
+    state.counters["page_faults_per_frame"] = first.pageFaultsPerFrame;
     state.counters["encoder_page_faults_per_frame"] = theirs.pageFaultsPerFrame;
-    state.counters["first_report_ms"] = firstFrame * 1000;
-    state.counters["main_turn_ms"] = mainTurn * 1000;
+    state.counters["first_report_ms"] = first.firstReport * 1000;
+    state.counters["main_turn_ms"] = std::max(first.mainTurn, second.mainTurn) * 1000;
     // What the export added to the process's resident memory at its peak (goal at most 300).
-    state.counters["peak_mib"] = peak;
+    state.counters["peak_mib"] = first.peakMib;
     state.counters["encoder_peak_mib"] = theirs.peakMib;
-    state.counters["size_mib"] = double(fs::file_size(movie)) / (1024 * 1024);
+    state.counters["size_mib"] = double(fs::file_size(first.movie)) / (1024 * 1024);
 }
 
 // A project of `state.range(0)` seconds at portrait 1080p, 30 fps, in `format`.
