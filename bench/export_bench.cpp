@@ -203,8 +203,7 @@ std::string videoDigest(const fs::path& movie) {
     return digest;
 }
 
-// One whole export of `bundle` at `settings`, `frameCount` frames, its movie moved to
-// `name` in the scratch folder.
+// What one whole export measured, or why it failed.
 struct ExportRun {
     double framesPerSecond = 0;
     double firstReport = 0;
@@ -216,6 +215,8 @@ struct ExportRun {
     std::optional<std::string> failure;
 };
 
+// One whole export of `bundle` at `settings`, `frameCount` frames, its movie moved to
+// `name` in the scratch folder.
 ExportRun exportOnce(const ProjectBundle& bundle, ExportSettings settings, int frameCount, const std::string& name) {
     ExportRun run;
     ExportBench bench;
