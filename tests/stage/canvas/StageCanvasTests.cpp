@@ -425,7 +425,11 @@ void expectSamePictureAsOffline(StageCanvas& canvas, const Appearance& look, con
     std::vector<std::vector<AmbientOverlay>> lights{light};
     if (lightAt) {
         lights.clear();
-        for (double time = before; time < after + 1.0 / 60; time += 1.0 / 60)
+        // A quarter of a frame apart: under load the canvas's own clock falls anywhere
+        // between two frames' times, and half a frame of motion can move an edge by more
+        // than the tolerance.
+        constexpr double kStep = 1.0 / 240;
+        for (double time = before; time < after + kStep; time += kStep)
             lights.push_back(lightAt(std::min(time, after)));
     }
     double mean = 1e9;
