@@ -283,7 +283,9 @@ TEST_F(EditorInspectorX11Test, AStartTypedPastTheEditStopsHalfASecondBeforeItsEn
     const size_t before = undoSteps();
     typeInto(music->startsAt(), "90", "Return");
     EXPECT_TRUE(waitFor([&] { return editor().edits().audio.music->offset == 59.5; }));
-    EXPECT_EQ(music->startsAt()->text(), "0:59.50");
+    // The field shows the stopped start once the change has come back to it.
+    EXPECT_TRUE(waitFor([&] { return music->startsAt()->text() == "0:59.50"; }))
+        << music->startsAt()->text().toStdString();
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(savedOnceIt([](const ProjectEdits& e) { return e.audio.music->offset != 0; }).audio.music->offset, 59.5);
 
