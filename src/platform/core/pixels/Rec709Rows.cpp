@@ -115,8 +115,8 @@ void rec709RowsSse2(const Rec709RowPair& rows, int left, int end) {
     convertFrom(rows, convertEights(rows, left, end), end);
 }
 
-// The AVX2 helpers below work within each 128-bit lane as the SSE2 ones do, so either
-// path gives the same samples.
+// The AVX2 loop works within each 128-bit lane, as the SSE2 one does, and sums the same
+// integer products in another order, so either path gives the same samples.
 #define MIROVAN_AVX2 __attribute__((target("avx2")))
 
 MIROVAN_AVX2 inline __m256i avx2Factors(int64_t b, int64_t g, int64_t r) {
@@ -124,86 +124,89 @@ MIROVAN_AVX2 inline __m256i avx2Factors(int64_t b, int64_t g, int64_t r) {
                              short(r), 0, short(b), short(g), short(r), 0);
 }
 
-// Within each lane: the sums of four pixels (or blocks), two from each register.
-MIROVAN_AVX2 inline __m256i avx2PairSums(__m256i pixels, __m256i factors) {
-    const __m256i products = _mm256_madd_epi16(pixels, factors);
-    return _mm256_shuffle_epi32(_mm256_add_epi32(products, _mm256_srli_epi64(products, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+// Within each lane, the weighted sums of four widened pixels in order: the first two
+// from `low`, the next two from `high`. A pixel's products come as (B·b + G·g, R·r).
+MIROVAN_AVX2 inline __m256i avx2Sums(__m256i low, __m256i high, __m256i factors) {
+    return _mm256_hadd_epi32(_mm256_madd_epi16(low, factors), _mm256_madd_epi16(high, factors));
 }
 
-MIROVAN_AVX2 inline __m256i avx2Sums(__m256i twoPixels, __m256i nextTwo, __m256i factors) {
-    return _mm256_unpacklo_epi64(avx2PairSums(twoPixels, factors), avx2PairSums(nextTwo, factors));
+MIROVAN_AVX2 inline __m256i avx2Scaled(__m256i sums, __m256i offset) {
+    return _mm256_srai_epi32(_mm256_add_epi32(sums, offset), eightBit.shift);
 }
 
-// Eight 32-bit values, offset and shifted, to eight saturated bytes.
-MIROVAN_AVX2 inline __m128i avx2Bytes(__m256i sums, __m256i offset, int shift) {
-    const __m256i values = _mm256_srai_epi32(_mm256_add_epi32(sums, offset), shift);
-    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
-    return _mm_packus_epi16(words, words);
-}
-
-// Eight lumas of a row from eight pixels.
-MIROVAN_AVX2 inline __m128i avx2Lumas(__m256i pixels, __m256i factors, __m256i offset, int shift) {
-    const __m256i zero = _mm256_setzero_si256();
-    return avx2Bytes(avx2Sums(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpackhi_epi8(pixels, zero), factors), offset,
-                     shift);
-}
-
-// Eight pixels with their noise, from column `at` of the noise rows.
-MIROVAN_AVX2 inline __m256i avx2Dithered(__m256i pixels, const DitherNoise& noise, int at) {
-    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(pixels, alpha), alpha);
-    const __m256i raise =
-        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.raise + at)));
-    const __m256i lower =
-        _mm256_and_si256(opaque, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.lower + at)));
-    return _mm256_subs_epu8(_mm256_adds_epu8(pixels, raise), lower);
+// The sums of each 2 × 2 block of the rows' widened pixels (`low`, `high`: [row][half]),
+// as blocks 0, 1, 4, 5 and 2, 3, 6, 7: first of each column of two pixels, then of each
+// pair of columns.
+MIROVAN_AVX2 inline __m256i avx2BlockSums(const __m256i (&low)[2][2], const __m256i (&high)[2][2], __m256i factors,
+                                          __m256i offset) {
+    __m256i columns[2];
+    for (int half = 0; half < 2; ++half)
+        columns[half] = avx2Sums(_mm256_add_epi16(low[0][half], low[1][half]),
+                                 _mm256_add_epi16(high[0][half], high[1][half]), factors);
+    return avx2Scaled(_mm256_hadd_epi32(columns[0], columns[1]), offset);
 }
 
 // Sixteen pixels of two rows at a time from column `x`: eight 2 × 2 blocks. Returns the
 // first column it left.
 MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
     const __m256i yFactors = avx2Factors(eightBit.yb, eightBit.yg, eightBit.yr);
     const __m256i uFactors = avx2Factors(eightBit.ub, eightBit.ug, eightBit.ur);
     const __m256i vFactors = avx2Factors(eightBit.vb, eightBit.vg, eightBit.vr);
     const __m256i yOffset = _mm256_set1_epi32(int(eightBit.yOffset));
     const __m256i cOffset = _mm256_set1_epi32(int(eightBit.cOffset));
-    // The block sums come out as blocks 0, 1, 4, 5, 2, 3, 6, 7.
-    const __m256i blockOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    // Packing works within lanes: 32-bit pieces 0, 4, 1, 5, 2, 6, 3, 7 put them back in order.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (; x + 16 <= end; x += 16) {
-        __m256i top[2], bottom[2];
-        for (int half = 0; half < 2; ++half) {
-            top[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.row0 + 4 * x + 32 * half));
-            bottom[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.row1 + 4 * x + 32 * half));
-            if (rows.noise) {
-                // Sixteen columns never straddle the end of the noise's period.
-                const int at = x % kDitherPeriod + 8 * half;
-                top[half] = avx2Dithered(top[half], rows.noise[0], at);
-                bottom[half] = avx2Dithered(bottom[half], rows.noise[1], at);
+        // [row][half]: pixels 0-7 and 8-15 of each row.
+        __m256i pixels[2][2];
+        for (int row = 0; row < 2; ++row)
+            for (int half = 0; half < 2; ++half)
+                pixels[row][half] = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i*>((row == 0 ? rows.row0 : rows.row1) + 4 * x + 32 * half));
+        if (rows.noise) {
+            // Sixteen columns never straddle the end of the noise's period. Where all the
+            // pixels are opaque, as nearly all are, every one takes its noise.
+            const int at = x % kDitherPeriod;
+            const __m256i alphas = _mm256_and_si256(_mm256_and_si256(pixels[0][0], pixels[0][1]),
+                                                    _mm256_and_si256(pixels[1][0], pixels[1][1]));
+            const bool opaque = _mm256_testc_si256(alphas, alpha);
+            for (int row = 0; row < 2; ++row)
+                for (int half = 0; half < 2; ++half) {
+                    const DitherNoise& noise = rows.noise[row];
+                    __m256i raise = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.raise + at + 8 * half));
+                    __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise.lower + at + 8 * half));
+                    if (!opaque) {
+                        const __m256i mask = _mm256_cmpeq_epi32(_mm256_and_si256(pixels[row][half], alpha), alpha);
+                        raise = _mm256_and_si256(mask, raise);
+                        lower = _mm256_and_si256(mask, lower);
+                    }
+                    pixels[row][half] = _mm256_subs_epu8(_mm256_adds_epu8(pixels[row][half], raise), lower);
+                }
+        }
+        // Each lane holds four pixels: widened, two to a register.
+        __m256i low[2][2], high[2][2];
+        for (int row = 0; row < 2; ++row)
+            for (int half = 0; half < 2; ++half) {
+                low[row][half] = _mm256_unpacklo_epi8(pixels[row][half], zero);
+                high[row][half] = _mm256_unpackhi_epi8(pixels[row][half], zero);
             }
-        }
-        // Lane 0 holds pixels 0-3 and lane 1 pixels 4-7 of each register, so the lumas
-        // come out in order.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma0 + x),
-                         _mm_unpacklo_epi64(avx2Lumas(top[0], yFactors, yOffset, eightBit.shift),
-                                            avx2Lumas(top[1], yFactors, yOffset, eightBit.shift)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma1 + x),
-                         _mm_unpacklo_epi64(avx2Lumas(bottom[0], yFactors, yOffset, eightBit.shift),
-                                            avx2Lumas(bottom[1], yFactors, yOffset, eightBit.shift)));
-        // Each block's sums of B, G, R over its four pixels, as in the SSE2 loop.
-        __m256i blocks[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m256i left =
-                _mm256_add_epi16(_mm256_unpacklo_epi8(top[half], zero), _mm256_unpacklo_epi8(bottom[half], zero));
-            const __m256i right =
-                _mm256_add_epi16(_mm256_unpackhi_epi8(top[half], zero), _mm256_unpackhi_epi8(bottom[half], zero));
-            blocks[half] = _mm256_unpacklo_epi64(_mm256_add_epi16(left, _mm256_unpackhi_epi64(left, left)),
-                                                 _mm256_add_epi16(right, _mm256_unpackhi_epi64(right, right)));
-        }
-        const __m256i uSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], uFactors), blockOrder);
-        const __m256i vSums = _mm256_permutevar8x32_epi32(avx2Sums(blocks[0], blocks[1], vFactors), blockOrder);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), avx2Bytes(uSums, cOffset, eightBit.shift));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cr + x / 2), avx2Bytes(vSums, cOffset, eightBit.shift));
+        // Lumas: each half's in lane order, packed top row beside bottom row.
+        __m256i lumaWords[2];
+        for (int row = 0; row < 2; ++row)
+            lumaWords[row] = _mm256_packs_epi32(avx2Scaled(avx2Sums(low[row][0], high[row][0], yFactors), yOffset),
+                                                avx2Scaled(avx2Sums(low[row][1], high[row][1], yFactors), yOffset));
+        const __m256i lumas = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lumaWords[0], lumaWords[1]), inOrder);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma0 + x), _mm256_castsi256_si128(lumas));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma1 + x), _mm256_extracti128_si256(lumas, 1));
+        const __m256i chromaWords =
+            _mm256_permutevar8x32_epi32(_mm256_packs_epi32(avx2BlockSums(low, high, uFactors, cOffset),
+                                                           avx2BlockSums(low, high, vFactors, cOffset)),
+                                        inOrder);
+        const __m256i chroma = _mm256_packus_epi16(chromaWords, chromaWords);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), _mm256_castsi256_si128(chroma));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cr + x / 2), _mm256_extracti128_si256(chroma, 1));
     }
     return x;
 }

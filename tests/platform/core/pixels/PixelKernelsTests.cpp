@@ -180,39 +180,40 @@ TEST_P(PixelKernelsTest, Rec709SamplesAreThePlainOnesDitheredOrNotAndOnOneRow) {
     const DitherNoise noise[2] = {{raise.data(), lower.data()}, {lower.data(), raise.data()}};
     for (const int width : kWidths)
         for (const bool dithered : {false, true})
-            for (const bool oneRow : {false, true}) {
-                SCOPED_TRACE(::testing::Message()
-                             << "width " << width << (dithered ? ", dithered" : "") << (oneRow ? ", one row" : ""));
-                // Opaque pixels with some translucent ones, which the noise leaves alone;
-                // white and black, which saturate.
-                std::vector<uint32_t> row0(static_cast<std::size_t>(width)), row1(static_cast<std::size_t>(width));
-                for (std::vector<uint32_t>* row : {&row0, &row1})
-                    for (uint32_t& pixel : *row) {
-                        const uint32_t kind = random() % 8;
-                        pixel = kind == 0   ? 0xffffffffu
-                                : kind == 1 ? 0xff000000u
-                                : kind == 2 ? premultiplied(random, 40)
-                                            : premultiplied(random, 255);
+            for (const bool oneRow : {false, true})
+                for (const bool opaque : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << "width " << width << (dithered ? ", dithered" : "")
+                                                      << (oneRow ? ", one row" : "") << (opaque ? ", opaque" : ""));
+                    // Opaque pixels, with some translucent ones that the noise leaves alone
+                    // unless all are opaque; white and black, which saturate.
+                    std::vector<uint32_t> row0(static_cast<std::size_t>(width)), row1(static_cast<std::size_t>(width));
+                    for (std::vector<uint32_t>* row : {&row0, &row1})
+                        for (uint32_t& pixel : *row) {
+                            const uint32_t kind = random() % 8;
+                            pixel = kind == 0              ? 0xffffffffu
+                                    : kind == 1            ? 0xff000000u
+                                    : kind == 2 && !opaque ? premultiplied(random, 40)
+                                                           : premultiplied(random, 255);
+                        }
+                    const auto convert = [&](const PixelKernels& kernels, int left) {
+                        Rec709Samples samples(width);
+                        const auto* bytes1 = reinterpret_cast<const uint8_t*>(oneRow ? row0.data() : row1.data());
+                        const Rec709RowPair rows{reinterpret_cast<const uint8_t*>(row0.data()),
+                                                 bytes1,
+                                                 samples.luma0.data(),
+                                                 oneRow ? samples.luma0.data() : samples.luma1.data(),
+                                                 samples.cb.data(),
+                                                 samples.cr.data(),
+                                                 width,
+                                                 dithered ? noise : nullptr};
+                        kernels.rec709Rows(rows, left, width);
+                        return samples;
+                    };
+                    EXPECT_TRUE(convert(wide(), 0) == convert(plain(), 0));
+                    if (width > 16) {
+                        EXPECT_TRUE(convert(wide(), 16) == convert(plain(), 16)) << "from column 16";
                     }
-                const auto convert = [&](const PixelKernels& kernels, int left) {
-                    Rec709Samples samples(width);
-                    const auto* bytes1 = reinterpret_cast<const uint8_t*>(oneRow ? row0.data() : row1.data());
-                    const Rec709RowPair rows{reinterpret_cast<const uint8_t*>(row0.data()),
-                                             bytes1,
-                                             samples.luma0.data(),
-                                             oneRow ? samples.luma0.data() : samples.luma1.data(),
-                                             samples.cb.data(),
-                                             samples.cr.data(),
-                                             width,
-                                             dithered ? noise : nullptr};
-                    kernels.rec709Rows(rows, left, width);
-                    return samples;
-                };
-                EXPECT_TRUE(convert(wide(), 0) == convert(plain(), 0));
-                if (width > 16) {
-                    EXPECT_TRUE(convert(wide(), 16) == convert(plain(), 16)) << "from column 16";
                 }
-            }
 }
 
 TEST_P(PixelKernelsTest, TenBitRec709SamplesAreThePlainOnesAndOnOneRow) {
