@@ -134,16 +134,13 @@ MIROVAN_AVX2 inline __m256i avx2Scaled(__m256i sums, __m256i offset) {
     return _mm256_srai_epi32(_mm256_add_epi32(sums, offset), eightBit.shift);
 }
 
-// The sums of each 2 × 2 block of the rows' widened pixels (`low`, `high`: [row][half]),
-// as blocks 0, 1, 4, 5 and 2, 3, 6, 7: first of each column of two pixels, then of each
-// pair of columns.
-MIROVAN_AVX2 inline __m256i avx2BlockSums(const __m256i (&low)[2][2], const __m256i (&high)[2][2], __m256i factors,
+// The weighted sums of each 2 × 2 block from its columns' sums of two pixels (`low`,
+// `high`: [half]), as blocks 0, 1, 4, 5 and 2, 3, 6, 7: first of each column, then of
+// each pair of columns.
+MIROVAN_AVX2 inline __m256i avx2BlockSums(const __m256i (&low)[2], const __m256i (&high)[2], __m256i factors,
                                           __m256i offset) {
-    __m256i columns[2];
-    for (int half = 0; half < 2; ++half)
-        columns[half] = avx2Sums(_mm256_add_epi16(low[0][half], low[1][half]),
-                                 _mm256_add_epi16(high[0][half], high[1][half]), factors);
-    return avx2Scaled(_mm256_hadd_epi32(columns[0], columns[1]), offset);
+    return avx2Scaled(_mm256_hadd_epi32(avx2Sums(low[0], high[0], factors), avx2Sums(low[1], high[1], factors)),
+                      offset);
 }
 
 // Sixteen pixels of two rows at a time from column `x`: eight 2 × 2 blocks. Returns the
@@ -200,9 +197,15 @@ MIROVAN_AVX2 int convertSixteens(const Rec709RowPair& rows, int x, int end) {
         const __m256i lumas = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lumaWords[0], lumaWords[1]), inOrder);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma0 + x), _mm256_castsi256_si128(lumas));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(rows.luma1 + x), _mm256_extracti128_si256(lumas, 1));
+        // Chroma: each column's two pixels summed once, for both Cb and Cr.
+        __m256i columnsLow[2], columnsHigh[2];
+        for (int half = 0; half < 2; ++half) {
+            columnsLow[half] = _mm256_add_epi16(low[0][half], low[1][half]);
+            columnsHigh[half] = _mm256_add_epi16(high[0][half], high[1][half]);
+        }
         const __m256i chromaWords =
-            _mm256_permutevar8x32_epi32(_mm256_packs_epi32(avx2BlockSums(low, high, uFactors, cOffset),
-                                                           avx2BlockSums(low, high, vFactors, cOffset)),
+            _mm256_permutevar8x32_epi32(_mm256_packs_epi32(avx2BlockSums(columnsLow, columnsHigh, uFactors, cOffset),
+                                                           avx2BlockSums(columnsLow, columnsHigh, vFactors, cOffset)),
                                         inOrder);
         const __m256i chroma = _mm256_packus_epi16(chromaWords, chromaWords);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.cb + x / 2), _mm256_castsi256_si128(chroma));
