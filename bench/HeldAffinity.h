@@ -25,7 +25,10 @@ public:
                 hold(::getpid());
                 if (const pid_t other = m_watched.load(); other > 0)
                     hold(other);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // x265 moves its threads as it starts them, once an encoder: looking
+                // every 5 ms took some 4 % of a core, at a higher priority than the
+                // threads being measured.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
     }
