@@ -4,11 +4,13 @@
 //   not grow with the length) at portrait 1080p H.264, 30 fps, and the recording done card's
 //   export of 10 s (the recorder's own edits, as recorded, 60 fps), against the bare encoder writing
 //   the same frames (the ones the export hands its encoder, drawn again beforehand) with
-//   the same settings, with the export run before it and after it ("fps" their mean,
-//   "export_drift" how far they differ), which "same_video" checks: 1 when all three
-//   wrote the same video stream (x264's output depends on its thread count, which follows the cores the process may
-//   use: moving the process to other cores midway gives 0)
-//   ("ratio": export frames per second over the encoder's; the goal is at least 0.9), and
+//   the same settings, in turn: export, encoder, export, … three encoder runs, each set
+//   against the mean of the exports before and after it ("ratio": the median of those
+//   three, export frames per second over the encoder's, the goal at least 0.9;
+//   "lowest_ratio" the lowest of them; "export_drift" and "encoder_drift" how far each
+//   one's runs spread), which "same_video" checks: 1 when all of them wrote the same video
+//   stream (x264's output depends on its thread count, which follows the cores the process
+//   may use: moving the process to other cores midway gives 0), and
 //   the longest the main thread is kept busy at once while it runs ("main_turn_ms", goal
 //   at most 50: the call that starts the export, then every turn of the main executor);
 //   CPU time and page faults per frame of both show where the difference goes, and the
@@ -249,46 +251,87 @@ ExportRun exportOnce(const ProjectBundle& bundle, ExportSettings settings, int f
     return run;
 }
 
-// The whole export of `bundle` at `settings`, `state.range(0)` seconds long, before the
-// bare encoder and again after it: this shared machine's speed drifts on the scale of the
-// benchmark's parts, and the two exports together bracket their peer. The first export,
-// in a process that has exported nothing yet, gives the memory and the one-time cost.
+// How many times the bare encoder runs in one benchmark, each time between two exports.
+constexpr int kRounds = 3;
+
+// How far the frames a second of `runs` spread, slowest to fastest, over their mean.
+template <typename Run>
+double spread(const std::vector<Run>& runs) {
+    const auto [slowest, quickest] = std::minmax_element(
+        runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.framesPerSecond < b.framesPerSecond; });
+    double mean = 0;
+    for (const Run& run : runs)
+        mean += run.framesPerSecond / double(runs.size());
+    return mean > 0 ? (quickest->framesPerSecond - slowest->framesPerSecond) / mean : 0;
+}
+
+// The middle one of `values`.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The whole export of `bundle` at `settings`, `state.range(0)` seconds long, and the bare
+// encoder on its frames, in turn: export, encoder, export, … `kRounds` times, ending with an
+// export. This shared machine's speed swings by as much as half between runs seconds apart
+// (one decode of the same file took 1.1 to 1.9 s in consecutive runs), so each encoder run
+// is set against the mean of the exports just before and after it, and "ratio" is the
+// median of those. The first export, in a process that has exported nothing yet, gives the
+// memory and the one-time cost.
 void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSettings settings) {
     const int kFrames = static_cast<int>(state.range(0)) * settings.framesPerSecond();
-    ExportRun first, second;
-    EncodeRate theirs;
-    fs::path bare;
+    std::vector<ExportRun> exports;
+    std::vector<EncodeRate> encoders;
+    std::vector<fs::path> movies;
     for (auto _ : state) {
-        first = exportOnce(bundle, settings, kFrames, "exported");
-        if (!first.failure) {
-            bare = scratch() / ("bare" + first.movie.extension().string());
-            theirs = bareEncoderRate(bundle, kFrames, settings, bare);
-            second = exportOnce(bundle, settings, kFrames, "exported-again");
-        }
-        if (const auto failure = first.failure ? first.failure : second.failure) {
-            state.SkipWithError(failure->c_str());
-            return;
+        for (int round = 0; round <= kRounds; ++round) {
+            const std::string suffix = std::to_string(round);
+            exports.push_back(exportOnce(bundle, settings, kFrames, "exported-" + suffix));
+            if (const auto& failure = exports.back().failure) {
+                state.SkipWithError(failure->c_str());
+                return;
+            }
+            movies.push_back(exports.back().movie);
+            if (round == kRounds)
+                break;
+            movies.push_back(scratch() / ("bare-" + suffix + exports.back().movie.extension().string()));
+            encoders.push_back(bareEncoderRate(bundle, kFrames, settings, movies.back()));
         }
     }
-    const double ours = (first.framesPerSecond + second.framesPerSecond) / 2;
-    // 1 when the encoder alone wrote both exports' very video stream: the same frames in.
-    const std::string encoded = videoDigest(bare);
-    state.counters["same_video"] = videoDigest(first.movie) == encoded && videoDigest(second.movie) == encoded ? 1 : 0;
-    state.counters["fps"] = ours;
-    // How far the export's pace moved between before and after, over their mean.
-    state.counters["export_drift"] = std::abs(first.framesPerSecond - second.framesPerSecond) / ours;
-    state.counters["encoder_fps"] = theirs.framesPerSecond;
-    state.counters["ratio"] = theirs.framesPerSecond > 0 ? ours / theirs.framesPerSecond : 0;
-    // Where the time goes: CPU per frame of the whole export and of the encoder alone.
-    state.counters["cpu_ms_per_frame"] = (first.cpuMsPerFrame + second.cpuMsPerFrame) / 2;
-    state.counters["encoder_cpu_ms_per_frame"] = theirs.cpuMsPerFrame;
+    const ExportRun& first = exports.front();
+    // 1 when the encoder alone wrote every export's very video stream: the same frames in.
+    const std::string encoded = videoDigest(movies.back());
+    state.counters["same_video"] =
+        std::all_of(movies.begin(), movies.end(), [&](const fs::path& movie) { return videoDigest(movie) == encoded; });
+    std::vector<double> ratios, ours, theirs, cpu, encoderCpu;
+    for (std::size_t round = 0; round < encoders.size(); ++round) {
+        const double around = (exports[round].framesPerSecond + exports[round + 1].framesPerSecond) / 2;
+        ratios.push_back(around / std::max(encoders[round].framesPerSecond, 1e-9));
+        ours.push_back(around);
+        theirs.push_back(encoders[round].framesPerSecond);
+        cpu.push_back((exports[round].cpuMsPerFrame + exports[round + 1].cpuMsPerFrame) / 2);
+        encoderCpu.push_back(encoders[round].cpuMsPerFrame);
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["lowest_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["fps"] = median(ours);
+    state.counters["encoder_fps"] = median(theirs);
+    state.counters["export_drift"] = spread(exports);
+    state.counters["encoder_drift"] = spread(encoders);
+    // Where the time goes: CPU per frame of the exports and of the encoder alone.
+    state.counters["cpu_ms_per_frame"] = median(cpu);
+    state.counters["encoder_cpu_ms_per_frame"] = median(encoderCpu);
     state.counters["page_faults_per_frame"] = first.pageFaultsPerFrame;
-    state.counters["encoder_page_faults_per_frame"] = theirs.pageFaultsPerFrame;
+    state.counters["encoder_page_faults_per_frame"] = encoders.front().pageFaultsPerFrame;
     state.counters["first_report_ms"] = first.firstReport * 1000;
-    state.counters["main_turn_ms"] = std::max(first.mainTurn, second.mainTurn) * 1000;
+    state.counters["main_turn_ms"] =
+        std::max_element(exports.begin(), exports.end(),
+                         [](const ExportRun& a, const ExportRun& b) { return a.mainTurn < b.mainTurn; })
+            ->mainTurn *
+        1000;
     // What the export added to the process's resident memory at its peak (goal at most 300).
     state.counters["peak_mib"] = first.peakMib;
-    state.counters["encoder_peak_mib"] = theirs.peakMib;
+    state.counters["encoder_peak_mib"] = encoders.front().peakMib;
     state.counters["size_mib"] = double(fs::file_size(first.movie)) / (1024 * 1024);
 }
 
