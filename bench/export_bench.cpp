@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -257,12 +256,11 @@ constexpr int kRounds = 3;
 // How far the frames a second of `runs` spread, slowest to fastest, over their mean.
 template <typename Run>
 double spread(const std::vector<Run>& runs) {
-    const auto [slowest, quickest] = std::minmax_element(
-        runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.framesPerSecond < b.framesPerSecond; });
+    const auto [slowest, quickest] = std::ranges::minmax(runs, {}, &Run::framesPerSecond);
     double mean = 0;
     for (const Run& run : runs)
         mean += run.framesPerSecond / double(runs.size());
-    return mean > 0 ? (quickest->framesPerSecond - slowest->framesPerSecond) / mean : 0;
+    return mean > 0 ? (quickest.framesPerSecond - slowest.framesPerSecond) / mean : 0;
 }
 
 // The middle one of `values`.
@@ -324,11 +322,7 @@ void exportMovie(benchmark::State& state, const ProjectBundle& bundle, ExportSet
     state.counters["page_faults_per_frame"] = first.pageFaultsPerFrame;
     state.counters["encoder_page_faults_per_frame"] = encoders.front().pageFaultsPerFrame;
     state.counters["first_report_ms"] = first.firstReport * 1000;
-    state.counters["main_turn_ms"] =
-        std::max_element(exports.begin(), exports.end(),
-                         [](const ExportRun& a, const ExportRun& b) { return a.mainTurn < b.mainTurn; })
-            ->mainTurn *
-        1000;
+    state.counters["main_turn_ms"] = std::ranges::max(exports, {}, &ExportRun::mainTurn).mainTurn * 1000;
     // What the export added to the process's resident memory at its peak (goal at most 300).
     state.counters["peak_mib"] = first.peakMib;
     state.counters["encoder_peak_mib"] = encoders.front().peakMib;
