@@ -30,7 +30,8 @@ PixelKernels kernelsOf(PixelLevel level) {
             coverageOverRowAt(level),
             ditherRowAt(level),
             grainRowAt(level),
-            grayValuesAt(level)};
+            grayValuesAt(level),
+            markChangedBlocksAt(level)};
 }
 
 const std::array<PixelKernels, 3>& everyLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/pixels/ChangedBlocks.h"
 #include "platform/core/pixels/ColumnMixer.h"
 #include "platform/core/pixels/CoverageRows.h"
 #include "platform/core/pixels/GrayValues.h"
@@ -36,6 +37,7 @@ struct PixelKernels {
     DitherRowKernel ditherRow;
     GrainRowKernel grainRow;
     GrayValuesKernel grayValues;
+    MarkChangedBlocksKernel markChangedBlocks;
 };
 
 // The kernels of the level this process runs at: the processor's widest, or the one

@@ -365,6 +365,32 @@ TEST_P(PixelKernelsTest, DitherAndGrainAreThePlainOnes) {
     }
 }
 
+// Each block where two rows differ is marked, wherever in it the difference lies and
+// however short the last block; marks already set stay set.
+TEST_P(PixelKernelsTest, ChangedBlocksAreThePlainOnes) {
+    for (const int blockSamples : {16, 32})
+        for (const int width : {1, 15, 16, 17, 31, 32, 33, 64, 100, 361, 1080}) {
+            SCOPED_TRACE(::testing::Message() << "blocks of " << blockSamples << ", width " << width);
+            std::vector<uint8_t> a(std::size_t(width) + 1), b;
+            for (uint8_t& sample : a)
+                sample = uint8_t(random());
+            b = a;
+            // A few samples changed, one of them the row's last, from one past the start
+            // of each row as an odd stride leaves it.
+            for (int i = 0; i < 3; ++i)
+                b[1 + random() % std::size_t(width)] ^= 0x10;
+            b[std::size_t(width)] ^= 0x01;
+            const std::size_t blocks = std::size_t((width + blockSamples - 1) / blockSamples);
+            std::vector<uint8_t> expected(blocks), actual(blocks);
+            expected[0] = actual[0] = 1;
+            plain().markChangedBlocks(a.data() + 1, b.data() + 1, width, blockSamples, expected.data());
+            wide().markChangedBlocks(a.data() + 1, b.data() + 1, width, blockSamples, actual.data());
+            EXPECT_EQ(actual, expected);
+            EXPECT_EQ(expected.back(), 1);
+            EXPECT_EQ(expected[0], 1);
+        }
+}
+
 TEST_P(PixelKernelsTest, GrayValuesAreThePlainFloats) {
     for (const int count : kWidths) {
         std::vector<uint8_t> levels(static_cast<std::size_t>(count));

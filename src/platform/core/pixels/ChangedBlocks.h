@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/pixels/PixelLevel.h"
+
+namespace mirovan {
+
+// Marks each block of `blockSamples` samples (16 or 32) where rows `a` and `b`, `width`
+// 8-bit samples each, differ: `marks[k]` becomes 1 where samples [k · blockSamples,
+// (k + 1) · blockSamples) differ, the last block as far as the row goes; other marks are
+// left as they were.
+using MarkChangedBlocksKernel = void (*)(const uint8_t* a, const uint8_t* b, int width, int blockSamples,
+                                         uint8_t* marks);
+MarkChangedBlocksKernel markChangedBlocksAt(PixelLevel level);
+
+}  // namespace mirovan
