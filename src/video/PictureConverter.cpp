@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/pixels/ColumnMixer.h"
 #include "video/PlaneShrink.h"
 
 extern "C" {
@@ -104,6 +105,7 @@ bool PictureConverter::prepare(const AVFrame& frame, Coding pictureCoding, int w
         frame.format == m_sourceFormat && width == m_width && height == m_height && pictureCoding == m_coding)
         return true;
     m_scaler.reset(makeScaler(frame.width, frame.height, frame.format, width, height, m_mostThreads));
+    m_partScalers.clear();
     if (!m_scaler)
         return false;
     setCoding(*m_scaler, pictureCoding);
@@ -169,9 +171,11 @@ bool PictureConverter::convertShrunk(const AVFrame& shrunk, Coding pictureCoding
         (!prepare(*rows, pictureCoding, shrunk.width, evenRows) ||
          !scaleInto(m_scaler.get(), *rows, picture.mutableData(), picture.bytesPerRow(), shrunk.width, evenRows)))
         return false;
-    if (evenRows == shrunk.height)
-        return true;
-    // The last row, twice over, as a pair of its own.
+    return evenRows == shrunk.height || convertLastRow(shrunk, pictureCoding, picture);
+}
+
+bool PictureConverter::convertLastRow(const AVFrame& shrunk, Coding pictureCoding, VideoFrame& picture) {
+    const int evenRows = shrunk.height & ~1;
     if (!m_lastRows || m_lastRows->width != shrunk.width || m_lastRows->format != shrunk.format ||
         m_lastRowCoding != pictureCoding) {
         m_lastRows.reset(av_frame_alloc());
@@ -203,23 +207,129 @@ bool PictureConverter::convertShrunk(const AVFrame& shrunk, Coding pictureCoding
     return true;
 }
 
+bool PictureConverter::convertShrunkPart(const AVFrame& shrunk, const PictureBox& box, VideoFrame& picture) {
+    const int evenRows = shrunk.height & ~1;
+    if (m_partScalersHeight != evenRows)
+        m_partScalers.clear();
+    m_partScalersHeight = evenRows;
+    // Converted in a whole multiple of 64 columns from an even column, moved left where
+    // that would pass the picture's edge, or the whole row.
+    int width = std::min(shrunk.width, (box.width() + 63) & ~63);
+    int left = std::min(box.left, (shrunk.width - width) & ~1);
+    if (left + width < box.right) {
+        width = shrunk.width;
+        left = 0;
+    }
+    auto scaler =
+        std::find_if(m_partScalers.begin(), m_partScalers.end(), [&](const auto& made) { return made.first == width; });
+    if (scaler == m_partScalers.end()) {
+        SwsContext* made = makeScaler(width, evenRows, shrunk.format, width, evenRows, 1);
+        if (!made)
+            return false;
+        setCoding(*made, m_coding);
+        m_partScalers.emplace_back(width, made);
+        scaler = m_partScalers.end() - 1;
+    }
+    const int top = box.top, rows = std::min(box.bottom, evenRows) - box.top;
+    const uint8_t* source[4] = {};
+    int sourceStrides[4] = {};
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        source[plane] = shrunk.data[plane] + std::ptrdiff_t(top >> shift) * shrunk.linesize[plane] + (left >> shift);
+        sourceStrides[plane] = shrunk.linesize[plane];
+    }
+    uint8_t* target[4] = {picture.mutableData() + std::ptrdiff_t(top) * picture.bytesPerRow() + 4 * left};
+    int targetStrides[4] = {picture.bytesPerRow()};
+    return rows <= 0 || sws_scale(scaler->second.get(), source, sourceStrides, 0, rows, target, targetStrides) == rows;
+}
+
+std::optional<std::vector<PictureBox>> PictureConverter::convertChanges(const AVFrame& frame, const AVFrame& before,
+                                                                        std::span<const PictureBox> changed,
+                                                                        VideoFrame& picture) {
+    const int width = picture.width(), height = picture.height();
+    if (height < 2 || !shrinksPlanes(frame, width, height) || !m_shrunk || m_shrunk->width != width ||
+        m_shrunk->height != height || m_shrunk->format != frame.format || before.format != frame.format ||
+        before.width != frame.width || before.height != frame.height || coding(frame) != m_coding ||
+        coding(before) != m_coding)
+        return std::nullopt;
+    // Which parts of the picture read each changed box: a pixel reads the two samples on
+    // either side of its place, its chroma those of its chroma sample's.
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const int sourceChromaWidth = (frame.width + 1) / 2, sourceChromaHeight = (frame.height + 1) / 2;
+    const BilinearTaps across = bilinearTaps(0, width, width, frame.width);
+    const BilinearTaps down = bilinearTaps(0, height, height, frame.height);
+    const BilinearTaps chromaAcross = bilinearTaps(0, chromaWidth, chromaWidth, sourceChromaWidth);
+    const BilinearTaps chromaDown = bilinearTaps(0, chromaHeight, chromaHeight, sourceChromaHeight);
+    // [first, end) of the places whose taps reach into [from, to) of the source.
+    const auto readers = [](const BilinearTaps& taps, int from, int to) {
+        const auto first =
+            std::partition_point(taps.second.begin(), taps.second.end(), [&](int t) { return t < from; });
+        const auto end = std::partition_point(taps.first.begin(), taps.first.end(), [&](int t) { return t < to; });
+        return std::pair{int(first - taps.second.begin()), int(end - taps.first.begin())};
+    };
+    const auto reach = [&](const BilinearTaps& luma, const BilinearTaps& chroma, int from, int to, int size) {
+        const auto [lumaFirst, lumaEnd] = readers(luma, from, to);
+        const auto [chromaFirst, chromaEnd] = readers(chroma, from / 2, (to + 1) / 2);
+        const int first = std::min(lumaFirst, 2 * chromaFirst) & ~1;
+        const int end = std::min(size, (std::max(lumaEnd, 2 * chromaEnd) + 1) & ~1);
+        return std::pair{first, end};
+    };
+    std::vector<PictureBox> made;
+    for (const PictureBox& source : changed) {
+        const auto [left, right] = reach(across, chromaAcross, source.left, source.right, width);
+        const auto [top, bottom] = reach(down, chromaDown, source.top, source.bottom, height);
+        const PictureBox box{left, top, right, bottom};
+        if (box.isEmpty())
+            continue;
+        if (!made.empty() && made.back().bottom >= box.top && joinsCheaply(made.back(), box))
+            made.back() = joined(made.back(), box);
+        else
+            made.push_back(box);
+    }
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    for (const PictureBox& box : made)
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shiftX = plane == 0 ? 0 : format->log2_chroma_w;
+            const int shiftY = plane == 0 ? 0 : format->log2_chroma_h;
+            shrinkPlanePart({frame.data[plane], frame.linesize[plane], AV_CEIL_RSHIFT(frame.width, shiftX),
+                             AV_CEIL_RSHIFT(frame.height, shiftY)},
+                            {m_shrunk->data[plane], m_shrunk->linesize[plane], AV_CEIL_RSHIFT(width, shiftX),
+                             AV_CEIL_RSHIFT(height, shiftY)},
+                            {box.left >> shiftX, box.top >> shiftY, AV_CEIL_RSHIFT(box.right, shiftX),
+                             AV_CEIL_RSHIFT(box.bottom, shiftY)});
+        }
+    // The shrunk planes now hold `frame`'s: a failure below leaves a picture that is
+    // neither, so the caller must convert whole.
+    bool lastRow = false;
+    for (const PictureBox& box : made) {
+        if (!convertShrunkPart(*m_shrunk, box, picture))
+            return std::nullopt;
+        lastRow = lastRow || box.bottom > (height & ~1);
+    }
+    if (lastRow && !convertLastRow(*m_shrunk, m_coding, picture))
+        return std::nullopt;
+    return made;
+}
+
 VideoFrameRef PictureConverter::convert(const AVFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) {
         width = frame.width;
         height = frame.height;
     }
+    std::shared_ptr<VideoFrame> picture = VideoFramePool::acquire(width, height);
+    return convertInto(frame, *picture) ? picture : nullptr;
+}
+
+bool PictureConverter::convertInto(const AVFrame& frame, VideoFrame& picture) {
+    const int width = picture.width(), height = picture.height();
     // Read with the picture's own coding, which an untagged picture's size decides.
     const Coding pictureCoding = coding(frame);
     if (shrinksPlanes(frame, width, height)) {
         const AVFrame* shrunk = shrunkPlanes(frame, width, height);
-        std::shared_ptr<VideoFrame> picture = VideoFramePool::acquire(width, height);
-        return shrunk && convertShrunk(*shrunk, pictureCoding, *picture) ? picture : nullptr;
+        return shrunk && convertShrunk(*shrunk, pictureCoding, picture);
     }
-    if (!prepare(frame, pictureCoding, width, height))
-        return nullptr;
-    std::shared_ptr<VideoFrame> picture = VideoFramePool::acquire(width, height);
-    return scaleInto(m_scaler.get(), frame, picture->mutableData(), picture->bytesPerRow(), width, height) ? picture
-                                                                                                           : nullptr;
+    return prepare(frame, pictureCoding, width, height) &&
+           scaleInto(m_scaler.get(), frame, picture.mutableData(), picture.bytesPerRow(), width, height);
 }
 
 }  // namespace mirovan

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "video/PictureBox.h"
 #include "video/VideoFrame.h"
 
 struct AVFrame;
@@ -28,12 +31,23 @@ public:
     // A pooled BGRA frame; width and height 0 keep the picture's own size. Null when
     // the conversion fails.
     VideoFrameRef convert(const AVFrame& frame, int width = 0, int height = 0);
+    // The same into `picture`, at its size. False when the conversion fails.
+    bool convertInto(const AVFrame& frame, VideoFrame& picture);
 
     // Whether `convert` shrinks `frame` to width × height on its planes before converting
     // it (`shrinkPlane`, plane by plane): 8-bit 4:2:0 pictures shrunk to no less than
     // half, which the scaler's own scaling path takes several times as long for as its
     // conversion alone.
     static bool shrinksPlanes(const AVFrame& frame, int width, int height);
+
+    // Brings `picture`, this converter's latest conversion (of `before`, shrunk on its
+    // planes to the picture's size), up to `frame`'s, where `changed` (`changedBoxes`)
+    // tells how the two differ: only the parts that read samples there are shrunk and
+    // converted again, to the same pixels as a whole conversion. The boxes made again, in
+    // the picture's pixels; none, with the picture as it was, where the pictures or the
+    // conversion do not allow it.
+    std::optional<std::vector<PictureBox>> convertChanges(const AVFrame& frame, const AVFrame& before,
+                                                          std::span<const PictureBox> changed, VideoFrame& picture);
 
 private:
     // How a picture's samples are coded: the swscale matrix (SWS_CS_*) and the range.
@@ -53,6 +67,11 @@ private:
     // scaling fastest in pairs of rows, so an odd last row is converted apart, as a pair
     // of two of it.
     bool convertShrunk(const AVFrame& shrunk, Coding pictureCoding, VideoFrame& picture);
+    // The last odd row of `shrunk`, converted as a pair of two of it into `picture`.
+    bool convertLastRow(const AVFrame& shrunk, Coding pictureCoding, VideoFrame& picture);
+    // The part `box` of `shrunk` (even edges but at the picture's own) converted into the
+    // same part of `picture`; the rest of its rows left as they were.
+    bool convertShrunkPart(const AVFrame& shrunk, const PictureBox& box, VideoFrame& picture);
 
     struct ScalerDeleter {
         void operator()(SwsContext* scaler) const;
@@ -68,6 +87,10 @@ private:
     std::unique_ptr<SwsContext, ScalerDeleter> m_lastRowScaler;
     Coding m_lastRowCoding;
     std::vector<uint8_t> m_lastRowPair;
+    // Scalers converting parts of the shrunk picture's even rows, by width: whole
+    // multiples of 64 columns, so that few are made.
+    std::vector<std::pair<int, std::unique_ptr<SwsContext, ScalerDeleter>>> m_partScalers;
+    int m_partScalersHeight = 0;
     int m_sourceWidth = 0, m_sourceHeight = 0, m_sourceFormat = -1, m_width = 0, m_height = 0;
     Coding m_coding;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "video/PictureBox.h"
+
 namespace mirovan {
 
 // One plane of 8-bit samples, `width` × `height`, rows `stride` bytes apart.
@@ -16,5 +18,8 @@ struct SamplePlane {
 // sample centres, edges repeated: rows mixed first, then columns, each rounded down as
 // `mixPixels` rounds a channel. Meant for shrinks to no less than half.
 void shrinkPlane(const SamplePlane& source, const SamplePlane& target);
+// Only the part `part` of `target` (inside it), the rest left as it was: there the same
+// samples as the whole shrink.
+void shrinkPlanePart(const SamplePlane& source, const SamplePlane& target, const PictureBox& part);
 
 }  // namespace mirovan
