@@ -498,12 +498,18 @@ void SceneCompositor::composeBand(const SceneFrame& frame, const SceneLayers& la
         paintPhone(band, visible.topLeft(), visible, *place, layers, video);
     if (phoneOnly)
         return;
+    // A part drawn again may be one of many small ones: the painter's way to a pointer
+    // that lies outside it costs more than drawing the part.
+    const auto reaches = [&](const PointerPose& pose) {
+        return pointerBounds(pose, layers, s, frame.camera.zoom).intersects(visible);
+    };
     QPainter painter(&band);
     painter.translate(-visible.topLeft());
-    if (frame.pointer)
+    if (frame.pointer && reaches(*frame.pointer))
         paintPointer(painter, *frame.pointer, layers, s, frame.camera.zoom);
     for (const PointerPose& finger : frame.fingers)
-        paintPointer(painter, finger, layers, s, frame.camera.zoom);
+        if (reaches(finger))
+            paintPointer(painter, finger, layers, s, frame.camera.zoom);
 }
 
 }  // namespace mirovan
