@@ -64,10 +64,18 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     request.time = t;
     request.step = index == 0 ? 0 : m_frameTime;
     const std::optional<DecodedFrame> shown = m_screen.next();
+    // The changes since the last picture converted are those since the frame drawn last
+    // only when that frame drew it.
+    bool converted = false;
     if (shown) {
-        request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<QImage> {
-            VideoFrameRef picture = m_screenPictures.convert(*shown, screen);
-            return picture ? std::optional(wrapFrameImage(picture)) : std::nullopt;
+        request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<ProjectRenderer::ScreenVideo> {
+            if (!m_drawn)
+                m_screenPictures.forgetLast();
+            converted = true;
+            ScreenPictureConverter::Converted picture = m_screenPictures.convertNext(*shown, screen);
+            if (!picture.picture)
+                return std::nullopt;
+            return ProjectRenderer::ScreenVideo{wrapFrameImage(picture.picture), std::move(picture.changed)};
         };
         request.videoTime = shown->time;
     }
@@ -78,6 +86,8 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     if (stopped())
         return false;
     auto assembled = m_renderer.assemble(request);
+    if (!converted)
+        m_screenPictures.forgetLast();
     QRegion redrawn(m_picture.rect());
     if (m_drawn)
         redrawn = m_renderer.renderOver(assembled.frame, *m_drawn, m_picture);

@@ -1,5 +1,7 @@
 #include "media/project/ExportScreenPictures.h"
 
+#include "video/PictureChanges.h"
+
 namespace mirovan {
 
 namespace {
@@ -22,6 +24,7 @@ ExportScreenPictures::ExportScreenPictures(std::unique_ptr<SequentialSegmentRead
 ExportScreenPictures::~ExportScreenPictures() { m_stop.request_stop(); }
 
 void ExportScreenPictures::read(std::stop_token stop) {
+    std::shared_ptr<const AVFrame> previous;
     for (int64_t index = 0; !stop.stop_requested(); ++index) {
         {
             // A picture is read once there is room for it: read before, it would wait in
@@ -38,6 +41,19 @@ void ExportScreenPictures::read(std::stop_token stop) {
             m_failure = std::current_exception();
             m_changed.notify_all();
             return;
+        }
+        if (picture) {
+            // Found here, on a picture just decoded, the changes cost a fraction of what
+            // they cost once it has left the cache.
+            if (previous && picture->picture == previous) {
+                picture->changesSince = previous.get();
+            } else if (previous) {
+                if (auto changes = changedBoxes(*picture->picture, *previous)) {
+                    picture->changesSince = previous.get();
+                    picture->changes = std::move(*changes);
+                }
+            }
+            previous = picture->picture;
         }
         std::lock_guard lock(m_mutex);
         m_ready.push_back(std::move(picture));

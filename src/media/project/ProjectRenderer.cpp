@@ -253,11 +253,20 @@ ProjectRenderer::Assembled ProjectRenderer::assemble(const Request& request) {
     frame.entrance = entrance.entrance;
     frame.phoneRect = m_scene.phoneRect;
     std::optional<QImage> video = request.video;
-    if (!video && request.videoForScreen)
-        video = request.videoForScreen(
-            SceneCompositor::screenSize(frame, m_layers, m_scene, QSize(m_size.width, m_size.height)));
-    if (video)
+    std::optional<QRegion> videoChanged;
+    if (!video && request.videoForScreen) {
+        if (auto made = request.videoForScreen(
+                SceneCompositor::screenSize(frame, m_layers, m_scene, QSize(m_size.width, m_size.height)))) {
+            video = std::move(made->picture);
+            videoChanged = std::move(made->changed);
+        }
+    }
+    if (video) {
         frame.video = applyMasks(*video, request.selectedMask, request.excludedMask, rt, request.videoTime);
+        // A mask painted over the picture makes a new one, whose changes are not known.
+        if (frame.video->cacheKey() == video->cacheKey())
+            frame.videoChanged = std::move(videoChanged);
+    }
     frame.pointer = adaptPointerContrast(pose.pointer, frame.video, camera);
     frame.fingers = fingers(t, camera);
     frame.ambient = ambientOverlays(t);

@@ -36,6 +36,12 @@ ResolvedFrame resolveProjectFrame(const ProjectContent& content, const Appearanc
 class ProjectRenderer {
 public:
     // One frame to assemble.
+    // A phone picture made for the screen, and the part of it that differs from the
+    // picture of the frame drawn before (see `SceneFrame::videoChanged`).
+    struct ScreenVideo {
+        QImage picture;
+        std::optional<QRegion> changed;
+    };
     struct Request {
         double time = 0;  // edited seconds
         double step = 1.0 / 60;  // since the previous frame
@@ -48,7 +54,7 @@ public:
         // Instead of `video`: the phone picture made at the size the phone's screen is
         // drawn at in this frame (upright pixels), none when it shows no phone; so that a
         // picture larger than the screen can be shrunk once, on its way out of the decoder.
-        std::function<std::optional<QImage>(std::optional<QSize> screen)> videoForScreen = {};
+        std::function<std::optional<ScreenVideo>(std::optional<QSize> screen)> videoForScreen = {};
     };
     struct Assembled {
         SceneFrame frame;

@@ -105,7 +105,7 @@ std::optional<DecodedFrame> SequentialSegmentReader::decoded(double time) {
     const Pending* shown = decodeTo(*index, time, 0);
     if (!shown || !shown->picture)
         return std::nullopt;
-    return DecodedFrame{shown->time, shown->picture, shown->quarterTurns};
+    return DecodedFrame{shown->time, shown->picture, shown->quarterTurns, nullptr, {}};
 }
 
 bool SequentialSegmentReader::isNear(const std::optional<Pending>& pending, size_t index, double time,

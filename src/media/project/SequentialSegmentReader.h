@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "video/VideoFrame.h"
 #include "media/project/SegmentDecoder.h"
-#include "video/PictureConverter.h"
 #include "media/project/SegmentFile.h"
 #include "platform/core/Geometry.h"
+#include "video/PictureBox.h"
+#include "video/PictureConverter.h"
+#include "video/VideoFrame.h"
 
 namespace mirovan {
 
@@ -26,6 +27,10 @@ struct DecodedFrame {
     double time = 0;
     std::shared_ptr<const AVFrame> picture;
     int quarterTurns = 0;
+    // Where `picture` differs from the picture `changesSince` (`changedBoxes`), when that
+    // was worked out as it was decoded, while both were fresh in the cache.
+    const AVFrame* changesSince = nullptr;
+    std::vector<PictureBox> changes;
 };
 
 // Finds the frame showing at a recording time by decoding forward through the

@@ -412,8 +412,12 @@ QRegion SceneCompositor::changedPart(const SceneFrame& frame, const SceneFrame& 
     if (!resting)
         return whole;
     QRegion changed;
-    if (const auto place = phonePlace(frame, layers, scene, output))
-        changed += place->screen;
+    if (const auto place = phonePlace(frame, layers, scene, output)) {
+        // A video at the screen's size lands on it pixel for pixel.
+        const bool videoPlaced = frame.video && frame.videoChanged && frame.video->size() == place->screen.size();
+        changed += videoPlaced ? frame.videoChanged->translated(place->screen.topLeft()).intersected(place->screen)
+                               : QRegion(place->screen);
+    }
     const double s = scene.stageSize.width > 0 ? output.width() / scene.stageSize.width : 0;
     for (const SceneFrame* drawn : {&frame, &previous}) {
         if (drawn->pointer)

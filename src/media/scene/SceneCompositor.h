@@ -30,7 +30,8 @@ public:
                      const QRegion& region) const;
     // What differs between the pictures of `previous` and `frame` at the output size:
     // while the camera rests and nothing but the pointers lies over the stage and the
-    // phone, the phone's screen and both frames' pointers; otherwise the whole picture.
+    // phone, the phone's screen (only where its video changed, when that is known) and both
+    // frames' pointers; otherwise the whole picture.
     static QRegion changedPart(const SceneFrame& frame, const SceneFrame& previous, const SceneLayers& layers,
                                const RecordingScene& scene, QSize output);
 

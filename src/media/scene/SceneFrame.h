@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QRegion>
 
 #include "media/scene/AmbientOverlay.h"
 #include "media/scene/PointerPose.h"
@@ -22,6 +23,9 @@ struct SceneFrame {
     Rect phoneRect;  // stage points, before the camera
     bool showsPhone = true;
     std::optional<QImage> video;  // none: a black screen
+    // The part of `video` (its pixels) that differs from the video of the frame drawn
+    // before this one; none when that is not known.
+    std::optional<QRegion> videoChanged;
     std::optional<PointerPose> pointer;
     std::vector<PointerPose> fingers;
     std::optional<EntranceState> entrance;

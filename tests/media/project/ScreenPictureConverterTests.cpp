@@ -35,7 +35,7 @@ std::shared_ptr<const AVFrame> storedPicture() {
 // screen's size turned back, then turned: made at the screen's size where that shrinks it
 // to no less than half, at its own size otherwise (larger than it, or under half).
 TEST(ScreenPictureConverterTest, ASidewaysPictureIsMadeAtTheUprightScreensSizeWhereItShrinksOnItsPlanes) {
-    const DecodedFrame sideways{1.5, storedPicture(), 1};
+    const DecodedFrame sideways{1.5, storedPicture(), 1, nullptr, {}};
     struct Case {
         QSize screen;
         QSize stored;  // the size it is converted at before the turn

@@ -133,13 +133,13 @@ TEST(ProjectRendererTest, AVideoMadeAtTheScreensSizeIsDrawnAsItIs) {
     r->reset(1);
     std::optional<QSize> asked;
     ProjectRenderer::Request request{1, 1.0 / 60, std::nullopt, 1, std::nullopt, {}, {}, {}};
-    request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<QImage> {
+    request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<ProjectRenderer::ScreenVideo> {
         asked = screen;
         QImage video(*screen, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < video.height(); ++y)
             for (int x = 0; x < video.width(); ++x)
                 video.setPixel(x, y, checkered(QPoint(x, y)));
-        return video;
+        return ProjectRenderer::ScreenVideo{video, std::nullopt};
     };
     const QImage picture = drawn(*r, request);
     ASSERT_TRUE(asked);
@@ -282,6 +282,68 @@ TEST(ProjectRendererTest, DrawingOverTheLastFrameGivesTheWholeFrame) {
     // Both ways were taken: the camera moved for a while and rested before and after.
     EXPECT_GT(partial, 60);
     EXPECT_GT(whole, 10);
+}
+
+// A video at the screen's size that tells what changed since the frame before gets only
+// that part of the screen drawn again, and ends as the frame drawn whole: with the pointer
+// crossing the screen, and with a mask over the video, whose changes the video's do not tell.
+TEST(ProjectRendererTest, DrawingOnlyWhereTheVideoChangedGivesTheWholeFrame) {
+    ProjectContent content = recording();
+    for (std::size_t i = 0; i < content.log.samples.size(); ++i) {
+        content.log.samples[i].pointer = Point{0.1 + 0.02 * double(i % 40), 0.4};
+        content.log.samples[i].isPressed = i % 10 < 4;
+    }
+    MaskRegion mask;
+    mask.start = 0;
+    mask.end = 10;
+    mask.rect = {{0.2, 0.2}, {0.5, 0.3}};
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "unmasked");
+        ProjectEdits edits = plainEdits();
+        if (masked)
+            edits.masks = {mask};
+        auto r = ProjectRenderer::make(content, edits, bezelless(), {}, nullptr, false, {800, 800});
+        ASSERT_TRUE(r);
+        r->reset(0);
+        const QSize size(r->size().width, r->size().height);
+        QImage kept(size, QImage::Format_ARGB32_Premultiplied);
+        std::optional<SceneFrame> previous;
+        QRect box;
+        int small = 0;
+        for (int i = 0; i < 40; ++i) {
+            const double t = i / 30.0;
+            ProjectRenderer::Request request{t, i == 0 ? 0 : 1.0 / 30, std::nullopt, t, std::nullopt, {}, {}, {}};
+            request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<ProjectRenderer::ScreenVideo> {
+                QImage video(*screen, QImage::Format_ARGB32_Premultiplied);
+                video.fill(qRgb(30, 90, 160));
+                const QRect moved(10 + 3 * i, 20 + 5 * i, 40, 30);
+                QPainter(&video).fillRect(moved, QColor(255, 240, 20));
+                const QRegion changed = QRegion(moved) + box;
+                box = moved;
+                return ProjectRenderer::ScreenVideo{video, i == 0 ? std::nullopt : std::optional(changed)};
+            };
+            const SceneFrame frame = r->assemble(request).frame;
+            EXPECT_EQ(frame.videoChanged.has_value(), !masked && i > 0) << "frame " << i;
+            QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+            r->render(frame, expected);
+            if (previous) {
+                const QRegion changed = SceneCompositor::changedPart(frame, *previous, r->layers(), r->scene(), size);
+                int area = 0;
+                for (const QRect& part : changed)
+                    area += part.width() * part.height();
+                small += !masked && area < size.width() * size.height() / 16;
+                r->renderOver(frame, *previous, kept);
+            } else {
+                r->render(frame, kept);
+            }
+            ASSERT_TRUE(kept == expected) << "frame " << i;
+            previous = frame;
+        }
+        // Unmasked, the part drawn again was a small part of the picture.
+        if (!masked) {
+            EXPECT_GT(small, 20);
+        }
+    }
 }
 
 TEST(ProjectRendererTest, FramesAssembleAndDrawOnSeveralThreadsAtOnce) {
