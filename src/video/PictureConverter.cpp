@@ -130,6 +130,20 @@ bool PictureConverter::shrinksPlanes(const AVFrame& frame, int width, int height
     return planar420 && shrinks && 2 * width >= frame.width && 2 * height >= frame.height && width > 0 && height > 0;
 }
 
+void PictureConverter::shrinkPlanesPart(const AVFrame& frame, const PictureBox& box) {
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shiftX = plane == 0 ? 0 : format->log2_chroma_w;
+        const int shiftY = plane == 0 ? 0 : format->log2_chroma_h;
+        shrinkPlanePart({frame.data[plane], frame.linesize[plane], AV_CEIL_RSHIFT(frame.width, shiftX),
+                         AV_CEIL_RSHIFT(frame.height, shiftY)},
+                        {m_shrunk->data[plane], m_shrunk->linesize[plane], AV_CEIL_RSHIFT(m_shrunk->width, shiftX),
+                         AV_CEIL_RSHIFT(m_shrunk->height, shiftY)},
+                        {box.left >> shiftX, box.top >> shiftY, AV_CEIL_RSHIFT(box.right, shiftX),
+                         AV_CEIL_RSHIFT(box.bottom, shiftY)});
+    }
+}
+
 const AVFrame* PictureConverter::shrunkPlanes(const AVFrame& frame, int width, int height) {
     // Made at the source's size, the planes hold any shrink of it: a screen that grows and
     // shrinks with the camera's zoom takes no fresh memory per frame.
@@ -149,15 +163,7 @@ const AVFrame* PictureConverter::shrunkPlanes(const AVFrame& frame, int width, i
     }
     m_shrunk->width = width;
     m_shrunk->height = height;
-    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
-    for (int plane = 0; plane < 3; ++plane) {
-        const int shiftX = plane == 0 ? 0 : format->log2_chroma_w;
-        const int shiftY = plane == 0 ? 0 : format->log2_chroma_h;
-        shrinkPlane({frame.data[plane], frame.linesize[plane], AV_CEIL_RSHIFT(frame.width, shiftX),
-                     AV_CEIL_RSHIFT(frame.height, shiftY)},
-                    {m_shrunk->data[plane], m_shrunk->linesize[plane], AV_CEIL_RSHIFT(width, shiftX),
-                     AV_CEIL_RSHIFT(height, shiftY)});
-    }
+    shrinkPlanesPart(frame, {0, 0, width, height});
     return m_shrunk.get();
 }
 
@@ -286,18 +292,8 @@ std::optional<std::vector<PictureBox>> PictureConverter::convertChanges(const AV
         else
             made.push_back(box);
     }
-    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
     for (const PictureBox& box : made)
-        for (int plane = 0; plane < 3; ++plane) {
-            const int shiftX = plane == 0 ? 0 : format->log2_chroma_w;
-            const int shiftY = plane == 0 ? 0 : format->log2_chroma_h;
-            shrinkPlanePart({frame.data[plane], frame.linesize[plane], AV_CEIL_RSHIFT(frame.width, shiftX),
-                             AV_CEIL_RSHIFT(frame.height, shiftY)},
-                            {m_shrunk->data[plane], m_shrunk->linesize[plane], AV_CEIL_RSHIFT(width, shiftX),
-                             AV_CEIL_RSHIFT(height, shiftY)},
-                            {box.left >> shiftX, box.top >> shiftY, AV_CEIL_RSHIFT(box.right, shiftX),
-                             AV_CEIL_RSHIFT(box.bottom, shiftY)});
-        }
+        shrinkPlanesPart(frame, box);
     // The shrunk planes now hold `frame`'s: a failure below leaves a picture that is
     // neither, so the caller must convert whole.
     bool lastRow = false;

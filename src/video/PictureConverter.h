@@ -35,7 +35,7 @@ public:
     bool convertInto(const AVFrame& frame, VideoFrame& picture);
 
     // Whether `convert` shrinks `frame` to width × height on its planes before converting
-    // it (`shrinkPlane`, plane by plane): 8-bit 4:2:0 pictures shrunk to no less than
+    // it (`shrinkPlanePart`, plane by plane): 8-bit 4:2:0 pictures shrunk to no less than
     // half, which the scaler's own scaling path takes several times as long for as its
     // conversion alone.
     static bool shrinksPlanes(const AVFrame& frame, int width, int height);
@@ -63,6 +63,8 @@ private:
     static void setCoding(SwsContext& scaler, Coding pictureCoding);
     // `frame` shrunk on its planes into the converter's own picture, kept for the next.
     const AVFrame* shrunkPlanes(const AVFrame& frame, int width, int height);
+    // The part `box` (luma pixels) of the converter's shrunk planes made again from `frame`.
+    void shrinkPlanesPart(const AVFrame& frame, const PictureBox& box);
     // Those planes converted into `picture`, of their size. The scaler converts without
     // scaling fastest in pairs of rows, so an odd last row is converted apart, as a pair
     // of two of it.

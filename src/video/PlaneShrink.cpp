@@ -7,10 +7,6 @@
 
 namespace mirovan {
 
-void shrinkPlane(const SamplePlane& source, const SamplePlane& target) {
-    shrinkPlanePart(source, target, {0, 0, target.width, target.height});
-}
-
 void shrinkPlanePart(const SamplePlane& source, const SamplePlane& target, const PictureBox& part) {
     if (source.width <= 0 || source.height <= 0 || part.isEmpty())
         return;

@@ -14,12 +14,11 @@ struct SamplePlane {
     int height = 0;
 };
 
-// `source` shrunk into `target` (no larger either way) by bilinear interpolation between
-// sample centres, edges repeated: rows mixed first, then columns, each rounded down as
-// `mixPixels` rounds a channel. Meant for shrinks to no less than half.
-void shrinkPlane(const SamplePlane& source, const SamplePlane& target);
-// Only the part `part` of `target` (inside it), the rest left as it was: there the same
-// samples as the whole shrink.
+// The part `part` (inside `target`) of `source` shrunk into `target` (no larger either
+// way) by bilinear interpolation between sample centres, edges repeated: rows mixed first,
+// then columns, each rounded down as `mixPixels` rounds a channel; the rest of `target` is
+// left as it was. Each sample depends on its place alone, so a part gives the samples the
+// whole shrink gives there. Meant for shrinks to no less than half.
 void shrinkPlanePart(const SamplePlane& source, const SamplePlane& target, const PictureBox& part);
 
 }  // namespace mirovan

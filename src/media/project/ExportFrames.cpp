@@ -69,8 +69,6 @@ bool ExportFrames::draw(int64_t index, AVFrame& frame, const std::function<bool(
     bool converted = false;
     if (shown) {
         request.videoForScreen = [&](std::optional<QSize> screen) -> std::optional<ProjectRenderer::ScreenVideo> {
-            if (!m_drawn)
-                m_screenPictures.forgetLast();
             converted = true;
             ScreenPictureConverter::Converted picture = m_screenPictures.convertNext(*shown, screen);
             if (!picture.picture)
