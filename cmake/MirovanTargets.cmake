@@ -1,8 +1,33 @@
-# Headers that nearly every file of a layer includes; precompiling them per target
-# keeps a clean build on two cores short. Layers on Qt add their Qt modules with PCH.
+# Headers that nearly every file of a layer includes, precompiled once per kind of target
+# and reused by every target of that kind, which keeps a clean build on two cores short:
+# "core" below Qt, "qt" on Qt but not drawing, "gui" drawing, "widgets" with widgets, and
+# the same kinds again for the tests, and the benchmarks.
 set(MIROVAN_COMMON_PCH
   <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector>
   <nlohmann/json.hpp> <fmt/format.h>)
+set(MIROVAN_CORE_DEPS nlohmann_json::nlohmann_json simdjson::simdjson fmt::fmt Threads::Threads)
+
+# `mirovan_shared_pch(KIND LIBRARY|PROGRAM DEPS… HEADERS…)` precompiles the common headers
+# and HEADERS in a target of their own, mirovan_pch_KIND. GCC takes a precompiled header
+# only where every macro defined for it is defined too, and with the same
+# position-independence, so that target links only DEPS (the least that the targets of
+# the kind link) and is a library for libraries (-fPIC on Qt) or a program for programs
+# (-fPIE), whose main comes from DEPS.
+function(mirovan_shared_pch kind type)
+  cmake_parse_arguments(ARG "" "" "DEPS;HEADERS" ${ARGN})
+  if(type STREQUAL "PROGRAM")
+    add_executable(mirovan_pch_${kind} ${PROJECT_SOURCE_DIR}/cmake/SharedPch.cpp)
+  else()
+    add_library(mirovan_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/SharedPch.cpp)
+  endif()
+  target_link_libraries(mirovan_pch_${kind} PRIVATE ${MIROVAN_CORE_DEPS} ${ARG_DEPS})
+  target_precompile_headers(mirovan_pch_${kind} PRIVATE ${MIROVAN_COMMON_PCH} ${ARG_HEADERS})
+endfunction()
+
+mirovan_shared_pch(core LIBRARY)
+mirovan_shared_pch(qt LIBRARY DEPS Qt6::Core)
+mirovan_shared_pch(gui LIBRARY DEPS Qt6::Gui HEADERS <QtGui/QImage> <QtGui/QPainter>)
+mirovan_shared_pch(widgets LIBRARY DEPS Qt6::Widgets HEADERS <QtWidgets/QtWidgets>)
 
 # The heaviest targets compile their sources a batch at a time (a unity build): each
 # batch parses the Qt and standard headers once instead of once per file, which cuts a
@@ -36,9 +61,13 @@ function(mirovan_sources out root dirs excluded)
 endfunction()
 
 # Each layer is one static library made from every source below its folders, so a
-# new file joins its layer without touching a CMake list.
+# new file joins its layer without touching a CMake list. PCH names the kind whose
+# precompiled header it reuses ("core" when not given), or "own" for one of its own.
 function(mirovan_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "DIRS;EXCLUDE;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "PCH" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH core)
+  endif()
   mirovan_sources(sources src "${ARG_DIRS}" "${ARG_EXCLUDE}")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   # A layer that has no sources yet is an interface library, so that layers above it
@@ -47,7 +76,11 @@ function(mirovan_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH} ${ARG_PCH})
+    if(ARG_PCH STREQUAL "own")
+      target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH})
+    else()
+      target_precompile_headers(${name} REUSE_FROM mirovan_pch_${ARG_PCH})
+    endif()
     if(ARG_UNITY)
       mirovan_unity(${name})
     endif()
@@ -61,7 +94,10 @@ endfunction()
 # One GoogleTest executable per layer, made from every test source below its folders.
 # FILES names single test sources outside those folders (a fake that several layers use).
 function(mirovan_tests name)
-  cmake_parse_arguments(ARG "UNITY" "" "DIRS;EXCLUDE;FILES;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "PCH" "DIRS;EXCLUDE;FILES;DEPS" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH core)
+  endif()
   mirovan_sources(sources tests "${ARG_DIRS}" "${ARG_EXCLUDE}")
   foreach(file IN LISTS ARG_FILES)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/${file})
@@ -72,8 +108,7 @@ function(mirovan_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH} <gmock/gmock.h> <gtest/gtest.h>
-    ${ARG_PCH})
+  target_precompile_headers(${name} REUSE_FROM mirovan_pch_tests_${ARG_PCH})
   if(ARG_UNITY)
     mirovan_unity(${name})
   endif()
