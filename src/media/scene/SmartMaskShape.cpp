@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/ximgproc/edge_filter.hpp>
 
 #include "media/scene/paint/MaskMorphology.h"
 #include "media/scene/paint/ShapeBounds.h"
@@ -33,6 +32,36 @@ cv::Mat grayOf(const QImage& frame, const cv::Rect& area) {
     cv::Mat gray;
     cv::cvtColor(whole(area), gray, cv::COLOR_BGRA2GRAY);
     return gray;
+}
+
+// The guided filter over a one-channel guide (He, Sun and Tang): `input` smoothed where
+// `guide` is flat and kept sharp along its edges, each window (2·radius + 1)² pixels,
+// reflected at the borders. Written on the box filter rather than taken from OpenCV's
+// contributed modules, which bring its image-file stack (about seventy shared libraries)
+// into every start of the program.
+cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& input, int radius, double epsilon) {
+    const cv::Size window(2 * radius + 1, 2 * radius + 1);
+    const auto mean = [&](const cv::Mat& values) {
+        cv::Mat averaged;
+        cv::boxFilter(values, averaged, CV_32F, window, {-1, -1}, true, cv::BORDER_REFLECT);
+        return averaged;
+    };
+    cv::Mat g, p;
+    guide.convertTo(g, CV_32F);
+    input.convertTo(p, CV_32F);
+    const cv::Mat meanGuide = mean(g);
+    const cv::Mat meanInput = mean(p);
+    // Per window, the line input ≈ a · guide + b that fits best, its slope damped by epsilon.
+    const cv::Mat variance = mean(g.mul(g)) - meanGuide.mul(meanGuide) + epsilon;
+    cv::Mat inverse;
+    cv::divide(1.0, variance, inverse);
+    const cv::Mat a = inverse.mul(mean(g.mul(p)) - meanInput.mul(meanGuide));
+    const cv::Mat b = meanInput - a.mul(meanGuide);
+    // Each pixel takes the mean of the lines of the windows that hold it.
+    const cv::Mat filtered = mean(b) + mean(a).mul(g);
+    cv::Mat result;
+    filtered.convertTo(result, input.type());
+    return result;
 }
 
 }  // namespace
@@ -79,11 +108,11 @@ QImage smartMaskRefine(std::span<const uint8_t> cells, int side, const QImage& f
 
     // The guided filter at quarter scale, the picture as its guide.
     cv::Size quarter(std::max(1, area.width / 4), std::max(1, area.height / 4));
-    cv::Mat smallMask, smallGuide, guided;
+    cv::Mat smallMask, smallGuide;
     cv::resize(coarse, smallMask, quarter, 0, 0, cv::INTER_AREA);
     cv::resize(grayOf(frame, area), smallGuide, quarter, 0, 0, cv::INTER_AREA);
     const int radius = std::max(1, int(std::lround(3.2 * cell / 4)));
-    cv::ximgproc::guidedFilter(smallGuide, smallMask, guided, radius, 0.001 * 255 * 255);
+    const cv::Mat guided = guidedFilter(smallGuide, smallMask, radius, 0.001 * 255 * 255);
     cv::Mat guidedArea;
     cv::resize(guided, guidedArea, area.size(), 0, 0, cv::INTER_LINEAR);
     cv::threshold(guidedArea, guidedArea, 127, 255, cv::THRESH_BINARY);
