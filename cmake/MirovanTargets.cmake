@@ -92,7 +92,8 @@ function(mirovan_library name)
 endfunction()
 
 # One GoogleTest executable per layer, made from every test source below its folders.
-# FILES names single test sources outside those folders (a fake that several layers use).
+# FILES names single test sources outside those folders (a fake that several layers use);
+# PCH the kind of the layer, whose tests' precompiled header it reuses ("core" when not given).
 function(mirovan_tests name)
   cmake_parse_arguments(ARG "UNITY" "PCH" "DIRS;EXCLUDE;FILES;DEPS" ${ARGN})
   if(NOT ARG_PCH)
