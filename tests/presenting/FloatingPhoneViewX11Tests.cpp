@@ -80,7 +80,7 @@ TEST_F(FloatingPhoneViewX11Test, TheMouseOverThePhoneIsDrawnAsTheHoverCircleInPl
 
     // A finger on the phone's own screen moves the indicators as well.
     device.physicalTouches.notify({PointerEvent::Kind::down, Point{0.2, 0.8}});
-    EXPECT_EQ(view->touchLayer().touches().finger.get(), Point(0.2, 0.8));
+    EXPECT_EQ(view->touchLayer().touches().finger.get(), (Point{0.2, 0.8}));
     device.physicalTouches.notify({PointerEvent::Kind::up, Point{0.2, 0.8}});
     EXPECT_EQ(view->touchLayer().touches().ripples.get().size(), 1u);
 

@@ -132,7 +132,11 @@ TEST(SoftLayersTest, OutlinesLaidOnWholePixelsMatchTheOutlineDrawnInPlace) {
         {{30, 30, 20, 20}, 2, 6, {0, 0}},           // wider than its corners
         {{10, 10, 180, 140}, 54, 3, {0.5, 0.5}},    // round enough to cover more than its sides
     };
-    for (const auto& [rect, radius, width, offset] : cases) {
+    for (const auto& c : cases) {
+        // Copies: Clang 14 lambdas capture no structured binding.
+        const QRectF rect = c.rect;
+        const double radius = c.radius, width = c.width;
+        const QPointF offset = c.offset;
         const QColor colour(255, 255, 255, 90);
         const QImage laid = render(2, offset, 0.8, [&](QPainter& painter) {
             strokeInside(painter, rect, radius, colour, width);

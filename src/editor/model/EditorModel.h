@@ -47,7 +47,7 @@ namespace mirovan {
 // handles made on each call (`timing()`, `webcamCues()`, `music()`, `masks()`), which hold
 // only references. A const model makes its handle over itself cast to non-const: the
 // handle is then const and offers only its readings.
-class EditorModel : public std::enable_shared_from_this<EditorModel>, public EditorCore {
+class EditorModel final : public std::enable_shared_from_this<EditorModel>, public EditorCore {
     struct Passkey {};
 
 public:

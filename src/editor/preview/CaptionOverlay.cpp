@@ -115,7 +115,7 @@ void CaptionOverlay::mouseMoveEvent(QMouseEvent* event) {
     const auto [x, y] = *m_dragStart;
     const double w = std::max(1, width());
     const double h = std::max(1, height());
-    m_editor.captions().editCaptionStyle("caption-position", [&](CaptionStyle& style) {
+    m_editor.captions().editCaptionStyle("caption-position", [&, x = x, y = y](CaptionStyle& style) {
         style.horizontal = x + moved.x() / w;
         style.position = y - moved.y() / h;
     });

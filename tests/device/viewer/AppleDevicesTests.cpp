@@ -70,7 +70,7 @@ protected:
         viewer.connectSimulator(simulator(true));
         EXPECT_TRUE(settle([&] { return viewer.state.get().isStreaming(); }));
         m_screens->callbacks.surfacesChanged(std::make_shared<FakeSurface>(width, height));
-        EXPECT_TRUE(settle([&] { return viewer.videoSize.get() == Size(width, height); }));
+        EXPECT_TRUE(settle([&] { return viewer.videoSize.get() == Size{double(width), double(height)}; }));
         return viewer;
     }
     std::vector<HIDMessage> hidMessages() {

@@ -27,7 +27,7 @@ TEST_F(AudioInspectorTest, AudioLevelShowsAsPercentOrMutedAndADragIsOneStep) {
     const std::vector<std::pair<double, QString>> volumes{
         {0, "0% volume"}, {0.125, "13% volume"}, {0.124, "12% volume"}};
     for (const auto& [value, text] : volumes) {
-        change([value](ProjectEdits& e) { e.audio.voice.volume = value; });
+        change([value = value](ProjectEdits& e) { e.audio.voice.volume = value; });
         settle();
         EXPECT_EQ(detail(), text);
     }

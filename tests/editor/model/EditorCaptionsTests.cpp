@@ -76,7 +76,8 @@ TEST_F(EditorCaptionsTest, CaptionStyleEditsAreClampedAndCentred) {
     open();
     const std::vector<std::pair<double, double>> cases{{0.515, 0.5}, {0.52, 0.52}, {0.95, 0.9}, {0.0, 0.1}};
     for (const auto& [wanted, stored] : cases) {
-        model->captions().editCaptionStyle(std::nullopt, [&](CaptionStyle& style) { style.horizontal = wanted; });
+        model->captions().editCaptionStyle(std::nullopt,
+                                           [&, wanted = wanted](CaptionStyle& style) { style.horizontal = wanted; });
         EXPECT_DOUBLE_EQ(model->edits().captionStyle.horizontal, stored) << wanted;
     }
 }

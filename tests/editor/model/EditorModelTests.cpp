@@ -145,9 +145,11 @@ TEST_F(EditorModelTest, TrimmingATakeLeftPastACutEndSavesADocumentThatOpensAgain
             settleSave(*model);
         saved();
     };
-    for (const auto& [start, end] : std::vector<std::pair<double, double>>{{24, 26}, {24, 40}, {19, 28}, {30, 31}})
+    for (const auto& [from, to] : std::vector<std::pair<double, double>>{{24, 26}, {24, 40}, {19, 28}, {30, 31}}) {
+        const double start = from, end = to;  // Clang 14 lambdas capture no structured binding
         EXPECT_NO_THROW(savedAfter([&] { model->timing().moveBlock(take, false, start, end); }))
             << start << " … " << end;
+    }
     model->setSelection(EditorSelection::block(take));
     model->setPlayhead(20);
     for (bool trimStart : {false, true})

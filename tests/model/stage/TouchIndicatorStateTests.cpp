@@ -104,7 +104,7 @@ TEST_F(TouchIndicatorStateTest, TinyDragsChangeNothingAndNotifyNobody) {
     const int sampled = samples;
     send(Kind::move, Point{0.502, 0.5});
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(state.finger.get(), Point(0.5, 0.5));
+    EXPECT_EQ(state.finger.get(), (Point{0.5, 0.5}));
     send(Kind::move, Point{0.504, 0.5});
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(state.jumps.get());
@@ -161,7 +161,7 @@ TEST_F(TouchIndicatorStateTest, AHoverWithoutAPointClearsTheHoverAndAMoveWithout
     send(Kind::hover, std::nullopt);
     EXPECT_FALSE(state.hover.get());
     send(Kind::move, Point{0.7, 0.7});
-    EXPECT_EQ(state.finger.get(), Point(0.7, 0.7));
+    EXPECT_EQ(state.finger.get(), (Point{0.7, 0.7}));
     EXPECT_FALSE(state.jumps.get());
 }
 

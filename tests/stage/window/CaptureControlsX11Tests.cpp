@@ -302,7 +302,7 @@ TEST_F(CaptureControlsX11Test, EveryTitleIsCentredOnTheSameWidth) {
              {CaptureMode::floatPhone, "Float Phone"}, {CaptureMode::fullScreen, "Present"},
              {CaptureMode::shareOnCall, "Open Window"}, {CaptureMode::record, "Record"}}) {
         click(controls.picker().segment(mode));
-        ASSERT_TRUE(x11test::pumpUntil([&] { return controls.mode() == mode; }));
+        ASSERT_TRUE(x11test::pumpUntil([&, mode = mode] { return controls.mode() == mode; }));
         check(title);
     }
     stage.recorder().stateChanges() = StageRecorder::State{Kind::countingDown, 0, {}, 0};

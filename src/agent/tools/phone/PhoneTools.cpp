@@ -72,7 +72,8 @@ void PhoneTools::install(MirovanMCPTools& tools, PhoneToolsHost& host, MainExecu
         {"replay_take", &PhoneTools::replayTake},
     };
     for (const auto& [name, member] : handlers)
-        tools.setHandler(name, [phone, member](JSONValue arguments) { return ((*phone).*member)(std::move(arguments)); });
+        tools.setHandler(
+            name, [phone, member = member](JSONValue arguments) { return ((*phone).*member)(std::move(arguments)); });
 }
 
 std::optional<Point> PhoneTools::screenPoint(const JSONValue& arguments, std::string_view xKey,

@@ -305,8 +305,8 @@ public:
             std::array<std::vector<double>, 4> acrossSquared, downSquared;
             for (std::size_t k = 0; k < m_centres.size(); ++k) {
                 const auto [cx, cy] = m_centres[k];
-                acrossSquared[k] = m_grid.eachAcross([cx](double x) { return (x - cx) * (x - cx); });
-                downSquared[k] = m_grid.eachDown([cy](double y) { return (y - cy) * (y - cy); });
+                acrossSquared[k] = m_grid.eachAcross([cx = cx](double x) { return (x - cx) * (x - cx); });
+                downSquared[k] = m_grid.eachDown([cy = cy](double y) { return (y - cy) * (y - cy); });
             }
             each([&](int i, int j) {
                 double field = 0;
@@ -381,8 +381,9 @@ private:
         BlobWeights weights;
         for (std::size_t k = 0; k < m_centres.size(); ++k) {
             const auto [cx, cy] = m_centres[k];
-            weights.across[k] = m_grid.eachAcross([cx](double x) { return std::exp(-(x - cx) * (x - cx) / 0.08); });
-            weights.down[k] = m_grid.eachDown([cy](double y) { return std::exp(-(y - cy) * (y - cy) / 0.08); });
+            weights.across[k] =
+                m_grid.eachAcross([cx = cx](double x) { return std::exp(-(x - cx) * (x - cx) / 0.08); });
+            weights.down[k] = m_grid.eachDown([cy = cy](double y) { return std::exp(-(y - cy) * (y - cy) / 0.08); });
         }
         return weights;
     }
