@@ -62,7 +62,7 @@ endfunction()
 
 # Each layer is one static library made from every source below its folders, so a
 # new file joins its layer without touching a CMake list. PCH names the kind whose
-# precompiled header it reuses ("core" when not given), or "own" for one of its own.
+# precompiled header it reuses ("core" when not given).
 function(mirovan_library name)
   cmake_parse_arguments(ARG "UNITY" "PCH" "DIRS;EXCLUDE;DEPS" ${ARGN})
   if(NOT ARG_PCH)
@@ -76,11 +76,7 @@ function(mirovan_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    if(ARG_PCH STREQUAL "own")
-      target_precompile_headers(${name} PRIVATE ${MIROVAN_COMMON_PCH})
-    else()
-      target_precompile_headers(${name} REUSE_FROM mirovan_pch_${ARG_PCH})
-    endif()
+    target_precompile_headers(${name} REUSE_FROM mirovan_pch_${ARG_PCH})
     if(ARG_UNITY)
       mirovan_unity(${name})
     endif()

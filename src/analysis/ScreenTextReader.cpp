@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <leptonica/allheaders.h>
 #include <memory>
-#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/TextScanning.h"
+
+// Of the OpenMP runtime that Debian's Tesseract runs on (GCC's libgomp, linked by this
+// layer); the layer itself has no parallel code and is built without OpenMP.
+extern "C" void omp_set_max_active_levels(int levels);
 
 namespace mirovan {
 namespace {
