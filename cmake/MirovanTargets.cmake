@@ -109,6 +109,21 @@ function(mirovan_tests name)
   if(ARG_UNITY)
     mirovan_unity(${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  mirovan_test_suites(${name})
+endfunction()
+
+# Each GoogleTest suite of the test program NAME is one CTest test, `NAME:Suite`, which
+# runs `NAME --gtest_filter=Suite.*`, so that a suite's tests share one process: starting a test
+# program (its libraries, then Qt) for each of two thousand tests took a good part of a
+# CTest run. CTest lists the suites as it starts (cmake/AddTestSuites.cmake); a single
+# test runs with the program's own --gtest_filter.
+function(mirovan_test_suites name)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(name ${name})
+set(program [==[$<TARGET_FILE:${name}>]==])
+set(listing [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
