@@ -47,9 +47,9 @@ bash scripts/check-format.sh
 jobs=$(nproc)
 stage "build/test"
 # The test build is optimised lightly and without debug information, which roughly
-# halves a clean build, and the tests' own code not at all; Clang compiles it in about half
-# GCC's time (the ASan build below stays with GCC). Benchmarks are built too so that they
-# keep compiling, but their figures come from a Release build.
+# halves a clean build, and the tests' and benchmarks' own code not at all; Clang compiles
+# it in about half GCC's time (the ASan build below stays with GCC). Benchmarks are built
+# so that they keep compiling, but their figures come from a Release build.
 # A warning in our code fails it, so that the next real one is not lost among others.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DMIROVAN_TEST_CXX_FLAGS=-O0 -DMIROVAN_BUILD_BENCH=ON \
