@@ -113,10 +113,10 @@ function(mirovan_tests name)
 endfunction()
 
 # Each GoogleTest suite of the test program NAME is one CTest test, `NAME:Suite`, which
-# runs `NAME --gtest_filter=Suite.*`, so that a suite's tests share one process: starting a test
-# program (its libraries, then Qt) for each of two thousand tests took a good part of a
-# CTest run. CTest lists the suites as it starts (cmake/AddTestSuites.cmake); a single
-# test runs with the program's own --gtest_filter.
+# runs `NAME --gtest_filter=Suite.*`, so that a suite's tests share one process: starting
+# a test program (its libraries, then Qt) for each of two thousand tests took a good part
+# of a CTest run. CTest lists the suites as it starts (cmake/AddTestSuites.cmake); a
+# single test runs with the program's own --gtest_filter.
 function(mirovan_test_suites name)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
