@@ -5,18 +5,12 @@
 #include "model/phone/ShellQuote.h"
 #include "model/phone/SplitLines.h"
 #include "model/project/DocumentDecoding.h"
+#include "platform/core/Overloaded.h"
 #include "platform/core/TextScanning.h"
 
 namespace mirovan {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 bool switchTurnsOn(CueSwitch state, bool currentlyOn) {
     switch (state) {

@@ -2,15 +2,10 @@
 
 #include <cctype>
 
+#include "platform/core/Overloaded.h"
+
 namespace mirovan {
 namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string lowered(std::string_view text) {
     std::string out(text);
