@@ -71,14 +71,14 @@ TEST_F(MirovanAppPhoneX11Test, WaitsThenStreamsTheFakePhonePreparedAndPutsItBack
                                           State::connecting("Fake Phone"), State::streaming("Fake Phone")}));
 
     // The phone was prepared before the stream began, in the wishes' order, and the guard
-    // armed with the commands that undo it.
+    // armed with the commands that undo it. The guard is an adb process of its own, started
+    // before the server, so which of the two reaches the phone first is the machine's turn.
     const auto lines = device.shellCommands();
     const std::vector<ptrdiff_t> order{
         firstLineWith(lines, "com.android.systemui.demo"),
         firstLineWith(lines, "animator_duration_scale"),
         firstLineWith(lines, "wm size"),
         firstLineWith(lines, "font_scale"),
-        firstLineWith(lines, "trap"),
         firstLineWith(lines, "com.genymobile.scrcpy.Server"),
     };
     std::string ran;
@@ -90,6 +90,7 @@ TEST_F(MirovanAppPhoneX11Test, WaitsThenStreamsTheFakePhonePreparedAndPutsItBack
             EXPECT_LT(order[i - 1], order[i]) << i << "\n" << ran;
         }
     }
+    EXPECT_GT(firstLineWith(lines, "trap"), firstLineWith(lines, "font_scale")) << ran;
 
     // Every wish, an app language and quiet mode on top.
     viewer.setIsQuiet(true);
