@@ -1,4 +1,5 @@
 #include "app/FakeTrayPanel.h"
+#include "fakes/EventWaiting.h"
 
 #include <QCoreApplication>
 #include <QtDBus/QDBusArgument>
@@ -26,7 +27,7 @@ std::optional<QDBusMessage> await(const QDBusPendingCall& call, std::chrono::mil
     QElapsedTimer timer;
     timer.start();
     while (!call.isFinished() && timer.elapsed() < limit.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        apptest::awaitEvents(std::chrono::milliseconds(20));
     if (!call.isFinished() || call.isError())
         return std::nullopt;
     return call.reply();

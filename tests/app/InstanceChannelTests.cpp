@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -23,6 +22,7 @@
 #include "app/AppTestSupport.h"
 #include "app/LocalOtherCopies.h"
 #include "app/ProgramIdentity.h"
+#include "fakes/EventWaiting.h"
 
 namespace mirovan {
 namespace {
@@ -41,11 +41,8 @@ public:
             channel.onQuit = [this] { m_quits++; };
             m_listening = channel.listen();
             m_ready = true;
-            QEventLoop loop;
-            QObject::connect(QThread::currentThread(), &QThread::finished, &loop, &QEventLoop::quit);
-            while (!m_stop) {
-                loop.processEvents(QEventLoop::AllEvents, 20);
-            }
+            while (!m_stop)
+                apptest::awaitEvents(std::chrono::milliseconds(20));
         }));
         m_thread->start();
         while (!m_ready)

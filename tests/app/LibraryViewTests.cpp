@@ -17,17 +17,18 @@
 #include <mutex>
 #include <thread>
 
-#include "fakes/TestApplication.h"
 #include "app/AppTestSupport.h"
+#include "fakes/EventWaiting.h"
+#include "fakes/TestApplication.h"
 #include "library/ImportFailureAlert.h"
 #include "library/ImportVideoSheet.h"
 #include "library/LibraryCard.h"
 #include "library/LibraryGrid.h"
+#include "library/LibraryView.h"
+#include "library/VideoImportFlow.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/LibraryScan.h"
-#include "library/LibraryView.h"
 #include "library/model/MediaTimeText.h"
-#include "library/VideoImportFlow.h"
 #include "media/project/MedialessBundle.h"
 #include "media/project/RecordingThumbnail.h"
 #include "platform/TemporaryFolder.h"
@@ -45,7 +46,7 @@ bool pump(ManualExecutor& main, const std::function<bool()>& done, std::chrono::
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < end) {
         main.runUntilIdle();
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        apptest::awaitEvents(std::chrono::milliseconds(5));
     }
     return done();
 }

@@ -27,6 +27,7 @@
 #include "editor/preview/EditorPreview.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "fakes/EventWaiting.h"
 #include "fakes/FakeSmartMaskSetup.h"
 #include "fakes/X11TestInput.h"
 #include "media/MediaTestSupport.h"
@@ -99,7 +100,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (!done() && timer.elapsed() < std::chrono::milliseconds(limit).count()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            apptest::awaitEvents(std::chrono::milliseconds(5));
             executor.advance(std::chrono::milliseconds(5));
         }
         return done();

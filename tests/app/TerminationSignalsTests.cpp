@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/TerminationSignals.h"
+#include "fakes/EventWaiting.h"
 
 using namespace mirovan;
 
@@ -18,7 +19,7 @@ int requestsAfter(int signalNumber) {
     QElapsedTimer timer;
     timer.start();
     while (requests == 0 && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        apptest::awaitEvents(std::chrono::milliseconds(50));
     return requests;
 }
 

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "fakes/EventWaiting.h"
+
 // What the tests under a virtual display share: waiting on the event loop for what real
 // X input causes, and sending that input through XTEST with xdotool.
 namespace mirovan::x11test {
@@ -20,7 +22,7 @@ inline bool pumpUntil(const std::function<bool()>& done, std::chrono::millisecon
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < limit.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        apptest::awaitEvents(std::chrono::milliseconds(20));
     return done();
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 
+#include "fakes/EventWaiting.h"
 #include "fakes/TestApplication.h"
 #include "library/OpenProjectPanel.h"
 #include "platform/TemporaryFolder.h"
@@ -56,7 +57,7 @@ TEST_F(OpenProjectPanelTest, ListsFoldersAndBundlesAndShowsABundleAsOneItem) {
     QElapsedTimer clock;
     clock.start();
     while (shownNames().size() < 3 && clock.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        apptest::awaitEvents(std::chrono::milliseconds(20));
     QApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(shownNames(), (std::set<QString>{"Clip.mirovan.txt", "Demo.mirovan", "Plain"}));
     const QPersistentModelIndex demo = indexOf("Demo.mirovan");

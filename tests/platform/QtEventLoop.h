@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include "fakes/EventWaiting.h"
+
 namespace mirovan::testing {
 
 // The platform tests' one application object, made on first use.
@@ -22,7 +24,7 @@ bool spinUntil(Predicate done, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        apptest::awaitEvents(std::chrono::milliseconds(10));
     return done();
 }
 

@@ -5,16 +5,17 @@
 #include <QProcess>
 #include <QWindow>
 
-#include "services/AnalyticsService.h"
 #include "app/AppTestSupport.h"
-#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
 #include "app/agent/AgentClientSupport.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorTestSupport.h"
 #include "editor/window/EditorWindow.h"
+#include "fakes/EventWaiting.h"
 #include "platform/core/InMemorySecretStore.h"
 #include "platform/core/InMemorySettingsStore.h"
+#include "services/AnalyticsService.h"
+#include "services/CrashReporter.h"
 
 namespace mirovan {
 namespace {
@@ -41,7 +42,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (!done() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            apptest::awaitEvents(std::chrono::milliseconds(20));
         return done();
     }
     nlohmann::json call(const std::string& tool, nlohmann::json arguments) {

@@ -22,13 +22,13 @@
 #include <map>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "agent/McpClientProcess.h"
 #include "app/AppTestSupport.h"
 #include "device/android/ScrcpyControlClient.h"
 #include "device/android/ScrcpySession.h"
 #include "device/android/ScrcpyStreamFormat.h"
+#include "fakes/EventWaiting.h"
 #include "fakes/FakeADBDevice.h"
 #include "fakes/FakeScrcpyServer.h"
 #include "fakes/FakeServerJar.h"
@@ -65,8 +65,7 @@ bool pumpAppEventsUntil(const std::function<bool()>& done, std::chrono::millisec
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::yield();
+        apptest::awaitEvents(std::chrono::milliseconds(10));
     }
     return true;
 }

@@ -22,19 +22,20 @@
 #include <set>
 
 #include "editor/inspector/EditorInspector.h"
-#include "ui/InspectorForm.h"
 #include "editor/inspector/InspectorHeader.h"
-#include "ui/SegmentedPicker.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/MaskEditingSupport.h"
 #include "editor/preview/EditorPreview.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorWindowTestSupport.h"
+#include "fakes/EventWaiting.h"
 #include "fakes/FakeMaskAnalysis.h"
 #include "fakes/FakeSmartMaskSetup.h"
+#include "fakes/X11TestInput.h"
 #include "media/project/ProjectBundle.h"
 #include "model/project/edit/SliceFixture.h"
-#include "fakes/X11TestInput.h"
+#include "ui/InspectorForm.h"
+#include "ui/SegmentedPicker.h"
 
 namespace mirovan::inspectorx11 {
 
@@ -153,7 +154,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (!done() && timer.elapsed() < limit.count()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+            apptest::awaitEvents(std::chrono::milliseconds(10));
             executor.runUntilIdle();
         }
         return done();

@@ -35,6 +35,7 @@
 #include "editor/window/EditorWindowTestSupport.h"
 #include "editor/window/TimelineResizeHandle.h"
 #include "editor/window/TransportControl.h"
+#include "fakes/EventWaiting.h"
 #include "fakes/PrivatePulseServer.h"
 #include "fakes/X11TestInput.h"
 #include "model/mask/MaskTrack.h"
@@ -213,7 +214,7 @@ protected:
         timer.start();
         std::chrono::nanoseconds advanced{0};
         while (!done() && timer.elapsed() < std::chrono::milliseconds(limit).count()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            apptest::awaitEvents(std::chrono::milliseconds(5));
             const std::chrono::nanoseconds now{timer.nsecsElapsed()};
             executor.advance(clockStopped ? std::chrono::nanoseconds(0) : now - advanced);
             advanced = now;
