@@ -7,7 +7,6 @@
 #include <QtDBus/QDBusPendingCall>
 #include <QtDBus/QDBusVariant>
 #include <QtDBus/QDBusVirtualObject>
-#include <QElapsedTimer>
 
 #include <mutex>
 #include <vector>
@@ -24,11 +23,7 @@ const QString kMenuPath = QStringLiteral("/MenuBar");
 // Waits for the answer with the event loop running, since the program answering may
 // live in this thread.
 std::optional<QDBusMessage> await(const QDBusPendingCall& call, std::chrono::milliseconds limit) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!call.isFinished() && timer.elapsed() < limit.count())
-        apptest::awaitEvents(std::chrono::milliseconds(20));
-    if (!call.isFinished() || call.isError())
+    if (!apptest::pumpEventsUntil([&] { return call.isFinished(); }, limit) || call.isError())
         return std::nullopt;
     return call.reply();
 }

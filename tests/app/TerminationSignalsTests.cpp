@@ -1,7 +1,6 @@
 #include <csignal>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -16,10 +15,7 @@ int requestsAfter(int signalNumber) {
     int requests = 0;
     TerminationSignals watcher([&requests] { ++requests; });
     ::raise(signalNumber);
-    QElapsedTimer timer;
-    timer.start();
-    while (requests == 0 && timer.elapsed() < 5000)
-        apptest::awaitEvents(std::chrono::milliseconds(50));
+    apptest::pumpEventsUntil([&] { return requests != 0; }, std::chrono::seconds(5));
     return requests;
 }
 

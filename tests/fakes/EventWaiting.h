@@ -19,4 +19,14 @@ inline void awaitEvents(std::chrono::milliseconds most) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// Handles events until `done` holds or `limit` has passed; returns `done()`. It looks
+// again at least every 10 ms, for what other threads change without an event.
+template <class Predicate>
+bool pumpEventsUntil(Predicate done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        awaitEvents(std::chrono::milliseconds(10));
+    return done();
+}
+
 }  // namespace mirovan::apptest

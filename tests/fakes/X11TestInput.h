@@ -6,7 +6,6 @@
 #include <functional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
@@ -19,11 +18,7 @@ namespace mirovan::x11test {
 
 // Runs the event loop until `done` holds or `limit` has passed; returns `done()`.
 inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limit.count())
-        apptest::awaitEvents(std::chrono::milliseconds(20));
-    return done();
+    return apptest::pumpEventsUntil(done, limit);
 }
 
 inline void xdotool(const QStringList& arguments) {

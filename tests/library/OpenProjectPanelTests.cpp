@@ -4,7 +4,6 @@
 #include <set>
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 
 #include "fakes/EventWaiting.h"
 #include "fakes/TestApplication.h"
@@ -54,10 +53,7 @@ TEST_F(OpenProjectPanelTest, ListsFoldersAndBundlesAndShowsABundleAsOneItem) {
                 return QPersistentModelIndex(entries->index(row, 0, root));
         return QPersistentModelIndex();
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (shownNames().size() < 3 && clock.elapsed() < 10000)
-        apptest::awaitEvents(std::chrono::milliseconds(20));
+    apptest::pumpEventsUntil([&] { return shownNames().size() >= 3; }, std::chrono::seconds(10));
     QApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(shownNames(), (std::set<QString>{"Clip.mirovan.txt", "Demo.mirovan", "Plain"}));
     const QPersistentModelIndex demo = indexOf("Demo.mirovan");

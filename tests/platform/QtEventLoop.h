@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include "fakes/EventWaiting.h"
 
@@ -21,11 +19,7 @@ inline void ensureCoreApplication() {
 // Runs the event loop until `done` holds, for at most `timeoutMs`.
 template <class Predicate>
 bool spinUntil(Predicate done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        apptest::awaitEvents(std::chrono::milliseconds(10));
-    return done();
+    return apptest::pumpEventsUntil(done, std::chrono::milliseconds(timeoutMs));
 }
 
 }  // namespace mirovan::testing

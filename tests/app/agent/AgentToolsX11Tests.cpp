@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWindow>
@@ -39,11 +38,7 @@ protected:
     void TearDown() override { app.reset(); }
 
     static bool pumpUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 10000)
-            apptest::awaitEvents(std::chrono::milliseconds(20));
-        return done();
+        return apptest::pumpEventsUntil(done, std::chrono::seconds(10));
     }
     nlohmann::json call(const std::string& tool, nlohmann::json arguments) {
         return callThroughClient(app->model().mcp(), executor, {{{"name", tool}, {"arguments", arguments}}});
