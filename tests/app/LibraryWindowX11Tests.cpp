@@ -32,24 +32,20 @@ std::string readText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The projects window on a real X display, trashing into a data folder of its own (its
-// CTest entry sets XDG_DATA_HOME and HOME), driven with real clicks.
+// The projects window on a real X display, trashing into the test program's own data
+// folder, driven with real clicks.
 class LibraryWindowX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
         apptest::ensureApplication();
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-        const char* data = std::getenv("XDG_DATA_HOME");
-        if (!data || !std::string_view(data).ends_with("library-x11/data"))
-            GTEST_SKIP() << "needs its own data folder (its CTest entry gives one)";
-        dataHome = data;
+        dataHome = std::getenv("XDG_DATA_HOME");
         root = dataHome.parent_path() / ("projects-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::remove_all(dataHome / "Trash");
         std::filesystem::create_directories(root);
         std::filesystem::create_directories(dataHome);
-        std::filesystem::create_directories(dataHome.parent_path() / "home");
         AppModel::Platform platform = apptest::testPlatform(main, settings, secrets, analytics);
         platform.projectsFolder = root;
         app = std::make_unique<AppModel>(platform);
