@@ -14,15 +14,16 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "agent/server/FrameSignature.h"
 #include "agent/server/MirovanMCPTools.h"
 #include "agent/tools/phone/FakePhoneToolsHost.h"
-#include "agent/server/FrameSignature.h"
 #include "agent/tools/phone/LayoutHierarchy.h"
 #include "agent/tools/phone/PhoneTools.h"
 #include "agent/tools/project/TextPlaces.h"
 #include "analysis/ScreenTextReader.h"
 #include "app/agent/PhoneFramePictures.h"
 #include "app/agent/ScreenTextPlaces.h"
+#include "fakes/EventWaiting.h"
 #include "media/project/ScrollingListRecording.h"
 #include "platform/core/ManualExecutor.h"
 #include "platform/core/ThreadPool.h"
@@ -147,7 +148,7 @@ void swipeTimed(benchmark::State& state, bool reading) {
             tools->call("ui_elements", JSONValue::Object{}, count);
         tools->call("swipe", swipe, count);
         while (answered < expected)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            apptest::awaitEvents(std::chrono::milliseconds(5));
         state.SetIterationTime(host.touches.back().at - host.touches.front().at);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "fakes/EventWaiting.h"
 #include "model/stage/ScreenReveal.h"
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingWindowController.h"
@@ -51,7 +52,7 @@ void FloatingPhonePaint(benchmark::State& state) {
     QElapsedTimer easing;
     easing.start();
     while (easing.elapsed() < (ScreenReveal::revealDuration + 0.2) * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        apptest::awaitEvents(std::chrono::milliseconds(20));
     const VideoFrameRef frames[] = {test::quadrantFrame(), test::quadrantFrame()};
     floating.device.frameHub().publish(frames[0], 0);
     QImage target(QSize(1280, 800) * 2, QImage::Format_ARGB32_Premultiplied);

@@ -18,8 +18,8 @@
 #include <sys/stat.h>
 
 #include "app/AppTestSupport.h"
-#include "services/CrashReporter.h"
 #include "app/MirovanApp.h"
+#include "fakes/EventWaiting.h"
 #include "library/LibraryGrid.h"
 #include "library/LibraryView.h"
 #include "media/project/MedialessBundle.h"
@@ -28,6 +28,7 @@
 #include "platform/core/InMemorySettingsStore.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/qt/QtMainExecutor.h"
+#include "services/CrashReporter.h"
 #include "welcome/WelcomeView.h"
 
 namespace {
@@ -102,7 +103,7 @@ double longestStall(const std::function<bool()>& until, int limitMs) {
     });
     ticker.start();
     while (!until() && clock.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        apptest::awaitEvents(std::chrono::milliseconds(5));
     return static_cast<double>(longest) / 1e6;
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/EventWaiting.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "presenting/FloatingCameraController.h"
 #include "presenting/PresentationParts.h"
@@ -193,7 +194,7 @@ void HotKeyLatency(benchmark::State& state) {
             const auto sent = std::chrono::steady_clock::now();
             pressWithCtrlAlt(connection, GlobalHotKeys::kKeyH);
             while (!acted && std::chrono::steady_clock::now() - sent < std::chrono::seconds(1))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                apptest::awaitEvents(std::chrono::milliseconds(5));
             if (acted)
                 latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
                                         .count());

@@ -13,6 +13,7 @@
 
 #include <ctime>
 
+#include "fakes/EventWaiting.h"
 #include "media/scene/paint/AmbientPainter.h"
 #include "platform/qt/QtMainExecutor.h"
 #include "stage/canvas/StageCanvasFixture.h"
@@ -173,20 +174,20 @@ void settledStage(benchmark::State& state) {
         QElapsedTimer settle;
         settle.start();
         while (camera.isDriving() && settle.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            apptest::awaitEvents(std::chrono::milliseconds(50));
         const int before = ticks;
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            apptest::awaitEvents(std::chrono::milliseconds(50));
         state.counters["settle_ms"] = settle.elapsed();
         state.counters["idle_ticks"] = ticks - before;
         state.counters["idle_cpu_percent"] =
             100 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / (idle.elapsed() / 1000.0);
         camera.setTarget(0.5, 0.5, 1);
         while (camera.isDriving())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            apptest::awaitEvents(std::chrono::milliseconds(50));
     }
 }
 BENCHMARK(settledStage)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -205,7 +206,7 @@ void displayLinkTicks(benchmark::State& state) {
         clock.start();
         link.start();
         while (clock.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            apptest::awaitEvents(std::chrono::milliseconds(50));
         link.stop();
         double sum = 0;
         for (std::size_t i = 1; i < intervals.size(); ++i)
