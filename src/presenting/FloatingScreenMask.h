@@ -5,8 +5,8 @@
 #include <QSize>
 
 #include <array>
-#include <cstddef>
-#include <vector>
+
+#include "presenting/RecentRegions.h"
 
 namespace mirovan {
 
@@ -26,22 +26,7 @@ struct FloatingScreenShape {
 // The region of `shape`, worked out afresh.
 QRegion floatingScreenRegion(const FloatingScreenShape& shape);
 
-// The regions of the shapes asked for lately, kept because a corner drag goes back and
-// forth over the same sizes and building a rounded region costs tens of microseconds.
-class FloatingScreenMasks {
-public:
-    static constexpr std::size_t kKept = 64;
-
-    // The same region as floatingScreenRegion(shape).
-    const QRegion& region(const FloatingScreenShape& shape);
-
-private:
-    struct Kept {
-        FloatingScreenShape shape;
-        QRegion region;
-    };
-    // The latest last.
-    std::vector<Kept> m_kept;
-};
+// The screen's regions of the sizes a corner drag passed lately.
+using FloatingScreenMasks = RecentRegions<FloatingScreenShape, floatingScreenRegion>;
 
 }  // namespace mirovan
