@@ -61,7 +61,7 @@ const PhoneShell kShell{116, 255, 21, 3.5, QColor(11, 11, 12), 18};
 constexpr QPointF kPhoneAt{432, 24};
 const QRectF kLens(464, 92, 108, 108);
 
-DriftingScreen phoneScreen(double t) {
+DriftingScreen presentedPhoneScreen(double t) {
     return {QColor(246, 205, 185), {QColor(255, 138, 87), QColor(143, 125, 255), QColor(255, 111, 156)}, t, 18};
 }
 
@@ -72,7 +72,7 @@ QRectF hintRect() {
 
 void paintPhone(QPainter& painter, double t) {
     kShell.paint(painter, kPhoneAt, [t](QPainter& inner, const QRectF& screen, double corner) {
-        phoneScreen(t).paint(inner, screen, corner);
+        presentedPhoneScreen(t).paint(inner, screen, corner);
         // The screen's furniture never moves: only the colours drift beneath it. Its
         // picture spans whole points, so it lands on whole pixels at either ratio.
         paintCached(inner, QRectF(screen.toAlignedRect()), QStringLiteral("present-screen"), [&](QPainter& layer) {
@@ -158,7 +158,7 @@ MovingParts WelcomePresentArt::parts(double t) {
     const double phase = loopPhase(t, kLoopSeconds);
     const QRectF screen = kShell.screenRect(kPhoneAt);
     return {
-        {pointsCovering(screen), phoneScreen(t).look(screen.size())},
+        {pointsCovering(screen), presentedPhoneScreen(t).look(screen.size())},
         // The lens at its full size with its shadow below it.
         {pointsCovering(kLens.adjusted(-24, -24, 24, 38)), {keyframeValue(kZoomTrack, phase)}},
         {pointsCovering(hintRect().adjusted(-11, -11, 11, 15)), {keyframeValue(kPressTrack, phase)}},
