@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -205,15 +204,8 @@ void FloatingWindowController::setFrame(const Rect& frame, bool animated) {
 void FloatingWindowController::applyRegion() {
     if (!m_window->isVisible())
         return;
-    // The surface the view draws for the final size, placed as the view will place it.
-    const QSizeF size(m_frame.width(), m_frame.height());
-    const QRectF canvas(QPointF(floating::kMargin, floating::kMargin),
-                        size - QSizeF(2 * floating::kMargin, 2 * floating::kMargin));
-    const QRectF surface = canvas.adjusted(-16, -16, 16, 16);
-    const double radius = std::min(canvas.width(), canvas.height()) * 0.14 + 16;
-    QPainterPath outline;
-    outline.addRoundedRect(surface, radius, radius);
-    setFloatingRegion(*m_window, m_surface, QRegion(outline.toFillPolygon().toPolygon()));
+    // The outline of the final size, where the view will draw it.
+    setFloatingRegion(*m_window, m_surface, m_regions.region({QSizeF(m_frame.width(), m_frame.height())}));
 }
 
 void FloatingWindowController::relayout(bool animated) {

@@ -13,6 +13,7 @@
 #include "platform/core/Signal.h"
 #include "presenting/FloatingInteraction.h"
 #include "presenting/FloatingSurface.h"
+#include "presenting/FloatingWindowOutline.h"
 #include "stage/model/PhoneSizing.h"
 
 class QPropertyAnimation;
@@ -118,6 +119,7 @@ private:
     ResolvedFrame m_resolved;
     double m_screenLength = 0;
     Rect m_frame;
+    FloatingWindowRegions m_regions;
     std::optional<ResizeStart> m_resizeStart;
     std::vector<Connection> m_connections;
 };

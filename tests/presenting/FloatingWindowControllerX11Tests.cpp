@@ -11,6 +11,7 @@
 #include "presenting/FloatingPhoneGeometry.h"
 #include "presenting/FloatingPhoneView.h"
 #include "presenting/FloatingSurface.h"
+#include "presenting/FloatingWindowOutline.h"
 #include "presenting/PhoneWindow.h"
 #include "presenting/PresentationController.h"
 #include "presenting/PresentationFixture.h"
@@ -122,6 +123,10 @@ TEST_F(FloatingWindowControllerX11Test, TheBorderlessPhoneMovesResizesAndLetsCli
     EXPECT_TRUE(pumpUntil([&] { return window.pos() == moved.topLeft(); }));
     const Size shrunk = floating::windowSize(floating.metrics(), floating.screenLength(), aspect);
     EXPECT_TRUE(pumpUntil([&] { return window.size() == QSize(int(shrunk.width), int(shrunk.height)); }));
+    // Cut to the outline of the size it came to, not of one it passed.
+    if (!hasCompositingManager()) {
+        EXPECT_EQ(window.mask(), floatingWindowRegion({QSizeF(window.size())}));
+    }
 
     // The control panel's Bigger steps the length by 1.1 and keeps it.
     FloatingControlPanel& panel = floating.controlPanel();
