@@ -102,8 +102,7 @@ double longestStall(const std::function<bool()>& until, int limitMs) {
         last = now;
     });
     ticker.start();
-    while (!until() && clock.elapsed() < limitMs)
-        apptest::awaitEvents(std::chrono::milliseconds(5));
+    apptest::pumpEventsUntil(until, std::chrono::milliseconds(limitMs));
     return static_cast<double>(longest) / 1e6;
 }
 

@@ -193,8 +193,7 @@ void HotKeyLatency(benchmark::State& state) {
             acted = false;
             const auto sent = std::chrono::steady_clock::now();
             pressWithCtrlAlt(connection, GlobalHotKeys::kKeyH);
-            while (!acted && std::chrono::steady_clock::now() - sent < std::chrono::seconds(1))
-                apptest::awaitEvents(std::chrono::milliseconds(5));
+            apptest::pumpEventsUntil([&] { return acted; }, std::chrono::seconds(1));
             if (acted)
                 latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent)
                                         .count());

@@ -173,8 +173,7 @@ void settledStage(benchmark::State& state) {
         camera.setTarget(0.3, 0.4, 2);
         QElapsedTimer settle;
         settle.start();
-        while (camera.isDriving() && settle.elapsed() < 5000)
-            apptest::awaitEvents(std::chrono::milliseconds(50));
+        apptest::pumpEventsUntil([&] { return !camera.isDriving(); }, std::chrono::seconds(5));
         const int before = ticks;
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer idle;
