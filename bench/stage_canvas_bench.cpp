@@ -174,13 +174,13 @@ void settledStage(benchmark::State& state) {
         QElapsedTimer settle;
         settle.start();
         apptest::pumpEventsUntil([&] { return !camera.isDriving(); }, std::chrono::seconds(5));
+        state.counters["settle_ms"] = settle.elapsed();
         const int before = ticks;
         const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 1000)
             apptest::awaitEvents(std::chrono::milliseconds(50));
-        state.counters["settle_ms"] = settle.elapsed();
         state.counters["idle_ticks"] = ticks - before;
         state.counters["idle_cpu_percent"] =
             100 * (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / (idle.elapsed() / 1000.0);
