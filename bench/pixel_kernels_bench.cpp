@@ -87,30 +87,43 @@ void HalveRows(benchmark::State& state) {
 }
 BENCHMARK(HalveRows)->Apply(levels)->Unit(benchmark::kMicrosecond);
 
-// The blocks where two 1080 × 2340 luma planes of a phone's screen differ, the one like
-// the other but for a few samples (a screen mostly stands still), from memory: the planes
-// are larger than the caches, as the recording's pictures are.
+// The blocks where two 1080 × 2340 luma planes of a phone's screen differ, band by band of
+// 16 rows as a picture's changes are found: the one like the other but for a few samples
+// (a screen mostly stands still; argument 0), or different all over (a scrolled page;
+// argument 1), from memory: the planes are larger than the caches, as the recording's
+// pictures are.
 void MarkChangedBlocks(benchmark::State& state) {
     const PixelKernels* kernels = kernelsOf(state);
     if (!kernels)
         return;
-    constexpr int kWidth = 1080, kHeight = 2340;
+    constexpr int kWidth = 1080, kHeight = 2340, kBandRows = 16;
     std::mt19937 random(5);
     std::vector<uint8_t> before(std::size_t(kWidth) * kHeight);
     for (uint8_t& sample : before)
         sample = uint8_t(random());
     std::vector<uint8_t> now = before;
-    for (int i = 0; i < 200; ++i)
-        now[random() % now.size()] ^= 1;
+    if (state.range(1) == 0) {
+        for (int i = 0; i < 200; ++i)
+            now[random() % now.size()] ^= 1;
+    } else {
+        for (uint8_t& sample : now)
+            sample ^= 1;
+    }
     std::vector<uint8_t> marks(kWidth / 32 + 1);
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y)
+        for (int y = 0; y < kHeight; ++y) {
+            if (y % kBandRows == 0)
+                std::fill(marks.begin(), marks.end(), 0);
             kernels->markChangedBlocks(now.data() + std::size_t(y) * kWidth, before.data() + std::size_t(y) * kWidth,
                                        kWidth, 32, marks.data());
+        }
         benchmark::DoNotOptimize(marks.data());
     }
 }
-BENCHMARK(MarkChangedBlocks)->Apply(levels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MarkChangedBlocks)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"level", "changed"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The gray of a 1080 × 2400 phone screen: flat runs of a few colours with text-like
 // changes (argument 1), or noise, as a photo (argument 0).

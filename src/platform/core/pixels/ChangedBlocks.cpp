@@ -18,6 +18,8 @@ uint64_t word(const uint8_t* at) {
 // The blocks from `block` on, a word at a time.
 void markFrom(const uint8_t* a, const uint8_t* b, int width, int blockSamples, uint8_t* marks, int block) {
     for (int from = block * blockSamples; from < width; ++block, from += blockSamples) {
+        if (marks[block])
+            continue;
         const int to = std::min(width, from + blockSamples);
         uint64_t differs = 0;
         int x = from;
@@ -38,6 +40,8 @@ void markSse2(const uint8_t* a, const uint8_t* b, int width, int blockSamples, u
     const int chunksPerBlock = blockSamples / 16;
     const int wholeBlocks = width / blockSamples;
     for (int block = 0; block < wholeBlocks; ++block) {
+        if (marks[block])
+            continue;
         int same = 0xffff;
         for (int chunk = 0; chunk < chunksPerBlock; ++chunk) {
             const int at = block * blockSamples + 16 * chunk;
@@ -55,6 +59,8 @@ __attribute__((target("avx2"))) void markAvx2(const uint8_t* a, const uint8_t* b
                                               uint8_t* marks) {
     const int pairs = width / 32;
     for (int pair = 0; pair < pairs; ++pair) {
+        if (blockSamples == 32 ? marks[pair] : marks[2 * pair] && marks[2 * pair + 1])
+            continue;
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32 * pair));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32 * pair));
         const auto differs = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));

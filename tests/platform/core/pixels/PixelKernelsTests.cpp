@@ -381,8 +381,13 @@ TEST_P(PixelKernelsTest, ChangedBlocksAreThePlainOnes) {
                 b[1 + random() % std::size_t(width)] ^= 0x10;
             b[std::size_t(width)] ^= 0x01;
             const std::size_t blocks = std::size_t((width + blockSamples - 1) / blockSamples);
-            std::vector<uint8_t> expected(blocks), actual(blocks);
-            expected[0] = actual[0] = 1;
+            // Some blocks already marked, each of a pair of 16 or alone, whose samples
+            // differ or not.
+            std::vector<uint8_t> expected(blocks);
+            for (uint8_t& mark : expected)
+                mark = uint8_t(random() % 3 == 0);
+            expected[0] = 1;
+            std::vector<uint8_t> actual = expected;
             plain().markChangedBlocks(a.data() + 1, b.data() + 1, width, blockSamples, expected.data());
             wide().markChangedBlocks(a.data() + 1, b.data() + 1, width, blockSamples, actual.data());
             EXPECT_EQ(actual, expected);
