@@ -20,7 +20,8 @@
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed"), with the cancel call's own time ("cancel_call_ms")
 //   and the time the host took from the cores meanwhile ("stolen_ms", in 10 ms ticks);
-// - drawing alone: the export's frames drawn and converted with no encoder, CPU per frame;
+// - drawing alone: the export's frames drawn and converted with no encoder, CPU per frame, at
+//   portrait 1080p and for the done card's export;
 // - the first frame of an export against the next one (the phone's pictures are made once);
 // - the playback worker drawing 1280 × 720 preview frames: p95 of the time per frame
 //   (goal at most 16.7 ms), against the p95 of decoding alone.
@@ -430,26 +431,33 @@ void BM_PlaybackWorker1280x720(benchmark::State& state) {
 // Drawing alone: the export's frames, each drawn and converted into the encoder's format
 // as `ExportFrames` hands them over, with no encoder running. CPU per frame of the whole
 // process (decoding, drawing, conversion) after the first 30, which fill the picture pools;
-// for H.264 (8-bit pictures) or HEVC (16-bit pictures into 10-bit frames).
-void drawExportFrames(benchmark::State& state, RecordingFormat format) {
+// for H.264 (8-bit pictures) or HEVC (16-bit pictures into 10-bit frames) at portrait
+// 1080p, 30 fps, or for the recording done card's export (`doneCard`: the recorder's own
+// edits at the default look's settings, as recorded, 60 fps).
+void drawExportFrames(benchmark::State& state, ExportSettings settings, bool doneCard = false) {
     constexpr double kDuration = 10;
     constexpr int kWarmUp = 30, kFrames = 300;
-    const ProjectBundle bundle = recordedBundle("Export", kDuration);
+    const ProjectBundle bundle =
+        doneCard ? recordedBundle("Quick-10", kDuration, true) : recordedBundle("Export", kDuration);
     const ProjectContent content = ProjectContent::load(bundle);
     ManualExecutor main;
     DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
-    const ProjectEdits edits = editsFor(kDuration);
+    const ProjectEdits edits = doneCard ? ProjectBundle::readEdits(bundle.editsFile()) : editsFor(kDuration);
     const ResolvedFrame look = resolveProjectFrame(content, edits.look, frameService);
+    const auto size = *outputSize(settings.resolution, renderCanvasSize(edits.aspect, content.meta.placement.stage),
+                                  content.meta.backingScale);
+    const int fps = settings.framesPerSecond();
     double cpuMsPerFrame = 0, pageFaultsPerFrame = 0, peak = 0;
     for (auto _ : state) {
         std::ofstream("/proc/self/clear_refs") << "5";
         const long residentBefore = testing::statusKilobytes("VmRSS:");
-        auto renderer = ProjectRenderer::make(content, edits, look, {}, nullptr, false, {1080, 1920});
-        const fs::path output = scratch() / (format == RecordingFormat::h264 ? "drawn.mp4" : "drawn.mov");
+        auto renderer =
+            ProjectRenderer::make(content, edits, look, {}, nullptr, false, {double(size.width), double(size.height)});
+        const fs::path output = scratch() / (settings.format == RecordingFormat::h264 ? "drawn.mp4" : "drawn.mov");
         fs::remove(output);
-        MovieWriter writer(output, 1080, 1920, format, 30, false);
+        MovieWriter writer(output, size.width, size.height, settings.format, fps, false);
         renderer->reset(0);
-        ExportFrames drawn(content, edits, *renderer, writer, 30);
+        ExportFrames drawn(content, edits, *renderer, writer, fps);
         const FramePtr frame = writer.makeEncoderFrame();
         double cpuBefore = 0;
         long faultsBefore = 0;
@@ -470,8 +478,14 @@ void drawExportFrames(benchmark::State& state, RecordingFormat format) {
     state.counters["peak_mib"] = peak;
 }
 
-void BM_DrawExportFrames(benchmark::State& state) { drawExportFrames(state, RecordingFormat::h264); }
-void BM_DrawExportFramesHevc(benchmark::State& state) { drawExportFrames(state, RecordingFormat::hevc); }
+void BM_DrawExportFrames(benchmark::State& state) { drawExportFrames(state, kPortrait1080); }
+void BM_DrawExportFramesHevc(benchmark::State& state) {
+    drawExportFrames(state, {RecordingFrameRate::thirty, RecordingResolution::p1080, RecordingFormat::hevc});
+}
+void BM_DrawQuickExportFrames(benchmark::State& state) {
+    const Appearance look;
+    drawExportFrames(state, {look.exportFrameRate, look.exportResolution, look.exportFormat}, true);
+}
 
 // The one-time cost of an export's first frame (the phone's chrome, shadow and screen
 // coverage made at the output's size), against the next frame's in the same run.
@@ -503,6 +517,7 @@ void BM_FirstExportFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstExportFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawExportFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawExportFramesHevc)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawQuickExportFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Project lengths in seconds: what an export adds should not grow with them.
 BENCHMARK(BM_ExportPortrait1080pH264)
     ->Arg(10)
