@@ -30,7 +30,7 @@ struct SpokenRecording {
         const auto wav = folder / "speech.wav";
         std::filesystem::create_directories(folder / "recording");
         const auto raw = folder.path() / "recording" / "voice.pcm";
-        test::runProgram({"espeak-ng", "-v", "en-us+f2", "-w", wav.string(), kScript});
+        test::speakInto(wav, kScript);
         test::runProgram({"ffmpeg", "-v", "error", "-y", "-i", wav.string(), "-ar", std::to_string(kRate), "-ac", "1",
                           "-f", "s16le", raw.string()});
         const auto frames = static_cast<std::int64_t>(std::filesystem::file_size(raw) / 2);

@@ -66,6 +66,11 @@ ProgramResult runProgram(const std::vector<std::string>& arguments) {
     return result;
 }
 
+ProgramResult speakInto(const std::filesystem::path& wav, const std::string& text) {
+    return runProgram(
+        {"env", "PULSE_SERVER=unix:/nonexistent", "espeak-ng", "-v", "en-us+f2", "-w", wav.string(), text});
+}
+
 void ffmpeg(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{"ffmpeg", "-nostdin", "-y", "-v", "error"};
     command.insert(command.end(), arguments.begin(), arguments.end());

@@ -31,6 +31,12 @@ struct ProgramResult {
 // Runs a program found on PATH with an argument list (no shell) and collects its output.
 ProgramResult runProgram(const std::vector<std::string>& arguments);
 
+// espeak-ng's US English voice speaking `text` into the WAV file `wav`, the same samples
+// every time. Its sound library reaches for a sound server even when writing a file, and
+// its first reach from a new home (each test process has one) made the same text come out
+// differently on every run; with no server to reach, it does not.
+ProgramResult speakInto(const std::filesystem::path& wav, const std::string& text);
+
 // Runs the ffmpeg command line quietly with the given arguments and fails the test
 // when it does not succeed. "-y -v error" go first.
 void ffmpeg(const std::vector<std::string>& arguments);

@@ -20,7 +20,7 @@ constexpr int kRate = 48000;
 std::vector<std::int16_t> spoken(const test::TemporaryFolder& folder, const std::string& text) {
     const fs::path wav = folder / "speech.wav";
     const fs::path raw = folder / "speech.raw";
-    EXPECT_EQ(test::runProgram({"espeak-ng", "-v", "en-us+f2", "-w", wav.string(), text}).exitCode, 0);
+    EXPECT_EQ(test::speakInto(wav, text).exitCode, 0);
     EXPECT_EQ(test::runProgram({"ffmpeg", "-v", "error", "-y", "-i", wav.string(), "-ar", std::to_string(kRate), "-ac",
                                 "1", "-f", "s16le", raw.string()})
                   .exitCode,
