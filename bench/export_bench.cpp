@@ -16,6 +16,9 @@
 //   CPU time and page faults per frame of both show where the difference goes, and the
 //   most the export added to the process's resident memory ("peak_mib", goal at most 300),
 //   and the movie's size ("size_mib");
+// - the most an export reading that recording can reach on the same cores: the bare encoder
+//   with the recording read beside it as the export reads it, nothing drawn ("ratio" over
+//   the bare encoder alone, in turn as above);
 // - cancelling an export midway: the time until the exporter is idle again, against the
 //   export's time per frame in the same run ("ratio", goal at most 1), and whether the
 //   partial movie is gone ("removed"), with the cancel call's own time ("cancel_call_ms")
@@ -51,6 +54,7 @@
 #include "fakes/PeakMemory.h"
 #include "media/project/ExportFrames.h"
 #include "media/project/ExportJob.h"
+#include "media/project/ExportScreenPictures.h"
 #include "media/project/MovieWriter.h"
 #include "media/project/PlaybackWorker.h"
 #include "media/project/ProjectExporter.h"
@@ -147,8 +151,11 @@ struct EncodeRate {
 // the export's way (`ExportFrames` over an equal renderer) before the clock starts, then
 // encoded with the export's settings into `output`. It runs at the priority the export
 // gives its encoder, so that other processes on the same cores take as much from both.
+// With `readingBeside`, the recording is read meanwhile as the export reads it (decoded
+// and its changes found, on the export's reading thread at the export's priority), a
+// picture taken for each frame and thrown away: an export that drew nothing.
 EncodeRate bareEncoderRateHere(const ProjectBundle& bundle, int frameCount, ExportSettings settings,
-                               const fs::path& output) {
+                               const fs::path& output, bool readingBeside) {
     const ProjectContent content = ProjectContent::load(bundle);
     ManualExecutor main;
     DeviceFrameService frameService{main, main, {}, SkinMaskStore({})};
@@ -172,24 +179,33 @@ EncodeRate bareEncoderRateHere(const ProjectBundle& bundle, int frameCount, Expo
             drawn.draw(i, *frames.back(), [] { return false; });
         }
     }
+    std::optional<ExportScreenPictures> reading;
+    if (readingBeside)
+        reading.emplace(std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments),
+                                                                  std::nullopt, DecoderThreads::one),
+                        renderer->timeline(), fps,
+                        ThreadPriority::ofThisThread().loweredBy(ExportJob::kPreparingNiceness));
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
     const long faultsBefore = processPageFaults();
     const double peak = testing::peakMegabytesOf([&] {
         writer.start();
-        for (int i = 0; i < frameCount; ++i)
+        for (int i = 0; i < frameCount; ++i) {
+            if (reading)
+                reading->next();
             writer.appendFrame(*frames[static_cast<size_t>(i)], i);
+        }
         writer.finish();
     });
     return {frameCount / seconds(start), (processCpuSeconds() - cpuBefore) * 1000 / frameCount,
             double(processPageFaults() - faultsBefore) / frameCount, peak};
 }
 
-EncodeRate bareEncoderRate(const ProjectBundle& bundle, int frameCount, ExportSettings settings,
-                           const fs::path& output) {
+EncodeRate bareEncoderRate(const ProjectBundle& bundle, int frameCount, ExportSettings settings, const fs::path& output,
+                           bool readingBeside = false) {
     EncodeRate rate;
     SerialExecutor encoding("Bench.Encode", ThreadPriority::ofThisThread().loweredBy(ExportJob::kEncoderNiceness));
-    encoding.post([&] { rate = bareEncoderRateHere(bundle, frameCount, settings, output); });
+    encoding.post([&] { rate = bareEncoderRateHere(bundle, frameCount, settings, output, readingBeside); });
     encoding.waitUntilIdle();
     return rate;
 }
@@ -347,6 +363,45 @@ void BM_QuickExport(benchmark::State& state) {
         recordedBundle("Quick-" + std::to_string(state.range(0)), static_cast<double>(state.range(0)), true);
     const Appearance look;
     exportMovie(state, bundle, {look.exportFrameRate, look.exportResolution, look.exportFormat});
+}
+
+// The most an export that reads the recording can reach on these cores: the bare encoder
+// with the recording read beside it, against the bare encoder alone, in turn: alone,
+// beside, alone, … `kRounds` times, ending alone; "ratio" the median of each run beside
+// over the mean of the runs alone around it.
+void readingCeiling(benchmark::State& state, const ProjectBundle& bundle, ExportSettings settings) {
+    const int kFrames = static_cast<int>(state.range(0)) * settings.framesPerSecond();
+    std::vector<EncodeRate> alone, beside;
+    for (auto _ : state) {
+        for (int round = 0; round <= kRounds; ++round) {
+            const std::string suffix = std::to_string(round);
+            alone.push_back(bareEncoderRate(bundle, kFrames, settings, scratch() / ("alone-" + suffix + ".mp4")));
+            if (round < kRounds)
+                beside.push_back(
+                    bareEncoderRate(bundle, kFrames, settings, scratch() / ("beside-" + suffix + ".mp4"), true));
+        }
+    }
+    std::vector<double> ratios, cpu, aloneCpu;
+    for (std::size_t round = 0; round < beside.size(); ++round) {
+        ratios.push_back(2 * beside[round].framesPerSecond /
+                         (alone[round].framesPerSecond + alone[round + 1].framesPerSecond));
+        cpu.push_back(beside[round].cpuMsPerFrame);
+        aloneCpu.push_back(alone[round].cpuMsPerFrame);
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters["lowest_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ms_per_frame"] = median(cpu);
+    state.counters["encoder_cpu_ms_per_frame"] = median(aloneCpu);
+}
+
+void BM_ReadingCeilingPortrait1080pH264(benchmark::State& state) {
+    readingCeiling(state, recordedBundle("Export-" + std::to_string(state.range(0)), double(state.range(0))),
+                   kPortrait1080);
+}
+void BM_ReadingCeilingQuickExport(benchmark::State& state) {
+    const Appearance look;
+    readingCeiling(state, recordedBundle("Quick-" + std::to_string(state.range(0)), double(state.range(0)), true),
+                   {look.exportFrameRate, look.exportResolution, look.exportFormat});
 }
 
 void BM_CancelExport(benchmark::State& state) {
@@ -534,6 +589,8 @@ BENCHMARK(BM_ExportPortrait1080pHevc)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_QuickExport)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadingCeilingPortrait1080pH264)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadingCeilingQuickExport)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CancelExport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackWorker1280x720)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
