@@ -18,9 +18,6 @@ constexpr int kDeepestBox = 16;
 // More boxes than a day of recording in two-second fragments holds, several times over.
 constexpr uint64_t kMostBoxes = 4'000'000;
 
-// The boxes a movie file starts with; a file starting otherwise is no such movie.
-constexpr std::array<std::string_view, 11> kFirstBoxes = {"ftyp", "moov", "mdat", "free", "skip", "wide",
-                                                          "moof", "styp", "pnot", "uuid", "sidx"};
 // The boxes that hold the boxes of the index.
 constexpr std::array<std::string_view, 9> kContainers = {"moov", "trak", "mdia", "minf", "stbl",
                                                          "edts", "mvex", "moof", "traf"};
@@ -45,9 +42,6 @@ public:
     IndexWalk(int fd, uint64_t fileSize) : m_fd(fd), m_fileSize(fileSize) {}
 
     std::optional<std::string> check() {
-        const auto first = boxAt(0, m_fileSize);
-        if (!first || !isOneOf(first->type, kFirstBoxes))
-            return std::nullopt;
         if (auto overclaim = walk(0, m_fileSize, 0))
             return overclaim;
         if (m_samples > m_fileSize)

@@ -76,6 +76,23 @@ TEST_F(MovieIndexCheckTest, ATableClaimingMoreThanItsBoxHoldsIsRefusedBeforeFFmp
     }
 }
 
+TEST_F(MovieIndexCheckTest, AMovieIsCheckedWhateverItsFirstBoxIsCalled) {
+    // FFmpeg still reads this as a movie, by the boxes after its first, and would ask for
+    // gigabytes for the fragment's samples.
+    const std::string name = withCount("fragmented.mov", "trun", 0x05000000);
+    std::string bytes = test::fileBytes(folder.path() / name);
+    ASSERT_EQ(bytes.substr(4, 4), "ftyp");
+    bytes[7] = 'q';
+    std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+    try {
+        MediaInput input(movie(name));
+        ADD_FAILURE() << name << " was opened";
+    } catch (const MediaError& error) {
+        EXPECT_NE(std::string(error.what()).find("its trun table states 83886080 entries in "), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST_F(MovieIndexCheckTest, MoreSamplesThanTheFileHasBytesAreRefused) {
     // One size for every sample leaves the count alone to say how many there are.
     std::string bytes = test::fileBytes(folder.path() / "plain.mov");
