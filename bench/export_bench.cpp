@@ -181,9 +181,7 @@ EncodeRate bareEncoderRateHere(const ProjectBundle& bundle, int frameCount, Expo
     }
     std::optional<ExportScreenPictures> reading;
     if (readingBeside)
-        reading.emplace(std::make_unique<SequentialSegmentReader>(content.bundle.segmentFiles(content.segments),
-                                                                  std::nullopt, DecoderThreads::one),
-                        renderer->timeline(), fps,
+        reading.emplace(ExportFrames::firstPicture(content, edits), renderer->timeline(), fps,
                         ThreadPriority::ofThisThread().loweredBy(ExportJob::kPreparingNiceness));
     const auto start = Clock::now();
     const double cpuBefore = processCpuSeconds();
