@@ -57,6 +57,8 @@ TEST_F(MovieIndexCheckTest, ATableClaimingMoreThanItsBoxHoldsIsRefusedBeforeFFmp
         const char* table;
         uint32_t count;
         const char* reason;
+        // FFmpeg still reads a movie whose first box is no box it knows, by the boxes after it.
+        bool firstBoxRenamed = false;
     };
     const Case cases[] = {
         // Eighty million samples in a few bytes: FFmpeg would ask for 2 GB at once.
@@ -64,32 +66,22 @@ TEST_F(MovieIndexCheckTest, ATableClaimingMoreThanItsBoxHoldsIsRefusedBeforeFFmp
         {"plain.mov", "stco", 0x10000000, "its stco table states 268435456 entries in "},
         {"plain.mov", "stsz", 0x10000000, "its stsz table states 268435456 entries in "},
         {"plain.mov", "stts", 0x01000000, "its stts table states 16777216 entries in "},
+        {"fragmented.mov", "trun", 0x05000000, "its trun table states 83886080 entries in ", true},
     };
     for (const Case& c : cases) {
         const std::string name = withCount(c.source, c.table, c.count);
+        if (c.firstBoxRenamed) {
+            std::string bytes = test::fileBytes(folder.path() / name);
+            ASSERT_EQ(bytes.substr(4, 4), "ftyp");
+            bytes[7] = 'q';
+            std::ofstream(folder.path() / name, std::ios::binary) << bytes;
+        }
         try {
             MediaInput input(movie(name));
-            ADD_FAILURE() << name << " was opened";
+            ADD_FAILURE() << name << (c.firstBoxRenamed ? ", its first box renamed," : "") << " was opened";
         } catch (const MediaError& error) {
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
         }
-    }
-}
-
-TEST_F(MovieIndexCheckTest, AMovieIsCheckedWhateverItsFirstBoxIsCalled) {
-    // FFmpeg still reads this as a movie, by the boxes after its first, and would ask for
-    // gigabytes for the fragment's samples.
-    const std::string name = withCount("fragmented.mov", "trun", 0x05000000);
-    std::string bytes = test::fileBytes(folder.path() / name);
-    ASSERT_EQ(bytes.substr(4, 4), "ftyp");
-    bytes[7] = 'q';
-    std::ofstream(folder.path() / name, std::ios::binary) << bytes;
-    try {
-        MediaInput input(movie(name));
-        ADD_FAILURE() << name << " was opened";
-    } catch (const MediaError& error) {
-        EXPECT_NE(std::string(error.what()).find("its trun table states 83886080 entries in "), std::string::npos)
-            << error.what();
     }
 }
 
